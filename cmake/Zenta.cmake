@@ -1,0 +1,56 @@
+# Helpers that keep every folder's CMakeLists.txt short and every target
+# compiled the same way, so one precompiled header serves them all.
+
+add_library(zenta_qt INTERFACE)
+target_link_libraries(zenta_qt INTERFACE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql
+  Qt6::Network Qt6::PrintSupport)
+target_compile_options(zenta_qt INTERFACE -Wall -Wextra -Wno-unused-parameter)
+target_include_directories(zenta_qt INTERFACE ${PROJECT_SOURCE_DIR})
+
+set(ZENTA_PCH_HEADERS <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets> <QtSql/QtSql>)
+
+# The precompiled header every production target reuses.
+add_library(zenta_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+target_link_libraries(zenta_pch PUBLIC zenta_qt)
+target_precompile_headers(zenta_pch PRIVATE ${ZENTA_PCH_HEADERS})
+
+
+# zenta_library(name SOURCES ... LIBS ...)
+function(zenta_library name)
+  cmake_parse_arguments(Z "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${Z_SOURCES})
+  target_link_libraries(${name} PUBLIC zenta_qt ${Z_LIBS})
+  target_precompile_headers(${name} REUSE_FROM zenta_pch)
+endfunction()
+
+# zenta_program(name SOURCES ... LIBS ...)
+function(zenta_program name)
+  cmake_parse_arguments(Z "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${Z_SOURCES})
+  target_link_libraries(${name} PRIVATE zenta_qt ${Z_LIBS})
+  target_precompile_headers(${name} REUSE_FROM zenta_pch)
+  install(TARGETS ${name} RUNTIME DESTINATION bin)
+endfunction()
+
+# zenta_test(tst_name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s])
+# Called only from tests/CMakeLists.txt and the files it includes: QtTest
+# defines the binary folder of the target, and all tests share one folder
+# so they can share one precompiled header. Sources are relative to the
+# calling file's folder.
+function(zenta_test name)
+  cmake_parse_arguments(Z "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  list(TRANSFORM Z_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+  add_executable(${name} ${Z_SOURCES})
+  target_link_libraries(${name} PRIVATE zenta_qt Qt6::Test zenta_test_support ${Z_LIBS})
+  target_precompile_headers(${name} REUSE_FROM zenta_test_pch)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(NOT Z_TIMEOUT)
+    set(Z_TIMEOUT 120)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${Z_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZENTA_BIN_DIR=${CMAKE_BINARY_DIR}/bin;ZENTA_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots;ZENTA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(Z_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${Z_LABELS}")
+  endif()
+endfunction()

@@ -1,0 +1,16 @@
+#include "platform/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ZentaPhoto"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Zenta Photo"));
+    zui::installResponderFromEnvironment();
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Zenta Photo"));
+    window.show();
+    return app.exec();
+}

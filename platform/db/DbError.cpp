@@ -1,0 +1,57 @@
+#include "platform/db/DbError.h"
+
+namespace zdb {
+
+DbError::DbError(unsigned long code, const QString &description, const QString &source)
+    : std::runtime_error(description.toStdString())
+    , m_code(code)
+    , m_source(source)
+    , m_description(description)
+{
+}
+
+DbError DbError::withoutErrorInfo(unsigned long code)
+{
+    DbError e(code, QString(), QString());
+    e.m_hasInfo = false;
+    return e;
+}
+
+QString DbError::message() const
+{
+    // The texts the system gives for the codes this layer raises.
+    // The one code of this layer that the system has a text for.
+    if (m_code == 0x80004005UL)
+        return QStringLiteral("Unspecified error");
+    const unsigned long facility = (m_code >> 16) & 0x1fff;
+    const unsigned long part = m_code & 0xffff;
+    if ((m_code & 0x80000000UL) && facility == 4 && part > 0x200)
+        return QStringLiteral("IDispatch error #%1").arg(part - 0x200);
+    return QStringLiteral("Unknown error 0x%1").arg(QString::number(m_code, 16).toUpper());
+}
+
+static QString fitLine(const QString &line, int area)
+{
+    // Each line is formatted into its own buffer; what does not fit is cut,
+    // keeping the line feed that ends it.
+    const int usable = area - 1;
+    if (line.size() <= usable)
+        return line;
+    QString cut = line.left(usable - 1);
+    cut += QLatin1Char('\n');
+    return cut;
+}
+
+QString ComErrorText(const DbError &error, int area)
+{
+    const QString absent = QStringLiteral("(null)");
+    QString code = QStringLiteral("Code = %1\n").arg(error.code(), 8, 16, QLatin1Char('0'));
+    QString message = QStringLiteral("Message = %1\n").arg(error.message());
+    QString source = QStringLiteral("Source = %1\n").arg(error.hasErrorInfo() ? error.source() : absent);
+    QString description = QStringLiteral("Description = %1\n")
+                              .arg(error.hasErrorInfo() ? error.description() : absent);
+    return fitLine(code, area) + fitLine(message, area) + fitLine(source, area)
+           + fitLine(description, area);
+}
+
+} // namespace zdb

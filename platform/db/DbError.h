@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace zdb {
+
+// The one error type of the data layer. It carries what the database
+// routines show to the user: a result code, the system's message for it,
+// the source that raised it and the database's own description.
+class DbError : public std::runtime_error
+{
+public:
+    // Result codes in the numbering the routines show ("Code = %08lx").
+    static constexpr unsigned long Unspecified = 0x80004005UL;      // E_FAIL
+    static constexpr unsigned long TypeMismatch = 0x80040E07UL;     // bad value for the column
+    static constexpr unsigned long NoSuchTable = 0x80040E37UL;      // table or query missing
+    static constexpr unsigned long NoSuchColumn = 0x800A0CC1UL;     // item not found in collection
+    static constexpr unsigned long RowGone = 0x80040E38UL;          // row deleted or changed elsewhere
+    static constexpr unsigned long Busy = 0x80004005UL;
+
+    DbError(unsigned long code, const QString &description,
+            const QString &source = QStringLiteral("Zenta SQLite data layer"));
+    // An error that carries no error object (no source, no description).
+    static DbError withoutErrorInfo(unsigned long code);
+
+    unsigned long code() const { return m_code; }
+    QString message() const;            // the system's text for the code
+    QString source() const { return m_source; }
+    QString description() const { return m_description; }
+    bool hasErrorInfo() const { return m_hasInfo; }
+
+private:
+    unsigned long m_code;
+    QString m_source;
+    QString m_description;
+    bool m_hasInfo = true;
+};
+
+// The four-line text every database routine shows before its own message.
+// area: the size of each line's buffer (1000 in the modules, 100 in the console).
+QString ComErrorText(const DbError &error, int area = 1000);
+
+} // namespace zdb

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace zset {
+
+// The installation's own settings, one file in the data folder that every
+// program of every workstation reads ("Zenta.ini"). The set-up command
+// writes it with the defaults below; an office changes it there.
+class InstallSettings
+{
+public:
+    static constexpr const char *FileName = "Zenta.ini";
+
+    explicit InstallSettings(const QString &dataFolder);
+
+    QString filePath() const { return m_path; }
+    QVariant value(const QString &key, const QVariant &fallback = {}) const;
+    void setValue(const QString &key, const QVariant &value);
+
+    // 1 surgical medical office (the default), 2 general medical office;
+    // any other stored value counts as 1.
+    int officeType() const;
+    // Names the statistics copy; empty means no copy and no upload.
+    QString installationId() const;
+    // The short text at the right end of every PDF report's title band.
+    QString reportHeaderText() const;
+
+    // Keys of the settings file, in one place.
+    static const char *const KeyOfficeType;
+    static const char *const KeyInstallationId;
+    static const char *const KeyReportHeaderText;
+
+private:
+    QString m_path;
+};
+
+} // namespace zset

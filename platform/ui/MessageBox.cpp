@@ -1,0 +1,137 @@
+#include "platform/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QMutex>
+#include <QPushButton>
+#include <QStringList>
+
+namespace zui {
+
+namespace {
+MessageResponder &responder()
+{
+    static MessageResponder r;
+    return r;
+}
+} // namespace
+
+QString messageCaption()
+{
+    const QString name = QApplication::applicationDisplayName();
+    return name.isEmpty() ? QApplication::applicationName() : name;
+}
+
+MessageResponder setMessageResponder(MessageResponder r)
+{
+    MessageResponder old = std::move(responder());
+    responder() = std::move(r);
+    return old;
+}
+
+int defaultAnswer(unsigned type)
+{
+    const unsigned buttons = type & 0xf;
+    const int def = (type & MbDefButton3) ? 2 : (type & MbDefButton2) ? 1 : 0;
+    switch (buttons) {
+    case MbOkCancel: return def == 0 ? IdOk : IdCancel;
+    case MbYesNoCancel: return def == 0 ? IdYes : def == 1 ? IdNo : IdCancel;
+    case MbYesNo: return def == 0 ? IdYes : IdNo;
+    case MbRetryCancel: return def == 0 ? IdRetry : IdCancel;
+    default: return IdOk;
+    }
+}
+
+int answerFromName(const QString &name)
+{
+    const QString n = name.trimmed().toLower();
+    if (n == QLatin1String("ok")) return IdOk;
+    if (n == QLatin1String("cancel")) return IdCancel;
+    if (n == QLatin1String("yes")) return IdYes;
+    if (n == QLatin1String("no")) return IdNo;
+    if (n == QLatin1String("retry")) return IdRetry;
+    return 0;
+}
+
+static int showBox(const MessageRecord &record, QWidget *parent)
+{
+    QMessageBox box(parent ? parent : QApplication::activeWindow());
+    box.setWindowTitle(record.caption);
+    box.setText(record.text);
+    switch (record.type & 0xf0) {
+    case MbIconStop: box.setIcon(QMessageBox::Critical); break;
+    case MbIconQuestion: box.setIcon(QMessageBox::Question); break;
+    case MbIconExclamation: box.setIcon(QMessageBox::Warning); break;
+    case MbIconInformation: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    struct Choice { QMessageBox::StandardButton button; int answer; };
+    QList<Choice> choices;
+    switch (record.type & 0xf) {
+    case MbOkCancel: choices = {{QMessageBox::Ok, IdOk}, {QMessageBox::Cancel, IdCancel}}; break;
+    case MbYesNoCancel:
+        choices = {{QMessageBox::Yes, IdYes}, {QMessageBox::No, IdNo}, {QMessageBox::Cancel, IdCancel}};
+        break;
+    case MbYesNo: choices = {{QMessageBox::Yes, IdYes}, {QMessageBox::No, IdNo}}; break;
+    case MbRetryCancel: choices = {{QMessageBox::Retry, IdRetry}, {QMessageBox::Cancel, IdCancel}}; break;
+    default: choices = {{QMessageBox::Ok, IdOk}}; break;
+    }
+    QMessageBox::StandardButtons all;
+    for (const Choice &c : choices)
+        all |= c.button;
+    box.setStandardButtons(all);
+    const int def = defaultAnswer(record.type);
+    for (const Choice &c : choices)
+        if (c.answer == def)
+            box.setDefaultButton(c.button);
+    const bool canEscape = std::any_of(choices.begin(), choices.end(),
+                                       [](const Choice &c) { return c.answer == IdCancel; });
+    if (!canEscape && choices.size() == 1)
+        box.setEscapeButton(choices.first().button);
+    box.exec();
+    const auto clicked = box.standardButton(box.clickedButton());
+    for (const Choice &c : choices)
+        if (c.button == clicked)
+            return c.answer;
+    // Closed without a choice: Cancel where there is one, else the only button.
+    return canEscape ? IdCancel : choices.size() == 1 ? choices.first().answer : IdNo;
+}
+
+int messageBox(const QString &text, unsigned type, const QString &caption, QWidget *parent)
+{
+    MessageRecord record{text, caption.isEmpty() ? messageCaption() : caption, type};
+    if (responder())
+        return responder()(record);
+    return showBox(record, parent);
+}
+
+void installResponderFromEnvironment()
+{
+    const QString logPath = qEnvironmentVariable("ZENTA_MESSAGE_LOG");
+    const bool hasAnswers = qEnvironmentVariableIsSet("ZENTA_MESSAGE_ANSWERS");
+    if (logPath.isEmpty() && !hasAnswers)
+        return;
+    auto answers = std::make_shared<QStringList>();
+    for (const QString &a : qEnvironmentVariable("ZENTA_MESSAGE_ANSWERS").split(QLatin1Char(','), Qt::SkipEmptyParts))
+        answers->append(a.trimmed());
+    setMessageResponder([logPath, answers](const MessageRecord &record) {
+        int answer = 0;
+        if (!answers->isEmpty())
+            answer = answerFromName(answers->takeFirst());
+        if (answer == 0)
+            answer = defaultAnswer(record.type);
+        if (!logPath.isEmpty()) {
+            // One line per box: caption, TAB, text with its line breaks as "\n".
+            QFile log(logPath);
+            if (log.open(QIODevice::Append | QIODevice::Text)) {
+                QString text = record.text;
+                text.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+                log.write((record.caption + QLatin1Char('\t') + text + QLatin1Char('\n')).toUtf8());
+            }
+        }
+        return answer;
+    });
+}
+
+} // namespace zui

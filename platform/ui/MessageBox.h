@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace zui {
+
+// Box kinds and answers keep the numbers the suite's routines were written
+// with, so "Yes/No" reads the same everywhere.
+enum MessageBoxType : unsigned {
+    MbOk = 0x0,
+    MbOkCancel = 0x1,
+    MbYesNoCancel = 0x3,
+    MbYesNo = 0x4,
+    MbRetryCancel = 0x5,
+    MbIconStop = 0x10,
+    MbIconQuestion = 0x20,
+    MbIconExclamation = 0x30,
+    MbIconInformation = 0x40,
+    MbDefButton2 = 0x100,
+    MbDefButton3 = 0x200,
+};
+
+enum MessageBoxAnswer : int {
+    IdOk = 1,
+    IdCancel = 2,
+    IdRetry = 4,
+    IdYes = 6,
+    IdNo = 7,
+};
+
+// The one function every program calls for every message and question.
+// caption: empty for the program's own name. Returns one of MessageBoxAnswer.
+int messageBox(const QString &text, unsigned type = MbOk, const QString &caption = {},
+               QWidget *parent = nullptr);
+
+// The program's name as message boxes show it.
+QString messageCaption();
+
+// What a responder sees of one box.
+struct MessageRecord
+{
+    QString text;
+    QString caption;
+    unsigned type = MbOk;
+};
+
+// A responder answers boxes in place of a person (tests, unattended runs).
+using MessageResponder = std::function<int(const MessageRecord &)>;
+// Installs a responder (an empty one restores the real boxes); returns the old one.
+MessageResponder setMessageResponder(MessageResponder responder);
+
+// The answer a box gives when nobody chooses: its default button.
+int defaultAnswer(unsigned type);
+// "OK", "Yes", "No", "Cancel", "Retry" to an answer; 0 when unknown.
+int answerFromName(const QString &name);
+
+// Reads ZENTA_MESSAGE_LOG (a file that receives each caption and text) and
+// ZENTA_MESSAGE_ANSWERS (answers to give, in order, separated by commas) and
+// installs a responder when either is set. Called once by every program at
+// start; without the variables nothing changes.
+void installResponderFromEnvironment();
+
+} // namespace zui

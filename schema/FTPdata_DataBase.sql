@@ -1,0 +1,29 @@
+-- Dates in DATETIME columns are ISO-8601 text (YYYY-MM-DD or YYYY-MM-DD HH:MM:SS); CURRENCY is a decimal number; BOOLEAN is 0 or 1.
+-- Statistics template; copied at start-up, filled and uploaded once a month.
+
+-- Patients entered in the previous month, without names or addresses.
+CREATE TABLE "MainData" (
+    "ID" TEXT,
+    "Age" TEXT,
+    "Sex" TEXT,
+    "City" TEXT,
+    "State" TEXT,
+    "ZipCode" TEXT,
+    "Occupation" TEXT,
+    "Referral" TEXT
+);
+
+-- Visits whose first consultation lies in the previous month.
+CREATE TABLE "Data" (
+    "Initial Consultation Date" DATETIME,
+    "Reason For Consultation" TEXT,
+    "Procedure Booking Date" TEXT,
+    "Procedure Date" TEXT,
+    "Procedure Performed" TEXT,
+    "Age" TEXT,
+    "Sex" TEXT,
+    "City" TEXT,
+    "State" TEXT,
+    "Occupation" TEXT,
+    "Referral" TEXT
+);

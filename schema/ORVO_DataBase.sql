@@ -1,0 +1,491 @@
+-- Dates in DATETIME columns are ISO-8601 text (YYYY-MM-DD or YYYY-MM-DD HH:MM:SS); CURRENCY is a decimal number; BOOLEAN is 0 or 1.
+-- Main database: patients, visits, billing, code lists, staff, settings and log-ins.
+
+-- Office settings, counters, log-in accounts and scheduler hours; exactly one row.
+CREATE TABLE "Configuration" (
+    "nNumber of Patients" INTEGER,
+    "nNumber of Invoices" INTEGER,
+    "Usage Count" INTEGER,
+    "Password1" TEXT,
+    "Password2" TEXT,
+    "Password3" TEXT,
+    "Password4" TEXT,
+    "Password5" TEXT,
+    "Password6" TEXT,
+    "Password10" TEXT,
+    "OfficeName" TEXT,
+    "OfficeAddress" TEXT,
+    "OfficePhone" TEXT,
+    "OfficeFAX" TEXT,
+    "OfficeEmail" TEXT,
+    "Email From" TEXT,
+    "Scheduler Start Time" INTEGER,
+    "Scheduler End Time" INTEGER,
+    "Scheduler Interval" INTEGER
+);
+
+INSERT INTO "Configuration" ("nNumber of Patients", "nNumber of Invoices", "Usage Count", "Scheduler Start Time", "Scheduler End Time", "Scheduler Interval") VALUES (0, 0, 0, 600, 1800, 15);
+
+-- Patients, one row per patient; all values text.
+CREATE TABLE "PatientInformation" (
+    "ID" TEXT,
+    "LastName" TEXT,
+    "MI" TEXT,
+    "FirstName" TEXT,
+    "HomeAddress" TEXT,
+    "HomeAddressCity" TEXT,
+    "HomeAddressState" TEXT,
+    "HomeAddressZipCode" TEXT,
+    "HomeAddressZipCodeExtension" TEXT,
+    "HomeAddressCountry" TEXT,
+    "HomePhoneNumber" TEXT,
+    "DateofBirth" TEXT,
+    "SocialSecurityNumber" TEXT,
+    "DriverLicense" TEXT,
+    "Email" TEXT,
+    "Sex" TEXT,
+    "MaritalStatus" TEXT,
+    "Age" TEXT,
+    "Occupation" TEXT,
+    "Employer" TEXT,
+    "EmployerAddress" TEXT,
+    "WorkPhoneNumber" TEXT,
+    "WorkPhoneExtNumber" TEXT,
+    "EmergencyContact" TEXT,
+    "ReferralSource" TEXT,
+    "Doctor" TEXT,
+    "Pager" TEXT,
+    "CellPhone" TEXT,
+    "EntryDate" TEXT,
+    "Note" TEXT
+);
+
+-- Visit records, one row per visit; dates stored as "MM DD YYYY" text.
+CREATE TABLE "VisitInformation" (
+    "ID" TEXT,
+    "Number" TEXT,
+    "Office" TEXT,
+    "Doctor" TEXT,
+    "Consultant" TEXT,
+    "Payment Type" TEXT,
+    "Reason For Consultation" TEXT,
+    "Date of Initial Consultation" TEXT,
+    "Diagnosis# 1" TEXT,
+    "Diagnosis# 2" TEXT,
+    "Diagnosis# 3" TEXT,
+    "Diagnosis# 4" TEXT,
+    "Diagnosis# 5" TEXT,
+    "Date of Procedure Booked" TEXT,
+    "Date of Procedure Services Performed" TEXT,
+    "Procedure# 1" TEXT,
+    "Procedure# 2" TEXT,
+    "Procedure# 3" TEXT,
+    "Procedure# 4" TEXT,
+    "Procedure# 5" TEXT,
+    "First  Follow up Note" TEXT,
+    "Second Follow up Note" TEXT,
+    "Third  Follow up Note" TEXT,
+    "Status" TEXT,
+    "Cancelation" TEXT,
+    "Reason" TEXT,
+    "Notes" TEXT
+);
+
+-- Progress notes, one row per visit.
+CREATE TABLE "VisitHistory" (
+    "ID" TEXT,
+    "Visit Number" TEXT,
+    "Visit Date" TEXT,
+    "Doctor Name" TEXT,
+    "Visit Type" TEXT,
+    "Visit Reason" TEXT,
+    "Doctor Note" TEXT,
+    "Office" TEXT
+);
+
+-- Cash invoices, one row per invoice.
+CREATE TABLE "ChargesHistory" (
+    "ID" TEXT,
+    "Invoice Date" TEXT,
+    "Invoice Number" TEXT,
+    "Service1 Date" DATETIME,
+    "Service1 Procedure" TEXT,
+    "Service1 Doctor" TEXT,
+    "Service1 Amount" CURRENCY,
+    "Service2 Date" DATETIME,
+    "Service2 Procedure" TEXT,
+    "Service2 Doctor" TEXT,
+    "Service2 Amount" CURRENCY,
+    "Service3 Date" DATETIME,
+    "Service3 Procedure" TEXT,
+    "Service3 Doctor" TEXT,
+    "Service3 Amount" CURRENCY,
+    "Service4 Date" DATETIME,
+    "Service4 Procedure" TEXT,
+    "Service4 Doctor" TEXT,
+    "Service4 Amount" CURRENCY,
+    "Service5 Date" DATETIME,
+    "Service5 Procedure" TEXT,
+    "Service5 Doctor" TEXT,
+    "Service5 Amount" CURRENCY,
+    "Surgeon Fee" CURRENCY,
+    "OR Fee" CURRENCY,
+    "Anesthesia Fee" CURRENCY,
+    "Implants" CURRENCY,
+    "Laboratory" CURRENCY,
+    "Others" CURRENCY,
+    "SubTotal" CURRENCY,
+    "Payment Date" DATETIME,
+    "Payment Amount" CURRENCY,
+    "Past Due Date" DATETIME,
+    "Past Due Amount" CURRENCY,
+    "Due Date" DATETIME,
+    "Due Amount" CURRENCY,
+    "Notes" TEXT,
+    "BillTo" TEXT,
+    "NotesInvoice" TEXT
+);
+
+-- Price quotes, one row per quote.
+CREATE TABLE "PriceQuotes" (
+    "ID" TEXT,
+    "Invoice Date" TEXT,
+    "Invoice Number" TEXT,
+    "Service1 Date" DATETIME,
+    "Service1 Procedure" TEXT,
+    "Service1 Doctor" TEXT,
+    "Service1 Amount" CURRENCY,
+    "Service2 Date" DATETIME,
+    "Service2 Procedure" TEXT,
+    "Service2 Doctor" TEXT,
+    "Service2 Amount" CURRENCY,
+    "Service3 Date" DATETIME,
+    "Service3 Procedure" TEXT,
+    "Service3 Doctor" TEXT,
+    "Service3 Amount" CURRENCY,
+    "Service4 Date" DATETIME,
+    "Service4 Procedure" TEXT,
+    "Service4 Doctor" TEXT,
+    "Service4 Amount" CURRENCY,
+    "Service5 Date" DATETIME,
+    "Service5 Procedure" TEXT,
+    "Service5 Doctor" TEXT,
+    "Service5 Amount" CURRENCY,
+    "Surgeon Fee" CURRENCY,
+    "OR Fee" CURRENCY,
+    "Anesthesia Fee" CURRENCY,
+    "Implants" CURRENCY,
+    "Laboratory" CURRENCY,
+    "Others" CURRENCY,
+    "SubTotal" CURRENCY,
+    "Payment Date" DATETIME,
+    "Payment Amount" CURRENCY,
+    "Past Due Date" DATETIME,
+    "Past Due Amount" CURRENCY,
+    "Due Date" DATETIME,
+    "Due Amount" CURRENCY,
+    "Notes" TEXT
+);
+
+-- Insurance invoices, one row per invoice and company.
+CREATE TABLE "PatientFinancial" (
+    "Patient ID" TEXT,
+    "Invoice date" TEXT,
+    "Invoice Number" TEXT,
+    "Company Name" TEXT,
+    "Type" TEXT,
+    "Date of Verification" DATETIME,
+    "Proposed Date of Service" DATETIME,
+    "Pre-Authorization Required" TEXT,
+    "Pre-Authorization" TEXT,
+    "Pre-Existing Clause" TEXT,
+    "Second Opinion" TEXT,
+    "Verified By" TEXT,
+    "Diagnosis Type 1" TEXT,
+    "Diagnosis Code 1" TEXT,
+    "Diagnosis Type 2" TEXT,
+    "Diagnosis Code 2" TEXT,
+    "Diagnosis Type 3" TEXT,
+    "Diagnosis Code 3" TEXT,
+    "Diagnosis Type 4" TEXT,
+    "Diagnosis Code 4" TEXT,
+    "Diagnosis Type 5" TEXT,
+    "Diagnosis Code 5" TEXT,
+    "Procedure Type 1" TEXT,
+    "Procedure Code 1" TEXT,
+    "Procedure Type 2" TEXT,
+    "Procedure Code 2" TEXT,
+    "Procedure Type 3" TEXT,
+    "Procedure Code 3" TEXT,
+    "Procedure Type 4" TEXT,
+    "Procedure Code 4" TEXT,
+    "Procedure Type 5" TEXT,
+    "Procedure Code 5" TEXT,
+    "Service# 1 Date" DATETIME,
+    "Service# 1 Procedure" TEXT,
+    "Service# 1 Provider" TEXT,
+    "Service# 1 Amount" CURRENCY,
+    "Service# 2 Date" DATETIME,
+    "Service# 2 Procedure" TEXT,
+    "Service# 2 Provider" TEXT,
+    "Service# 2 Amount" CURRENCY,
+    "Service# 3 Date" DATETIME,
+    "Service# 3 Procedure" TEXT,
+    "Service# 3 Provider" TEXT,
+    "Service# 3 Amount" CURRENCY,
+    "Service# 4 Date" DATETIME,
+    "Service# 4 Procedure" TEXT,
+    "Service# 4 Provider" TEXT,
+    "Service# 4 Amount" CURRENCY,
+    "Service# 5 Date" DATETIME,
+    "Service# 5 Procedure" TEXT,
+    "Service# 5 Provider" TEXT,
+    "Service# 5 Amount" CURRENCY,
+    "Bill Submitted Date" DATETIME,
+    "Bill Submitted Amount" CURRENCY,
+    "Payment Recieved Date" DATETIME,
+    "Payment Recieved Amount" CURRENCY,
+    "Applied Discount Date" DATETIME,
+    "Applied Discount Amount" CURRENCY,
+    "Patient Responsibility(deductible) Date" DATETIME,
+    "Patient Responsibility(deductible) Amount" CURRENCY,
+    "Previous Balance Date" DATETIME,
+    "Previous Balance Amount" CURRENCY,
+    "Patient Payment Date" DATETIME,
+    "Patient Payment Amount" CURRENCY,
+    "Balance Due Date" DATETIME,
+    "Balance Due Amount" CURRENCY,
+    "Notes" TEXT
+);
+
+-- Company balance of the last insurance invoice, one row per patient.
+CREATE TABLE "PastDue" (
+    "ID" TEXT,
+    "Cash Base Amount" TEXT,
+    "Cash Base Date" TEXT,
+    "Company Base Amount" TEXT,
+    "Company Base Date" TEXT
+);
+
+-- Insurance, finance and credit-card companies, one row per patient and company type.
+CREATE TABLE "FinancialCompanies" (
+    "Patient ID" TEXT,
+    "Type" TEXT,
+    "Company Name" TEXT,
+    "Company Address" TEXT,
+    "Company Phone" TEXT,
+    "Company Fax" TEXT,
+    "Company Email" TEXT,
+    "Pre-Cert Phone" TEXT,
+    "Pre-Cert Fax" TEXT,
+    "Account Rep" TEXT,
+    "Insured Name" TEXT,
+    "Insured Address" TEXT,
+    "Insured City" TEXT,
+    "Insured State" TEXT,
+    "Insured ZipCode" TEXT,
+    "Insured Phone" TEXT,
+    "Insured Fax" TEXT,
+    "Insured SSN" TEXT,
+    "Insured DOB" TEXT,
+    "Insured Sex" TEXT,
+    "Relationship to Patient" TEXT,
+    "Insured Policy#" TEXT,
+    "Insured Group#" TEXT,
+    "Insured Plan#" TEXT,
+    "Insured ID#" TEXT,
+    "Insurance Plan Name" TEXT,
+    "Another Health Plan" TEXT,
+    "Insured Employer" TEXT,
+    "Insured Employer Address" TEXT,
+    "Insured Employer Phone" TEXT,
+    "Coverage in Effect Date" TEXT,
+    "Termination Date" TEXT,
+    "Individual Deductible" TEXT,
+    "Individual Deductible met" TEXT,
+    "Family Deductible" TEXT,
+    "Family Deductible met" TEXT,
+    "Maximum out of Pocket" TEXT,
+    "Life time Maximun" TEXT,
+    "Provider in Network" TEXT,
+    "Out of Network Benefit" TEXT,
+    "Covered Benefit Payable" TEXT,
+    "Provider paid" TEXT,
+    "Facility Paid" TEXT
+);
+
+-- HCFA 1500 claim set-up; exactly one row.
+CREATE TABLE "HCFA" (
+    "m_str12PatientSignature" TEXT,
+    "m_str13InsuredSignature" TEXT,
+    "m_str25FederalTaxID" TEXT,
+    "m_str31Signature" TEXT,
+    "m_str32FacultyNameAddress" TEXT,
+    "m_str33PhysicianNameAddress" TEXT,
+    "m_str33PIN" TEXT,
+    "m_str33GBP" TEXT,
+    "m_n25FedTaxID_SSN" INTEGER,
+    "m_n25FedTaxID_EIN" INTEGER,
+    "m_dXMargin" REAL,
+    "m_dYMargin" REAL
+);
+
+INSERT INTO "HCFA" ("m_n25FedTaxID_SSN", "m_n25FedTaxID_EIN", "m_dXMargin", "m_dYMargin") VALUES (0, 0, 0.0, 0.0);
+
+-- Office staff, one row per staff member; Color is the scheduler colour (COLORREF).
+CREATE TABLE "Employees" (
+    "ID" TEXT,
+    "Title" TEXT,
+    "Last Name" TEXT,
+    "MI" TEXT,
+    "First Name" TEXT,
+    "Address" TEXT,
+    "City" TEXT,
+    "State" TEXT,
+    "Zip Code" TEXT,
+    "Zip Code Ext" TEXT,
+    "Phone Number" TEXT,
+    "Email" TEXT,
+    "Date of Birth" DATETIME,
+    "Social Security Number" TEXT,
+    "Driver License" TEXT,
+    "Sex" TEXT,
+    "Marital Status" TEXT,
+    "Age" TEXT,
+    "Status" TEXT,
+    "Starting Date" DATETIME,
+    "Ending Date" DATETIME,
+    "Emergency Contact" TEXT,
+    "Color" INTEGER
+);
+
+-- Outside contacts, one row per contact.
+CREATE TABLE "Contacts" (
+    "ID" TEXT,
+    "Last Name" TEXT,
+    "MI" TEXT,
+    "First Name" TEXT,
+    "Address" TEXT,
+    "City" TEXT,
+    "State" TEXT,
+    "Zip Code" TEXT,
+    "Phone Number" TEXT,
+    "Email" TEXT,
+    "Company" TEXT,
+    "Title" TEXT,
+    "Position" TEXT,
+    "Note" TEXT
+);
+
+-- Referral sources.
+CREATE TABLE "Referrals" (
+    "Source" TEXT
+);
+
+-- Office names.
+CREATE TABLE "Office" (
+    "Types" TEXT
+);
+
+-- Consultation reasons.
+CREATE TABLE "ConsultationReason" (
+    "Code" TEXT,
+    "Description" TEXT,
+    "Code1" TEXT,
+    "Code2" TEXT,
+    "Code3" TEXT,
+    "Code4" TEXT,
+    "Code5" TEXT
+);
+
+-- Payment types.
+CREATE TABLE "PaymentType" (
+    "Code" TEXT,
+    "Description" TEXT,
+    "Code1" TEXT,
+    "Code2" TEXT,
+    "Code3" TEXT,
+    "Code4" TEXT,
+    "Code5" TEXT
+);
+
+-- Visit statuses.
+CREATE TABLE "Status" (
+    "Code" TEXT,
+    "Description" TEXT,
+    "Code1" TEXT,
+    "Code2" TEXT,
+    "Code3" TEXT,
+    "Code4" TEXT,
+    "Code5" TEXT
+);
+
+-- Visit (appointment) types; Color is a COLORREF.
+CREATE TABLE "VisitType" (
+    "Type" TEXT,
+    "Color" INTEGER,
+    "Field0" TEXT,
+    "Field1" TEXT,
+    "Field2" TEXT
+);
+
+-- Operating rooms; Color is a COLORREF.
+CREATE TABLE "Rooms" (
+    "Type" TEXT,
+    "Color" INTEGER
+);
+
+-- Anesthesia types; Color is a COLORREF.
+CREATE TABLE "AnesthesiaType" (
+    "Type" TEXT,
+    "Color" INTEGER
+);
+
+-- Diagnosis codes.
+CREATE TABLE "Diagnosis" (
+    "Code" TEXT,
+    "Description" TEXT,
+    "Code1" TEXT,
+    "Code2" TEXT,
+    "Code3" TEXT,
+    "Code4" TEXT,
+    "Code5" TEXT
+);
+
+-- Procedure codes.
+CREATE TABLE "Procedures" (
+    "Code" TEXT,
+    "Description" TEXT,
+    "Code1" TEXT,
+    "Code2" TEXT,
+    "Code3" TEXT,
+    "Code4" TEXT,
+    "Code5" TEXT
+);
+
+-- E-codes.
+CREATE TABLE "ECodes" (
+    "Code" TEXT,
+    "Description" TEXT,
+    "Code1" TEXT,
+    "Code2" TEXT,
+    "Code3" TEXT,
+    "Code4" TEXT,
+    "Code5" TEXT
+);
+
+-- MIRCal abstract identifiers; exactly one row.
+CREATE TABLE "MIRCal" (
+    "FilePathName" TEXT,
+    "FacilityID" TEXT,
+    "AbstractRecordNumber" TEXT,
+    "NationalID" TEXT
+);
+
+INSERT INTO "MIRCal" ("FilePathName") VALUES (NULL);
+
+-- Stored mail texts, one row per mail type.
+CREATE TABLE "MailTypes" (
+    "Types" TEXT,
+    "Body" TEXT
+);

@@ -1,0 +1,219 @@
+#include "setup/DataFolderSetup.h"
+
+#include "setup/InstallationFiles.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/security/Password.h"
+#include "platform/settings/InstallSettings.h"
+#include "schema/SchemaFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+#include <stdexcept>
+
+namespace zsetup {
+
+namespace {
+struct TableStatements
+{
+    QString name;
+    QString create;
+    QStringList seeds;
+};
+
+QList<TableStatements> tablesOf(const QString &sql)
+{
+    static const QRegularExpression createRe(
+        QStringLiteral("^\\s*CREATE\\s+TABLE\\s+\"([^\"]+)\""), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression insertRe(
+        QStringLiteral("^\\s*INSERT\\s+INTO\\s+\"([^\"]+)\""), QRegularExpression::CaseInsensitiveOption);
+    QList<TableStatements> tables;
+    QHash<QString, int> index;
+    for (const QString &statement : splitStatements(sql)) {
+        QRegularExpressionMatch m = createRe.match(statement);
+        if (m.hasMatch()) {
+            index.insert(m.captured(1).toLower(), int(tables.size()));
+            tables.append(TableStatements{m.captured(1), statement, {}});
+            continue;
+        }
+        m = insertRe.match(statement);
+        if (m.hasMatch() && index.contains(m.captured(1).toLower()))
+            tables[index.value(m.captured(1).toLower())].seeds.append(statement);
+    }
+    return tables;
+}
+
+QString declaredType(zdb::Database &db, const QString &table, const QString &column)
+{
+    QSqlQuery q(db.sql());
+    q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(zdb::Database::quote(table)));
+    while (q.next())
+        if (q.value(1).toString() == column)
+            return q.value(2).toString();
+    return QStringLiteral("TEXT");
+}
+} // namespace
+
+QStringList splitStatements(const QString &sql)
+{
+    QStringList out;
+    QString current;
+    QChar quote;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (quote.isNull() && c == QLatin1Char('-') && i + 1 < sql.size() && sql.at(i + 1) == QLatin1Char('-')) {
+            while (i < sql.size() && sql.at(i) != QLatin1Char('\n'))
+                ++i;
+            current += QLatin1Char('\n');
+            continue;
+        }
+        if (!quote.isNull()) {
+            current += c;
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+            current += c;
+            continue;
+        }
+        if (c == QLatin1Char(';')) {
+            if (!current.trimmed().isEmpty())
+                out.append(current.trimmed());
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    if (!current.trimmed().isEmpty())
+        out.append(current.trimmed());
+    return out;
+}
+
+DataFolderSetup::DataFolderSetup(const QString &folder)
+    : m_folder(QDir(folder).absolutePath())
+{
+}
+
+void DataFolderSetup::run(const Logins &logins)
+{
+    if (!QDir().mkpath(m_folder))
+        throw std::runtime_error(("cannot create the data folder " + m_folder).toStdString());
+    applySchema();
+    makeFolders();
+    writeSettings();
+    installFiles();
+    storeLogins(logins);
+}
+
+void DataFolderSetup::applySchema()
+{
+    for (const zschema::SchemaFile &file : zschema::schemaFiles()) {
+        // The wanted tables, made in memory first so their columns can be
+        // compared with what an existing database has.
+        zdb::Database wanted = zdb::Database::create(QStringLiteral(":memory:"));
+        const QList<TableStatements> tables = tablesOf(file.sql);
+        for (const TableStatements &t : tables)
+            wanted.exec(t.create);
+
+        zdb::Database db = zdb::Database::create(QDir(m_folder).filePath(file.databaseFile));
+        zdb::Transaction tx(db);
+        for (const TableStatements &t : tables) {
+            if (!db.hasTable(t.name)) {
+                db.exec(t.create);
+            } else {
+                QStringList have;
+                for (const zdb::ColumnInfo &c : db.columns(t.name))
+                    have << c.name.toLower();
+                for (const zdb::ColumnInfo &c : wanted.columns(t.name))
+                    if (!have.contains(c.name.toLower()))
+                        db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                                    .arg(zdb::Database::quote(t.name), zdb::Database::quote(c.name),
+                                         declaredType(wanted, t.name, c.name)));
+            }
+            // Seed rows (the one row of the set-up tables) go only into an
+            // empty table, so a second run keeps what the office stored.
+            if (!t.seeds.isEmpty()) {
+                zdb::Recordset rows = db.query(
+                    QStringLiteral("SELECT COUNT(*) FROM %1").arg(zdb::Database::quote(t.name)));
+                if (rows.value(0).toInt() == 0)
+                    for (const QString &seed : t.seeds)
+                        db.exec(seed);
+            }
+        }
+        tx.commit();
+    }
+}
+
+void DataFolderSetup::makeFolders()
+{
+    const QDir dir(m_folder);
+    for (const char *name : {"PDFReport", "Temp", "Images", "ElectronicForms", "ReportsHtml",
+                             "ZentaDocuments", "orvo_help"})
+        dir.mkpath(QLatin1String(name));
+}
+
+void DataFolderSetup::writeSettings()
+{
+    zset::InstallSettings settings(m_folder);
+    const auto keep = [&settings](const char *key, const QVariant &value) {
+        if (!settings.value(QLatin1String(key)).isValid())
+            settings.setValue(QLatin1String(key), value);
+    };
+    keep(zset::InstallSettings::KeyOfficeType, 1);
+    keep(zset::InstallSettings::KeyInstallationId, QString());
+    keep(zset::InstallSettings::KeyReportHeaderText, QStringLiteral("Zenta"));
+}
+
+void DataFolderSetup::installFiles()
+{
+    installHelp(m_folder);
+}
+
+bool DataFolderSetup::needsLogins() const
+{
+    zdb::Database db = zdb::Database::open(m_folder, QStringLiteral("ORVO_DataBase.mdb"));
+    zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
+    return config.isEOF() || !zsec::isPasswordHash(config.text(QStringLiteral("Password2")));
+}
+
+QStringList DataFolderSetup::storeLogins(const Logins &logins)
+{
+    zdb::Database db = zdb::Database::open(m_folder, QStringLiteral("ORVO_DataBase.mdb"));
+    zdb::Transaction tx(db);
+    zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
+    if (config.isEOF())
+        throw std::runtime_error("the Configuration table of ORVO_DataBase.mdb has no row");
+
+    const auto setName = [&](const char *column, const QString &given, const char *fallback) {
+        if (!given.isEmpty())
+            config.setValue(QLatin1String(column), given);
+        else if (config.text(QLatin1String(column)).isEmpty())
+            config.setValue(QLatin1String(column), QLatin1String(fallback));
+    };
+    const auto setPassword = [&](const char *column, const QString &given, const QString &label) {
+        if (!given.isEmpty()) {
+            config.setValue(QLatin1String(column), zsec::hashPassword(given));
+        } else if (!zsec::isPasswordHash(config.text(QLatin1String(column)))) {
+            const QString generated = zsec::generatePassword();
+            config.setValue(QLatin1String(column), zsec::hashPassword(generated));
+            m_generated << label + QStringLiteral(": ") + generated;
+        }
+    };
+    setName("Password1", logins.adminUser, "admin");
+    setPassword("Password2", logins.adminPassword, QStringLiteral("Administrator password"));
+    setName("Password3", logins.user, "user");
+    setPassword("Password4", logins.userPassword, QStringLiteral("User password"));
+    setPassword("Password10", logins.erasePassword, QStringLiteral("Record-erase password"));
+    config.update();
+    tx.commit();
+    return m_generated;
+}
+
+} // namespace zsetup

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+
+namespace zsetup {
+
+// The logins the set-up command stores. An empty field means "not given":
+// a new installation then gets a generated password, an existing one keeps
+// what it has.
+struct Logins
+{
+    QString adminUser;
+    QString adminPassword;
+    QString user;
+    QString userPassword;
+    QString erasePassword;
+};
+
+// Makes or brings up to date a data folder: the databases (an existing
+// database is never replaced; missing tables and columns are added), the
+// folders the programs use, the installation settings and files, and the
+// logins (stored hashed).
+class DataFolderSetup
+{
+public:
+    explicit DataFolderSetup(const QString &folder);
+
+    // Runs every step. Throws zdb::DbError or std::runtime_error.
+    void run(const Logins &logins);
+
+    void applySchema();
+    void makeFolders();
+    void writeSettings();
+    void installFiles();
+    // Stores the given logins; returns lines that tell generated passwords
+    // (to be shown once, never stored in the clear).
+    QStringList storeLogins(const Logins &logins);
+    // True while the installation has no stored logins yet.
+    bool needsLogins() const;
+
+    QStringList generatedPasswords() const { return m_generated; }
+
+private:
+    QString m_folder;
+    QStringList m_generated;
+};
+
+// Splits a file of SQL statements at the semicolons that end them (not
+// those inside quotes or comments).
+QStringList splitStatements(const QString &sql);
+
+} // namespace zsetup

@@ -1,0 +1,91 @@
+// zenta-setup DIR: makes or updates a Zenta data folder.
+
+#include "platform/db/DbError.h"
+#include "setup/DataFolderSetup.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QTextStream>
+
+#include <cstdio>
+#include <termios.h>
+#include <unistd.h>
+
+static QString ask(const QString &prompt, bool secret)
+{
+    if (!isatty(STDIN_FILENO))
+        return QString();
+    fprintf(stderr, "%s", qPrintable(prompt));
+    fflush(stderr);
+    termios old{};
+    if (secret) {
+        tcgetattr(STDIN_FILENO, &old);
+        termios quiet = old;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    QTextStream in(stdin);
+    const QString line = in.readLine();
+    if (secret) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &old);
+        fprintf(stderr, "\n");
+    }
+    return line;
+}
+
+int main(int argc, char **argv)
+{
+    // The installation pictures are drawn with Qt's painter; no window opens.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("zenta-setup"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Makes or updates a Zenta data folder."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("The data folder."));
+    const QCommandLineOption adminUser(QStringLiteral("admin-user"), QStringLiteral("Administrator's user name."), QStringLiteral("name"));
+    const QCommandLineOption adminPassword(QStringLiteral("admin-password"), QStringLiteral("Administrator's password."), QStringLiteral("password"));
+    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("User's name."), QStringLiteral("name"));
+    const QCommandLineOption userPassword(QStringLiteral("user-password"), QStringLiteral("User's password."), QStringLiteral("password"));
+    const QCommandLineOption erasePassword(QStringLiteral("erase-password"), QStringLiteral("Record-erase password."), QStringLiteral("password"));
+    const QCommandLineOption noPrompt(QStringLiteral("no-prompt"), QStringLiteral("Never ask on the terminal; generate what is missing."));
+    parser.addOptions({adminUser, adminPassword, user, userPassword, erasePassword, noPrompt});
+    parser.process(app);
+    if (parser.positionalArguments().size() != 1)
+        parser.showHelp(2);
+
+    const QString folder = parser.positionalArguments().first();
+    zsetup::Logins logins{parser.value(adminUser), parser.value(adminPassword), parser.value(user),
+                          parser.value(userPassword), parser.value(erasePassword)};
+    try {
+        zsetup::DataFolderSetup setup(folder);
+        setup.applySchema();
+        setup.makeFolders();
+        setup.writeSettings();
+        setup.installFiles();
+        if (!parser.isSet(noPrompt) && setup.needsLogins()) {
+            if (logins.adminUser.isEmpty())
+                logins.adminUser = ask(QStringLiteral("Administrator user name [admin]: "), false);
+            if (logins.adminPassword.isEmpty())
+                logins.adminPassword = ask(QStringLiteral("Administrator password (empty: generate): "), true);
+            if (logins.user.isEmpty())
+                logins.user = ask(QStringLiteral("User name [user]: "), false);
+            if (logins.userPassword.isEmpty())
+                logins.userPassword = ask(QStringLiteral("User password (empty: generate): "), true);
+            if (logins.erasePassword.isEmpty())
+                logins.erasePassword = ask(QStringLiteral("Record-erase password (empty: generate): "), true);
+        }
+        for (const QString &line : setup.storeLogins(logins))
+            printf("%s\n", qPrintable(line));
+        printf("Data folder ready: %s\n", qPrintable(folder));
+    } catch (const zdb::DbError &e) {
+        fprintf(stderr, "zenta-setup: %s", qPrintable(zdb::ComErrorText(e)));
+        return 1;
+    } catch (const std::exception &e) {
+        fprintf(stderr, "zenta-setup: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,131 @@
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/security/Password.h"
+#include "setup/DataFolderSetup.h"
+#include "tests/support/TestDataFolder.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+// What the sqlite3 command-line tool reads from a database.
+static QString sqlite(const QString &db, const QString &sql)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {db, sql});
+    p.waitForFinished(10000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class tst_Setup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void commandMakesTheDataFolder()
+    {
+        QTemporaryDir dir;
+        QProcess setup;
+        setup.start(ztest::programPath(QStringLiteral("zenta-setup")),
+                    {dir.path(), QStringLiteral("--admin-user"), QStringLiteral("Boss"),
+                     QStringLiteral("--admin-password"), QStringLiteral("B0ss-pw"),
+                     QStringLiteral("--user"), QStringLiteral("Desk"), QStringLiteral("--no-prompt")});
+        QVERIFY(setup.waitForFinished(60000));
+        QCOMPARE(setup.exitCode(), 0);
+        const QString out = QString::fromUtf8(setup.readAllStandardOutput());
+        // Passwords not given are generated and told once.
+        QVERIFY(out.contains(QStringLiteral("User password: ")));
+        QVERIFY(out.contains(QStringLiteral("Record-erase password: ")));
+        QVERIFY(!out.contains(QStringLiteral("Administrator password: ")));
+        for (const char *name : {"ORVO_DataBase.mdb", "Scheduler_DataBase.mdb", "ORVO_Photo_DataBase.mdb",
+                                 "NET_DataBase.mdb", "Reports.mdb", "FTPdata_DataBase.mdb", "Zenta.ini",
+                                 "PDFReport", "ZentaDocuments", "orvo_help/index.htm"})
+            QVERIFY2(QFile::exists(dir.filePath(QLatin1String(name))), name);
+
+        const QString config = sqlite(dir.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                                      QStringLiteral("SELECT Password1, Password2, Password3 FROM Configuration"));
+        QVERIFY(config.startsWith(QStringLiteral("Boss|$argon2id$")));
+        QVERIFY(!config.contains(QStringLiteral("B0ss-pw")));
+    }
+
+    void patientTableColumnsInOrder()
+    {
+        ztest::TestDataFolder folder;
+        const QString info = sqlite(folder.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                                    QStringLiteral("pragma table_info(PatientInformation)"));
+        QStringList names;
+        for (const QString &line : info.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            names << line.section(QLatin1Char('|'), 1, 1);
+        QCOMPARE(names.size(), 30);
+        QCOMPARE(names.first(), QStringLiteral("ID"));
+    }
+
+    void everyTableOfEveryDatabaseExists_data()
+    {
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("table");
+        const QList<QPair<const char *, const char *>> tables = {
+            {"ORVO_DataBase.mdb", "PatientInformation"}, {"ORVO_DataBase.mdb", "Configuration"},
+            {"ORVO_DataBase.mdb", "VisitInformation"}, {"ORVO_DataBase.mdb", "VisitHistory"},
+            {"ORVO_DataBase.mdb", "ChargesHistory"}, {"ORVO_DataBase.mdb", "PatientFinancial"},
+            {"ORVO_DataBase.mdb", "FinancialCompanies"}, {"ORVO_DataBase.mdb", "Employees"},
+            {"ORVO_DataBase.mdb", "HCFA"}, {"ORVO_DataBase.mdb", "Referrals"},
+            {"Scheduler_DataBase.mdb", "Personal"}, {"Scheduler_DataBase.mdb", "OperatingRooms"},
+            {"ORVO_Photo_DataBase.mdb", "Photos"}, {"NET_DataBase.mdb", "Configuration"},
+        };
+        for (const auto &t : tables)
+            QTest::newRow(t.second) << QString::fromLatin1(t.first) << QString::fromLatin1(t.second);
+    }
+    void everyTableOfEveryDatabaseExists()
+    {
+        QFETCH(QString, database);
+        QFETCH(QString, table);
+        ztest::TestDataFolder folder;
+        zdb::Database db = zdb::Database::open(folder.path(), database);
+        QVERIFY(db.hasTable(table));
+    }
+
+    void secondRunKeepsRowsAndAddsMissingColumns()
+    {
+        ztest::TestDataFolder folder;
+        {
+            zdb::Database db = zdb::Database::open(folder.path(), QStringLiteral("ORVO_DataBase.mdb"));
+            db.addRow(QStringLiteral("PatientInformation"), {"ID", "LastName"}, {"SM000001", "Smith"});
+            zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
+            config.setValue(QStringLiteral("nNumber of Patients"), 41);
+            config.update();
+            // An older installation lacked a column.
+            db.exec(QStringLiteral("ALTER TABLE \"Referrals\" RENAME TO \"Referrals_old\""));
+            db.exec(QStringLiteral("CREATE TABLE \"Referrals\" (\"Other\" TEXT)"));
+        }
+        zsetup::DataFolderSetup setup(folder.path());
+        setup.run({});
+        QVERIFY(setup.generatedPasswords().isEmpty()); // stored logins kept
+        zdb::Database db = zdb::Database::open(folder.path(), QStringLiteral("ORVO_DataBase.mdb"));
+        QCOMPARE(db.openTable(QStringLiteral("PatientInformation")).count(), 1);
+        zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
+        QCOMPARE(config.count(), 1);
+        QCOMPARE(config.text(QStringLiteral("nNumber of Patients")), QStringLiteral("41"));
+        QVERIFY(zsec::checkPassword(config.text(QStringLiteral("Password2")), ztest::TestLogins::AdminPassword));
+        QVERIFY(db.openTable(QStringLiteral("Referrals")).hasColumn(QStringLiteral("Source")));
+    }
+
+    void noPasswordInTheClear()
+    {
+        ztest::TestDataFolder folder;
+        zdb::Database db = zdb::Database::open(folder.path(), QStringLiteral("ORVO_DataBase.mdb"));
+        zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
+        for (const char *column : {"Password2", "Password4", "Password10"}) {
+            const QString stored = config.text(QLatin1String(column));
+            QVERIFY2(zsec::isPasswordHash(stored), column);
+        }
+        const QString dump = sqlite(folder.filePath(QStringLiteral("ORVO_DataBase.mdb")), QStringLiteral(".dump"));
+        for (const QString &secret : {ztest::TestLogins::AdminPassword, ztest::TestLogins::UserPassword,
+                                      ztest::TestLogins::ErasePassword})
+            QVERIFY(!dump.contains(secret));
+    }
+};
+
+QTEST_MAIN(tst_Setup)
+#include "tst_setup.moc"

@@ -1,0 +1,127 @@
+#include "tests/support/DialogDriver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace ztest {
+
+QWidget *DialogDriver::widget(int id) const
+{
+    QWidget *w = m_root->findChild<QWidget *>(QString::number(id));
+    if (!w)
+        qWarning("DialogDriver: no control with id %d", id);
+    return w;
+}
+
+void DialogDriver::click(int id) const
+{
+    QWidget *w = widget(id);
+    if (!w)
+        return;
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
+
+void DialogDriver::type(int id, const QString &text, bool replace) const
+{
+    QWidget *w = widget(id);
+    if (!w)
+        return;
+    // A widget that forwards its focus (a masked or date field) gets the keys there.
+    QWidget *target = w->focusProxy() ? w->focusProxy() : w;
+    target->setFocus(Qt::OtherFocusReason);
+    if (replace) {
+        if (auto *edit = qobject_cast<QLineEdit *>(target))
+            edit->selectAll();
+        else if (auto *plain = qobject_cast<QPlainTextEdit *>(target))
+            plain->selectAll();
+        else if (auto *rich = qobject_cast<QTextEdit *>(target))
+            rich->selectAll();
+        else if (auto *combo = qobject_cast<QComboBox *>(target); combo && combo->lineEdit())
+            combo->lineEdit()->selectAll();
+        else
+            QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+    }
+    QTest::keyClicks(target, text);
+}
+
+void DialogDriver::key(int id, int key, Qt::KeyboardModifiers modifiers) const
+{
+    QWidget *w = widget(id);
+    if (!w)
+        return;
+    QWidget *target = w->focusProxy() ? w->focusProxy() : w;
+    target->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+}
+
+QString DialogDriver::text(int id) const
+{
+    QWidget *w = widget(id);
+    if (!w)
+        return QString();
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        return edit->text();
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
+        return plain->toPlainText();
+    if (auto *rich = qobject_cast<QTextEdit *>(w))
+        return rich->toPlainText();
+    if (auto *label = qobject_cast<QLabel *>(w))
+        return label->text();
+    if (auto *button = qobject_cast<QAbstractButton *>(w))
+        return button->text();
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        return combo->currentText();
+    const QVariant prop = w->property("text");
+    return prop.isValid() ? prop.toString() : QString();
+}
+
+QRect DialogDriver::rect(int id) const
+{
+    QWidget *w = widget(id);
+    return w ? w->geometry() : QRect();
+}
+
+void whenModal(std::function<void(QWidget *)> action, int timeoutMs)
+{
+    auto *timer = new QTimer;
+    auto *clock = new QElapsedTimer;
+    clock->start();
+    QWidget *before = QApplication::activeModalWidget();
+    QObject::connect(timer, &QTimer::timeout, timer, [=]() {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal != before && modal->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            delete clock;
+            action(modal);
+        } else if (clock->elapsed() > timeoutMs) {
+            timer->stop();
+            timer->deleteLater();
+            delete clock;
+            qWarning("whenModal: no modal dialog opened");
+        }
+    });
+    timer->start(10);
+}
+
+QString saveScreenshot(QWidget *widget, const QString &name)
+{
+    QString dir = qEnvironmentVariable("ZENTA_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        dir = QDir::currentPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    const QString path = QDir(dir).filePath(name + QStringLiteral(".png"));
+    widget->grab().save(path);
+    return path;
+}
+
+} // namespace ztest

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace ztest {
+
+// Drives a dialog or form as a person would: through real mouse and key
+// events sent to the control of an id.
+class DialogDriver
+{
+public:
+    explicit DialogDriver(QWidget *root) : m_root(root) {}
+
+    QWidget *widget(int id) const;
+    template<class T>
+    T *as(int id) const { return qobject_cast<T *>(widget(id)); }
+
+    // Left click in the middle of the control.
+    void click(int id) const;
+    // Focuses the control, selects what it holds and types the text.
+    void type(int id, const QString &text, bool replace = true) const;
+    void key(int id, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
+    // The text a control shows (edits, labels, buttons, combo boxes).
+    QString text(int id) const;
+    // The control's rectangle in its dialog, in pixels.
+    QRect rect(int id) const;
+
+private:
+    QWidget *m_root;
+};
+
+// Runs action on the next modal dialog that opens (polling the event loop),
+// e.g. to type into a password dialog that a command shows.
+void whenModal(std::function<void(QWidget *dialog)> action, int timeoutMs = 5000);
+
+// Saves a picture of the widget as <name>.png in the screenshot folder of the
+// build (ZENTA_SCREENSHOT_DIR); returns the file's path.
+QString saveScreenshot(QWidget *widget, const QString &name);
+
+} // namespace ztest

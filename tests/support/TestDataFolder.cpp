@@ -1,0 +1,61 @@
+#include "tests/support/TestDataFolder.h"
+
+#include "setup/DataFolderSetup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+#include <memory>
+
+namespace ztest {
+
+namespace {
+// The set-up (hashing the logins above all) is made once per test program
+// and copied for every folder a test asks for.
+const QTemporaryDir &templateFolder()
+{
+    static std::unique_ptr<QTemporaryDir> dir = [] {
+        auto d = std::make_unique<QTemporaryDir>();
+        zsetup::DataFolderSetup setup(d->path());
+        setup.run(zsetup::Logins{TestLogins::AdminUser, TestLogins::AdminPassword, TestLogins::User,
+                                 TestLogins::UserPassword, TestLogins::ErasePassword});
+        return d;
+    }();
+    return *dir;
+}
+
+void copyTree(const QString &from, const QString &to)
+{
+    QDir src(from);
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = QDir(to).filePath(src.relativeFilePath(path));
+        if (it.fileInfo().isDir())
+            QDir().mkpath(target);
+        else
+            QFile::copy(path, target);
+    }
+}
+} // namespace
+
+TestDataFolder::TestDataFolder()
+{
+    const QTemporaryDir &tmpl = templateFolder();
+    copyTree(tmpl.path(), m_dir.path());
+    m_valid = m_dir.isValid() && QFile::exists(m_dir.filePath(QStringLiteral("ORVO_DataBase.mdb")));
+}
+
+QString programPath(const QString &name)
+{
+    QString dir = qEnvironmentVariable("ZENTA_BIN_DIR");
+    if (dir.isEmpty())
+        dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
+    return QDir(dir).filePath(name);
+}
+
+} // namespace ztest

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace ztest {
+
+// The logins every test data folder has.
+struct TestLogins
+{
+    static inline const QString AdminUser = QStringLiteral("Admin");
+    static inline const QString AdminPassword = QStringLiteral("Admin-pass1");
+    static inline const QString User = QStringLiteral("Clerk");
+    static inline const QString UserPassword = QStringLiteral("Clerk-pass1");
+    static inline const QString ErasePassword = QStringLiteral("Erase-pass1");
+};
+
+// A temporary data folder made by the set-up command, removed with the object.
+class TestDataFolder
+{
+public:
+    TestDataFolder();
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+    bool isValid() const { return m_valid; }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_valid = false;
+};
+
+// Where a program of the suite was built (ZENTA_BIN_DIR).
+QString programPath(const QString &name);
+
+} // namespace ztest
