@@ -23,6 +23,20 @@ function(zenta_library name)
   target_precompile_headers(${name} REUSE_FROM zenta_pch)
 endfunction()
 
+# zenta_folder_library(name [RECURSE] LIBS ...): a library of every .cpp/.h of
+# the calling folder (and its sub-folders with RECURSE), leaving out main.cpp.
+# A new file needs no edit of a list: re-running the build picks it up.
+function(zenta_folder_library name)
+  cmake_parse_arguments(Z "RECURSE" "" "LIBS;EXTRA" ${ARGN})
+  if(Z_RECURSE)
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  endif()
+  list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  zenta_library(${name} SOURCES ${srcs} ${Z_EXTRA} LIBS ${Z_LIBS})
+endfunction()
+
 # zenta_program(name SOURCES ... LIBS ...)
 function(zenta_program name)
   cmake_parse_arguments(Z "" "" "SOURCES;LIBS" ${ARGN})
