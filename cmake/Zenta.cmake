@@ -33,7 +33,7 @@ function(zenta_folder_library name)
   else()
     file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   endif()
-  list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  list(FILTER srcs EXCLUDE REGEX "/main[.]cpp$")
   zenta_library(${name} SOURCES ${srcs} ${Z_EXTRA} LIBS ${Z_LIBS})
 endfunction()
 
