@@ -1,5 +1,7 @@
 #include "platform/ui/DialogBuilder.h"
 
+#include "platform/ui/Text3DLabel.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -143,6 +145,15 @@ static QWidget *makeStandard(const ControlResource &c, QWidget *parent)
         auto *frame = new QFrame(parent);
         frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
         return frame;
+    }
+    case ControlKind::Text3D: {
+        auto *label = new Text3DLabel(parent);
+        label->setCaption(c.caption);
+        if (c.style & AlignRight)
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        else if (!(c.style & AlignCenter))
+            label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        return label;
     }
     case ControlKind::SpinButton: {
         auto *spin = new QSpinBox(parent);
