@@ -91,24 +91,21 @@ std::optional<zshared::ProfileFile> ProfileImport::readDocument(const QString &p
         return std::nullopt;
     }
 
-    // Otherwise a text profile: the whole file.
-    if (file.size() > MaxTextProfileSize) {
-        tell(NotEnoughMemory, parent);
-        tellReadError(file, parent);
-        return std::nullopt;
-    }
-    try {
-        if (!readUpTo(file, MaxTextProfileSize + 1 - content.size(), content)) {
-            tellReadError(file, parent);
-            return std::nullopt;
+    // Otherwise a text profile: the whole file, unless it is too large to
+    // hold (also when it grows while it is read).
+    bool tooLarge = file.size() > MaxTextProfileSize;
+    if (!tooLarge) {
+        try {
+            if (!readUpTo(file, MaxTextProfileSize + 1 - content.size(), content)) {
+                tellReadError(file, parent);
+                return std::nullopt;
+            }
+            tooLarge = content.size() > MaxTextProfileSize;
+        } catch (const std::bad_alloc &) {
+            tooLarge = true;
         }
-    } catch (const std::bad_alloc &) {
-        tell(NotEnoughMemory, parent);
-        tellReadError(file, parent);
-        return std::nullopt;
     }
-    if (content.size() > MaxTextProfileSize) {
-        // The file grew while it was read.
+    if (tooLarge) {
         tell(NotEnoughMemory, parent);
         tellReadError(file, parent);
         return std::nullopt;
