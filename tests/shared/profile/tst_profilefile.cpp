@@ -13,7 +13,7 @@ using zshared::ProfileFile;
 namespace {
 QString goldenPath(const QString &name)
 {
-    return QDir(qEnvironmentVariable("ZENTA_SOURCE_DIR")).filePath(QStringLiteral("tests/shared/golden/") + name);
+    return QDir(qEnvironmentVariable("ZENTA_SOURCE_DIR")).filePath(QStringLiteral("tests/shared/profile/golden/") + name);
 }
 
 QByteArray readAll(const QString &path)

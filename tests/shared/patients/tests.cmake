@@ -1,2 +1,1 @@
-zenta_test(tst_profilefile SOURCES tst_profilefile.cpp LIBS zenta_shared)
 zenta_test(tst_patientidentifier SOURCES tst_patientidentifier.cpp LIBS zenta_shared)
