@@ -145,10 +145,7 @@ bool CFTPthread::PostThreadMessage(int message)
     case WM_FTP_NOTHING:
         return m_thread->post([] {});
     case WM_FTP_QUIT:
-        if (!m_thread->isRunning())
-            return false;
-        m_thread->quit();
-        return true;
+        return m_thread->quit();
     default:
         return false;
     }

@@ -82,6 +82,19 @@ private:
     }
 };
 
+// Empties a table of the statistics copy and fills it again, all in one
+// transaction, from the main database.
+void refill(const QString &dataFolder, const QString &copyName, const QString &table,
+            const std::function<void(zdb::Database &copy, zdb::Database &orvo)> &fill)
+{
+    zdb::Database copy = zdb::Database::open(dataFolder, copyName);
+    zdb::Transaction tx(copy);
+    copy.exec(QStringLiteral("DELETE FROM %1").arg(zdb::Database::quote(table)));
+    zdb::Database orvo = zdb::Database::open(dataFolder, MainDatabase);
+    fill(copy, orvo);
+    tx.commit();
+}
+
 } // namespace
 
 CFTPthread::CFTPthread(const QString &dataFolder, const QString &host, const QString &user,
@@ -136,10 +149,7 @@ bool CFTPthread::PostThreadMessage(int message, int uploadDue)
     case WM_FTP_NOTHING:
         return m_thread->post([] {});
     case WM_FTP_QUIT:
-        if (!m_thread->isRunning())
-            return false;
-        m_thread->quit();
-        return true;
+        return m_thread->quit();
     default:
         return false;
     }
@@ -179,77 +189,69 @@ bool CFTPthread::InPreviousMonth(const QDateTime &date, const QDateTime &now)
 void CFTPthread::FillMainData(const QString &copyName) const
 {
     const QDateTime now = QDateTime::currentDateTime();
-    zdb::Database copy = zdb::Database::open(m_dataFolder, copyName);
-    zdb::Transaction tx(copy);
-    copy.exec(QStringLiteral("DELETE FROM \"MainData\""));
-
-    zdb::Database orvo = zdb::Database::open(m_dataFolder, MainDatabase);
-    zdb::Recordset patients = orvo.openTable(QStringLiteral("PatientInformation"));
-    static const QStringList columns = {
-        QStringLiteral("ID"), QStringLiteral("Age"), QStringLiteral("Sex"), QStringLiteral("City"),
-        QStringLiteral("State"), QStringLiteral("ZipCode"), QStringLiteral("Occupation"), QStringLiteral("Referral")};
-    static const QStringList sources = {
-        QStringLiteral("ID"), QStringLiteral("Age"), QStringLiteral("Sex"), QStringLiteral("HomeAddressCity"),
-        QStringLiteral("HomeAddressState"), QStringLiteral("HomeAddressZipCode"), QStringLiteral("Occupation"),
-        QStringLiteral("ReferralSource")};
-    for (patients.moveFirst(); !patients.isEOF(); patients.moveNext()) {
-        if (!InPreviousMonth(zdb::parseDateText(patients.text(QStringLiteral("EntryDate"))), now))
-            continue;
-        QVariantList values;
-        for (const QString &source : sources)
-            values << patients.value(source);
-        copy.addRow(QStringLiteral("MainData"), columns, values);
-    }
-    tx.commit();
+    refill(m_dataFolder, copyName, QStringLiteral("MainData"), [&now](zdb::Database &copy, zdb::Database &orvo) {
+        zdb::Recordset patients = orvo.openTable(QStringLiteral("PatientInformation"));
+        static const QStringList columns = {
+            QStringLiteral("ID"), QStringLiteral("Age"), QStringLiteral("Sex"), QStringLiteral("City"),
+            QStringLiteral("State"), QStringLiteral("ZipCode"), QStringLiteral("Occupation"), QStringLiteral("Referral")};
+        static const QStringList sources = {
+            QStringLiteral("ID"), QStringLiteral("Age"), QStringLiteral("Sex"), QStringLiteral("HomeAddressCity"),
+            QStringLiteral("HomeAddressState"), QStringLiteral("HomeAddressZipCode"), QStringLiteral("Occupation"),
+            QStringLiteral("ReferralSource")};
+        for (patients.moveFirst(); !patients.isEOF(); patients.moveNext()) {
+            if (!InPreviousMonth(zdb::parseDateText(patients.text(QStringLiteral("EntryDate"))), now))
+                continue;
+            QVariantList values;
+            for (const QString &source : sources)
+                values << patients.value(source);
+            copy.addRow(QStringLiteral("MainData"), columns, values);
+        }
+    });
 }
 
 void CFTPthread::FillSurgicalData(const QString &copyName) const
 {
     const QDateTime now = QDateTime::currentDateTime();
-    zdb::Database copy = zdb::Database::open(m_dataFolder, copyName);
-    zdb::Transaction tx(copy);
-    copy.exec(QStringLiteral("DELETE FROM \"Data\""));
+    refill(m_dataFolder, copyName, QStringLiteral("Data"), [&now](zdb::Database &copy, zdb::Database &orvo) {
+        zdb::Recordset patients = orvo.openTable(QStringLiteral("PatientInformation"));
+        zdb::Recordset visits = orvo.openTable(QStringLiteral("VisitInformation"));
 
-    zdb::Database orvo = zdb::Database::open(m_dataFolder, MainDatabase);
-    zdb::Recordset patients = orvo.openTable(QStringLiteral("PatientInformation"));
-    zdb::Recordset visits = orvo.openTable(QStringLiteral("VisitInformation"));
+        // The first patient row of each identifier, letter case ignored, as a
+        // search from the first row would find it.
+        QHash<QString, int> rowOfPatient;
+        for (patients.moveFirst(); !patients.isEOF(); patients.moveNext()) {
+            const QString id = patients.text(QStringLiteral("ID"));
+            if (!id.isEmpty() && !rowOfPatient.contains(id.toCaseFolded()))
+                rowOfPatient.insert(id.toCaseFolded(), patients.position());
+        }
 
-    // The first patient row of each identifier, letter case ignored, as a
-    // search from the first row would find it.
-    QHash<QString, int> rowOfPatient;
-    for (patients.moveFirst(); !patients.isEOF(); patients.moveNext()) {
-        const QString id = patients.text(QStringLiteral("ID"));
-        if (!id.isEmpty() && !rowOfPatient.contains(id.toCaseFolded()))
-            rowOfPatient.insert(id.toCaseFolded(), patients.position());
-    }
+        static const QStringList columns = {
+            QStringLiteral("Initial Consultation Date"), QStringLiteral("Reason For Consultation"),
+            QStringLiteral("Procedure Booking Date"), QStringLiteral("Procedure Date"),
+            QStringLiteral("Procedure Performed"), QStringLiteral("Age"), QStringLiteral("Sex"), QStringLiteral("City"),
+            QStringLiteral("State"), QStringLiteral("Occupation"), QStringLiteral("Referral")};
+        static const QStringList visitSources = {
+            QStringLiteral("Reason For Consultation"), QStringLiteral("Date of Procedure Booked"),
+            QStringLiteral("Date of Procedure Services Performed"), QStringLiteral("Procedure# 1")};
+        static const QStringList patientSources = {
+            QStringLiteral("Age"), QStringLiteral("Sex"), QStringLiteral("HomeAddressCity"),
+            QStringLiteral("HomeAddressState"), QStringLiteral("Occupation"), QStringLiteral("ReferralSource")};
 
-    static const QStringList columns = {
-        QStringLiteral("Initial Consultation Date"), QStringLiteral("Reason For Consultation"),
-        QStringLiteral("Procedure Booking Date"), QStringLiteral("Procedure Date"),
-        QStringLiteral("Procedure Performed"), QStringLiteral("Age"), QStringLiteral("Sex"), QStringLiteral("City"),
-        QStringLiteral("State"), QStringLiteral("Occupation"), QStringLiteral("Referral")};
-    static const QStringList visitSources = {
-        QStringLiteral("Reason For Consultation"), QStringLiteral("Date of Procedure Booked"),
-        QStringLiteral("Date of Procedure Services Performed"), QStringLiteral("Procedure# 1")};
-    static const QStringList patientSources = {
-        QStringLiteral("Age"), QStringLiteral("Sex"), QStringLiteral("HomeAddressCity"),
-        QStringLiteral("HomeAddressState"), QStringLiteral("Occupation"), QStringLiteral("ReferralSource")};
-
-    for (visits.moveFirst(); !visits.isEOF(); visits.moveNext()) {
-        const QDateTime consultation = zdb::parseDateText(visits.text(QStringLiteral("Date of Initial Consultation")));
-        if (!InPreviousMonth(consultation, now))
-            continue;
-        QVariantList values{consultation};
-        for (const QString &source : visitSources)
-            values << visits.value(source);
-        // A visit whose patient row is gone gets empty patient values, never
-        // those of another patient.
-        const int row = rowOfPatient.value(visits.text(QStringLiteral("ID")).toCaseFolded(), -1);
-        if (row >= 0)
-            patients.moveTo(row);
-        for (const QString &source : patientSources)
-            values << (row >= 0 ? patients.value(source) : QVariant(QString()));
-        copy.addRow(QStringLiteral("Data"), columns, values);
-    }
-    tx.commit();
+        for (visits.moveFirst(); !visits.isEOF(); visits.moveNext()) {
+            const QDateTime consultation = zdb::parseDateText(visits.text(QStringLiteral("Date of Initial Consultation")));
+            if (!InPreviousMonth(consultation, now))
+                continue;
+            QVariantList values{consultation};
+            for (const QString &source : visitSources)
+                values << visits.value(source);
+            // A visit whose patient row is gone gets empty patient values, never
+            // those of another patient.
+            const int row = rowOfPatient.value(visits.text(QStringLiteral("ID")).toCaseFolded(), -1);
+            if (row >= 0)
+                patients.moveTo(row);
+            for (const QString &source : patientSources)
+                values << (row >= 0 ? patients.value(source) : QVariant(QString()));
+            copy.addRow(QStringLiteral("Data"), columns, values);
+        }
+    });
 }

@@ -258,16 +258,21 @@ bool FtpClient::listNames(QStringList *names)
     return true;
 }
 
+bool FtpClient::readyFor(const char *what, const QString &remoteName)
+{
+    if (!m_connected)
+        m_error = QStringLiteral("%1: not connected").arg(QLatin1String(what));
+    else if (remoteName.isEmpty() || hasControlCharacter(remoteName))
+        m_error = QStringLiteral("%1: not a file name").arg(QLatin1String(what));
+    else
+        return true;
+    return false;
+}
+
 bool FtpClient::getFile(const QString &remoteName, const QString &localPath, bool failIfExists)
 {
-    if (!m_connected) {
-        m_error = QStringLiteral("get: not connected");
+    if (!readyFor("get", remoteName))
         return false;
-    }
-    if (remoteName.isEmpty() || hasControlCharacter(remoteName)) {
-        m_error = QStringLiteral("get: not a file name");
-        return false;
-    }
     QFile file(localPath);
     if (failIfExists && QFileInfo::exists(localPath)) {
         m_error = QStringLiteral("get: %1 exists already").arg(localPath);
@@ -290,14 +295,8 @@ bool FtpClient::getFile(const QString &remoteName, const QString &localPath, boo
 
 bool FtpClient::putFile(const QString &localPath, const QString &remoteName)
 {
-    if (!m_connected) {
-        m_error = QStringLiteral("put: not connected");
+    if (!readyFor("put", remoteName))
         return false;
-    }
-    if (remoteName.isEmpty() || hasControlCharacter(remoteName)) {
-        m_error = QStringLiteral("put: not a file name");
-        return false;
-    }
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly)) {
         m_error = QStringLiteral("put: %1: %2").arg(localPath, file.errorString());
@@ -313,14 +312,8 @@ bool FtpClient::putFile(const QString &localPath, const QString &remoteName)
 
 bool FtpClient::removeFile(const QString &remoteName)
 {
-    if (!m_connected) {
-        m_error = QStringLiteral("delete: not connected");
+    if (!readyFor("delete", remoteName))
         return false;
-    }
-    if (remoteName.isEmpty() || hasControlCharacter(remoteName)) {
-        m_error = QStringLiteral("delete: not a file name");
-        return false;
-    }
     const QByteArray command = "DELE " + remoteName.toUtf8();
     curl_slist *commands = curl_slist_append(nullptr, command.constData());
     prepare(urlFor({}, true));

@@ -72,6 +72,8 @@ private:
     struct Handle;
     QByteArray urlFor(const QString &name, bool folder) const;
     bool perform(const char *what);
+    // Connected, and remoteName a plain file name.
+    bool readyFor(const char *what, const QString &remoteName);
     void prepare(const QByteArray &url);
 
     QString m_host;

@@ -27,14 +27,15 @@ bool WorkerThread::start()
     return m_thread.isRunning();
 }
 
-void WorkerThread::quit()
+bool WorkerThread::quit()
 {
     if (!m_thread.isRunning() || m_quitting)
-        return;
+        return false;
     // Queued like any other work, so what was posted before it still runs.
     QMetaObject::invokeMethod(m_worker.get(), [] { QThread::currentThread()->quit(); },
                               Qt::QueuedConnection);
     m_quitting = true;
+    return true;
 }
 
 void WorkerThread::stop()

@@ -36,8 +36,9 @@ public:
         return QMetaObject::invokeMethod(m_worker.get(), std::forward<Fn>(fn), Qt::QueuedConnection);
     }
 
-    // Ends the event loop once the work queued before has run.
-    void quit();
+    // Ends the event loop once the work queued before has run; false when
+    // the thread does not run (or is ending already).
+    bool quit();
     // Asks running work to give up, ends the loop and waits for the thread.
     void stop();
 

@@ -100,6 +100,19 @@ struct Installation
     }
 };
 
+// What the main view would hear from the thread.
+struct Heard
+{
+    explicit Heard(CFTPthread *thread)
+        : connected(thread, &CFTPthread::connected),
+          uploaded(thread, &CFTPthread::uploaded),
+          failed(thread, &CFTPthread::failed),
+          handled(thread, &CFTPthread::uploadHandled)
+    {
+    }
+    QSignalSpy connected, uploaded, failed, handled;
+};
+
 } // namespace
 
 class tst_StatisticsUpload : public QObject
@@ -139,18 +152,15 @@ private slots:
 
         ztest::ScriptedMessages boxes;
         auto thread = site.thread();
-        QSignalSpy connected(thread.get(), &CFTPthread::connected);
-        QSignalSpy uploaded(thread.get(), &CFTPthread::uploaded);
-        QSignalSpy failed(thread.get(), &CFTPthread::failed);
-        QSignalSpy handled(thread.get(), &CFTPthread::uploadHandled);
+        Heard heard(thread.get());
         QVERIFY(thread->CreateThread());
         const QDateTime posted = QDateTime::currentDateTime().addSecs(-1);
         QVERIFY(thread->PostThreadMessage(CFTPthread::WM_FTP_UPLOAD, 1));
-        QVERIFY(handled.wait(30000));
+        QVERIFY(heard.handled.wait(30000));
         QCOMPARE(boxes.texts(), QStringList());
-        QCOMPARE(connected.count(), 1);
-        QCOMPARE(failed.count(), 0);
-        QCOMPARE(uploaded.count(), 1);
+        QCOMPARE(heard.connected.count(), 1);
+        QCOMPARE(heard.failed.count(), 0);
+        QCOMPARE(heard.uploaded.count(), 1);
 
         const QString file = site.uploaded();
         QVERIFY(QFile::exists(file));
@@ -169,7 +179,7 @@ private slots:
             QVERIFY2(!bytes.contains(secret), secret);
 
         // The date noted before filling is the new last upload date.
-        const QDateTime noted = uploaded.first().first().toDateTime();
+        const QDateTime noted = heard.uploaded.first().first().toDateTime();
         QVERIFY(noted >= posted);
         QCOMPARE(site.lastUpload(), noted.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         QVERIFY(site.lastUpload() != before);
@@ -182,16 +192,13 @@ private slots:
         const QString before = site.lastUpload();
         ztest::ScriptedMessages boxes;
         auto thread = site.thread();
-        QSignalSpy connected(thread.get(), &CFTPthread::connected);
-        QSignalSpy uploaded(thread.get(), &CFTPthread::uploaded);
-        QSignalSpy failed(thread.get(), &CFTPthread::failed);
-        QSignalSpy handled(thread.get(), &CFTPthread::uploadHandled);
+        Heard heard(thread.get());
         QVERIFY(thread->CreateThread());
         QVERIFY(thread->PostThreadMessage(CFTPthread::WM_FTP_UPLOAD, 0));
-        QVERIFY(handled.wait(30000));
-        QCOMPARE(connected.count(), 1);
-        QCOMPARE(uploaded.count(), 0);
-        QCOMPARE(failed.count(), 0);
+        QVERIFY(heard.handled.wait(30000));
+        QCOMPARE(heard.connected.count(), 1);
+        QCOMPARE(heard.uploaded.count(), 0);
+        QCOMPARE(heard.failed.count(), 0);
         QVERIFY(!QFile::exists(site.uploaded()));
         QCOMPARE(site.lastUpload(), before);
         QCOMPARE(boxes.count(), 0);
@@ -227,16 +234,13 @@ private slots:
         ztest::ScriptedMessages boxes;
         auto thread = site.thread(what == QLatin1String("folder") ? QStringLiteral("Missing") : QStringLiteral("incoming"),
                                   what == QLatin1String("password") ? QStringLiteral("wrong") : Password);
-        QSignalSpy connected(thread.get(), &CFTPthread::connected);
-        QSignalSpy uploaded(thread.get(), &CFTPthread::uploaded);
-        QSignalSpy failed(thread.get(), &CFTPthread::failed);
-        QSignalSpy handled(thread.get(), &CFTPthread::uploadHandled);
+        Heard heard(thread.get());
         QVERIFY(thread->CreateThread());
         QVERIFY(thread->PostThreadMessage(CFTPthread::WM_FTP_UPLOAD, 1));
-        QVERIFY(handled.wait(30000));
-        QCOMPARE(connected.count(), connects ? 1 : 0);
-        QCOMPARE(failed.count(), 1);
-        QCOMPARE(uploaded.count(), 0);
+        QVERIFY(heard.handled.wait(30000));
+        QCOMPARE(heard.connected.count(), connects ? 1 : 0);
+        QCOMPARE(heard.failed.count(), 1);
+        QCOMPARE(heard.uploaded.count(), 0);
         // A database error shows its four lines first, then the routine's line.
         QCOMPARE(boxes.count(), lastMessages.isEmpty() ? 0 : 2);
         if (!lastMessages.isEmpty()) {
