@@ -257,15 +257,19 @@ MailMessage::Problem MailMessage::compose(QByteArray *out, const QDateTime &date
     m += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\n\n";
     m += "This is a message in MIME format.\n";
     m += "\n--" + boundary + '\n' + textHeaders + '\n' + text + '\n';
-    const QString type = QMimeDatabase().mimeTypeForFile(attachmentPath, QMimeDatabase::MatchExtension).name();
+    // The type by the name it is sent under, else by the file itself.
+    const QMimeDatabase mimeTypes;
+    QMimeType type = mimeTypes.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
+    if (type.isDefault())
+        type = mimeTypes.mimeTypeForFile(attachmentPath);
     m += "\n--" + boundary + '\n';
-    m += "Content-Type: " + (type.isEmpty() ? QByteArray("application/octet-stream") : type.toLatin1())
-         + "; name=" + phrase(fileName, 0) + '\n';
+    // A name beyond ASCII goes as an RFC 2231 parameter.
+    const QByteArray nameParameter = isPlainAscii(fileName)
+                                         ? "name=" + quotedString(fileName)
+                                         : "name*=UTF-8''" + QUrl::toPercentEncoding(fileName);
+    m += "Content-Type: " + type.name().toLatin1() + ";\n " + nameParameter + '\n';
     m += "Content-Transfer-Encoding: base64\n";
-    if (isPlainAscii(fileName))
-        m += "Content-Disposition: attachment; filename=" + quotedString(fileName) + '\n';
-    else
-        m += "Content-Disposition: attachment;\n filename*=UTF-8''" + QUrl::toPercentEncoding(fileName) + '\n';
+    m += "Content-Disposition: attachment;\n file" + nameParameter + '\n';
     m += '\n' + base64Lines(attachment);
     m += "\n--" + boundary + "--\n";
     *out = m;
