@@ -119,6 +119,8 @@ void CScrollDialog::makeScrollable()
 
     // A resizable frame with minimise and maximise boxes in place of the
     // fixed dialog frame.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
 }
