@@ -726,32 +726,25 @@ void CMultiColumnCombo::DrawItem(QPainter *painter, const QRect &rect, int item,
 
 // ---- the control's own face
 
-QRect CMultiColumnCombo::arrowRect() const
+QStyleOptionComboBox CMultiColumnCombo::styleOption() const
 {
     QStyleOptionComboBox opt;
     opt.initFrom(this);
     opt.editable = true;
     opt.frame = true;
     opt.subControls = QStyle::SC_All;
-    return style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, this);
+    return opt;
 }
 
 void CMultiColumnCombo::layoutEdit()
 {
-    QStyleOptionComboBox opt;
-    opt.initFrom(this);
-    opt.editable = true;
-    opt.frame = true;
-    opt.subControls = QStyle::SC_All;
+    const QStyleOptionComboBox opt = styleOption();
     m_edit->setGeometry(style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this));
 }
 
 QSize CMultiColumnCombo::sizeHint() const
 {
-    QStyleOptionComboBox opt;
-    opt.initFrom(this);
-    opt.editable = true;
-    opt.frame = true;
+    const QStyleOptionComboBox opt = styleOption();
     const QSize edit(fontMetrics().horizontalAdvance(QLatin1Char('x')) * 17, m_edit->sizeHint().height());
     return style()->sizeFromContents(QStyle::CT_ComboBox, &opt, edit, this);
 }
@@ -764,11 +757,7 @@ QSize CMultiColumnCombo::minimumSizeHint() const
 void CMultiColumnCombo::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    QStyleOptionComboBox opt;
-    opt.initFrom(this);
-    opt.editable = true;
-    opt.frame = true;
-    opt.subControls = QStyle::SC_All;
+    QStyleOptionComboBox opt = styleOption();
     if (m_edit->hasFocus() || m_popup->isVisible())
         opt.state |= QStyle::State_HasFocus;
     if (m_popup->isVisible()) {

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QFrame;
+class QStyleOptionComboBox;
 class QLineEdit;
 class QListView;
 class CComboListModel;
@@ -139,7 +140,7 @@ private:
     void hidePopup();
     bool popupKey(QKeyEvent *event);
     void layoutEdit();
-    QRect arrowRect() const;
+    QStyleOptionComboBox styleOption() const;
     int itemHeight() const;
     void DrawItem(QPainter *painter, const QRect &rect, int item, bool selected) const;
 

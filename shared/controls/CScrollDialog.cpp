@@ -32,14 +32,37 @@ int requestOf(int sliderAction)
     }
 }
 
-// The step a request asks for, kept so that the position stays in 0..max.
-int clampedStep(int step, int pos, int max)
+// The step a scroll request asks for, in scroll units, kept so that the
+// position stays within 0 and max.
+int scrollStep(int request, int thumbPos, int pos, int max, int page)
 {
-    if (pos + step < 0)
-        return -pos;
-    if (pos + step > max)
-        return max - pos;
-    return step;
+    int step = 0;
+    switch (request) {
+    case CScrollDialog::SbLineUp:
+        step = -1;
+        break;
+    case CScrollDialog::SbLineDown:
+        step = 1;
+        break;
+    case CScrollDialog::SbPageUp:
+        step = -page;
+        break;
+    case CScrollDialog::SbPageDown:
+        step = page;
+        break;
+    case CScrollDialog::SbThumbTrack:
+        step = thumbPos - pos;
+        break;
+    case CScrollDialog::SbTop:
+        step = -pos;
+        break;
+    case CScrollDialog::SbBottom:
+        step = max - pos;
+        break;
+    default:
+        break;
+    }
+    return std::clamp(pos + step, 0, std::max(max, 0)) - pos;
 }
 
 } // namespace
@@ -200,33 +223,7 @@ void CScrollDialog::OnSize()
 
 void CScrollDialog::OnVScroll(int request, int thumbPos)
 {
-    int step = 0;
-    switch (request) {
-    case SbLineUp:
-        step = -1;
-        break;
-    case SbLineDown:
-        step = 1;
-        break;
-    case SbPageUp:
-        step = -std::max(m_nVertExcess, 1);
-        break;
-    case SbPageDown:
-        step = std::max(m_nVertExcess, 1);
-        break;
-    case SbThumbTrack:
-        step = thumbPos - m_nVertPos;
-        break;
-    case SbTop:
-        step = -m_nVertPos;
-        break;
-    case SbBottom:
-        step = m_nVertMax - m_nVertPos;
-        break;
-    default:
-        break;
-    }
-    step = clampedStep(step, m_nVertPos, m_nVertMax);
+    const int step = scrollStep(request, thumbPos, m_nVertPos, m_nVertMax, std::max(m_nVertExcess, 1));
     if (step == 0)
         return;
     m_nVertPos += step;
@@ -235,33 +232,7 @@ void CScrollDialog::OnVScroll(int request, int thumbPos)
 
 void CScrollDialog::OnHScroll(int request, int thumbPos)
 {
-    int step = 0;
-    switch (request) {
-    case SbLineUp:
-        step = -1;
-        break;
-    case SbLineDown:
-        step = 1;
-        break;
-    case SbPageUp:
-        step = -8;
-        break;
-    case SbPageDown:
-        step = 8;
-        break;
-    case SbThumbTrack:
-        step = thumbPos - m_nHorzPos;
-        break;
-    case SbTop:
-        step = -m_nHorzPos;
-        break;
-    case SbBottom:
-        step = m_nHorzMax - m_nHorzPos;
-        break;
-    default:
-        break;
-    }
-    step = clampedStep(step, m_nHorzPos, m_nHorzMax);
+    const int step = scrollStep(request, thumbPos, m_nHorzPos, m_nHorzMax, 8);
     if (step == 0)
         return;
     m_nHorzPos += step;
