@@ -152,7 +152,11 @@ CMultiColumnCombo::CMultiColumnCombo(QWidget *parent)
 
 CMultiColumnCombo::~CMultiColumnCombo()
 {
-    m_bClosingUp = true;    // no close-up notifications while going away
+    // No close-up or focus notifications while going away.
+    m_bClosingUp = true;
+    m_edit->removeEventFilter(this);
+    m_popup->removeEventFilter(this);
+    m_view->viewport()->removeEventFilter(this);
 }
 
 bool CMultiColumnCombo::Init(int controlId, QWidget *parentWindow, bool splitAtTab, int displayValue)
@@ -534,6 +538,7 @@ void CMultiColumnCombo::showPopup()
     }
     m_popup->setGeometry(QRect(below, QSize(width, height)));
     if (!m_popup->isVisible()) {
+        m_popup->setAttribute(Qt::WA_NoMouseReplay, false);
         m_popup->show();
         update();
     }

@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QWindow>
 #include <QPainter>
 #include <qdrawutil.h>
 
@@ -116,7 +117,10 @@ void CDlgProgress::ClearProgress()
 
 void CDlgProgress::UpdateWindow()
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // A window just shown is painted once the window system has put it on
+    // the screen; until then its pending events are let through (once).
+    if (!windowHandle() || !windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     repaint();
 }
 

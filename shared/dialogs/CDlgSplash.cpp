@@ -4,6 +4,7 @@
 #include "shared/dialogs/SplashPicture.h"
 
 #include <QCoreApplication>
+#include <QWindow>
 #include <QLabel>
 #include <QPainter>
 
@@ -37,7 +38,10 @@ bool CDlgSplash::Create()
 
 void CDlgSplash::UpdateWindow()
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // A window just shown is painted once the window system has put it on
+    // the screen; until then its pending events are let through (once).
+    if (!windowHandle() || !windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     repaint();
 }
 
