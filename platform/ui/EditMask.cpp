@@ -116,7 +116,13 @@ QString EditMask::withLiterals(const QString &shown) const
 {
     if (m_places.isEmpty())
         return shown;
-    return withoutLiterals(shown).isEmpty() ? QString() : shown;
+    if (withoutLiterals(shown).isEmpty())
+        return QString();
+    // Unfilled places at the end are not part of what was typed.
+    QString t = shown;
+    while (t.endsWith(QLatin1Char(' ')))
+        t.chop(1);
+    return t;
 }
 
 QString EditMask::withoutLiterals(const QString &shown) const

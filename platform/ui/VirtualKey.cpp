@@ -1,5 +1,9 @@
 #include "platform/ui/VirtualKey.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 namespace zui {
 
 namespace {
@@ -62,6 +66,39 @@ Qt::KeyboardModifiers VirtualKey::modifiers(int s)
     if (s & AltMask)
         m |= Qt::AltModifier;
     return m;
+}
+
+bool VirtualKey::hook(QWidget *target, QKeyEvent *event, const Handler &handler)
+{
+    // A replacement key sent below comes back here: it is not told again.
+    static bool replacing = false;
+    if (replacing)
+        return false;
+    const int original = fromQt(event->key());
+    if (original == None)
+        return false;
+    int code = original;
+    int shift = shiftState(event->modifiers());
+    const int originalShift = shift;
+    handler(code, shift);
+    if (code == None) {
+        event->accept();
+        return true;
+    }
+    if (code == original && shift == originalShift)
+        return false;
+    QString text;
+    if (code == Return)
+        text = QStringLiteral("\r");
+    else if (code == Tab)
+        text = QStringLiteral("\t");
+    else if ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z'))
+        text = (shift & ShiftMask) ? QString(QChar(code)) : QString(QChar(code)).toLower();
+    QKeyEvent other(QEvent::KeyPress, toQt(code), modifiers(shift), text);
+    replacing = true;
+    QCoreApplication::sendEvent(target, &other);
+    replacing = false;
+    return true;
 }
 
 } // namespace zui

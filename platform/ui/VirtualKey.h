@@ -2,6 +2,11 @@
 
 #include <Qt>
 
+#include <functional>
+
+class QKeyEvent;
+class QWidget;
+
 namespace zui {
 
 // The forms' key handlers were written against the desktop's virtual key
@@ -42,6 +47,12 @@ public:
     static int toQt(int code);
     static int shiftState(Qt::KeyboardModifiers modifiers);
     static Qt::KeyboardModifiers modifiers(int shiftState);
+
+    // Tells a form's handler of a key pressed in target (a field of a
+    // control) and carries out its answer: true when the key was dropped
+    // (code 0) or replaced by another one, which was then sent to target.
+    using Handler = std::function<void(int &keyCode, int &shift)>;
+    static bool hook(QWidget *target, QKeyEvent *event, const Handler &handler);
 };
 
 } // namespace zui
