@@ -85,6 +85,8 @@ QWidget *DataTableDelegate::createEditor(QWidget *parent, const QStyleOptionView
         combo->setMaxVisibleItems(12);
         combo->lineEdit()->installEventFilter(const_cast<DataTableDelegate *>(this));
         connect(combo, &QComboBox::activated, this, [this, combo](int) {
+            if (m_table->m_editor != combo)
+                return;
             auto *self = const_cast<DataTableDelegate *>(this);
             emit self->commitData(combo);
             emit self->closeEditor(combo, NoHint);
@@ -156,7 +158,13 @@ void DataTableDelegate::setEditorData(QWidget *editor, const QModelIndex &index)
 
 void DataTableDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
-    const QString typed = editorText(editor);
+    QString typed = editorText(editor);
+    // A list entry typed in other letters is taken as the list has it.
+    if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        const int found = combo->findText(typed, Qt::MatchFixedString);
+        if (found >= 0)
+            typed = combo->itemText(found);
+    }
     // An edit that changed nothing leaves the value (and its kind) alone.
     if (typed == editor->property(InitialText).toString())
         return;

@@ -26,6 +26,7 @@ bool DataTablePrinter::print(QPrinter *printer, const QString &heading, const QS
     const QRectF area(0, 0, page.width(), page.height());
     // Table units are pixels of a 96 dpi screen.
     double unit = printer->resolution() / 96.0;
+    const double pad = 3 * unit;
 
     QList<PrintColumn> columns;
     double total = 0;
@@ -49,14 +50,14 @@ bool DataTablePrinter::print(QPrinter *printer, const QString &heading, const QS
     QFont title = base;
     title.setPointSizeF(14);
     title.setBold(true);
-    const QPen gridPen(QColor(150, 150, 150), 0);
+    const QPen gridPen(QColor(150, 150, 150), unit * 0.75);
 
     double y = 0;
     auto printHeadings = [&]() {
         if (!options.columnHeadings)
             return;
         p.setFont(bold);
-        const QFontMetricsF fm(bold);
+        const QFontMetricsF fm(bold, printer);
         const double lineH = fm.lineSpacing();
         bool groups = false;
         int lines = 1;
@@ -75,20 +76,20 @@ bool DataTablePrinter::print(QPrinter *printer, const QString &heading, const QS
                     ++j;
                     w += columns[j].width;
                 }
-                const QRectF r(x, y, w, lineH + 6);
+                const QRectF r(x, y, w, lineH + 2 * pad);
                 if (!g.isEmpty()) {
                     p.fillRect(r, QColor(225, 225, 225));
                     p.setPen(gridPen);
                     p.drawRect(r);
                     p.setPen(Qt::black);
-                    p.drawText(r.adjusted(3, 0, -3, 0), Qt::AlignCenter, g);
+                    p.drawText(r.adjusted(pad, 0, -pad, 0), Qt::AlignCenter, g);
                 }
                 x += w;
                 i = j + 1;
             }
-            y += lineH + 6;
+            y += lineH + 2 * pad;
         }
-        const double h = lines * lineH + 6;
+        const double h = lines * lineH + 2 * pad;
         x = headingsWidth;
         for (const PrintColumn &pc : columns) {
             const QRectF r(x, y, pc.width, h);
@@ -96,7 +97,7 @@ bool DataTablePrinter::print(QPrinter *printer, const QString &heading, const QS
             p.setPen(gridPen);
             p.drawRect(r);
             p.setPen(Qt::black);
-            p.drawText(r.adjusted(3, 0, -3, 0), Qt::AlignCenter | Qt::TextWordWrap, m->column(pc.column).heading);
+            p.drawText(r.adjusted(pad, 0, -pad, 0), Qt::AlignCenter | Qt::TextWordWrap, m->column(pc.column).heading);
             x += pc.width;
         }
         y += h;
@@ -105,21 +106,21 @@ bool DataTablePrinter::print(QPrinter *printer, const QString &heading, const QS
     // First page: the headings of the print.
     if (!heading.isEmpty()) {
         p.setFont(title);
-        const double h = QFontMetricsF(title).lineSpacing();
+        const double h = QFontMetricsF(title, printer).lineSpacing();
         p.drawText(QRectF(0, y, area.width(), h), Qt::AlignLeft | Qt::AlignVCenter, heading);
-        y += h + 4;
+        y += h + pad;
     }
     if (!subHeading.isEmpty()) {
         p.setFont(bold);
-        const double h = QFontMetricsF(bold).lineSpacing();
+        const double h = QFontMetricsF(bold, printer).lineSpacing();
         p.drawText(QRectF(0, y, area.width(), h), Qt::AlignLeft | Qt::AlignVCenter, subHeading);
-        y += h + 4;
+        y += h + pad;
     }
     if (!heading.isEmpty() || !subHeading.isEmpty())
-        y += 6;
+        y += 2 * pad;
     printHeadings();
 
-    const double defaultHeight = QFontMetricsF(base).lineSpacing() + 6;
+    const double defaultHeight = QFontMetricsF(base, printer).lineSpacing() + 2 * pad;
     for (int r = 0; r < m_table->rowCount(); ++r) {
         const int units = m->rowHeight(r);
         double h = units >= 0 ? std::max(1.0, units * unit) : defaultHeight;
@@ -138,7 +139,7 @@ bool DataTablePrinter::print(QPrinter *printer, const QString &heading, const QS
             }
             p.setPen(Qt::black);
             p.setFont(bold);
-            p.drawText(rr.adjusted(3, 1, -3, -1), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, m->rowHeading(r));
+            p.drawText(rr.adjusted(pad, 1, -pad, -1), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, m->rowHeading(r));
             x += headingsWidth;
         }
         for (const PrintColumn &pc : columns) {
@@ -161,7 +162,7 @@ bool DataTablePrinter::print(QPrinter *printer, const QString &heading, const QS
                     a = (a & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
                 p.save();
                 p.setClipRect(cell);
-                p.drawText(cell.adjusted(3, 2, -3, -2), int(a) | Qt::TextWordWrap, text);
+                p.drawText(cell.adjusted(pad, pad / 2, -pad, -pad / 2), int(a) | Qt::TextWordWrap, text);
                 p.restore();
             }
             x += pc.width;
