@@ -89,7 +89,13 @@ bool DataTablePrinter::print(QPrinter *printer, const QString &heading, const QS
             }
             y += lineH + 2 * pad;
         }
-        const double h = lines * lineH + 2 * pad;
+        double h = lines * lineH + 2 * pad;
+        for (const PrintColumn &pc : columns) {
+            // Headings wider than their column break into lines.
+            const QRectF need = fm.boundingRect(QRectF(0, 0, std::max(1.0, pc.width - 2 * pad), 1e6),
+                                                Qt::AlignCenter | Qt::TextWordWrap, m->column(pc.column).heading);
+            h = std::max(h, need.height() + 2 * pad);
+        }
         x = headingsWidth;
         for (const PrintColumn &pc : columns) {
             const QRectF r(x, y, pc.width, h);

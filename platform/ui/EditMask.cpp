@@ -116,13 +116,13 @@ QString EditMask::withLiterals(const QString &shown) const
 {
     if (m_places.isEmpty())
         return shown;
-    if (withoutLiterals(shown).isEmpty())
-        return QString();
-    // Unfilled places at the end are not part of what was typed.
-    QString t = shown;
-    while (t.endsWith(QLatin1Char(' ')))
-        t.chop(1);
-    return t;
+    // Up to the last filled place: unfilled places and literals after it
+    // are not part of what was typed.
+    int last = -1;
+    for (int i = 0; i < m_places.size() && i < shown.size(); ++i)
+        if (m_places.at(i).kind && shown.at(i) != QLatin1Char(' '))
+            last = i;
+    return last < 0 ? QString() : shown.left(last + 1);
 }
 
 QString EditMask::withoutLiterals(const QString &shown) const

@@ -49,11 +49,11 @@ PvComboBox::PvComboBox(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     m_combo->installEventFilter(this);
     watchLine();
-    connect(m_combo, &QComboBox::currentIndexChanged, this, [this](int) { emit selectionChanged(); });
-    connect(m_combo, &QComboBox::activated, this, [this](int) {
-        // The user's choice; remembered so that a form can refuse it.
+    connect(m_combo, &QComboBox::currentIndexChanged, this, [this](int index) {
+        // The entry before this change, so that a form can refuse it.
         m_beforeChoice = m_lastStable;
-        m_lastStable = m_combo->currentIndex();
+        m_lastStable = index;
+        emit selectionChanged();
     });
 }
 
@@ -89,8 +89,7 @@ int PvComboBox::addColumn(int width, const QString &heading)
     // The first column exists from the start; the first call gives it its
     // width and heading.
     int c;
-    if (m_model->columnCount() == 1 && m_widths.value(0) < 0 && m_model->headerData(0, Qt::Horizontal).toString().isEmpty()
-        && m_firstColumnFree) {
+    if (m_firstColumnFree) {
         c = 0;
         m_firstColumnFree = false;
     } else {
@@ -232,7 +231,6 @@ void PvComboBox::setCurrentIndex(int position)
     m_combo->setCurrentIndex(position);
     if (position < 0 && m_combo->isEditable())
         m_combo->setEditText(QString());
-    m_lastStable = position;
 }
 
 QString PvComboBox::text() const
@@ -260,16 +258,16 @@ void PvComboBox::dropChoice()
 
 bool PvComboBox::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && (watched == m_combo->lineEdit() || (watched == m_combo && !m_combo->isEditable()))) {
-        if (VirtualKey::hook(qobject_cast<QWidget *>(watched), static_cast<QKeyEvent *>(event),
+    // The combo box keeps the focus for its line and hands it the keys.
+    if (event->type() == QEvent::KeyPress && watched == m_combo) {
+        if (VirtualKey::hook(m_combo, static_cast<QKeyEvent *>(event),
                              [this](int &code, int &shift) { emit keyDown(code, shift); }))
             return true;
     } else if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         const QWidget *now = QApplication::focusWidget();
         const bool stillInside = now && (now == m_combo || m_combo->isAncestorOf(now));
-        QObject *field = m_combo->isEditable() ? static_cast<QObject *>(m_combo->lineEdit()) : m_combo;
-        if (reason != Qt::PopupFocusReason && !stillInside && watched == field)
+        if (reason != Qt::PopupFocusReason && !stillInside && watched == m_combo)
             emit focusLeft();
     }
     return QWidget::eventFilter(watched, event);

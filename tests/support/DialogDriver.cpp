@@ -30,7 +30,13 @@ void DialogDriver::click(int id) const
     QWidget *w = widget(id);
     if (!w)
         return;
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    // The mouse lands on whatever lies at the middle: the field of a
+    // composite control, not its frame.
+    const QPoint center = w->rect().center();
+    QWidget *target = w->childAt(center);
+    if (!target)
+        target = w;
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(w, center));
 }
 
 void DialogDriver::type(int id, const QString &text, bool replace) const
