@@ -29,12 +29,18 @@ private:
         return values;
     }
 
-private slots:
-    void fillByRows()
+    static std::vector<QVariantList> allRows()
     {
         std::vector<QVariantList> rows;
         for (int r = 0; r < Rows; ++r)
             rows.push_back(rowValues(r));
+        return rows;
+    }
+
+private slots:
+    void fillByRows()
+    {
+        const std::vector<QVariantList> rows = allRows();
         QBENCHMARK {
             zui::DataTable table;
             table.setColumnCount(Columns);
@@ -46,9 +52,7 @@ private slots:
 
     void fillByCells()
     {
-        std::vector<QVariantList> rows;
-        for (int r = 0; r < Rows; ++r)
-            rows.push_back(rowValues(r));
+        const std::vector<QVariantList> rows = allRows();
         QBENCHMARK {
             zui::DataTable table;
             table.setColumnCount(Columns);
@@ -62,9 +66,7 @@ private slots:
 
     void fillShownTable()
     {
-        std::vector<QVariantList> rows;
-        for (int r = 0; r < Rows; ++r)
-            rows.push_back(rowValues(r));
+        const std::vector<QVariantList> rows = allRows();
         zui::DataTable table;
         table.resize(800, 600);
         table.show();

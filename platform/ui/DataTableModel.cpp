@@ -265,55 +265,40 @@ void DataTableModel::stylesChanged(int row, int column)
 }
 
 // Looks up one attribute: cell, then row, then column.
-template<class T, class Get>
-static std::optional<T> lookUp(const DataTableStyle *cell, const DataTableStyle *row, const DataTableStyle &column, Get get)
+template<class T>
+static T resolve(const DataTableStyle *cell, const DataTableStyle *row, const DataTableStyle &column,
+                 std::optional<T> DataTableStyle::*field, const T &fallback)
 {
-    if (cell) {
-        if (auto v = get(*cell))
-            return v;
-    }
-    if (row) {
-        if (auto v = get(*row))
-            return v;
-    }
-    return get(column);
+    if (cell && (cell->*field))
+        return *(cell->*field);
+    if (row && (row->*field))
+        return *(row->*field);
+    return (column.*field).value_or(fallback);
 }
+
+#define ZUI_RESOLVE(field, fallback)                                                                          \
+    (valid(row, column) ? resolve(cellStyleIfAny(row, column), rowStyleIfAny(row), m_columns[size_t(column)].style, \
+                                  &DataTableStyle::field, fallback)                                            \
+                        : fallback)
 
 QColor DataTableModel::backColor(int row, int column) const
 {
-    if (!valid(row, column))
-        return QColor();
-    return lookUp<QColor>(cellStyleIfAny(row, column), rowStyleIfAny(row), m_columns[size_t(column)].style,
-                          [](const DataTableStyle &s) { return s.back; })
-        .value_or(QColor());
+    return ZUI_RESOLVE(back, QColor());
 }
 
 QColor DataTableModel::textColor(int row, int column) const
 {
-    if (!valid(row, column))
-        return QColor();
-    return lookUp<QColor>(cellStyleIfAny(row, column), rowStyleIfAny(row), m_columns[size_t(column)].style,
-                          [](const DataTableStyle &s) { return s.fore; })
-        .value_or(QColor());
+    return ZUI_RESOLVE(fore, QColor());
 }
 
 bool DataTableModel::isBold(int row, int column) const
 {
-    if (!valid(row, column))
-        return false;
-    return lookUp<bool>(cellStyleIfAny(row, column), rowStyleIfAny(row), m_columns[size_t(column)].style,
-                        [](const DataTableStyle &s) { return s.bold; })
-        .value_or(false);
+    return ZUI_RESOLVE(bold, false);
 }
 
 QFont DataTableModel::font(int row, int column, const QFont &base) const
 {
-    QFont f = base;
-    if (!valid(row, column))
-        return f;
-    if (auto given = lookUp<QFont>(cellStyleIfAny(row, column), rowStyleIfAny(row), m_columns[size_t(column)].style,
-                                   [](const DataTableStyle &s) { return s.font; }))
-        f = *given;
+    QFont f = ZUI_RESOLVE(font, base);
     if (isBold(row, column))
         f.setBold(true);
     return f;
@@ -321,48 +306,30 @@ QFont DataTableModel::font(int row, int column, const QFont &base) const
 
 bool DataTableModel::isReadOnly(int row, int column) const
 {
-    if (m_readOnly || !valid(row, column))
-        return true;
-    return lookUp<bool>(cellStyleIfAny(row, column), rowStyleIfAny(row), m_columns[size_t(column)].style,
-                        [](const DataTableStyle &s) { return s.readOnly; })
-        .value_or(false);
+    return m_readOnly || !valid(row, column) || ZUI_RESOLVE(readOnly, false);
 }
 
 bool DataTableModel::isMultiLine(int row, int column) const
 {
-    if (!valid(row, column))
-        return false;
-    return lookUp<bool>(cellStyleIfAny(row, column), rowStyleIfAny(row), m_columns[size_t(column)].style,
-                        [](const DataTableStyle &s) { return s.multiLine; })
-        .value_or(false);
+    return ZUI_RESOLVE(multiLine, false);
 }
 
 QString DataTableModel::format(int row, int column) const
 {
-    if (!valid(row, column))
-        return QString();
-    return lookUp<QString>(cellStyleIfAny(row, column), rowStyleIfAny(row), m_columns[size_t(column)].style,
-                           [](const DataTableStyle &s) { return s.format; })
-        .value_or(QString());
+    return ZUI_RESOLVE(format, QString());
 }
 
 QString DataTableModel::mask(int row, int column) const
 {
-    if (!valid(row, column))
-        return QString();
-    return lookUp<QString>(cellStyleIfAny(row, column), rowStyleIfAny(row), m_columns[size_t(column)].style,
-                           [](const DataTableStyle &s) { return s.mask; })
-        .value_or(QString());
+    return ZUI_RESOLVE(mask, QString());
 }
 
 QString DataTableModel::list(int row, int column) const
 {
-    if (!valid(row, column))
-        return QString();
-    return lookUp<QString>(cellStyleIfAny(row, column), rowStyleIfAny(row), m_columns[size_t(column)].style,
-                           [](const DataTableStyle &s) { return s.list; })
-        .value_or(QString());
+    return ZUI_RESOLVE(list, QString());
 }
+
+#undef ZUI_RESOLVE
 
 int DataTableModel::barValue(int row, int column) const
 {

@@ -58,7 +58,7 @@ QString EditMask::lineEditMask() const
 {
     if (m_places.isEmpty())
         return QString();
-    static const QString special = QStringLiteral("AaNnXx90Dd#HhBb><![]{}\\;");
+    static const QString reserved = QStringLiteral("AaNnXx90Dd#HhBb><![]{}\\;");
     QString out;
     for (const Place &p : m_places) {
         switch (p.kind) {
@@ -66,7 +66,7 @@ QString EditMask::lineEditMask() const
         case 'l': out += QLatin1Char('a'); break;
         case 'x': out += QLatin1Char('x'); break;
         default:
-            if (special.contains(p.literal))
+            if (reserved.contains(p.literal))
                 out += QLatin1Char('\\');
             out += p.literal;
         }
