@@ -174,6 +174,7 @@ void DataFolderSetup::writeSettings()
 void DataFolderSetup::installFiles()
 {
     installHelp(m_folder);
+    installHcfaForm(m_folder);
 }
 
 bool DataFolderSetup::needsLogins() const
