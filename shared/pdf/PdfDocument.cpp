@@ -2,10 +2,15 @@
 
 #include "shared/pdf/PdfReportError.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QFile>
+#include <QRandomGenerator>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 void PdfErrorHandler(HPDF_STATUS errorNo, HPDF_STATUS detailNo, void *userData)
 {
@@ -241,14 +246,51 @@ QByteArray PdfDocument::bytes()
 
 void PdfDocument::saveTo(const QString &path)
 {
-    const QByteArray content = bytes();
-    QSaveFile file(path);
-    // No writing in place when the folder refuses a new file: the old file
-    // must stay whole.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        throw PdfReportError(PdfReportError::File,
-                             QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    replaceFile(path, bytes());
+}
+
+void replaceFile(const QString &path, const QByteArray &content)
+{
+    const auto fail = [&path](const QString &why) {
+        throw PdfReportError(PdfReportError::File, QStringLiteral("cannot write %1: %2").arg(path, why));
+    };
+    const QByteArray target = QFile::encodeName(path);
+    // A new file beside the old one (made with the user's usual file mode),
+    // written and synced in full before it takes the old one's place.
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        temporary = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || attempt > 100))
+            fail(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    const auto discard = [&](int error) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        fail(QString::fromLocal8Bit(std::strerror(error)));
+    };
+    qsizetype done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::write(fd, content.constData() + done, size_t(content.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            discard(n < 0 ? errno : EIO);
+        done += n;
+    }
+    if (::fsync(fd) != 0)
+        discard(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        fail(QString::fromLocal8Bit(std::strerror(error)));
+    }
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        fail(QString::fromLocal8Bit(std::strerror(error)));
+    }
 }
 
 } // namespace zpdf

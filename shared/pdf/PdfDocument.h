@@ -124,6 +124,12 @@ private:
     State m_want;
 };
 
+// Puts content in the place of the file at path: written in full to a new
+// file beside it first (in the user's usual file mode), which then replaces
+// the old one, so a failure at any step leaves the last good file as it
+// was and no partial file behind. Throws PdfReportError(File).
+void replaceFile(const QString &path, const QByteArray &content);
+
 // Text for the library's standard fonts in their WinAnsi encoding: what
 // that encoding lacks becomes "?", control characters become blanks.
 QByteArray toWinAnsi(const QString &text);

@@ -81,6 +81,15 @@ bool pdfWordAt(const QList<PdfWord> &words, const QString &text, double x, doubl
     return false;
 }
 
+QString pdfWordPlaces(const QList<PdfWord> &words, const QString &text)
+{
+    QStringList places;
+    for (const PdfWord &w : words)
+        if (w.text == text)
+            places << QStringLiteral("p%1 (%2, %3)").arg(w.page).arg(w.xMin).arg(w.baseline());
+    return text + QStringLiteral(" at: ") + places.join(QLatin1Char(' '));
+}
+
 QList<QSizeF> pdfPageSizes(const QString &path)
 {
     const QString info = QString::fromUtf8(runTool(

@@ -20,7 +20,9 @@ struct PdfWord
     double pageHeight = 0;
 
     // The word's baseline in PDF coordinates (from the bottom of the page).
-    double baseline() const { return pageHeight - yMax + 0.12 * (yMax - yMin); }
+    // poppler's box runs from the font's ascent to its descent; for the
+    // standard Helvetica the descent is 0.207 and the box 0.925 of the size.
+    double baseline() const { return pageHeight - yMax + (yMax - yMin) * 0.207 / 0.925; }
 };
 
 // pdftotext -layout: the pages' text, one string per page.
@@ -35,6 +37,8 @@ QList<PdfWord> pdfFind(const QList<PdfWord> &words, const QString &text, int pag
 // from the bottom) on page, within tolerance points.
 bool pdfWordAt(const QList<PdfWord> &words, const QString &text, double x, double y, int page = 1,
                double tolerance = 1.0);
+// Where the words text stand ("p1 (x, baseline) ..."), for failure messages.
+QString pdfWordPlaces(const QList<PdfWord> &words, const QString &text);
 // Page sizes in points.
 QList<QSizeF> pdfPageSizes(const QString &path);
 // qpdf --check: empty when the file passes, else qpdf's report.
