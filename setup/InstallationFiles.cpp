@@ -194,9 +194,9 @@ void drawPatientAndInsured(ClaimFormPainter &f)
     f.caption(L + 10, 2807, QStringLiteral("2. PATIENT'S NAME (Last Name, First Name, Middle Initial)"));
     f.caption(Centre + 10, 2807, QStringLiteral("3. PATIENT'S BIRTH DATE"));
     f.caption(1330, 2807, QStringLiteral("SEX"));
-    f.label(1330, 2735, QStringLiteral("M"), 18, true);
+    f.label(1322, 2735, QStringLiteral("M"), 20, true);
     f.check(1340, 2735);
-    f.label(1480, 2735, QStringLiteral("F"), 18, true);
+    f.label(1472, 2735, QStringLiteral("F"), 20, true);
     f.check(1490, 2735);
     f.caption(Mid + 10, 2807, QStringLiteral("4. INSURED'S NAME (Last Name, First Name, Middle Initial)"));
 
@@ -242,16 +242,16 @@ void drawPatientAndInsured(ClaimFormPainter &f)
     f.caption(Centre + 10, 2312, QStringLiteral("a. EMPLOYMENT? (CURRENT OR PREVIOUS)"));
     f.caption(Mid + 10, 2312, QStringLiteral("a. INSURED'S DATE OF BIRTH"));
     f.caption(2100, 2312, QStringLiteral("SEX"));
-    f.label(2105, 2235, QStringLiteral("M"), 18, true);
+    f.label(2097, 2235, QStringLiteral("M"), 20, true);
     f.check(2115, 2235);
-    f.label(2320, 2235, QStringLiteral("F"), 18, true);
+    f.label(2312, 2235, QStringLiteral("F"), 20, true);
     f.check(2330, 2235);
 
     f.caption(L + 10, 2212, QStringLiteral("b. OTHER INSURED'S DATE OF BIRTH"));
     f.caption(600, 2212, QStringLiteral("SEX"));
-    f.label(610, 2135, QStringLiteral("M"), 18, true);
+    f.label(602, 2135, QStringLiteral("M"), 20, true);
     f.check(620, 2135);
-    f.label(785, 2135, QStringLiteral("F"), 18, true);
+    f.label(777, 2135, QStringLiteral("F"), 20, true);
     f.check(795, 2135);
     f.caption(Centre + 10, 2212, QStringLiteral("b. AUTO ACCIDENT?"));
     f.caption(1420, 2212, QStringLiteral("PLACE (State)"), 0, 16);
