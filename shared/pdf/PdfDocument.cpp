@@ -35,13 +35,16 @@ QByteArray toWinAnsi(const QString &text)
         0, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022, 0x2013, 0x2014,
         0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0, 0x017e, 0x0178,
     };
-    QByteArray out;
-    out.reserve(text.size());
-    for (const char32_t c : text.toUcs4()) {
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *to = out.data();
+    const QChar *from = text.constData();
+    const QChar *end = from + text.size();
+    for (; from < end; ++from) {
+        const char16_t c = from->unicode();
         if (c < 0x20 || c == 0x7f) {
-            out.append(' ');
+            *to++ = ' ';
         } else if (c < 0x80 || (c >= 0xa0 && c <= 0xff)) {
-            out.append(char(c));
+            *to++ = char(c);
         } else {
             char byte = '?';
             for (int i = 0; i < 32; ++i) {
@@ -50,9 +53,13 @@ QByteArray toWinAnsi(const QString &text)
                     break;
                 }
             }
-            out.append(byte);
+            // A character outside the basic plane is one "?".
+            if (from->isHighSurrogate() && from + 1 < end && from[1].isLowSurrogate())
+                ++from;
+            *to++ = byte;
         }
     }
+    out.truncate(to - out.constData());
     return out;
 }
 
@@ -256,7 +263,9 @@ void replaceFile(const QString &path, const QByteArray &content)
     };
     const QByteArray target = QFile::encodeName(path);
     // A new file beside the old one (made with the user's usual file mode),
-    // written and synced in full before it takes the old one's place.
+    // written in full before it takes the old one's place. Reports are made
+    // again at will, so no sync to the disk: renaming over the old file is
+    // what keeps a half-written file out of its place.
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0; ++attempt) {
@@ -279,8 +288,6 @@ void replaceFile(const QString &path, const QByteArray &content)
             discard(n < 0 ? errno : EIO);
         done += n;
     }
-    if (::fsync(fd) != 0)
-        discard(errno);
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temporary.constData());
