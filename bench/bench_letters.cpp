@@ -40,6 +40,17 @@ void showText(HPDF_Page page, HPDF_Font font, double size, double x, double y, c
     HPDF_Page_EndText(page);
 }
 
+void showBody(HPDF_Page page, HPDF_Font font, const QStringList &body)
+{
+    HPDF_Page_BeginText(page);
+    HPDF_Page_SetFontAndSize(page, font, 10);
+    HPDF_Page_SetTextLeading(page, 10);
+    HPDF_Page_MoveTextPos(page, 60, 440);
+    for (const QString &line : body)
+        HPDF_Page_ShowTextNextLine(page, line.toLatin1().constData());
+    HPDF_Page_EndText(page);
+}
+
 // The mass letters' pages, outline and texts straight through libhpdf.
 void bareLetters(const QString &path, const QStringList &r, const QStringList &body)
 {
@@ -72,13 +83,7 @@ void bareLetters(const QString &path, const QStringList &r, const QStringList &b
         showText(page, font, 12, 60, 575, f(4).toLatin1());
         showText(page, font, 12, 60, 560, (f(5) + QStringLiteral(", ") + f(6) + QStringLiteral(",  ") + f(7)).toLatin1());
         showText(page, font, 12, 60, 460, (QStringLiteral("Dear: ") + f(3)).toLatin1());
-        HPDF_Page_BeginText(page);
-        HPDF_Page_SetFontAndSize(page, font, 10);
-        HPDF_Page_SetTextLeading(page, 10);
-        HPDF_Page_MoveTextPos(page, 60, 440);
-        for (const QString &line : body)
-            HPDF_Page_ShowTextNextLine(page, line.toLatin1().constData());
-        HPDF_Page_EndText(page);
+        showBody(page, font, body);
     }
     HPDF_SaveToFile(pdf, QFile::encodeName(path).constData());
     HPDF_Free(pdf);
@@ -99,13 +104,7 @@ void bareLetter(const QString &path, const QStringList &values, const QStringLis
     HPDF_Page_ShowTextNextLine(page, values.at(3).toLatin1().constData());
     HPDF_Page_EndText(page);
     showText(page, font, 12, 60, 460, (QStringLiteral("Dear: ") + values.at(1)).toLatin1());
-    HPDF_Page_BeginText(page);
-    HPDF_Page_SetFontAndSize(page, font, 10);
-    HPDF_Page_SetTextLeading(page, 10);
-    HPDF_Page_MoveTextPos(page, 60, 440);
-    for (const QString &line : body)
-        HPDF_Page_ShowTextNextLine(page, line.toLatin1().constData());
-    HPDF_Page_EndText(page);
+    showBody(page, font, body);
     HPDF_SaveToFile(pdf, QFile::encodeName(path).constData());
     HPDF_Free(pdf);
 }

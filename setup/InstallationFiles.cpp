@@ -99,6 +99,21 @@ public:
             label(x + 40, y, text);
     }
 
+    // A check square with its caption before it.
+    void labelledCheck(double x, double y, const QString &text, int pixels = 18)
+    {
+        label(x - 18, y, text, pixels, true);
+        check(x, y);
+    }
+
+    // "SEX" over the male and female squares of a row.
+    void sexBoxes(double captionX, double captionTop, double male, double female, double y)
+    {
+        caption(captionX, captionTop, QStringLiteral("SEX"));
+        labelledCheck(male, y, QStringLiteral("M"), 20);
+        labelledCheck(female, y, QStringLiteral("F"), 20);
+    }
+
     // Text turned to read upward, centred on (x, y).
     void upward(double x, double y, const QString &text, int pixels)
     {
@@ -193,21 +208,15 @@ void drawPatientAndInsured(ClaimFormPainter &f)
 
     f.caption(L + 10, 2807, QStringLiteral("2. PATIENT'S NAME (Last Name, First Name, Middle Initial)"));
     f.caption(Centre + 10, 2807, QStringLiteral("3. PATIENT'S BIRTH DATE"));
-    f.caption(1330, 2807, QStringLiteral("SEX"));
-    f.label(1322, 2735, QStringLiteral("M"), 20, true);
-    f.check(1340, 2735);
-    f.label(1472, 2735, QStringLiteral("F"), 20, true);
-    f.check(1490, 2735);
+    f.sexBoxes(1330, 2807, 1340, 1490, 2735);
     f.caption(Mid + 10, 2807, QStringLiteral("4. INSURED'S NAME (Last Name, First Name, Middle Initial)"));
 
     f.caption(L + 10, 2712, QStringLiteral("5. PATIENT'S ADDRESS (No., Street)"));
     f.caption(Centre + 10, 2712, QStringLiteral("6. PATIENT RELATIONSHIP TO INSURED"));
     const struct { double x; const char *name; } relations[] = {
         {1065, "Self"}, {1220, "Spouse"}, {1340, "Child"}, {1490, "Other"}};
-    for (const auto &r : relations) {
-        f.label(r.x - 18, 2635, QLatin1String(r.name), 18, true);
-        f.check(r.x, 2635);
-    }
+    for (const auto &r : relations)
+        f.labelledCheck(r.x, 2635, QLatin1String(r.name));
     f.caption(Mid + 10, 2712, QStringLiteral("7. INSURED'S ADDRESS (No., Street)"));
 
     f.caption(L + 10, 2612, QStringLiteral("CITY"));
@@ -221,10 +230,10 @@ void drawPatientAndInsured(ClaimFormPainter &f)
         if (name.endsWith(QLatin1String(" Student"))) {
             f.label(s.x - 18, s.y + 22, name.section(QLatin1Char(' '), 0, 0), 16, true);
             f.label(s.x - 18, s.y, QStringLiteral("Student"), 16, true);
+            f.check(s.x, s.y);
         } else {
-            f.label(s.x - 18, s.y, name, 18, true);
+            f.labelledCheck(s.x, s.y, name);
         }
-        f.check(s.x, s.y);
     }
     f.caption(Mid + 10, 2612, QStringLiteral("CITY"));
     f.caption(2280, 2612, QStringLiteral("STATE"));
@@ -241,18 +250,10 @@ void drawPatientAndInsured(ClaimFormPainter &f)
     f.caption(L + 10, 2312, QStringLiteral("a. OTHER INSURED'S POLICY OR GROUP NUMBER"));
     f.caption(Centre + 10, 2312, QStringLiteral("a. EMPLOYMENT? (CURRENT OR PREVIOUS)"));
     f.caption(Mid + 10, 2312, QStringLiteral("a. INSURED'S DATE OF BIRTH"));
-    f.caption(2100, 2312, QStringLiteral("SEX"));
-    f.label(2097, 2235, QStringLiteral("M"), 20, true);
-    f.check(2115, 2235);
-    f.label(2312, 2235, QStringLiteral("F"), 20, true);
-    f.check(2330, 2235);
+    f.sexBoxes(2100, 2312, 2115, 2330, 2235);
 
     f.caption(L + 10, 2212, QStringLiteral("b. OTHER INSURED'S DATE OF BIRTH"));
-    f.caption(600, 2212, QStringLiteral("SEX"));
-    f.label(602, 2135, QStringLiteral("M"), 20, true);
-    f.check(620, 2135);
-    f.label(777, 2135, QStringLiteral("F"), 20, true);
-    f.check(795, 2135);
+    f.sexBoxes(600, 2212, 620, 795, 2135);
     f.caption(Centre + 10, 2212, QStringLiteral("b. AUTO ACCIDENT?"));
     f.caption(1420, 2212, QStringLiteral("PLACE (State)"), 0, 16);
     f.caption(Mid + 10, 2212, QStringLiteral("b. EMPLOYER'S NAME OR SCHOOL NAME"));

@@ -22,6 +22,17 @@ void drawNotes(PdfDocument &doc, const QString &note, int width, const QFont &ed
     });
 }
 
+// The five services (date, procedure, doctor; never the amount) from y
+// down, step apart.
+void drawServices(PdfDocument &doc, const QStringList &values, double y, double step)
+{
+    for (int r = 0; r < 5; ++r, y -= step) {
+        doc.text(55, y, values.value(3 + 4 * r));
+        doc.text(130, y, values.value(4 + 4 * r));
+        doc.text(400, y, values.value(5 + 4 * r));
+    }
+}
+
 void drawProposalSignatures(PdfDocument &doc)
 {
     doc.setFontSize(12);
@@ -81,14 +92,8 @@ void drawFeeProposal(PdfDocument &doc, const QStringList &values, const QFont &e
     doc.text(60, 700, values.value(37));
     doc.text(400, 690, values.value(2));
 
-    // Service amounts stay off the proposal.
     doc.setFontSize(10);
-    for (int r = 0; r < 5; ++r) {
-        const double y = 590 - 20 * r;
-        doc.text(55, y, values.value(3 + 4 * r));
-        doc.text(130, y, values.value(4 + 4 * r));
-        doc.text(400, y, values.value(5 + 4 * r));
-    }
+    drawServices(doc, values, 590, 20);
 
     for (int r = 0; r < 7; ++r) {
         const double y = 450 - 20 * r;
@@ -142,12 +147,7 @@ void drawInvoice(PdfDocument &doc, const QStringList &values, const QFont &editF
     for (double y : {525, 410, 305, 255})
         doc.line(50, y, 550, y);
 
-    for (int r = 0; r < 5; ++r) {
-        const double y = 510 - 15 * r;
-        doc.text(55, y, values.value(3 + 4 * r));
-        doc.text(130, y, values.value(4 + 4 * r));
-        doc.text(400, y, values.value(5 + 4 * r));
-    }
+    drawServices(doc, values, 510, 15);
     for (int r = 0; r < 7; ++r) {
         const double y = 400 - 15 * r;
         doc.text(50, y, fees.at(r));

@@ -80,15 +80,6 @@ double alignedX(const Place &p, const QString &text)
     return p.rightAligned ? p.x - (text.size() - 3) * 22.5 : p.x;
 }
 
-QStringList linesOf(const QString &text)
-{
-    QStringList lines;
-    const int count = CountLines(text);
-    for (int i = 0; i < count; ++i)
-        lines << GetLine(text, i);
-    return lines;
-}
-
 // The resolution a JPEG file states in its JFIF header, in dots per inch;
 // 0 when it states none.
 double jfifDotsPerInch(const QString &path)
@@ -161,7 +152,7 @@ void drawHcfa1500(PdfDocument &doc, const QStringList &values, const QString &im
 
     // Carrier name and address: value 2, then the lines of value 3.
     const QPointF carrier = place(1500, 3165);
-    doc.textLines(carrier.x(), carrier.y(), 9, QStringList{value(2)} + linesOf(value(3)));
+    doc.textLines(carrier.x(), carrier.y(), 9, QStringList{value(2)} + GetLines(value(3)));
 
     // Box 2: last name, first name and, when given, the middle initial.
     QString name = value(11) + QLatin1Char(',') + value(13);
@@ -184,9 +175,9 @@ void drawHcfa1500(PdfDocument &doc, const QStringList &values, const QString &im
     // Box 32 facility, box 33 physician: their lines, the first 9 points
     // below the mark.
     const QPointF facility = place(780, 370);
-    doc.textLines(facility.x(), facility.y(), 9, linesOf(value(173)));
+    doc.textLines(facility.x(), facility.y(), 9, GetLines(value(173)));
     const QPointF physician = place(1590, 375);
-    doc.textLines(physician.x(), physician.y(), 9, linesOf(value(174)));
+    doc.textLines(physician.x(), physician.y(), 9, GetLines(value(174)));
 }
 
 } // namespace zpdf

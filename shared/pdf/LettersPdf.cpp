@@ -49,11 +49,7 @@ void drawLetter(PdfDocument &doc, const QStringList &values, const QStringList &
     doc.setFontSize(12);
     doc.text(60, 590, values.value(1));
     doc.text(400, 490, values.value(2));
-    QStringList address;
-    const QString addressText = values.value(3);
-    for (int i = 0, n = CountLines(addressText); i < n; ++i)
-        address << GetLine(addressText, i);
-    doc.textLines(60, 580, 12, address);
+    doc.textLines(60, 580, 12, GetLines(values.value(3)));
     doc.text(60, 460, QStringLiteral("Dear: ") + values.value(1));
     drawBody(doc, 0, body);
 }

@@ -74,15 +74,6 @@ const Dividers RowDividers[] = {
     {430, 390, {205, 305, 430}},
 };
 
-QStringList linesOf(const QString &text)
-{
-    QStringList lines;
-    const int count = CountLines(text);
-    for (int i = 0; i < count; ++i)
-        lines << GetLine(text, i);
-    return lines;
-}
-
 void drawSheet(PdfDocument &doc, const QStringList &record, const QString &headerText)
 {
     drawTitleBand(doc, ProfileBand, QStringLiteral("Patient Profile"), headerText);
@@ -115,9 +106,9 @@ void drawSheet(PdfDocument &doc, const QStringList &record, const QString &heade
     for (const Value &v : Values)
         doc.text(v.x, v.y, value(v.element));
     doc.text(35, 560, value(32));
-    doc.textLines(35, 560, 10, linesOf(value(33)));
+    doc.textLines(35, 560, 10, GetLines(value(33)));
     doc.text(310, 560, value(62));
-    doc.textLines(310, 560, 10, linesOf(value(63)));
+    doc.textLines(310, 560, 10, GetLines(value(63)));
     doc.text(35, 440, QStringLiteral("(Name:)  ") + value(57) + QStringLiteral("   (Address:)  ") + value(58)
                           + QStringLiteral("   (Phone:)  ") + value(59));
 

@@ -28,3 +28,12 @@ QString GetLine(const QString &text, int n)
         pos = found + 2; // CountLines guarantees another pair before line n
     }
 }
+
+QStringList GetLines(const QString &text)
+{
+    QStringList lines;
+    const int count = CountLines(text);
+    for (int i = 0; i < count; ++i)
+        lines << GetLine(text, i);
+    return lines;
+}

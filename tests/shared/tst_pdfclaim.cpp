@@ -39,12 +39,6 @@ class tst_PdfClaim : public QObject
         QVERIFY(image.save(QDir(folder).filePath(QStringLiteral("HCFA1500.jpg")), "jpeg"));
     }
 
-    static void checkDocument(const QString &path, QSizeF size)
-    {
-        const QString problems = ztest::qpdfProblems(path);
-        QVERIFY2(problems.isEmpty(), qPrintable(problems));
-        QCOMPARE(ztest::pdfPageSizes(path), QList<QSizeF>{size});
-    }
 
 private slots:
     void installedFormIsALetterSheetAt300Dpi()
@@ -58,7 +52,7 @@ private slots:
         QVERIFY(CPdfReport(m_folder.path()).WriteHcfa1500(path, numbered(), true, 20, 30));
         // 2550 x 3300 pixels at 300 dpi: a letter page, on which the
         // 9-point values fill the boxes.
-        checkDocument(path, QSizeF(612, 792));
+        ZTEST_VERIFY_PDF(path, 1, QSizeF(612, 792));
         const QList<ztest::PdfWord> w = ztest::pdfWords(path);
         const double s = 612.0 / 2550;
         QVERIFY2(pdfWordAt(w, QStringLiteral("v47"), 1600 * s, 2830 * s),
@@ -100,7 +94,7 @@ private slots:
         }
         const QString path = dir.filePath(QStringLiteral("claim.pdf"));
         QVERIFY(CPdfReport(dir.path()).WriteHcfa1500(path, numbered(), false, 0, 0));
-        checkDocument(path, page);
+        ZTEST_VERIFY_PDF(path, 1, page);
         const QList<ztest::PdfWord> w = ztest::pdfWords(path);
         const double sx = page.width() / 2550;
         const double sy = page.height() / 3300;
@@ -133,7 +127,7 @@ private slots:
         values[173] = QStringLiteral("Facility\r\nFacility Street");
         values[174] = QStringLiteral("Physician\r\nPhysician Street");
         QVERIFY(CPdfReport(dir.path()).WriteHcfa1500(path, values, fullForm, 20, 30));
-        checkDocument(path, QSizeF(2550, 3300));
+        ZTEST_VERIFY_PDF(path, 1, QSizeF(2550, 3300));
         const QList<ztest::PdfWord> w = ztest::pdfWords(path);
         const auto at = [&](const QString &text, double x, double y) {
             return pdfWordAt(w, text, x + dx, y + dy);
@@ -207,7 +201,7 @@ private slots:
         values[168] = total;
         const QString path = dir.filePath(QStringLiteral("claim.pdf"));
         QVERIFY(CPdfReport(dir.path()).WriteHcfa1500(path, values, false, 0, 0));
-        checkDocument(path, QSizeF(2550, 3300));
+        ZTEST_VERIFY_PDF(path, 1, QSizeF(2550, 3300));
         QVERIFY(pdfWordAt(ztest::pdfWords(path), total, x, 440));
     }
 
@@ -328,7 +322,7 @@ private slots:
         v[177] = QStringLiteral("IL");
         const QString path = m_folder.filePath(QStringLiteral("PDFReport/SJ000123_HCFA1500.pdf"));
         QVERIFY(CPdfReport(m_folder.path()).WriteHcfa1500(path, v, true, 0, 0));
-        checkDocument(path, QSizeF(612, 792));
+        ZTEST_VERIFY_PDF(path, 1, QSizeF(612, 792));
         ztest::pdfPagePng(path, 1, QStringLiteral("pdf_hcfa1500"), 150);
     }
 };

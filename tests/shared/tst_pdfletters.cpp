@@ -34,15 +34,6 @@ class tst_PdfLetters : public QObject
                 QStringLiteral("vip")};
     }
 
-    static void checkDocument(const QString &path, int pages)
-    {
-        const QString problems = ztest::qpdfProblems(path);
-        QVERIFY2(problems.isEmpty(), qPrintable(problems));
-        const QList<QSizeF> sizes = ztest::pdfPageSizes(path);
-        QCOMPARE(sizes.size(), pages);
-        for (const QSizeF &size : sizes)
-            QCOMPARE(size, QSizeF(612, 792));
-    }
 
 private slots:
     void letterPages_data()
@@ -66,7 +57,7 @@ private slots:
                                               QStringLiteral("12 Elm Street\r\nSpringfield IL 62701"),
                                               QStringLiteral("not drawn")},
                                              body(lines));
-        checkDocument(path, pages);
+        ZTEST_VERIFY_PDF(path, pages);
         const QList<ztest::PdfWord> w = ztest::pdfWords(path);
         QVERIFY(pdfWordAt(w, QStringLiteral("John"), 60, 590));
         QVERIFY(pdfWordAt(w, QStringLiteral("03/15/2024"), 400, 490));
@@ -97,7 +88,7 @@ private slots:
         CPdfReport(m_dir.path()).WriteLetter(path, {QString(), QStringLiteral("Ann Lee"), QStringLiteral("03/15/2024"),
                                                     QStringLiteral("PO Box 7")},
                                              body(2));
-        checkDocument(path, 1);
+        ZTEST_VERIFY_PDF(path, 1);
         const QList<ztest::PdfWord> w = ztest::pdfWords(path);
         QVERIFY(pdfWordAt(w, QStringLiteral("PO"), 60, 568));
         const QString page = ztest::pdfPages(path).value(0);
@@ -112,7 +103,7 @@ private slots:
         recipients << recipient(QStringLiteral("Lee"), QStringLiteral("Ann"), QStringLiteral("Peoria"));
         const QString path = m_dir.filePath(QStringLiteral("Group_MaillAll.pdf"));
         CPdfReport(m_dir.path()).WriteLetters(path, recipients, body(40));
-        checkDocument(path, 6);
+        ZTEST_VERIFY_PDF(path, 6);
 
         const QList<ztest::PdfWord> w = ztest::pdfWords(path);
         const struct { const char *name; const char *first; const char *city; int page; } letters[] = {
@@ -172,7 +163,7 @@ private slots:
         recipients = recipients.mid(0, elements);
         const QString path = m_dir.filePath(QStringLiteral("Some_MaillAll.pdf"));
         CPdfReport(m_dir.path()).WriteLetters(path, recipients, body(3));
-        checkDocument(path, letters);
+        ZTEST_VERIFY_PDF(path, letters);
     }
 
     void labelSheet()
@@ -183,7 +174,7 @@ private slots:
                                  QStringLiteral("Dr.Adams"), QStringLiteral("hidden"), QStringLiteral("05/01/2024"),
                                  QStringLiteral("04/12/1961")};
         CPdfReport(m_dir.path()).WriteLabel(path, values);
-        checkDocument(path, 1);
+        ZTEST_VERIFY_PDF(path, 1);
         const QList<ztest::PdfWord> w = ztest::pdfWords(path);
         const double columns[] = {20, 220, 420};
         const double rows[] = {785, 710, 645, 570, 495, 425, 350, 280, 210, 135};
@@ -214,7 +205,7 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("Lee_Label.pdf"));
         CPdfReport(m_dir.path()).WriteLabel(path, {QStringLiteral("LA000007"), QStringLiteral("Lee"), QString(),
                                                   QStringLiteral("Ann"), QStringLiteral("F"), QStringLiteral("40")});
-        checkDocument(path, 1);
+        ZTEST_VERIFY_PDF(path, 1);
         const QStringList lines = ztest::pdfText(path).split(QLatin1Char('\n'));
         QVERIFY(lines.first().contains(QRegularExpression(QStringLiteral("^\\s*Lee, Ann\\s+LA000007"))));
         QVERIFY(!ztest::pdfText(path).contains(QStringLiteral("Ann .")));

@@ -28,17 +28,6 @@ class tst_PdfReport : public QObject
 
     QString pdf(const QString &name) const { return m_folder.filePath(QStringLiteral("PDFReport/") + name); }
 
-    // The file is a sound PDF of pages US Letter pages.
-    static void checkDocument(const QString &path, int pages)
-    {
-        QVERIFY2(QFile::exists(path), qPrintable(path));
-        const QString problems = ztest::qpdfProblems(path);
-        QVERIFY2(problems.isEmpty(), qPrintable(problems));
-        const QList<QSizeF> sizes = ztest::pdfPageSizes(path);
-        QCOMPARE(sizes.size(), pages);
-        for (const QSizeF &size : sizes)
-            QCOMPARE(size, QSizeF(612, 792));
-    }
 
     // Texts appear on the page in this order when read as lines.
     static void checkOrder(const QString &page, const QStringList &texts)
@@ -86,7 +75,7 @@ private slots:
     {
         const QString path = pdf(QStringLiteral("Smith_John_Profile.pdf"));
         CPdfReport(m_folder.path()).WritePatientProfile(path, reportdata::profileRecord());
-        checkDocument(path, 1);
+        ZTEST_VERIFY_PDF(path, 1);
         const QList<ztest::PdfWord> w = ztest::pdfWords(path);
         // Band, captions, values, company addresses line by line.
         const struct { const char *text; double x, y; } places[] = {
@@ -134,7 +123,7 @@ private slots:
         record[2].clear();
         const QString path = pdf(QStringLiteral("NoInsurance_Profile.pdf"));
         CPdfReport(m_folder.path()).WritePatientProfile(path, record);
-        checkDocument(path, 1);
+        ZTEST_VERIFY_PDF(path, 1);
         const QList<ztest::PdfWord> w = ztest::pdfWords(path);
         QVERIFY(ztest::pdfFind(w, QStringLiteral("Q")).isEmpty());
         QVERIFY(pdfWordAt(w, QStringLiteral("Male"), 420, 720));
@@ -165,7 +154,7 @@ private slots:
             text << QStringLiteral("Office%1 text   ").arg(i);
         const QString path = pdf(QStringLiteral("FreeText_Profile.pdf"));
         CPdfReport(m_folder.path()).WritePatientProfile(path, reportdata::profileRecord(text.join(QStringLiteral("\r\n")), given));
-        checkDocument(path, pages);
+        ZTEST_VERIFY_PDF(path, pages);
         const QList<ztest::PdfWord> w = ztest::pdfWords(path);
         if (lines == 0) {
             QVERIFY(ztest::pdfFind(w, QStringLiteral("Office1")).isEmpty());
@@ -199,7 +188,7 @@ private slots:
         QFETCH(QString, shownPattern);
         const QString path = pdf(QStringLiteral("SJ000123_Visit.pdf"));
         CPdfReport(m_folder.path()).WriteProgressNotes(path, reportdata::visit(QStringLiteral("Healing well."), middle));
-        checkDocument(path, 1);
+        ZTEST_VERIFY_PDF(path, 1);
         const QString page = ztest::pdfPages(path).value(0);
         const QRegularExpression nameLine(QStringLiteral("Patient Name:\\s+") + shownPattern
                                           + QStringLiteral("\\s+Visit Date:\\s+03/15/2024"));
@@ -210,7 +199,7 @@ private slots:
     {
         const QString path = pdf(QStringLiteral("Notes_Visit.pdf"));
         CPdfReport(m_folder.path()).WriteProgressNotes(path, reportdata::visit(reportdata::longNote(6)));
-        checkDocument(path, 1);
+        ZTEST_VERIFY_PDF(path, 1);
         const QList<ztest::PdfWord> w = ztest::pdfWords(path);
         const struct { const char *text; double x, y; } places[] = {
             {"Progress", 60, 740}, {"Lakeside", 450, 740}, {"Patient", 55, 700}, {"Visit", 400, 700},
@@ -234,7 +223,7 @@ private slots:
             lines << QStringLiteral("Line%1").arg(i);
         const QString path = pdf(QStringLiteral("Long_Visit.pdf"));
         CPdfReport(m_folder.path()).WriteProgressNotes(path, reportdata::visit(lines.join(QStringLiteral("\r\n"))));
-        checkDocument(path, 2);
+        ZTEST_VERIFY_PDF(path, 2);
         const QList<ztest::PdfWord> w = ztest::pdfWords(path);
         // 43 lines from 558 down to 54, above the signature line.
         QVERIFY(pdfWordAt(w, QStringLiteral("Line1"), 55, 558));
@@ -249,7 +238,7 @@ private slots:
     {
         const QString path = pdf(QStringLiteral("Empty_Visit.pdf"));
         CPdfReport(m_folder.path()).WriteProgressNotes(path, reportdata::visit(QString()));
-        checkDocument(path, 1);
+        ZTEST_VERIFY_PDF(path, 1);
         const QString page = ztest::pdfPages(path).value(0);
         const QString afterNotes = page.mid(page.indexOf(QStringLiteral("Notes:")) + 6);
         QCOMPARE(afterNotes.section(QStringLiteral("Signature:"), 0, 0).trimmed(), QString());
@@ -285,8 +274,8 @@ private slots:
         CPdfReport(m_folder.path()).WriteFeeProposal(proposal, reportdata::feeDocument());
         CPdfReport(m_folder.path()).WriteInvoice(invoice, reportdata::feeDocument());
         settings.setValue(QLatin1String(zset::InstallSettings::KeyOfficeType), 1);
-        checkDocument(proposal, 1);
-        checkDocument(invoice, 1);
+        ZTEST_VERIFY_PDF(proposal, 1);
+        ZTEST_VERIFY_PDF(invoice, 1);
         const QStringList fees{QStringLiteral("$4,500.00"), QStringLiteral("$1,200.00"), QStringLiteral("$800.00"),
                                QStringLiteral("$300.00"), QStringLiteral("$150.00"), QStringLiteral("$50.00"),
                                QStringLiteral("$7,000.00")};
@@ -314,7 +303,7 @@ private slots:
         QStringList values = reportdata::feeDocument();
         values[37] = QStringLiteral("John Smith");
         CPdfReport(m_folder.path()).WriteFeeProposal(path, values);
-        checkDocument(path, 1);
+        ZTEST_VERIFY_PDF(path, 1);
         const QList<ztest::PdfWord> w = ztest::pdfWords(path);
         const struct { const char *text; double x, y; } places[] = {
             {"Professional", 50, 740}, {"Lakeside", 450, 740}, {"Date", 55, 620}, {"Procedure", 135, 620},
@@ -341,7 +330,7 @@ private slots:
         // A bill-to line wider than 150 pixels goes on to a further line.
         values[37] = QStringLiteral("John Smith\r\n12 Elm Street Apartment 4B Rear Entrance\r\nSpringfield IL 62701");
         CPdfReport(m_folder.path()).WriteInvoice(path, values);
-        checkDocument(path, 1);
+        ZTEST_VERIFY_PDF(path, 1);
         const QList<ztest::PdfWord> w = ztest::pdfWords(path);
         const struct { const char *text; double x, y; } places[] = {
             {"Invoice", 360, 769}, {"Lakeside", 520, 770}, {"Bill", 330, 630}, {"Bill", 20, 630},
@@ -365,7 +354,7 @@ private slots:
     {
         const QString path = pdf(QStringLiteral("SJ000123_InsuranceInvoice.pdf"));
         CPdfReport(m_folder.path()).WriteInsuranceBill(path, reportdata::insuranceBill());
-        checkDocument(path, 1);
+        ZTEST_VERIFY_PDF(path, 1);
         const QList<ztest::PdfWord> w = ztest::pdfWords(path);
         const struct { const char *text; double x, y; } places[] = {
             {"Insurance", 50, 740}, {"Smith,John", 60, 710}, {"ID:", 350, 710}, {"Invoice#", 60, 690},
@@ -419,7 +408,7 @@ private slots:
             report.WriteInvoice(path, reportdata::feeDocument(notes));
         else
             report.WriteFeeProposal(path, reportdata::feeDocument(notes));
-        checkDocument(path, 2);
+        ZTEST_VERIFY_PDF(path, 2);
         const QList<ztest::PdfWord> w = ztest::pdfWords(path);
         QVERIFY(pdfWordAt(w, QStringLiteral("Note1"), x, firstY));
         // Every line once, the rest on page 2 from the top under "Notes".
@@ -458,7 +447,7 @@ private slots:
         QFETCH(bool, message);
         const QString path = pdf(kind + QStringLiteral("_old.pdf"));
         write(kind, path);
-        checkDocument(path, 1);
+        ZTEST_VERIFY_PDF(path, 1);
         QFile old(path);
         QVERIFY(old.open(QIODevice::ReadOnly));
         const QByteArray good = old.readAll();

@@ -116,6 +116,22 @@ QString qpdfProblems(const QString &path)
     return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
 }
 
+QString pdfDocumentProblems(const QString &path, int pages, QSizeF pageSize)
+{
+    if (!QFile::exists(path))
+        return path + QStringLiteral(" is missing");
+    const QString problems = qpdfProblems(path);
+    if (!problems.isEmpty())
+        return problems;
+    const QList<QSizeF> sizes = pdfPageSizes(path);
+    if (sizes.size() != pages)
+        return QStringLiteral("%1 pages, not %2").arg(sizes.size()).arg(pages);
+    for (const QSizeF &size : sizes)
+        if (size != pageSize)
+            return QStringLiteral("a page of %1 x %2 points").arg(size.width()).arg(size.height());
+    return QString();
+}
+
 QByteArray qpdfJson(const QString &path)
 {
     return runTool(QStringLiteral("qpdf"), {QStringLiteral("--json"), path});

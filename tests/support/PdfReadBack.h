@@ -43,6 +43,17 @@ QString pdfWordPlaces(const QList<PdfWord> &words, const QString &text);
 QList<QSizeF> pdfPageSizes(const QString &path);
 // qpdf --check: empty when the file passes, else qpdf's report.
 QString qpdfProblems(const QString &path);
+// What is wrong with a document that should pass qpdf --check and have
+// pages pages of pageSize points; empty when nothing is.
+QString pdfDocumentProblems(const QString &path, int pages, QSizeF pageSize = QSizeF(612, 792));
+// Fails the running test when the document is not as pdfDocumentProblems
+// wants it: ZTEST_VERIFY_PDF(path, pages[, pageSize]).
+#define ZTEST_VERIFY_PDF(path, ...)                                                          \
+    do {                                                                                     \
+        const QString pdfProblems_ = ztest::pdfDocumentProblems(path, __VA_ARGS__);           \
+        QVERIFY2(pdfProblems_.isEmpty(), qPrintable(pdfProblems_));                          \
+    } while (false)
+
 // qpdf --json output of the document (outlines, pages, ...).
 QByteArray qpdfJson(const QString &path);
 // Renders page (from 1) to <name>.png in the build's screenshot folder at
