@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
@@ -416,6 +417,11 @@ void installHcfaForm(const QString &folder)
     const QString path = QDir(folder).filePath(QStringLiteral("HCFA1500.jpg"));
     if (QFile::exists(path))
         return;
+    // Text needs the fonts of a GUI application (the set-up command makes one).
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        qWarning("HCFA1500.jpg not drawn: no GUI application");
+        return;
+    }
     QImage image(2550, 3300, QImage::Format_RGB32);
     image.fill(Qt::white);
     // 300 dpi: the claim writer makes the page the size of a letter sheet.

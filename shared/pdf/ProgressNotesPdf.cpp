@@ -39,6 +39,7 @@ void drawProgressNotes(PdfDocument &doc, const QStringList &visit, const QFont &
     doc.text(55, 640, QStringLiteral("Reason For Visit:"));
 
     doc.setLineWidth(2);
+    doc.setStroke(Black);
     doc.line(50, 600, 550, 600);
 
     doc.setFontSize(12);

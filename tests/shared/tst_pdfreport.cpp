@@ -8,6 +8,7 @@
 #include "tests/support/TestDataFolder.h"
 
 #include <QDir>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -213,7 +214,14 @@ private slots:
         const QList<ztest::PdfWord> second = ztest::pdfFind(w, QStringLiteral("Sentence3"));
         QCOMPARE(second.size(), 1);
         QVERIFY(second.first().baseline() < 558);
-        ztest::pdfPagePng(path, 1, QStringLiteral("pdf_progress_notes"));
+        // The rule under the visit is black, not the band's blue (100 dpi:
+        // y 600 is row 267, x 300 column 417).
+        const QImage png(ztest::pdfPagePng(path, 1, QStringLiteral("pdf_progress_notes")));
+        QCOMPARE(png.size(), QSize(850, 1100));
+        const QColor rule = png.pixelColor(417, 267);
+        QVERIFY2(rule.red() < 60 && rule.green() < 60 && rule.blue() < 60, qPrintable(rule.name()));
+        const QColor band = png.pixelColor(417, 60); // y 750
+        QVERIFY2(band.blue() > 200 && band.red() < 160, qPrintable(band.name()));
     }
 
     void progressNotesLongNoteContinues()
