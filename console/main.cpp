@@ -1,4 +1,5 @@
 #include "platform/ui/MessageBox.h"
+#include "shared/SuiteProgram.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -6,6 +7,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    zshared::setSuiteProgram(zshared::SuiteProgram::Console);
     QApplication::setApplicationName(QStringLiteral("Zenta_Console"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zenta Console"));
     zui::installResponderFromEnvironment();

@@ -8,6 +8,9 @@ namespace zset {
 const char *const InstallSettings::KeyOfficeType = "Office/OfficeType";
 const char *const InstallSettings::KeyInstallationId = "Office/InstallationId";
 const char *const InstallSettings::KeyReportHeaderText = "Reports/ReportHeaderText";
+const char *const InstallSettings::KeySendmailPath = "Mail/SendmailPath";
+const char *const InstallSettings::KeyUpgradeSetupProgram = "Upgrade/SetupProgram";
+const char *const InstallSettings::KeyUpgradePublicKey = "Upgrade/PublicKey";
 
 InstallSettings::InstallSettings(const QString &dataFolder)
     : m_path(QDir(dataFolder).filePath(QLatin1String(FileName)))
@@ -41,6 +44,23 @@ QString InstallSettings::installationId() const
 QString InstallSettings::reportHeaderText() const
 {
     return value(QLatin1String(KeyReportHeaderText), QStringLiteral("Zenta")).toString();
+}
+
+QString InstallSettings::sendmailPath() const
+{
+    const QString path = value(QLatin1String(KeySendmailPath)).toString();
+    return path.isEmpty() ? QLatin1String(DefaultSendmailPath) : path;
+}
+
+QString InstallSettings::upgradeSetupProgram() const
+{
+    const QString name = value(QLatin1String(KeyUpgradeSetupProgram)).toString();
+    return name.isEmpty() ? QLatin1String(DefaultUpgradeSetupProgram) : name;
+}
+
+QString InstallSettings::upgradePublicKey() const
+{
+    return value(QLatin1String(KeyUpgradePublicKey)).toString();
 }
 
 } // namespace zset

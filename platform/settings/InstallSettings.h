@@ -26,11 +26,24 @@ public:
     QString installationId() const;
     // The short text at the right end of every PDF report's title band.
     QString reportHeaderText() const;
+    // The mail system's sendmail program that e-mail is handed to.
+    QString sendmailPath() const;
+    // The setup program the upgrade check fetches (and, signed, starts).
+    QString upgradeSetupProgram() const;
+    // The public key (base64) that signs the setup program; empty: none,
+    // and no downloaded setup program is ever started.
+    QString upgradePublicKey() const;
 
     // Keys of the settings file, in one place.
     static const char *const KeyOfficeType;
     static const char *const KeyInstallationId;
     static const char *const KeyReportHeaderText;
+    static const char *const KeySendmailPath;
+    static const char *const KeyUpgradeSetupProgram;
+    static const char *const KeyUpgradePublicKey;
+
+    static constexpr const char *DefaultSendmailPath = "/usr/sbin/sendmail";
+    static constexpr const char *DefaultUpgradeSetupProgram = "ZentaSetup.exe";
 
 private:
     QString m_path;

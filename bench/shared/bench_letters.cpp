@@ -1,13 +1,17 @@
 // 1,000 letters through the letters writer against the same pages made
 // with libhpdf alone (no checks, saved with the library's own file save).
+// Prints the time of each and the writer's ratio to bare libhpdf.
 
 #include "shared/pdf/CPdfReport.h"
 
-#include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTest>
 
-#include <benchmark/benchmark.h>
 #include <hpdf.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -112,51 +116,62 @@ void bareLetter(const QString &path, const QStringList &values, const QStringLis
 const QStringList letterValues{QString(), QStringLiteral("John Smith"), QStringLiteral("03/15/2024"),
                                QStringLiteral("12 Elm Street")};
 
-void BM_MassLettersWriter(benchmark::State &state)
+// The best of a few runs, in milliseconds.
+double bestOf(int runs, const std::function<void()> &work)
 {
-    QTemporaryDir dir;
-    const QStringList r = recipients();
-    const QStringList body = bodyLines();
-    for (auto _ : state)
-        CPdfReport(dir.path()).WriteLetters(dir.filePath(QStringLiteral("all.pdf")), r, body);
-    state.counters["pages"] = Letters;
-}
-
-void BM_MassLettersBareLibhpdf(benchmark::State &state)
-{
-    QTemporaryDir dir;
-    const QStringList r = recipients();
-    const QStringList body = bodyLines();
-    for (auto _ : state)
-        bareLetters(dir.filePath(QStringLiteral("all.pdf")), r, body);
-    state.counters["pages"] = Letters;
-}
-
-void BM_SingleLettersWriter(benchmark::State &state)
-{
-    QTemporaryDir dir;
-    const QStringList body = bodyLines();
-    for (auto _ : state)
-        for (int i = 0; i < Letters; ++i)
-            CPdfReport(dir.path()).WriteLetter(dir.filePath(QStringLiteral("letter%1.pdf").arg(i)), letterValues, body);
-    state.counters["files"] = Letters;
-}
-
-void BM_SingleLettersBareLibhpdf(benchmark::State &state)
-{
-    QTemporaryDir dir;
-    const QStringList body = bodyLines();
-    for (auto _ : state)
-        for (int i = 0; i < Letters; ++i)
-            bareLetter(dir.filePath(QStringLiteral("letter%1.pdf").arg(i)), letterValues, body);
-    state.counters["files"] = Letters;
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        best = std::min(best, timer.nsecsElapsed() / 1e6);
+    }
+    return best;
 }
 
 } // namespace
 
-BENCHMARK(BM_MassLettersWriter)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_MassLettersBareLibhpdf)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_SingleLettersWriter)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_SingleLettersBareLibhpdf)->Unit(benchmark::kMillisecond)->MinTime(2);
+class bench_Letters : public QObject
+{
+    Q_OBJECT
 
-BENCHMARK_MAIN();
+    QTemporaryDir m_dir;
+    const QStringList m_recipients = recipients();
+    const QStringList m_body = bodyLines();
+
+    void massWriter() { CPdfReport(m_dir.path()).WriteLetters(m_dir.filePath(QStringLiteral("all.pdf")), m_recipients, m_body); }
+    void massBare() { bareLetters(m_dir.filePath(QStringLiteral("bare.pdf")), m_recipients, m_body); }
+    void singleWriter()
+    {
+        for (int i = 0; i < Letters; ++i)
+            CPdfReport(m_dir.path()).WriteLetter(m_dir.filePath(QStringLiteral("letter%1.pdf").arg(i)), letterValues, m_body);
+    }
+    void singleBare()
+    {
+        for (int i = 0; i < Letters; ++i)
+            bareLetter(m_dir.filePath(QStringLiteral("bare%1.pdf").arg(i)), letterValues, m_body);
+    }
+
+private slots:
+    // One document of 1,000 one-page letters with their outline.
+    void massLettersWriter() { QBENCHMARK { massWriter(); } }
+    void massLettersBareLibhpdf() { QBENCHMARK { massBare(); } }
+    // 1,000 documents of one letter each.
+    void singleLettersWriter() { QBENCHMARK { singleWriter(); } }
+    void singleLettersBareLibhpdf() { QBENCHMARK { singleBare(); } }
+
+    void ratios()
+    {
+        const double mass = bestOf(5, [this] { massWriter(); });
+        const double massBareTime = bestOf(5, [this] { massBare(); });
+        const double single = bestOf(3, [this] { singleWriter(); });
+        const double singleBareTime = bestOf(3, [this] { singleBare(); });
+        qInfo("1,000 letters in one document: writer %.1f ms, bare libhpdf %.1f ms, ratio %.2f", mass,
+              massBareTime, mass / massBareTime);
+        qInfo("1,000 one-letter documents: writer %.1f ms, bare libhpdf %.1f ms, ratio %.2f", single,
+              singleBareTime, single / singleBareTime);
+    }
+};
+
+QTEST_MAIN(bench_Letters)
+#include "bench_letters.moc"
