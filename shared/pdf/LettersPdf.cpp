@@ -37,7 +37,9 @@ QByteArray toPdfDocText(const QString &text)
     out.reserve(text.size());
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        out.append(u < 0x20 || u == 0x7f || u == 0xa0 ? ' ' : u <= 0xff ? char(u) : '?');
+        // Latin-1 letters stand at the same codes in PDF's text encoding;
+        // its 0x80 to 0xa0 hold other signs.
+        out.append(u < 0x20 || u == 0x7f || u == 0xa0 ? ' ' : (u < 0x80 || (u > 0xa0 && u <= 0xff)) ? char(u) : '?');
     }
     return out;
 }
