@@ -188,6 +188,7 @@ void DataFolderSetup::setUpgradePublicKey(const QString &key)
 void DataFolderSetup::installFiles()
 {
     installHelp(m_folder);
+    installHcfaForm(m_folder);
 }
 
 bool DataFolderSetup::needsLogins() const

@@ -11,4 +11,9 @@ namespace zsetup {
 // "orvo_help/index.htm": the local help the main program opens.
 void installHelp(const QString &folder);
 
+// "HCFA1500.jpg": the blank HCFA 1500 claim form, drawn at 300 dpi on a
+// US Letter sheet (2550 x 3300 pixels), its boxes where the claim writer
+// places the values. The claim PDF takes its page from this image.
+void installHcfaForm(const QString &folder);
+
 } // namespace zsetup

@@ -1,0 +1,177 @@
+// 1,000 letters through the letters writer against the same pages made
+// with libhpdf alone (no checks, saved with the library's own file save).
+// Prints the time of each and the writer's ratio to bare libhpdf.
+
+#include "shared/pdf/CPdfReport.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <hpdf.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+constexpr int Letters = 1000;
+
+QStringList bodyLines()
+{
+    QStringList body;
+    for (int i = 0; i < 30; ++i)
+        body << QStringLiteral("Line %1 of the letter that the office sends to its patients this month.").arg(i);
+    return body;
+}
+
+QStringList recipients()
+{
+    QStringList r;
+    for (int i = 0; i < Letters; ++i)
+        r << QStringLiteral("03/15/24") << QStringLiteral("Last%1").arg(i) << QStringLiteral("Q")
+          << QStringLiteral("First%1").arg(i) << QStringLiteral("%1 Elm Street").arg(i) << QStringLiteral("Springfield")
+          << QStringLiteral("IL") << QStringLiteral("62701") << QString() << QString() << QString();
+    return r;
+}
+
+void showText(HPDF_Page page, HPDF_Font font, double size, double x, double y, const QByteArray &text)
+{
+    HPDF_Page_BeginText(page);
+    HPDF_Page_SetFontAndSize(page, font, HPDF_REAL(size));
+    HPDF_Page_MoveTextPos(page, HPDF_REAL(x), HPDF_REAL(y));
+    HPDF_Page_ShowText(page, text.constData());
+    HPDF_Page_EndText(page);
+}
+
+void showBody(HPDF_Page page, HPDF_Font font, const QStringList &body)
+{
+    HPDF_Page_BeginText(page);
+    HPDF_Page_SetFontAndSize(page, font, 10);
+    HPDF_Page_SetTextLeading(page, 10);
+    HPDF_Page_MoveTextPos(page, 60, 440);
+    for (const QString &line : body)
+        HPDF_Page_ShowTextNextLine(page, line.toLatin1().constData());
+    HPDF_Page_EndText(page);
+}
+
+// The mass letters' pages, outline and texts straight through libhpdf.
+void bareLetters(const QString &path, const QStringList &r, const QStringList &body)
+{
+    HPDF_Doc pdf = HPDF_New(nullptr, nullptr);
+    HPDF_Font font = HPDF_GetFont(pdf, "Helvetica", "WinAnsiEncoding");
+    QList<HPDF_Page> pages;
+    for (int i = 0; i < Letters; ++i) {
+        HPDF_Page page = HPDF_AddPage(pdf);
+        HPDF_Page_SetWidth(page, 612);
+        HPDF_Page_SetHeight(page, 792);
+        pages << page;
+    }
+    HPDF_SetPageMode(pdf, HPDF_PAGE_MODE_USE_OUTLINE);
+    HPDF_Outline root = HPDF_CreateOutline(pdf, nullptr, "letters", nullptr);
+    HPDF_Outline_SetOpened(root, HPDF_TRUE);
+    QList<HPDF_Outline> entries;
+    for (int i = 0; i < Letters; ++i)
+        entries << HPDF_CreateOutline(pdf, root, (r.at(11 * i + 1) + QLatin1Char(',') + r.at(11 * i + 3)).toLatin1().constData(),
+                                      nullptr);
+    for (int i = 0; i < Letters; ++i) {
+        HPDF_Destination dest = HPDF_Page_CreateDestination(pages.at(i));
+        HPDF_Destination_SetXYZ(dest, 0, HPDF_Page_GetHeight(pages.at(i)), 1);
+        HPDF_Outline_SetDestination(entries.at(i), dest);
+    }
+    for (int i = 0; i < Letters; ++i) {
+        HPDF_Page page = pages.at(i);
+        const auto f = [&](int k) { return r.at(11 * i + k); };
+        showText(page, font, 12, 60, 590, (f(1) + QLatin1Char(',') + f(3)).toLatin1());
+        showText(page, font, 12, 400, 490, f(0).toLatin1());
+        showText(page, font, 12, 60, 575, f(4).toLatin1());
+        showText(page, font, 12, 60, 560, (f(5) + QStringLiteral(", ") + f(6) + QStringLiteral(",  ") + f(7)).toLatin1());
+        showText(page, font, 12, 60, 460, (QStringLiteral("Dear: ") + f(3)).toLatin1());
+        showBody(page, font, body);
+    }
+    HPDF_SaveToFile(pdf, QFile::encodeName(path).constData());
+    HPDF_Free(pdf);
+}
+
+void bareLetter(const QString &path, const QStringList &values, const QStringList &body)
+{
+    HPDF_Doc pdf = HPDF_New(nullptr, nullptr);
+    HPDF_Font font = HPDF_GetFont(pdf, "Helvetica", "WinAnsiEncoding");
+    HPDF_Page page = HPDF_AddPage(pdf);
+    HPDF_Page_SetWidth(page, 612);
+    HPDF_Page_SetHeight(page, 792);
+    showText(page, font, 12, 60, 590, values.at(1).toLatin1());
+    showText(page, font, 12, 400, 490, values.at(2).toLatin1());
+    HPDF_Page_BeginText(page);
+    HPDF_Page_SetTextLeading(page, 12);
+    HPDF_Page_MoveTextPos(page, 60, 580);
+    HPDF_Page_ShowTextNextLine(page, values.at(3).toLatin1().constData());
+    HPDF_Page_EndText(page);
+    showText(page, font, 12, 60, 460, (QStringLiteral("Dear: ") + values.at(1)).toLatin1());
+    showBody(page, font, body);
+    HPDF_SaveToFile(pdf, QFile::encodeName(path).constData());
+    HPDF_Free(pdf);
+}
+
+const QStringList letterValues{QString(), QStringLiteral("John Smith"), QStringLiteral("03/15/2024"),
+                               QStringLiteral("12 Elm Street")};
+
+// The best of a few runs, in milliseconds.
+double bestOf(int runs, const std::function<void()> &work)
+{
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        best = std::min(best, timer.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+} // namespace
+
+class bench_Letters : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    const QStringList m_recipients = recipients();
+    const QStringList m_body = bodyLines();
+
+    void massWriter() { CPdfReport(m_dir.path()).WriteLetters(m_dir.filePath(QStringLiteral("all.pdf")), m_recipients, m_body); }
+    void massBare() { bareLetters(m_dir.filePath(QStringLiteral("bare.pdf")), m_recipients, m_body); }
+    void singleWriter()
+    {
+        for (int i = 0; i < Letters; ++i)
+            CPdfReport(m_dir.path()).WriteLetter(m_dir.filePath(QStringLiteral("letter%1.pdf").arg(i)), letterValues, m_body);
+    }
+    void singleBare()
+    {
+        for (int i = 0; i < Letters; ++i)
+            bareLetter(m_dir.filePath(QStringLiteral("bare%1.pdf").arg(i)), letterValues, m_body);
+    }
+
+private slots:
+    // One document of 1,000 one-page letters with their outline.
+    void massLettersWriter() { QBENCHMARK { massWriter(); } }
+    void massLettersBareLibhpdf() { QBENCHMARK { massBare(); } }
+    // 1,000 documents of one letter each.
+    void singleLettersWriter() { QBENCHMARK { singleWriter(); } }
+    void singleLettersBareLibhpdf() { QBENCHMARK { singleBare(); } }
+
+    void ratios()
+    {
+        const double mass = bestOf(5, [this] { massWriter(); });
+        const double massBareTime = bestOf(5, [this] { massBare(); });
+        const double single = bestOf(3, [this] { singleWriter(); });
+        const double singleBareTime = bestOf(3, [this] { singleBare(); });
+        qInfo("1,000 letters in one document: writer %.1f ms, bare libhpdf %.1f ms, ratio %.2f", mass,
+              massBareTime, mass / massBareTime);
+        qInfo("1,000 one-letter documents: writer %.1f ms, bare libhpdf %.1f ms, ratio %.2f", single,
+              singleBareTime, single / singleBareTime);
+    }
+};
+
+QTEST_MAIN(bench_Letters)
+#include "bench_letters.moc"

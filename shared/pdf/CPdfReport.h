@@ -1,0 +1,133 @@
+#pragma once
+
+#include "shared/pdf/EditControlWrap.h"
+#include "shared/pdf/PdfReportError.h"
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace zpdf {
+class PdfDocument;
+}
+
+// The suite's PDF reports, one writer per kind of document. A caller builds
+// one on its stack for one call. Each writer builds its whole document in
+// memory and writes it to path at the end (replacing an earlier file only
+// once the new one is complete); the caller then opens the file.
+//
+// Values are the caller's texts, already formatted, read by index as listed
+// at each writer; an index past the end of a list reads as empty, an empty
+// value prints nothing and moves nothing. Writers with free texts wrap them
+// as the form's hidden word-wrapping edit control would, in editFont (the
+// forms' dialog font unless the form says otherwise).
+//
+// Failures: a library error or a file that cannot be written shows
+// ReopenMessage and passes the zpdf::PdfReportError on (each writer says
+// where it differs); a document the library cannot make first shows
+// "cannot create Pdf Document object.". Writers run on the user-interface
+// thread.
+class CPdfReport
+{
+public:
+    // The installation settings ("Zenta.ini": ReportHeaderText, OfficeType)
+    // and the claim form image are read from dataFolder; empty means the
+    // current folder, which the programs keep at the data folder.
+    explicit CPdfReport(const QString &dataFolder = QString());
+    virtual ~CPdfReport();
+
+    static const QString ReopenMessage;
+
+    // "Patient Profile" sheet. record: 0-29 the PatientInformation columns in
+    // table order (0 ID, 1 LastName, 2 MI, 3 FirstName, 4 HomeAddress,
+    // 5 HomeAddressCity, 6 HomeAddressState, 7 HomeAddressZipCode,
+    // 10 HomePhoneNumber, 11 DateofBirth, 12 SocialSecurityNumber,
+    // 13 DriverLicense, 15 Sex, 16 MaritalStatus, 17 Age, 18 Occupation,
+    // 21 WorkPhoneNumber, 25 Doctor, 27 CellPhone); 30-59 the first 30
+    // FinancialCompanies columns of the "Primary Insurance" row (32 Company
+    // Name, 33 Company Address (lines joined by CR LF), 40 Insured Name,
+    // 45 Insured Phone, 47 Insured SSN, 50 Relationship to Patient,
+    // 52 Insured Group#, 57-59 Insured Employer, its Address and Phone);
+    // 60-89 the same of the "Secondary Insurance" row (62, 63, 77, 82);
+    // 90 the date; 91 the proposed procedure; 92 comments (not drawn);
+    // 93, when the list has it, the office's free text (wrapped 620 px).
+    // One page; a free text longer than the sheet holds continues on
+    // further pages.
+    void WritePatientProfile(const QString &path, const QStringList &record,
+                             const QFont &editFont = zpdf::editControlFont());
+
+    // "Progress Notes " of one visit. visit: 0 ID, 1 Visit Number (neither
+    // drawn), 2 Visit Date, 3 Doctor Name, 4 Visit Type, 5 Visit Reason,
+    // 6 Doctor Note (wrapped 440 px), 7 LastName, 8 MI, 9 FirstName. A note
+    // longer than the page continues on further pages.
+    void WriteProgressNotes(const QString &path, const QStringList &visit,
+                            const QFont &editFont = zpdf::editControlFont());
+
+    // "Professional Fee Proposal" and the cash "Invoice". values: 0 patient
+    // ID (not drawn), 1 date, 2 quote or invoice number, for service r = 0-4
+    // 3+4r date, 4+4r procedure, 5+4r doctor, 6+4r amount (not drawn),
+    // 23-29 the seven fees (Surgeon, OR, Anesthesia, Implants, Laboratory,
+    // Others, SubTotal), 30/31 payment date/amount, 32/33 past due
+    // date/amount, 34/35 due date/amount (30-35 on the invoice only),
+    // 36 notes (wrapped 440 px), 37 proposal: patient's name; invoice:
+    // bill-to text (wrapped 150 px), 38 invoice: bill-from text (150 px).
+    // The fee captions follow OfficeType (2: "Fee #1".."Fee #5"; otherwise
+    // the surgical office's). Notes longer than the page continue on
+    // further pages. WriteFeeProposal passes its failures on without a
+    // message of its own.
+    void WriteFeeProposal(const QString &path, const QStringList &values,
+                          const QFont &editFont = zpdf::editControlFont());
+    void WriteInvoice(const QString &path, const QStringList &values,
+                      const QFont &editFont = zpdf::editControlFont());
+
+    // "Insurance Billing Statement". values: 0-66 the PatientFinancial
+    // columns in table order (0 Patient ID, 1 Invoice date, 2 Invoice
+    // Number, 3-7 Company Name, Type, Date of Verification, Proposed Date of
+    // Service, Pre-Authorization Required, 8-11 Pre-Authorization,
+    // Pre-Existing Clause, Second Opinion, Verified By, 12+2i/13+2i
+    // diagnosis i+1 description/code, 22+2i/23+2i procedure i+1, 32+4i..35+4i
+    // service i+1 date, procedure, provider, amount, 52-65 the dates and
+    // amounts from Bill Submitted to Balance Due (58 not drawn), 66 Notes
+    // (wrapped 490 px)); 67 LastName, 68 MI (not drawn), 69 FirstName.
+    void WriteInsuranceBill(const QString &path, const QStringList &values,
+                            const QFont &editFont = zpdf::editControlFont());
+
+    // HCFA 1500 claim over the form image "HCFA1500.jpg" of the data folder.
+    // values: the 200 texts of the claim (HcfaFieldArray; "x" for a check
+    // mark); 2-177 but 18 are drawn. fullForm draws the image under the
+    // values (margins not used); otherwise only the values, moved by the
+    // margins in points. A library failure (no image, unwritable file)
+    // writes nothing and shows nothing: the result says whether the file was
+    // written.
+    bool WriteHcfa1500(const QString &path, const QStringList &values, bool fullForm, double xMargin,
+                       double yMargin);
+
+    // A letter to one patient. values: 1 name, 2 date, 3 address (lines
+    // joined by CR LF); others not drawn. body: the printed lines, 36 on
+    // the first page and 60 on each further page.
+    void WriteLetter(const QString &path, const QStringList &values, const QStringList &body);
+
+    // One letter per recipient in one document, with the outline "letters"
+    // listing "LastName,FirstName" of each. recipients: 11 texts per
+    // recipient (0 date, 1 LastName, 2 MI, 3 FirstName, 4 HomeAddress,
+    // 5 City, 6 State, 7 ZipCode, 8 ZipCode extension, 9 Country, 10 notes;
+    // 2, 8, 9, 10 not drawn); an incomplete last record is ignored.
+    void WriteLetters(const QString &path, const QStringList &recipients, const QStringList &body);
+
+    // A sheet of 30 equal labels (three columns of ten). values: 0 PatientId,
+    // 1 last name, 2 middle initial, 3 first name, 4 sex, 5 age, 6 doctor,
+    // 7 (not drawn), 8 date of surgery, 9 date of birth.
+    void WriteLabel(const QString &path, const QStringList &values);
+
+private:
+    enum class OnFailure { ShowAndPassOn, PassOn };
+
+    void write(const QString &path, bool compress, OnFailure onFailure,
+               const std::function<void(zpdf::PdfDocument &)> &draw);
+    QString headerText() const;
+    int officeType() const;
+
+    QString m_dataFolder;
+};

@@ -1,0 +1,99 @@
+#include "shared/pdf/LettersPdf.h"
+
+#include "shared/pdf/TextLines.h"
+
+namespace zpdf {
+
+namespace {
+
+// The body of one letter on its pages first .. first + pages - 1.
+void drawBody(PdfDocument &doc, int firstPage, const QStringList &body)
+{
+    doc.setFontSize(10);
+    const int pages = letterPageCount(int(body.size()));
+    for (int p = 0; p < pages; ++p) {
+        doc.setPage(firstPage + p);
+        if (p == 0)
+            doc.textLines(60, 440, 10, body.mid(0, LetterFirstPageLines));
+        else
+            doc.textLines(60, 700, 10,
+                          body.mid(LetterFirstPageLines + LetterFollowingPageLines * (p - 1),
+                                   LetterFollowingPageLines));
+    }
+}
+
+} // namespace
+
+int letterPageCount(int bodyLines)
+{
+    if (bodyLines <= LetterFirstPageLines)
+        return 1;
+    return 1 + (bodyLines - LetterFirstPageLines + LetterFollowingPageLines - 1) / LetterFollowingPageLines;
+}
+
+QByteArray toPdfDocText(const QString &text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // Latin-1 letters stand at the same codes in PDF's text encoding;
+        // its 0x80 to 0xa0 hold other signs.
+        out.append(u < 0x20 || u == 0x7f || u == 0xa0 ? ' ' : (u < 0x80 || (u > 0xa0 && u <= 0xff)) ? char(u) : '?');
+    }
+    return out;
+}
+
+void drawLetter(PdfDocument &doc, const QStringList &values, const QStringList &body)
+{
+    doc.addPages(letterPageCount(int(body.size())));
+    doc.setPage(0);
+    doc.setFontSize(12);
+    doc.text(60, 590, values.value(1));
+    doc.text(400, 490, values.value(2));
+    doc.textLines(60, 580, 12, GetLines(values.value(3)));
+    doc.text(60, 460, QStringLiteral("Dear: ") + values.value(1));
+    drawBody(doc, 0, body);
+}
+
+void drawLetters(PdfDocument &doc, const QStringList &recipients, const QStringList &body)
+{
+    const int count = int(recipients.size() / LetterRecipientFields);
+    const int pagesPerLetter = letterPageCount(int(body.size()));
+    doc.addPages(count * pagesPerLetter);
+
+    HPDF_Doc pdf = doc.handle();
+    HPDF_SetPageMode(pdf, HPDF_PAGE_MODE_USE_OUTLINE);
+    HPDF_Outline root = HPDF_CreateOutline(pdf, nullptr, "letters", nullptr);
+    doc.check();
+    HPDF_Outline_SetOpened(root, HPDF_TRUE);
+    const auto field = [&recipients](int i, int k) { return recipients.at(LetterRecipientFields * i + k); };
+
+    QList<HPDF_Outline> entries;
+    for (int i = 0; i < count; ++i) {
+        entries << HPDF_CreateOutline(pdf, root, toPdfDocText(field(i, 1) + QLatin1Char(',') + field(i, 3)).constData(),
+                                      nullptr);
+        doc.check();
+    }
+    for (int i = 0; i < count; ++i) {
+        HPDF_Page page = doc.page(i * pagesPerLetter);
+        HPDF_Destination dest = HPDF_Page_CreateDestination(page);
+        doc.check();
+        HPDF_Destination_SetXYZ(dest, 0, HPDF_Page_GetHeight(page), 1);
+        HPDF_Outline_SetDestination(entries.at(i), dest);
+        doc.check();
+    }
+
+    for (int i = 0; i < count; ++i) {
+        doc.setPage(i * pagesPerLetter);
+        doc.setFontSize(12);
+        doc.text(60, 590, field(i, 1) + QLatin1Char(',') + field(i, 3));
+        doc.text(400, 490, field(i, 0));
+        doc.text(60, 575, field(i, 4));
+        doc.text(60, 560, field(i, 5) + QStringLiteral(", ") + field(i, 6) + QStringLiteral(",  ") + field(i, 7));
+        doc.text(60, 460, QStringLiteral("Dear: ") + field(i, 3));
+        drawBody(doc, i * pagesPerLetter, body);
+    }
+}
+
+} // namespace zpdf

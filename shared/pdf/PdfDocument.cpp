@@ -1,0 +1,303 @@
+#include "shared/pdf/PdfDocument.h"
+
+#include "shared/pdf/PdfReportError.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+void PdfErrorHandler(HPDF_STATUS errorNo, HPDF_STATUS detailNo, void *userData)
+{
+    std::printf("ERROR: error_no=%04X, detail_no=%u\n", unsigned(errorNo), unsigned(detailNo));
+    std::fflush(stdout);
+    auto *record = static_cast<zpdf::PdfErrorRecord *>(userData);
+    if (record && record->errorNo == HPDF_OK) {
+        record->errorNo = errorNo;
+        record->detailNo = detailNo;
+    }
+}
+
+namespace zpdf {
+
+QByteArray toWinAnsi(const QString &text)
+{
+    // The characters of Windows code page 1252 at 0x80 to 0x9f; the rest of
+    // 0xa0 to 0xff is Latin-1.
+    static const char16_t high[32] = {
+        0x20ac, 0, 0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021,
+        0x02c6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017d, 0,
+        0, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022, 0x2013, 0x2014,
+        0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0, 0x017e, 0x0178,
+    };
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *to = out.data();
+    const QChar *from = text.constData();
+    const QChar *end = from + text.size();
+    for (; from < end; ++from) {
+        const char16_t c = from->unicode();
+        if (c < 0x20 || c == 0x7f) {
+            *to++ = ' ';
+        } else if (c < 0x80 || (c >= 0xa0 && c <= 0xff)) {
+            *to++ = char(c);
+        } else {
+            char byte = '?';
+            for (int i = 0; i < 32; ++i) {
+                if (high[i] != 0 && high[i] == c) {
+                    byte = char(0x80 + i);
+                    break;
+                }
+            }
+            // A character outside the basic plane is one "?".
+            if (from->isHighSurrogate() && from + 1 < end && from[1].isLowSurrogate())
+                ++from;
+            *to++ = byte;
+        }
+    }
+    out.truncate(to - out.constData());
+    return out;
+}
+
+PdfDocument::PdfDocument(bool compress)
+{
+    m_doc = HPDF_New(PdfErrorHandler, &m_error);
+    if (!m_doc)
+        throw PdfReportError(PdfReportError::NoDocument, QStringLiteral("cannot create Pdf Document object."));
+    if (compress)
+        HPDF_SetCompressionMode(m_doc, HPDF_COMP_ALL);
+    // WinAnsi rather than the font's built-in encoding: the names and
+    // addresses of an office's patients carry accented letters.
+    m_font = HPDF_GetFont(m_doc, "Helvetica", "WinAnsiEncoding");
+    check();
+}
+
+PdfDocument::~PdfDocument()
+{
+    if (m_doc)
+        HPDF_Free(m_doc);
+}
+
+void PdfDocument::check() const
+{
+    if (m_error.errorNo != HPDF_OK)
+        throw PdfReportError(PdfReportError::Library,
+                             QStringLiteral("PDF library error %1, detail %2")
+                                 .arg(unsigned(m_error.errorNo), 4, 16, QLatin1Char('0'))
+                                 .arg(unsigned(m_error.detailNo)),
+                             unsigned(m_error.errorNo), unsigned(m_error.detailNo));
+}
+
+void PdfDocument::addPages(int count, double width, double height)
+{
+    for (int i = 0; i < count; ++i) {
+        HPDF_Page page = HPDF_AddPage(m_doc);
+        check();
+        HPDF_Page_SetWidth(page, HPDF_REAL(width));
+        HPDF_Page_SetHeight(page, HPDF_REAL(height));
+        check();
+        m_pages.append(PageEntry{page, State{}});
+    }
+    if (m_current < 0 && !m_pages.isEmpty())
+        m_current = 0;
+}
+
+void PdfDocument::setPage(int index)
+{
+    Q_ASSERT(index >= 0 && index < m_pages.size());
+    m_current = index;
+}
+
+PdfDocument::PageEntry &PdfDocument::current()
+{
+    Q_ASSERT(m_current >= 0);
+    return m_pages[m_current];
+}
+
+double PdfDocument::pageWidth() const
+{
+    return HPDF_Page_GetWidth(m_pages.at(m_current).page);
+}
+
+double PdfDocument::pageHeight() const
+{
+    return HPDF_Page_GetHeight(m_pages.at(m_current).page);
+}
+
+void PdfDocument::applyText()
+{
+    PageEntry &p = current();
+    if (p.applied.fontSize != m_want.fontSize) {
+        HPDF_Page_SetFontAndSize(p.page, m_font, HPDF_REAL(m_want.fontSize));
+        p.applied.fontSize = m_want.fontSize;
+    }
+    if (!(p.applied.fill == m_want.fill)) {
+        HPDF_Page_SetRGBFill(p.page, HPDF_REAL(m_want.fill.r), HPDF_REAL(m_want.fill.g), HPDF_REAL(m_want.fill.b));
+        p.applied.fill = m_want.fill;
+    }
+}
+
+void PdfDocument::applyLine()
+{
+    PageEntry &p = current();
+    if (p.applied.lineWidth != m_want.lineWidth) {
+        HPDF_Page_SetLineWidth(p.page, HPDF_REAL(m_want.lineWidth));
+        p.applied.lineWidth = m_want.lineWidth;
+    }
+    if (!(p.applied.stroke == m_want.stroke)) {
+        HPDF_Page_SetRGBStroke(p.page, HPDF_REAL(m_want.stroke.r), HPDF_REAL(m_want.stroke.g),
+                               HPDF_REAL(m_want.stroke.b));
+        p.applied.stroke = m_want.stroke;
+    }
+}
+
+void PdfDocument::text(double x, double y, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    const QByteArray bytes = toWinAnsi(text);
+    HPDF_Page page = current().page;
+    HPDF_Page_BeginText(page);
+    applyText();
+    HPDF_Page_MoveTextPos(page, HPDF_REAL(x), HPDF_REAL(y));
+    HPDF_Page_ShowText(page, bytes.constData());
+    HPDF_Page_EndText(page);
+    check();
+}
+
+void PdfDocument::textLines(double x, double y, double leading, const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return;
+    HPDF_Page page = current().page;
+    HPDF_Page_BeginText(page);
+    applyText();
+    HPDF_Page_SetTextLeading(page, HPDF_REAL(leading));
+    HPDF_Page_MoveTextPos(page, HPDF_REAL(x), HPDF_REAL(y));
+    for (const QString &line : lines) {
+        if (line.isEmpty())
+            HPDF_Page_MoveToNextLine(page);
+        else
+            HPDF_Page_ShowTextNextLine(page, toWinAnsi(line).constData());
+    }
+    HPDF_Page_EndText(page);
+    check();
+}
+
+void PdfDocument::textRect(double left, double top, double right, double bottom, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    HPDF_Page page = current().page;
+    HPDF_Page_BeginText(page);
+    applyText();
+    // A text longer than the box is cut by the library, which says so in
+    // the result and not through the error handler.
+    HPDF_Page_TextRect(page, HPDF_REAL(left), HPDF_REAL(top), HPDF_REAL(right), HPDF_REAL(bottom),
+                       toWinAnsi(text).constData(), HPDF_TALIGN_LEFT, nullptr);
+    HPDF_Page_EndText(page);
+    check();
+}
+
+void PdfDocument::line(double x1, double y1, double x2, double y2)
+{
+    strokePaths({{x1, y1, x2, y2}});
+}
+
+void PdfDocument::strokePaths(const QList<QList<double>> &paths)
+{
+    HPDF_Page page = current().page;
+    applyLine();
+    for (const QList<double> &path : paths) {
+        for (qsizetype i = 0; i + 1 < path.size(); i += 2) {
+            if (i == 0)
+                HPDF_Page_MoveTo(page, HPDF_REAL(path.at(i)), HPDF_REAL(path.at(i + 1)));
+            else
+                HPDF_Page_LineTo(page, HPDF_REAL(path.at(i)), HPDF_REAL(path.at(i + 1)));
+        }
+    }
+    HPDF_Page_Stroke(page);
+    check();
+}
+
+HPDF_Image PdfDocument::loadJpeg(const QString &path)
+{
+    HPDF_Image image = HPDF_LoadJpegImageFromFile(m_doc, QFile::encodeName(path).constData());
+    check();
+    return image;
+}
+
+void PdfDocument::drawImage(HPDF_Image image, double x, double y, double width, double height)
+{
+    HPDF_Page_DrawImage(current().page, image, HPDF_REAL(x), HPDF_REAL(y), HPDF_REAL(width), HPDF_REAL(height));
+    check();
+}
+
+QByteArray PdfDocument::bytes()
+{
+    HPDF_SaveToStream(m_doc);
+    check();
+    const HPDF_UINT32 size = HPDF_GetStreamSize(m_doc);
+    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    HPDF_UINT32 got = size;
+    if (size > 0)
+        HPDF_ReadFromStream(m_doc, reinterpret_cast<HPDF_BYTE *>(out.data()), &got);
+    check();
+    out.truncate(qsizetype(got));
+    return out;
+}
+
+void PdfDocument::saveTo(const QString &path)
+{
+    replaceFile(path, bytes());
+}
+
+void replaceFile(const QString &path, const QByteArray &content)
+{
+    const auto fail = [&path](const QString &why) {
+        throw PdfReportError(PdfReportError::File, QStringLiteral("cannot write %1: %2").arg(path, why));
+    };
+    const QByteArray target = QFile::encodeName(path);
+    // A new file beside the old one (made with the user's usual file mode),
+    // written in full before it takes the old one's place. Reports are made
+    // again at will, so no sync to the disk: renaming over the old file is
+    // what keeps a half-written file out of its place.
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        temporary = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || attempt > 100))
+            fail(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    const auto discard = [&](int error) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        fail(QString::fromLocal8Bit(std::strerror(error)));
+    };
+    qsizetype done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::write(fd, content.constData() + done, size_t(content.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            discard(n < 0 ? errno : EIO);
+        done += n;
+    }
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        fail(QString::fromLocal8Bit(std::strerror(error)));
+    }
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        fail(QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
+} // namespace zpdf

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <hpdf.h>
+
+namespace zpdf {
+
+struct Rgb
+{
+    double r = 0, g = 0, b = 0;
+    bool operator==(const Rgb &o) const { return r == o.r && g == o.g && b == o.b; }
+};
+
+inline constexpr Rgb Black{0, 0, 0};
+inline constexpr Rgb White{1, 1, 1};
+inline constexpr Rgb Red{1, 0, 0};
+inline constexpr Rgb BandBlue{0.5, 0.5, 0.9};
+
+inline constexpr double LetterWidth = 612;
+inline constexpr double LetterHeight = 792;
+
+// What the library's error handler noted for one document: the first
+// failure (later ones follow from it).
+struct PdfErrorRecord
+{
+    HPDF_STATUS errorNo = HPDF_OK;
+    HPDF_STATUS detailNo = 0;
+};
+
+// One PDF document of the report writers, built in memory with libhpdf in
+// the standard Helvetica font. The library calls its error handler for a
+// failing operation; the handler only notes the failure, and every step
+// here looks at the note and raises PdfReportError, so no jump ever crosses
+// C++ frames. The graphics state the writers set (font size, colours, line
+// width) carries over from one drawing to the next, as on the page itself;
+// it is sent to the page only where it changes.
+class PdfDocument
+{
+public:
+    // Creates the document; full compression when asked. Throws
+    // PdfReportError(NoDocument) when the library gives none.
+    explicit PdfDocument(bool compress);
+    ~PdfDocument();
+    PdfDocument(const PdfDocument &) = delete;
+    PdfDocument &operator=(const PdfDocument &) = delete;
+
+    HPDF_Doc handle() const { return m_doc; }
+
+    // Appends pages of the given size in points; the first page added
+    // becomes the current page when there was none.
+    void addPages(int count, double width = LetterWidth, double height = LetterHeight);
+    int pageCount() const { return int(m_pages.size()); }
+    HPDF_Page page(int index) const { return m_pages.at(index).page; }
+    // Makes page index the one the drawing calls draw on.
+    void setPage(int index);
+    int currentPage() const { return m_current; }
+    double pageWidth() const;
+    double pageHeight() const;
+
+    // State for the following drawing.
+    void setFontSize(double size) { m_want.fontSize = size; }
+    void setFill(Rgb colour) { m_want.fill = colour; }
+    void setStroke(Rgb colour) { m_want.stroke = colour; }
+    void setLineWidth(double width) { m_want.lineWidth = width; }
+    double fontSize() const { return m_want.fontSize; }
+    Rgb fill() const { return m_want.fill; }
+
+    // One text object with the text's baseline starting at (x, y); an
+    // empty text draws nothing.
+    void text(double x, double y, const QString &text);
+    // One text object: lines one leading apart, the first one leading
+    // below (x, y).
+    void textLines(double x, double y, double leading, const QStringList &lines);
+    // The library's own wrapping text box (left aligned); what does not fit
+    // the box is left out.
+    void textRect(double left, double top, double right, double bottom, const QString &text);
+    // One stroked line.
+    void line(double x1, double y1, double x2, double y2);
+    // Several open paths stroked together: each entry is one polyline of
+    // x, y pairs.
+    void strokePaths(const QList<QList<double>> &paths);
+
+    // The JPEG image at path (the file is read now).
+    HPDF_Image loadJpeg(const QString &path);
+    void drawImage(HPDF_Image image, double x, double y, double width, double height);
+
+    // The library's error state: throws PdfReportError(Library) when a
+    // library operation has failed since the document was made.
+    void check() const;
+
+    // The finished document as PDF bytes.
+    QByteArray bytes();
+    // Writes the finished document to path: into a new file beside it
+    // first, which then takes the place of the old one, so a failure leaves
+    // the last good file as it was. Throws PdfReportError(File).
+    void saveTo(const QString &path);
+
+private:
+    struct State
+    {
+        double fontSize = 0;   // 0: no font set on the page yet
+        Rgb fill = Black;
+        Rgb stroke = Black;
+        double lineWidth = 1;
+    };
+    struct PageEntry
+    {
+        HPDF_Page page = nullptr;
+        State applied;
+    };
+
+    void applyText();
+    void applyLine();
+    PageEntry &current();
+
+    HPDF_Doc m_doc = nullptr;
+    HPDF_Font m_font = nullptr;
+    PdfErrorRecord m_error;
+    QList<PageEntry> m_pages;
+    int m_current = -1;
+    State m_want;
+};
+
+// Puts content in the place of the file at path: written in full to a new
+// file beside it first (in the user's usual file mode), which then replaces
+// the old one, so a failure at any step leaves the last good file as it
+// was and no partial file behind. Throws PdfReportError(File).
+void replaceFile(const QString &path, const QByteArray &content);
+
+// Text for the library's standard fonts in their WinAnsi encoding: what
+// that encoding lacks becomes "?", control characters become blanks.
+QByteArray toWinAnsi(const QString &text);
+
+} // namespace zpdf
+
+// The error handler the writers give the library. It prints
+// "ERROR: error_no=%04X, detail_no=%u" to the standard output (nobody sees
+// it in a windowed program; it helps whoever runs one from a terminal) and
+// notes the error in the PdfErrorRecord passed as user data.
+void PdfErrorHandler(HPDF_STATUS errorNo, HPDF_STATUS detailNo, void *userData);

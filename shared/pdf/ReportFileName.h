@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace zpdf {
+
+// The folder of the data folder that receives the generated reports.
+inline constexpr const char *ReportFolderName = "PDFReport";
+
+// A name part of a report file made from outside text (a patient's name or
+// identifier): every character that would leave the report folder or that a
+// file system refuses (path separators, : * ? " < > |, control characters)
+// becomes "_", as do leading blanks and dots; an empty result is "_". Letters, digits, blanks inside and the rest stay.
+QString safeFileNamePart(const QString &text);
+
+// dataFolder/PDFReport/<safe name part><suffix>, e.g. ("Doe_John",
+// "_Profile.pdf"). The suffix is the caller's own fixed text. The name
+// part is shortened where needed so the file name fits the file system.
+QString reportFilePath(const QString &dataFolder, const QString &namePart, const QString &suffix);
+
+} // namespace zpdf

@@ -1,0 +1,153 @@
+#include "tests/support/PdfReadBack.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace ztest {
+
+QByteArray runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(60000))
+        return QByteArray();
+    QByteArray out = p.readAllStandardOutput();
+    if (p.exitStatus() != QProcess::NormalExit)
+        return QByteArray();
+    return out;
+}
+
+QString pdfText(const QString &path)
+{
+    return QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")}));
+}
+
+QStringList pdfPages(const QString &path)
+{
+    QStringList pages = pdfText(path).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+QList<PdfWord> pdfWords(const QString &path)
+{
+    const QString html = QString::fromUtf8(
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")}));
+    static const QRegularExpression pageRe(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"));
+    static const QRegularExpression wordRe(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">(.*)</word>"));
+    QList<PdfWord> words;
+    int page = 0;
+    double height = 0;
+    for (const QString &line : html.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch p = pageRe.match(line);
+        if (p.hasMatch()) {
+            ++page;
+            height = p.captured(2).toDouble();
+            continue;
+        }
+        const QRegularExpressionMatch w = wordRe.match(line);
+        if (!w.hasMatch())
+            continue;
+        QString text = w.captured(5);
+        text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+        text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+        text.replace(QLatin1String("&quot;"), QLatin1String("\""));
+        text.replace(QLatin1String("&apos;"), QLatin1String("'"));
+        text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+        words.append(PdfWord{page, text, w.captured(1).toDouble(), w.captured(2).toDouble(), w.captured(3).toDouble(),
+                             w.captured(4).toDouble(), height});
+    }
+    return words;
+}
+
+QList<PdfWord> pdfFind(const QList<PdfWord> &words, const QString &text, int page)
+{
+    QList<PdfWord> found;
+    for (const PdfWord &w : words)
+        if (w.text == text && (page == 0 || w.page == page))
+            found.append(w);
+    return found;
+}
+
+bool pdfWordAt(const QList<PdfWord> &words, const QString &text, double x, double y, int page, double tolerance)
+{
+    for (const PdfWord &w : words)
+        if (w.page == page && w.text == text && qAbs(w.xMin - x) <= tolerance && qAbs(w.baseline() - y) <= tolerance)
+            return true;
+    return false;
+}
+
+QString pdfWordPlaces(const QList<PdfWord> &words, const QString &text)
+{
+    QStringList places;
+    for (const PdfWord &w : words)
+        if (w.text == text)
+            places << QStringLiteral("p%1 (%2, %3)").arg(w.page).arg(w.xMin).arg(w.baseline());
+    return text + QStringLiteral(" at: ") + places.join(QLatin1Char(' '));
+}
+
+QList<QSizeF> pdfPageSizes(const QString &path)
+{
+    const QString info = QString::fromUtf8(runTool(
+        QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("100000"), path}));
+    static const QRegularExpression sizeRe(QStringLiteral("^Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+) pts"),
+                                           QRegularExpression::MultilineOption);
+    QList<QSizeF> sizes;
+    auto it = sizeRe.globalMatch(info);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        sizes.append(QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()));
+    }
+    return sizes;
+}
+
+QString qpdfProblems(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
+    p.waitForFinished(60000);
+    // 0: fine; 3: warnings only. Both fail a document of ours.
+    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+}
+
+QString pdfDocumentProblems(const QString &path, int pages, QSizeF pageSize)
+{
+    if (!QFile::exists(path))
+        return path + QStringLiteral(" is missing");
+    const QString problems = qpdfProblems(path);
+    if (!problems.isEmpty())
+        return problems;
+    const QList<QSizeF> sizes = pdfPageSizes(path);
+    if (sizes.size() != pages)
+        return QStringLiteral("%1 pages, not %2").arg(sizes.size()).arg(pages);
+    for (const QSizeF &size : sizes)
+        if (size != pageSize)
+            return QStringLiteral("a page of %1 x %2 points").arg(size.width()).arg(size.height());
+    return QString();
+}
+
+QByteArray qpdfJson(const QString &path)
+{
+    return runTool(QStringLiteral("qpdf"), {QStringLiteral("--json"), path});
+}
+
+QString pdfPagePng(const QString &path, int page, const QString &name, int dpi)
+{
+    QString dir = qEnvironmentVariable("ZENTA_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        dir = QDir::currentPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    const QString base = QDir(dir).filePath(name);
+    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
+                                         QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                         QString::number(page), QStringLiteral("-singlefile"), path, base});
+    return base + QStringLiteral(".png");
+}
+
+} // namespace ztest
