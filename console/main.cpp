@@ -1,7 +1,8 @@
+#include "console/CZentaConsoleApp.h"
+
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
@@ -9,8 +10,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Zenta_Console"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zenta Console"));
     zui::installResponderFromEnvironment();
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Zenta Console"));
-    window.show();
-    return app.exec();
+    CZentaConsoleApp theApp;
+    theApp.InitInstance();
+    return 0;
 }

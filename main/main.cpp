@@ -1,4 +1,5 @@
 #include "platform/ui/MessageBox.h"
+#include "shared/suite/ModuleStart.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -9,6 +10,10 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Zenta"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zenta"));
     zui::installResponderFromEnvironment();
+    // Started by the console only: the data folder comes from its block.
+    zshared::ModuleStart start(QStringLiteral("Zenta"));
+    if (!start.open())
+        return 1;
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Zenta"));
     window.show();

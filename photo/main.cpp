@@ -1,4 +1,5 @@
 #include "platform/ui/MessageBox.h"
+#include "shared/suite/ModuleStart.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -9,6 +10,10 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("ZentaPhoto"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zenta Photo"));
     zui::installResponderFromEnvironment();
+    // Started by the console only: the data folder comes from its block.
+    zshared::ModuleStart start(QStringLiteral("ZentaPhoto"));
+    if (!start.open())
+        return 1;
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Zenta Photo"));
     window.show();

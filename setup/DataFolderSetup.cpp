@@ -169,11 +169,15 @@ void DataFolderSetup::writeSettings()
     keep(zset::InstallSettings::KeyOfficeType, 1);
     keep(zset::InstallSettings::KeyInstallationId, QString());
     keep(zset::InstallSettings::KeyReportHeaderText, QStringLiteral("Zenta"));
+    keep(zset::InstallSettings::KeyProductWebSite, QLatin1String(zset::InstallSettings::DefaultProductWebSite));
+    keep(zset::InstallSettings::KeyCreditCardProgram,
+         QLatin1String(zset::InstallSettings::DefaultCreditCardProgram));
 }
 
 void DataFolderSetup::installFiles()
 {
     installHelp(m_folder);
+    installConsoleBackground(m_folder);
 }
 
 bool DataFolderSetup::needsLogins() const

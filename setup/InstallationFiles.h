@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 namespace zsetup {
@@ -10,5 +11,11 @@ namespace zsetup {
 
 // "orvo_help/index.htm": the local help the main program opens.
 void installHelp(const QString &folder);
+
+// "console_bkg.bmp": the console's window, a picture of the suite with the
+// pictures of its buttons drawn where the console lays its buttons.
+void installConsoleBackground(const QString &folder);
+// The picture itself (also for tests that need a console without a set-up).
+QImage consoleBackground(const QString &webSite);
 
 } // namespace zsetup

@@ -8,6 +8,12 @@ namespace zset {
 const char *const InstallSettings::KeyOfficeType = "Office/OfficeType";
 const char *const InstallSettings::KeyInstallationId = "Office/InstallationId";
 const char *const InstallSettings::KeyReportHeaderText = "Reports/ReportHeaderText";
+const char *const InstallSettings::KeyProductWebSite = "Web/ProductWebSite";
+const char *const InstallSettings::KeyCreditCardProgram = "CreditCard/Program";
+const char *const InstallSettings::DefaultProductWebSite = "https://www.zentasuite.com";
+// Where the credit-card program installs itself by default; an office that
+// runs it elsewhere sets its path here.
+const char *const InstallSettings::DefaultCreditCardProgram = "C:\\Program Files\\X-Charge\\XCharge66.exe";
 
 InstallSettings::InstallSettings(const QString &dataFolder)
     : m_path(QDir(dataFolder).filePath(QLatin1String(FileName)))
@@ -41,6 +47,16 @@ QString InstallSettings::installationId() const
 QString InstallSettings::reportHeaderText() const
 {
     return value(QLatin1String(KeyReportHeaderText), QStringLiteral("Zenta")).toString();
+}
+
+QString InstallSettings::productWebSite() const
+{
+    return value(QLatin1String(KeyProductWebSite), QLatin1String(DefaultProductWebSite)).toString();
+}
+
+QString InstallSettings::creditCardProgram() const
+{
+    return value(QLatin1String(KeyCreditCardProgram), QLatin1String(DefaultCreditCardProgram)).toString();
 }
 
 } // namespace zset

@@ -26,11 +26,20 @@ public:
     QString installationId() const;
     // The short text at the right end of every PDF report's title band.
     QString reportHeaderText() const;
+    // The product's web site, opened from the console.
+    QString productWebSite() const;
+    // The outside credit-card program the console starts.
+    QString creditCardProgram() const;
+
+    static const char *const DefaultProductWebSite;
+    static const char *const DefaultCreditCardProgram;
 
     // Keys of the settings file, in one place.
     static const char *const KeyOfficeType;
     static const char *const KeyInstallationId;
     static const char *const KeyReportHeaderText;
+    static const char *const KeyProductWebSite;
+    static const char *const KeyCreditCardProgram;
 
 private:
     QString m_path;

@@ -9,6 +9,9 @@
 #include <QLocalSocket>
 #include <QTest>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace ztest {
 
 ProgramDriver::ProgramDriver()
@@ -19,6 +22,14 @@ ProgramDriver::ProgramDriver()
 
 ProgramDriver::~ProgramDriver()
 {
+    // Programs that others started (a module from the console's button) are
+    // not children of the test: they end with it all the same.
+    const QString programs = QFileInfo(programPath(QStringLiteral("Zenta_Console"))).canonicalPath();
+    for (const Peer &peer : std::as_const(m_peers)) {
+        const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(peer.pid)).canonicalFilePath();
+        if (!exe.isEmpty() && QFileInfo(exe).canonicalPath() == programs)
+            ::kill(pid_t(peer.pid), SIGKILL);
+    }
     for (QProcess *p : m_processes) {
         if (p->state() != QProcess::NotRunning) {
             p->kill();
@@ -57,21 +68,28 @@ void ProgramDriver::accept()
             socket->waitForReadyRead(5000);
         const QList<QByteArray> hello = socket->readLine().trimmed().split(' ');
         if (hello.size() == 3 && hello.at(0) == "hello")
-            m_peers.insert(QString::fromUtf8(hello.at(1)), Peer{socket, hello.at(2).toLongLong()});
+            m_peers.append(Peer{QString::fromUtf8(hello.at(1)), hello.at(2).toLongLong(), socket});
     }
 }
 
 qint64 ProgramDriver::waitForProgram(const QString &programName, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
-    while (!m_peers.contains(programName) && !deadline.hasExpired())
+    do {
+        for (auto it = m_peers.crbegin(); it != m_peers.crend(); ++it)
+            if (it->name == programName && it->socket->state() == QLocalSocket::ConnectedState)
+                return it->pid;
         QTest::qWait(20);
-    return m_peers.value(programName).pid;
+    } while (!deadline.hasExpired());
+    return 0;
 }
 
-QString ProgramDriver::command(const QString &programName, const QString &line, int timeoutMs)
+QString ProgramDriver::command(qint64 pid, const QString &line, int timeoutMs)
 {
-    QLocalSocket *socket = m_peers.value(programName).socket;
+    QLocalSocket *socket = nullptr;
+    for (const Peer &peer : std::as_const(m_peers))
+        if (peer.pid == pid)
+            socket = peer.socket;
     if (!socket || socket->state() != QLocalSocket::ConnectedState)
         return QString();
     socket->write((line + QLatin1Char('\n')).toUtf8());

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QLocalServer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -26,14 +25,16 @@ public:
     // The environment a program of the test runs with (message log, driver).
     QProcessEnvironment environment() const;
     // Starts a built program (see programPath) in the working folder.
-    // The process object stays with the driver; the program is killed when
-    // the driver goes, unless it has ended.
+    // The process object stays with the driver. Every program it started,
+    // and every one that said hello, is killed when the driver goes.
     QProcess *start(const QString &program, const QString &workingFolder);
 
-    // Waits until a program of that name has said hello; its process id.
+    // Waits until a program of that name has said hello; the process id of
+    // the latest one that is still connected (0 when none came).
     qint64 waitForProgram(const QString &programName, int timeoutMs = 15000);
-    // Sends one command to the program and returns its answer ("" on timeout).
-    QString command(const QString &programName, const QString &line, int timeoutMs = 10000);
+    // Sends one command to the program of that process and returns its
+    // answer ("" on timeout or when it is gone).
+    QString command(qint64 pid, const QString &line, int timeoutMs = 10000);
 
     // The message boxes shown so far: "caption\ttext" lines, line breaks as "\n".
     QStringList messages() const;
@@ -47,10 +48,11 @@ private:
     QLocalServer m_server;
     struct Peer
     {
-        QLocalSocket *socket = nullptr;
+        QString name;
         qint64 pid = 0;
+        QLocalSocket *socket = nullptr;
     };
-    QHash<QString, Peer> m_peers;
+    QList<Peer> m_peers;
     QList<QProcess *> m_processes;
 };
 
