@@ -8,6 +8,7 @@
 #include "tests/support/IsolatedRuntime.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/TestDataFolder.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -40,15 +41,18 @@ static bool waitUntilGone(qint64 pid)
     }, 15000);
 }
 
-static void makeFile(const QString &path, QFile::Permissions permissions = {})
+// Starts the console in the folder and waits until its dialog is up (the
+// folder prepared and the block made); its process id, 0 when it did not come.
+static qint64 startConsole(ztest::ProgramDriver &driver, const QString &folder, QProcess **process = nullptr)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write("old");
-    f.close();
-    if (permissions)
-        f.setPermissions(permissions);
+    QProcess *started = driver.start(kConsole, folder);
+    if (process)
+        *process = started;
+    const qint64 pid = driver.waitForProgram(kConsole);
+    const bool up = pid && QTest::qWaitFor([&] {
+        return driver.command(pid, QStringLiteral("window")).startsWith(QStringLiteral("ZentaConsole\t"));
+    }, 15000);
+    return up ? pid : 0;
 }
 
 // What a database or settings file of the folder looks like, to see that
@@ -72,19 +76,17 @@ private slots:
         ztest::IsolatedRuntime runtime;
         ztest::TestDataFolder data;
         const QString folder = canonical(data.path());
-        makeFile(data.filePath(QStringLiteral("update.ini")));
-        makeFile(data.filePath(QStringLiteral("ZentaSetup.exe")));
-        makeFile(data.filePath(QStringLiteral("ReportsHtml/old.htm")));
-        makeFile(data.filePath(QStringLiteral("ReportsHtml/img/chart.png")), QFile::ReadOwner);
+        ztest::writeFile(data.filePath(QStringLiteral("update.ini")));
+        ztest::writeFile(data.filePath(QStringLiteral("ZentaSetup.exe")));
+        ztest::writeFile(data.filePath(QStringLiteral("ReportsHtml/old.htm")));
+        ztest::writeFile(data.filePath(QStringLiteral("ReportsHtml/img/chart.png")), QFile::ReadOwner);
         for (const char *name : {"Temp", "Images", "ElectronicForms"})
             QDir(folder).rmdir(QLatin1String(name));
 
         ztest::ProgramDriver driver;
-        QProcess *console = driver.start(kConsole, folder);
-        const qint64 consolePid = driver.waitForProgram(kConsole);
+        QProcess *console = nullptr;
+        const qint64 consolePid = startConsole(driver, folder, &console);
         QVERIFY(consolePid);
-        QTRY_COMPARE(driver.command(consolePid, QStringLiteral("window")).section(QLatin1Char('\t'), 0, 0),
-                     QStringLiteral("ZentaConsole"));
 
         // The console has prepared the data folder.
         QVERIFY(!QFile::exists(data.filePath(QStringLiteral("update.ini"))));
@@ -140,8 +142,7 @@ private slots:
         ztest::TestDataFolder data;
         QTemporaryDir elsewhere;
         ztest::ProgramDriver driver;
-        driver.start(kConsole, data.path());
-        const qint64 consolePid = driver.waitForProgram(kConsole);
+        const qint64 consolePid = startConsole(driver, data.path());
         QVERIFY(consolePid);
         // Started from another folder, the photo program still works in the console's.
         driver.start(QStringLiteral("ZentaPhoto"), elsewhere.path());
@@ -189,8 +190,7 @@ private slots:
         ztest::IsolatedRuntime runtime;
         ztest::TestDataFolder data;
         ztest::ProgramDriver driver;
-        driver.start(kConsole, data.path());
-        const qint64 consolePid = driver.waitForProgram(kConsole);
+        const qint64 consolePid = startConsole(driver, data.path());
         QVERIFY(consolePid);
         killProcess(consolePid);
         QVERIFY(waitUntilGone(consolePid));
@@ -205,13 +205,11 @@ private slots:
         ztest::IsolatedRuntime runtime;
         ztest::TestDataFolder data;
         ztest::ProgramDriver driver;
-        driver.start(kConsole, data.path());
-        const qint64 first = driver.waitForProgram(kConsole);
+        const qint64 first = startConsole(driver, data.path());
         QVERIFY(first);
-        QTRY_VERIFY(driver.command(first, QStringLiteral("window")).startsWith(QStringLiteral("ZentaConsole")));
         const QString flagFile = data.filePath(QStringLiteral("NetworkMonitor.net"));
         const QDateTime written = QFileInfo(flagFile).lastModified();
-        makeFile(data.filePath(QStringLiteral("update.ini")));
+        ztest::writeFile(data.filePath(QStringLiteral("update.ini")));
 
         QProcess *second = driver.start(kConsole, data.path());
         QVERIFY(second->waitForFinished(15000));
@@ -238,8 +236,7 @@ private slots:
         block.setReportName(QStringLiteral("Schedule_OR"));
 
         ztest::ProgramDriver driver;
-        driver.start(kConsole, data.path());
-        const qint64 console = driver.waitForProgram(kConsole);
+        const qint64 console = startConsole(driver, data.path());
         QVERIFY(console);
         QTRY_COMPARE(block.dataFolder(), canonical(data.path()));
         QCOMPARE(block.closeRequest(), 0);
@@ -253,7 +250,7 @@ private slots:
         ztest::IsolatedRuntime runtime;
         ztest::TestDataFolder data;
         const QString flagFile = data.filePath(QStringLiteral("NetworkMonitor.net"));
-        makeFile(flagFile);
+        ztest::writeFile(flagFile);
         ztest::HolderProcess otherWorkstation;
         QVERIFY(otherWorkstation.holdFile(flagFile));
         ztest::ProgramDriver driver;

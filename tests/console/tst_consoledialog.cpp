@@ -9,6 +9,7 @@
 #include "shared/suite/ReportRequestBlock.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/IsolatedRuntime.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 
@@ -18,15 +19,6 @@
 #include <QTest>
 
 #include <functional>
-
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
 
 static const QString kStation = QStringLiteral("0A:1B:2C:3D:4E:5F");
 
@@ -159,7 +151,7 @@ private slots:
 
     void webButtonsOpenTheSite()
     {
-        UrlCatcher catcher;
+        ztest::UrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
         zset::InstallSettings(folder()).setValue(QLatin1String(zset::InstallSettings::KeyProductWebSite),
                                                  QStringLiteral("https://office.example.org/zenta"));
@@ -187,13 +179,9 @@ private slots:
         QCOMPARE(messages.lastText().count(QLatin1Char('\n')), 3);
 
         // Where the office installed it, it runs.
-        const QString program = QDir(folder()).filePath(QStringLiteral("xcharge.sh"));
         const QString ran = QDir(folder()).filePath(QStringLiteral("xcharge-ran"));
-        QFile script(program);
-        script.open(QIODevice::WriteOnly);
-        script.write(QStringLiteral("#!/bin/sh\necho $# > '%1'\n").arg(ran).toUtf8());
-        script.close();
-        script.setPermissions(script.permissions() | QFile::ExeOwner);
+        const QString program = ztest::writeScript(QDir(folder()).filePath(QStringLiteral("xcharge.sh")),
+                                                   QStringLiteral("echo $# > '%1'").arg(ran));
         zset::InstallSettings(folder()).setValue(QLatin1String(zset::InstallSettings::KeyCreditCardProgram), program);
         messages.clear();
         CZentaConsoleDlg dlg(folder(), &m_block);

@@ -7,6 +7,7 @@
 #include "platform/os/StationIdentity.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/IsolatedRuntime.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -19,26 +20,6 @@
 using zos::NamedSharedMemory;
 
 Q_DECLARE_METATYPE(zos::AdapterInfo)
-
-// Receives the addresses the desktop would open.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
-
-static QString writeScript(const QString &path, const QString &body)
-{
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(("#!/bin/sh\n" + body + "\n").toUtf8());
-    f.close();
-    f.setPermissions(f.permissions() | QFile::ExeOwner);
-    return path;
-}
 
 static bool waitForFile(const QString &path)
 {
@@ -221,7 +202,7 @@ private slots:
     {
         QTemporaryDir dir, work;
         const QString out = dir.filePath(QStringLiteral("out"));
-        const QString script = writeScript(dir.filePath(QStringLiteral("prog")),
+        const QString script = ztest::writeScript(dir.filePath(QStringLiteral("prog")),
                                            QStringLiteral("echo \"$(pwd) $#\" > '%1'").arg(out));
         QVERIFY(zos::startProgram(script, work.path()));
         QVERIFY(waitForFile(out));
@@ -243,11 +224,11 @@ private slots:
         QVERIFY(!zos::shellOpen(QString(), dir.path()));
         // A program file runs.
         const QString out = dir.filePath(QStringLiteral("ran"));
-        writeScript(dir.filePath(QStringLiteral("charge")), QStringLiteral("echo yes > '%1'").arg(out));
+        ztest::writeScript(dir.filePath(QStringLiteral("charge")), QStringLiteral("echo yes > '%1'").arg(out));
         QVERIFY(zos::shellOpen(QStringLiteral("charge"), dir.path()));
         QVERIFY(waitForFile(out));
         // A web address goes to the desktop's handler.
-        UrlCatcher catcher;
+        ztest::UrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
         QVERIFY(zos::shellOpen(QStringLiteral("https://www.example.com/help"), dir.path()));
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));

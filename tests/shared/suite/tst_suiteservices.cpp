@@ -1,6 +1,7 @@
 #include "shared/suite/FolderContents.h"
 #include "shared/suite/IsLeftClickPending.h"
 #include "shared/suite/LoadBitmapFile.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,17 +14,6 @@
 #include <QTest>
 
 #include <unistd.h>
-
-static void makeFile(const QString &path, QFile::Permissions permissions = {})
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write("x");
-    f.close();
-    if (permissions)
-        f.setPermissions(permissions);
-}
 
 static void postMouse(QWidget *w, QEvent::Type type, Qt::MouseButton button)
 {
@@ -44,11 +34,11 @@ private slots:
     {
         QTemporaryDir dir;
         const QString top = dir.filePath(QStringLiteral("PDFReport"));
-        makeFile(top + QStringLiteral("/report.pdf"));
-        makeFile(top + QStringLiteral("/locked.pdf"), QFile::ReadOwner);
-        makeFile(top + QStringLiteral("/.hidden"));
-        makeFile(top + QStringLiteral("/a/b/c/deep.pdf"), QFile::ReadOwner);
-        makeFile(top + QStringLiteral("/a/side.txt"));
+        ztest::writeFile(top + QStringLiteral("/report.pdf"));
+        ztest::writeFile(top + QStringLiteral("/locked.pdf"), QFile::ReadOwner);
+        ztest::writeFile(top + QStringLiteral("/.hidden"));
+        ztest::writeFile(top + QStringLiteral("/a/b/c/deep.pdf"), QFile::ReadOwner);
+        ztest::writeFile(top + QStringLiteral("/a/side.txt"));
         QFile::setPermissions(top + QStringLiteral("/a/b"), QFile::ReadOwner | QFile::ExeOwner);
         QVERIFY(zshared::DeleteFolderContents(top));
         QVERIFY(QFileInfo(top).isDir());
@@ -58,7 +48,7 @@ private slots:
     void deleteFolderContentsLeavesWhatALinkPointsTo()
     {
         QTemporaryDir dir, outside;
-        makeFile(outside.filePath(QStringLiteral("keep.txt")));
+        ztest::writeFile(outside.filePath(QStringLiteral("keep.txt")));
         const QString top = dir.filePath(QStringLiteral("ReportsHtml"));
         QDir().mkpath(top);
         QVERIFY(QFile::link(outside.path(), top + QStringLiteral("/link")));
@@ -82,8 +72,8 @@ private slots:
         const QString top = dir.filePath(QStringLiteral("ReportsHtml"));
         // Files of a folder that cannot be changed stay: the routine stops at
         // the first; the other one keeps going and still says true.
-        makeFile(top + QStringLiteral("/a.htm"));
-        makeFile(top + QStringLiteral("/b.htm"));
+        ztest::writeFile(top + QStringLiteral("/a.htm"));
+        ztest::writeFile(top + QStringLiteral("/b.htm"));
         QFile::setPermissions(top, QFile::ReadOwner | QFile::ExeOwner);
         QVERIFY(!zshared::ClearFolderTree(top));
         QVERIFY(zshared::DeleteFolderContents(top));
@@ -135,7 +125,7 @@ private slots:
         QImage rgb(5, 3, QImage::Format_RGB32);
         rgb.fill(qRgb(10, 20, 30));
         QVERIFY(rgb.save(dir.filePath(QStringLiteral("c.bmp")), "BMP"));
-        makeFile(dir.filePath(QStringLiteral("not.bmp")));
+        ztest::writeFile(dir.filePath(QStringLiteral("not.bmp")));
 
         QPixmap pixmap;
         QList<QRgb> palette{qRgb(1, 2, 3)};
