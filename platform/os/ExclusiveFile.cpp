@@ -7,7 +7,9 @@ namespace zos {
 
 ExclusiveFile::Status ExclusiveFile::open(const QString &path, OpenMode mode)
 {
-    Status s = m_lock.open(path, mode);
+    // A file of the shared data folder: every user of every workstation
+    // that works in it must be able to open it, as the folder allows.
+    Status s = m_lock.open(path, mode, 0666);
     if (s != Status::Ok)
         return s;
     s = m_lock.tryLockExclusive();

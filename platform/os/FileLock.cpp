@@ -46,7 +46,7 @@ FileLock::Status FileLock::fail(int error, const char *what)
     }
 }
 
-FileLock::Status FileLock::open(const QString &path, OpenMode mode)
+FileLock::Status FileLock::open(const QString &path, OpenMode mode, unsigned createRights)
 {
     close();
     m_path = path;
@@ -55,7 +55,7 @@ FileLock::Status FileLock::open(const QString &path, OpenMode mode)
         flags |= O_CREAT;
     int fd;
     do {
-        fd = ::open(QFile::encodeName(path).constData(), flags, 0600);
+        fd = ::open(QFile::encodeName(path).constData(), flags, mode_t(createRights));
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return fail(errno, "cannot open");

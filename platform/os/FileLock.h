@@ -29,9 +29,10 @@ public:
     FileLock(const FileLock &) = delete;
     FileLock &operator=(const FileLock &) = delete;
 
-    // Opens the file for reading and writing (created with owner-only rights
-    // when the mode allows and it is missing). Takes no lock yet.
-    Status open(const QString &path, OpenMode mode);
+    // Opens the file for reading and writing (created with the given rights,
+    // less the user's mask, when the mode allows and it is missing). Takes no
+    // lock yet.
+    Status open(const QString &path, OpenMode mode, unsigned createRights = 0600);
     bool isOpen() const { return m_fd >= 0; }
     int handle() const { return m_fd; }
     void close();
