@@ -196,6 +196,10 @@ void CZentaConsoleDlg::SetupButtons()
         button->SetTransparent(true);
         button->SetTipText(place.tip ? QString::fromLatin1(place.tip) : webSite);
     }
+    // Enter presses the button that has the focus (Close when none has).
+    for (const zui::ControlResource &c : kDialog.controls)
+        if (auto *button = zui::control<CDibButton>(this, c.id))
+            button->setAutoDefault(true);
     // The refresh button lies under 1001 and must not show through it.
     if (auto *refresh = zui::control<CDibButton>(this, 1004)) {
         refresh->SetTransparent(true);

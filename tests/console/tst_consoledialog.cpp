@@ -190,10 +190,25 @@ private slots:
         QTRY_VERIFY(QFileInfo(ran).size() > 0);
     }
 
+    void hiddenButtonRaisesTheRefreshFlags_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("space") << int(Qt::Key_Space);
+        QTest::newRow("enter") << int(Qt::Key_Return);
+    }
     void hiddenButtonRaisesTheRefreshFlags()
     {
+        QFETCH(int, key);
         CZentaConsoleDlg dlg(folder(), &m_block);
-        run(dlg, [](CZentaConsoleDlg *d) { ztest::DialogDriver(d).key(1004, Qt::Key_Space); });
+        run(dlg, [key](CZentaConsoleDlg *d) {
+            // Reached with the keyboard only.
+            zui::control(d, 1)->setFocus();
+            for (int i = 0; i < 10 && QApplication::focusWidget() != zui::control(d, 1004); ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), zui::control(d, 1004));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        });
+        QCOMPARE(m_block.closeRequest(), 0);
         zshared::NetworkMonitorRecord r;
         QCOMPARE(zshared::NetworkMonitorFile::read(folder(), &r), zshared::NetworkMonitorFile::Access::Done);
         QCOMPARE(r.stationId(0), kStation);
