@@ -37,6 +37,9 @@ class tst_ConsoleDialog : public QObject
     int run(CZentaConsoleDlg &dlg, const std::function<void(CZentaConsoleDlg *)> &check)
     {
         ztest::whenModal([&](QWidget *) {
+            // Keys go to the active window only.
+            dlg.activateWindow();
+            QTest::qWaitForWindowActive(&dlg);
             check(&dlg);
             if (dlg.isVisible())
                 dlg.reject();
