@@ -1,9 +1,11 @@
 #include "console/CZentaConsoleApp.h"
 
+#include "console/CFTPthread.h"
 #include "console/CZentaConsoleDlg.h"
 
 #include "platform/os/ProgramLaunch.h"
 #include "platform/os/SingleInstance.h"
+#include "platform/settings/InstallSettings.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/SuiteInfo.h"
 #include "shared/suite/FolderContents.h"
@@ -12,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <exception>
 
@@ -36,9 +39,14 @@ bool CZentaConsoleApp::InitInstance()
     const QString dataFolder = QDir::currentPath();
     QDir data(dataFolder);
 
-    // What an earlier upgrade check downloaded goes before anything is read.
-    data.remove(QStringLiteral("update.ini"));
-    data.remove(QStringLiteral("ZentaSetup.exe"));
+    // What an earlier upgrade check downloaded goes before anything is read
+    // (the next check fetches nothing over a file left from before).
+    const QString setupProgram = QFileInfo(zset::InstallSettings(dataFolder).upgradeSetupProgram()).fileName();
+    const QStringList leftovers = {QLatin1String(CFTPthread::DescriptionFile), QStringLiteral("ZentaSetup.exe"),
+                                   setupProgram, setupProgram + QLatin1String(CFTPthread::SignatureSuffix)};
+    for (const QString &name : leftovers)
+        if (!name.isEmpty())
+            data.remove(name);
 
     bool prepared = false;
     try {

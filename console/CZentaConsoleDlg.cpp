@@ -2,9 +2,8 @@
 
 #include "console/CDibButton.h"
 #include "console/CDlgAbout.h"
+#include "console/CFTPthread.h"
 
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
 #include "platform/os/ProgramLaunch.h"
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/DialogBuilder.h"
@@ -171,6 +170,7 @@ bool CZentaConsoleDlg::OnInitDialog()
     // console works on without it.
     try {
         ReadFtpConfig();
+        StartUpgradeCheck();
     } catch (...) {
     }
 
@@ -210,51 +210,26 @@ void CZentaConsoleDlg::SetupButtons()
 
 void CZentaConsoleDlg::ReadFtpConfig()
 {
-    try {
-        QDir::setCurrent(m_dataFolder);
-        zdb::Database db = zdb::Database::open(m_dataFolder, QStringLiteral("NET_DataBase.mdb"));
-        zdb::Recordset rs = db.openTable(QStringLiteral("Configuration"));
-        const auto present = [&rs](const char *column) {
-            const QString name = QLatin1String(column);
-            return !rs.isNull(name) && !rs.text(name).isEmpty();
-        };
-        if (present("Days"))
-            m_nDays = rs.value(QStringLiteral("Days")).toInt();
-        if (present("Interval"))
-            m_nInterval = rs.value(QStringLiteral("Interval")).toInt();
-        if (present("HostName"))
-            m_strHostName = rs.text(QStringLiteral("HostName"));
-        if (present("UserName"))
-            m_strUserName = rs.text(QStringLiteral("UserName"));
-        if (present("PassWord"))
-            m_strPassWord = rs.text(QStringLiteral("PassWord"));
-        if (present("Directory"))
-            m_strDirectory = rs.text(QStringLiteral("Directory"));
-        if (present("FileName"))
-            m_strFileName = rs.text(QStringLiteral("FileName"));
-        if (present("Home"))
-            m_strHome = rs.text(QStringLiteral("Home"));
-        // A date never stored yet starts today, and is kept from now on.
-        const auto date = [&rs, &present](const char *column, QDateTime &target) {
-            const QString name = QLatin1String(column);
-            if (present(column)) {
-                target = rs.value(name).toDateTime();
-                return;
-            }
-            target = QDateTime::currentDateTime();
-            rs.setValue(name, target);
-            rs.update();
-        };
-        date("LastDownLoadDate", m_LastDownLoadDate);
-        date("LastHelloDate", m_LastHelloDate);
-    } catch (const zdb::DbError &e) {
-        zui::messageBox(zdb::ComErrorText(e, 100));
-        zui::messageBox(QStringLiteral("Error in Read FTP routine (MainView)"));
-        throw;
-    } catch (...) {
-        zui::messageBox(QStringLiteral("Unhandle exceptions - Read FTP routine (MainView)"));
-        throw;
-    }
+    QDir::setCurrent(m_dataFolder);
+    // The console words a database error in its shorter lines.
+    m_ftp = zshared::FtpSettings::ReadFtpConfig(m_dataFolder, 100);
+}
+
+void CZentaConsoleDlg::StartUpgradeCheck()
+{
+    CFTPthread::Hooks hooks;
+    hooks.setCloseRequest = [this] {
+        if (m_block)
+            m_block->setCloseRequest(1);
+    };
+    hooks.launchSetup = [this](const QString &program) { return zos::startProgram(program, m_dataFolder); };
+    m_pThread = new CFTPthread(m_ftp.HostName, m_ftp.UserName, m_ftp.PassWord, m_ftp.Directory, QString(),
+                               m_ftp.Home, m_dataFolder, hooks, this);
+    // An accepted upgrade ends the console without Close: the close
+    // request is raised already.
+    connect(m_pThread, &CFTPthread::quitRequested, this, [this] { QDialog::reject(); });
+    if (m_pThread->CreateThread())
+        m_pThread->PostThreadMessage(CFTPthread::WM_FTP_UPGRADE);
 }
 
 void CZentaConsoleDlg::BringToFront()

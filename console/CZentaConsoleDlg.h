@@ -1,12 +1,14 @@
 #pragma once
 
-#include <QDateTime>
+#include "shared/FtpSettings.h"
+
 #include <QDialog>
 #include <QIcon>
 #include <QPixmap>
 #include <QPoint>
 
 class CDibButton;
+class CFTPthread;
 
 namespace zshared {
 class ReportRequestBlock;
@@ -36,8 +38,8 @@ public:
     // Brings the window to the front, restoring it when minimised.
     void BringToFront();
 
-    // Reads the FTP settings from NET_DataBase.mdb; a failure is told to
-    // the user and thrown on.
+    // Reads the FTP settings from NET_DataBase.mdb into m_ftp; a failure is
+    // told to the user and thrown on.
     void ReadFtpConfig();
 
     static QIcon programIcon();
@@ -45,16 +47,10 @@ public:
     static bool s_bBitmapLoaded;
 
     // The FTP settings as read.
-    int m_nDays = 0;
-    int m_nInterval = 0;
-    QString m_strHostName;
-    QString m_strUserName;
-    QString m_strPassWord;
-    QString m_strDirectory;
-    QString m_strFileName;
-    QString m_strHome;
-    QDateTime m_LastDownLoadDate;
-    QDateTime m_LastHelloDate;
+    zshared::FtpSettings m_ftp;
+    // The upgrade check, started once the settings were read; runs until
+    // the console ends.
+    CFTPthread *m_pThread = nullptr;
 
 public slots:
     // Close (button 1 and Enter): the close request, then the end.
@@ -81,6 +77,7 @@ public:
     void OnAbout();
 
 private:
+    void StartUpgradeCheck();
     void StartModule(const QString &program, const QString &failureText);
     void SetupButtons();
 

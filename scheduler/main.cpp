@@ -1,4 +1,5 @@
 #include "platform/ui/MessageBox.h"
+#include "shared/SuiteProgram.h"
 #include "shared/suite/ModuleStart.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    zshared::setSuiteProgram(zshared::SuiteProgram::Scheduler);
     QApplication::setApplicationName(QStringLiteral("ZentaAppointment"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zenta Appointment"));
     zui::installResponderFromEnvironment();

@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/security/Password.h"
+#include "platform/security/Signature.h"
 #include "platform/settings/InstallSettings.h"
 #include "schema/SchemaFiles.h"
 
@@ -172,6 +173,19 @@ void DataFolderSetup::writeSettings()
     keep(zset::InstallSettings::KeyProductWebSite, QLatin1String(zset::InstallSettings::DefaultProductWebSite));
     keep(zset::InstallSettings::KeyCreditCardProgram,
          QLatin1String(zset::InstallSettings::DefaultCreditCardProgram));
+    keep(zset::InstallSettings::KeySendmailPath, QLatin1String(zset::InstallSettings::DefaultSendmailPath));
+    keep(zset::InstallSettings::KeyUpgradeSetupProgram,
+         QLatin1String(zset::InstallSettings::DefaultUpgradeSetupProgram));
+    keep(zset::InstallSettings::KeyUpgradePublicKey, QString());
+}
+
+void DataFolderSetup::setUpgradePublicKey(const QString &key)
+{
+    const QByteArray raw = zsec::decodePublicKey(key);
+    if (raw.isEmpty())
+        throw std::runtime_error("the upgrade public key is not a 32-byte Ed25519 key in base64 or hexadecimal");
+    zset::InstallSettings(m_folder).setValue(QLatin1String(zset::InstallSettings::KeyUpgradePublicKey),
+                                             zsec::encodePublicKey(raw));
 }
 
 void DataFolderSetup::installFiles()

@@ -51,8 +51,10 @@ int main(int argc, char **argv)
     const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("User's name."), QStringLiteral("name"));
     const QCommandLineOption userPassword(QStringLiteral("user-password"), QStringLiteral("User's password."), QStringLiteral("password"));
     const QCommandLineOption erasePassword(QStringLiteral("erase-password"), QStringLiteral("Record-erase password."), QStringLiteral("password"));
+    const QCommandLineOption upgradeKey(QStringLiteral("upgrade-public-key"),
+        QStringLiteral("Public key (Ed25519, base64) that signs the setup program of upgrades."), QStringLiteral("key"));
     const QCommandLineOption noPrompt(QStringLiteral("no-prompt"), QStringLiteral("Never ask on the terminal; generate what is missing."));
-    parser.addOptions({adminUser, adminPassword, user, userPassword, erasePassword, noPrompt});
+    parser.addOptions({adminUser, adminPassword, user, userPassword, erasePassword, upgradeKey, noPrompt});
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
@@ -67,6 +69,8 @@ int main(int argc, char **argv)
         setup.applySchema();
         setup.makeFolders();
         setup.writeSettings();
+        if (parser.isSet(upgradeKey))
+            setup.setUpgradePublicKey(parser.value(upgradeKey));
         setup.installFiles();
         if (!parser.isSet(noPrompt) && setup.needsLogins()) {
             if (logins.adminUser.isEmpty())

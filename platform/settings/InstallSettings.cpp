@@ -10,10 +10,9 @@ const char *const InstallSettings::KeyInstallationId = "Office/InstallationId";
 const char *const InstallSettings::KeyReportHeaderText = "Reports/ReportHeaderText";
 const char *const InstallSettings::KeyProductWebSite = "Web/ProductWebSite";
 const char *const InstallSettings::KeyCreditCardProgram = "CreditCard/Program";
-const char *const InstallSettings::DefaultProductWebSite = "https://www.zentasuite.com";
-// Where the credit-card program installs itself by default; an office that
-// runs it elsewhere sets its path here.
-const char *const InstallSettings::DefaultCreditCardProgram = "C:\\Program Files\\X-Charge\\XCharge66.exe";
+const char *const InstallSettings::KeySendmailPath = "Mail/SendmailPath";
+const char *const InstallSettings::KeyUpgradeSetupProgram = "Upgrade/SetupProgram";
+const char *const InstallSettings::KeyUpgradePublicKey = "Upgrade/PublicKey";
 
 InstallSettings::InstallSettings(const QString &dataFolder)
     : m_path(QDir(dataFolder).filePath(QLatin1String(FileName)))
@@ -57,6 +56,23 @@ QString InstallSettings::productWebSite() const
 QString InstallSettings::creditCardProgram() const
 {
     return value(QLatin1String(KeyCreditCardProgram), QLatin1String(DefaultCreditCardProgram)).toString();
+}
+
+QString InstallSettings::sendmailPath() const
+{
+    const QString path = value(QLatin1String(KeySendmailPath)).toString();
+    return path.isEmpty() ? QLatin1String(DefaultSendmailPath) : path;
+}
+
+QString InstallSettings::upgradeSetupProgram() const
+{
+    const QString name = value(QLatin1String(KeyUpgradeSetupProgram)).toString();
+    return name.isEmpty() ? QLatin1String(DefaultUpgradeSetupProgram) : name;
+}
+
+QString InstallSettings::upgradePublicKey() const
+{
+    return value(QLatin1String(KeyUpgradePublicKey)).toString();
 }
 
 } // namespace zset

@@ -30,9 +30,13 @@ public:
     QString productWebSite() const;
     // The outside credit-card program the console starts.
     QString creditCardProgram() const;
-
-    static const char *const DefaultProductWebSite;
-    static const char *const DefaultCreditCardProgram;
+    // The mail system's sendmail program that e-mail is handed to.
+    QString sendmailPath() const;
+    // The setup program the upgrade check fetches (and, signed, starts).
+    QString upgradeSetupProgram() const;
+    // The public key (base64) that signs the setup program; empty: none,
+    // and no downloaded setup program is ever started.
+    QString upgradePublicKey() const;
 
     // Keys of the settings file, in one place.
     static const char *const KeyOfficeType;
@@ -40,6 +44,16 @@ public:
     static const char *const KeyReportHeaderText;
     static const char *const KeyProductWebSite;
     static const char *const KeyCreditCardProgram;
+    static const char *const KeySendmailPath;
+    static const char *const KeyUpgradeSetupProgram;
+    static const char *const KeyUpgradePublicKey;
+
+    static constexpr const char *DefaultSendmailPath = "/usr/sbin/sendmail";
+    static constexpr const char *DefaultUpgradeSetupProgram = "ZentaSetup.exe";
+    static constexpr const char *DefaultProductWebSite = "https://www.zentasuite.com";
+    // Where the credit-card program installs itself by default; an office
+    // that runs it elsewhere sets its path here.
+    static constexpr const char *DefaultCreditCardProgram = "C:\\Program Files\\X-Charge\\XCharge66.exe";
 
 private:
     QString m_path;

@@ -1,5 +1,14 @@
 #include "platform/ui/DialogBuilder.h"
 
+#include "platform/ui/CurrencyEdit.h"
+#include "platform/ui/DataTable.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Dial.h"
+#include "platform/ui/Line3D.h"
+#include "platform/ui/MaskEdit.h"
+#include "platform/ui/PictureButton.h"
+#include "platform/ui/PvComboBox.h"
+#include "platform/ui/PvPicture.h"
 #include "platform/ui/Text3DLabel.h"
 
 #include <QCheckBox>
@@ -154,6 +163,51 @@ static QWidget *makeStandard(const ControlResource &c, QWidget *parent)
         else if (!(c.style & AlignCenter))
             label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         return label;
+    }
+    case ControlKind::DataTable: {
+        auto *table = new DataTable(parent);
+        table->setReadOnly(c.style & ReadOnly);
+        return table;
+    }
+    case ControlKind::MaskEdit: {
+        auto *edit = new MaskEdit(parent);
+        edit->setMask(c.caption);
+        edit->setMaxLength(c.limit);
+        edit->setReadOnly(c.style & ReadOnly);
+        edit->setUppercase(c.style & Uppercase);
+        if (c.style & AlignRight)
+            edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        else if (c.style & AlignCenter)
+            edit->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        return edit;
+    }
+    case ControlKind::DateEdit: {
+        auto *date = new DateEdit(parent);
+        date->setReadOnly(c.style & ReadOnly);
+        if (!c.caption.isEmpty())
+            date->setText(c.caption);
+        return date;
+    }
+    case ControlKind::CurrencyEdit: {
+        auto *money = new CurrencyEdit(parent);
+        money->setReadOnly(c.style & ReadOnly);
+        return money;
+    }
+    case ControlKind::PvComboBox: {
+        auto *combo = new PvComboBox(parent);
+        combo->setEditable(!(c.style & ReadOnly));
+        return combo;
+    }
+    case ControlKind::PictureButton:
+        return new PictureButton(c.caption, parent);
+    case ControlKind::Line3D:
+        return new Line3D(parent);
+    case ControlKind::Dial:
+        return new Dial(parent);
+    case ControlKind::PvPicture: {
+        auto *picture = new PvPicture(parent);
+        picture->setStretch(!(c.style & CenterImage));
+        return picture;
     }
     case ControlKind::SpinButton: {
         auto *spin = new QSpinBox(parent);

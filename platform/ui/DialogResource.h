@@ -24,16 +24,16 @@ enum class ControlKind {
     Picture,        // static picture / frame
     Frame,          // etched line or rectangle
     SpinButton,     // up-down control
-    DataTable,      // grid
-    MaskEdit,
-    DateEdit,
+    DataTable,      // grid (ReadOnly: no editing)
+    MaskEdit,       // caption: the mask ("##/##/####"); limit: places without a mask
+    DateEdit,       // caption: a date to show at first
     CurrencyEdit,
-    PvComboBox,     // the outside library's combo box
+    PvComboBox,     // the outside library's combo box (ReadOnly: a list without typing)
     Text3D,         // 3-D text label
-    PictureButton,
-    Line3D,
+    PictureButton,  // caption: the text on its face
+    Line3D,         // etched line, horizontal or vertical by its shape
     Dial,
-    PvPicture,
+    PvPicture,      // CenterImage: shown whole and centred, else stretched
     OutlookBar,     // hidden, kept for its id
     Custom,         // made by the form itself
 };

@@ -1,6 +1,7 @@
 #include "shared/controls/CImageButton.h"
 
 #include "platform/ui/DialogBuilder.h"
+#include "shared/controls/ControlBinding.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,13 +41,7 @@ bool CImageButton::SubclassDlgItem(int id, QWidget *parent)
     auto *old = parent ? parent->findChild<QAbstractButton *>(QString::number(id)) : nullptr;
     if (!old || old == this)
         return false;
-    setParent(old->parentWidget());
-    setObjectName(old->objectName());
-    setGeometry(old->geometry());
-    setText(old->text());
-    setToolTip(old->toolTip());
-    setEnabled(old->isEnabled());
-    setFocusPolicy(old->focusPolicy());
+    // The style the control was made with decides the default and check modes.
     unsigned style = BsPushButton;
     if (auto *push = qobject_cast<QPushButton *>(old)) {
         if (push->isDefault())
@@ -55,12 +50,11 @@ bool CImageButton::SubclassDlgItem(int id, QWidget *parent)
     }
     if (qobject_cast<QCheckBox *>(old) || old->isCheckable())
         style |= BsCheckBox;
+    setText(old->text());
+    setToolTip(old->toolTip());
+    if (!replaceControl(parent, id, this))
+        return false;
     applyStyle(style);
-    // Same place in the stacking and in the tab order as the control it replaces.
-    stackUnder(old);
-    QWidget::setTabOrder(old, this);
-    setVisible(!old->isHidden());
-    delete old;
     return true;
 }
 

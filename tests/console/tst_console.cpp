@@ -78,6 +78,7 @@ private slots:
         const QString folder = canonical(data.path());
         ztest::writeFile(data.filePath(QStringLiteral("update.ini")));
         ztest::writeFile(data.filePath(QStringLiteral("ZentaSetup.exe")));
+        ztest::writeFile(data.filePath(QStringLiteral("ZentaSetup.exe.sig")));
         ztest::writeFile(data.filePath(QStringLiteral("ReportsHtml/old.htm")));
         ztest::writeFile(data.filePath(QStringLiteral("ReportsHtml/img/chart.png")), QFile::ReadOwner);
         for (const char *name : {"Temp", "Images", "ElectronicForms"})
@@ -91,6 +92,7 @@ private slots:
         // The console has prepared the data folder.
         QVERIFY(!QFile::exists(data.filePath(QStringLiteral("update.ini"))));
         QVERIFY(!QFile::exists(data.filePath(QStringLiteral("ZentaSetup.exe"))));
+        QVERIFY(!QFile::exists(data.filePath(QStringLiteral("ZentaSetup.exe.sig"))));
         for (const char *name : {"Temp", "Images", "ElectronicForms"})
             QVERIFY2(QFileInfo(data.filePath(QLatin1String(name))).isDir(), name);
         zshared::NetworkMonitorRecord flags;

@@ -1,3 +1,4 @@
+#include "console/CFTPthread.h"
 #include "console/CZentaConsoleDlg.h"
 
 #include "platform/db/Database.h"
@@ -7,6 +8,8 @@
 #include "shared/SuiteInfo.h"
 #include "shared/suite/NetworkMonitorFile.h"
 #include "shared/suite/ReportRequestBlock.h"
+#include "platform/security/Signature.h"
+#include "tests/platform/net/FtpTestServer.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/IsolatedRuntime.h"
 #include "tests/support/TestFiles.h"
@@ -17,8 +20,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
+
+#include <sodium.h>
 
 static const QString kStation = QStringLiteral("0A:1B:2C:3D:4E:5F");
 
@@ -29,6 +35,7 @@ class tst_ConsoleDialog : public QObject
     ztest::IsolatedRuntime m_runtime;
     std::unique_ptr<ztest::TestDataFolder> m_folder;
     zshared::ReportRequestBlock m_block;
+    QString m_testFolder;
 
     QString folder() const { return m_folder->path(); }
 
@@ -36,7 +43,12 @@ class tst_ConsoleDialog : public QObject
     // cancelled unless check ended it.
     int run(CZentaConsoleDlg &dlg, const std::function<void(CZentaConsoleDlg *)> &check)
     {
-        ztest::whenModal([&](QWidget *) {
+        // A dialog that ended on its own before the check came leaves the
+        // check to find nothing to do.
+        auto running = std::make_shared<bool>(true);
+        ztest::whenModal([&dlg, &check, running](QWidget *) {
+            if (!*running)
+                return;
             // Keys go to the active window only.
             dlg.activateWindow();
             QTest::qWaitForWindowActive(&dlg);
@@ -44,12 +56,16 @@ class tst_ConsoleDialog : public QObject
             if (dlg.isVisible())
                 dlg.reject();
         });
-        return dlg.DoModal();
+        const int result = dlg.DoModal();
+        *running = false;
+        return result;
     }
 
 private slots:
     void init()
     {
+        // The console works in its data folder; the test goes back to its own.
+        m_testFolder = QDir::currentPath();
         m_folder = std::make_unique<ztest::TestDataFolder>();
         QVERIFY(m_folder->isValid());
         QVERIFY(zshared::NetworkMonitorFile::resetAndRegister(folder(), zshared::consoleVersionText(), kStation));
@@ -59,6 +75,7 @@ private slots:
 
     void cleanup()
     {
+        QDir::setCurrent(m_testFolder);
         m_block.detach();
         m_folder.reset();
     }
@@ -231,16 +248,20 @@ private slots:
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
         CZentaConsoleDlg dlg(folder(), &m_block);
         run(dlg, [](CZentaConsoleDlg *) {});
-        QCOMPARE(dlg.m_strHostName, QStringLiteral("ftp.example.org"));
-        QCOMPARE(dlg.m_strUserName, QStringLiteral("office"));
-        QCOMPARE(dlg.m_nDays, 30);
-        QCOMPARE(dlg.m_LastHelloDate, QDateTime(QDate(2024, 2, 3), QTime(10, 0)));
+        QCOMPARE(dlg.m_ftp.HostName, QStringLiteral("ftp.example.org"));
+        QCOMPARE(dlg.m_ftp.UserName, QStringLiteral("office"));
+        QCOMPARE(dlg.m_ftp.Days, 30);
+        QCOMPARE(dlg.m_ftp.LastHelloDate, QDateTime(QDate(2024, 2, 3), QTime(10, 0)));
         // A date never stored starts now and is kept.
-        QVERIFY(dlg.m_LastDownLoadDate >= before);
+        QVERIFY(dlg.m_ftp.LastDownLoadDate >= before);
         zdb::Database net = zdb::Database::open(folder(), QStringLiteral("NET_DataBase.mdb"));
         zdb::Recordset rs = net.openTable(QStringLiteral("Configuration"));
         QCOMPARE(rs.value(QStringLiteral("LastDownLoadDate")).toDateTime().toSecsSinceEpoch(),
-                 dlg.m_LastDownLoadDate.toSecsSinceEpoch());
+                 dlg.m_ftp.LastDownLoadDate.toSecsSinceEpoch());
+        // The upgrade check was started with them.
+        QVERIFY(dlg.m_pThread);
+        QCOMPARE(dlg.m_pThread->m_strHost, QStringLiteral("ftp.example.org"));
+        QCOMPARE(dlg.m_pThread->m_strUser, QStringLiteral("office"));
         QCOMPARE(rs.value(QStringLiteral("LastHelloDate")).toDateTime(), QDateTime(QDate(2024, 2, 3), QTime(10, 0)));
     }
 
@@ -255,6 +276,63 @@ private slots:
         QCOMPARE(messages.texts().at(1), QStringLiteral("Error in Read FTP routine (MainView)"));
         QCOMPARE(result, int(QDialog::Accepted));
         QCOMPARE(m_block.closeRequest(), 1);
+        QVERIFY(!dlg.m_pThread);
+    }
+
+    void acceptedUpgradeEndsTheConsoleAndTheModules()
+    {
+        QVERIFY(sodium_init() >= 0);
+        // The publisher's server: a newer version, its setup program, signed.
+        QByteArray publicKey(crypto_sign_PUBLICKEYBYTES, 0), secretKey(crypto_sign_SECRETKEYBYTES, 0);
+        crypto_sign_keypair(reinterpret_cast<uchar *>(publicKey.data()), reinterpret_cast<uchar *>(secretKey.data()));
+        QTemporaryDir serverRoot;
+        const QDir updates(serverRoot.filePath(QStringLiteral("Zenta-Updates")));
+        QVERIFY(QDir().mkpath(updates.path()));
+        QFile ini(updates.filePath(QStringLiteral("update.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write("[version]\r\ncount=2008.1\r\n");
+        ini.close();
+        const QByteArray setup = "#!/bin/sh\npwd > installed\n";
+        QFile program(updates.filePath(QStringLiteral("ZentaSetup.exe")));
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        program.write(setup);
+        program.close();
+        QByteArray signature(crypto_sign_BYTES, 0);
+        crypto_sign_detached(reinterpret_cast<uchar *>(signature.data()), nullptr,
+                             reinterpret_cast<const uchar *>(setup.constData()), setup.size(),
+                             reinterpret_cast<const uchar *>(secretKey.constData()));
+        QFile sig(updates.filePath(QStringLiteral("ZentaSetup.exe.sig")));
+        QVERIFY(sig.open(QIODevice::WriteOnly));
+        sig.write(signature);
+        sig.close();
+        ztest::FtpTestServer server;
+        QVERIFY2(server.start(serverRoot.path(), QStringLiteral("zenta"), QStringLiteral("upd-Pass7")),
+                 qPrintable(server.errorText()));
+
+        // This office: the server's login and the publisher's key.
+        zset::InstallSettings(folder()).setValue(QLatin1String(zset::InstallSettings::KeyUpgradePublicKey),
+                                                 zsec::encodePublicKey(publicKey));
+        {
+            zdb::Database net = zdb::Database::open(folder(), QStringLiteral("NET_DataBase.mdb"));
+            net.exec(QStringLiteral("UPDATE Configuration SET HostName = ?, UserName = ?, PassWord = ?"),
+                     {server.host(), QStringLiteral("zenta"), QStringLiteral("upd-Pass7")});
+        }
+        ztest::ScriptedMessages messages;
+        messages.answer(zui::IdYes);
+        CZentaConsoleDlg dlg(folder(), &m_block);
+        // Nobody presses anything: the check ends the console (or, failing
+        // that, the test gives up after a while).
+        bool gaveUp = false;
+        QTimer::singleShot(30000, &dlg, [&] { gaveUp = true; dlg.reject(); });
+        const int result = dlg.DoModal();
+        QVERIFY(!gaveUp);
+        QCOMPARE(result, int(QDialog::Rejected));
+        QCOMPARE(messages.count(), 1);
+        QVERIFY(messages.lastText().startsWith(QStringLiteral("There is an upgrade available for Zenta.")));
+        QCOMPARE(m_block.closeRequest(), 1);
+        // The setup program ran in the data folder.
+        const QString installed = QDir(folder()).filePath(QStringLiteral("installed"));
+        QTRY_VERIFY(QFileInfo(installed).size() > 0);
     }
 
     void dragsByItsSurface()

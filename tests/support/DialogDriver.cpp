@@ -1,5 +1,8 @@
 #include "tests/support/DialogDriver.h"
 
+#include "platform/ui/DataTable.h"
+#include "platform/ui/DataTableView.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -27,7 +30,13 @@ void DialogDriver::click(int id) const
     QWidget *w = widget(id);
     if (!w)
         return;
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    // The mouse lands on whatever lies at the middle: the field of a
+    // composite control, not its frame.
+    const QPoint center = w->rect().center();
+    QWidget *target = w->childAt(center);
+    if (!target)
+        target = w;
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(w, center));
 }
 
 void DialogDriver::type(int id, const QString &text, bool replace) const
@@ -36,7 +45,9 @@ void DialogDriver::type(int id, const QString &text, bool replace) const
     if (!w)
         return;
     // A widget that forwards its focus (a masked or date field) gets the keys there.
-    QWidget *target = w->focusProxy() ? w->focusProxy() : w;
+    QWidget *target = w;
+    while (target->focusProxy())
+        target = target->focusProxy();
     target->setFocus(Qt::OtherFocusReason);
     if (replace) {
         if (auto *edit = qobject_cast<QLineEdit *>(target))
@@ -58,7 +69,9 @@ void DialogDriver::key(int id, int key, Qt::KeyboardModifiers modifiers) const
     QWidget *w = widget(id);
     if (!w)
         return;
-    QWidget *target = w->focusProxy() ? w->focusProxy() : w;
+    QWidget *target = w;
+    while (target->focusProxy())
+        target = target->focusProxy();
     target->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(target, Qt::Key(key), modifiers);
 }
@@ -88,6 +101,92 @@ QRect DialogDriver::rect(int id) const
 {
     QWidget *w = widget(id);
     return w ? w->geometry() : QRect();
+}
+
+static QWindow *windowOf(const QWidget *root)
+{
+    QWidget *top = root->window();
+    return top->windowHandle();
+}
+
+void DialogDriver::keysToFocus(const QString &text) const
+{
+    QWindow *window = windowOf(m_root);
+    if (!window) {
+        qWarning("DialogDriver: the dialog is not shown");
+        return;
+    }
+    for (const QChar c : text) {
+        // Letters and digits as their keys, so handlers see key codes.
+        const char ch = c.toLatin1();
+        Qt::KeyboardModifiers mods = Qt::NoModifier;
+        if (c.isUpper())
+            mods = Qt::ShiftModifier;
+        QTest::keyClick(window, ch, mods);
+    }
+}
+
+void DialogDriver::keyToFocus(int key, Qt::KeyboardModifiers modifiers) const
+{
+    QWindow *window = windowOf(m_root);
+    if (!window) {
+        qWarning("DialogDriver: the dialog is not shown");
+        return;
+    }
+    QTest::keyClick(window, Qt::Key(key), modifiers);
+}
+
+static zui::DataTable *tableOf(const DialogDriver &driver, int id)
+{
+    auto *table = qobject_cast<zui::DataTable *>(driver.widget(id));
+    if (!table)
+        qWarning("DialogDriver: control %d is no data table", id);
+    return table;
+}
+
+QRect DialogDriver::cellRect(int id, int row, int column) const
+{
+    zui::DataTable *table = tableOf(*this, id);
+    if (!table)
+        return QRect();
+    const QModelIndex index = table->model()->index(row, column);
+    table->view()->scrollTo(index);
+    return table->view()->visualRect(index);
+}
+
+void DialogDriver::clickCell(int id, int row, int column, Qt::KeyboardModifiers modifiers) const
+{
+    zui::DataTable *table = tableOf(*this, id);
+    if (!table)
+        return;
+    // Left of the middle, away from the mark that opens a cell's list.
+    const QRect r = cellRect(id, row, column);
+    QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, modifiers, QPoint(r.left() + std::min(8, r.width() / 3), r.center().y()));
+}
+
+void DialogDriver::doubleClickCell(int id, int row, int column) const
+{
+    zui::DataTable *table = tableOf(*this, id);
+    if (!table)
+        return;
+    const QRect r = cellRect(id, row, column);
+    const QPoint at(r.left() + std::min(8, r.width() / 3), r.center().y());
+    QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(table->view()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void DialogDriver::editCell(int id, int row, int column, const QString &text, int endKey) const
+{
+    clickCell(id, row, column);
+    keysToFocus(text);
+    if (endKey)
+        keyToFocus(endKey);
+}
+
+QString DialogDriver::cellText(int id, int row, int column) const
+{
+    zui::DataTable *table = tableOf(*this, id);
+    return table ? table->text(row, column) : QString();
 }
 
 void whenModal(std::function<void(QWidget *)> action, int timeoutMs)

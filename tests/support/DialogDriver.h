@@ -28,6 +28,21 @@ public:
     // The control's rectangle in its dialog, in pixels.
     QRect rect(int id) const;
 
+    // Keys through the window system to whatever has the keyboard focus, as
+    // a person types them (the dialog's window must be shown and active).
+    void keysToFocus(const QString &text) const;
+    void keyToFocus(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
+
+    // Cells of a data table (zui::DataTable) of an id.
+    QRect cellRect(int id, int row, int column) const; // in the table's viewport
+    void clickCell(int id, int row, int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
+    void doubleClickCell(int id, int row, int column) const;
+    // Clicks the cell, types the text (the first key opens the cell's
+    // editor) and ends with endKey: Return keeps the text, Escape drops it,
+    // 0 leaves the editor open.
+    void editCell(int id, int row, int column, const QString &text, int endKey = Qt::Key_Return) const;
+    QString cellText(int id, int row, int column) const;
+
 private:
     QWidget *m_root;
 };

@@ -1,0 +1,1 @@
+zenta_benchmark(bench_datatable SOURCES bench_datatable.cpp LIBS zenta_platform)

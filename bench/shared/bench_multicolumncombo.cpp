@@ -1,0 +1,134 @@
+// Type-ahead in the multi-column combo with a patient list of 30,000 rows:
+// the time from one key press to the narrowed list painted.
+#include "platform/ui/DialogBuilder.h"
+#include "shared/controls/CMultiColumnCombo.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+using namespace zui;
+
+static const DialogResource Host{
+    340, QStringLiteral("Patients"), 200, 40,
+    {
+        {1001, ControlKind::ComboBox, QString(), 7, 7, 150, 100},
+    }};
+
+class bench_MultiColumnCombo : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QDialog> m_dialog;
+    std::unique_ptr<CMultiColumnCombo> m_combo;
+
+    static QWidget *keyTarget()
+    {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            return popup;
+        return QApplication::focusWidget();
+    }
+    static void press(int key, QChar text = {})
+    {
+        if (text.isNull())
+            QTest::keyClick(keyTarget(), Qt::Key(key));
+        else
+            QTest::keyClick(keyTarget(), text.toLatin1());
+        QCoreApplication::processEvents();
+    }
+    void startTyping()
+    {
+        m_combo->lineEdit()->setFocus();
+        m_combo->FillList();
+        m_combo->lineEdit()->selectAll();
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // 30,000 patients, last names spread over the alphabet the way an
+        // office's list is: many start with S, M, B, few with Q or X.
+        static const char *const stems[] = {"Smith", "Small", "Smart", "Sanchez", "Miller", "Martin", "Moore",
+                                            "Brown", "Baker", "Jones", "Johnson", "Garcia", "Davis", "Wilson",
+                                            "Taylor", "Anderson", "Thomas", "Clark", "Lewis", "Walker", "Young",
+                                            "Hall", "Allen", "King", "Wright", "Scott", "Green", "Adams",
+                                            "Nelson", "Carter", "Roberts", "Quinn", "Xu"};
+        QRandomGenerator random(4711);
+        m_dialog = std::make_unique<QDialog>();
+        DialogBuilder::build(m_dialog.get(), Host);
+        m_combo = std::make_unique<CMultiColumnCombo>();
+        m_combo->m_nColumns = 3;
+        m_combo->m_colWidths[0] = 200;
+        m_combo->m_colWidths[1] = 110;
+        m_combo->m_colWidths[2] = 90;
+        m_combo->Init(1001, m_dialog.get(), true);
+        for (int i = 0; i < 30000; ++i) {
+            const QString stem = QString::fromLatin1(stems[random.bounded(int(std::size(stems)))]);
+            m_combo->AddRow(QStringList{
+                QStringLiteral("%1%2, Patient %3").arg(stem).arg(random.bounded(1000)).arg(i),
+                QStringLiteral("(555) %1-%2").arg(random.bounded(100, 999)).arg(random.bounded(1000, 9999)),
+                QStringLiteral("PP%1").arg(i, 6, 10, QLatin1Char('0'))});
+        }
+        m_dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+        QCOMPARE(m_combo->GetRowCount(), 30000);
+    }
+
+    // One typing cycle: "s" from the full list, "m" narrowing, then
+    // Backspace three times (the highlighted rest, "m", "s"), each a
+    // rebuild from every row; the figure is for the five keys.
+    void typeAheadCycleOfFiveKeys()
+    {
+        startTyping();
+        QBENCHMARK {
+            press(Qt::Key_S, QLatin1Char('s'));
+            press(Qt::Key_M, QLatin1Char('m'));
+            press(Qt::Key_Backspace);
+            press(Qt::Key_Backspace);
+            press(Qt::Key_Backspace);
+        }
+        QCOMPARE(m_combo->GetCount(), 30000);
+    }
+
+    // The slowest single key over many rounds, each key timed on its own.
+    void slowestKey()
+    {
+        struct Step
+        {
+            const char *name;
+            int key;
+            QChar text;
+            qint64 worst = 0;
+            qint64 total = 0;
+        };
+        Step steps[] = {{"s (from all rows)", Qt::Key_S, QLatin1Char('s')},
+                        {"m (narrowing)", Qt::Key_M, QLatin1Char('m')},
+                        {"Backspace (rest, sm)", Qt::Key_Backspace, QChar()},
+                        {"Backspace (s)", Qt::Key_Backspace, QChar()},
+                        {"Backspace (all rows)", Qt::Key_Backspace, QChar()}};
+        const int rounds = 30;
+        startTyping();
+        QElapsedTimer clock;
+        for (int r = 0; r < rounds; ++r) {
+            for (Step &step : steps) {
+                clock.start();
+                press(step.key, step.text);
+                const qint64 ns = clock.nsecsElapsed();
+                step.worst = std::max(step.worst, ns);
+                step.total += ns;
+            }
+        }
+        for (const Step &step : steps)
+            qInfo("%-22s mean %6.2f ms, slowest %6.2f ms", step.name, step.total / rounds / 1e6, step.worst / 1e6);
+    }
+};
+
+QTEST_MAIN(bench_MultiColumnCombo)
+#include "bench_multicolumncombo.moc"

@@ -1,0 +1,1 @@
+zenta_benchmark(bench_multicolumncombo SOURCES bench_multicolumncombo.cpp LIBS zenta_shared)

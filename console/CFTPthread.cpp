@@ -1,0 +1,177 @@
+#include "console/CFTPthread.h"
+
+#include "console/CIniReader.h"
+
+#include "platform/net/FtpClient.h"
+#include "platform/net/WorkerThread.h"
+#include "platform/security/Signature.h"
+#include "platform/settings/InstallSettings.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Lives in the upgrade thread; all it knows it got as copies.
+class UpgradeWorker : public QObject
+{
+public:
+    QString host, user, password, dataFolder;
+    const std::atomic_bool *stop = nullptr;
+    std::function<void(CFTPthread::Outcome, const QString &)> finish;
+    std::function<void(const QString &)> offer;
+
+    void upgrade();
+
+private:
+    void upgradeWith(znet::FtpClient &ftp);
+};
+
+void UpgradeWorker::upgrade()
+{
+    znet::FtpClient ftp(host, user, password);
+    ftp.setAbortFlag(stop);
+    upgradeWith(ftp);
+    ftp.close();
+}
+
+void UpgradeWorker::upgradeWith(znet::FtpClient &ftp)
+{
+    if (!ftp.connectToServer())
+        return finish(CFTPthread::NoConnection, {});
+    if (!ftp.setCurrentDirectory(QLatin1String(CFTPthread::UpdateFolder)))
+        return finish(CFTPthread::NoUpdateFolder, {});
+
+    const QDir folder(dataFolder);
+    const QString descriptionPath = folder.filePath(QLatin1String(CFTPthread::DescriptionFile));
+    if (!ftp.getFile(QLatin1String(CFTPthread::DescriptionFile), descriptionPath, true))
+        return finish(CFTPthread::DescriptionNotFetched, QStringLiteral("could not ftp file"));
+    CIniReader description;
+    description.SetFilePath(descriptionPath);
+    if (!description.Load())
+        return finish(CFTPthread::DescriptionUnreadable, {});
+    if (description.GetValue(QStringLiteral("version"), QStringLiteral("count")) == CFTPthread::VersionText())
+        return finish(CFTPthread::UpToDate, {});
+
+    const zset::InstallSettings settings(dataFolder);
+    // Only a file name: the setting never points outside the data folder.
+    const QString setupName = QFileInfo(settings.upgradeSetupProgram()).fileName();
+    const QString setupPath = folder.filePath(setupName);
+    if (setupName.isEmpty() || !ftp.getFile(setupName, setupPath, true))
+        return finish(CFTPthread::SetupNotFetched, QStringLiteral("could not get the upgrade file."));
+
+    // Nothing downloaded runs unless the publisher's key signed it.
+    const QString signatureName = setupName + QLatin1String(CFTPthread::SignatureSuffix);
+    const QString signaturePath = folder.filePath(signatureName);
+    QByteArray signature;
+    if (ftp.getFile(signatureName, signaturePath, false)) {
+        QFile file(signaturePath);
+        if (file.open(QIODevice::ReadOnly))
+            signature = zsec::decodeSignature(file.read(4096));
+    }
+    ftp.close();
+    if (!zsec::verifyFileSignature(setupPath, signature, zsec::decodePublicKey(settings.upgradePublicKey()))) {
+        QFile::remove(setupPath);
+        QFile::remove(signaturePath);
+        return finish(CFTPthread::SignatureRefused,
+                      QStringLiteral("The upgrade file is not signed by the publisher of Zenta and was not installed.\n"
+                                     "Please contact your administrator."));
+    }
+    QFile::setPermissions(setupPath, QFile::permissions(setupPath) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    offer(setupPath);
+}
+
+} // namespace
+
+QString CFTPthread::VersionText()
+{
+    return QStringLiteral("2007.1");
+}
+
+CFTPthread::CFTPthread(const QString &host, const QString &user, const QString &password,
+                       const QString &directory, const QString &fileName, const QString &home,
+                       const QString &dataFolder, Hooks hooks, QObject *parent)
+    : QObject(parent),
+      m_strHost(host),
+      m_strUser(user),
+      m_strPassword(password),
+      m_strDirectory(directory),
+      m_strFileName(fileName),
+      m_strHome(home),
+      m_dataFolder(QDir(dataFolder).absolutePath()),
+      m_hooks(std::move(hooks))
+{
+}
+
+CFTPthread::~CFTPthread()
+{
+    m_thread.reset();
+}
+
+bool CFTPthread::CreateThread()
+{
+    if (m_thread)
+        return m_thread->isRunning();
+    auto worker = std::make_unique<UpgradeWorker>();
+    worker->host = m_strHost;
+    worker->user = m_strUser;
+    worker->password = m_strPassword;
+    worker->dataFolder = m_dataFolder;
+    // Results come back as queued calls on this object, so they run on the
+    // user-interface thread (and are dropped if this object is gone).
+    worker->finish = [this](Outcome outcome, const QString &message) {
+        QMetaObject::invokeMethod(this, [this, outcome, message] { finish(outcome, message); },
+                                  Qt::QueuedConnection);
+    };
+    worker->offer = [this](const QString &setupPath) {
+        QMetaObject::invokeMethod(this, [this, setupPath] { offerUpgrade(setupPath); }, Qt::QueuedConnection);
+    };
+    m_thread = std::make_unique<znet::WorkerThread>(std::move(worker), QStringLiteral("upgrade check"));
+    static_cast<UpgradeWorker *>(m_thread->worker())->stop = m_thread->stopFlag();
+    return m_thread->start();
+}
+
+bool CFTPthread::PostThreadMessage(int message)
+{
+    if (!m_thread)
+        return false;
+    auto *worker = static_cast<UpgradeWorker *>(m_thread->worker());
+    switch (message) {
+    case WM_FTP_UPGRADE:
+        return m_thread->post([worker] { worker->upgrade(); });
+    case WM_FTP_NOTHING:
+        return m_thread->post([] {});
+    case WM_FTP_QUIT:
+        return m_thread->quit();
+    default:
+        return false;
+    }
+}
+
+void CFTPthread::finish(Outcome outcome, const QString &message)
+{
+    if (!message.isEmpty())
+        zui::messageBox(message);
+    emit checkFinished(outcome);
+}
+
+void CFTPthread::offerUpgrade(const QString &setupPath)
+{
+    QApplication::beep();
+    const int answer = zui::messageBox(
+        QStringLiteral("There is an upgrade available for Zenta.\nIf you like to upgrade now, save your work and "
+                       "press YES.\nThe system automatically turns off the program and installs the latest version."),
+        zui::MbYesNo | zui::MbIconQuestion);
+    if (answer != zui::IdYes)
+        return finish(Declined, {});
+    if (!m_hooks.launchSetup || !m_hooks.launchSetup(setupPath))
+        return finish(SetupNotStarted, QStringLiteral("The upgrade could not be started.\n"
+                                                      "Zenta goes on with the version installed."));
+    if (m_hooks.setCloseRequest)
+        m_hooks.setCloseRequest();
+    emit quitRequested();
+    finish(Accepted, {});
+}

@@ -1,0 +1,257 @@
+#include "main/shell/CFTPthread.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DateText.h"
+#include "platform/db/Recordset.h"
+#include "platform/net/FtpClient.h"
+#include "platform/net/WorkerThread.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/FtpSettings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHash>
+
+namespace {
+
+const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
+
+enum Result { Connected, Uploaded, Failed };
+
+// The texts a failed fill shows: the database error's text and the
+// routine's line, or the routine's line for any other error.
+QStringList fillMessages(const std::exception &error, const QString &routine)
+{
+    if (const auto *db = dynamic_cast<const zdb::DbError *>(&error))
+        return {zdb::ComErrorText(*db), QStringLiteral("Error in setting up the FTP report table ") + routine};
+    return {QStringLiteral("Unhandled Error in setting up the FTP report table ") + routine};
+}
+
+// Lives in the upload thread.
+class UploadWorker : public QObject
+{
+public:
+    const CFTPthread *owner = nullptr;   // read only: its texts never change
+    QString dataFolder, host, user, password, directory, fileName;
+    const std::atomic_bool *stop = nullptr;
+    std::function<void()> connected;
+    std::function<void(const QStringList &, Result, const QDateTime &)> report;
+
+    void upload(int uploadDue)
+    {
+        QStringList messages;
+        QDateTime noted;
+        const Result result = run(uploadDue, &messages, &noted);
+        report(messages, result, noted);
+    }
+
+private:
+    Result run(int uploadDue, QStringList *messages, QDateTime *noted)
+    {
+        znet::FtpClient ftp(host, user, password);
+        ftp.setAbortFlag(stop);
+        if (!ftp.connectToServer())
+            return Failed;
+        connected();
+        if (!ftp.setCurrentDirectory(directory))
+            return Failed;
+        *noted = QDateTime::currentDateTime();
+        if (uploadDue != 1)
+            return Connected;
+        try {
+            owner->FillMainData(fileName);
+        } catch (const std::exception &e) {
+            *messages = fillMessages(e, QStringLiteral("FTPthreah "));
+            return Failed;
+        }
+        try {
+            owner->FillSurgicalData(fileName);
+        } catch (const std::exception &e) {
+            *messages = fillMessages(e, QStringLiteral("FTPthread "));
+            return Failed;
+        }
+        if (!ftp.putFile(QDir(dataFolder).filePath(fileName), fileName))
+            return Failed;
+        try {
+            zshared::FtpSettings::writeUploadDate(dataFolder, *noted);
+        } catch (const std::exception &e) {
+            *messages = zshared::FtpSettings::errorMessages(e);
+            return Failed;
+        }
+        return Uploaded;
+    }
+};
+
+// Empties a table of the statistics copy and fills it again, all in one
+// transaction, from the main database.
+void refill(const QString &dataFolder, const QString &copyName, const QString &table,
+            const std::function<void(zdb::Database &copy, zdb::Database &orvo)> &fill)
+{
+    zdb::Database copy = zdb::Database::open(dataFolder, copyName);
+    zdb::Transaction tx(copy);
+    copy.exec(QStringLiteral("DELETE FROM %1").arg(zdb::Database::quote(table)));
+    zdb::Database orvo = zdb::Database::open(dataFolder, MainDatabase);
+    fill(copy, orvo);
+    tx.commit();
+}
+
+} // namespace
+
+CFTPthread::CFTPthread(const QString &dataFolder, const QString &host, const QString &user,
+                       const QString &password, const QString &directory, const QString &fileName,
+                       const QString &home, QObject *parent)
+    : QObject(parent),
+      m_strHost(host),
+      m_strUser(user),
+      m_strPassword(password),
+      m_strDirectory(directory),
+      m_strFileName(fileName),
+      m_strHome(home),
+      m_dataFolder(QDir(dataFolder).absolutePath())
+{
+}
+
+CFTPthread::~CFTPthread()
+{
+    m_thread.reset();
+}
+
+bool CFTPthread::CreateThread()
+{
+    if (m_thread)
+        return m_thread->isRunning();
+    auto worker = std::make_unique<UploadWorker>();
+    worker->owner = this;
+    worker->dataFolder = m_dataFolder;
+    worker->host = m_strHost;
+    worker->user = m_strUser;
+    worker->password = m_strPassword;
+    worker->directory = m_strDirectory;
+    worker->fileName = m_strFileName;
+    worker->connected = [this] { QMetaObject::invokeMethod(this, &CFTPthread::connected, Qt::QueuedConnection); };
+    worker->report = [this](const QStringList &messages, Result result, const QDateTime &noted) {
+        QMetaObject::invokeMethod(
+            this, [this, messages, result, noted] { report(messages, result, noted); }, Qt::QueuedConnection);
+    };
+    m_thread = std::make_unique<znet::WorkerThread>(std::move(worker), QStringLiteral("statistics upload"));
+    static_cast<UploadWorker *>(m_thread->worker())->stop = m_thread->stopFlag();
+    return m_thread->start();
+}
+
+bool CFTPthread::PostThreadMessage(int message, int uploadDue)
+{
+    if (!m_thread)
+        return false;
+    auto *worker = static_cast<UploadWorker *>(m_thread->worker());
+    switch (message) {
+    case WM_FTP_UPLOAD:
+        return m_thread->post([worker, uploadDue] { worker->upload(uploadDue); });
+    case WM_FTP_NOTHING:
+        return m_thread->post([] {});
+    case WM_FTP_QUIT:
+        return m_thread->quit();
+    default:
+        return false;
+    }
+}
+
+void CFTPthread::report(const QStringList &messages, int result, const QDateTime &noted)
+{
+    // The thread's messages have no owner window.
+    for (const QString &text : messages)
+        zui::messageBox(text);
+    if (result == Uploaded) {
+        QApplication::beep();
+        emit uploaded(noted);
+    } else if (result == Failed) {
+        emit failed();
+    }
+    emit uploadHandled();
+}
+
+bool CFTPthread::IsUploadDue(const QString &copyName, const QDateTime &lastUpload, const QDateTime &now)
+{
+    if (copyName.isEmpty())
+        return false;
+    const QDate last = lastUpload.date();
+    return now.date().year() > last.year() || now.date().month() > last.month();
+}
+
+bool CFTPthread::InPreviousMonth(const QDateTime &date, const QDateTime &now)
+{
+    if (!date.isValid())
+        return false;
+    const QDateTime start(QDate(now.date().year(), now.date().month(), 1), QTime(0, 0));
+    const QDateTime previous = start.addMonths(-1);
+    return previous <= date && date < start;
+}
+
+void CFTPthread::FillMainData(const QString &copyName) const
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    refill(m_dataFolder, copyName, QStringLiteral("MainData"), [&now](zdb::Database &copy, zdb::Database &orvo) {
+        zdb::Recordset patients = orvo.openTable(QStringLiteral("PatientInformation"));
+        static const QStringList columns = {
+            QStringLiteral("ID"), QStringLiteral("Age"), QStringLiteral("Sex"), QStringLiteral("City"),
+            QStringLiteral("State"), QStringLiteral("ZipCode"), QStringLiteral("Occupation"), QStringLiteral("Referral")};
+        static const QStringList sources = {
+            QStringLiteral("ID"), QStringLiteral("Age"), QStringLiteral("Sex"), QStringLiteral("HomeAddressCity"),
+            QStringLiteral("HomeAddressState"), QStringLiteral("HomeAddressZipCode"), QStringLiteral("Occupation"),
+            QStringLiteral("ReferralSource")};
+        for (patients.moveFirst(); !patients.isEOF(); patients.moveNext()) {
+            if (!InPreviousMonth(zdb::parseDateText(patients.text(QStringLiteral("EntryDate"))), now))
+                continue;
+            QVariantList values;
+            for (const QString &source : sources)
+                values << patients.value(source);
+            copy.addRow(QStringLiteral("MainData"), columns, values);
+        }
+    });
+}
+
+void CFTPthread::FillSurgicalData(const QString &copyName) const
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    refill(m_dataFolder, copyName, QStringLiteral("Data"), [&now](zdb::Database &copy, zdb::Database &orvo) {
+        zdb::Recordset patients = orvo.openTable(QStringLiteral("PatientInformation"));
+        zdb::Recordset visits = orvo.openTable(QStringLiteral("VisitInformation"));
+
+        // The first patient row of each identifier, letter case ignored, as a
+        // search from the first row would find it.
+        QHash<QString, int> rowOfPatient;
+        for (patients.moveFirst(); !patients.isEOF(); patients.moveNext()) {
+            const QString id = patients.text(QStringLiteral("ID"));
+            if (!id.isEmpty() && !rowOfPatient.contains(id.toCaseFolded()))
+                rowOfPatient.insert(id.toCaseFolded(), patients.position());
+        }
+
+        static const QStringList columns = {
+            QStringLiteral("Initial Consultation Date"), QStringLiteral("Reason For Consultation"),
+            QStringLiteral("Procedure Booking Date"), QStringLiteral("Procedure Date"),
+            QStringLiteral("Procedure Performed"), QStringLiteral("Age"), QStringLiteral("Sex"), QStringLiteral("City"),
+            QStringLiteral("State"), QStringLiteral("Occupation"), QStringLiteral("Referral")};
+        static const QStringList visitSources = {
+            QStringLiteral("Reason For Consultation"), QStringLiteral("Date of Procedure Booked"),
+            QStringLiteral("Date of Procedure Services Performed"), QStringLiteral("Procedure# 1")};
+        static const QStringList patientSources = {
+            QStringLiteral("Age"), QStringLiteral("Sex"), QStringLiteral("HomeAddressCity"),
+            QStringLiteral("HomeAddressState"), QStringLiteral("Occupation"), QStringLiteral("ReferralSource")};
+
+        for (visits.moveFirst(); !visits.isEOF(); visits.moveNext()) {
+            const QDateTime consultation = zdb::parseDateText(visits.text(QStringLiteral("Date of Initial Consultation")));
+            if (!InPreviousMonth(consultation, now))
+                continue;
+            QVariantList values{consultation};
+            for (const QString &source : visitSources)
+                values << visits.value(source);
+            // A visit whose patient row is gone gets empty patient values, never
+            // those of another patient.
+            const int row = rowOfPatient.value(visits.text(QStringLiteral("ID")).toCaseFolded(), -1);
+            if (row >= 0)
+                patients.moveTo(row);
+            for (const QString &source : patientSources)
+                values << (row >= 0 ? patients.value(source) : QVariant(QString()));
+            copy.addRow(QStringLiteral("Data"), columns, values);
+        }
+    });
+}

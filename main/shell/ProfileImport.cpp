@@ -1,0 +1,139 @@
+#include "main/shell/ProfileImport.h"
+
+#include "main/shell/TextProfile.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <new>
+
+namespace {
+const QString NotAProperProfile = QStringLiteral("This file is not a proper Zenta Profile or email file.");
+const QString ReadErrorText = QStringLiteral("Error in reading file information");
+const QString BadDateOfBirth = QStringLiteral("The Date of birth is not a valid entry");
+const QString NotEnoughMemory = QStringLiteral("Not enough memory to perform the requested task.");
+
+void tell(const QString &text, QWidget *parent)
+{
+    zui::messageBox(text, zui::MbOk | zui::MbIconExclamation, {}, parent);
+}
+
+// The message for a document that could not be opened: the file and why.
+void tellCannotOpen(const QFile &file, QWidget *parent)
+{
+    const QString name = QDir::toNativeSeparators(file.fileName());
+    const QFileInfo info(file.fileName());
+    if (!info.exists())
+        tell(QStringLiteral("%1 was not found.").arg(name), parent);
+    else if (info.isDir() || !info.isReadable())
+        tell(QStringLiteral("Access to %1 was denied.").arg(name), parent);
+    else
+        tell(QStringLiteral("%1 could not be opened.\n%2").arg(name, file.errorString()), parent);
+}
+
+// A read that failed after the file was opened: the import's own message,
+// then the message for a document that could not be loaded.
+void tellReadError(const QFile &file, QWidget *parent)
+{
+    tell(ReadErrorText, parent);
+    tell(QStringLiteral("An unexpected error occurred while reading %1.")
+             .arg(QDir::toNativeSeparators(file.fileName())),
+         parent);
+}
+
+// Reads up to limit more bytes from the file's current position, a piece at
+// a time so that a short file never costs the limit in memory; false on a
+// read error.
+bool readUpTo(QFile &file, qint64 limit, QByteArray &into)
+{
+    constexpr qint64 Piece = 64 * 1024;
+    qint64 total = 0;
+    while (total < limit) {
+        const qsizetype start = into.size();
+        const qint64 want = qMin(Piece, limit - total);
+        into.resize(start + want);
+        const qint64 got = file.read(into.data() + start, want);
+        if (got < 0) {
+            into.resize(start);
+            return false;
+        }
+        into.resize(start + got);
+        if (got == 0)
+            break;
+        total += got;
+    }
+    return true;
+}
+} // namespace
+
+std::optional<zshared::ProfileFile> ProfileImport::readDocument(const QString &path, QWidget *parent)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        tellCannotOpen(file, parent);
+        return std::nullopt;
+    }
+
+    // One record and a byte more: enough to recognise a profile file and to
+    // tell one that is longer than a record.
+    QByteArray content;
+    if (!readUpTo(file, zshared::ProfileFile::RecordSize + 1, content)) {
+        tellReadError(file, parent);
+        return std::nullopt;
+    }
+    const zshared::ProfileFile head = zshared::ProfileFile::fromBytes(content);
+    if (head.isProfile()) {
+        if (zshared::ProfileFile::isProperProfile(content))
+            return head;
+        tell(NotAProperProfile, parent);
+        return std::nullopt;
+    }
+
+    // Otherwise a text profile: the whole file, unless it is too large to
+    // hold (also when it grows while it is read).
+    bool tooLarge = file.size() > MaxTextProfileSize;
+    if (!tooLarge) {
+        try {
+            if (!readUpTo(file, MaxTextProfileSize + 1 - content.size(), content)) {
+                tellReadError(file, parent);
+                return std::nullopt;
+            }
+            tooLarge = content.size() > MaxTextProfileSize;
+        } catch (const std::bad_alloc &) {
+            tooLarge = true;
+        }
+    }
+    if (tooLarge) {
+        tell(NotEnoughMemory, parent);
+        tellReadError(file, parent);
+        return std::nullopt;
+    }
+    file.close();
+
+    const TextProfile::Result text = TextProfile::parse(content);
+    if (text.dateOfBirthInvalid)
+        tell(BadDateOfBirth, parent);
+    if (!text.ok) {
+        tell(NotAProperProfile, parent);
+        return std::nullopt;
+    }
+    return text.record;
+}
+
+std::optional<zshared::ProfileFile> ProfileImport::readDroppedFile(const QString &path, QWidget *parent)
+{
+    zshared::ProfileFile record;
+    switch (zshared::ProfileFile::readFile(path, &record)) {
+    case zshared::ProfileFile::ReadStatus::Ok:
+        return record;
+    case zshared::ProfileFile::ReadStatus::ReadError:
+        tell(ReadErrorText, parent);
+        return std::nullopt;
+    case zshared::ProfileFile::ReadStatus::CannotOpen:
+    case zshared::ProfileFile::ReadStatus::NotAProperProfile:
+        break;
+    }
+    return std::nullopt;
+}

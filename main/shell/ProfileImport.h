@@ -1,0 +1,39 @@
+#pragma once
+
+#include "shared/profile/ProfileFile.h"
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+// Reads the patient profiles that reach the main program from outside: a
+// profile file (".zta") or a text or e-mail profile that the user opens,
+// drops on the main window or names on the command line, and the profile
+// files that appear in the data folder. The record it returns goes to the
+// main view's AddRemoteRecord, which shows it for checking and adds the
+// patient; nothing here touches the database.
+class ProfileImport
+{
+public:
+    // A text profile larger than this is not read into memory: no e-mail or
+    // web form that holds one patient comes near it.
+    static constexpr qint64 MaxTextProfileSize = 64 * 1024 * 1024;
+
+    // The document import (the document's open operation): a proper profile
+    // file gives its record; any other file is read as a text profile, whose
+    // record has an empty type text. A file that cannot be opened or read, or
+    // that is not a proper profile of either kind, gives nothing: the user
+    // has been told why with the messages of the import.
+    static std::optional<zshared::ProfileFile> readDocument(const QString &path,
+                                                            QWidget *parent = nullptr);
+
+    // A file found in the data folder: its record when it is a proper profile
+    // file. A file that cannot be opened now (another program holds it) or is
+    // not a proper profile, or not yet a whole one while it is still being
+    // copied in, gives nothing without a message and is left where it is for
+    // the next scan. A read error shows "Error in reading file information".
+    static std::optional<zshared::ProfileFile> readDroppedFile(const QString &path,
+                                                               QWidget *parent = nullptr);
+};

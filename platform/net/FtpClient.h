@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+
+namespace znet {
+
+// One FTP session with a server, over libcurl. The control connection is made
+// at connectToServer() and kept for the calls that follow. TLS (explicit FTPS,
+// "AUTH TLS") is used whenever the server offers it, with the server's
+// certificate checked, and then the data connections are passive; a server
+// without TLS is spoken to in plain FTP with active data connections (the
+// server connects back), as the suite's servers expect.
+//
+// Every call returns false on failure and leaves a short text in
+// errorText(); no text ever holds the password.
+class FtpClient
+{
+public:
+    struct Options
+    {
+        // Certificate authorities for the TLS check; empty for the system's.
+        QString caFile;
+        int connectTimeoutSeconds = 30;
+        // A transfer that moves less than one byte a second for this long fails.
+        int stallSeconds = 60;
+    };
+
+    // host: a host name or address, optionally followed by ":port"
+    // (an IPv6 address in brackets); without a port, 21.
+    FtpClient(const QString &host, const QString &user, const QString &password);
+    FtpClient(const QString &host, const QString &user, const QString &password, const Options &options);
+    ~FtpClient();
+    FtpClient(const FtpClient &) = delete;
+    FtpClient &operator=(const FtpClient &) = delete;
+
+    // A transfer in progress ends with an error once the flag is set.
+    void setAbortFlag(const std::atomic_bool *flag) { m_abort = flag; }
+
+    // Logs in; the folder the server puts us in becomes the current folder.
+    bool connectToServer();
+    // Makes folder the current folder: relative to the current one, or from
+    // the server's root when it starts with "/". Fails when it is missing.
+    bool setCurrentDirectory(const QString &folder);
+    QString currentDirectory() const;
+    // The names in the current folder.
+    bool listNames(QStringList *names);
+    // Downloads a file of the current folder (binary). With failIfExists an
+    // existing local file is an error and stays untouched; a failed download
+    // leaves no partial file behind.
+    bool getFile(const QString &remoteName, const QString &localPath, bool failIfExists);
+    // Uploads a local file into the current folder (binary), replacing one of
+    // the same name.
+    bool putFile(const QString &localPath, const QString &remoteName);
+    bool removeFile(const QString &remoteName);
+    // Ends the session.
+    void close();
+
+    bool isConnected() const { return m_connected; }
+    // Whether the control connection runs under TLS (after connectToServer()).
+    bool usesTls() const { return m_tls; }
+    QString errorText() const { return m_error; }
+
+    // libcurl's one-time global set-up; called by the constructor, safe to
+    // call from any thread.
+    static void initializeLibrary();
+
+private:
+    struct Handle;
+    QByteArray urlFor(const QString &name, bool folder) const;
+    bool perform(const char *what);
+    // Connected, and remoteName a plain file name.
+    bool readyFor(const char *what, const QString &remoteName);
+    void prepare(const QByteArray &url);
+
+    QString m_host;
+    QString m_user;
+    QString m_password;
+    Options m_options;
+    QStringList m_path;          // current folder, segments from the start folder
+    bool m_absolute = false;     // m_path counts from the server's root
+    std::unique_ptr<Handle> m_handle;
+    const std::atomic_bool *m_abort = nullptr;
+    bool m_connected = false;
+    bool m_tls = false;
+    QString m_error;
+};
+
+} // namespace znet

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+
+namespace zui {
+
+// The money field of the forms: an amount shown "$1,250.00" ("$0.00" when
+// nothing was entered), typed as the user likes ("1250", "$1,250.5").
+//
+// Events of the forms: 3 changed (the user changed the amount), key down
+// (key code and shift, both changeable).
+class CurrencyEdit : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY changed)
+    Q_PROPERTY(double value READ value WRITE setValue NOTIFY changed)
+
+public:
+    explicit CurrencyEdit(QWidget *parent = nullptr);
+
+    double value() const { return m_value; }
+    // Rounded to cents, as money is kept.
+    void setValue(double value);
+    QString text() const;
+    void setText(const QString &text);
+    void clear() { setValue(0); }
+    void setReadOnly(bool on);
+
+    QLineEdit *lineEdit() const { return m_edit; }
+
+    static QString format(double value);
+
+signals:
+    void changed();
+    void keyDown(int &keyCode, int &shift);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QLineEdit *m_edit;
+    double m_value = 0;
+};
+
+} // namespace zui

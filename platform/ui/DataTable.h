@@ -1,0 +1,259 @@
+#pragma once
+
+#include "platform/ui/DataTableModel.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QPrinter;
+class QKeyEvent;
+
+namespace zui {
+
+class DataTableView;
+class DataTableDelegate;
+
+// What a printed table shows besides its cells.
+struct DataTablePrintOptions
+{
+    bool rowHeadings = false;
+    bool columnHeadings = true;
+    bool gridLines = true;
+};
+class DataTableHeader;
+
+// The grid the forms show their lists and invoices in, and the hidden table
+// they keep lists and row sets in while they work. Rows and columns carry
+// headings; columns carry group captions, widths, display formats, input
+// masks and drop-down lists; every cell holds a value and may have a back
+// colour, a text colour, a bold font, a list, a mask or a format of its own,
+// or refuse editing. One cell is current; its edit can be ended keeping or
+// dropping what was typed. Rows sort on up to three keys, and the table
+// prints itself under a heading.
+//
+// Widths and heights are in the table's units: pixels of a 96 dpi screen.
+// Key codes and shift states are the desktop's virtual ones (VirtualKey).
+//
+// The forms' event numbers and the notifications that stand for them:
+//    3  cellClicked          a cell was clicked (row, column)
+//    6  cellChanged          the user changed a cell's value (row, column)
+//    9  cellChanged          (the same notification)
+//   10  editStarted          a cell edit began (row, column)
+//   11  currentCellChanged   the current cell moved (row, column)
+//   18  rowDeleted           the user removed a row (Delete key)
+//   19  rowInserted          the user added a row (Insert, Down past the end)
+//   38  beforeEdit           a cell edit is about to begin (row, column, cancel)
+//   47  editorKey            a key in the cell editor (key code, shift)
+//   63  editEnded            a cell edit ended (row, column)
+//   76  editStarted          (the same as 10)
+// -602  keyDown              a key while no cell is being edited (key code, shift)
+// -605  mouseDown            a mouse button went down (button, shift, x, y)
+// keyPressed comes first for every key, edited or not; editorKey or keyDown
+// follow. A handler may change the key code it is given; the table then acts
+// on the new key, and 0 drops the key.
+class DataTable : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum Alignment { AlignByValue = -1, AlignLeft = 0, AlignCenter = 1, AlignRight = 2 };
+    // Sort settings keep the values the forms pass (order 1, kind 1).
+    enum SortOrder { Ascending = 1, Descending = 2 };
+    enum SortKind { SortByValue = 1, SortByText = 2 };
+    using PrintOptions = DataTablePrintOptions;
+
+    explicit DataTable(QWidget *parent = nullptr);
+    ~DataTable() override;
+
+    DataTableModel *model() const { return m_model; }
+    DataTableView *view() const { return m_view; }
+
+    // Whole table.
+    void reset();                       // no rows, no columns
+    void setRedraw(bool on);            // off while many rows are written
+    bool redraw() const;
+    void refresh();
+    void setReadOnly(bool on);
+    bool isReadOnly() const;
+    // Insert and Delete add and remove rows, Down on the last row adds one.
+    void setUserRowEditing(bool on) { m_userRowEditing = on; }
+    bool userRowEditing() const { return m_userRowEditing; }
+    void setWordWrap(bool on);
+    void setDefaultRowHeight(int units);
+
+    // Columns.
+    int columnCount() const;
+    void setColumnCount(int count);
+    int addColumn(const QString &heading = QString(), int width = -1);
+    void removeColumn(int column);
+    void setColumnHeading(int column, const QString &heading);
+    QString columnHeading(int column) const;
+    void setColumnGroupHeading(int column, const QString &group);
+    QString columnGroupHeading(int column) const;
+    void setColumnWidth(int column, int units);
+    int columnWidth(int column) const;
+    void setColumnFormat(int column, const QString &format);
+    QString columnFormat(int column) const;
+    void setColumnMask(int column, const QString &mask);
+    void setColumnList(int column, const QString &tabList);
+    void setColumnAlignment(int column, int alignment);
+    void setColumnHidden(int column, bool hidden);
+    bool isColumnHidden(int column) const;
+    void setColumnBackColor(int column, const QColor &color);
+    void setColumnReadOnly(int column, bool readOnly);
+    void setColumnMultiLine(int column, bool multiLine);
+    // The next row after afterRow whose cell in the column holds the value
+    // (texts compared exactly); -1 when none.
+    int findInColumn(int column, const QVariant &value, int afterRow = -1) const;
+
+    // Headings.
+    void setHeadingHeight(int units);
+    void setRowHeadingTitle(const QString &title);
+    QString rowHeadingTitle() const { return m_cornerTitle; }
+    void setRowHeadingWidth(int units);
+    void setRowHeadingsVisible(bool visible);
+    void setColumnHeadingsVisible(bool visible);
+
+    // Rows.
+    int rowCount() const;
+    void setRowCount(int count);
+    void removeAllRows();
+    int addRow(const QVariantList &values = QVariantList());
+    // Several rows at once; position -1 or -2 (or past the end) appends.
+    int addRows(const QList<QVariantList> &rows, int position = -2);
+    void addEmptyRows(int count);
+    int insertRow(int before, const QVariantList &values = QVariantList());
+    void removeRow(int row);
+    void setRowHeading(int row, const QString &heading);
+    QString rowHeading(int row) const;
+    void setRowHeight(int row, int units);
+    int rowHeight(int row) const;
+    void setRowBackColor(int row, const QColor &color);
+    void setRowBold(int row, bool bold);
+    void setRowFont(int row, const QFont &font);
+    void setRowReadOnly(int row, bool readOnly);
+    void setRowMultiLine(int row, bool multiLine);
+
+    // Cells.
+    QVariant value(int row, int column) const;
+    void setValue(int row, int column, const QVariant &value);
+    // The text the cell shows (its value in its display format).
+    QString text(int row, int column) const;
+    void setText(int row, int column, const QString &text) { setValue(row, column, text); }
+    void setCellFormat(int row, int column, const QString &format);
+    QString cellFormat(int row, int column) const;
+    void setCellMask(int row, int column, const QString &mask);
+    QString cellMask(int row, int column) const;
+    void setCellList(int row, int column, const QString &tabList);
+    QString cellList(int row, int column) const;
+    void setCellBackColor(int row, int column, const QColor &color);
+    QColor cellBackColor(int row, int column) const;   // invalid: the table's own
+    void setCellTextColor(int row, int column, const QColor &color);
+    QColor cellTextColor(int row, int column) const;
+    void setCellBold(int row, int column, bool bold);
+    bool isCellBold(int row, int column) const;
+    void setCellFont(int row, int column, const QFont &font);
+    void setCellReadOnly(int row, int column, bool readOnly);
+    bool isCellReadOnly(int row, int column) const;
+    void setCellMultiLine(int row, int column, bool multiLine);
+    // A bar of value percent in the colour drawn under the cell's text.
+    void setCellBar(int row, int column, int percent, const QColor &color = QColor(Qt::red));
+    // The entries of a tab-separated list ("yes\tno\t " gives yes, no, blank).
+    static QStringList listItems(const QString &tabList);
+
+    // The current cell and its edit.
+    int currentRow() const;
+    int currentColumn() const;
+    void setCurrentCell(int row, int column);
+    void setCurrentRow(int row);
+    bool isEditing() const;
+    void editCurrentCell();
+    void commitEdit();  // ends the edit keeping what was typed
+    void cancelEdit();  // ends it dropping what was typed
+
+    // Selection.
+    QList<int> selectedRows() const;
+    bool hasBlockSelection() const;
+    void clearSelection();
+    void selectRow(int row);
+
+    // Sorting on up to three keys (0, 1, 2).
+    void setSortKey(int key, int column, SortOrder order = Ascending, SortKind kind = SortByValue);
+    void clearSortKey(int key);
+    void clearSortKeys();
+    // While on, rows stand in key order: sorted when switched on, when sort()
+    // runs and after the user changes a key cell.
+    void setAutoSort(bool on);
+    bool autoSort() const { return m_autoSort; }
+    void sort();
+
+    // Prints the rows under the heading, the column headings repeated on
+    // every page. False when nothing could be printed.
+    bool print(QPrinter *printer, const QString &heading, const QString &subHeading = QString(),
+               const PrintOptions &options = PrintOptions()) const;
+
+    // Units to pixels on this screen.
+    static int toPixels(int units);
+
+signals:
+    void cellClicked(int row, int column);
+    void cellChanged(int row, int column);
+    void editStarted(int row, int column);
+    void currentCellChanged(int row, int column);
+    void rowDeleted(int row);
+    void rowInserted(int row);
+    void beforeEdit(int row, int column, bool &cancel);
+    void editorKey(int &keyCode, int shift);
+    void editEnded(int row, int column);
+    void keyPressed(int &keyCode, int shift);
+    void keyDown(int &keyCode, int shift);
+    void mouseDown(int button, int shift, int x, int y);
+    void rowSelected(int row);
+    void rowDeselected();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    friend class DataTableView;
+    friend class DataTableDelegate;
+
+    // Keys of the view (editor null) and of a cell editor: tells the forms,
+    // then does what the (possibly changed) key does. True when handled.
+    bool processKey(QKeyEvent *event, QWidget *editor);
+    bool defaultKey(QKeyEvent *event, QWidget *editor);
+    void moveCurrent(int rowStep, int columnStep, bool wrap);
+    void editorOpened(const QModelIndex &index, QWidget *editor);
+    void editorClosed();
+    void userChanged(int row, int column);
+    void syncRowHeights();
+    void syncColumn(int column);
+    void headerChanged();
+    void userInsertRow(int before);
+    void userDeleteRows();
+    void openListEditor(const QModelIndex &index);
+
+    DataTableModel *m_model;
+    DataTableView *m_view;
+    DataTableDelegate *m_delegate;
+    DataTableHeader *m_header;
+    QPointer<QWidget> m_editor;
+    QPersistentModelIndex m_editIndex;
+    QList<QPair<int, int>> m_pending;
+    DataTableSortKey m_keys[3];
+    bool m_autoSort = false;
+    bool m_userRowEditing = false;
+    bool m_forwarding = false;
+    bool m_synthesizing = false;
+    // A key the line of a list editor passed on to the list itself.
+    const QKeyEvent *m_lastKey = nullptr;
+    quint64 m_lastKeyTime = 0;
+    int m_lastKeyCode = 0;
+    bool m_customHeights = false;
+    bool m_hadRowSelection = false;
+    QString m_cornerTitle;
+    int m_rowHeadingWidth = -1;
+};
+
+} // namespace zui

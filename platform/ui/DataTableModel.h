@@ -1,0 +1,162 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QFont>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace zui {
+
+// Optional looks and rules of a cell, a row or a column; a cell takes what
+// it does not set from its row, then its column.
+struct DataTableStyle
+{
+    std::optional<QColor> back;
+    std::optional<QColor> fore;
+    std::optional<bool> bold;
+    std::optional<QFont> font;
+    std::optional<bool> readOnly;
+    std::optional<bool> multiLine;
+    std::optional<QString> format;
+    std::optional<QString> mask;
+    std::optional<QString> list;
+    int barValue = -1;       // a bar of this many percent drawn under the text
+    QColor barColor;
+};
+
+// Sort keys of the table: a column, ascending or descending, by the values'
+// kind (numbers as numbers, dates as dates, texts without regard to case)
+// or by their shown text.
+struct DataTableSortKey
+{
+    int column = -1;
+    bool ascending = true;
+    bool byText = false;
+};
+
+// The rows and columns behind a DataTable. Kept in plain vectors so that a
+// hidden table used as an in-memory list holds thousands of rows cheaply;
+// cells carry a style only when one was set.
+class DataTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    struct Column
+    {
+        QString heading;
+        QString group;
+        int width = -1;           // units; -1 the table's default
+        int alignment = -1;       // 0 left, 1 centred, 2 right, -1 by value
+        bool hidden = false;
+        DataTableStyle style;
+    };
+
+    explicit DataTableModel(QObject *parent = nullptr);
+    ~DataTableModel() override;
+
+    // Structure. Rows always have one cell per column.
+    void reset();
+    void removeAllRows();
+    int addColumns(int count);
+    void removeColumn(int column);
+    int appendRows(const std::vector<QVariantList> &rows);
+    int insertRows(int before, const std::vector<QVariantList> &rows);
+    void appendEmptyRows(int count);
+    void removeRowAt(int row);
+    void moveRowTo(int from, int to);
+
+    // While notifications are off (a table being filled) the views learn of
+    // the changes at once when they are switched on again.
+    void setNotify(bool on);
+    bool notifies() const { return m_notify; }
+
+    Column &column(int c) { return m_columns[size_t(c)]; }
+    const Column &column(int c) const { return m_columns[size_t(c)]; }
+    QString rowHeading(int row) const;
+    void setRowHeading(int row, const QString &text);
+    int rowHeight(int row) const;
+    void setRowHeight(int row, int units);
+
+    QVariant value(int row, int column) const;
+    // Set by the program: no user notification.
+    void setValue(int row, int column, const QVariant &value);
+    QString text(int row, int column) const;
+
+    // The style objects, made on first use.
+    DataTableStyle &cellStyle(int row, int column);
+    DataTableStyle &rowStyle(int row);
+    const DataTableStyle *cellStyleIfAny(int row, int column) const;
+    const DataTableStyle *rowStyleIfAny(int row) const;
+    // A change of styles repaints the cells concerned.
+    void stylesChanged(int row = -1, int column = -1);
+
+    // What a cell shows and accepts, after cell, row, column and table.
+    QColor backColor(int row, int column) const;
+    QColor textColor(int row, int column) const;
+    QFont font(int row, int column, const QFont &base) const;
+    bool isBold(int row, int column) const;
+    bool isReadOnly(int row, int column) const;
+    bool isMultiLine(int row, int column) const;
+    QString format(int row, int column) const;
+    QString mask(int row, int column) const;
+    QString list(int row, int column) const;
+    int barValue(int row, int column) const;
+    QColor barColor(int row, int column) const;
+    Qt::Alignment alignment(int row, int column) const;
+
+    void setReadOnly(bool on) { m_readOnly = on; }
+    bool isTableReadOnly() const { return m_readOnly; }
+    void setDefaultRowHeight(int units) { m_defaultRowHeight = units; }
+    int defaultRowHeight() const { return m_defaultRowHeight; }
+
+    // Stable sort on up to three keys.
+    void sort(const std::vector<DataTableSortKey> &keys);
+
+    // The value a typed text stands for in a cell (mask, format).
+    QVariant valueFromTyped(int row, int column, const QString &typed) const;
+
+    // QAbstractItemModel
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // The view's edits: values the user typed. Emits userChanged.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+signals:
+    void userChanged(int row, int column);
+
+private:
+    struct Cell
+    {
+        QVariant value;
+        std::unique_ptr<DataTableStyle> style;
+    };
+    struct Row
+    {
+        std::vector<Cell> cells;
+        QString heading;
+        int height = -1;
+        std::unique_ptr<DataTableStyle> style;
+    };
+
+    void beginStructure();
+    void endStructure();
+    Row makeRow(const QVariantList &values) const;
+    bool valid(int row, int column) const;
+
+    std::vector<Column> m_columns;
+    std::vector<Row> m_rows;
+    bool m_notify = true;
+    bool m_resetPending = false;
+    bool m_readOnly = false;
+    int m_defaultRowHeight = -1;
+};
+
+} // namespace zui

@@ -1,0 +1,127 @@
+#include "platform/ui/DataTableView.h"
+
+#include "platform/ui/DataTable.h"
+#include "platform/ui/DataTableDelegate.h"
+#include "platform/ui/VirtualKey.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace zui {
+
+DataTableView::DataTableView(DataTable *table)
+    : QTableView(table)
+    , m_table(table)
+{
+    // A click on the current cell does not start an edit by itself: the
+    // delayed edit of a second click would ask the forms twice.
+    setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed);
+    setSelectionMode(ExtendedSelection);
+    setSelectionBehavior(SelectItems);
+    setTabKeyNavigation(false);
+    setAlternatingRowColors(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(true);
+}
+
+bool DataTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (!index.isValid() || state() == EditingState)
+        return QTableView::edit(index, trigger, event);
+    bool wouldOpen = trigger == AllEditTriggers || (editTriggers() & trigger);
+    if (trigger == AnyKeyPressed) {
+        const auto *key = event && event->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(event) : nullptr;
+        if (!key || key->text().isEmpty() || !key->text().at(0).isPrint()
+            || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            wouldOpen = false;
+    }
+    if (!wouldOpen || !(model()->flags(index) & Qt::ItemIsEditable))
+        return QTableView::edit(index, trigger, event);
+    bool cancel = false;
+    emit m_table->beforeEdit(index.row(), index.column(), cancel);
+    if (cancel)
+        return true; // the key or click that asked for the edit is used up
+    if (!QTableView::edit(index, trigger, event))
+        return false;
+    if (state() == EditingState)
+        emit m_table->editStarted(index.row(), index.column());
+    return true;
+}
+
+void DataTableView::keyPressEvent(QKeyEvent *event)
+{
+    if (m_table->processKey(event, nullptr))
+        return;
+    m_table->m_forwarding = true;
+    QTableView::keyPressEvent(event);
+    m_table->m_forwarding = false;
+}
+
+void DataTableView::mousePressEvent(QMouseEvent *event)
+{
+    int button = 0;
+    if (event->button() == Qt::LeftButton)
+        button = 1;
+    else if (event->button() == Qt::RightButton)
+        button = 2;
+    else if (event->button() == Qt::MiddleButton)
+        button = 4;
+    const QPoint inTable = viewport()->mapTo(m_table, event->position().toPoint());
+    emit m_table->mouseDown(button, VirtualKey::shiftState(event->modifiers()), inTable.x(), inTable.y());
+    const QModelIndex index = indexAt(event->position().toPoint());
+    m_pressed = index;
+    QTableView::mousePressEvent(event);
+    // A click on the drop-down mark of a list cell opens its list.
+    if (event->button() == Qt::LeftButton && index.isValid() && state() != EditingState
+        && !m_table->model()->list(index.row(), index.column()).isEmpty()
+        && !m_table->model()->isReadOnly(index.row(), index.column())
+        && DataTableDelegate::dropMarkRect(visualRect(index)).contains(event->position().toPoint()))
+        m_table->openListEditor(index);
+}
+
+void DataTableView::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const bool click = event->button() == Qt::LeftButton && index.isValid() && index == m_pressed;
+    QTableView::mouseReleaseEvent(event);
+    if (click)
+        emit m_table->cellClicked(index.row(), index.column());
+}
+
+void DataTableView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, hint);
+    if (editor == m_table->m_editor || !m_table->m_editor)
+        m_table->editorClosed();
+}
+
+void DataTableView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    // The drop-down mark follows the current cell.
+    if (previous.isValid())
+        viewport()->update(visualRect(previous));
+    if (current.isValid()) {
+        viewport()->update(visualRect(current));
+        emit m_table->currentCellChanged(current.row(), current.column());
+    }
+}
+
+void DataTableView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    QTableView::selectionChanged(selected, deselected);
+    const QList<int> rows = m_table->selectedRows();
+    if (!rows.isEmpty()) {
+        m_table->m_hadRowSelection = true;
+        for (const QItemSelectionRange &range : selected)
+            if (range.left() == 0 && range.right() == model()->columnCount() - 1) {
+                emit m_table->rowSelected(range.top());
+                break;
+            }
+    } else if (m_table->m_hadRowSelection) {
+        m_table->m_hadRowSelection = false;
+        emit m_table->rowDeselected();
+    }
+}
+
+} // namespace zui

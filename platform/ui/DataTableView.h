@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QTableView>
+
+namespace zui {
+
+class DataTable;
+
+// The visible part of a DataTable: hands its keys, clicks and edits to the
+// table so that the forms hear of them before the view acts.
+class DataTableView : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit DataTableView(DataTable *table);
+
+    void commitEditor(QWidget *editor) { commitData(editor); }
+    void closeEditorNow(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) { closeEditor(editor, hint); }
+    void baseKeyPress(QKeyEvent *event) { QTableView::keyPressEvent(event); }
+    void refreshGeometry() { updateGeometries(); }
+    // Opens the editor of a cell as a double click would (the forms' before
+    // edit still decides).
+    bool openEditor(const QModelIndex &index) { return edit(index, AllEditTriggers, nullptr); }
+
+protected:
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
+
+private:
+    DataTable *m_table;
+    QPersistentModelIndex m_pressed;
+};
+
+} // namespace zui

@@ -1,0 +1,103 @@
+#include "platform/ui/MaskEdit.h"
+
+#include "platform/ui/VirtualKey.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+namespace zui {
+
+MaskEdit::MaskEdit(QWidget *parent)
+    : QWidget(parent)
+    , m_edit(new QLineEdit(this))
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_edit);
+    setFocusProxy(m_edit);
+    setFocusPolicy(Qt::StrongFocus);
+    m_edit->installEventFilter(this);
+    connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &t) {
+        if (m_uppercase && t != t.toUpper()) {
+            const int pos = m_edit->cursorPosition();
+            m_edit->setText(t.toUpper());
+            m_edit->setCursorPosition(pos);
+        }
+        emit changed();
+    });
+}
+
+void MaskEdit::setMask(const QString &mask)
+{
+    const QString keep = text();
+    m_mask = EditMask(mask);
+    m_edit->setInputMask(m_mask.lineEditMask());
+    setText(keep);
+}
+
+void MaskEdit::setMaxLength(int places)
+{
+    if (m_mask.isEmpty() && places > 0)
+        m_edit->setMaxLength(places);
+}
+
+void MaskEdit::setReadOnly(bool on)
+{
+    m_edit->setReadOnly(on);
+}
+
+void MaskEdit::setAlignment(Qt::Alignment alignment)
+{
+    m_edit->setAlignment(alignment);
+}
+
+QString MaskEdit::text() const
+{
+    if (m_mask.isEmpty())
+        return m_edit->text();
+    return m_mask.withLiterals(m_edit->displayText());
+}
+
+void MaskEdit::setText(const QString &text)
+{
+    if (m_mask.isEmpty())
+        m_edit->setText(m_uppercase ? text.toUpper() : text);
+    else
+        m_edit->setText(m_mask.display(text));
+}
+
+QString MaskEdit::clipText() const
+{
+    if (m_mask.isEmpty())
+        return m_edit->text();
+    return m_mask.withoutLiterals(m_edit->displayText());
+}
+
+void MaskEdit::clear()
+{
+    setText(QString());
+}
+
+bool MaskEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_edit) {
+        if (event->type() == QEvent::KeyPress) {
+            if (VirtualKey::hook(m_edit, static_cast<QKeyEvent *>(event),
+                                 [this](int &code, int &shift) { emit keyDown(code, shift); }))
+                return true;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            const int button = mouse->button() == Qt::LeftButton ? 1 : mouse->button() == Qt::RightButton ? 2 : 4;
+            const QPoint p = m_edit->mapTo(this, mouse->position().toPoint());
+            emit mouseUp(button, VirtualKey::shiftState(mouse->modifiers()), p.x(), p.y());
+        } else if (event->type() == QEvent::FocusIn && !m_mask.isEmpty() && m_mask.withoutLiterals(m_edit->displayText()).isEmpty()) {
+            // An empty masked field takes its first key at its first place.
+            QMetaObject::invokeMethod(m_edit, [e = m_edit] { e->setCursorPosition(0); }, Qt::QueuedConnection);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace zui

@@ -1,0 +1,276 @@
+#include "platform/ui/PvComboBox.h"
+
+#include "platform/ui/DataTable.h"
+#include "platform/ui/VirtualKey.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+namespace zui {
+
+namespace {
+// A combo box that tells when its list closes.
+class ClosingCombo : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> onClose;
+    void hidePopup() override
+    {
+        QComboBox::hidePopup();
+        if (onClose)
+            onClose();
+    }
+};
+} // namespace
+
+PvComboBox::PvComboBox(QWidget *parent)
+    : QWidget(parent)
+    , m_combo(new ClosingCombo(this))
+    , m_model(new QStandardItemModel(0, 1, this))
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_combo);
+    m_combo->setModel(m_model);
+    m_combo->setEditable(true);
+    m_combo->setInsertPolicy(QComboBox::NoInsert);
+    m_combo->setMaxVisibleItems(15);
+    m_widths.append(-1);
+    static_cast<ClosingCombo *>(m_combo)->onClose = [this] { emit closeUp(); };
+    setFocusProxy(m_combo);
+    setFocusPolicy(Qt::StrongFocus);
+    m_combo->installEventFilter(this);
+    watchLine();
+    connect(m_combo, &QComboBox::currentIndexChanged, this, [this](int index) {
+        // The entry before this change, so that a form can refuse it.
+        m_beforeChoice = m_lastStable;
+        m_lastStable = index;
+        emit selectionChanged();
+    });
+}
+
+void PvComboBox::watchLine()
+{
+    if (QLineEdit *line = m_combo->lineEdit()) {
+        line->installEventFilter(this);
+        connect(line, &QLineEdit::textEdited, this, &PvComboBox::editChanged, Qt::UniqueConnection);
+    }
+}
+
+void PvComboBox::setEditable(bool on)
+{
+    m_combo->setEditable(on);
+    if (on) {
+        m_combo->setInsertPolicy(QComboBox::NoInsert);
+        watchLine();
+    }
+}
+
+bool PvComboBox::isEditable() const
+{
+    return m_combo->isEditable();
+}
+
+int PvComboBox::columnCount() const
+{
+    return m_model->columnCount();
+}
+
+int PvComboBox::addColumn(int width, const QString &heading)
+{
+    // The first column exists from the start; the first call gives it its
+    // width and heading.
+    int c;
+    if (m_firstColumnFree) {
+        c = 0;
+        m_firstColumnFree = false;
+    } else {
+        c = m_model->columnCount();
+        m_model->setColumnCount(c + 1);
+        m_widths.append(-1);
+    }
+    m_widths[c] = width;
+    m_model->setHeaderData(c, Qt::Horizontal, heading);
+    updateView();
+    return c;
+}
+
+void PvComboBox::setColumnWidth(int column, int width)
+{
+    if (column < 0 || column >= m_widths.size())
+        return;
+    m_widths[column] = width;
+    updateView();
+}
+
+void PvComboBox::setColumnHeading(int column, const QString &heading)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    m_model->setHeaderData(column, Qt::Horizontal, heading);
+    updateView();
+}
+
+void PvComboBox::updateView()
+{
+    // Entries of several columns show in a table under column headings.
+    if (columnCount() > 1 && !m_tree) {
+        m_tree = new QTreeView(m_combo);
+        m_tree->setRootIsDecorated(false);
+        m_tree->setItemsExpandable(false);
+        m_tree->setAllColumnsShowFocus(true);
+        m_tree->setUniformRowHeights(true);
+        m_tree->header()->setStretchLastSection(true);
+        m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+        const int keep = m_combo->currentIndex();
+        m_combo->setView(m_tree);
+        m_combo->setCurrentIndex(keep);
+    }
+    int total = 0;
+    for (int c = 0; c < columnCount(); ++c) {
+        const int w = DataTable::toPixels(m_widths.value(c) > 0 ? m_widths.value(c) : 100);
+        if (m_tree)
+            m_tree->setColumnWidth(c, w);
+        total += w;
+    }
+    if (m_tree) {
+        bool headings = false;
+        for (int c = 0; c < columnCount(); ++c)
+            headings = headings || !m_model->headerData(c, Qt::Horizontal).toString().isEmpty();
+        m_tree->setHeaderHidden(!headings);
+        m_tree->setMinimumWidth(total + 4);
+    } else if (m_widths.value(0) > 0) {
+        m_combo->view()->setMinimumWidth(DataTable::toPixels(m_widths.value(0)));
+    }
+}
+
+int PvComboBox::count() const
+{
+    return m_combo->count();
+}
+
+int PvComboBox::addItem(const QString &text)
+{
+    return insertItem(count(), text);
+}
+
+int PvComboBox::insertItem(int position, const QString &text)
+{
+    position = std::clamp(position, 0, count());
+    QList<QStandardItem *> row;
+    for (int c = 0; c < columnCount(); ++c)
+        row.append(new QStandardItem(c == 0 ? text : QString()));
+    // Adding entries leaves the field as it was (no entry chosen by itself).
+    const QString shown = m_combo->isEditable() ? m_combo->currentText() : QString();
+    const bool wasEmpty = count() == 0;
+    {
+        const QSignalBlocker block(m_combo);
+        m_model->insertRow(position, row);
+        if (wasEmpty) {
+            m_combo->setCurrentIndex(-1);
+            if (m_combo->isEditable())
+                m_combo->setEditText(shown);
+        }
+    }
+    return position;
+}
+
+void PvComboBox::removeItem(int position)
+{
+    if (position < 0 || position >= count())
+        return;
+    m_combo->removeItem(position);
+}
+
+void PvComboBox::clear()
+{
+    m_combo->clear();
+}
+
+QString PvComboBox::itemText(int position, int column) const
+{
+    const QStandardItem *item = m_model->item(position, column);
+    return item ? item->text() : QString();
+}
+
+void PvComboBox::setItemText(int position, int column, const QString &text)
+{
+    if (position < 0 || position >= count() || column < 0 || column >= columnCount())
+        return;
+    if (QStandardItem *item = m_model->item(position, column))
+        item->setText(text);
+    else
+        m_model->setItem(position, column, new QStandardItem(text));
+}
+
+int PvComboBox::findItem(const QString &text, int column, int from, Qt::CaseSensitivity cs) const
+{
+    for (int i = std::max(0, from); i < count(); ++i)
+        if (itemText(i, column).compare(text, cs) == 0)
+            return i;
+    return -1;
+}
+
+int PvComboBox::currentIndex() const
+{
+    return m_combo->currentIndex();
+}
+
+void PvComboBox::setCurrentIndex(int position)
+{
+    if (position < 0 || position >= count())
+        position = -1;
+    m_combo->setCurrentIndex(position);
+    if (position < 0 && m_combo->isEditable())
+        m_combo->setEditText(QString());
+}
+
+QString PvComboBox::text() const
+{
+    return m_combo->currentText();
+}
+
+void PvComboBox::setText(const QString &text)
+{
+    if (m_combo->isEditable()) {
+        m_combo->setEditText(text);
+    } else {
+        setCurrentIndex(findItem(text));
+    }
+}
+
+void PvComboBox::dropChoice()
+{
+    const QSignalBlocker block(m_combo);
+    m_combo->setCurrentIndex(m_beforeChoice);
+    if (m_beforeChoice < 0 && m_combo->isEditable())
+        m_combo->setEditText(QString());
+    m_lastStable = m_beforeChoice;
+}
+
+bool PvComboBox::eventFilter(QObject *watched, QEvent *event)
+{
+    // The combo box keeps the focus for its line and hands it the keys.
+    if (event->type() == QEvent::KeyPress && watched == m_combo) {
+        if (VirtualKey::hook(m_combo, static_cast<QKeyEvent *>(event),
+                             [this](int &code, int &shift) { emit keyDown(code, shift); }))
+            return true;
+    } else if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        const QWidget *now = QApplication::focusWidget();
+        const bool stillInside = now && (now == m_combo || m_combo->isAncestorOf(now));
+        if (reason != Qt::PopupFocusReason && !stillInside && watched == m_combo)
+            emit focusLeft();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace zui

@@ -1,0 +1,53 @@
+#include "platform/ui/PvPicture.h"
+
+#include <QPainter>
+
+namespace zui {
+
+PvPicture::PvPicture(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+void PvPicture::setPicture(const QPixmap &picture)
+{
+    m_picture = picture;
+    update();
+}
+
+bool PvPicture::loadPicture(const QString &path)
+{
+    QPixmap p;
+    const bool ok = p.load(path);
+    setPicture(ok ? p : QPixmap());
+    return ok;
+}
+
+void PvPicture::setStretch(bool on)
+{
+    m_stretch = on;
+    update();
+}
+
+QSize PvPicture::sizeHint() const
+{
+    return m_picture.isNull() ? QSize(32, 32) : m_picture.size();
+}
+
+void PvPicture::paintEvent(QPaintEvent *)
+{
+    if (m_picture.isNull())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_stretch) {
+        p.drawPixmap(rect(), m_picture);
+        return;
+    }
+    const QSize fit = m_picture.size().scaled(size(), Qt::KeepAspectRatio);
+    const QSize shown = m_picture.width() <= width() && m_picture.height() <= height() ? m_picture.size() : fit;
+    const QRect target(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
+    p.drawPixmap(target, m_picture);
+}
+
+} // namespace zui

@@ -1,0 +1,88 @@
+#include "shared/FtpSettings.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/MessageBox.h"
+
+namespace zshared {
+
+namespace {
+
+zdb::Recordset firstRow(zdb::Database &db)
+{
+    zdb::Recordset rows = db.openTable(QStringLiteral("Configuration"));
+    if (rows.isEOF())
+        throw zdb::DbError(0x800A0BCDUL,
+                           QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                                          "Requested operation requires a current record."),
+                           QStringLiteral("ADODB.Field"));
+    return rows;
+}
+
+bool hasValue(const zdb::Recordset &row, const char *column)
+{
+    return !row.text(QLatin1String(column)).isEmpty();
+}
+
+} // namespace
+
+FtpSettings FtpSettings::read(const QString &dataFolder, const QDateTime &now)
+{
+    zdb::Database db = zdb::Database::open(dataFolder, QLatin1String(DatabaseFile));
+    zdb::Recordset row = firstRow(db);
+    FtpSettings s;
+    const auto text = [&row](const char *column, QString *into) {
+        if (hasValue(row, column))
+            *into = row.text(QLatin1String(column));
+    };
+    if (hasValue(row, "Days"))
+        s.Days = row.value(QStringLiteral("Days")).toInt();
+    if (hasValue(row, "Interval"))
+        s.Interval = row.value(QStringLiteral("Interval")).toInt();
+    text("HostName", &s.HostName);
+    text("UserName", &s.UserName);
+    text("PassWord", &s.PassWord);
+    text("Directory", &s.Directory);
+    text("FileName", &s.FileName);
+    text("Home", &s.Home);
+    const auto date = [&row, &now](const char *column, QDateTime *into) {
+        if (hasValue(row, column)) {
+            *into = row.value(QLatin1String(column)).toDateTime();
+        } else {
+            *into = now;
+            row.setValue(QLatin1String(column), now);
+            row.update();
+        }
+    };
+    date("LastDownLoadDate", &s.LastDownLoadDate);
+    date("LastHelloDate", &s.LastHelloDate);
+    return s;
+}
+
+void FtpSettings::writeUploadDate(const QString &dataFolder, const QDateTime &date)
+{
+    zdb::Database db = zdb::Database::open(dataFolder, QLatin1String(DatabaseFile));
+    zdb::Recordset row = firstRow(db);
+    row.setValue(QStringLiteral("LastDownLoadDate"), date);
+    row.update();
+}
+
+QStringList FtpSettings::errorMessages(const std::exception &error, int errorArea)
+{
+    if (const auto *db = dynamic_cast<const zdb::DbError *>(&error))
+        return {zdb::ComErrorText(*db, errorArea), QStringLiteral("Error in Read FTP routine (MainView)")};
+    return {QStringLiteral("Unhandle exceptions - Read FTP routine (MainView)")};
+}
+
+FtpSettings FtpSettings::ReadFtpConfig(const QString &dataFolder, int errorArea)
+{
+    try {
+        return read(dataFolder);
+    } catch (const std::exception &e) {
+        for (const QString &text : errorMessages(e, errorArea))
+            zui::messageBox(text);
+        throw;
+    }
+}
+
+} // namespace zshared

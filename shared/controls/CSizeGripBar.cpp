@@ -1,0 +1,7 @@
+#include "shared/controls/CSizeGripBar.h"
+
+CSizeGripBar::CSizeGripBar(QWidget *parent)
+    : QSizeGrip(parent)
+{
+    setObjectName(QString::number(ControlId));
+}

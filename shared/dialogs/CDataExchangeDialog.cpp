@@ -1,0 +1,94 @@
+#include "shared/dialogs/CDataExchangeDialog.h"
+
+#include "platform/ui/DialogBuilder.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+CDataExchangeDialog::CDataExchangeDialog(QWidget *parent)
+    : QDialog(parent)
+{
+}
+
+void CDataExchangeDialog::BuildResource(const zui::DialogResource &resource)
+{
+    zui::DialogBuilder::build(this, resource);
+    setFixedSize(size());
+    if (auto *ok = zui::control<QPushButton>(this, zui::IdOk))
+        connect(ok, &QPushButton::clicked, this, &CDataExchangeDialog::accept);
+    if (auto *cancel = zui::control<QPushButton>(this, zui::IdCancel))
+        connect(cancel, &QPushButton::clicked, this, &CDataExchangeDialog::reject);
+}
+
+int CDataExchangeDialog::DoModal()
+{
+    return exec() == QDialog::Accepted ? zui::IdOk : zui::IdCancel;
+}
+
+bool CDataExchangeDialog::UpdateData(bool save)
+{
+    m_bExchangeFailed = false;
+    DoDataExchange(save);
+    return !m_bExchangeFailed;
+}
+
+bool CDataExchangeDialog::OnInitDialog()
+{
+    UpdateData(false);
+    return true;
+}
+
+void CDataExchangeDialog::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        OnInitDialog();
+    QDialog::setVisible(visible);
+}
+
+void CDataExchangeDialog::accept()
+{
+    if (!UpdateData(true))
+        return;
+    QDialog::accept();
+}
+
+void CDataExchangeDialog::DDX_Text(bool save, int id, QString &value)
+{
+    if (m_bExchangeFailed)
+        return;
+    QWidget *w = zui::control<QWidget>(this, id);
+    if (!w)
+        return;
+    if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+        if (save)
+            value = edit->text();
+        else
+            edit->setText(value);
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(w)) {
+        if (save)
+            value = plain->toPlainText();
+        else
+            plain->setPlainText(value);
+    } else if (auto *label = qobject_cast<QLabel *>(w)) {
+        if (save)
+            value = label->text();
+        else
+            label->setText(value);
+    } else if (save) {
+        value = w->property("text").toString();
+    } else {
+        w->setProperty("text", value);
+    }
+}
+
+void CDataExchangeDialog::DDV_MaxChars(bool save, const QString &value, int maxChars)
+{
+    if (!save || m_bExchangeFailed || value.size() <= maxChars)
+        return;
+    zui::messageBox(QStringLiteral("Please enter no more than %1 characters.").arg(maxChars),
+                    zui::MbOk | zui::MbIconExclamation, QString(), this);
+    m_bExchangeFailed = true;
+}

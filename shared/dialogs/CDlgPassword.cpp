@@ -1,0 +1,38 @@
+#include "shared/dialogs/CDlgPassword.h"
+
+#include "platform/ui/DialogBuilder.h"
+#include "platform/ui/Text3DLabel.h"
+
+#include <QLineEdit>
+
+using namespace zui;
+
+static const DialogResource Password160{
+    160, QString(), 241, 131,
+    {
+        {1281, ControlKind::Static, QString(), 7, 7, 227, 38},
+        {1006, ControlKind::Text3D, QStringLiteral("Are you sure ?"), 7, 50, 227, 27, AlignCenter},
+        {-1, ControlKind::Static, QStringLiteral("Enter password "), 31, 79, 60, 8},
+        {1079, ControlKind::Edit, QString(), 32, 89, 177, 16, Password},
+        {1, ControlKind::DefPushButton, QStringLiteral("OK"), 184, 110, 50, 14},
+        {2, ControlKind::PushButton, QStringLiteral("Cancel"), 7, 110, 50, 14},
+    }};
+
+CDlgPassword::CDlgPassword(QWidget *parent)
+    : CDataExchangeDialog(parent)
+{
+    BuildResource(Password160);
+    if (auto *question = control<Text3DLabel>(this, QuestionId)) {
+        QFont font = question->font();
+        font.setPixelSize(font.pixelSize() * 2);
+        question->setFont(font);
+        question->setBold(true);
+    }
+    control<QLineEdit>(this, PasswordId)->setFocus();
+}
+
+void CDlgPassword::DoDataExchange(bool save)
+{
+    DDX_Text(save, PasswordId, m_strPassword);
+    DDX_Text(save, MessageId, m_strMessage);
+}

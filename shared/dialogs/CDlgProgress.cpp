@@ -1,0 +1,151 @@
+#include "shared/dialogs/CDlgProgress.h"
+
+#include "platform/ui/DialogBuilder.h"
+#include "shared/SuiteProgram.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QWindow>
+#include <QPainter>
+#include <qdrawutil.h>
+
+using namespace zui;
+
+// Template 162: the main program and the marketing program.
+static const DialogResource Progress162{
+    162, QString(), 172, 71,
+    {
+        {1281, ControlKind::Static, QString(), 7, 7, 158, 44},
+    }};
+
+// Template 157 of the scheduler.
+static const DialogResource Progress157Scheduler{
+    157, QString(), 172, 73,
+    {
+        {1281, ControlKind::Static, QString(), 7, 7, 158, 44},
+    }};
+
+// Template 157 of the photo program.
+static const DialogResource Progress157Photo{
+    157, QString(), 159, 62,
+    {
+        {1281, ControlKind::Static, QString(), 7, 7, 145, 34},
+    }};
+
+static const DialogResource &programTemplate()
+{
+    switch (zshared::suiteProgram()) {
+    case zshared::SuiteProgram::Scheduler:
+        return Progress157Scheduler;
+    case zshared::SuiteProgram::Photo:
+        return Progress157Photo;
+    default:
+        return Progress162;
+    }
+}
+
+CDlgProgress::CDlgProgress(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+{
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    setModal(false);
+}
+
+CDlgProgress::~CDlgProgress() = default;
+
+int CDlgProgress::TemplateId()
+{
+    return programTemplate().id;
+}
+
+bool CDlgProgress::Create()
+{
+    if (m_bCreated)
+        return true;
+    DialogBuilder::build(this, programTemplate());
+    m_label.Attach(MessageId, this);
+    m_label.setFocusPolicy(Qt::NoFocus);
+    setFixedSize(size());
+    m_bCreated = true;
+    return true;
+}
+
+void CDlgProgress::SetMessage(const QString &text)
+{
+    m_label.SetText(text);
+    m_label.SetFontSize(14);
+    m_label.SetBold(true);
+    m_label.SetTextColor(QColor(255, 0, 0));
+}
+
+QRect CDlgProgress::stripRect() const
+{
+    const QRect client = rect();
+    return QRect(QPoint(client.left(), client.bottom() + 1 - 25), QPoint(client.right(), client.bottom() - 10));
+}
+
+QRect CDlgProgress::barRect(int width) const
+{
+    const QRect client = rect();
+    return QRect(client.left() + 10, client.bottom() + 1 - 25, width, 15);
+}
+
+void CDlgProgress::DrawProgress(int total, int done)
+{
+    if (total <= 0)
+        return;
+    const QRect client = rect();
+    const int full = (client.right() + 1 - 10) - (client.left() + 10);
+    const int width = int(double(full) * double(done) / double(total));
+    const bool changed = width != m_nBarWidth || m_bCleared;
+    m_nBarWidth = width;
+    m_bCleared = false;
+    // A long loop calls this once per row: the window is painted only
+    // when the bar has grown by a pixel.
+    if (changed && isVisible())
+        repaint(stripRect());
+}
+
+void CDlgProgress::ClearProgress()
+{
+    m_nBarWidth = 0;
+    m_bCleared = true;
+    if (isVisible())
+        repaint(stripRect());
+}
+
+void CDlgProgress::UpdateWindow()
+{
+    // A window just shown is painted once the window system has put it on
+    // the screen; until then its pending events are let through (once).
+    if (!windowHandle() || !windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    repaint();
+}
+
+void CDlgProgress::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    // The raised frame of a dialog without caption.
+    qDrawWinPanel(&painter, rect(), palette(), false);
+    if (m_bCleared)
+        painter.fillRect(stripRect(), QColor(200, 200, 200));
+    else if (m_nBarWidth > 0)
+        painter.fillRect(barRect(m_nBarWidth), QColor(255, 0, 0));
+}
+
+void CDlgProgress::reject()
+{
+    // Escape does not close the popup: only its owner does.
+}
+
+void CDlgProgress::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+}
+
+void CDlgProgress::keyPressEvent(QKeyEvent *event)
+{
+    event->ignore();
+}

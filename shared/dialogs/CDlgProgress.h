@@ -1,0 +1,61 @@
+#pragma once
+
+#include "shared/controls/CColorLabel.h"
+
+#include <QDialog>
+
+// The small modeless "please wait" window of long reads and writes: a red
+// message in large bold letters and a red bar along the bottom edge that
+// grows with the share of rows done. It has no caption and no buttons and
+// takes no input; it goes away when its owner destroys it.
+//
+//     CDlgProgress progress;
+//     progress.Create();
+//     progress.SetMessage("Reading Patient database");
+//     progress.show();
+//     progress.UpdateWindow();
+//     for (int i = 0; i < total; ++i) { ...; progress.DrawProgress(total, i); }
+class CDlgProgress : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr int MessageId = 1281;
+
+    explicit CDlgProgress(QWidget *parent = nullptr);
+    ~CDlgProgress() override;
+
+    // The template of this program: 162 in the main and marketing
+    // programs, 157 in the scheduler and the photo program.
+    static int TemplateId();
+
+    // Builds the window from the program's template (not shown yet).
+    bool Create();
+    void SetMessage(const QString &text);
+    // Fills done / total of the bar; total must be above 0.
+    void DrawProgress(int total, int done);
+    // Paints the whole bar strip light grey.
+    void ClearProgress();
+    // Paints the window at once (after show()), before a long loop that
+    // does not return to the event loop.
+    void UpdateWindow();
+
+    CColorLabel m_label;
+
+    // The bar's width in pixels as last drawn (-1: the strip is cleared).
+    int barWidth() const { return m_nBarWidth; }
+    QRect stripRect() const;
+    QRect barRect(int width) const;
+
+    void reject() override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    int m_nBarWidth = 0;
+    bool m_bCleared = false;
+    bool m_bCreated = false;
+};

@@ -1,0 +1,53 @@
+#include "shared/dialogs/CDlgSplash.h"
+
+#include "platform/ui/DialogBuilder.h"
+#include "shared/dialogs/SplashPicture.h"
+
+#include <QCoreApplication>
+#include <QWindow>
+#include <QLabel>
+#include <QPainter>
+
+using namespace zui;
+
+static const DialogResource Splash157{
+    157, QString(), 266, 246,
+    {
+        {1007, ControlKind::Picture, QString(), 0, 0, 266, 246, CenterImage},
+    }};
+
+CDlgSplash::CDlgSplash(QWidget *parent)
+    : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+{
+    setModal(false);
+}
+
+bool CDlgSplash::Create()
+{
+    if (m_bCreated)
+        return true;
+    DialogBuilder::build(this, Splash157);
+    setFixedSize(size());
+    auto *picture = control<QLabel>(this, PictureId);
+    // The picture fills the dialog inside its one-pixel border.
+    picture->setGeometry(rect().adjusted(1, 1, -1, -1));
+    picture->setPixmap(zshared::splashPicture(picture->size()));
+    m_bCreated = true;
+    return true;
+}
+
+void CDlgSplash::UpdateWindow()
+{
+    // A window just shown is painted once the window system has put it on
+    // the screen; until then its pending events are let through (once).
+    if (!windowHandle() || !windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    repaint();
+}
+
+void CDlgSplash::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Shadow));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}

@@ -1,0 +1,32 @@
+#include "shared/patients/PatientIdentifier.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+
+namespace zshared {
+
+namespace {
+const QString CounterColumn = QStringLiteral("nNumber of Patients");
+}
+
+QString PatientIdentifier::make(const QString &lastName, const QString &firstName, qint64 number)
+{
+    if (lastName.isEmpty() || firstName.isEmpty())
+        return {};
+    const QString id = lastName.left(1) + firstName.left(1)
+                       + QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0'));
+    return id.toUpper();
+}
+
+std::optional<qint64> PatientIdentifier::raiseCounter(zdb::Database &db)
+{
+    zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
+    if (config.isEOF())
+        return std::nullopt;
+    const qint64 next = config.value(CounterColumn).toLongLong() + 1;
+    config.setValue(CounterColumn, next);
+    config.update();
+    return next;
+}
+
+} // namespace zshared

@@ -1,0 +1,232 @@
+#include "shared/profile/ProfileFile.h"
+
+#include "platform/text/AnsiText.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstring>
+
+namespace zshared {
+
+namespace {
+constexpr int slotOffset(int slot)
+{
+    return ProfileFile::HeadSize + ProfileFile::SlotSize * slot;
+}
+
+bool validSlot(int slot)
+{
+    return slot >= 0 && slot < ProfileFile::SlotCount;
+}
+
+// The text of a field of the record: up to its first NUL, at most limit bytes.
+QByteArray fieldText(const QByteArray &bytes, int offset, int width, int limit)
+{
+    const char *start = bytes.constData() + offset;
+    const void *nul = std::memchr(start, 0, size_t(width));
+    const int length = nul ? int(static_cast<const char *>(nul) - start) : width;
+    return QByteArray(start, qMin(length, limit));
+}
+} // namespace
+
+const QStringList &ProfileFile::patientColumns()
+{
+    static const QStringList columns = {
+        QStringLiteral("ID"), QStringLiteral("LastName"), QStringLiteral("MI"),
+        QStringLiteral("FirstName"), QStringLiteral("HomeAddress"),
+        QStringLiteral("HomeAddressCity"), QStringLiteral("HomeAddressState"),
+        QStringLiteral("HomeAddressZipCode"), QStringLiteral("HomeAddressZipCodeExtension"),
+        QStringLiteral("HomeAddressCountry"), QStringLiteral("HomePhoneNumber"),
+        QStringLiteral("DateofBirth"), QStringLiteral("SocialSecurityNumber"),
+        QStringLiteral("DriverLicense"), QStringLiteral("Email"), QStringLiteral("Sex"),
+        QStringLiteral("MaritalStatus"), QStringLiteral("Age"), QStringLiteral("Occupation"),
+        QStringLiteral("Employer"), QStringLiteral("EmployerAddress"),
+        QStringLiteral("WorkPhoneNumber"), QStringLiteral("WorkPhoneExtNumber"),
+        QStringLiteral("EmergencyContact"), QStringLiteral("ReferralSource"),
+        QStringLiteral("Doctor"), QStringLiteral("Pager"), QStringLiteral("CellPhone"),
+    };
+    return columns;
+}
+
+const QStringList &ProfileFile::insuranceColumns()
+{
+    static const QStringList columns = {
+        QStringLiteral("Type"), QStringLiteral("Company Name"), QStringLiteral("Company Address"),
+        QStringLiteral("Company Phone"), QStringLiteral("Company Fax"),
+        QStringLiteral("Company Email"), QStringLiteral("Pre-Cert Phone"),
+        QStringLiteral("Pre-Cert Fax"), QStringLiteral("Account Rep"),
+        QStringLiteral("Insured Name"), QStringLiteral("Insured Address"),
+        QStringLiteral("Insured City"), QStringLiteral("Insured State"),
+        QStringLiteral("Insured ZipCode"), QStringLiteral("Insured Phone"),
+        QStringLiteral("Insured Fax"), QStringLiteral("Insured SSN"), QStringLiteral("Insured DOB"),
+        QStringLiteral("Insured Sex"), QStringLiteral("Relationship to Patient"),
+        QStringLiteral("Insured Policy#"), QStringLiteral("Insured Group#"),
+        QStringLiteral("Insured Plan#"), QStringLiteral("Insured ID#"),
+        QStringLiteral("Insurance Plan Name"), QStringLiteral("Another Health Plan"),
+        QStringLiteral("Insured Employer"), QStringLiteral("Insured Employer Address"),
+        QStringLiteral("Insured Employer Phone"),
+    };
+    return columns;
+}
+
+ProfileFile::ProfileFile()
+    : m_bytes(RecordSize, '\0')
+{
+}
+
+ProfileFile ProfileFile::fromBytes(QByteArrayView data)
+{
+    ProfileFile record;
+    const qsizetype n = qMin<qsizetype>(data.size(), RecordSize);
+    if (n > 0)
+        std::memcpy(record.m_bytes.data(), data.data(), size_t(n));
+    return record;
+}
+
+QByteArray ProfileFile::typeText() const
+{
+    return fieldText(m_bytes, 0, HeadSize, HeadSize);
+}
+
+void ProfileFile::setTypeText(QByteArrayView text)
+{
+    char *head = m_bytes.data();
+    std::memset(head, 0, HeadSize);
+    const qsizetype n = qMin<qsizetype>(text.size(), HeadSize - 1);
+    if (n > 0)
+        std::memcpy(head, text.data(), size_t(n));
+}
+
+bool ProfileFile::isProfile() const
+{
+    if (!std::memchr(m_bytes.constData(), 0, HeadSize))
+        return false;
+    return typeText().contains(recognitionText());
+}
+
+ProfileFile::Kind ProfileFile::kind() const
+{
+    if (!isProfile())
+        return Kind::NotAProfile;
+    QByteArray type = typeText();
+    while (type.endsWith(' '))
+        type.chop(1);
+    if (type == recognitionText())
+        return Kind::Full;
+    if (type == typeTextWebForm())
+        return Kind::WebForm;
+    return Kind::Other;
+}
+
+bool ProfileFile::isWellFormed() const
+{
+    const char *data = m_bytes.constData();
+    if (!std::memchr(data, 0, HeadSize))
+        return false;
+    for (int s = 0; s < SlotCount; ++s) {
+        if (!std::memchr(data + slotOffset(s), 0, SlotSize))
+            return false;
+    }
+    return true;
+}
+
+bool ProfileFile::isProperProfile(QByteArrayView fileContent)
+{
+    if (fileContent.size() != RecordSize)
+        return false;
+    const ProfileFile record = fromBytes(fileContent);
+    return record.isProfile() && record.isWellFormed();
+}
+
+QByteArray ProfileFile::slotBytes(int slot) const
+{
+    if (!validSlot(slot))
+        return {};
+    return fieldText(m_bytes, slotOffset(slot), SlotSize, MaxValueBytes);
+}
+
+QString ProfileFile::slot(int slot) const
+{
+    return ztext::fromAnsi(slotBytes(slot));
+}
+
+void ProfileFile::setSlotBytes(int slot, QByteArrayView value)
+{
+    if (!validSlot(slot))
+        return;
+    char *field = m_bytes.data() + slotOffset(slot);
+    std::memset(field, 0, SlotSize);
+    qsizetype n = qMin<qsizetype>(value.size(), MaxValueBytes);
+    if (const void *nul = std::memchr(value.data(), 0, size_t(n)))
+        n = static_cast<const char *>(nul) - value.data();
+    if (n > 0)
+        std::memcpy(field, value.data(), size_t(n));
+}
+
+void ProfileFile::setSlot(int slot, const QString &value)
+{
+    setSlotBytes(slot, ztext::toAnsi(value));
+}
+
+bool ProfileFile::write(const QString &path, QString *error) const
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadWrite | QIODevice::Truncate)) {
+        if (error)
+            *error = path.isEmpty() ? QStringLiteral("No file name") : file.errorString();
+        return false;
+    }
+    if (file.write(m_bytes) != RecordSize || !file.flush()) {
+        if (error)
+            *error = file.errorString();
+        file.close();
+        return false;
+    }
+    file.close();
+    return true;
+}
+
+ProfileFile::ReadStatus ProfileFile::readFile(const QString &path, ProfileFile *record)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return ReadStatus::CannotOpen;
+    QByteArray content(RecordSize + 1, '\0');
+    qsizetype total = 0;
+    while (total < content.size()) {
+        const qint64 got = file.read(content.data() + total, content.size() - total);
+        if (got < 0)
+            return ReadStatus::ReadError;
+        if (got == 0)
+            break;
+        total += got;
+    }
+    content.truncate(total);
+    if (!isProperProfile(content))
+        return ReadStatus::NotAProperProfile;
+    if (record)
+        *record = fromBytes(content);
+    return ReadStatus::Ok;
+}
+
+QString ProfileFile::fileName(const QString &lastName, const QString &firstName)
+{
+    const QString name = lastName + QLatin1Char('_') + firstName + QStringLiteral(".zta");
+    for (const QChar ch : name) {
+        if (ch == QLatin1Char('/') || ch == QLatin1Char('\\') || ch.unicode() == 0)
+            return {};
+    }
+    return name;
+}
+
+QString ProfileFile::filePath(const QString &dataFolder, const QString &lastName,
+                              const QString &firstName)
+{
+    const QString name = fileName(lastName, firstName);
+    if (name.isEmpty())
+        return {};
+    return QDir(dataFolder).filePath(QStringLiteral("PDFReport/") + name);
+}
+
+} // namespace zshared

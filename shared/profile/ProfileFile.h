@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+namespace zshared {
+
+// The patient profile file (".zta"): one patient's demographic columns and
+// primary and secondary insurance rows, each value as NUL-terminated 8-bit
+// text in a fixed 256-byte slot behind a 512-byte head that holds the type
+// text. Offices pass these files between installations and the main program
+// and the scheduler write them, so every program reads and writes the record
+// through this one class.
+//
+// Layout (26112 bytes): type text at 0 (512 bytes); slot s (0 to 99) at
+// 512 + 256 * s. Slots 0 to 27: PatientInformation ID to CellPhone; 28 to 56:
+// the primary insurance (FinancialCompanies Type to Insured Employer Phone);
+// 57 to 85: the secondary insurance; 86 to 99: always zero.
+class ProfileFile
+{
+public:
+    static constexpr int RecordSize = 26112;
+    static constexpr int HeadSize = 512;
+    static constexpr int SlotSize = 256;
+    static constexpr int SlotCount = 100;
+    static constexpr int MaxValueBytes = SlotSize - 1;
+
+    // Slots of the patient part (the PatientInformation column of the same
+    // position) and the two insurance blocks: FinancialCompanies column c
+    // (1 = Type to 29 = Insured Employer Phone) is in slot base + c.
+    enum Slot {
+        IdSlot = 0,
+        LastNameSlot = 1,
+        MiSlot = 2,
+        FirstNameSlot = 3,
+        DateOfBirthSlot = 11,
+        SocialSecuritySlot = 12,
+        CellPhoneSlot = 27,
+        PrimaryBase = 27,
+        SecondaryBase = 56,
+        LastDataSlot = 85,
+    };
+    static constexpr int PatientSlots = 28;     // slots 0 to 27
+    static constexpr int InsuranceColumns = 29;  // columns Type to Insured Employer Phone
+
+    // What the type text says about the record, trailing blanks removed.
+    enum class Kind {
+        NotAProfile, // the head does not name a profile
+        Full,        // "Zenta Profile": slots 1 to 85 carry data
+        WebForm,     // "Zenta Profile-webform": only slots 1 to 27 carry data
+        Other,       // names a profile in other words: read as a full record
+    };
+
+    // The type text every writer of the suite stores ("Zenta Profile" and
+    // three blanks) and the one the web form of the office's site stores.
+    static QByteArray typeTextFull() { return QByteArrayLiteral("Zenta Profile   "); }
+    static QByteArray typeTextWebForm() { return QByteArrayLiteral("Zenta Profile-webform"); }
+    static QByteArray recognitionText() { return QByteArrayLiteral("Zenta Profile"); }
+
+    // The PatientInformation columns of slots 0 to 27, and the 29
+    // FinancialCompanies columns of each insurance block, in slot order.
+    static const QStringList &patientColumns();
+    static const QStringList &insuranceColumns();
+    static QString primaryInsuranceType() { return QStringLiteral("Primary Insurance"); }
+    static QString secondaryInsuranceType() { return QStringLiteral("Secondary Insurance"); }
+
+    // An all-zero record: empty type text and empty slots.
+    ProfileFile();
+
+    // Reading: the record is zeroed and the first 26112 bytes of data are
+    // copied into it; a shorter input leaves the rest zero.
+    static ProfileFile fromBytes(QByteArrayView data);
+    // The 26112 bytes of the record.
+    const QByteArray &bytes() const { return m_bytes; }
+
+    // The head's text up to its first NUL (the whole head when it has none).
+    QByteArray typeText() const;
+    // Replaces the head: the text (at most 511 bytes) and zeros after it.
+    void setTypeText(QByteArrayView text);
+    // The head holds a terminated type text that contains "Zenta Profile".
+    bool isProfile() const;
+    Kind kind() const;
+    // Every text of the record ends inside its own field: a reader can never
+    // run from one field into the next. Files from outside that fail this are
+    // not proper profiles.
+    bool isWellFormed() const;
+    // A proper profile file: exactly one record long, recognised and well
+    // formed. Every writer of the suite writes exactly that.
+    static bool isProperProfile(QByteArrayView fileContent);
+
+    // A slot's bytes up to its first NUL, never more than 255 bytes.
+    QByteArray slotBytes(int slot) const;
+    // The same as text.
+    QString slot(int slot) const;
+    // Zeroes the slot and stores the value with its terminator; a value
+    // longer than 255 bytes is cut there so it never reaches the next slot.
+    // A value that holds a NUL ends at it, as every reader would read it.
+    void setSlotBytes(int slot, QByteArrayView value);
+    void setSlot(int slot, const QString &value);
+
+    // Writing: creates or truncates the file and writes the record in one
+    // write. Returns false with a reason when it cannot.
+    bool write(const QString &path, QString *error = nullptr) const;
+
+    // How a file was read by readFile().
+    enum class ReadStatus { Ok, CannotOpen, ReadError, NotAProperProfile };
+    // Reads a profile file: one record's bytes plus one, to tell a file that
+    // is longer. A file that is not a proper profile gives NotAProperProfile
+    // and leaves record untouched.
+    static ReadStatus readFile(const QString &path, ProfileFile *record);
+
+    // The file name of a patient's profile: last name, '_', first name,
+    // ".zta". Empty when a name holds a character that would take the file
+    // out of its folder (a path separator) or that no file name can hold.
+    static QString fileName(const QString &lastName, const QString &firstName);
+    // <dataFolder>/PDFReport/<fileName>, or empty when fileName() is.
+    static QString filePath(const QString &dataFolder, const QString &lastName,
+                            const QString &firstName);
+
+    bool operator==(const ProfileFile &other) const { return m_bytes == other.m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
+
+} // namespace zshared

@@ -1,0 +1,3 @@
+zenta_test(tst_textprofile SOURCES tst_textprofile.cpp LIBS zenta_main_shell)
+zenta_test(tst_profileimport SOURCES tst_profileimport.cpp LIBS zenta_main_shell)
+zenta_test(tst_remoterecordstore SOURCES tst_remoterecordstore.cpp LIBS zenta_main_shell)

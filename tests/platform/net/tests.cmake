@@ -1,0 +1,1 @@
+zenta_test(tst_ftpclient SOURCES tst_ftpclient.cpp FtpTestServer.cpp FtpTestServer.h LIBS zenta_platform)

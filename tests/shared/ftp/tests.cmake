@@ -1,0 +1,1 @@
+zenta_test(tst_ftpsettings SOURCES tst_ftpsettings.cpp LIBS zenta_setup)

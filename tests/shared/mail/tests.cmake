@@ -1,0 +1,1 @@
+zenta_test(tst_sendmail SOURCES tst_sendmail.cpp LIBS zenta_shared)

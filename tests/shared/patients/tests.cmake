@@ -1,0 +1,1 @@
+zenta_test(tst_patientidentifier SOURCES tst_patientidentifier.cpp LIBS zenta_shared)

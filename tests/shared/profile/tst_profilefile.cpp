@@ -1,0 +1,275 @@
+#include "platform/db/Database.h"
+#include "shared/profile/ProfileFile.h"
+#include "shared/profile/ProfileFileBuilder.h"
+#include "tests/support/TestDataFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using zshared::ProfileFile;
+
+namespace {
+QString goldenPath(const QString &name)
+{
+    return QDir(qEnvironmentVariable("ZENTA_SOURCE_DIR")).filePath(QStringLiteral("tests/shared/profile/golden/") + name);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The patient of golden/known_patient.zta (see make_known_patient.py there).
+const QStringList KnownPatient = {
+    "SA000042", "Smith", "J", "Ann", "12 Oak Street", "Springfield", "IL", "62704", "1234",
+    "", "(217) 555-0134", "07/04/1965", "123-45-6789", "S12345678", "ann.smith@example.com",
+    "Female", "Married", "60", "Teacher", "Springfield School District", "1 School Road",
+    "(217) 555-0199", "12", "John Smith", "Newspaper", QString::fromUtf8("Dr. Ren\u00e9e Dupont"), "",
+    "(217) 555-0177",
+};
+
+void addCompany(zdb::Database &db, const QString &patientId, const QMap<int, QString> &columns)
+{
+    QStringList names{QStringLiteral("Patient ID")};
+    QVariantList values{patientId};
+    for (auto it = columns.begin(); it != columns.end(); ++it) {
+        names << ProfileFile::insuranceColumns().at(it.key() - 1);
+        values << it.value();
+    }
+    db.addRow(QStringLiteral("FinancialCompanies"), names, values);
+}
+
+void storeKnownPatient(zdb::Database &db)
+{
+    QStringList names = ProfileFile::patientColumns();
+    QVariantList values;
+    for (const QString &v : KnownPatient)
+        values << v;
+    names << QStringLiteral("EntryDate") << QStringLiteral("Note");
+    values << QStringLiteral("7/1/2024") << QStringLiteral("a note that profiles do not carry");
+    db.addRow(QStringLiteral("PatientInformation"), names, values);
+
+    // Secondary before primary, a second primary row that only adds the
+    // account representative, and rows that must be passed over.
+    addCompany(db, "SA000042", {{1, "Secondary Insurance"}, {2, "Aetna"}, {3, "151 Farmington Ave"},
+                                {10, "John Smith"}, {20, "Spouse"}, {21, "AET-5521"},
+                                {29, "(217) 555-0111"}});
+    addCompany(db, "SA000042", {{1, "Primary Insurance"}, {2, "Blue Shield"},
+                                {3, "PO Box 100, Chicago IL"}, {4, "(800) 555-0100"},
+                                {10, "Ann Smith"}, {17, "123-45-6789"}, {18, "07/04/1965"},
+                                {19, "Female"}, {20, "Self"}, {21, "POL-778"}, {22, "GRP-12"}});
+    addCompany(db, "SA000042", {{1, "Primary Insurance"}, {9, QString::fromUtf8("Mary Rep \u2013 East")}});
+    addCompany(db, "SA000042", {{1, "Primary Financial"}, {2, "Easy Credit"}});
+    addCompany(db, "SA000042", {{1, "primary insurance"}, {2, "Wrong Case Type"}});
+    addCompany(db, "sa000042", {{1, "Primary Insurance"}, {2, "Other Patient"}});
+}
+} // namespace
+
+class tst_ProfileFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void knownPatientMatchesGoldenFile()
+    {
+        ztest::TestDataFolder folder;
+        QVERIFY(folder.isValid());
+        zdb::Database db = zdb::Database::open(folder.path(), QStringLiteral("ORVO_DataBase.mdb"));
+        storeKnownPatient(db);
+        const ProfileFile record = zshared::ProfileFileBuilder::forPatient(db, QStringLiteral("SA000042"));
+
+        const QString path = ProfileFile::filePath(folder.path(), record.slot(ProfileFile::LastNameSlot),
+                                                   record.slot(ProfileFile::FirstNameSlot));
+        QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("Smith_Ann.zta"));
+        QCOMPARE(QFileInfo(path).dir().dirName(), QStringLiteral("PDFReport"));
+        QString error;
+        QVERIFY2(record.write(path, &error), qPrintable(error));
+
+        const QByteArray golden = readAll(goldenPath(QStringLiteral("known_patient.zta")));
+        QCOMPARE(golden.size(), ProfileFile::RecordSize);
+        const QByteArray written = readAll(path);
+        QCOMPARE(written.size(), ProfileFile::RecordSize);
+        for (int i = 0; i < golden.size(); ++i) {
+            if (written.at(i) != golden.at(i))
+                QFAIL(qPrintable(QStringLiteral("first difference at byte %1").arg(i)));
+        }
+    }
+
+    void writtenFileReadsBackFieldForField()
+    {
+        QTemporaryDir dir;
+        ProfileFile record;
+        record.setTypeText(ProfileFile::typeTextFull());
+        for (int s = 0; s <= ProfileFile::LastDataSlot; ++s)
+            record.setSlot(s, QStringLiteral("value of slot %1 \u00e9\u20ac").arg(s));
+        const QString path = dir.filePath(QStringLiteral("round.zta"));
+        QVERIFY(record.write(path));
+
+        ProfileFile read;
+        QCOMPARE(ProfileFile::readFile(path, &read), ProfileFile::ReadStatus::Ok);
+        QCOMPARE(read.typeText(), QByteArray("Zenta Profile   "));
+        QCOMPARE(read.kind(), ProfileFile::Kind::Full);
+        for (int s = 0; s <= ProfileFile::LastDataSlot; ++s)
+            QCOMPARE(read.slot(s), QStringLiteral("value of slot %1 \u00e9\u20ac").arg(s));
+        for (int s = ProfileFile::LastDataSlot + 1; s < ProfileFile::SlotCount; ++s)
+            QVERIFY(read.slotBytes(s).isEmpty());
+        QCOMPARE(read, record);
+
+        // Written again over a longer file: the file is one record long.
+        QFile longer(path);
+        QVERIFY(longer.open(QIODevice::WriteOnly));
+        longer.write(QByteArray(40000, 'x'));
+        longer.close();
+        QVERIFY(record.write(path));
+        QCOMPARE(QFileInfo(path).size(), qint64(ProfileFile::RecordSize));
+    }
+
+    void headAndEmptyBlocksAreZero()
+    {
+        ztest::TestDataFolder folder;
+        zdb::Database db = zdb::Database::open(folder.path(), QStringLiteral("ORVO_DataBase.mdb"));
+        db.addRow(QStringLiteral("PatientInformation"), {"ID", "LastName", "FirstName"},
+                  {"DJ000001", "Doe", "Jane"});
+        const QByteArray bytes = zshared::ProfileFileBuilder::forPatient(db, "DJ000001").bytes();
+        QCOMPARE(bytes.size(), ProfileFile::RecordSize);
+        QCOMPARE(bytes.left(17), QByteArray("Zenta Profile   \0", 17));
+        QCOMPARE(bytes.mid(17, 512 - 17), QByteArray(512 - 17, '\0'));
+        // No FinancialCompanies row: everything from slot 28 on is zero.
+        QCOMPARE(bytes.mid(7680), QByteArray(ProfileFile::RecordSize - 7680, '\0'));
+    }
+
+    void valueLengthsAtTheSlotEdge_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("254") << 254 << 254;
+        QTest::newRow("255 fills the slot up to its terminator") << 255 << 255;
+        QTest::newRow("256 is cut to 255") << 256 << 255;
+        QTest::newRow("1000 is cut to 255") << 1000 << 255;
+    }
+    void valueLengthsAtTheSlotEdge()
+    {
+        QFETCH(int, length);
+        QFETCH(int, stored);
+        ProfileFile record;
+        record.setSlot(5, QStringLiteral("next"));
+        record.setSlot(4, QString(length, QLatin1Char('a')));
+        QCOMPARE(record.slotBytes(4), QByteArray(stored, 'a'));
+        QCOMPARE(record.bytes().at(512 + 256 * 4 + 255), '\0');
+        QCOMPARE(record.slot(5), QStringLiteral("next"));
+    }
+
+    void recognitionAndKind_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("full") << QByteArray("Zenta Profile   ") << int(ProfileFile::Kind::Full);
+        QTest::newRow("full without blanks") << QByteArray("Zenta Profile") << int(ProfileFile::Kind::Full);
+        QTest::newRow("web form") << QByteArray("Zenta Profile-webform") << int(ProfileFile::Kind::WebForm);
+        QTest::newRow("web form with blanks") << QByteArray("Zenta Profile-webform   ")
+                                              << int(ProfileFile::Kind::WebForm);
+        QTest::newRow("other words before") << QByteArray("Old Zenta Profile") << int(ProfileFile::Kind::Other);
+        QTest::newRow("other case") << QByteArray("ZENTA PROFILE") << int(ProfileFile::Kind::NotAProfile);
+        QTest::newRow("empty") << QByteArray() << int(ProfileFile::Kind::NotAProfile);
+    }
+    void recognitionAndKind()
+    {
+        QFETCH(QByteArray, type);
+        QFETCH(int, kind);
+        ProfileFile record;
+        record.setTypeText(type);
+        QCOMPARE(int(record.kind()), kind);
+        QCOMPARE(record.isProfile(), kind != int(ProfileFile::Kind::NotAProfile));
+    }
+
+    void properProfileFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("proper");
+        ProfileFile good;
+        good.setTypeText(ProfileFile::typeTextFull());
+        good.setSlot(1, QStringLiteral("Smith"));
+        const QByteArray g = good.bytes();
+        QTest::newRow("one record") << g << true;
+        QTest::newRow("short") << g.left(1000) << false;
+        QTest::newRow("one byte short") << g.left(ProfileFile::RecordSize - 1) << false;
+        QTest::newRow("long") << g + QByteArray("x") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+        QByteArray noHeadEnd = g;
+        noHeadEnd.replace(0, 512, QByteArray("Zenta Profile ").repeated(37).left(512));
+        QTest::newRow("type text without end") << noHeadEnd << false;
+        QByteArray unterminated = g;
+        unterminated.replace(512 + 256 * 7, 256, QByteArray(256, 'z'));
+        QTest::newRow("slot without end") << unterminated << false;
+        QByteArray lastSlot = g;
+        lastSlot.replace(ProfileFile::RecordSize - 256, 256, QByteArray(256, 'z'));
+        QTest::newRow("last slot without end") << lastSlot << false;
+        QTest::newRow("text") << QByteArray(ProfileFile::RecordSize, 'a') << false;
+    }
+    void properProfileFiles()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, proper);
+        QCOMPARE(content.size() == ProfileFile::RecordSize || !proper, true);
+        QCOMPARE(ProfileFile::isProperProfile(content), proper);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("p.zta"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        ProfileFile read;
+        read.setSlot(2, QStringLiteral("untouched"));
+        const ProfileFile::ReadStatus status = ProfileFile::readFile(path, &read);
+        QCOMPARE(status, proper ? ProfileFile::ReadStatus::Ok : ProfileFile::ReadStatus::NotAProperProfile);
+        QCOMPARE(read.slot(2), proper ? QString() : QStringLiteral("untouched"));
+    }
+
+    void readersStopAtTheFieldEnd()
+    {
+        // Whatever a record holds, no read leaves its field.
+        QByteArray bytes(ProfileFile::RecordSize, 'q');
+        const ProfileFile record = ProfileFile::fromBytes(bytes);
+        QCOMPARE(record.typeText().size(), ProfileFile::HeadSize);
+        QVERIFY(!record.isProfile());
+        QCOMPARE(record.slotBytes(99), QByteArray(255, 'q'));
+        QVERIFY(record.slotBytes(100).isEmpty());
+        QVERIFY(record.slotBytes(-1).isEmpty());
+        // A shorter input leaves the rest of the record zero.
+        const ProfileFile shortOne = ProfileFile::fromBytes(QByteArray("Zenta Profile\0abc", 17));
+        QCOMPARE(shortOne.bytes().size(), ProfileFile::RecordSize);
+        QCOMPARE(shortOne.bytes().mid(17), QByteArray(ProfileFile::RecordSize - 17, '\0'));
+    }
+
+    void fileNames_data()
+    {
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("names") << "Smith" << "Ann" << "Smith_Ann.zta";
+        QTest::newRow("blank kept") << "Van Dyke" << "Ann" << "Van Dyke_Ann.zta";
+        QTest::newRow("no last name") << "" << "Ann" << "_Ann.zta";
+        QTest::newRow("no names") << "" << "" << "_.zta";
+        QTest::newRow("slash") << "../../etc" << "Ann" << "";
+        QTest::newRow("backslash") << "a\\b" << "Ann" << "";
+    }
+    void fileNames()
+    {
+        QFETCH(QString, last);
+        QFETCH(QString, first);
+        QFETCH(QString, name);
+        QCOMPARE(ProfileFile::fileName(last, first), name);
+        const QString path = ProfileFile::filePath(QStringLiteral("/data"), last, first);
+        QCOMPARE(path, name.isEmpty() ? QString() : QStringLiteral("/data/PDFReport/") + name);
+        // No name at all cannot be written.
+        if (name.isEmpty())
+            QVERIFY(!ProfileFile().write(path));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_ProfileFile)
+#include "tst_profilefile.moc"

@@ -1,0 +1,7 @@
+zenta_test(tst_multicolumncombo SOURCES tst_multicolumncombo.cpp LIBS zenta_shared)
+zenta_test(tst_colorlabel SOURCES tst_colorlabel.cpp LIBS zenta_shared)
+zenta_test(tst_scrolldialog SOURCES tst_scrolldialog.cpp LIBS zenta_shared)
+zenta_test(tst_dlgprogress SOURCES tst_dlgprogress.cpp LIBS zenta_shared)
+zenta_test(tst_logindialogs SOURCES tst_logindialogs.cpp LIBS zenta_shared)
+zenta_test(tst_smalldialogs SOURCES tst_smalldialogs.cpp LIBS zenta_shared)
+zenta_test(tst_sharedgallery SOURCES tst_sharedgallery.cpp LIBS zenta_shared)
