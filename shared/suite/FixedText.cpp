@@ -1,5 +1,7 @@
 #include "shared/suite/FixedText.h"
 
+#include "platform/text/AnsiText.h"
+
 #include <cstring>
 
 namespace zshared {
@@ -8,33 +10,24 @@ QString readFixedText(const char *field, int width)
 {
     const void *end = std::memchr(field, '\0', size_t(width));
     const int length = end ? int(static_cast<const char *>(end) - field) : width;
-    return QString::fromLocal8Bit(field, length);
+    return ztext::fromAnsi(QByteArrayView(field, length));
 }
 
 bool fitsFixedText(const QString &text, int width)
 {
-    return text.toLocal8Bit().size() < width;
+    const QByteArray bytes = ztext::toAnsi(text);
+    return bytes.size() < width && ztext::fromAnsi(bytes) == text;
 }
 
 bool writeFixedText(char *field, int width, const QString &text)
 {
     if (width <= 0)
         return text.isEmpty();
-    QByteArray bytes = text.toLocal8Bit();
+    QByteArray bytes = ztext::toAnsi(text);
+    // One byte per character: a cut never leaves half a character.
     const bool fits = bytes.size() < width;
-    if (!fits) {
-        // Cut whole characters from the end until the bytes fit, so that no
-        // character is left half written.
-        // Every character takes at least one byte.
-        QString cut = text.left(width);
-        if (!cut.isEmpty() && cut.at(cut.size() - 1).isHighSurrogate())
-            cut.chop(1);
-        bytes = cut.toLocal8Bit();
-        while (!cut.isEmpty() && bytes.size() >= width) {
-            cut.chop(cut.size() >= 2 && cut.at(cut.size() - 1).isLowSurrogate() ? 2 : 1);
-            bytes = cut.toLocal8Bit();
-        }
-    }
+    if (!fits)
+        bytes.truncate(width - 1);
     std::memcpy(field, bytes.constData(), size_t(bytes.size()));
     field[bytes.size()] = '\0';
     return fits;

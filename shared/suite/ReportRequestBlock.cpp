@@ -13,7 +13,7 @@ const char *const ReportRequestBlock::Name = "ApplicationSpecificFileMappingName
 ReportRequestBlock::Result ReportRequestBlock::create(const QString &dataFolder)
 {
     if (!fitsFixedText(dataFolder, DataFolderWidth)) {
-        m_error = QStringLiteral("the data folder's path is longer than %1 bytes").arg(DataFolderWidth - 1);
+        m_error = QStringLiteral("the data folder's path does not fit the shared block: %1").arg(dataFolder);
         return Result::Failed;
     }
     const auto r = m_memory.create(QLatin1String(Name), Size);

@@ -51,7 +51,8 @@ public:
     // Console: makes the block, or takes over the one that a module of an
     // earlier console still holds (its fields then keep their values), and
     // stores the data folder. Fails when the folder's path does not fit its
-    // field: a cut path would send every module to the wrong folder.
+    // field or has a character the field's code page cannot hold: a cut or
+    // changed path would send every module to the wrong folder.
     Result create(const QString &dataFolder);
     // Modules: joins the block of the running console.
     Result open();

@@ -79,15 +79,26 @@ private slots:
         block.setProfilePath(QString(300, QLatin1Char('p')));
         QCOMPARE(block.profilePath().size(), 255);
         QCOMPARE(block.closeRequest(), 0);
-        // A character is never cut in half.
+        // Texts are in the offices' 8-bit code page: one byte a character.
         block.setProfilePath(QString(254, QLatin1Char('p')) + QStringLiteral("é"));
-        QVERIFY(!block.profilePath().contains(QChar::ReplacementCharacter));
+        QCOMPARE(block.profilePath(), QString(254, QLatin1Char('p')) + QStringLiteral("é"));
+        QCOMPARE(field(block, 6656 + 254, 2), QByteArray("\xe9\0", 2));
     }
 
-    void tooLongDataFolderFailsTheCreation()
+    void dataFolderThatDoesNotFitFailsTheCreation_data()
     {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("longer than its field") << QLatin1Char('/') + QString(511, QLatin1Char('d'));
+        QTest::newRow("outside the code page") << QStringLiteral("/srv/Практика");
+    }
+    void dataFolderThatDoesNotFitFailsTheCreation()
+    {
+        QFETCH(QString, folder);
         ReportRequestBlock block;
-        QCOMPARE(block.create(QLatin1Char('/') + QString(511, QLatin1Char('d'))), ReportRequestBlock::Result::Failed);
+        QCOMPARE(block.create(folder), ReportRequestBlock::Result::Failed);
+        ReportRequestBlock fits;
+        QCOMPARE(fits.create(QStringLiteral("/srv/Cabinet médical")), ReportRequestBlock::Result::Ok);
+        QCOMPARE(fits.dataFolder(), QStringLiteral("/srv/Cabinet médical"));
     }
 
     void newConsoleKeepsTheBlockOfARunningModule()
