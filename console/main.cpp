@@ -1,8 +1,9 @@
+#include "console/CZentaConsoleApp.h"
+
 #include "platform/ui/MessageBox.h"
 #include "shared/SuiteProgram.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
@@ -11,8 +12,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Zenta_Console"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zenta Console"));
     zui::installResponderFromEnvironment();
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Zenta Console"));
-    window.show();
-    return app.exec();
+    CZentaConsoleApp theApp;
+    theApp.InitInstance();
+    return 0;
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/MessageBox.h"
 #include "shared/SuiteProgram.h"
+#include "shared/suite/ModuleStart.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -11,6 +12,10 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Zenta_Marketing"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zenta Marketing"));
     zui::installResponderFromEnvironment();
+    // Started by the console only: the data folder comes from its block.
+    zshared::ModuleStart start(QStringLiteral("ZentaMarketing"));
+    if (!start.open())
+        return 1;
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Zenta Marketing"));
     window.show();

@@ -170,6 +170,9 @@ void DataFolderSetup::writeSettings()
     keep(zset::InstallSettings::KeyOfficeType, 1);
     keep(zset::InstallSettings::KeyInstallationId, QString());
     keep(zset::InstallSettings::KeyReportHeaderText, QStringLiteral("Zenta"));
+    keep(zset::InstallSettings::KeyProductWebSite, QLatin1String(zset::InstallSettings::DefaultProductWebSite));
+    keep(zset::InstallSettings::KeyCreditCardProgram,
+         QLatin1String(zset::InstallSettings::DefaultCreditCardProgram));
     keep(zset::InstallSettings::KeySendmailPath, QLatin1String(zset::InstallSettings::DefaultSendmailPath));
     keep(zset::InstallSettings::KeyUpgradeSetupProgram,
          QLatin1String(zset::InstallSettings::DefaultUpgradeSetupProgram));
@@ -189,6 +192,7 @@ void DataFolderSetup::installFiles()
 {
     installHelp(m_folder);
     installHcfaForm(m_folder);
+    installConsoleBackground(m_folder);
 }
 
 bool DataFolderSetup::needsLogins() const

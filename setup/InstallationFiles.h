@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 namespace zsetup {
@@ -15,5 +16,10 @@ void installHelp(const QString &folder);
 // US Letter sheet (2550 x 3300 pixels), its boxes where the claim writer
 // places the values. The claim PDF takes its page from this image.
 void installHcfaForm(const QString &folder);
+// "console_bkg.bmp": the console's window, a picture of the suite with the
+// pictures of its buttons drawn where the console lays its buttons.
+void installConsoleBackground(const QString &folder);
+// The picture itself (also for tests that need a console without a set-up).
+QImage consoleBackground(const QString &webSite);
 
 } // namespace zsetup

@@ -4,6 +4,7 @@
 #include "setup/DataFolderSetup.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QGuiApplication>
 #include <QTextStream>
 
@@ -63,6 +64,8 @@ int main(int argc, char **argv)
                           parser.value(userPassword), parser.value(erasePassword)};
     try {
         zsetup::DataFolderSetup setup(folder);
+        if (!QDir().mkpath(folder))
+            throw std::runtime_error(("cannot create the data folder " + folder).toStdString());
         setup.applySchema();
         setup.makeFolders();
         setup.writeSettings();

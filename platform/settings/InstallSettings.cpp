@@ -8,6 +8,8 @@ namespace zset {
 const char *const InstallSettings::KeyOfficeType = "Office/OfficeType";
 const char *const InstallSettings::KeyInstallationId = "Office/InstallationId";
 const char *const InstallSettings::KeyReportHeaderText = "Reports/ReportHeaderText";
+const char *const InstallSettings::KeyProductWebSite = "Web/ProductWebSite";
+const char *const InstallSettings::KeyCreditCardProgram = "CreditCard/Program";
 const char *const InstallSettings::KeySendmailPath = "Mail/SendmailPath";
 const char *const InstallSettings::KeyUpgradeSetupProgram = "Upgrade/SetupProgram";
 const char *const InstallSettings::KeyUpgradePublicKey = "Upgrade/PublicKey";
@@ -44,6 +46,16 @@ QString InstallSettings::installationId() const
 QString InstallSettings::reportHeaderText() const
 {
     return value(QLatin1String(KeyReportHeaderText), QStringLiteral("Zenta")).toString();
+}
+
+QString InstallSettings::productWebSite() const
+{
+    return value(QLatin1String(KeyProductWebSite), QLatin1String(DefaultProductWebSite)).toString();
+}
+
+QString InstallSettings::creditCardProgram() const
+{
+    return value(QLatin1String(KeyCreditCardProgram), QLatin1String(DefaultCreditCardProgram)).toString();
 }
 
 QString InstallSettings::sendmailPath() const

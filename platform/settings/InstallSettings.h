@@ -26,6 +26,10 @@ public:
     QString installationId() const;
     // The short text at the right end of every PDF report's title band.
     QString reportHeaderText() const;
+    // The product's web site, opened from the console.
+    QString productWebSite() const;
+    // The outside credit-card program the console starts.
+    QString creditCardProgram() const;
     // The mail system's sendmail program that e-mail is handed to.
     QString sendmailPath() const;
     // The setup program the upgrade check fetches (and, signed, starts).
@@ -38,12 +42,18 @@ public:
     static const char *const KeyOfficeType;
     static const char *const KeyInstallationId;
     static const char *const KeyReportHeaderText;
+    static const char *const KeyProductWebSite;
+    static const char *const KeyCreditCardProgram;
     static const char *const KeySendmailPath;
     static const char *const KeyUpgradeSetupProgram;
     static const char *const KeyUpgradePublicKey;
 
     static constexpr const char *DefaultSendmailPath = "/usr/sbin/sendmail";
     static constexpr const char *DefaultUpgradeSetupProgram = "ZentaSetup.exe";
+    static constexpr const char *DefaultProductWebSite = "https://www.zentasuite.com";
+    // Where the credit-card program installs itself by default; an office
+    // that runs it elsewhere sets its path here.
+    static constexpr const char *DefaultCreditCardProgram = "C:\\Program Files\\X-Charge\\XCharge66.exe";
 
 private:
     QString m_path;

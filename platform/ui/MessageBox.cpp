@@ -1,5 +1,7 @@
 #include "platform/ui/MessageBox.h"
 
+#include "platform/ui/RemoteDriver.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
@@ -108,6 +110,7 @@ int messageBox(const QString &text, unsigned type, const QString &caption, QWidg
 
 void installResponderFromEnvironment()
 {
+    installDriverFromEnvironment();
     const QString logPath = qEnvironmentVariable("ZENTA_MESSAGE_LOG");
     const bool hasAnswers = qEnvironmentVariableIsSet("ZENTA_MESSAGE_ANSWERS");
     if (logPath.isEmpty() && !hasAnswers)

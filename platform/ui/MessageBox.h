@@ -61,7 +61,8 @@ int answerFromName(const QString &name);
 // Reads ZENTA_MESSAGE_LOG (a file that receives each caption and text) and
 // ZENTA_MESSAGE_ANSWERS (answers to give, in order, separated by commas) and
 // installs a responder when either is set. Called once by every program at
-// start; without the variables nothing changes.
+// start; without the variables nothing changes. Also connects the test
+// driver of ZENTA_UI_DRIVER (RemoteDriver.h).
 void installResponderFromEnvironment();
 
 } // namespace zui

@@ -40,7 +40,8 @@ private slots:
         QVERIFY(!out.contains(QStringLiteral("Administrator password: ")));
         for (const char *name : {"ORVO_DataBase.mdb", "Scheduler_DataBase.mdb", "ORVO_Photo_DataBase.mdb",
                                  "NET_DataBase.mdb", "Reports.mdb", "FTPdata_DataBase.mdb", "Zenta.ini",
-                                 "PDFReport", "ZentaDocuments", "orvo_help/index.htm", "HCFA1500.jpg"})
+                                 "PDFReport", "ZentaDocuments", "orvo_help/index.htm", "HCFA1500.jpg",
+                                 "console_bkg.bmp"})
             QVERIFY2(QFile::exists(dir.filePath(QLatin1String(name))), name);
 
         const QString config = sqlite(dir.filePath(QStringLiteral("ORVO_DataBase.mdb")),

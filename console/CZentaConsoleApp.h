@@ -1,0 +1,40 @@
+#pragma once
+
+#include "shared/suite/ReportRequestBlock.h"
+
+#include <QString>
+
+#include <memory>
+
+class CZentaConsoleDlg;
+
+namespace zos {
+class SingleInstance;
+}
+
+// The console program: one console per desktop user; it prepares the data
+// folder (its current folder) for the modules, shows its main dialog until
+// the user closes it, and cleans the report folder on the way out.
+class CZentaConsoleApp
+{
+public:
+    CZentaConsoleApp();
+    ~CZentaConsoleApp();
+
+    // Runs the console from start to end. False, as the console never keeps
+    // running past its dialog.
+    bool InitInstance();
+
+    QString StationId;
+    // The main window while it runs.
+    CZentaConsoleDlg *m_pMainWnd = nullptr;
+    zshared::ReportRequestBlock &block() { return m_block; }
+
+private:
+    // Steps that must all succeed before the dialog opens.
+    bool PrepareDataFolder(const QString &dataFolder);
+    void StartUpFailed(const QString &dataFolder);
+
+    std::unique_ptr<zos::SingleInstance> m_instance;
+    zshared::ReportRequestBlock m_block;
+};

@@ -1,0 +1,353 @@
+#include "console/CZentaConsoleDlg.h"
+
+#include "console/CDibButton.h"
+#include "console/CDlgAbout.h"
+#include "console/CFTPthread.h"
+
+#include "platform/os/ProgramLaunch.h"
+#include "platform/settings/InstallSettings.h"
+#include "platform/ui/DialogBuilder.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/suite/LoadBitmapFile.h"
+#include "shared/suite/NetworkMonitorFile.h"
+#include "shared/suite/ReportRequestBlock.h"
+
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+using zui::ControlKind;
+
+// Template 102. The buttons but 1004 are moved over their pictures at
+// start; 1004 stays under 1001, reachable with the keyboard only.
+static const zui::DialogResource kDialog = {
+    102, QString(), 184, 103,
+    {
+        {1, ControlKind::DefPushButton, QStringLiteral("Close"), 291, 3, 43, 52},
+        {1001, ControlKind::PushButton, QString(), 53, 3, 48, 52},
+        {1002, ControlKind::PushButton, QString(), 102, 3, 48, 52},
+        {1003, ControlKind::PushButton, QString(), 3, 65, 133, 15},
+        {1004, ControlKind::PushButton, QString(), 65, 28, 26, 18},
+        {1005, ControlKind::PushButton, QString(), 3, 3, 48, 52},
+        {1006, ControlKind::PushButton, QString(), 151, 3, 48, 52},
+        {1007, ControlKind::PushButton, QString(), 199, 3, 47, 52},
+        {1008, ControlKind::PushButton, QString(), 246, 3, 45, 52},
+    },
+};
+
+// Control, event (a click), handler.
+struct ConsoleEvent
+{
+    int id;
+    void (CZentaConsoleDlg::*handler)();
+};
+static const ConsoleEvent kEvents[] = {
+    {1005, &CZentaConsoleDlg::OnStartZenta},
+    {1001, &CZentaConsoleDlg::OnStartAppointment},
+    {1002, &CZentaConsoleDlg::OnStartPhoto},
+    {1006, &CZentaConsoleDlg::OnStartMarketing},
+    {1003, &CZentaConsoleDlg::OnWebSite},
+    {1007, &CZentaConsoleDlg::OnWebSite},
+    {1008, &CZentaConsoleDlg::OnXCharge},
+    {1004, &CZentaConsoleDlg::OnRefreshFlags},
+    {1, &CZentaConsoleDlg::accept},
+};
+
+// Where each moved button lies on the background picture, in pixels, and
+// how it is set up.
+struct ButtonPlace
+{
+    int id;
+    QRect rect;
+    const char *tip;    // nullptr: the web site's address
+};
+static const ButtonPlace kPlaces[] = {
+    {1005, QRect(5, 5, 72, 85), "Start Zenta Module"},
+    {1001, QRect(79, 5, 72, 85), "Start ZentaAppointment Module"},
+    {1002, QRect(153, 5, 72, 85), "Start ZentaPhoto Module"},
+    {1006, QRect(227, 5, 72, 85), "Start ZentaMarketing Module"},
+    {1007, QRect(299, 5, 70, 85), "Start Web services"},
+    {1008, QRect(369, 5, 68, 85), "Start XCharge, credit card charging Module"},
+    {1, QRect(436, 5, 65, 85), "Close all Modules"},
+    {1003, QRect(5, 105, 200, 25), nullptr},
+};
+
+bool CZentaConsoleDlg::s_bBitmapLoaded = false;
+
+QIcon CZentaConsoleDlg::programIcon()
+{
+    // The suite's mark: a white "Z" on a blue tile with a red cross.
+    QIcon icon;
+    for (int size : {16, 32, 48}) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double s = size / 32.0;
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(28, 84, 140));
+        p.drawRoundedRect(QRectF(1 * s, 1 * s, 30 * s, 30 * s), 6 * s, 6 * s);
+        QFont f(QStringLiteral("Liberation Sans"));
+        f.setBold(true);
+        f.setPixelSize(int(24 * s));
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(0, 0, 26 * s, 32 * s), Qt::AlignCenter, QStringLiteral("Z"));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(215, 40, 45));
+        p.drawRect(QRectF(23 * s, 4 * s, 3 * s, 9 * s));
+        p.drawRect(QRectF(20 * s, 7 * s, 9 * s, 3 * s));
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
+
+CZentaConsoleDlg::CZentaConsoleDlg(const QString &dataFolder, zshared::ReportRequestBlock *block,
+                                   QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_dataFolder(dataFolder)
+    , m_block(block)
+    , m_hIcon(programIcon())
+{
+    zui::DialogBuilder::build(this, kDialog);
+    for (const zui::ControlResource &c : kDialog.controls) {
+        auto *button = new CDibButton;
+        button->SubclassDlgItem(c.id, this);
+    }
+    for (const ConsoleEvent &e : kEvents)
+        if (auto *button = zui::control<CDibButton>(this, e.id))
+            connect(button, &QAbstractButton::clicked, this, e.handler);
+
+    s_bBitmapLoaded = zshared::LoadBitmapFile(QDir(m_dataFolder).filePath(QStringLiteral("console_bkg.bmp")),
+                                              &m_bitmap);
+    if (s_bBitmapLoaded) {
+        m_nWidth = m_bitmap.width();
+        m_nHeight = m_bitmap.height();
+    } else {
+        zui::messageBox(QStringLiteral(
+            "ZentaConsole failed to start properly. \n Please reinstall the application and start again."));
+    }
+}
+
+CZentaConsoleDlg::~CZentaConsoleDlg() = default;
+
+int CZentaConsoleDlg::DoModal()
+{
+    if (!OnInitDialog())
+        // Ends right after it opened, as OK does, without the close request.
+        QTimer::singleShot(0, this, [this] { QDialog::accept(); });
+    return exec();
+}
+
+bool CZentaConsoleDlg::OnInitDialog()
+{
+    // Horizontally by the picture's height: where the console has always
+    // stood on the screen.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->geometry().width() : 1024;
+    if (s_bBitmapLoaded)
+        setFixedSize(m_nWidth, m_nHeight);
+    // Shown, in front and active, by the modal run that follows.
+    move((screenWidth - m_nHeight) / 2 - 50, 100);
+
+    setWindowIcon(m_hIcon);
+    setWindowTitle(QStringLiteral("ZentaConsole"));
+
+    // Without its picture the dialog ends at once, but only after the
+    // remaining steps have run.
+    const bool ok = s_bBitmapLoaded;
+    SetupButtons();
+
+    // The upgrade check starts from these settings; without them the
+    // console works on without it.
+    try {
+        ReadFtpConfig();
+        StartUpgradeCheck();
+    } catch (...) {
+    }
+
+    m_bReady = true;
+    return ok;
+}
+
+void CZentaConsoleDlg::SetupButtons()
+{
+    const QString webSite = zset::InstallSettings(m_dataFolder).productWebSite();
+    for (const ButtonPlace &place : kPlaces) {
+        auto *button = zui::control<CDibButton>(this, place.id);
+        if (!button)
+            continue;
+        const bool red = place.id == 1 || place.id == 1003;
+        button->setGeometry(place.rect);
+        button->SetTextColor(red ? QColor(255, 0, 0) : QColor(255, 255, 0));
+        button->SetFontSize(place.id == 1 ? 16 : 28);
+        button->SetBold(true);
+        button->SetItalic(place.id == 1);
+        button->setText(QString());
+        button->SetHoverCursor(163);
+        button->SetTransparent(true);
+        button->SetTipText(place.tip ? QString::fromLatin1(place.tip) : webSite);
+    }
+    // Enter presses the button that has the focus (Close when none has).
+    for (const zui::ControlResource &c : kDialog.controls)
+        if (auto *button = zui::control<CDibButton>(this, c.id))
+            button->setAutoDefault(true);
+    // The refresh button lies under 1001 and must not show through it.
+    if (auto *refresh = zui::control<CDibButton>(this, 1004)) {
+        refresh->SetTransparent(true);
+        if (auto *cover = zui::control<CDibButton>(this, 1001))
+            refresh->stackUnder(cover);
+    }
+}
+
+void CZentaConsoleDlg::ReadFtpConfig()
+{
+    QDir::setCurrent(m_dataFolder);
+    // The console words a database error in its shorter lines.
+    m_ftp = zshared::FtpSettings::ReadFtpConfig(m_dataFolder, 100);
+}
+
+void CZentaConsoleDlg::StartUpgradeCheck()
+{
+    CFTPthread::Hooks hooks;
+    hooks.setCloseRequest = [this] {
+        if (m_block)
+            m_block->setCloseRequest(1);
+    };
+    hooks.launchSetup = [this](const QString &program) { return zos::startProgram(program, m_dataFolder); };
+    m_pThread = new CFTPthread(m_ftp.HostName, m_ftp.UserName, m_ftp.PassWord, m_ftp.Directory, QString(),
+                               m_ftp.Home, m_dataFolder, hooks, this);
+    // An accepted upgrade ends the console without Close: the close
+    // request is raised already.
+    connect(m_pThread, &CFTPthread::quitRequested, this, [this] { QDialog::reject(); });
+    if (m_pThread->CreateThread())
+        m_pThread->PostThreadMessage(CFTPthread::WM_FTP_UPGRADE);
+}
+
+void CZentaConsoleDlg::BringToFront()
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+void CZentaConsoleDlg::accept()
+{
+    if (m_block)
+        m_block->setCloseRequest(1);
+    QDialog::accept();
+}
+
+void CZentaConsoleDlg::paintEvent(QPaintEvent *event)
+{
+    if (!s_bBitmapLoaded) {
+        QDialog::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_nWidth, m_nHeight, m_bitmap);
+}
+
+void CZentaConsoleDlg::mousePressEvent(QMouseEvent *event)
+{
+    QDialog::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    // The window has no title bar: it is moved by its whole surface.
+    if (windowHandle() && windowHandle()->startSystemMove())
+        return;
+    m_bDragging = true;
+    m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+}
+
+void CZentaConsoleDlg::mouseMoveEvent(QMouseEvent *event)
+{
+    QDialog::mouseMoveEvent(event);
+    if (m_bDragging && (event->buttons() & Qt::LeftButton))
+        move(event->globalPosition().toPoint() - m_dragOffset);
+}
+
+void CZentaConsoleDlg::mouseReleaseEvent(QMouseEvent *event)
+{
+    QDialog::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+        m_bDragging = false;
+}
+
+void CZentaConsoleDlg::contextMenuEvent(QContextMenuEvent *event)
+{
+    // In place of the window menu a borderless window does not have.
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("&About Zenta_Console..."), this, &CZentaConsoleDlg::OnAbout);
+    menu.exec(event->globalPos());
+}
+
+void CZentaConsoleDlg::OnAbout()
+{
+    CDlgAbout about(this);
+    about.exec();
+}
+
+void CZentaConsoleDlg::StartModule(const QString &program, const QString &failureText)
+{
+    // The modules are installed beside the console and work in the data folder.
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(program);
+    if (!zos::startProgram(path, m_dataFolder))
+        zui::messageBox(failureText);
+}
+
+void CZentaConsoleDlg::OnStartZenta()
+{
+    StartModule(QStringLiteral("Zenta"),
+                QStringLiteral("Zenta was not found.\nPlease reinstall the application and start again."));
+}
+
+void CZentaConsoleDlg::OnStartAppointment()
+{
+    StartModule(QStringLiteral("ZentaAppointment"),
+                QStringLiteral("Zenta_Appointment was not found.\nPlease reinstall the application and start again."));
+}
+
+void CZentaConsoleDlg::OnStartPhoto()
+{
+    StartModule(QStringLiteral("ZentaPhoto"),
+                QStringLiteral("Zenta_Photo was not found.\nPlease reinstall the application and start again."));
+}
+
+void CZentaConsoleDlg::OnStartMarketing()
+{
+    StartModule(QStringLiteral("Zenta_Marketing"),
+                QStringLiteral("Zenta_Marketing was not found.\nPlease reinstall the application and start again."));
+}
+
+void CZentaConsoleDlg::OnWebSite()
+{
+    zos::shellOpen(zset::InstallSettings(m_dataFolder).productWebSite(), m_dataFolder);
+}
+
+void CZentaConsoleDlg::OnXCharge()
+{
+    if (!zos::shellOpen(zset::InstallSettings(m_dataFolder).creditCardProgram(), m_dataFolder))
+        zui::messageBox(QStringLiteral(
+            "XCharge Credit Card module was not found.\nOn line Credit card charge is not available.\n"
+            "Make sure you have installed the XCharge module in its default location, during the "
+            "installation process.\n"
+            "Ask your credit card processor for the XCharge module, or set where it is installed "
+            "(CreditCard/Program in Zenta.ini)."));
+}
+
+void CZentaConsoleDlg::OnRefreshFlags()
+{
+    // Every program of the first registered workstation reloads; a file
+    // held elsewhere at this moment means nothing happens.
+    zshared::NetworkMonitorFile::raiseRefreshFlags(m_dataFolder);
+}

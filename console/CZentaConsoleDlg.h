@@ -1,0 +1,93 @@
+#pragma once
+
+#include "shared/FtpSettings.h"
+
+#include <QDialog>
+#include <QIcon>
+#include <QPixmap>
+#include <QPoint>
+
+class CDibButton;
+class CFTPthread;
+
+namespace zshared {
+class ReportRequestBlock;
+}
+
+// The console's only window: a borderless picture of the suite with
+// see-through picture buttons laid over it. Its buttons start the four
+// module programs, the credit-card program and the product's web site;
+// Close asks every module to close and ends the console; Escape ends the
+// console and leaves the modules running.
+class CZentaConsoleDlg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // dataFolder: the console's current folder; block: the shared block
+    // whose close request Close raises.
+    CZentaConsoleDlg(const QString &dataFolder, zshared::ReportRequestBlock *block,
+                     QWidget *parent = nullptr);
+    ~CZentaConsoleDlg() override;
+
+    // Sets the dialog up and runs it until it ends.
+    int DoModal();
+    // True once the dialog is set up: from then on a second console start
+    // brings it to the front.
+    bool IsReady() const { return m_bReady; }
+    // Brings the window to the front, restoring it when minimised.
+    void BringToFront();
+
+    // Reads the FTP settings from NET_DataBase.mdb into m_ftp; a failure is
+    // told to the user and thrown on.
+    void ReadFtpConfig();
+
+    static QIcon programIcon();
+    // True when "console_bkg.bmp" was loaded (program-wide).
+    static bool s_bBitmapLoaded;
+
+    // The FTP settings as read.
+    zshared::FtpSettings m_ftp;
+    // The upgrade check, started once the settings were read; runs until
+    // the console ends.
+    CFTPthread *m_pThread = nullptr;
+
+public slots:
+    // Close (button 1 and Enter): the close request, then the end.
+    void accept() override;
+
+protected:
+    // Returns false when the dialog is to end at once.
+    bool OnInitDialog();
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+public:
+    // The commands of the buttons.
+    void OnStartZenta();
+    void OnStartAppointment();
+    void OnStartPhoto();
+    void OnStartMarketing();
+    void OnWebSite();
+    void OnXCharge();
+    void OnRefreshFlags();
+    void OnAbout();
+
+private:
+    void StartUpgradeCheck();
+    void StartModule(const QString &program, const QString &failureText);
+    void SetupButtons();
+
+    QString m_dataFolder;
+    zshared::ReportRequestBlock *m_block = nullptr;
+    QIcon m_hIcon;
+    QPixmap m_bitmap;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    bool m_bReady = false;
+    bool m_bDragging = false;
+    QPoint m_dragOffset;
+};

@@ -1,0 +1,58 @@
+#include "platform/os/ExclusiveFile.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace zos {
+
+ExclusiveFile::Status ExclusiveFile::open(const QString &path, OpenMode mode)
+{
+    // A file of the shared data folder: every user of every workstation
+    // that works in it must be able to open it, as the folder allows.
+    Status s = m_lock.open(path, mode, 0666);
+    if (s != Status::Ok)
+        return s;
+    s = m_lock.tryLockExclusive();
+    if (s != Status::Ok)
+        m_lock.close();
+    return s;
+}
+
+QByteArray ExclusiveFile::read(int maxBytes, bool *ok)
+{
+    QByteArray bytes(maxBytes, '\0');
+    qsizetype got = 0;
+    while (got < maxBytes) {
+        const ssize_t n = ::pread(m_lock.handle(), bytes.data() + got, size_t(maxBytes - got), off_t(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            if (ok)
+                *ok = false;
+            return {};
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    bytes.truncate(got);
+    if (ok)
+        *ok = true;
+    return bytes;
+}
+
+bool ExclusiveFile::writeFromStart(const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(m_lock.handle(), bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+} // namespace zos

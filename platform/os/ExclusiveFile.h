@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/os/FileLock.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace zos {
+
+// One read-modify-write of a small file that several programs and
+// workstations change: the file is held for exclusive use from open to
+// close, and a file that another holder has open at that moment is Busy at
+// once (the caller skips, it never waits).
+class ExclusiveFile
+{
+public:
+    using Status = FileLock::Status;
+    using OpenMode = FileLock::OpenMode;
+
+    Status open(const QString &path, OpenMode mode = OpenMode::Existing);
+    bool isOpen() const { return m_lock.isOpen(); }
+    // Up to maxBytes from the start; fewer when the file is shorter.
+    // Sets ok to false on a read error.
+    QByteArray read(int maxBytes, bool *ok = nullptr);
+    // Writes the bytes from the start; true when all were written.
+    bool writeFromStart(const QByteArray &bytes);
+    void close() { m_lock.close(); }
+    QString errorString() const { return m_lock.errorString(); }
+
+private:
+    FileLock m_lock;
+};
+
+} // namespace zos

@@ -1,0 +1,122 @@
+#include "platform/os/FileLock.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace zos {
+
+FileLock::~FileLock()
+{
+    close();
+}
+
+FileLock::FileLock(FileLock &&other) noexcept
+    : m_fd(other.m_fd), m_path(std::move(other.m_path)), m_error(std::move(other.m_error))
+{
+    other.m_fd = -1;
+}
+
+FileLock &FileLock::operator=(FileLock &&other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_fd = other.m_fd;
+        m_path = std::move(other.m_path);
+        m_error = std::move(other.m_error);
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+FileLock::Status FileLock::fail(int error, const char *what)
+{
+    m_error = QStringLiteral("%1 %2: %3").arg(QLatin1String(what), m_path,
+                                               QString::fromLocal8Bit(std::strerror(error)));
+    switch (error) {
+    case ENOENT: return Status::Missing;
+    case EACCES:
+    case EPERM:
+    case EROFS: return Status::Denied;
+    case EAGAIN: return Status::Busy;
+    default: return Status::Failed;
+    }
+}
+
+FileLock::Status FileLock::open(const QString &path, OpenMode mode, unsigned createRights)
+{
+    close();
+    m_path = path;
+    int flags = O_RDWR | O_CLOEXEC;
+    if (mode == OpenMode::CreateIfMissing)
+        flags |= O_CREAT;
+    int fd;
+    do {
+        fd = ::open(QFile::encodeName(path).constData(), flags, mode_t(createRights));
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return fail(errno, "cannot open");
+    m_fd = fd;
+    return Status::Ok;
+}
+
+void FileLock::close()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);   // drops the lock
+        m_fd = -1;
+    }
+}
+
+FileLock::Status FileLock::lock(short type, bool wait)
+{
+    if (m_fd < 0)
+        return fail(EBADF, "no open file for");
+    struct flock fl{};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 0;   // the whole file, however long it grows
+    int rc;
+    do {
+        rc = ::fcntl(m_fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl);
+    } while (rc < 0 && errno == EINTR);
+    if (rc < 0)
+        return fail(errno == EACCES ? EAGAIN : errno, "cannot lock");
+    return Status::Ok;
+}
+
+FileLock::Status FileLock::tryLockExclusive()
+{
+    return lock(F_WRLCK, false);
+}
+
+FileLock::Status FileLock::lockShared(bool wait)
+{
+    return lock(F_RDLCK, wait);
+}
+
+void FileLock::unlock()
+{
+    if (m_fd >= 0)
+        lock(F_UNLCK, false);
+}
+
+bool FileLock::othersHoldLock() const
+{
+    if (m_fd < 0)
+        return false;
+    // Asking for an exclusive lock reports any lock of another open file:
+    // this object's own lock never stands in its way.
+    struct flock fl{};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    if (::fcntl(m_fd, F_OFD_GETLK, &fl) < 0)
+        return false;
+    return fl.l_type != F_UNLCK;
+}
+
+} // namespace zos

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace zos {
+
+// The folder of this desktop user's session where the programs keep what
+// lives only while they run: the shared block and the single-instance
+// sockets. It is $XDG_RUNTIME_DIR/zenta when the session has a runtime
+// folder, otherwise a private folder of the user under the temporary folder.
+// Another XDG_RUNTIME_DIR (as a test gives each run) means another set of
+// blocks and instances. Made with owner-only rights when missing; empty when
+// it cannot be made.
+QString runtimeFolder();
+
+} // namespace zos

@@ -1,0 +1,147 @@
+#include "platform/ui/RemoteDriver.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLocalSocket>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+namespace zui {
+
+namespace {
+
+class RemoteDriver : public QObject
+{
+public:
+    RemoteDriver(const QString &socketPath, QObject *parent)
+        : QObject(parent)
+    {
+        m_socket.connectToServer(socketPath);
+        if (!m_socket.waitForConnected(5000))
+            return;
+        send(QStringLiteral("hello %1 %2").arg(QApplication::applicationName()).arg(QApplication::applicationPid()));
+        connect(&m_socket, &QLocalSocket::readyRead, this, &RemoteDriver::readCommands);
+    }
+
+private:
+    void send(const QString &line)
+    {
+        m_socket.write((line + QLatin1Char('\n')).toUtf8());
+        m_socket.flush();
+        m_socket.waitForBytesWritten(1000);
+    }
+
+    static QWidget *findControl(const QString &id)
+    {
+        QList<QWidget *> roots;
+        for (QWidget *w : {QApplication::activeModalWidget(), QApplication::activeWindow()})
+            if (w)
+                roots << w;
+        roots << QApplication::topLevelWidgets();
+        for (QWidget *root : roots) {
+            if (!root->isVisible())
+                continue;
+            for (QWidget *w : root->findChildren<QWidget *>(id))
+                if (w->isVisibleTo(root))
+                    return w;
+        }
+        return nullptr;
+    }
+
+    static QWidget *activeWindow()
+    {
+        if (QWidget *w = QApplication::activeModalWidget())
+            return w;
+        if (QWidget *w = QApplication::activeWindow())
+            return w;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->isWindow())
+                return w;
+        return nullptr;
+    }
+
+    static void click(QWidget *w)
+    {
+        const QPointF local = QRectF(w->rect()).center();
+        const QPointF global = w->mapToGlobal(local);
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &release);
+    }
+
+    static void typeKey(int key)
+    {
+        QWidget *target = QApplication::focusWidget();
+        if (!target)
+            target = activeWindow();
+        if (!target)
+            return;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &release);
+    }
+
+    void readCommands()
+    {
+        while (m_socket.canReadLine()) {
+            const QString line = QString::fromUtf8(m_socket.readLine()).trimmed();
+            const QString command = line.section(QLatin1Char(' '), 0, 0);
+            const QString argument = line.section(QLatin1Char(' '), 1);
+            if (command == QLatin1String("click")) {
+                QPointer<QWidget> w = findControl(argument);
+                if (!w) {
+                    send(QStringLiteral("error no visible control %1").arg(argument));
+                    continue;
+                }
+                // Answered first: the click may end the program or open a
+                // modal loop.
+                send(QStringLiteral("ok"));
+                QTimer::singleShot(0, this, [w] {
+                    if (w)
+                        click(w);
+                });
+            } else if (command == QLatin1String("key")) {
+                const QKeySequence seq = QKeySequence::fromString(argument);
+                if (seq.isEmpty()) {
+                    send(QStringLiteral("error unknown key %1").arg(argument));
+                    continue;
+                }
+                send(QStringLiteral("ok"));
+                const int key = seq[0].key();
+                QTimer::singleShot(0, this, [key] { typeKey(key); });
+            } else if (command == QLatin1String("window")) {
+                QWidget *w = activeWindow();
+                if (!w) {
+                    send(QStringLiteral("none"));
+                    continue;
+                }
+                const QRect g = w->frameGeometry();
+                send(QStringLiteral("%1\t%2,%3,%4,%5").arg(w->windowTitle()).arg(g.x()).arg(g.y())
+                         .arg(g.width()).arg(g.height()));
+            } else {
+                send(QStringLiteral("error unknown command %1").arg(command));
+            }
+        }
+    }
+
+    QLocalSocket m_socket;
+};
+
+} // namespace
+
+void installDriverFromEnvironment()
+{
+    static bool installed = false;
+    const QString path = qEnvironmentVariable("ZENTA_UI_DRIVER");
+    if (installed || path.isEmpty() || !QApplication::instance())
+        return;
+    installed = true;
+    new RemoteDriver(path, QApplication::instance());
+}
+
+} // namespace zui

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace zui {
+
+// For whole-program tests, which cannot reach into another process's
+// windows: when ZENTA_UI_DRIVER names a local socket, the program connects
+// to it at start, sends "hello <program name> <process id>" and then carries
+// out one command per line, answering each with one line:
+//
+//   click <id>     "ok", then a left click on the visible control of that id
+//                  (in the active modal dialog or window first); "error ..."
+//                  when there is none
+//   key <name>     "ok", then the key (Escape, Return, Tab, Space, ...) as
+//                  typed into the widget that has the keyboard focus
+//   window         "<title>\t<x>,<y>,<width>,<height>" of the active
+//                  window (or the first visible one), "none" without one
+//
+// Without the variable nothing happens. installResponderFromEnvironment()
+// calls this, so every program has it.
+void installDriverFromEnvironment();
+
+} // namespace zui

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QList>
+#include <QRgb>
+#include <QString>
+
+class QPixmap;
+
+namespace zshared {
+
+// Reads a Windows bitmap file (relative paths in the current folder) into a
+// picture for the screen and, when palette is given and the bitmap has at
+// most 256 colours, its colour table. False, with bitmap and palette left
+// as they were, when the file cannot be read, does not begin with the
+// letters "BM" or holds no readable bitmap. No message.
+bool LoadBitmapFile(const QString &path, QPixmap *bitmap, QList<QRgb> *palette = nullptr);
+
+} // namespace zshared

@@ -1,0 +1,40 @@
+#include "shared/suite/ModuleStart.h"
+
+#include "platform/ui/MessageBox.h"
+
+#include <QDir>
+
+namespace zshared {
+
+ModuleStart::ModuleStart(const QString &moduleName)
+    : m_moduleName(moduleName)
+{
+}
+
+QString ModuleStart::notStartedByConsoleText(const QString &moduleName)
+{
+    return moduleName
+           + QStringLiteral(" module cannot be started directly.\nPlease use ZentaConsole to start and stop this module.");
+}
+
+bool ModuleStart::open()
+{
+    switch (m_block.open()) {
+    case ReportRequestBlock::Result::Ok:
+        break;
+    case ReportRequestBlock::Result::Missing:
+        zui::messageBox(notStartedByConsoleText(m_moduleName));
+        return false;
+    case ReportRequestBlock::Result::Failed:
+        zui::messageBox(QStringLiteral("Error in opening shared memory."));
+        return false;
+    }
+    m_dataFolder = m_block.dataFolder();
+    if (m_dataFolder.isEmpty())
+        m_dataFolder = QDir::currentPath();
+    // Every database and data file of the module is then found by its name.
+    QDir::setCurrent(m_dataFolder);
+    return true;
+}
+
+} // namespace zshared

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "shared/suite/ReportRequestBlock.h"
+
+#include <QString>
+
+namespace zshared {
+
+// The first step of every module program: join the shared block of the
+// console that started it and take the data folder from it. A module is
+// started by the console only; without one it tells the user so and ends
+// before it touches any database.
+class ModuleStart
+{
+public:
+    // moduleName as the message names the module ("ZentaAppointment").
+    explicit ModuleStart(const QString &moduleName);
+
+    // Joins the block, takes its data folder (the module's own current
+    // folder when the block holds none) and makes it the current folder.
+    // Shows the module's message and returns false when no console runs or
+    // the block cannot be mapped.
+    bool open();
+
+    QString dataFolder() const { return m_dataFolder; }
+    // Kept joined while the module runs.
+    ReportRequestBlock &block() { return m_block; }
+
+    // "<module> module cannot be started directly.\n..."
+    static QString notStartedByConsoleText(const QString &moduleName);
+
+private:
+    QString m_moduleName;
+    QString m_dataFolder;
+    ReportRequestBlock m_block;
+};
+
+} // namespace zshared

@@ -1,0 +1,124 @@
+#include "shared/suite/NetworkMonitorFile.h"
+
+#include "platform/os/ExclusiveFile.h"
+
+#include <QDir>
+
+namespace zshared {
+
+const char *const NetworkMonitorFile::FileName = "NetworkMonitor.net";
+
+QString NetworkMonitorFile::path(const QString &dataFolder)
+{
+    return QDir(dataFolder).filePath(QLatin1String(FileName));
+}
+
+static NetworkMonitorFile::Access access(zos::ExclusiveFile &file,
+                                         const std::function<bool(NetworkMonitorRecord &)> &change)
+{
+    bool ok = false;
+    const QByteArray bytes = file.read(NetworkMonitorRecord::Size, &ok);
+    if (!ok)
+        return NetworkMonitorFile::Access::Failed;
+    NetworkMonitorRecord record = NetworkMonitorRecord::fromBytes(bytes);
+    if (change(record) && !file.writeFromStart(record.bytes()))
+        return NetworkMonitorFile::Access::Failed;
+    return NetworkMonitorFile::Access::Done;
+}
+
+NetworkMonitorFile::Access NetworkMonitorFile::edit(const QString &dataFolder,
+                                                    const std::function<bool(NetworkMonitorRecord &)> &change)
+{
+    zos::ExclusiveFile file;
+    if (file.open(path(dataFolder)) != zos::ExclusiveFile::Status::Ok)
+        return Access::Skipped;
+    return access(file, change);
+}
+
+NetworkMonitorFile::Access NetworkMonitorFile::read(const QString &dataFolder, NetworkMonitorRecord *record)
+{
+    return edit(dataFolder, [record](NetworkMonitorRecord &r) {
+        *record = r;
+        return false;
+    });
+}
+
+bool NetworkMonitorFile::resetAndRegister(const QString &dataFolder, const QString &version,
+                                          const QString &stationId)
+{
+    zos::ExclusiveFile file;
+    if (file.open(path(dataFolder)) != zos::ExclusiveFile::Status::Ok
+        && file.open(path(dataFolder), zos::ExclusiveFile::OpenMode::CreateIfMissing)
+               != zos::ExclusiveFile::Status::Ok)
+        return false;
+    return access(file, [&](NetworkMonitorRecord &r) {
+               if (r.version() != version) {
+                   r = NetworkMonitorRecord();
+                   r.setVersion(version);
+                   r.setStationId(0, stationId);
+               } else if (r.slotOf(stationId) < 0) {
+                   const int free = r.firstFreeSlot();
+                   if (free >= 0)
+                       r.setStationId(free, stationId);
+               }
+               // Every start clears what every workstation had pending, free
+               // slots included.
+               for (int s = 0; s < NetworkMonitorRecord::SlotCount; ++s)
+                   for (int c = 0; c < NetworkMonitorRecord::ColumnCount; ++c)
+                       r.setFlag(c, s, QStringLiteral("0"));
+               return true;
+           })
+           == Access::Done;
+}
+
+NetworkMonitorFile::Access NetworkMonitorFile::raise(const QString &dataFolder, const QString &stationId,
+                                                     const QList<int> &ownColumns,
+                                                     const QList<int> &otherColumns)
+{
+    return edit(dataFolder, [&](NetworkMonitorRecord &r) {
+        for (int s = 0; s < NetworkMonitorRecord::SlotCount; ++s) {
+            const QString id = r.stationId(s);
+            if (id.isEmpty())
+                continue;
+            for (int c : (id == stationId ? ownColumns : otherColumns))
+                r.setFlag(c, s, QStringLiteral("1"));
+        }
+        return true;
+    });
+}
+
+NetworkMonitorFile::Access NetworkMonitorFile::clear(const QString &dataFolder, const QString &stationId,
+                                                     int column)
+{
+    return edit(dataFolder, [&](NetworkMonitorRecord &r) {
+        const int slot = r.slotOf(stationId);
+        if (slot >= 0)
+            r.setFlag(column, slot, QStringLiteral("0"));
+        return true;
+    });
+}
+
+NetworkMonitorFile::Access NetworkMonitorFile::readFlag(const QString &dataFolder, const QString &stationId,
+                                                        int column, QString *value)
+{
+    return edit(dataFolder, [&](NetworkMonitorRecord &r) {
+        const int slot = r.slotOf(stationId);
+        if (slot >= 0)
+            *value = r.flag(column, slot);
+        return false;
+    });
+}
+
+NetworkMonitorFile::Access NetworkMonitorFile::raiseRefreshFlags(const QString &dataFolder)
+{
+    return edit(dataFolder, [](NetworkMonitorRecord &r) {
+        const int slot = r.firstUsedSlot();
+        if (slot < 0)
+            return false;
+        for (int c : {0, 3, 4, 5})
+            r.setFlag(c, slot, QStringLiteral("1"));
+        return true;
+    });
+}
+
+} // namespace zshared

@@ -1,0 +1,4 @@
+zenta_test(tst_consoledialog SOURCES tst_consoledialog.cpp ../platform/net/FtpTestServer.cpp LIBS zenta_console)
+# The real console and modules, started as an office starts them.
+zenta_test(tst_console SOURCES tst_console.cpp LIBS zenta_shared TIMEOUT 240)
+add_dependencies(tst_console Zenta_Console Zenta ZentaAppointment ZentaPhoto Zenta_Marketing)

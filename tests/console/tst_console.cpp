@@ -1,0 +1,270 @@
+// The real console and module programs, started as an office starts them:
+// the console in the data folder, the modules from its buttons.
+
+#include "platform/os/StationIdentity.h"
+#include "shared/suite/NetworkMonitorFile.h"
+#include "shared/suite/ReportRequestBlock.h"
+#include "tests/support/HolderProcess.h"
+#include "tests/support/IsolatedRuntime.h"
+#include "tests/support/ProgramDriver.h"
+#include "tests/support/TestDataFolder.h"
+#include "tests/support/TestFiles.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/types.h>
+
+using zshared::ReportRequestBlock;
+
+static const QString kConsole = QStringLiteral("Zenta_Console");
+
+static QString canonical(const QString &path)
+{
+    return QDir(path).canonicalPath();
+}
+
+static void killProcess(qint64 pid)
+{
+    ::kill(pid_t(pid), SIGKILL);
+}
+
+// Gone for good: its files are closed (and its locks dropped) once it is a
+// zombie or has been collected.
+static bool waitUntilGone(qint64 pid)
+{
+    return QTest::qWaitFor([&] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
+    }, 15000);
+}
+
+// Starts the console in the folder and waits until its dialog is up (the
+// folder prepared and the block made); its process id, 0 when it did not come.
+static qint64 startConsole(ztest::ProgramDriver &driver, const QString &folder, QProcess **process = nullptr)
+{
+    QProcess *started = driver.start(kConsole, folder);
+    if (process)
+        *process = started;
+    const qint64 pid = driver.waitForProgram(kConsole);
+    const bool up = pid && QTest::qWaitFor([&] {
+        return driver.command(pid, QStringLiteral("window")).startsWith(QStringLiteral("ZentaConsole\t"));
+    }, 15000);
+    return up ? pid : 0;
+}
+
+// What a database or settings file of the folder looks like, to see that
+// nothing was touched.
+static QStringList folderState(const QString &folder)
+{
+    QStringList state;
+    for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+        state << f.fileName() + QLatin1Char(' ') + QString::number(f.size()) + QLatin1Char(' ')
+                     + f.lastModified().toString(Qt::ISODateWithMs);
+    return state;
+}
+
+class tst_Console : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void consoleStartsAModuleWithItsDataFolder()
+    {
+        ztest::IsolatedRuntime runtime;
+        ztest::TestDataFolder data;
+        const QString folder = canonical(data.path());
+        ztest::writeFile(data.filePath(QStringLiteral("update.ini")));
+        ztest::writeFile(data.filePath(QStringLiteral("ZentaSetup.exe")));
+        ztest::writeFile(data.filePath(QStringLiteral("ZentaSetup.exe.sig")));
+        ztest::writeFile(data.filePath(QStringLiteral("ReportsHtml/old.htm")));
+        ztest::writeFile(data.filePath(QStringLiteral("ReportsHtml/img/chart.png")), QFile::ReadOwner);
+        for (const char *name : {"Temp", "Images", "ElectronicForms"})
+            QDir(folder).rmdir(QLatin1String(name));
+
+        ztest::ProgramDriver driver;
+        QProcess *console = nullptr;
+        const qint64 consolePid = startConsole(driver, folder, &console);
+        QVERIFY(consolePid);
+
+        // The console has prepared the data folder.
+        QVERIFY(!QFile::exists(data.filePath(QStringLiteral("update.ini"))));
+        QVERIFY(!QFile::exists(data.filePath(QStringLiteral("ZentaSetup.exe"))));
+        QVERIFY(!QFile::exists(data.filePath(QStringLiteral("ZentaSetup.exe.sig"))));
+        for (const char *name : {"Temp", "Images", "ElectronicForms"})
+            QVERIFY2(QFileInfo(data.filePath(QLatin1String(name))).isDir(), name);
+        zshared::NetworkMonitorRecord flags;
+        QCOMPARE(zshared::NetworkMonitorFile::read(folder, &flags), zshared::NetworkMonitorFile::Access::Done);
+        QCOMPARE(QFileInfo(data.filePath(QStringLiteral("NetworkMonitor.net"))).size(), 7104);
+        QCOMPARE(flags.version(), QStringLiteral("2007.1"));
+        QCOMPARE(flags.stationId(0), zos::stationIdentity());
+        {
+            ReportRequestBlock block;
+            QCOMPARE(block.open(), ReportRequestBlock::Result::Ok);
+            QCOMPARE(block.dataFolder(), folder);
+            QCOMPARE(block.closeRequest(), 0);
+        }
+
+        // The scheduler's button starts the scheduler in the console's folder.
+        QCOMPARE(driver.command(consolePid, QStringLiteral("click 1001")), QStringLiteral("ok"));
+        const qint64 scheduler = driver.waitForProgram(QStringLiteral("ZentaAppointment"));
+        QVERIFY(scheduler);
+        QVERIFY(ztest::runningProcesses(QStringLiteral("ZentaAppointment")).contains(scheduler));
+        QCOMPARE(ztest::processFolder(scheduler), folder);
+
+        // Close: the console ends and asks every module to close.
+        QCOMPARE(driver.command(consolePid, QStringLiteral("click 1")), QStringLiteral("ok"));
+        QVERIFY(console->waitForFinished(15000));
+        QCOMPARE(console->exitCode(), 0);
+        QVERIFY(ztest::runningProcesses(QStringLiteral("ZentaAppointment")).contains(scheduler));
+        {
+            ReportRequestBlock block;
+            QCOMPARE(block.open(), ReportRequestBlock::Result::Ok);
+            QCOMPARE(block.closeRequest(), 1);
+            QCOMPARE(block.dataFolder(), folder);
+        }
+        // Its reports are gone, the folder stays.
+        QVERIFY(QFileInfo(data.filePath(QStringLiteral("ReportsHtml"))).isDir());
+        QCOMPARE(QDir(data.filePath(QStringLiteral("ReportsHtml"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+        QCOMPARE(driver.messages(), QStringList());
+
+        // When the last holder dies, crash or not, the block is gone.
+        killProcess(scheduler);
+        QVERIFY(waitUntilGone(scheduler));
+        ReportRequestBlock block;
+        QCOMPARE(block.open(), ReportRequestBlock::Result::Missing);
+    }
+
+    void moduleTakesTheDataFolderFromTheBlock()
+    {
+        ztest::IsolatedRuntime runtime;
+        ztest::TestDataFolder data;
+        QTemporaryDir elsewhere;
+        ztest::ProgramDriver driver;
+        const qint64 consolePid = startConsole(driver, data.path());
+        QVERIFY(consolePid);
+        // Started from another folder, the photo program still works in the console's.
+        driver.start(QStringLiteral("ZentaPhoto"), elsewhere.path());
+        const qint64 photo = driver.waitForProgram(QStringLiteral("ZentaPhoto"));
+        QVERIFY(photo);
+        QCOMPARE(ztest::processFolder(photo), canonical(data.path()));
+
+        // Escape ends the console and leaves the modules running.
+        QCOMPARE(driver.command(consolePid, QStringLiteral("key Escape")), QStringLiteral("ok"));
+        QVERIFY(waitUntilGone(consolePid));
+        QVERIFY(ztest::runningProcesses(QStringLiteral("ZentaPhoto")).contains(photo));
+        ReportRequestBlock block;
+        QCOMPARE(block.open(), ReportRequestBlock::Result::Ok);
+        QCOMPARE(block.closeRequest(), 0);
+    }
+
+    void moduleWithoutConsoleShowsItsMessageAndEnds_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("module");
+        QTest::newRow("main program") << QStringLiteral("Zenta") << QStringLiteral("Zenta");
+        QTest::newRow("scheduler") << QStringLiteral("ZentaAppointment") << QStringLiteral("ZentaAppointment");
+        QTest::newRow("marketing") << QStringLiteral("Zenta_Marketing") << QStringLiteral("ZentaMarketing");
+        QTest::newRow("photo") << QStringLiteral("ZentaPhoto") << QStringLiteral("ZentaPhoto");
+    }
+    void moduleWithoutConsoleShowsItsMessageAndEnds()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, module);
+        ztest::IsolatedRuntime runtime;
+        ztest::TestDataFolder data;
+        const QStringList before = folderState(data.path());
+        ztest::ProgramDriver driver;
+        QProcess *p = driver.start(program, data.path());
+        QVERIFY(p->waitForFinished(15000));
+        QCOMPARE(driver.messages().size(), 1);
+        QVERIFY(driver.waitForMessage(
+            module + QStringLiteral(" module cannot be started directly.\nPlease use ZentaConsole to start and stop this module.")));
+        QVERIFY(p->exitCode() != 0);
+        QCOMPARE(folderState(data.path()), before);
+    }
+
+    void moduleAfterTheConsoleCrashedShowsItsMessage()
+    {
+        ztest::IsolatedRuntime runtime;
+        ztest::TestDataFolder data;
+        ztest::ProgramDriver driver;
+        const qint64 consolePid = startConsole(driver, data.path());
+        QVERIFY(consolePid);
+        killProcess(consolePid);
+        QVERIFY(waitUntilGone(consolePid));
+        QProcess *scheduler = driver.start(QStringLiteral("ZentaAppointment"), data.path());
+        QVERIFY(scheduler->waitForFinished(15000));
+        QVERIFY(driver.waitForMessage(QStringLiteral(
+            "ZentaAppointment module cannot be started directly.\nPlease use ZentaConsole to start and stop this module.")));
+    }
+
+    void secondConsoleHandsOverAndEnds()
+    {
+        ztest::IsolatedRuntime runtime;
+        ztest::TestDataFolder data;
+        ztest::ProgramDriver driver;
+        const qint64 first = startConsole(driver, data.path());
+        QVERIFY(first);
+        const QString flagFile = data.filePath(QStringLiteral("NetworkMonitor.net"));
+        const QDateTime written = QFileInfo(flagFile).lastModified();
+        ztest::writeFile(data.filePath(QStringLiteral("update.ini")));
+
+        QProcess *second = driver.start(kConsole, data.path());
+        QVERIFY(second->waitForFinished(15000));
+        QCOMPARE(second->exitCode(), 0);
+        // It touched no file and showed nothing; the first one runs on.
+        QVERIFY(QFile::exists(data.filePath(QStringLiteral("update.ini"))));
+        QCOMPARE(QFileInfo(flagFile).lastModified(), written);
+        QCOMPARE(driver.messages(), QStringList());
+        QVERIFY(ztest::runningProcesses(kConsole).contains(first));
+        QCOMPARE(driver.command(first, QStringLiteral("click 1")), QStringLiteral("ok"));
+        QVERIFY(waitUntilGone(first));
+    }
+
+    void closeRequestOfAnEarlierConsoleIsCleared()
+    {
+        ztest::IsolatedRuntime runtime;
+        ztest::TestDataFolder data;
+        // A module of an earlier console still holds the block, closed.
+        ztest::HolderProcess oldModule;
+        QVERIFY(oldModule.holdBlock(QLatin1String(ReportRequestBlock::Name), ReportRequestBlock::Size));
+        ReportRequestBlock block;
+        QCOMPARE(block.open(), ReportRequestBlock::Result::Ok);
+        block.setCloseRequest(1);
+        block.setReportName(QStringLiteral("Schedule_OR"));
+
+        ztest::ProgramDriver driver;
+        const qint64 console = startConsole(driver, data.path());
+        QVERIFY(console);
+        QTRY_COMPARE(block.dataFolder(), canonical(data.path()));
+        QCOMPARE(block.closeRequest(), 0);
+        QCOMPARE(block.reportName(), QStringLiteral("Schedule_OR"));
+        QCOMPARE(driver.command(console, QStringLiteral("key Escape")), QStringLiteral("ok"));
+        QVERIFY(waitUntilGone(console));
+    }
+
+    void flagFileHeldElsewhereStopsTheConsole()
+    {
+        ztest::IsolatedRuntime runtime;
+        ztest::TestDataFolder data;
+        const QString flagFile = data.filePath(QStringLiteral("NetworkMonitor.net"));
+        ztest::writeFile(flagFile);
+        ztest::HolderProcess otherWorkstation;
+        QVERIFY(otherWorkstation.holdFile(flagFile));
+        ztest::ProgramDriver driver;
+        QProcess *console = driver.start(kConsole, data.path());
+        QVERIFY(console->waitForFinished(15000));
+        QVERIFY(driver.waitForMessage(QStringLiteral(
+            "Failed to read or create setup files.\nMake sure you have reading and writing previledges for this "
+            "installation.\nContact your administrator for further instruction.")));
+        ReportRequestBlock block;
+        QCOMPARE(block.open(), ReportRequestBlock::Result::Missing);
+    }
+};
+
+QTEST_MAIN(tst_Console)
+#include "tst_console.moc"

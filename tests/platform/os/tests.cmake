@@ -1,0 +1,1 @@
+zenta_test(tst_os SOURCES tst_os.cpp LIBS zenta_platform)

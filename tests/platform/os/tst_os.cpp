@@ -1,0 +1,241 @@
+#include "platform/os/ExclusiveFile.h"
+#include "platform/os/FileLock.h"
+#include "platform/os/NamedSharedMemory.h"
+#include "platform/os/ProgramLaunch.h"
+#include "platform/os/RuntimeFolder.h"
+#include "platform/os/SingleInstance.h"
+#include "platform/os/StationIdentity.h"
+#include "tests/support/HolderProcess.h"
+#include "tests/support/IsolatedRuntime.h"
+#include "tests/support/TestFiles.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using zos::NamedSharedMemory;
+
+Q_DECLARE_METATYPE(zos::AdapterInfo)
+
+static bool waitForFile(const QString &path)
+{
+    return QTest::qWaitFor([&] { return QFileInfo(path).size() > 0; }, 10000);
+}
+
+class tst_Os : public QObject
+{
+    Q_OBJECT
+
+    ztest::IsolatedRuntime m_runtime;
+
+private slots:
+    void runtimeFolderFollowsTheSession()
+    {
+        QCOMPARE(zos::runtimeFolder(), m_runtime.path() + QStringLiteral("/zenta"));
+        QCOMPARE(QFileInfo(zos::runtimeFolder()).permissions() & (QFile::ReadOther | QFile::WriteGroup),
+                 QFile::Permissions());
+    }
+
+    void lockExcludesOtherHolders()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("f"));
+        zos::FileLock a, b;
+        QCOMPARE(a.open(path, zos::FileLock::OpenMode::CreateIfMissing), zos::FileLock::Status::Ok);
+        QCOMPARE(b.open(path, zos::FileLock::OpenMode::Existing), zos::FileLock::Status::Ok);
+        QCOMPARE(a.tryLockExclusive(), zos::FileLock::Status::Ok);
+        QCOMPARE(b.tryLockExclusive(), zos::FileLock::Status::Busy);
+        QCOMPARE(b.lockShared(false), zos::FileLock::Status::Busy);
+        QVERIFY(b.othersHoldLock());
+        // Turned into a shared lock, others may share it, not take it.
+        QCOMPARE(a.lockShared(false), zos::FileLock::Status::Ok);
+        QCOMPARE(b.lockShared(false), zos::FileLock::Status::Ok);
+        QVERIFY(a.othersHoldLock());
+        a.close();
+        QVERIFY(!b.othersHoldLock());
+        QCOMPARE(b.tryLockExclusive(), zos::FileLock::Status::Ok);
+    }
+
+    void blockIsSharedWhileAHolderRuns()
+    {
+        NamedSharedMemory console;
+        QCOMPARE(console.create(QStringLiteral("shared"), 6916), NamedSharedMemory::Result::Created);
+        QVERIFY(std::all_of(console.data(), console.data() + 6916, [](char c) { return c == 0; }));
+        std::memcpy(console.data() + 6912, "\x01\0\0\0", 4);
+
+        NamedSharedMemory module;
+        QCOMPARE(module.open(QStringLiteral("shared"), 6916), NamedSharedMemory::Result::Attached);
+        QCOMPARE(module.data()[6912], '\x01');
+        module.data()[0] = 'M';
+        QCOMPARE(console.data()[0], 'M');
+        // A second creation joins the live block and keeps what it holds.
+        NamedSharedMemory again;
+        QCOMPARE(again.create(QStringLiteral("shared"), 6916), NamedSharedMemory::Result::Attached);
+        QCOMPARE(again.data()[0], 'M');
+    }
+
+    void blockIsMissingWithoutAHolder()
+    {
+        NamedSharedMemory module;
+        QCOMPARE(module.open(QStringLiteral("never-made"), 64), NamedSharedMemory::Result::Missing);
+        {
+            NamedSharedMemory console;
+            QCOMPARE(console.create(QStringLiteral("gone"), 64), NamedSharedMemory::Result::Created);
+            console.data()[0] = 'X';
+        }
+        // The file is still there, but nobody holds it.
+        QVERIFY(QFile::exists(NamedSharedMemory::filePath(QStringLiteral("gone"))));
+        QCOMPARE(module.open(QStringLiteral("gone"), 64), NamedSharedMemory::Result::Missing);
+        NamedSharedMemory next;
+        QCOMPARE(next.create(QStringLiteral("gone"), 64), NamedSharedMemory::Result::Created);
+        QCOMPARE(next.data()[0], '\0');
+    }
+
+    void blockOfAKilledHolderIsMissing()
+    {
+        ztest::HolderProcess holder;
+        QVERIFY(holder.holdBlock(QStringLiteral("crash"), 6916));
+        NamedSharedMemory module;
+        QCOMPARE(module.open(QStringLiteral("crash"), 6916), NamedSharedMemory::Result::Attached);
+        module.detach();
+        holder.kill();
+        QCOMPARE(module.open(QStringLiteral("crash"), 6916), NamedSharedMemory::Result::Missing);
+    }
+
+    void blockOutlivesItsCreatorWhileAnotherHolds()
+    {
+        NamedSharedMemory module;
+        {
+            NamedSharedMemory console;
+            QCOMPARE(console.create(QStringLiteral("outlive"), 64), NamedSharedMemory::Result::Created);
+            console.data()[5] = 'C';
+            QCOMPARE(module.open(QStringLiteral("outlive"), 64), NamedSharedMemory::Result::Attached);
+        }
+        NamedSharedMemory later;
+        QCOMPARE(later.open(QStringLiteral("outlive"), 64), NamedSharedMemory::Result::Attached);
+        QCOMPARE(later.data()[5], 'C');
+    }
+
+    void fileHeldElsewhereIsBusy()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("NetworkMonitor.net"));
+        zos::ExclusiveFile missing;
+        QCOMPARE(missing.open(path), zos::ExclusiveFile::Status::Missing);
+        QFile(path).open(QIODevice::WriteOnly);
+
+        ztest::HolderProcess other;
+        QVERIFY(other.holdFile(path));
+        zos::ExclusiveFile file;
+        QCOMPARE(file.open(path), zos::ExclusiveFile::Status::Busy);
+        QCOMPARE(file.open(path, zos::ExclusiveFile::OpenMode::CreateIfMissing), zos::ExclusiveFile::Status::Busy);
+        other.kill();
+        QCOMPARE(file.open(path), zos::ExclusiveFile::Status::Ok);
+        QVERIFY(file.writeFromStart("abc"));
+        bool ok = false;
+        QCOMPARE(file.read(10, &ok), QByteArray("abc"));
+        QVERIFY(ok);
+    }
+
+    void secondInstanceAsksTheFirstToRaise()
+    {
+        zos::SingleInstance first(QStringLiteral("Prog"));
+        QVERIFY(first.isPrimary());
+        QSignalSpy raised(&first, &zos::SingleInstance::raiseRequested);
+        {
+            zos::SingleInstance second(QStringLiteral("Prog"));
+            QVERIFY(!second.isPrimary());
+            // Another program is not in the way.
+            zos::SingleInstance other(QStringLiteral("OtherProg"));
+            QVERIFY(other.isPrimary());
+            // The first answers from its event loop; the second only sends.
+            QVERIFY(second.askPrimaryToRaise());
+        }
+        QTRY_COMPARE(raised.count(), 1);
+    }
+
+    void firstInstanceGoneLetsTheNextRun()
+    {
+        { zos::SingleInstance first(QStringLiteral("Again")); QVERIFY(first.isPrimary()); }
+        zos::SingleInstance next(QStringLiteral("Again"));
+        QVERIFY(next.isPrimary());
+    }
+
+    void stationIdentity_data()
+    {
+        QTest::addColumn<QList<zos::AdapterInfo>>("adapters");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("first adapter") << QList<zos::AdapterInfo>{{QStringLiteral("lo"), QStringLiteral("00:00:00:00:00:00"), true},
+                                                                   {QStringLiteral("eth0"), QStringLiteral("00:1a:2b:3c:4d:5e"), false},
+                                                                   {QStringLiteral("eth1"), QStringLiteral("11:22:33:44:55:66"), false}}
+                                       << QStringLiteral("00:1A:2B:3C:4D:5E");
+        QTest::newRow("adapters without address skipped")
+            << QList<zos::AdapterInfo>{{QStringLiteral("tun0"), QString(), false},
+                                       {QStringLiteral("ib0"), QStringLiteral("80:00:02:08:FE:80:00:00:00:00"), false},
+                                       {QStringLiteral("wlan0"), QStringLiteral("a0-b1-c2-d3-e4-f5"), false}}
+            << QStringLiteral("A0:B1:C2:D3:E4:F5");
+    }
+    void stationIdentity()
+    {
+        QFETCH(QList<zos::AdapterInfo>, adapters);
+        QFETCH(QString, expected);
+        QCOMPARE(zos::stationIdentity(adapters, "machine"), expected);
+    }
+
+    void stationIdentityWithoutAdapterIsStable()
+    {
+        const QList<zos::AdapterInfo> none = {{QStringLiteral("lo"), QStringLiteral("00:00:00:00:00:00"), true}};
+        const QString id = zos::stationIdentity(none, "0123456789abcdef");
+        QVERIFY(QRegularExpression(QStringLiteral("^([0-9A-F]{2}:){5}[0-9A-F]{2}$")).match(id).hasMatch());
+        QCOMPARE(zos::stationIdentity(none, "0123456789abcdef"), id);
+        QVERIFY(zos::stationIdentity(none, "another machine") != id);
+        // Locally administered: never a real adapter's address.
+        QCOMPARE(id.left(2).toInt(nullptr, 16) & 0x03, 0x02);
+        QCOMPARE(zos::stationIdentity().size(), 17);
+    }
+
+    void startProgramRunsInTheWorkingFolder()
+    {
+        QTemporaryDir dir, work;
+        const QString out = dir.filePath(QStringLiteral("out"));
+        const QString script = ztest::writeScript(dir.filePath(QStringLiteral("prog")),
+                                           QStringLiteral("echo \"$(pwd) $#\" > '%1'").arg(out));
+        QVERIFY(zos::startProgram(script, work.path()));
+        QVERIFY(waitForFile(out));
+        QFile f(out);
+        f.open(QIODevice::ReadOnly);
+        QCOMPARE(QString::fromUtf8(f.readAll()).trimmed(), QFileInfo(work.path()).canonicalFilePath() + QStringLiteral(" 0"));
+
+        QVERIFY(!zos::startProgram(dir.filePath(QStringLiteral("missing")), work.path()));
+        QFile plain(dir.filePath(QStringLiteral("notes.txt")));
+        plain.open(QIODevice::WriteOnly);
+        plain.close();
+        QVERIFY(!zos::startProgram(plain.fileName(), work.path()));
+    }
+
+    void shellOpenTellsFailure()
+    {
+        QTemporaryDir dir;
+        QVERIFY(!zos::shellOpen(QStringLiteral("C:\\Program Files\\X-Charge\\XCharge66.exe"), dir.path()));
+        QVERIFY(!zos::shellOpen(QString(), dir.path()));
+        // A program file runs.
+        const QString out = dir.filePath(QStringLiteral("ran"));
+        ztest::writeScript(dir.filePath(QStringLiteral("charge")), QStringLiteral("echo yes > '%1'").arg(out));
+        QVERIFY(zos::shellOpen(QStringLiteral("charge"), dir.path()));
+        QVERIFY(waitForFile(out));
+        // A web address goes to the desktop's handler.
+        ztest::UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        QVERIFY(zos::shellOpen(QStringLiteral("https://www.example.com/help"), dir.path()));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(catcher.urls, QList<QUrl>{QUrl(QStringLiteral("https://www.example.com/help"))});
+    }
+};
+
+
+QTEST_MAIN(tst_Os)
+#include "tst_os.moc"

@@ -1,0 +1,214 @@
+#include "shared/SuiteInfo.h"
+#include "shared/suite/NetworkFlags.h"
+#include "shared/suite/NetworkMonitorFile.h"
+#include "tests/support/HolderProcess.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using zshared::NetworkMonitorFile;
+
+static const QString A = QStringLiteral("0A:1B:2C:3D:4E:5F");
+static const QString B = QStringLiteral("00:11:22:33:44:55");
+
+static QByteArray golden(const QString &name)
+{
+    QFile f(QFINDTESTDATA(QStringLiteral("golden/") + name));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("missing golden file %s", qPrintable(name));
+    return f.readAll();
+}
+
+static QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+static void put(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(bytes);
+}
+
+// Names the first byte where two records differ, for a readable failure.
+static QByteArray firstDifference(const QByteArray &actual, const QByteArray &expected)
+{
+    if (actual.size() != expected.size())
+        return "size " + QByteArray::number(actual.size()) + " instead of " + QByteArray::number(expected.size());
+    for (int i = 0; i < actual.size(); ++i)
+        if (actual.at(i) != expected.at(i))
+            return "first difference at offset " + QByteArray::number(i);
+    return {};
+}
+
+#define COMPARE_BYTES(actual, expected)                                           \
+    do {                                                                          \
+        const QByteArray a_ = (actual), e_ = (expected);                          \
+        QVERIFY2(a_ == e_, firstDifference(a_, e_).constData());                  \
+    } while (0)
+
+class tst_NetworkMonitor : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString path() const { return NetworkMonitorFile::path(m_dir.path()); }
+
+private slots:
+    void init()
+    {
+        QFile::remove(path());
+    }
+
+    void consoleStart_data()
+    {
+        QTest::addColumn<QString>("before");   // empty: no file
+        QTest::addColumn<QString>("station");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("missing file") << QString() << A << "new.net";
+        QTest::newRow("empty file") << "" << A << "new.net";
+        QTest::newRow("other version") << "other-version-in.net" << A << "new.net";
+        QTest::newRow("second workstation") << "one-station-in.net" << B << "second-station.net";
+        QTest::newRow("registered workstation") << "second-station.net" << B << "second-station.net";
+        QTest::newRow("eleventh workstation") << "ten-stations-in.net" << QStringLiteral("EE:EE:EE:EE:EE:EE")
+                                              << "ten-stations.net";
+    }
+    void consoleStart()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, station);
+        QFETCH(QString, after);
+        if (!before.isNull())
+            put(path(), before.isEmpty() ? QByteArray() : golden(before));
+        QVERIFY(NetworkMonitorFile::resetAndRegister(m_dir.path(), zshared::consoleVersionText(), station));
+        COMPARE_BYTES(contents(path()), golden(after));
+    }
+
+    void consoleStartFailsOnAFileHeldElsewhere()
+    {
+        put(path(), golden("one-station-in.net"));
+        ztest::HolderProcess other;
+        QVERIFY(other.holdFile(path()));
+        QVERIFY(!NetworkMonitorFile::resetAndRegister(m_dir.path(), zshared::consoleVersionText(), B));
+        COMPARE_BYTES(contents(path()), golden("one-station-in.net"));
+    }
+
+    void saveAndReloadThroughTwoSlots()
+    {
+        put(path(), golden("second-station.net"));
+        QCOMPARE(zshared::WriteNetworkFlag(m_dir.path(), A, QStringLiteral("1")), NetworkMonitorFile::Access::Done);
+        COMPARE_BYTES(contents(path()), golden("raised-by-a.net"));
+
+        // B's main program polls its own flag, reloads and clears it.
+        QString flag = QStringLiteral("?");
+        QCOMPARE(zshared::ReadNetworkFlag(m_dir.path(), B, flag), NetworkMonitorFile::Access::Done);
+        QCOMPARE(flag, QStringLiteral("1"));
+        QCOMPARE(zshared::WriteNetworkFlag(m_dir.path(), B, QStringLiteral("0")), NetworkMonitorFile::Access::Done);
+        COMPARE_BYTES(contents(path()), golden("cleared-by-b.net"));
+        QCOMPARE(zshared::ReadNetworkFlag(m_dir.path(), B, flag), NetworkMonitorFile::Access::Done);
+        QCOMPARE(flag, QStringLiteral("0"));
+        // A has the change already: its own main program flag stays clear.
+        QCOMPARE(zshared::ReadNetworkFlag(m_dir.path(), A, flag), NetworkMonitorFile::Access::Done);
+        QCOMPARE(flag, QStringLiteral("0"));
+    }
+
+    void unregisteredWorkstationRaisesTheOthersOnly()
+    {
+        put(path(), golden("new.net"));
+        QCOMPARE(zshared::WriteNetworkFlag(m_dir.path(), B, QStringLiteral("1")), NetworkMonitorFile::Access::Done);
+        zshared::NetworkMonitorRecord r;
+        QCOMPARE(NetworkMonitorFile::read(m_dir.path(), &r), NetworkMonitorFile::Access::Done);
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(r.flag(c, 0), QStringLiteral("1"));
+        // Free slots are never raised; its own flag cannot be read or cleared.
+        QCOMPARE(r.flag(0, 1), QStringLiteral("0"));
+        QString flag = QStringLiteral("untouched");
+        zshared::ReadNetworkFlag(m_dir.path(), B, flag);
+        QCOMPARE(flag, QStringLiteral("untouched"));
+        const QByteArray before = contents(path());
+        zshared::WriteNetworkFlag(m_dir.path(), B, QStringLiteral("0"));
+        COMPARE_BYTES(contents(path()), before);
+    }
+
+    void sameStationInTwoSlots()
+    {
+        zshared::NetworkMonitorRecord r = zshared::NetworkMonitorRecord::fromBytes(golden("new.net"));
+        r.setStationId(1, A);
+        for (int c = 0; c < 6; ++c)
+            r.setFlag(c, 1, QStringLiteral("0"));
+        put(path(), r.bytes());
+        zshared::WriteNetworkFlag(m_dir.path(), A, QStringLiteral("1"));
+        NetworkMonitorFile::read(m_dir.path(), &r);
+        // Both slots count as this workstation's.
+        for (int s : {0, 1}) {
+            QCOMPARE(r.flag(0, s), QStringLiteral("0"));
+            QCOMPARE(r.flag(1, s), QStringLiteral("1"));
+            QCOMPARE(r.flag(2, s), QStringLiteral("1"));
+        }
+        r.setFlag(0, 1, QStringLiteral("1"));
+        put(path(), r.bytes());
+        QString flag;
+        zshared::ReadNetworkFlag(m_dir.path(), A, flag);
+        QCOMPARE(flag, QStringLiteral("0"));    // the first slot
+    }
+
+    void otherValuesChangeNothing()
+    {
+        put(path(), golden("raised-by-a.net"));
+        QCOMPARE(zshared::WriteNetworkFlag(m_dir.path(), A, QStringLiteral("2")), NetworkMonitorFile::Access::Done);
+        COMPARE_BYTES(contents(path()), golden("raised-by-a.net"));
+    }
+
+    void fileHeldElsewhereIsSkipped()
+    {
+        put(path(), golden("second-station.net"));
+        ztest::HolderProcess other;
+        QVERIFY(other.holdFile(path()));
+        QCOMPARE(zshared::WriteNetworkFlag(m_dir.path(), A, QStringLiteral("1")), NetworkMonitorFile::Access::Skipped);
+        QString flag = QStringLiteral("untouched");
+        QCOMPARE(zshared::ReadNetworkFlag(m_dir.path(), B, flag), NetworkMonitorFile::Access::Skipped);
+        QCOMPARE(flag, QStringLiteral("untouched"));
+        QCOMPARE(NetworkMonitorFile::raiseRefreshFlags(m_dir.path()), NetworkMonitorFile::Access::Skipped);
+        COMPARE_BYTES(contents(path()), golden("second-station.net"));
+        other.kill();
+        QCOMPARE(zshared::WriteNetworkFlag(m_dir.path(), A, QStringLiteral("1")), NetworkMonitorFile::Access::Done);
+    }
+
+    void missingFileIsSkipped()
+    {
+        QCOMPARE(zshared::WriteNetworkFlag(m_dir.path(), A, QStringLiteral("1")), NetworkMonitorFile::Access::Skipped);
+        QVERIFY(!QFile::exists(path()));
+    }
+
+    void refreshRaisesTheFirstRegisteredSlot()
+    {
+        put(path(), golden("second-station.net"));
+        QCOMPARE(NetworkMonitorFile::raiseRefreshFlags(m_dir.path()), NetworkMonitorFile::Access::Done);
+        COMPARE_BYTES(contents(path()), golden("refresh.net"));
+
+        // Without a registered slot nothing is written.
+        zshared::NetworkMonitorRecord empty;
+        empty.setVersion(QStringLiteral("2007.1"));
+        put(path(), empty.bytes());
+        NetworkMonitorFile::raiseRefreshFlags(m_dir.path());
+        COMPARE_BYTES(contents(path()), empty.bytes());
+    }
+
+    void shortFileReadsAsZeros()
+    {
+        put(path(), golden("second-station.net").left(5184 + 32));
+        zshared::WriteNetworkFlag(m_dir.path(), A, QStringLiteral("1"));
+        const QByteArray bytes = contents(path());
+        QCOMPARE(bytes.size(), 7104);
+        zshared::NetworkMonitorRecord r = zshared::NetworkMonitorRecord::fromBytes(bytes);
+        QCOMPARE(r.stationId(1), B);
+        QCOMPARE(r.flag(0, 1), QStringLiteral("1"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_NetworkMonitor)
+#include "tst_networkmonitor.moc"

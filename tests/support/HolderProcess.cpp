@@ -1,0 +1,47 @@
+#include "tests/support/HolderProcess.h"
+
+#include "tests/support/TestDataFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace ztest {
+
+HolderProcess::~HolderProcess()
+{
+    kill();
+}
+
+bool HolderProcess::start(const QStringList &arguments)
+{
+    kill();
+    m_process.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-test-holder")),
+                    arguments);
+    if (!m_process.waitForStarted(10000))
+        return false;
+    while (!m_process.canReadLine()) {
+        if (!m_process.waitForReadyRead(10000))
+            return false;
+    }
+    return m_process.readLine().trimmed() == "ready";
+}
+
+bool HolderProcess::holdBlock(const QString &name, int size)
+{
+    return start({QStringLiteral("block"), name, QString::number(size)});
+}
+
+bool HolderProcess::holdFile(const QString &path)
+{
+    return start({QStringLiteral("file"), path});
+}
+
+void HolderProcess::kill()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+}
+
+} // namespace ztest

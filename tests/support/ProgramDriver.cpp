@@ -1,0 +1,156 @@
+#include "tests/support/ProgramDriver.h"
+
+#include "tests/support/TestDataFolder.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QTest>
+
+#include <csignal>
+#include <sys/types.h>
+
+namespace ztest {
+
+ProgramDriver::ProgramDriver()
+{
+    m_server.listen(m_dir.filePath(QStringLiteral("driver")));
+    connect(&m_server, &QLocalServer::newConnection, this, &ProgramDriver::accept);
+}
+
+ProgramDriver::~ProgramDriver()
+{
+    // Programs that others started (a module from the console's button) are
+    // not children of the test: they end with it all the same.
+    const QString programs = QFileInfo(programPath(QStringLiteral("Zenta_Console"))).canonicalPath();
+    for (const Peer &peer : std::as_const(m_peers)) {
+        const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(peer.pid)).canonicalFilePath();
+        if (!exe.isEmpty() && QFileInfo(exe).canonicalPath() == programs)
+            ::kill(pid_t(peer.pid), SIGKILL);
+    }
+    for (QProcess *p : m_processes) {
+        if (p->state() != QProcess::NotRunning) {
+            p->kill();
+            p->waitForFinished(5000);
+        }
+        delete p;
+    }
+}
+
+QProcessEnvironment ProgramDriver::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("ZENTA_MESSAGE_LOG"), m_dir.filePath(QStringLiteral("messages.log")));
+    env.insert(QStringLiteral("ZENTA_UI_DRIVER"), m_server.fullServerName());
+    return env;
+}
+
+QProcess *ProgramDriver::start(const QString &program, const QString &workingFolder)
+{
+    auto *p = new QProcess;
+    p->setProcessEnvironment(environment());
+    p->setWorkingDirectory(workingFolder);
+    p->setProcessChannelMode(QProcess::ForwardedChannels);
+    p->start(programPath(program), {});
+    p->waitForStarted(10000);
+    m_processes << p;
+    return p;
+}
+
+void ProgramDriver::accept()
+{
+    while (QLocalSocket *socket = m_server.nextPendingConnection()) {
+        // The first line names the program: "hello <name> <pid>".
+        if (!socket->canReadLine())
+            socket->waitForReadyRead(5000);
+        const QList<QByteArray> hello = socket->readLine().trimmed().split(' ');
+        if (hello.size() == 3 && hello.at(0) == "hello")
+            m_peers.append(Peer{QString::fromUtf8(hello.at(1)), hello.at(2).toLongLong(), socket});
+    }
+}
+
+qint64 ProgramDriver::waitForProgram(const QString &programName, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    do {
+        for (auto it = m_peers.crbegin(); it != m_peers.crend(); ++it)
+            if (it->name == programName && it->socket->state() == QLocalSocket::ConnectedState)
+                return it->pid;
+        QTest::qWait(20);
+    } while (!deadline.hasExpired());
+    return 0;
+}
+
+QString ProgramDriver::command(qint64 pid, const QString &line, int timeoutMs)
+{
+    QLocalSocket *socket = nullptr;
+    for (const Peer &peer : std::as_const(m_peers))
+        if (peer.pid == pid)
+            socket = peer.socket;
+    if (!socket || socket->state() != QLocalSocket::ConnectedState)
+        return QString();
+    socket->write((line + QLatin1Char('\n')).toUtf8());
+    socket->flush();
+    QDeadlineTimer deadline(timeoutMs);
+    while (!socket->canReadLine() && !deadline.hasExpired())
+        socket->waitForReadyRead(50);
+    return QString::fromUtf8(socket->readLine()).trimmed();
+}
+
+QStringList ProgramDriver::messages() const
+{
+    QFile log(m_dir.filePath(QStringLiteral("messages.log")));
+    if (!log.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+bool ProgramDriver::waitForMessage(const QString &text, int timeoutMs) const
+{
+    QString logged = text;
+    logged.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    QDeadlineTimer deadline(timeoutMs);
+    do {
+        for (const QString &line : messages())
+            if (line.section(QLatin1Char('\t'), 1) == logged)
+                return true;
+        QTest::qWait(20);
+    } while (!deadline.hasExpired());
+    return false;
+}
+
+QList<qint64> runningProcesses(const QString &program)
+{
+    const QString exe = QFileInfo(programPath(program)).canonicalFilePath();
+    const QByteArray runtime = "XDG_RUNTIME_DIR=" + qgetenv("XDG_RUNTIME_DIR");
+    QList<qint64> pids;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() != exe)
+            continue;
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (!environ.open(QIODevice::ReadOnly))
+            continue;
+        if (environ.readAll().split('\0').contains(runtime)) {
+            // A process that has ended but not yet been collected is no longer running.
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z "))
+                continue;
+            pids << pid;
+        }
+    }
+    return pids;
+}
+
+QString processFolder(qint64 pid)
+{
+    return QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).canonicalFilePath();
+}
+
+} // namespace ztest

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QTemporaryDir>
+
+class QLocalSocket;
+
+namespace ztest {
+
+// Drives real programs of the suite from a test: starts them with a message
+// log and the test driver socket (see platform/ui/RemoteDriver.h), and sends
+// them commands ("click 1001", "key Escape", "window"). Programs that the
+// started ones start in turn inherit the same switches and connect too.
+class ProgramDriver : public QObject
+{
+    Q_OBJECT
+
+public:
+    ProgramDriver();
+    ~ProgramDriver() override;
+
+    // The environment a program of the test runs with (message log, driver).
+    QProcessEnvironment environment() const;
+    // Starts a built program (see programPath) in the working folder.
+    // The process object stays with the driver. Every program it started,
+    // and every one that said hello, is killed when the driver goes.
+    QProcess *start(const QString &program, const QString &workingFolder);
+
+    // Waits until a program of that name has said hello; the process id of
+    // the latest one that is still connected (0 when none came).
+    qint64 waitForProgram(const QString &programName, int timeoutMs = 15000);
+    // Sends one command to the program of that process and returns its
+    // answer ("" on timeout or when it is gone).
+    QString command(qint64 pid, const QString &line, int timeoutMs = 10000);
+
+    // The message boxes shown so far: "caption\ttext" lines, line breaks as "\n".
+    QStringList messages() const;
+    // Waits until a message with this text was shown.
+    bool waitForMessage(const QString &text, int timeoutMs = 15000) const;
+
+private:
+    void accept();
+
+    QTemporaryDir m_dir;
+    QLocalServer m_server;
+    struct Peer
+    {
+        QString name;
+        qint64 pid = 0;
+        QLocalSocket *socket = nullptr;
+    };
+    QList<Peer> m_peers;
+    QList<QProcess *> m_processes;
+};
+
+// Process ids of the running processes of a built program that belong to
+// this test (started with its runtime folder).
+QList<qint64> runningProcesses(const QString &program);
+// The current folder of a running process.
+QString processFolder(qint64 pid);
+
+} // namespace ztest

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QFile>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+namespace ztest {
+
+// Writes a small file (making its folder), optionally with these rights only.
+void writeFile(const QString &path, QFile::Permissions permissions = {});
+// Writes a shell script that may be run as a program; returns its path.
+QString writeScript(const QString &path, const QString &body);
+
+// Takes the addresses the desktop would open ("open" with the browser), in
+// place of the desktop: QDesktopServices::setUrlHandler(scheme, &catcher, "open").
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+} // namespace ztest
