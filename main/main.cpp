@@ -1,9 +1,9 @@
+#include "main/shell/CHalvexApp.h"
+
 #include "platform/ui/MessageBox.h"
 #include "shared/SuiteProgram.h"
-#include "shared/suite/ModuleStart.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
@@ -12,12 +12,12 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Zenta"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zenta"));
     zui::installResponderFromEnvironment();
-    // Started by the console only: the data folder comes from its block.
-    zshared::ModuleStart start(QStringLiteral("Zenta"));
-    if (!start.open())
+    CHalvexApp theApp;
+    if (!theApp.InitInstance(app.arguments().mid(1))) {
+        theApp.ExitInstance();
         return 1;
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Zenta"));
-    window.show();
-    return app.exec();
+    }
+    const int result = app.exec();
+    theApp.ExitInstance();
+    return result;
 }

@@ -171,6 +171,9 @@ void DataFolderSetup::writeSettings()
     keep(zset::InstallSettings::KeyInstallationId, QString());
     keep(zset::InstallSettings::KeyReportHeaderText, QStringLiteral("Zenta"));
     keep(zset::InstallSettings::KeyProductWebSite, QLatin1String(zset::InstallSettings::DefaultProductWebSite));
+    keep(zset::InstallSettings::KeyOnlineHelpPage, QLatin1String(zset::InstallSettings::DefaultOnlineHelpPage));
+    keep(zset::InstallSettings::KeyElectronicClaimsPage,
+         QLatin1String(zset::InstallSettings::DefaultElectronicClaimsPage));
     keep(zset::InstallSettings::KeyCreditCardProgram,
          QLatin1String(zset::InstallSettings::DefaultCreditCardProgram));
     keep(zset::InstallSettings::KeySendmailPath, QLatin1String(zset::InstallSettings::DefaultSendmailPath));

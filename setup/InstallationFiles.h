@@ -22,4 +22,13 @@ void installConsoleBackground(const QString &folder);
 // The picture itself (also for tests that need a console without a set-up).
 QImage consoleBackground(const QString &webSite);
 
+// The desktop's way to a patient profile: a MIME type for ".zta" files and a
+// desktop entry that opens them with the main program, in the user's data
+// folder of the desktop (dataHome: $XDG_DATA_HOME, normally ~/.local/share):
+// "mime/packages/zenta-profile.xml" and "applications/zenta-profile.desktop",
+// with the desktop's caches brought up to date where its tools are
+// installed. Rewritten at every run, so they name the program where it now
+// is. False when a file could not be written.
+bool installDesktopIntegration(const QString &zentaProgram, const QString &dataHome);
+
 } // namespace zsetup

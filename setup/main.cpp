@@ -3,9 +3,13 @@
 #include "platform/db/DbError.h"
 #include "setup/DataFolderSetup.h"
 
+#include "setup/InstallationFiles.h"
+
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QStandardPaths>
 #include <QTextStream>
 
 #include <cstdio>
@@ -72,6 +76,13 @@ int main(int argc, char **argv)
         if (parser.isSet(upgradeKey))
             setup.setUpgradePublicKey(parser.value(upgradeKey));
         setup.installFiles();
+        // Profile files opened from the desktop go to the main program
+        // installed beside this command.
+        const QString zenta = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Zenta"));
+        if (QFileInfo(zenta).isExecutable()
+            && !zsetup::installDesktopIntegration(
+                zenta, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)))
+            fprintf(stderr, "zenta-setup: the desktop entry for profile files could not be written\n");
         if (!parser.isSet(noPrompt) && setup.needsLogins()) {
             if (logins.adminUser.isEmpty())
                 logins.adminUser = ask(QStringLiteral("Administrator user name [admin]: "), false);

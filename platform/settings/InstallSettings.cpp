@@ -9,6 +9,8 @@ const char *const InstallSettings::KeyOfficeType = "Office/OfficeType";
 const char *const InstallSettings::KeyInstallationId = "Office/InstallationId";
 const char *const InstallSettings::KeyReportHeaderText = "Reports/ReportHeaderText";
 const char *const InstallSettings::KeyProductWebSite = "Web/ProductWebSite";
+const char *const InstallSettings::KeyOnlineHelpPage = "Web/OnlineHelpPage";
+const char *const InstallSettings::KeyElectronicClaimsPage = "Web/ElectronicClaimsPage";
 const char *const InstallSettings::KeyCreditCardProgram = "CreditCard/Program";
 const char *const InstallSettings::KeySendmailPath = "Mail/SendmailPath";
 const char *const InstallSettings::KeyUpgradeSetupProgram = "Upgrade/SetupProgram";
@@ -51,6 +53,16 @@ QString InstallSettings::reportHeaderText() const
 QString InstallSettings::productWebSite() const
 {
     return value(QLatin1String(KeyProductWebSite), QLatin1String(DefaultProductWebSite)).toString();
+}
+
+QString InstallSettings::onlineHelpPage() const
+{
+    return value(QLatin1String(KeyOnlineHelpPage), QLatin1String(DefaultOnlineHelpPage)).toString();
+}
+
+QString InstallSettings::electronicClaimsPage() const
+{
+    return value(QLatin1String(KeyElectronicClaimsPage), QLatin1String(DefaultElectronicClaimsPage)).toString();
 }
 
 QString InstallSettings::creditCardProgram() const

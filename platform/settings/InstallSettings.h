@@ -26,8 +26,14 @@ public:
     QString installationId() const;
     // The short text at the right end of every PDF report's title band.
     QString reportHeaderText() const;
-    // The product's web site, opened from the console.
+    // The product's web site, opened from the console, the main program's
+    // About box and its web button.
     QString productWebSite() const;
+    // The online help's entry page (".htm"; the same page ending in ".html"
+    // is tried when it cannot be opened).
+    QString onlineHelpPage() const;
+    // The electronic-claims page of the billing screens.
+    QString electronicClaimsPage() const;
     // The outside credit-card program the console starts.
     QString creditCardProgram() const;
     // The mail system's sendmail program that e-mail is handed to.
@@ -43,6 +49,8 @@ public:
     static const char *const KeyInstallationId;
     static const char *const KeyReportHeaderText;
     static const char *const KeyProductWebSite;
+    static const char *const KeyOnlineHelpPage;
+    static const char *const KeyElectronicClaimsPage;
     static const char *const KeyCreditCardProgram;
     static const char *const KeySendmailPath;
     static const char *const KeyUpgradeSetupProgram;
@@ -51,6 +59,8 @@ public:
     static constexpr const char *DefaultSendmailPath = "/usr/sbin/sendmail";
     static constexpr const char *DefaultUpgradeSetupProgram = "ZentaSetup.exe";
     static constexpr const char *DefaultProductWebSite = "https://www.zentasuite.com";
+    static constexpr const char *DefaultOnlineHelpPage = "https://www.zentasuite.com/orvo_help/index.htm";
+    static constexpr const char *DefaultElectronicClaimsPage = "https://www.zentasuite.com/eclaims.htm";
     // Where the credit-card program installs itself by default; an office
     // that runs it elsewhere sets its path here.
     static constexpr const char *DefaultCreditCardProgram = "C:\\Program Files\\X-Charge\\XCharge66.exe";

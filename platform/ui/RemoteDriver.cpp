@@ -123,6 +123,17 @@ private:
                 const QRect g = w->frameGeometry();
                 send(QStringLiteral("%1\t%2,%3,%4,%5").arg(w->windowTitle()).arg(g.x()).arg(g.y())
                          .arg(g.width()).arg(g.height()));
+            } else if (command == QLatin1String("close")) {
+                QPointer<QWidget> w = activeWindow();
+                if (!w) {
+                    send(QStringLiteral("none"));
+                    continue;
+                }
+                send(QStringLiteral("ok"));
+                QTimer::singleShot(0, this, [w] {
+                    if (w)
+                        w->close();
+                });
             } else {
                 send(QStringLiteral("error unknown command %1").arg(command));
             }

@@ -14,6 +14,8 @@ namespace zui {
 //                  typed into the widget that has the keyboard focus
 //   window         "<title>\t<x>,<y>,<width>,<height>" of the active
 //                  window (or the first visible one), "none" without one
+//   close          "ok", then the active window is closed as its close box
+//                  would close it; "none" without one
 //
 // Without the variable nothing happens. installResponderFromEnvironment()
 // calls this, so every program has it.

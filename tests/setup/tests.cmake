@@ -1,2 +1,3 @@
 zenta_test(tst_setup SOURCES tst_setup.cpp LIBS zenta_setup)
-add_dependencies(tst_setup zenta-setup)
+# The set-up registers the main program beside it for profile files.
+add_dependencies(tst_setup zenta-setup Zenta)

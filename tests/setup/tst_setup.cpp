@@ -18,6 +18,22 @@ static QString sqlite(const QString &db, const QString &sql)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The set-up command with the desktop's data folder of the user in dataHome
+// (it registers the profile files there).
+static void startSetup(QProcess &setup, const QString &dataHome, const QStringList &arguments)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    setup.setProcessEnvironment(env);
+    setup.start(ztest::programPath(QStringLiteral("zenta-setup")), arguments);
+}
+
+static QString readText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
 class tst_Setup : public QObject
 {
     Q_OBJECT
@@ -26,11 +42,12 @@ private slots:
     void commandMakesTheDataFolder()
     {
         QTemporaryDir dir;
+        QTemporaryDir dataHome;
         QProcess setup;
-        setup.start(ztest::programPath(QStringLiteral("zenta-setup")),
-                    {dir.path(), QStringLiteral("--admin-user"), QStringLiteral("Boss"),
-                     QStringLiteral("--admin-password"), QStringLiteral("B0ss-pw"),
-                     QStringLiteral("--user"), QStringLiteral("Desk"), QStringLiteral("--no-prompt")});
+        startSetup(setup, dataHome.path(),
+                   {dir.path(), QStringLiteral("--admin-user"), QStringLiteral("Boss"),
+                    QStringLiteral("--admin-password"), QStringLiteral("B0ss-pw"),
+                    QStringLiteral("--user"), QStringLiteral("Desk"), QStringLiteral("--no-prompt")});
         QVERIFY(setup.waitForFinished(60000));
         QCOMPARE(setup.exitCode(), 0);
         const QString out = QString::fromUtf8(setup.readAllStandardOutput());
@@ -48,6 +65,41 @@ private slots:
                                       QStringLiteral("SELECT Password1, Password2, Password3 FROM Configuration"));
         QVERIFY(config.startsWith(QStringLiteral("Boss|$argon2id$")));
         QVERIFY(!config.contains(QStringLiteral("B0ss-pw")));
+    }
+
+    void commandRegistersProfileFilesWithTheDesktop()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir dataHome;
+        QProcess setup;
+        startSetup(setup, dataHome.path(), {dir.path(), QStringLiteral("--no-prompt")});
+        QVERIFY(setup.waitForFinished(60000));
+        QCOMPARE(setup.exitCode(), 0);
+
+        const QString entry = readText(dataHome.filePath(QStringLiteral("applications/zenta-profile.desktop")));
+        QVERIFY(entry.contains(QStringLiteral("\nExec=") + QFileInfo(ztest::programPath(QStringLiteral("Zenta")))
+                                                               .absoluteFilePath() + QStringLiteral(" %f\n")));
+        QVERIFY(entry.contains(QStringLiteral("\nMimeType=application/x-zenta-profile;\n")));
+
+        // What the desktop makes of it: a profile file in any letter case is
+        // of the new type, and Zenta is the program that opens it.
+        const QString profile = dir.filePath(QStringLiteral("SMITH.ZTA"));
+        QFile f(profile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("Zenta Profile   ").leftJustified(26112, '\0'));
+        f.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
+        QProcess gio;
+        gio.setProcessEnvironment(env);
+        gio.start(QStringLiteral("gio"), {QStringLiteral("info"), QStringLiteral("-a"),
+                                          QStringLiteral("standard::content-type"), profile});
+        QVERIFY(gio.waitForFinished(10000));
+        QVERIFY(gio.readAllStandardOutput().contains("standard::content-type: application/x-zenta-profile"));
+        gio.start(QStringLiteral("gio"), {QStringLiteral("mime"), QStringLiteral("application/x-zenta-profile")});
+        QVERIFY(gio.waitForFinished(10000));
+        QVERIFY(QString::fromUtf8(gio.readAllStandardOutput())
+                    .contains(QStringLiteral("application/x-zenta-profile\u201d: zenta-profile.desktop")));
     }
 
     void patientTableColumnsInOrder()

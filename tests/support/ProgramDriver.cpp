@@ -48,13 +48,13 @@ QProcessEnvironment ProgramDriver::environment() const
     return env;
 }
 
-QProcess *ProgramDriver::start(const QString &program, const QString &workingFolder)
+QProcess *ProgramDriver::start(const QString &program, const QString &workingFolder, const QStringList &arguments)
 {
     auto *p = new QProcess;
     p->setProcessEnvironment(environment());
     p->setWorkingDirectory(workingFolder);
     p->setProcessChannelMode(QProcess::ForwardedChannels);
-    p->start(programPath(program), {});
+    p->start(programPath(program), arguments);
     p->waitForStarted(10000);
     m_processes << p;
     return p;

@@ -24,10 +24,11 @@ public:
 
     // The environment a program of the test runs with (message log, driver).
     QProcessEnvironment environment() const;
-    // Starts a built program (see programPath) in the working folder.
-    // The process object stays with the driver. Every program it started,
-    // and every one that said hello, is killed when the driver goes.
-    QProcess *start(const QString &program, const QString &workingFolder);
+    // Starts a built program (see programPath) in the working folder, with
+    // the given arguments. The process object stays with the driver. Every
+    // program it started, and every one that said hello, is killed when the
+    // driver goes.
+    QProcess *start(const QString &program, const QString &workingFolder, const QStringList &arguments = {});
 
     // Waits until a program of that name has said hello; the process id of
     // the latest one that is still connected (0 when none came).

@@ -1,0 +1,351 @@
+#include "main/shell/CHalvexApp.h"
+
+#include "main/shell/CDlgAbout.h"
+#include "main/shell/CDlgClock.h"
+#include "main/shell/CHalvexDoc.h"
+#include "main/shell/CHalvexView.h"
+#include "main/shell/CMainFrame.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/os/ProgramLaunch.h"
+#include "platform/os/SingleInstance.h"
+#include "platform/security/Password.h"
+#include "platform/settings/InstallSettings.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/dialogs/CDlgLogIn.h"
+#include "shared/dialogs/CDlgSplash.h"
+#include "shared/print/PrintLayout.h"
+#include "shared/suite/FolderContents.h"
+#include "shared/suite/ModuleStart.h"
+#include "shared/suite/NetworkFlags.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace {
+
+const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
+const QString StatisticsTemplate = QStringLiteral("FTPdata_DataBase.mdb");
+
+CHalvexApp *g_app = nullptr;
+
+// What reading a field of an empty table reports.
+constexpr unsigned long NoCurrentRecord = 0x800A0BCDUL;
+
+// The one row of Configuration; a table without a row is a database error.
+zdb::Recordset configurationRow(zdb::Database &db)
+{
+    zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
+    if (config.isEOF())
+        throw zdb::DbError(NoCurrentRecord, QStringLiteral(
+            "Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a "
+            "current record."));
+    return config;
+}
+
+} // namespace
+
+const char *const CHalvexApp::LevelAdministrator = "Administrator";
+const char *const CHalvexApp::LevelUser = "User";
+
+CHalvexApp::CHalvexApp()
+{
+    g_app = this;
+}
+
+CHalvexApp::~CHalvexApp()
+{
+    delete m_pClock;
+    delete m_pMainWnd;
+    delete m_pDocument;
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+CHalvexApp *CHalvexApp::instance()
+{
+    return g_app;
+}
+
+zshared::ReportRequestBlock *CHalvexApp::block() const
+{
+    return m_start ? &m_start->block() : nullptr;
+}
+
+CHalvexView *CHalvexApp::mainView() const
+{
+    return m_pMainWnd ? m_pMainWnd->GetActiveView() : nullptr;
+}
+
+bool CHalvexApp::InitInstance(const QStringList &arguments)
+{
+    // One main program per desktop user: a second start brings the first
+    // one's window to the front and ends, without a log-in.
+    m_instance = std::make_unique<zos::SingleInstance>(QStringLiteral("Zenta"));
+    if (!m_instance->isPrimary()) {
+        m_instance->askPrimaryToRaise();
+        return false;
+    }
+    connect(m_instance.get(), &zos::SingleInstance::raiseRequested, this, &CHalvexApp::BringToFront);
+
+    const QString startFolder = QDir::currentPath();
+    ReadStationId();
+
+    // The console's block names the data folder of the suite; it also
+    // makes it the current folder of every database routine.
+    m_start = std::make_unique<zshared::ModuleStart>(QStringLiteral("Zenta"));
+    if (!m_start->open())
+        return false;
+    m_strDataFolder = m_start->dataFolder();
+    if (m_start->block().dataFolder().isEmpty()) {
+        m_strDataFolder = startFolder;
+        m_start->block().setDataFolder(m_strDataFolder);
+    }
+    QCoreApplication::setOrganizationName(QStringLiteral("ORVO"));
+
+    try {
+        if (!LogIn())
+            return false;
+    } catch (const std::exception &) {
+        return false;
+    }
+
+    auto splash = std::make_unique<CDlgSplash>();
+    splash->Create();
+    splash->show();
+    splash->UpdateWindow();
+
+    try {
+        MakeStatisticsCopy();
+        IncrementUsageCount();
+    } catch (const std::exception &) {
+        return false;
+    }
+    EmptyReportFolder();
+
+    CreateMainWindow();
+
+    m_pClock = new CDlgClock;
+    m_pClock->Create();
+    m_pClock->show();
+    m_pClock->repaint();
+    splash.reset();
+    m_pMainWnd->showMaximized();
+    m_pMainWnd->repaint();
+
+    // A profile named on the command line (a profile file opened from the
+    // desktop) is imported once the main window stands; the program keeps
+    // running whatever the import makes of it.
+    const QStringList files = arguments.filter(QRegularExpression(QStringLiteral("^[^-]")));
+    for (const QString &file : files)
+        QTimer::singleShot(0, this, [this, file] { OpenDocumentFile(QFileInfo(file).absoluteFilePath()); });
+    return true;
+}
+
+void CHalvexApp::CreateMainWindow()
+{
+    m_pDocument = new CHalvexDoc;
+    m_pMainWnd = new CMainFrame(m_pDocument);
+    m_pDocument->OnNewDocument();
+    m_pMainWnd->InitialUpdateFrame();
+}
+
+void CHalvexApp::BringToFront()
+{
+    if (!m_pMainWnd || !m_pMainWnd->isVisible())
+        return;
+    if (m_pMainWnd->isMinimized())
+        m_pMainWnd->setWindowState((m_pMainWnd->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    m_pMainWnd->raise();
+    m_pMainWnd->activateWindow();
+}
+
+int CHalvexApp::ExitInstance()
+{
+    DeletePrintFonts();
+    // The statistics copy is made afresh at every start, uploaded or not.
+    if (!m_strStatisticsCopy.isEmpty())
+        QFile::remove(QDir(m_strDataFolder).filePath(m_strStatisticsCopy));
+    return 0;
+}
+
+bool CHalvexApp::LogIn()
+{
+    CDlgLogIn dialog;
+    dialog.m_strUserName.clear();
+    dialog.m_strPassword.clear();
+    dialog.m_strMessage = QStringLiteral("Enter user and password to login (case sensitive)");
+    QApplication::beep();
+    if (dialog.DoModal() != zui::IdOk)
+        return false;
+    // As often as the user likes; the dialog comes back with what was typed.
+    for (;;) {
+        const QString level = CheckLogin(dialog.m_strUserName, dialog.m_strPassword);
+        if (level == QLatin1String(LevelAdministrator) || level == QLatin1String(LevelUser))
+            return true;
+        zui::messageBox(QStringLiteral("Need a proper user name and password to login."));
+        if (dialog.DoModal() != zui::IdOk)
+            return false;
+    }
+}
+
+QString CHalvexApp::CheckLogin(const QString &userName, const QString &password)
+{
+    try {
+        zdb::Database db = zdb::Database::open(m_strDataFolder, MainDatabase);
+        zdb::Recordset config = configurationRow(db);
+        const auto column = [&config](const char *name) { return config.text(QLatin1String(name)); };
+
+        // Passwords are stored hashed: an empty stored password matches
+        // nothing, so an installation without logins lets nobody in.
+        QString level;
+        if (userName == column("Password1") && zsec::checkPassword(column("Password2"), password))
+            level = QLatin1String(LevelAdministrator);
+        if (level.isEmpty() && userName == column("Password3") && zsec::checkPassword(column("Password4"), password))
+            level = QLatin1String(LevelUser);
+        m_strErasePassword = column("Password10");
+        return level;
+    } catch (const zdb::DbError &e) {
+        zui::messageBox(zdb::ComErrorText(e));
+        zui::messageBox(QStringLiteral("Data base connection could not be establised"));
+        throw;
+    } catch (const std::exception &) {
+        zui::messageBox(
+            QStringLiteral("** Unhandled Exception in CheckLogin ***\nData base connection could not be establised"));
+        throw;
+    }
+}
+
+void CHalvexApp::IncrementUsageCount()
+{
+    try {
+        zdb::Database db = zdb::Database::open(m_strDataFolder, MainDatabase);
+        zdb::Transaction transaction(db);
+        zdb::Recordset config = configurationRow(db);
+        const QString count = config.text(QStringLiteral("Usage Count"));
+        if (!count.isEmpty()) {
+            config.setValue(QStringLiteral("Usage Count"), count.toLongLong() + 1);
+            config.update();
+        }
+        transaction.commit();
+    } catch (const zdb::DbError &e) {
+        zui::messageBox(zdb::ComErrorText(e));
+        zui::messageBox(QStringLiteral("** Error in SetCount ***"));
+        throw;
+    } catch (const std::exception &) {
+        zui::messageBox(QStringLiteral("** Unhandled Exception in SetCount ***"));
+        throw;
+    }
+}
+
+void CHalvexApp::MakeStatisticsCopy()
+{
+    m_strStatisticsCopy.clear();
+    const QString installationId = zset::InstallSettings(m_strDataFolder).installationId();
+    if (installationId.isEmpty())
+        return;
+    const QString name = QStringLiteral("FTP-") + installationId
+                         + QDate::currentDate().toString(QStringLiteral("-MM-dd-yyyy")) + QStringLiteral(".mdb");
+    QDir data(m_strDataFolder);
+    // Two starts on the same day make the same copy afresh.
+    data.remove(name);
+    if (QFile::copy(data.filePath(StatisticsTemplate), data.filePath(name)))
+        m_strStatisticsCopy = name;
+}
+
+void CHalvexApp::EmptyReportFolder()
+{
+    // Reports of an earlier run are not kept.
+    QDir data(m_strDataFolder);
+    const QString folder = data.filePath(QStringLiteral("PDFReport"));
+    if (!data.mkpath(QStringLiteral("PDFReport")) || !QFileInfo(folder).isDir()) {
+        zui::messageBox(QStringLiteral("Error in creating or emptying the PDFReport folder"));
+        return;
+    }
+    zshared::DeleteFolderContents(folder);
+}
+
+void CHalvexApp::ReadStationId()
+{
+    StationId = zshared::ReadStationId();
+}
+
+void CHalvexApp::WriteNetworkFlag(const QString &value)
+{
+    if (zshared::WriteNetworkFlag(m_strDataFolder, StationId, value) == zshared::NetworkMonitorFile::Access::Failed)
+        zui::messageBox(QStringLiteral("Error in getting NetworkFile info."));
+}
+
+void CHalvexApp::ReadNetworkFlag(QString &value)
+{
+    if (zshared::ReadNetworkFlag(m_strDataFolder, StationId, value) == zshared::NetworkMonitorFile::Access::Failed)
+        zui::messageBox(QStringLiteral("Error in getting NetworkFile info."));
+}
+
+bool CHalvexApp::CheckErasePassword(const QString &typed) const
+{
+    return zsec::checkPassword(m_strErasePassword, typed);
+}
+
+void CHalvexApp::OnAppAbout()
+{
+    CDlgAbout about(m_pMainWnd);
+    about.exec();
+}
+
+bool CHalvexApp::OpenHelpPage(const QString &page)
+{
+    if (zos::shellOpen(page))
+        return true;
+    if (page.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive) && zos::shellOpen(page + QLatin1Char('l')))
+        return true;
+    zui::messageBox(QStringLiteral("Help files were not found"));
+    return false;
+}
+
+void CHalvexApp::OnHelpLocal()
+{
+    OpenHelpPage(QDir(m_strDataFolder).filePath(QStringLiteral("orvo_help/index.htm")));
+}
+
+void CHalvexApp::OnHelpOnline()
+{
+    OpenHelpPage(zset::InstallSettings(m_strDataFolder).onlineHelpPage());
+}
+
+void CHalvexApp::OnAddPatientFromProfile()
+{
+    // The profile import's file dialog comes with the import itself.
+}
+
+void CHalvexApp::OnFileNew()
+{
+    // The single document stays as it is.
+    if (m_pDocument)
+        m_pDocument->OnNewDocument();
+}
+
+void CHalvexApp::OnFileOpen()
+{
+    const QString path = QFileDialog::getOpenFileName(m_pMainWnd, QStringLiteral("Open"), m_strDataFolder,
+                                                      QStringLiteral("All Files (*)"));
+    if (!path.isEmpty())
+        OpenDocumentFile(path);
+}
+
+void CHalvexApp::OpenDocumentFile(const QString &path)
+{
+    // The import never replaces the document: whatever it reports, the
+    // document, its title and the program stay as they are.
+    if (m_pDocument)
+        m_pDocument->OnOpenDocument(path);
+}

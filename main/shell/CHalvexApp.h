@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class CDlgClock;
+class CHalvexDoc;
+class CHalvexView;
+class CMainFrame;
+
+namespace zos {
+class SingleInstance;
+}
+namespace zshared {
+class ModuleStart;
+class ReportRequestBlock;
+}
+
+// The main program's application object: one instance per desktop user,
+// started by the console only. Its start-up joins the console's block,
+// logs the user in, makes the statistics copy, counts the start, empties
+// the report folder and opens the maximised main window with the clock
+// beside it. It keeps what every screen of the program takes from it: the
+// data folder, the workstation's identity, the record-erase password read
+// at log-in and the name of the statistics copy.
+class CHalvexApp : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Access levels CheckLogin returns.
+    static const char *const LevelAdministrator;
+    static const char *const LevelUser;
+
+    CHalvexApp();
+    ~CHalvexApp() override;
+
+    // The one application object of the process (nullptr before it is made).
+    static CHalvexApp *instance();
+
+    // The start-up, up to the shown main window. arguments: the command line
+    // without the program's name; a file named there is imported once the
+    // main window stands. False when the program is to end at once.
+    bool InitInstance(const QStringList &arguments);
+    // The clean-up when the program ends (also after a failed start-up).
+    int ExitInstance();
+
+    // The log-in loop of the start-up: the log-in dialog until a login
+    // matches, or false when the user cancels.
+    bool LogIn();
+    // The access level of a login: LevelAdministrator, LevelUser or empty.
+    // The user name is compared exactly (case and blanks count); the
+    // password against the stored hash. Reads the record-erase password as a
+    // side effect. A database error is told to the user and thrown on.
+    QString CheckLogin(const QString &userName, const QString &password);
+    // "Usage Count" + 1 (a NULL count stays NULL). Errors are told and thrown on.
+    void IncrementUsageCount();
+
+    // The statistics copy of this start ("FTP-" + InstallationId + the date
+    // + ".mdb"), made from "FTPdata_DataBase.mdb" when the installation has
+    // an identifier; the name stays empty when none is made.
+    void MakeStatisticsCopy();
+    // Creates "PDFReport" in the data folder and empties it; a failure is told
+    // and the start-up goes on.
+    void EmptyReportFolder();
+
+    // The change flags of the flag file for this workstation (see
+    // shared/suite/NetworkFlags.h). A file that cannot be read or written
+    // while held open is told with "Error in getting NetworkFile info.".
+    void ReadStationId();
+    void WriteNetworkFlag(const QString &value);
+    void ReadNetworkFlag(QString &value);
+
+    // True when typed is the record-erase password (the one stored when the
+    // user logged in or the accounts were last saved). An empty stored
+    // password matches nothing.
+    bool CheckErasePassword(const QString &typed) const;
+
+    // Commands of the menus and accelerators.
+    void OnAppAbout();
+    void OnHelpLocal();
+    void OnHelpOnline();
+    void OnAddPatientFromProfile();
+    void OnFileNew();
+    void OnFileOpen();
+    // Opens a file as the document: the profile import.
+    void OpenDocumentFile(const QString &path);
+
+    // Opens a page with the desktop, then the same page ending in ".html";
+    // "Help files were not found" when neither opens. True when one opened.
+    static bool OpenHelpPage(const QString &page);
+
+    QString dataFolder() const { return m_strDataFolder; }
+    void SetDataFolder(const QString &folder) { m_strDataFolder = folder; }
+    // The console's block (nullptr until the start-up joined it).
+    zshared::ReportRequestBlock *block() const;
+    QString statisticsCopyName() const { return m_strStatisticsCopy; }
+    CMainFrame *mainWindow() const { return m_pMainWnd; }
+    CHalvexDoc *document() const { return m_pDocument; }
+    // The document's first (and only) view, once the main window exists.
+    CHalvexView *mainView() const;
+
+    // This workstation's identity in the flag file.
+    QString StationId;
+    // The record-erase password as stored (hashed); empty until log-in.
+    QString m_strErasePassword;
+    // Set once the main view's start-up sequence has completed; a later
+    // initial update of the view then does nothing.
+    bool m_bViewStarted = false;
+
+private:
+    void CreateMainWindow();
+    void BringToFront();
+
+    QString m_strDataFolder;
+    QString m_strStatisticsCopy;
+    std::unique_ptr<zos::SingleInstance> m_instance;
+    std::unique_ptr<zshared::ModuleStart> m_start;
+    CHalvexDoc *m_pDocument = nullptr;
+    CMainFrame *m_pMainWnd = nullptr;
+    CDlgClock *m_pClock = nullptr;
+};

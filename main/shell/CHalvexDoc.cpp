@@ -1,0 +1,104 @@
+#include "main/shell/CHalvexDoc.h"
+
+#include "main/shell/CHalvexApp.h"
+#include "main/shell/CMainFrame.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/SendMail.h"
+
+namespace {
+
+const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
+
+QString dataFolder()
+{
+    CHalvexApp *app = CHalvexApp::instance();
+    return app ? app->dataFolder() : QString();
+}
+
+} // namespace
+
+CHalvexDoc::CHalvexDoc() = default;
+CHalvexDoc::~CHalvexDoc() = default;
+
+long CHalvexDoc::ReadCounter(const char *column)
+{
+    long result = -1;
+    try {
+        zdb::Database db = zdb::Database::open(dataFolder(), MainDatabase);
+        zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
+        if (!config.isEOF())
+            result = long(config.value(QLatin1String(column)).toLongLong());
+    } catch (const zdb::DbError &e) {
+        zui::messageBox(zdb::ComErrorText(e));
+        result = -1;
+    } catch (const std::exception &) {
+        zui::messageBox(QStringLiteral("** Unhandled Exception in GetCount ***"));
+        result = -1;
+    }
+    return result;
+}
+
+void CHalvexDoc::WriteCounter(const char *column, long value)
+{
+    try {
+        zdb::Database db = zdb::Database::open(dataFolder(), MainDatabase);
+        zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
+        if (config.isEOF())
+            return;
+        config.setValue(QLatin1String(column), qint64(value));
+        config.update();
+    } catch (const zdb::DbError &e) {
+        zui::messageBox(zdb::ComErrorText(e));
+    } catch (const std::exception &) {
+        zui::messageBox(QStringLiteral("** Unhandled Exception in SetCount ***"));
+    }
+}
+
+long CHalvexDoc::GetPatientCount()
+{
+    return ReadCounter("nNumber of Patients");
+}
+
+void CHalvexDoc::SetPatientCount(long value)
+{
+    WriteCounter("nNumber of Patients", value);
+}
+
+long CHalvexDoc::GetInvoiceCount()
+{
+    return ReadCounter("nNumber of Invoices");
+}
+
+void CHalvexDoc::SetInvoiceCount(long value)
+{
+    WriteCounter("nNumber of Invoices", value);
+}
+
+int CHalvexDoc::SendMail(const QStringList *recipients, const QString &subject, const QString &body,
+                         const QString &senderAddress, const QString &senderName)
+{
+    CHalvexApp *app = CHalvexApp::instance();
+    return zshared::SendMail(dataFolder(), recipients ? *recipients : QStringList(), subject, body, senderAddress,
+                             senderName, {}, app ? app->mainWindow() : nullptr);
+}
+
+bool CHalvexDoc::OnNewDocument()
+{
+    return true;
+}
+
+bool CHalvexDoc::OnOpenDocument(const QString &path)
+{
+    // The profile import (reading the file, checking the record with the
+    // user, adding the patient) comes with the import itself.
+    Q_UNUSED(path);
+    return false;
+}
+
+void CHalvexDoc::OnCloseDocument()
+{
+    // The document holds nothing to write or release.
+}

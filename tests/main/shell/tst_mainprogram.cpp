@@ -1,0 +1,206 @@
+// The real main program, started the way the console starts it: under the
+// console's shared block, in the data folder, with unattended logins.
+
+#include "platform/settings/InstallSettings.h"
+#include "shared/suite/ReportRequestBlock.h"
+#include "tests/support/HolderProcess.h"
+#include "tests/support/IsolatedRuntime.h"
+#include "tests/support/ProgramDriver.h"
+#include "tests/support/TestDataFolder.h"
+#include "tests/support/TestFiles.h"
+
+#include <QDate>
+#include <QDir>
+#include <QProcess>
+#include <QTest>
+
+using zshared::ReportRequestBlock;
+using ztest::TestLogins;
+
+namespace {
+
+const QString Zenta = QStringLiteral("Zenta");
+
+QString sqlite(const QString &db, const QString &sql)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {db, sql});
+    p.waitForFinished(10000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+QString usageCount(const ztest::TestDataFolder &data)
+{
+    return sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                  QStringLiteral("SELECT \"Usage Count\" FROM Configuration"));
+}
+
+QString login(const QString &user, const QString &password)
+{
+    return user + QLatin1Char(':') + password;
+}
+
+// The console as the modules see it: its block, held by another process.
+struct Console
+{
+    ztest::IsolatedRuntime runtime;
+    ztest::HolderProcess holder;
+    bool up = false;
+
+    Console() { up = holder.holdBlock(QLatin1String(ReportRequestBlock::Name), ReportRequestBlock::Size); }
+};
+
+// The main window's title once it is the active window ("" when it did not come).
+QString mainWindowTitle(ztest::ProgramDriver &driver, qint64 pid)
+{
+    QString title;
+    QTest::qWaitFor([&] {
+        title = driver.command(pid, QStringLiteral("window")).section(QLatin1Char('\t'), 0, 0);
+        return title.startsWith(QStringLiteral("Zenta ("));
+    }, 20000);
+    return title;
+}
+
+QStringList statisticsCopies(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("FTP-*")}, QDir::Files);
+}
+
+} // namespace
+
+class tst_MainProgram : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { qunsetenv("ZENTA_LOGIN"); }
+
+    void goodLoginAfterWrongOnesOpensTheMainWindow_data()
+    {
+        QTest::addColumn<int>("officeType");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("surgical office") << 1 << QStringLiteral("Zenta (Surgical Medical Office)");
+        QTest::newRow("general office") << 2 << QStringLiteral("Zenta (General Medical Office)");
+    }
+    void goodLoginAfterWrongOnesOpensTheMainWindow()
+    {
+        QFETCH(int, officeType);
+        QFETCH(QString, title);
+        Console console;
+        QVERIFY(console.up);
+        ztest::TestDataFolder data;
+        const QString folder = QDir(data.path()).canonicalPath();
+        zset::InstallSettings(folder).setValue(QLatin1String(zset::InstallSettings::KeyOfficeType), officeType);
+        sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+               QStringLiteral("UPDATE Configuration SET \"Usage Count\" = 7"));
+        // Reports of an earlier run, nested and read-only among them.
+        ztest::writeFile(data.filePath(QStringLiteral("PDFReport/invoice.pdf")));
+        ztest::writeFile(data.filePath(QStringLiteral("PDFReport/old/profile.pdf")), QFile::ReadOwner);
+        ztest::writeFile(data.filePath(QStringLiteral("PDFReport/locked.zta")), QFile::ReadOwner);
+
+        // Names and passwords are exact: case counts.
+        qputenv("ZENTA_LOGIN", (QStringList{login(TestLogins::AdminUser.toUpper(), TestLogins::AdminPassword),
+                                            login(TestLogins::User, TestLogins::UserPassword.toLower()),
+                                            login(TestLogins::User, TestLogins::UserPassword)}
+                                    .join(QLatin1Char('\n')))
+                                   .toUtf8());
+        ztest::ProgramDriver driver;
+        driver.start(Zenta, folder);
+        const qint64 pid = driver.waitForProgram(Zenta);
+        QVERIFY(pid);
+        QCOMPARE(mainWindowTitle(driver, pid), title);
+
+        QCOMPARE(driver.messages(),
+                 QStringList(2, QStringLiteral("Zenta\tNeed a proper user name and password to login.")));
+        QCOMPARE(usageCount(data), QStringLiteral("8"));
+        QVERIFY(QFileInfo(data.filePath(QStringLiteral("PDFReport"))).isDir());
+        QCOMPARE(QDir(data.filePath(QStringLiteral("PDFReport"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+        // Without an installation identifier there is no statistics copy.
+        QCOMPARE(statisticsCopies(folder), QStringList());
+        // A block without a data folder gets the program's own.
+        ReportRequestBlock block;
+        QCOMPARE(block.open(), ReportRequestBlock::Result::Ok);
+        QCOMPARE(block.dataFolder(), folder);
+    }
+
+    void cancelledLoginEndsTheProgram()
+    {
+        Console console;
+        QVERIFY(console.up);
+        ztest::TestDataFolder data;
+        qputenv("ZENTA_LOGIN", login(QStringLiteral("nobody"), QStringLiteral("nothing")).toUtf8());
+        ztest::ProgramDriver driver;
+        QProcess *zenta = driver.start(Zenta, data.path());
+        QVERIFY(zenta->waitForFinished(20000));
+        QCOMPARE(driver.messages(), QStringList{QStringLiteral("Zenta\tNeed a proper user name and password to login.")});
+        QCOMPARE(usageCount(data), QStringLiteral("0"));
+    }
+
+    void statisticsCopyLivesWhileTheProgramRuns()
+    {
+        Console console;
+        QVERIFY(console.up);
+        ztest::TestDataFolder data;
+        const QString folder = QDir(data.path()).canonicalPath();
+        zset::InstallSettings(folder).setValue(QLatin1String(zset::InstallSettings::KeyInstallationId),
+                                               QStringLiteral("TEST42"));
+        qputenv("ZENTA_LOGIN", login(TestLogins::AdminUser, TestLogins::AdminPassword).toUtf8());
+        ztest::ProgramDriver driver;
+        QProcess *zenta = driver.start(Zenta, folder);
+        const qint64 pid = driver.waitForProgram(Zenta);
+        QVERIFY(!mainWindowTitle(driver, pid).isEmpty());
+        QCOMPARE(statisticsCopies(folder),
+                 QStringList{QStringLiteral("FTP-TEST42") + QDate::currentDate().toString(QStringLiteral("-MM-dd-yyyy"))
+                             + QStringLiteral(".mdb")});
+
+        QCOMPARE(driver.command(pid, QStringLiteral("close")), QStringLiteral("ok"));
+        QVERIFY(zenta->waitForFinished(20000));
+        QCOMPARE(zenta->exitCode(), 0);
+        QCOMPARE(statisticsCopies(folder), QStringList());
+    }
+
+    void secondStartHandsOverWithoutALogin()
+    {
+        Console console;
+        QVERIFY(console.up);
+        ztest::TestDataFolder data;
+        qputenv("ZENTA_LOGIN", (QStringList{login(TestLogins::AdminUser, TestLogins::AdminPassword),
+                                            login(TestLogins::AdminUser, TestLogins::AdminPassword)}
+                                    .join(QLatin1Char('\n')))
+                                   .toUtf8());
+        ztest::ProgramDriver driver;
+        driver.start(Zenta, data.path());
+        const qint64 first = driver.waitForProgram(Zenta);
+        QVERIFY(!mainWindowTitle(driver, first).isEmpty());
+        QCOMPARE(usageCount(data), QStringLiteral("1"));
+
+        QProcess *second = driver.start(Zenta, data.path());
+        QVERIFY(second->waitForFinished(20000));
+        QCOMPARE(usageCount(data), QStringLiteral("1"));
+        QCOMPARE(driver.messages(), QStringList());
+        QVERIFY(ztest::runningProcesses(Zenta).contains(first));
+    }
+
+    void profileOnTheCommandLineKeepsTheProgramRunning()
+    {
+        Console console;
+        QVERIFY(console.up);
+        ztest::TestDataFolder data;
+        QTemporaryDir elsewhere;
+        const QString profile = elsewhere.filePath(QStringLiteral("patient.zta"));
+        ztest::writeFile(profile);
+        qputenv("ZENTA_LOGIN", login(TestLogins::User, TestLogins::UserPassword).toUtf8());
+        ztest::ProgramDriver driver;
+        QProcess *zenta = driver.start(Zenta, data.path(), {profile});
+        const qint64 pid = driver.waitForProgram(Zenta);
+        QVERIFY(!mainWindowTitle(driver, pid).isEmpty());
+        // Still there once the file has been handed to the import (it is
+        // handed over before the program answers its first command).
+        QVERIFY(!mainWindowTitle(driver, pid).isEmpty());
+        QCOMPARE(zenta->state(), QProcess::Running);
+    }
+};
+
+QTEST_MAIN(tst_MainProgram)
+#include "tst_mainprogram.moc"
