@@ -35,6 +35,18 @@ function(zenta_folder_library name)
   endif()
   list(FILTER srcs EXCLUDE REGEX "/main[.]cpp$")
   zenta_library(${name} SOURCES ${srcs} ${Z_EXTRA} LIBS ${Z_LIBS})
+  # A file added to the folder must be scanned by moc even in a build that
+  # already ran it; moc's step only looks again at files it knew, so a
+  # changed list of files makes it run afresh.
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_files.txt)
+  set(old_list "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} old_list)
+  endif()
+  if(NOT old_list STREQUAL "${srcs}")
+    file(WRITE ${list_file} "${srcs}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
+  endif()
 endfunction()
 
 # zenta_program(name SOURCES ... LIBS ...)
