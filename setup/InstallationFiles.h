@@ -22,6 +22,13 @@ void installConsoleBackground(const QString &folder);
 // The picture itself (also for tests that need a console without a set-up).
 QImage consoleBackground(const QString &webSite);
 
+// "zenta_bkg.bmp": the main program's header, with the pictures of its
+// caption-less buttons (Patient, Billing, Send Mail, Start Word, Group Mail,
+// Print, Administration, Web, Help, Close) where the main view lays them.
+void installMainViewHeader(const QString &folder);
+// The picture itself.
+QImage mainViewHeader();
+
 // The desktop's way to a patient profile: a MIME type for ".zta" files and a
 // desktop entry that opens them with the main program, in the user's data
 // folder of the desktop (dataHome: $XDG_DATA_HOME, normally ~/.local/share):

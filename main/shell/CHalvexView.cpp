@@ -1,21 +1,396 @@
 #include "main/shell/CHalvexView.h"
 
+#include "main/billing/CFormCharges.h"
+#include "main/billing/CFormChargesCompany.h"
+#include "main/billing/CFormFinance.h"
+#include "main/billing/CFormHCFA.h"
+#include "main/billing/CFormQuotes.h"
+#include "main/office/CFormGeneral.h"
+#include "main/office/CFormMail.h"
+#include "main/office/CFormMailAll.h"
+#include "main/office/CFormPersonal.h"
+#include "main/office/CFromContact.h"
+#include "main/patients/CDlgAppointmentHistory.h"
+#include "main/patients/CFormPatienInformation.h"
+#include "main/patients/CFormProfile.h"
+#include "main/patients/CFormVisitInfo.h"
+#include "main/patients/CFormVisitInfoModule.h"
+#include "main/shell/CFTPthread.h"
+#include "main/shell/CHalvexApp.h"
 #include "main/shell/CHalvexDoc.h"
+#include "main/shell/CHostedForm.h"
+#include "main/shell/CMainFrame.h"
+#include "main/shell/FindProfileFiles.h"
 
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/os/ProgramLaunch.h"
+#include "platform/security/Password.h"
+#include "platform/settings/InstallSettings.h"
+#include "platform/ui/DialogBuilder.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/controls/CImageButton.h"
+#include "shared/controls/CMultiColumnCombo.h"
+#include "shared/dialogs/CDlgLogIn.h"
+#include "shared/dialogs/CDlgProgress.h"
+#include "shared/dialogs/CDlgUserAccounts.h"
+#include "shared/suite/LoadBitmapFile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRadialGradient>
+#include <QScreen>
+#include <QSet>
+#include <QTimer>
+
+using zshared::CImageButton;
+using zui::ControlKind;
+
+namespace {
+
+const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
+const QString SelectPatientFirst = QStringLiteral("Please select a patient first");
+
+// Template 101. Only the three patient selectors are used; the rest stays hidden.
+const zui::DialogResource View101{
+    101, QString(), 511, 290,
+    {
+        {-1, ControlKind::Static, QStringLiteral("By name:"), 190, 14, 28, 8, zui::Hidden},
+        {1091, ControlKind::ComboBox, QString(), 220, 12, 117, 120},
+        {-1, ControlKind::Static, QStringLiteral("By ID:"), 190, 32, 28, 8, zui::Hidden},
+        {1092, ControlKind::ComboBox, QString(), 220, 31, 53, 120},
+        {-1, ControlKind::Static, QStringLiteral("By SSN:"), 275, 32, 25, 8, zui::Hidden},
+        {1093, ControlKind::ComboBox, QString(), 277, 31, 60, 120},
+        {-1, ControlKind::OutlookBar, QString(), 0, 80, 60, 210, zui::Hidden},
+    }};
+
+// The view's buttons: command, rectangle (left, top, right, bottom, in
+// pixels) and tooltip. The category, web, help and close buttons have no
+// caption: the header picture shows what they are.
+struct ButtonResource
+{
+    int command;
+    int left, top, right, bottom;
+    const char *tip;
+};
+const ButtonResource Buttons[] = {
+    {CHalvexView::ID_PATIENT, 15, 30, 60, 70,
+     "Patient Information...\nVisit History...\nProgress Notes...\nPrice Quote...\nAppointment History..."},
+    {CHalvexView::ID_BILLING, 65, 30, 110, 70,
+     "Billing Information\nInsurance & Finance...\nInvoice(cash)...\nInvoice(Insurance)...\nHCFA 1500...\nE-Claim..."},
+    {CHalvexView::ID_SENDMAIL, 115, 30, 160, 70, "Send Mail..."},
+    {CHalvexView::ID_STARTWORD, 165, 30, 210, 70, "Start MS Word..."},
+    {CHalvexView::ID_GROUPMAIL, 215, 30, 260, 70, "Group Mail\nSend mail to various selected groups..."},
+    {CHalvexView::ID_PRINT, 265, 30, 310, 70, "Print\nPrint Profile...\nPrint Label..."},
+    {CHalvexView::ID_ADMINISTRATION, 530, 5, 635, 45, "Administration and setup for Zenta..."},
+    {CHalvexView::ID_WEB, 550, 47, 655, 80, "Connect to web and recieve the latest upgrades..."},
+    {CHalvexView::ID_HELP, 512, 90, 577, 120, "Help"},
+    {CHalvexView::ID_CLOSE, 592, 90, 657, 120, "Close"},
+};
+const int SubButtonLefts[CHalvexView::SubButtonCount] = {22, 112, 202, 292, 382, 472};
+
+// The sub-buttons' captions (and tooltips where they differ) by category.
+struct SubButtonRow
+{
+    int category;
+    const char *captions[CHalvexView::SubButtonCount];
+    const char *tips[CHalvexView::SubButtonCount];
+    int enabledAfterChoice;   // sub-buttons enabled again once one was pressed
+};
+const SubButtonRow SubButtons[] = {
+    {CHalvexView::ID_PATIENT,
+     {"Patient Information", "Visit History", "Progress Notes", "Price Quotes", "Appointment History", ""}, {}, 5},
+    {CHalvexView::ID_BILLING,
+     {"Ins./Fin. Information", "Invoice (cash)", "Invoice (Insurance)", "HCFA 1500", "E-Claims", ""},
+     {"Insrance & Finance Information"}, 5},
+    {CHalvexView::ID_GROUPMAIL, {"Full List", "State", "City", "Zip Code", "Referral", ""}, {}, 6},
+    {CHalvexView::ID_PRINT, {"Print Profile", "Print Label", "", "", "", ""}, {}, 2},
+    {CHalvexView::ID_ADMINISTRATION,
+     {"Login Setup", "General Setup", "Employee Information", "Contact Information", "", ""}, {}, 4},
+};
+
+const SubButtonRow *subButtonRow(int category)
+{
+    for (const SubButtonRow &row : SubButtons)
+        if (row.category == category)
+            return &row;
+    return nullptr;
+}
+
+// Where each screen stands below the header (x, width, height; the top is
+// the header's height) and how it is treated.
+struct ScreenResource
+{
+    int x, width, height;
+    bool adjustLayout;      // AdjustLayout after placing
+    bool patientBound;      // SetupID with the current patient
+    bool needsPatient;      // refused without a patient
+};
+const ScreenResource Screens[CHalvexView::ScreenCount + 1] = {
+    {},
+    {5, 600, 450, false, true, false},   // patient information (empty for a new patient)
+    {5, 650, 475, true, true, true},     // visit history
+    {5, 650, 475, true, true, true},     // progress notes
+    {5, 650, 475, true, true, true},     // price quotes
+    {5, 650, 475, true, true, false},    // cash invoice (reached from Billing only)
+    {5, 650, 475, true, true, false},    // insurance invoice (reached from Billing only)
+    {5, 640, 450, true, true, true},     // insurance and finance
+    {0, 0, 0, false, true, false},       // profile: never shown
+    {5, 650, 475, false, true, true},    // send mail
+    {5, 650, 475, false, false, false},  // group mail
+    {5, 650, 475, true, false, false},   // general setup
+    {5, 650, 475, true, false, false},   // employees
+    {5, 650, 475, true, false, false},   // contacts
+    {-20, 770, 0, false, true, false},   // HCFA 1500 claim: down to 90 pixels above the screen's bottom
+};
+
+// The editable screens, in the order they are asked to save their changes.
+const CHalvexView::Screen EditableScreens[] = {CHalvexView::PatientInformation, CHalvexView::Finance,
+                                               CHalvexView::VisitInfo, CHalvexView::VisitInfoModule,
+                                               CHalvexView::Charges, CHalvexView::ChargesCompany};
+// The screens that load the patient when it changes while they are shown.
+const CHalvexView::Screen PatientScreens[] = {
+    CHalvexView::PatientInformation, CHalvexView::Finance, CHalvexView::Quotes, CHalvexView::Charges,
+    CHalvexView::ChargesCompany, CHalvexView::HCFA, CHalvexView::VisitInfo, CHalvexView::VisitInfoModule,
+    CHalvexView::Mail};
+
+// The picture stretched over the whole view (below the header): a quiet
+// light surface the screens stand on.
+QPixmap backgroundPicture()
+{
+    QImage image(196, 163, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient g(0, 0, 0, image.height());
+    g.setColorAt(0, QColor(222, 233, 237));
+    g.setColorAt(1, QColor(243, 246, 247));
+    p.fillRect(image.rect(), g);
+    QRadialGradient light(QPointF(150, 30), 170);
+    light.setColorAt(0, QColor(255, 255, 255, 90));
+    light.setColorAt(1, QColor(255, 255, 255, 0));
+    p.fillRect(image.rect(), light);
+    p.end();
+    return QPixmap::fromImage(image);
+}
+
+QString dataFolder()
+{
+    CHalvexApp *app = CHalvexApp::instance();
+    return app ? app->dataFolder() : QDir::currentPath();
+}
+
+// The first row whose cell is exactly text; -1 when none.
+int findExact(const CMultiColumnCombo *combo, int column, const QString &text)
+{
+    for (int row = 0, n = combo->GetRowCount(); row < n; ++row)
+        if (combo->GetCellText(row, column) == text)
+            return row;
+    return -1;
+}
+
+void showDatabaseError(const std::exception &error)
+{
+    if (const auto *db = dynamic_cast<const zdb::DbError *>(&error))
+        zui::messageBox(zdb::ComErrorText(*db));
+}
+
+} // namespace
 
 CHalvexView::CHalvexView(CHalvexDoc *document, QWidget *parent)
     : QWidget(parent)
     , m_pDocument(document)
+    , m_background(backgroundPicture())
 {
+    // The header is an installation file of the data folder.
+    if (!zshared::LoadBitmapFile(QDir(dataFolder()).filePath(QStringLiteral("zenta_bkg.bmp")), &m_header))
+        m_header = QPixmap();
 }
 
-CHalvexView::~CHalvexView() = default;
+CHalvexView::~CHalvexView()
+{
+    // Stops the upload thread (a transfer in progress is abandoned).
+    delete m_pThread;
+    m_pThread = nullptr;
+}
+
+// ---- start-up
 
 void CHalvexView::OnInitialUpdate()
 {
+    CHalvexApp *app = CHalvexApp::instance();
+    if (!app || app->m_bViewStarted)
+        return;
+    if (!m_bLayoutBuilt) {
+        BuildLayout();
+        m_bLayoutBuilt = true;
+    }
+    try {
+        FillPatientList(QString());
+        RemoveDuplicateDescriptions();
+        ReadEmployees();
+        currentPatientId.clear();
+        OnCategory(ID_PATIENT);
+        QStringList names;
+        bool found = false;
+        if (FindProfileFiles(dataFolder(), &names, &found))
+            SetTimer(ID_TIMER_PROFILE_FILES, 1);
+        app->WriteNetworkFlag(QStringLiteral("0"));
+        ReadFtpConfig();
+        StartUpload();
+        app->m_bViewStarted = true;
+    } catch (const std::exception &) {
+        zui::messageBox(QStringLiteral("Error in mainview in initial"));
+    }
+}
+
+void CHalvexView::BuildLayout()
+{
+    zui::DialogBuilder::build(this, View101);
+    setMinimumSize(0, 0);
+
+    const auto makeSelector = [this](int id, int columns, std::initializer_list<int> widths, bool splitAtTab,
+                                     const QRect &place) {
+        auto *combo = new CMultiColumnCombo;
+        combo->m_nColumns = columns;
+        int i = 0;
+        for (int w : widths)
+            combo->m_colWidths[i++] = w;
+        combo->Init(id, this, splitAtTab);
+        QFont semibold = combo->font();
+        semibold.setWeight(QFont::DemiBold);
+        combo->setFont(semibold);
+        combo->setGeometry(place.x(), place.y(), place.width(), combo->sizeHint().height());
+        combo->raise();
+        combo->show();
+        return combo;
+    };
+    m_pByName = makeSelector(IDC_BYNAME, 3, {250, 110, 130}, true, QRect(330, 20, 175, 0));
+    m_pById = makeSelector(IDC_BYID, 1, {100}, false, QRect(330, 50, 80, 0));
+    m_pBySsn = makeSelector(IDC_BYSSN, 1, {120}, false, QRect(415, 50, 90, 0));
+    const auto chosen = [](int code) {
+        return code == CMultiColumnCombo::CbnSelChange || code == CMultiColumnCombo::CbnSelEndOk;
+    };
+    connect(m_pByName, &CMultiColumnCombo::command, this, [this, chosen](int code) {
+        if (chosen(code))
+            OnSelectName();
+    });
+    connect(m_pById, &CMultiColumnCombo::command, this, [this, chosen](int code) {
+        if (chosen(code))
+            OnSelectIdOrSsn(m_pById, 0);
+    });
+    connect(m_pBySsn, &CMultiColumnCombo::command, this, [this, chosen](int code) {
+        if (chosen(code))
+            OnSelectIdOrSsn(m_pBySsn, 1);
+    });
+    CreateButtons();
+}
+
+void CHalvexView::CreateButtons()
+{
+    const auto make = [this](int command, const QRect &rect, const QString &tip) {
+        auto *b = new CImageButton(this);
+        b->Create(QString(), CImageButton::BsCheckBox, rect, this, command);
+        b->SetHoverCursor(130);
+        b->SetTransparent(false);
+        b->SetTipText(tip);
+        connect(b, &QAbstractButton::clicked, this, [this, command] { OnCommand(command); });
+        m_buttons.insert(command, b);
+        return b;
+    };
+    for (const ButtonResource &r : Buttons)
+        make(r.command, QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)), QLatin1String(r.tip));
+    for (int i = 0; i < SubButtonCount; ++i) {
+        CImageButton *b = make(ID_SUB1 + i, QRect(SubButtonLefts[i], 90, 85, 30), QString());
+        b->SetFontSize(12);
+        b->SetBold(true);
+        b->setEnabled(false);
+    }
+    // The help button lies over the sixth sub-button, which never has a caption.
+    m_buttons.value(ID_HELP)->raise();
+}
+
+void CHalvexView::ReadEmployees()
+{
+    try {
+        zdb::Database db = zdb::Database::open(dataFolder(), MainDatabase);
+        zdb::Recordset rows = db.openTable(QStringLiteral("Employees"));
+        EmployeeList.RemoveAll();
+        for (rows.moveFirst(); !rows.isEOF(); rows.moveNext())
+            EmployeeList.AddRow(rows);
+    } catch (const zdb::DbError &e) {
+        zui::messageBox(zdb::ComErrorText(e));
+        zui::messageBox(QStringLiteral("Error in Employee data base (MainView)"));
+        throw;
+    } catch (const std::exception &) {
+        zui::messageBox(QStringLiteral("Unhandle exceptions - Error in Employee data base (MainView)-"));
+        throw;
+    }
+}
+
+void CHalvexView::RemoveDuplicateDescriptions()
+{
+    // Of several rows with the same description the first stays; a row
+    // without one (empty text) goes; NULL ones are left alone.
+    try {
+        zdb::Database db = zdb::Database::open(dataFolder(), MainDatabase);
+        for (const QString &table : {QStringLiteral("Procedures"), QStringLiteral("ConsultationReason")}) {
+            zdb::Recordset rows = db.openTable(table, QStringLiteral("Description"));
+            QSet<QString> seen;
+            for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
+                if (rows.isNull(QStringLiteral("Description")))
+                    continue;
+                const QString description = rows.text(QStringLiteral("Description"));
+                if (description.isEmpty() || seen.contains(description))
+                    rows.deleteCurrent();
+                else
+                    seen.insert(description);
+            }
+        }
+    } catch (const std::exception &e) {
+        showDatabaseError(e);
+        zui::messageBox(QStringLiteral("Unhandle exceptions - checking the procedures (MainView)"));
+        throw;
+    }
+}
+
+void CHalvexView::ReadFtpConfig()
+{
+    m_ftp = zshared::FtpSettings::ReadFtpConfig(dataFolder());
+}
+
+void CHalvexView::StartUpload()
+{
+    if (m_pThread)
+        return;
+    CHalvexApp *app = CHalvexApp::instance();
+    const QString copyName = app ? app->statisticsCopyName() : QString();
+    m_pThread = new CFTPthread(dataFolder(), m_ftp.HostName, m_ftp.UserName, m_ftp.PassWord, m_ftp.Directory,
+                               copyName, m_ftp.Home, this);
+    connect(m_pThread, &CFTPthread::connected, this, [this] { m_ftpProgress = 1; });
+    connect(m_pThread, &CFTPthread::uploaded, this, [this] { uploadDue = 0; });
+    connect(m_pThread, &CFTPthread::failed, this,
+            [this] { SetTimer(CFTPthread::RetryTimerId, CFTPthread::RetryPeriodMs); });
+    m_pThread->CreateThread();
+    uploadDue = CFTPthread::IsUploadDue(copyName, m_ftp.LastDownLoadDate, QDateTime::currentDateTime()) ? 1 : 0;
+    m_ftpProgress = 0;
+    m_pThread->PostThreadMessage(CFTPthread::WM_FTP_UPLOAD, uploadDue);
+}
+
+// ---- drawing and printing
+
+void CHalvexView::paintEvent(QPaintEvent *)
+{
+    // Without its header the view keeps the window's own background.
+    if (m_header.isNull())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(rect(), m_background);
+    p.drawPixmap(0, 0, m_header);
 }
 
 void CHalvexView::OnFilePrint()
@@ -32,4 +407,688 @@ void CHalvexView::OnFilePrint()
     painter.setViewport(page.x(), page.y(), size.width(), size.height());
     painter.setWindow(picture.rect());
     painter.drawPixmap(0, 0, picture);
+}
+
+// ---- hosted screens
+
+CHostedForm *CHalvexView::CreateForm(Screen screen)
+{
+    switch (screen) {
+    case PatientInformation:
+        return new CFormPatienInformation;
+    case VisitInfo:
+        return new CFormVisitInfo;
+    case VisitInfoModule:
+        return new CFormVisitInfoModule;
+    case Quotes:
+        return new CFormQuotes;
+    case Charges:
+        return new CFormCharges;
+    case ChargesCompany:
+        return new CFormChargesCompany;
+    case Finance:
+        return new CFormFinance;
+    case Profile:
+        return new CFormProfile;
+    case Mail:
+        return new CFormMail;
+    case MailAll:
+        return new CFormMailAll;
+    case General:
+        return new CFormGeneral;
+    case Personal:
+        return new CFormPersonal;
+    case Contacts:
+        return new CFromContact;
+    case HCFA:
+        return new CFormHCFA;
+    }
+    return nullptr;
+}
+
+CHostedForm *CHalvexView::EnsureForm(Screen screen)
+{
+    FormSlot &slot = m_slots[screen];
+    if (!slot.form) {
+        // Made once and kept: its state outlives hiding.
+        slot.form = CreateForm(screen);
+        slot.form->Create(this);
+        slot.form->Initialize(m_pDocument);
+    }
+    return slot.form;
+}
+
+void CHalvexView::HideAllForms()
+{
+    for (Screen screen : EditableScreens)
+        if (CHostedForm *f = m_slots[screen].form)
+            f->SaveChangesPrompt();
+    for (FormSlot &slot : m_slots) {
+        if (slot.form)
+            slot.form->hide();
+        slot.shown = 0;
+    }
+}
+
+void CHalvexView::SetupID(const QString &patientId)
+{
+    try {
+        for (Screen screen : EditableScreens)
+            if (CHostedForm *f = m_slots[screen].form)
+                f->SaveChangesPrompt();
+        for (Screen screen : PatientScreens) {
+            const FormSlot &slot = m_slots[screen];
+            if (slot.form && slot.shown == 1) {
+                slot.form->SetupID(patientId);
+                break;
+            }
+        }
+    } catch (...) {
+        zui::messageBox(QStringLiteral("Unhandle exceptions in one of the SetupID (MainView) "));
+    }
+}
+
+void CHalvexView::ShowForm(Screen screen, const std::function<void(CHostedForm *)> &prepare)
+{
+    const ScreenResource &r = Screens[screen];
+    if (r.needsPatient && !IsPatientSelected()) {
+        zui::messageBox(SelectPatientFirst);
+        return;
+    }
+    try {
+        HideAllForms();
+        CHostedForm *f = EnsureForm(screen);
+        if (r.patientBound)
+            f->SetupID(currentPatientId);
+        if (prepare)
+            prepare(f);
+        const int top = HeaderHeight();
+        int height = r.height;
+        if (screen == HCFA) {
+            // The claim runs down to 90 pixels above the bottom of the display.
+            const QScreen *display = this->screen();
+            height = (display ? display->geometry().height() : 0) - top - 90;
+        }
+        f->setGeometry(r.x, top, r.width, height);
+        f->raise();
+        f->show();
+        if (r.adjustLayout)
+            f->AdjustLayout();
+        f->setFocus();
+        m_slots[screen].shown = 1;
+    } catch (...) {
+        // The screen stays as far as it got.
+    }
+}
+
+void CHalvexView::ShowPatientInformation()
+{
+    ShowForm(PatientInformation);
+}
+
+void CHalvexView::ShowVisitInfo()
+{
+    ShowForm(VisitInfo);
+}
+
+void CHalvexView::ShowVisitInfoModule()
+{
+    ShowForm(VisitInfoModule);
+}
+
+void CHalvexView::ShowQuotes()
+{
+    ShowForm(Quotes);
+}
+
+void CHalvexView::ShowCharges()
+{
+    ShowForm(Charges);
+}
+
+void CHalvexView::ShowChargesCompany()
+{
+    ShowForm(ChargesCompany);
+}
+
+void CHalvexView::ShowFinance()
+{
+    ShowForm(Finance);
+}
+
+void CHalvexView::ShowMail()
+{
+    ShowForm(Mail);
+}
+
+void CHalvexView::ShowMailAll(int category)
+{
+    ShowForm(MailAll, [category](CHostedForm *f) { static_cast<CFormMailAll *>(f)->SetMailCategory(category); });
+}
+
+void CHalvexView::ShowGeneral()
+{
+    ShowForm(General, [](CHostedForm *f) { static_cast<CFormGeneral *>(f)->LoadSettings(); });
+}
+
+void CHalvexView::ShowPersonal()
+{
+    ShowForm(Personal);
+}
+
+void CHalvexView::ShowContacts()
+{
+    ShowForm(Contacts);
+}
+
+void CHalvexView::ShowHCFA()
+{
+    ShowForm(HCFA);
+}
+
+void CHalvexView::ShowProfile()
+{
+    auto *profile = static_cast<CFormProfile *>(EnsureForm(Profile));
+    profile->SetupID(currentPatientId);
+    profile->WriteNamesFile();
+    // The office's letter templates, to open with the names file in the
+    // word processor.
+    QFileDialog dialog(this, QStringLiteral("Open Zenta document template"),
+                       QDir(dataFolder()).filePath(QStringLiteral("ZentaDocuments")),
+                       QStringLiteral("Zenta_Documents (*)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("doc"));
+    dialog.selectFile(QStringLiteral("Zenta_Templates"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    if (!zos::shellOpen(dialog.selectedFiles().constFirst()))
+        zui::messageBox(QStringLiteral("Either the file or Word application was not found"));
+}
+
+void CHalvexView::PrintProfile()
+{
+    auto *profile = static_cast<CFormProfile *>(EnsureForm(Profile));
+    profile->SetupID(currentPatientId);
+    profile->PrintWithTabrix();
+}
+
+void CHalvexView::PrintLabel()
+{
+    auto *profile = static_cast<CFormProfile *>(EnsureForm(Profile));
+    profile->SetupID(currentPatientId);
+    profile->PrintLabel();
+}
+
+void CHalvexView::ShowAppointmentHistory()
+{
+    CDlgAppointmentHistory dialog(this);
+    dialog.m_strPatientId = currentPatientId;
+    dialog.m_strPatientName = GetPatientName(currentPatientId);
+    dialog.DoModal();
+}
+
+// ---- navigation
+
+void CHalvexView::OnCommand(int command)
+{
+    CImageButton *pressed = m_buttons.value(command);
+    switch (command) {
+    case ID_PATIENT:
+    case ID_BILLING:
+    case ID_GROUPMAIL:
+    case ID_PRINT:
+    case ID_ADMINISTRATION:
+        OnCategory(command, pressed);
+        break;
+    case ID_SENDMAIL:
+    case ID_STARTWORD:
+        if (RefuseWithoutPatient(pressed))
+            return;
+        OnSendMailOrWord(command);
+        break;
+    case ID_WEB:
+        OnWeb();
+        break;
+    case ID_HELP:
+        OnHelp();
+        break;
+    case ID_CLOSE: {
+        // The normal way out, as the window's close box.
+        CHalvexApp *app = CHalvexApp::instance();
+        QWidget *main = app && app->mainWindow() ? static_cast<QWidget *>(app->mainWindow()) : window();
+        QMetaObject::invokeMethod(main, [main] { main->close(); }, Qt::QueuedConnection);
+        break;
+    }
+    default:
+        if (command >= ID_SUB1 && command < ID_SUB1 + SubButtonCount)
+            OnSubButton(command - ID_SUB1);
+        break;
+    }
+}
+
+bool CHalvexView::IsPatientSelected() const
+{
+    return !currentPatientId.isEmpty() && currentPatientId != QLatin1String(" ");
+}
+
+bool CHalvexView::RefuseWithoutPatient(CImageButton *pressed)
+{
+    if (IsPatientSelected())
+        return false;
+    // The press changes nothing: the button takes back the state it had.
+    if (pressed)
+        pressed->SetCheck(pressed->GetCheck() ? 0 : 1, true);
+    zui::messageBox(SelectPatientFirst);
+    return true;
+}
+
+void CHalvexView::DisableSubButtons()
+{
+    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
+        const bool sub = it.key() >= ID_SUB1 && it.key() < ID_SUB1 + SubButtonCount;
+        it.value()->SetCheck(0, true);
+        if (sub)
+            it.value()->setEnabled(false);
+    }
+}
+
+void CHalvexView::BlankSubButtons()
+{
+    for (int i = 0; i < SubButtonCount; ++i) {
+        CImageButton *b = m_buttons.value(ID_SUB1 + i);
+        b->setText(QString());
+        b->SetTipText(QStringLiteral(""));
+        b->setEnabled(false);
+    }
+}
+
+void CHalvexView::SetSubButtons(int category)
+{
+    const SubButtonRow *row = subButtonRow(category);
+    for (int i = 0; i < SubButtonCount; ++i) {
+        CImageButton *b = m_buttons.value(ID_SUB1 + i);
+        const QString caption = row ? QLatin1String(row->captions[i]) : QString();
+        const QString tip = row && row->tips[i] ? QLatin1String(row->tips[i]) : caption;
+        b->setText(caption);
+        b->SetTipText(tip.isEmpty() ? QStringLiteral("") : tip);
+        b->setEnabled(!caption.isEmpty());
+    }
+}
+
+void CHalvexView::OnCategory(int category, CImageButton *pressed)
+{
+    if ((category == ID_BILLING || category == ID_PRINT) && RefuseWithoutPatient(pressed))
+        return;
+    currentCategory = category;
+    DisableSubButtons();
+    m_buttons.value(category)->SetCheck(1, true);
+    if (category == ID_PATIENT || category == ID_BILLING)
+        m_buttons.value(ID_SUB1)->SetCheck(1, true);
+    SetSubButtons(category);
+    HideAllForms();
+    if (category == ID_PATIENT)
+        ShowPatientInformation();
+    else if (category == ID_BILLING)
+        ShowFinance();
+}
+
+void CHalvexView::OnSendMailOrWord(int command)
+{
+    DisableSubButtons();
+    m_buttons.value(command)->SetCheck(1, true);
+    BlankSubButtons();
+    HideAllForms();
+    if (command == ID_SENDMAIL)
+        ShowMail();
+    else
+        ShowProfile();
+}
+
+void CHalvexView::OnSubButton(int index)
+{
+    DisableSubButtons();
+    m_buttons.value(ID_SUB1 + index)->SetCheck(1, true);
+    HideAllForms();
+    const SubButtonRow *row = subButtonRow(currentCategory);
+    if (!row)
+        return;
+    for (int i = 0; i < row->enabledAfterChoice; ++i)
+        m_buttons.value(ID_SUB1 + i)->setEnabled(true);
+    try {
+        if (index == 0 && (currentCategory == ID_PATIENT || currentCategory == ID_BILLING)) {
+            OnCategory(currentCategory);
+            return;
+        }
+        switch (currentCategory) {
+        case ID_PATIENT:
+            if (index == 1)
+                ShowVisitInfo();
+            else if (index == 2)
+                ShowVisitInfoModule();
+            else if (index == 3)
+                ShowQuotes();
+            else if (index == 4)
+                ShowAppointmentHistory();
+            break;
+        case ID_BILLING:
+            if (index == 1)
+                ShowCharges();
+            else if (index == 2)
+                ShowChargesCompany();
+            else if (index == 3)
+                ShowHCFA();
+            else if (index == 4 && !zos::shellOpen(zset::InstallSettings(dataFolder()).electronicClaimsPage()))
+                zui::messageBox(QStringLiteral("Electronic Claims site could not be found"));
+            break;
+        case ID_GROUPMAIL: {
+            // Full list, states, cities, zip codes, referral sources; the
+            // sixth only hides the screens.
+            const int categories[] = {0, 5, 4, 3, 6};
+            if (index < 5)
+                ShowMailAll(categories[index]);
+            break;
+        }
+        case ID_PRINT:
+            if (index == 0)
+                PrintProfile();
+            else if (index == 1)
+                PrintLabel();
+            break;
+        case ID_ADMINISTRATION:
+            if (index == 0)
+                SaveLogin();
+            else if (index == 1)
+                ShowGeneral();
+            else if (index == 2)
+                ShowPersonal();
+            else if (index == 3)
+                ShowContacts();
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+    }
+}
+
+void CHalvexView::OnWeb()
+{
+    currentCategory = ID_WEB;
+    DisableSubButtons();
+    m_buttons.value(ID_WEB)->SetCheck(1, true);
+    BlankSubButtons();
+    zos::shellOpen(zset::InstallSettings(dataFolder()).productWebSite());
+}
+
+void CHalvexView::OnHelp()
+{
+    currentCategory = ID_HELP;
+    DisableSubButtons();
+    m_buttons.value(ID_HELP)->SetCheck(1, true);
+    BlankSubButtons();
+    CHalvexApp::OpenHelpPage(zset::InstallSettings(dataFolder()).onlineHelpPage());
+}
+
+void CHalvexView::SaveLogin()
+{
+    CHalvexApp *app = CHalvexApp::instance();
+    CDlgLogIn login(this);
+    login.m_strUserName.clear();
+    login.m_strPassword.clear();
+    login.m_strMessage = QStringLiteral("Need administartor access to continue.");
+    QApplication::beep();
+    try {
+        for (;;) {
+            if (login.DoModal() != zui::IdOk)
+                return;
+            if (app->CheckLogin(login.m_strUserName, login.m_strPassword)
+                == QLatin1String(CHalvexApp::LevelAdministrator))
+                break;
+            zui::messageBox(QStringLiteral("Need a proper Administrator user name and password to access."));
+        }
+
+        zdb::Database db = zdb::Database::open(dataFolder(), MainDatabase);
+        zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
+        if (config.isEOF())
+            throw zdb::DbError(zdb::DbError::Unspecified, QStringLiteral("The Configuration table has no row."));
+        const QStringList columns = {QStringLiteral("Password1"), QStringLiteral("Password2"),
+                                     QStringLiteral("Password3"), QStringLiteral("Password4"),
+                                     QStringLiteral("Password5"), QStringLiteral("Password6"),
+                                     QStringLiteral("Password10")};
+        QStringList stored;
+        for (const QString &column : columns)
+            stored << config.text(column);
+
+        // The passwords are stored hashed and never shown: the dialog gets the
+        // stored values and hands back the same value for a field the user
+        // left empty, or what was typed.
+        CDlgUserAccounts accounts(this);
+        accounts.m_strAdminName = stored.at(0);
+        accounts.m_strAdminPassword = stored.at(1);
+        accounts.m_strUserName = stored.at(2);
+        accounts.m_strUserPassword = stored.at(3);
+        accounts.m_strLowAdminName = stored.at(4);
+        accounts.m_strLowAdminPassword = stored.at(5);
+        accounts.m_strErasePassword = stored.at(6);
+        QApplication::beep();
+        if (accounts.DoModal() != zui::IdOk)
+            return;
+        const auto password = [](const QString &given, const QString &before) {
+            return given == before ? before : zsec::hashPassword(given);
+        };
+        const QStringList values = {accounts.m_strAdminName,
+                                    password(accounts.m_strAdminPassword, stored.at(1)),
+                                    accounts.m_strUserName,
+                                    password(accounts.m_strUserPassword, stored.at(3)),
+                                    accounts.m_strLowAdminName,
+                                    password(accounts.m_strLowAdminPassword, stored.at(5)),
+                                    password(accounts.m_strErasePassword, stored.at(6))};
+        config.setValues(columns, QVariantList(values.cbegin(), values.cend()));
+        config.update();
+        app->m_strErasePassword = values.at(6);
+    } catch (const zdb::DbError &e) {
+        zui::messageBox(zdb::ComErrorText(e));
+        zui::messageBox(QStringLiteral("Data base connection could not be establised"));
+    } catch (const std::exception &) {
+        zui::messageBox(
+            QStringLiteral("** Unhandled Exception in SaveLogin ***\nData base connection could not be establised"));
+    }
+}
+
+// ---- patients
+
+CMultiColumnCombo *CHalvexView::selector(int id) const
+{
+    switch (id) {
+    case IDC_BYNAME:
+        return m_pByName;
+    case IDC_BYID:
+        return m_pById;
+    case IDC_BYSSN:
+        return m_pBySsn;
+    default:
+        return nullptr;
+    }
+}
+
+void CHalvexView::FillPatientList(const QString &selectId)
+{
+    // A refill asked for while one runs (from a timer the progress window
+    // lets through) is dropped.
+    if (refillBusy == 1)
+        return;
+    refillBusy = 1;
+    pollChanges = 0;
+    KillTimer(ID_TIMER_REFRESH);
+
+    CDlgProgress progress;
+    progress.Create();
+    progress.SetMessage(QStringLiteral("Update..."));
+    progress.show();
+    progress.UpdateWindow();
+
+    selectorsReady = 0;
+    m_pByName->RemoveAllRows();
+    m_pById->RemoveAllRows();
+    m_pBySsn->RemoveAllRows();
+    selectorsReady = 1;
+
+    try {
+        zdb::Database db = zdb::Database::open(dataFolder(), MainDatabase);
+        // The five columns the selectors show, in last-name order (letter
+        // case ignored, as an office reads a list of names).
+        zdb::Recordset rows = db.query(QStringLiteral(
+            "SELECT ID, LastName, MI, FirstName, SocialSecurityNumber FROM PatientInformation "
+            "ORDER BY LastName COLLATE NOCASE ASC"));
+        patientCount = rows.count();
+        int added = 0;
+        for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
+            const QString id = rows.text(0);
+            const QString last = rows.text(1);
+            const QString mi = rows.text(2);
+            const QString first = rows.text(3);
+            if (!id.isEmpty() && !last.isEmpty() && !first.isEmpty()) {
+                const QString ssn = rows.text(4);
+                QString name = last + QStringLiteral(", ") + first;
+                if (!mi.isEmpty())
+                    name += QLatin1Char(' ') + mi;
+                while (name.endsWith(QLatin1Char(' ')))
+                    name.chop(1);
+                m_pByName->AddRow(QStringList{name, id, ssn});
+                m_pBySsn->AddRow(QStringList{ssn, id});
+                m_pById->AddRow(QStringList{id});
+                ++added;
+            }
+            progress.DrawProgress(patientCount, added);
+        }
+
+        m_pByName->FillList();
+        currentRow = selectId.isEmpty() ? -1 : m_pByName->FindRow(1, selectId);
+        currentPatientId = selectId;
+        suppressSelectorEvents = 1;
+        for (CMultiColumnCombo *combo : {m_pByName, m_pById, m_pBySsn}) {
+            combo->SetCurRow(currentRow);
+            combo->SetEditSel(0, 0);
+        }
+        suppressSelectorEvents = 0;
+        refillBusy = 0;
+        pollChanges = 1;
+        SetTimer(ID_TIMER_REFRESH, 5000);
+    } catch (const zdb::DbError &e) {
+        zui::messageBox(zdb::ComErrorText(e));
+        zui::messageBox(QStringLiteral("Error creating the patient list(MainView)"));
+        suppressSelectorEvents = 0;
+        refillBusy = 0;
+        pollChanges = 1;
+        SetTimer(ID_TIMER_REFRESH, 5000);
+        throw;
+    } catch (const std::exception &) {
+        zui::messageBox(QStringLiteral("Unhandle exceptions - creating the patient list (MainView)"));
+        suppressSelectorEvents = 0;
+        refillBusy = 0;
+        pollChanges = 0;
+        SetTimer(ID_TIMER_REFRESH, 5000);
+        throw;
+    }
+}
+
+void CHalvexView::OnSelectName()
+{
+    if (suppressSelectorEvents == 1 || selectorsReady == 0 || m_pByName->GetRowCount() == 0)
+        return;
+    if (CHostedForm *patient = m_slots[PatientInformation].form)
+        patient->SaveChangesPrompt();
+    currentRow = m_pByName->GetCurSelData();
+    currentPatientId = m_pByName->GetCellText(currentRow, 1);
+    // The other two show the same patient; their own notifications are not heard.
+    suppressSelectorEvents = 1;
+    m_pById->FillList();
+    m_pById->SetCurRow(findExact(m_pById, 0, currentPatientId));
+    m_pById->SetEditSel(0, 0);
+    m_pBySsn->FillList();
+    m_pBySsn->SetCurRow(findExact(m_pBySsn, 1, currentPatientId));
+    m_pBySsn->SetEditSel(0, 0);
+    SetupID(currentPatientId);
+    suppressSelectorEvents = 0;
+}
+
+void CHalvexView::OnSelectIdOrSsn(CMultiColumnCombo *combo, int idColumn)
+{
+    if (suppressSelectorEvents == 1 || selectorsReady == 0 || combo->GetRowCount() == 0)
+        return;
+    const QString id = combo->GetCellText(combo->GetCurSelData(), idColumn);
+    currentRow = findExact(m_pByName, 1, id);
+    currentPatientId = id;
+    // Selecting the row in the name selector tells the view at once, which
+    // does the rest as for a choice there.
+    m_pByName->FillList();
+    m_pByName->SetCurRow(currentRow);
+}
+
+QString CHalvexView::GetPatientName(const QVariant &patientId) const
+{
+    const QString id = patientId.isNull() ? QString() : patientId.toString();
+    if (id.isEmpty() || !m_pByName)
+        return QString();
+    try {
+        const int row = findExact(m_pByName, 1, id);
+        return row < 0 ? QString() : m_pByName->GetCellText(row, 0);
+    } catch (...) {
+        zui::messageBox(QStringLiteral("exceptions -get patient name (MainView)"));
+        throw;
+    }
+}
+
+void CHalvexView::RemovePatient(const QString &patientId)
+{
+    suppressSelectorEvents = 1;
+    for (auto [combo, column] : {std::pair{m_pByName, 1}, std::pair{m_pBySsn, 1}, std::pair{m_pById, 0}}) {
+        const int row = findExact(combo, column, patientId);
+        if (row >= 0)
+            combo->DeleteRow(row);
+        combo->FillList();
+        combo->SetCurRow(-1);
+    }
+    suppressSelectorEvents = 0;
+    currentPatientId.clear();
+    currentRow = -1;
+}
+
+// ---- timers and profile records
+
+void CHalvexView::SetTimer(int timer, int milliseconds)
+{
+    QTimer *t = m_timers.value(timer);
+    if (!t) {
+        t = new QTimer(this);
+        t->setSingleShot(true);
+        connect(t, &QTimer::timeout, this, [this, timer] { OnTimer(timer); });
+        m_timers.insert(timer, t);
+    }
+    t->start(milliseconds);
+}
+
+void CHalvexView::KillTimer(int timer)
+{
+    if (QTimer *t = m_timers.value(timer))
+        t->stop();
+}
+
+bool CHalvexView::IsTimerActive(int timer) const
+{
+    const QTimer *t = m_timers.value(timer);
+    return t && t->isActive();
+}
+
+void CHalvexView::OnTimer(int)
+{
+    // The timer has stopped (each runs once per start). What the close
+    // request, the change flag and the profile files ask of the view comes
+    // with the timers' own work.
+}
+
+bool CHalvexView::AddRemoteRecord(const zshared::ProfileFile &, bool)
+{
+    // Adding a patient from a profile record comes with the profile import.
+    return false;
 }

@@ -1,11 +1,34 @@
 #pragma once
 
+#include "main/shell/CEmployeeList.h"
+
+#include "shared/FtpSettings.h"
+
+#include <QHash>
+#include <QPixmap>
 #include <QWidget>
 
-class CHalvexDoc;
+#include <array>
+#include <functional>
 
-// The main program's view: it fills the main window and hosts the working
-// screens.
+class CFTPthread;
+class CHalvexDoc;
+class CHostedForm;
+class CMultiColumnCombo;
+class QTimer;
+
+namespace zshared {
+class CImageButton;
+class ProfileFile;
+}
+
+// The main program's view. It fills the main window: a header picture with
+// the category buttons, six sub-buttons relabelled by category, the web,
+// help and close buttons and the three patient selectors (by name,
+// identifier and social security number); below the header it shows one
+// working screen at a time. It holds the current patient, the office's
+// staff list for the screens, and runs the program's timers and the
+// statistics upload.
 class CHalvexView : public QWidget
 {
     Q_OBJECT
@@ -13,16 +36,189 @@ class CHalvexView : public QWidget
 public:
     enum { IDD = 101 };
 
+    // Commands of the view's buttons.
+    enum Command {
+        ID_PATIENT = 12300,
+        ID_SUB1 = 12310,     // 12310 to 12315: sub-buttons 1 to 6
+        ID_BILLING = 12400,
+        ID_SENDMAIL = 12500,
+        ID_STARTWORD = 12600,
+        ID_GROUPMAIL = 12700,
+        ID_PRINT = 12800,
+        ID_ADMINISTRATION = 12810,
+        ID_WEB = 12811,
+        ID_HELP = 12812,
+        ID_CLOSE = 12813,
+    };
+    static constexpr int SubButtonCount = 6;
+
+    // The patient selectors.
+    enum { IDC_BYNAME = 1091, IDC_BYID = 1092, IDC_BYSSN = 1093 };
+
+    // The view's timers.
+    enum Timer {
+        ID_TIMER_FTP_RETRY = 1,         // after a failed statistics upload
+        ID_TIMER_REFRESH = 2,           // close request and change flag, every 5000 ms
+        ID_TIMER_PROFILE_FILES = 4,     // profile files put into the data folder
+    };
+
+    // The hosted screens, by slot.
+    enum Screen {
+        PatientInformation = 1,
+        VisitInfo,
+        VisitInfoModule,
+        Quotes,
+        Charges,
+        ChargesCompany,
+        Finance,
+        Profile,
+        Mail,
+        MailAll,
+        General,
+        Personal,
+        Contacts,
+        HCFA,
+        ScreenCount = HCFA
+    };
+
+    // One hosted screen: made on first use and kept; shown is 1 while it is
+    // the screen on view.
+    struct FormSlot
+    {
+        CHostedForm *form = nullptr;
+        int shown = 0;
+    };
+
     explicit CHalvexView(CHalvexDoc *document, QWidget *parent = nullptr);
     ~CHalvexView() override;
 
     CHalvexDoc *GetDocument() const { return m_pDocument; }
 
-    // The view's start-up, once the main window is made.
+    // The start-up: layout, patient list, clean-up of two code lists, staff
+    // list, first screen, timers, change flag and statistics upload. Once it
+    // has completed for the program, a later call does nothing.
     void OnInitialUpdate();
     // Prints what the view shows (Ctrl+P).
     void OnFilePrint();
 
+    // ---- hosted screens
+    // Asks the editable screens to save their changes, then hides every screen.
+    void HideAllForms();
+    // The patient change: the editable screens ask to save, the shown
+    // patient-bound screen loads the patient.
+    void SetupID(const QString &patientId);
+    void ShowPatientInformation();
+    void ShowVisitInfo();
+    void ShowVisitInfoModule();
+    void ShowQuotes();
+    void ShowCharges();
+    void ShowChargesCompany();
+    void ShowFinance();
+    void ShowMail();
+    void ShowMailAll(int category);
+    void ShowGeneral();
+    void ShowPersonal();
+    void ShowContacts();
+    void ShowHCFA();
+    // Start Word, Print Profile and Print Label (the profile screen is never shown).
+    void ShowProfile();
+    void PrintProfile();
+    void PrintLabel();
+    void ShowAppointmentHistory();
+    // The screen of a slot, nullptr until it was first needed.
+    CHostedForm *form(Screen screen) const { return m_slots.at(screen).form; }
+    const FormSlot &slot(Screen screen) const { return m_slots.at(screen); }
+    // The top of every screen: the header picture's height (0 without one).
+    int HeaderHeight() const { return m_header.isNull() ? 0 : m_header.height(); }
+
+    // ---- navigation
+    void OnCommand(int command);
+    void DisableSubButtons();
+    zshared::CImageButton *button(int command) const { return m_buttons.value(command); }
+    // Login Setup: an administrator changes the stored logins.
+    void SaveLogin();
+
+    // ---- patients
+    // Rebuilds the three selectors from PatientInformation and makes selectId
+    // the current patient (empty: none). The screens are not told.
+    void FillPatientList(const QString &selectId);
+    // The display name of a listed patient ("Last, First MI"); empty when
+    // the identifier is not listed, NULL or empty.
+    QString GetPatientName(const QVariant &patientId) const;
+    // A deleted patient leaves the selectors; no patient is current then.
+    void RemovePatient(const QString &patientId);
+    // A patient is selected: the current identifier is neither empty nor one blank.
+    bool IsPatientSelected() const;
+    CMultiColumnCombo *selector(int id) const;
+
+    // ---- start-up pieces
+    void ReadEmployees();
+    void RemoveDuplicateDescriptions();
+    void ReadFtpConfig();
+
+    // ---- timers and profile records
+    void SetTimer(int timer, int milliseconds);
+    void KillTimer(int timer);
+    bool IsTimerActive(int timer) const;
+    // A timer fired.
+    void OnTimer(int timer);
+    // Adds the patient of a profile record (after the user checked it) and
+    // returns true when it was added.
+    bool AddRemoteRecord(const zshared::ProfileFile &record, bool showNewPatient);
+
+    // The office's staff, read at start.
+    CEmployeeList EmployeeList;
+
+    // The current patient.
+    QString currentPatientId;
+    int currentRow = -1;
+    int patientCount = 0;
+    int refillBusy = 0;
+    int pollChanges = 1;
+    int selectorsReady = 1;
+    int suppressSelectorEvents = 0;
+    int currentCategory = -1;
+    int profileCountdown = 3;
+    int importBusy = 0;
+    // The monthly statistics upload is due; cleared once it went out.
+    int uploadDue = 0;
+    // Set once the upload thread's FTP connection stands.
+    int m_ftpProgress = 0;
+    zshared::FtpSettings m_ftp;
+
+protected:
+    // The screen of a slot, made the first time; the program's screens by
+    // default.
+    virtual CHostedForm *CreateForm(Screen screen);
+    void paintEvent(QPaintEvent *event) override;
+
 private:
+    void BuildLayout();
+    void CreateButtons();
+    CHostedForm *EnsureForm(Screen screen);
+    void ShowForm(Screen screen, const std::function<void(CHostedForm *)> &prepare = {});
+    void PlaceForm(Screen screen, const QRect &rect);
+    void OnCategory(int category, zshared::CImageButton *pressed = nullptr);
+    void OnSubButton(int index);
+    void OnSendMailOrWord(int command);
+    void OnWeb();
+    void OnHelp();
+    void BlankSubButtons();
+    void SetSubButtons(int category);
+    bool RefuseWithoutPatient(zshared::CImageButton *pressed = nullptr);
+    void OnSelectName();
+    void OnSelectIdOrSsn(CMultiColumnCombo *combo, int idColumn);
+    void StartUpload();
+
     CHalvexDoc *m_pDocument;
+    std::array<FormSlot, ScreenCount + 1> m_slots{};
+    QPixmap m_background;
+    QPixmap m_header;
+    bool m_bLayoutBuilt = false;
+    QHash<int, zshared::CImageButton *> m_buttons;
+    CMultiColumnCombo *m_pByName = nullptr;
+    CMultiColumnCombo *m_pById = nullptr;
+    CMultiColumnCombo *m_pBySsn = nullptr;
+    QHash<int, QTimer *> m_timers;
+    CFTPthread *m_pThread = nullptr;
 };

@@ -2,21 +2,17 @@
 #include "platform/db/Recordset.h"
 #include "platform/security/Password.h"
 #include "setup/DataFolderSetup.h"
+#include "setup/InstallationFiles.h"
+#include "shared/suite/LoadBitmapFile.h"
 #include "tests/support/TestDataFolder.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QProcess>
+#include <QPixmap>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
-
-// What the sqlite3 command-line tool reads from a database.
-static QString sqlite(const QString &db, const QString &sql)
-{
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {db, sql});
-    p.waitForFinished(10000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // The set-up command with the desktop's data folder of the user in dataHome
 // (it registers the profile files there).
@@ -58,10 +54,10 @@ private slots:
         for (const char *name : {"ORVO_DataBase.mdb", "Scheduler_DataBase.mdb", "ORVO_Photo_DataBase.mdb",
                                  "NET_DataBase.mdb", "Reports.mdb", "FTPdata_DataBase.mdb", "Zenta.ini",
                                  "PDFReport", "ZentaDocuments", "orvo_help/index.htm", "HCFA1500.jpg",
-                                 "console_bkg.bmp"})
+                                 "console_bkg.bmp", "zenta_bkg.bmp"})
             QVERIFY2(QFile::exists(dir.filePath(QLatin1String(name))), name);
 
-        const QString config = sqlite(dir.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+        const QString config = ztest::sqlite(dir.filePath(QStringLiteral("ORVO_DataBase.mdb")),
                                       QStringLiteral("SELECT Password1, Password2, Password3 FROM Configuration"));
         QVERIFY(config.startsWith(QStringLiteral("Boss|$argon2id$")));
         QVERIFY(!config.contains(QStringLiteral("B0ss-pw")));
@@ -102,10 +98,56 @@ private slots:
                     .contains(QStringLiteral("application/x-zenta-profile\u201d: zenta-profile.desktop")));
     }
 
+    void mainViewHeaderShowsEveryButton_data()
+    {
+        // Where the main view lays its caption-less buttons (left, top,
+        // right, bottom).
+        QTest::addColumn<QRect>("button");
+        QTest::newRow("Patient") << QRect(QPoint(15, 30), QPoint(59, 69));
+        QTest::newRow("Billing") << QRect(QPoint(65, 30), QPoint(109, 69));
+        QTest::newRow("Send Mail") << QRect(QPoint(115, 30), QPoint(159, 69));
+        QTest::newRow("Start Word") << QRect(QPoint(165, 30), QPoint(209, 69));
+        QTest::newRow("Group Mail") << QRect(QPoint(215, 30), QPoint(259, 69));
+        QTest::newRow("Print") << QRect(QPoint(265, 30), QPoint(309, 69));
+        QTest::newRow("Administration") << QRect(QPoint(530, 5), QPoint(634, 44));
+        QTest::newRow("Web") << QRect(QPoint(550, 47), QPoint(654, 79));
+        QTest::newRow("Help") << QRect(QPoint(512, 90), QPoint(576, 119));
+        QTest::newRow("Close") << QRect(QPoint(592, 90), QPoint(656, 119));
+    }
+    void mainViewHeaderShowsEveryButton()
+    {
+        QFETCH(QRect, button);
+        ztest::TestDataFolder folder;
+        // The installed file, as the main view reads it.
+        QPixmap header;
+        QVERIFY(zshared::LoadBitmapFile(folder.filePath(QStringLiteral("zenta_bkg.bmp")), &header));
+        const QImage image = header.toImage();
+        QVERIFY(image.width() >= 657);
+        QVERIFY(image.height() >= 124);
+        // A picture and its label: many colours where a plain header has few.
+        QSet<QRgb> colours;
+        for (int y = button.top(); y <= button.bottom(); ++y)
+            for (int x = button.left(); x <= button.right(); ++x)
+                colours.insert(image.pixel(x, y));
+        QVERIFY2(colours.size() > 40, qPrintable(QString::number(colours.size())));
+    }
+
+    void officesOwnHeaderIsKept()
+    {
+        ztest::TestDataFolder folder;
+        const QString path = folder.filePath(QStringLiteral("zenta_bkg.bmp"));
+        QImage own(300, 90, QImage::Format_RGB32);
+        own.fill(Qt::darkGreen);
+        QVERIFY(QFile::remove(path));
+        QVERIFY(own.save(path, "BMP"));
+        zsetup::installMainViewHeader(folder.path());
+        QCOMPARE(QImage(path).size(), QSize(300, 90));
+    }
+
     void patientTableColumnsInOrder()
     {
         ztest::TestDataFolder folder;
-        const QString info = sqlite(folder.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+        const QString info = ztest::sqlite(folder.filePath(QStringLiteral("ORVO_DataBase.mdb")),
                                     QStringLiteral("pragma table_info(PatientInformation)"));
         QStringList names;
         for (const QString &line : info.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
@@ -173,7 +215,7 @@ private slots:
             const QString stored = config.text(QLatin1String(column));
             QVERIFY2(zsec::isPasswordHash(stored), column);
         }
-        const QString dump = sqlite(folder.filePath(QStringLiteral("ORVO_DataBase.mdb")), QStringLiteral(".dump"));
+        const QString dump = ztest::sqlite(folder.filePath(QStringLiteral("ORVO_DataBase.mdb")), QStringLiteral(".dump"));
         for (const QString &secret : {ztest::TestLogins::AdminPassword, ztest::TestLogins::UserPassword,
                                       ztest::TestLogins::ErasePassword})
             QVERIFY(!dump.contains(secret));

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 
 namespace ztest {
 
@@ -24,6 +25,14 @@ QString writeScript(const QString &path, const QString &body)
     f.close();
     f.setPermissions(f.permissions() | QFile::ExeOwner);
     return path;
+}
+
+QString sqlite(const QString &database, const QString &sql)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {database, sql});
+    p.waitForFinished(10000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
 } // namespace ztest

@@ -11,6 +11,10 @@ namespace ztest {
 void writeFile(const QString &path, QFile::Permissions permissions = {});
 // Writes a shell script that may be run as a program; returns its path.
 QString writeScript(const QString &path, const QString &body);
+// What the sqlite3 command-line tool prints for a statement on a database
+// (leading and trailing white space removed): the outside reader's view of
+// what the programs stored.
+QString sqlite(const QString &database, const QString &sql);
 
 // Takes the addresses the desktop would open ("open" with the browser), in
 // place of the desktop: QDesktopServices::setUrlHandler(scheme, &catcher, "open").

@@ -5,3 +5,4 @@ zenta_test(tst_halvexapp SOURCES tst_halvexapp.cpp LIBS zenta_main_shell)
 # The real main program under a test console's block.
 zenta_test(tst_mainprogram SOURCES tst_mainprogram.cpp LIBS zenta_shared TIMEOUT 240)
 add_dependencies(tst_mainprogram Zenta)
+zenta_test(tst_halvexview SOURCES tst_halvexview.cpp LIBS zenta_main_shell)

@@ -21,17 +21,9 @@ namespace {
 
 const QString Zenta = QStringLiteral("Zenta");
 
-QString sqlite(const QString &db, const QString &sql)
-{
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {db, sql});
-    p.waitForFinished(10000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
 QString usageCount(const ztest::TestDataFolder &data)
 {
-    return sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+    return ztest::sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
                   QStringLiteral("SELECT \"Usage Count\" FROM Configuration"));
 }
 
@@ -91,7 +83,7 @@ private slots:
         ztest::TestDataFolder data;
         const QString folder = QDir(data.path()).canonicalPath();
         zset::InstallSettings(folder).setValue(QLatin1String(zset::InstallSettings::KeyOfficeType), officeType);
-        sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+        ztest::sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
                QStringLiteral("UPDATE Configuration SET \"Usage Count\" = 7"));
         // Reports of an earlier run, nested and read-only among them.
         ztest::writeFile(data.filePath(QStringLiteral("PDFReport/invoice.pdf")));
@@ -105,7 +97,7 @@ private slots:
                                     .join(QLatin1Char('\n')))
                                    .toUtf8());
         ztest::ProgramDriver driver;
-        driver.start(Zenta, folder);
+        QProcess *zenta = driver.start(Zenta, folder);
         const qint64 pid = driver.waitForProgram(Zenta);
         QVERIFY(pid);
         QCOMPARE(mainWindowTitle(driver, pid), title);
@@ -122,6 +114,11 @@ private slots:
         ReportRequestBlock block;
         QCOMPARE(block.open(), ReportRequestBlock::Result::Ok);
         QCOMPARE(block.dataFolder(), folder);
+
+        // The window's close box ends the program; the clock goes with it.
+        QCOMPARE(driver.command(pid, QStringLiteral("close")), QStringLiteral("ok"));
+        QVERIFY(zenta->waitForFinished(20000));
+        QCOMPARE(zenta->exitCode(), 0);
     }
 
     void cancelledLoginEndsTheProgram()
@@ -154,7 +151,8 @@ private slots:
                  QStringList{QStringLiteral("FTP-TEST42") + QDate::currentDate().toString(QStringLiteral("-MM-dd-yyyy"))
                              + QStringLiteral(".mdb")});
 
-        QCOMPARE(driver.command(pid, QStringLiteral("close")), QStringLiteral("ok"));
+        // The view's Close button ends the program the normal way.
+        QCOMPARE(driver.command(pid, QStringLiteral("click 12813")), QStringLiteral("ok"));
         QVERIFY(zenta->waitForFinished(20000));
         QCOMPARE(zenta->exitCode(), 0);
         QCOMPARE(statisticsCopies(folder), QStringList());

@@ -6,6 +6,7 @@
 #include "tests/platform/net/FtpTestServer.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,13 +22,10 @@ namespace {
 const QString User = QStringLiteral("stats");
 const QString Password = QStringLiteral("St4ts-pw");
 
-// What the sqlite3 command-line tool reads from a database.
+// The rows the sqlite3 command-line tool reads from a database.
 QStringList sqlite(const QString &db, const QString &sql)
 {
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {db, sql});
-    p.waitForFinished(10000);
-    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return ztest::sqlite(db, sql).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QDate firstOfThisMonth()

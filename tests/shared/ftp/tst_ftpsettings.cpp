@@ -4,20 +4,10 @@
 #include "platform/db/DbError.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
+#include "tests/support/TestFiles.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTest>
-
-namespace {
-QString sqlite(const QString &db, const QString &sql)
-{
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {db, sql});
-    p.waitForFinished(10000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-} // namespace
 
 class tst_FtpSettings : public QObject
 {
@@ -33,7 +23,7 @@ private slots:
         QCOMPARE(s.Days, 0);
         QCOMPARE(s.LastDownLoadDate, now);
         QCOMPARE(s.LastHelloDate, now);
-        QCOMPARE(sqlite(folder.filePath(QStringLiteral("NET_DataBase.mdb")),
+        QCOMPARE(ztest::sqlite(folder.filePath(QStringLiteral("NET_DataBase.mdb")),
                         QStringLiteral("SELECT LastDownLoadDate, LastHelloDate FROM Configuration")),
                  QStringLiteral("2007-03-15 09:30:12|2007-03-15 09:30:12"));
     }
@@ -62,7 +52,7 @@ private slots:
         QCOMPARE(s.LastHelloDate, now);
 
         zshared::FtpSettings::writeUploadDate(folder.path(), QDateTime(QDate(2007, 1, 2), QTime(10, 0, 5)));
-        QCOMPARE(sqlite(folder.filePath(QStringLiteral("NET_DataBase.mdb")),
+        QCOMPARE(ztest::sqlite(folder.filePath(QStringLiteral("NET_DataBase.mdb")),
                         QStringLiteral("SELECT LastDownLoadDate FROM Configuration")),
                  QStringLiteral("2007-01-02 10:00:05"));
     }

@@ -1,0 +1,1 @@
+zenta_benchmark(bench_patientselectors SOURCES bench_patientselectors.cpp LIBS zenta_main_shell zenta_setup)

@@ -1,0 +1,8 @@
+#include "main/billing/CFormCharges.h"
+
+CFormCharges::CFormCharges()
+    : CPlaceholderForm(QStringLiteral("Invoice (cash)"), true)
+{
+}
+
+CFormCharges::~CFormCharges() = default;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "main/shell/CPlaceholderForm.h"
+
+// The HCFA 1500 claim screen: the patient's claim on the form's picture.
+class CFormHCFA : public CPlaceholderForm
+{
+    Q_OBJECT
+
+public:
+    CFormHCFA();
+    ~CFormHCFA() override;
+};

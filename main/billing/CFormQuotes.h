@@ -1,0 +1,13 @@
+#pragma once
+
+#include "main/shell/CPlaceholderForm.h"
+
+// The price quote screen: the patient's fee proposals.
+class CFormQuotes : public CPlaceholderForm
+{
+    Q_OBJECT
+
+public:
+    CFormQuotes();
+    ~CFormQuotes() override;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "main/shell/CPlaceholderForm.h"
+
+// The send mail screen: a letter or e-mail to the current patient.
+class CFormMail : public CPlaceholderForm
+{
+    Q_OBJECT
+
+public:
+    CFormMail();
+    ~CFormMail() override;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "main/shell/CPlaceholderForm.h"
+
+// The employee screen: the office's staff.
+class CFormPersonal : public CPlaceholderForm
+{
+    Q_OBJECT
+
+public:
+    CFormPersonal();
+    ~CFormPersonal() override;
+};

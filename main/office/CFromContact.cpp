@@ -1,0 +1,8 @@
+#include "main/office/CFromContact.h"
+
+CFromContact::CFromContact()
+    : CPlaceholderForm(QStringLiteral("Contact Information"), false)
+{
+}
+
+CFromContact::~CFromContact() = default;

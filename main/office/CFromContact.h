@@ -1,0 +1,13 @@
+#pragma once
+
+#include "main/shell/CPlaceholderForm.h"
+
+// The contact screen: the office's contacts.
+class CFromContact : public CPlaceholderForm
+{
+    Q_OBJECT
+
+public:
+    CFromContact();
+    ~CFromContact() override;
+};

@@ -1,0 +1,46 @@
+#include "main/shell/CEmployeeList.h"
+
+#include "platform/db/Recordset.h"
+
+const QStringList &CEmployeeList::columnNames()
+{
+    static const QStringList names = {
+        QStringLiteral("ID"), QStringLiteral("Title"), QStringLiteral("Last Name"), QStringLiteral("MI"),
+        QStringLiteral("First Name"), QStringLiteral("Address"), QStringLiteral("City"), QStringLiteral("State"),
+        QStringLiteral("Zip Code"), QStringLiteral("Zip Code Ext"), QStringLiteral("Phone Number"),
+        QStringLiteral("Email"), QStringLiteral("Date of Birth"), QStringLiteral("Social Security Number"),
+        QStringLiteral("Driver License"), QStringLiteral("Sex"), QStringLiteral("Marital Status"),
+        QStringLiteral("Age"), QStringLiteral("Status"), QStringLiteral("Starting Date"),
+        QStringLiteral("Ending Date"), QStringLiteral("Emergency Contact"),
+    };
+    return names;
+}
+
+QString CEmployeeList::GetCellText(int row, int column) const
+{
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= ColumnCount)
+        return QString();
+    return m_rows.at(row).at(column);
+}
+
+QStringList CEmployeeList::NamesWithTitle(const QString &title) const
+{
+    QStringList names;
+    for (const QStringList &row : m_rows) {
+        if (row.at(Title).toLower() != title)
+            continue;
+        QString name = row.at(LastName) + QStringLiteral(", ") + row.at(FirstName) + QLatin1Char(' ') + row.at(MI);
+        while (name.endsWith(QLatin1Char(' ')))
+            name.chop(1);
+        names << name;
+    }
+    return names;
+}
+
+void CEmployeeList::AddRow(const zdb::Recordset &row)
+{
+    QStringList cells;
+    for (const QString &column : columnNames())
+        cells << (row.hasColumn(column) ? row.text(column) : QString());
+    m_rows << cells;
+}

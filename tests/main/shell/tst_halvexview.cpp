@@ -1,0 +1,831 @@
+// The main view as a user meets it: its buttons, the hosted screens, the
+// patient selectors, the start-up and the login set-up, offscreen on a
+// 1024 x 768 display.
+
+#include "main/billing/CFormCharges.h"
+#include "main/billing/CFormChargesCompany.h"
+#include "main/billing/CFormFinance.h"
+#include "main/billing/CFormHCFA.h"
+#include "main/billing/CFormQuotes.h"
+#include "main/office/CFormGeneral.h"
+#include "main/office/CFormMail.h"
+#include "main/office/CFormMailAll.h"
+#include "main/office/CFormPersonal.h"
+#include "main/office/CFromContact.h"
+#include "main/patients/CFormPatienInformation.h"
+#include "main/patients/CFormProfile.h"
+#include "main/patients/CFormVisitInfo.h"
+#include "main/patients/CFormVisitInfoModule.h"
+#include "main/shell/CHalvexApp.h"
+#include "main/shell/CHalvexDoc.h"
+#include "main/shell/CHalvexView.h"
+#include "main/shell/CMainFrame.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/os/StationIdentity.h"
+#include "platform/security/Password.h"
+#include "platform/settings/InstallSettings.h"
+#include "shared/controls/CImageButton.h"
+#include "shared/controls/CMultiColumnCombo.h"
+#include "shared/dialogs/CDlgLogIn.h"
+#include "shared/dialogs/CDlgUserAccounts.h"
+#include "shared/suite/NetworkFlags.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDataFolder.h"
+#include "tests/support/TestFiles.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+
+#include <memory>
+
+using zshared::CImageButton;
+using ztest::TestLogins;
+
+namespace {
+
+const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
+const QString SelectPatientFirst = QStringLiteral("Please select a patient first");
+
+// What the view's screens were asked to do, in order ("VisitInfo SetupID SA000042").
+struct CallLog
+{
+    QStringList calls;
+    QStringList matching(const QString &part) const { return calls.filter(part); }
+};
+
+// A screen of the program that also notes its calls; "modified" makes it
+// ask its question once, as an editable screen with unsaved changes does.
+template<class Form>
+class Recording : public Form
+{
+public:
+    Recording(CallLog *log, const QString &name, const QString &question)
+        : m_log(log)
+        , m_name(name)
+        , m_question(question)
+    {
+    }
+    void Initialize(CHalvexDoc *document) override
+    {
+        record(QStringLiteral("Initialize"));
+        Form::Initialize(document);
+    }
+    void SetupID(const QString &patientId) override
+    {
+        record(QStringLiteral("SetupID ") + patientId);
+        Form::SetupID(patientId);
+    }
+    void AdjustLayout() override
+    {
+        record(QStringLiteral("AdjustLayout"));
+        Form::AdjustLayout();
+    }
+    void SaveChangesPrompt() override
+    {
+        record(QStringLiteral("SaveChangesPrompt"));
+        if (modified) {
+            modified = false;
+            zui::messageBox(m_question, zui::MbYesNo | zui::MbIconQuestion);
+        }
+    }
+    bool modified = false;
+
+private:
+    void record(const QString &what) { m_log->calls << m_name + QLatin1Char(' ') + what; }
+    CallLog *m_log;
+    QString m_name;
+    QString m_question;
+};
+
+class TestView : public CHalvexView
+{
+public:
+    using CHalvexView::CHalvexView;
+    CallLog log;
+
+    template<class Form>
+    Recording<Form> *recording(Screen screen) const
+    {
+        return dynamic_cast<Recording<Form> *>(form(screen));
+    }
+
+protected:
+    CHostedForm *CreateForm(Screen screen) override
+    {
+        switch (screen) {
+        case PatientInformation:
+            return make<CFormPatienInformation>("PatientInformation", "Save changes to patient information ?");
+        case VisitInfo:
+            return make<CFormVisitInfo>("VisitInfo", "Save changes to Visit information ?");
+        case VisitInfoModule:
+            return make<CFormVisitInfoModule>("VisitInfoModule");
+        case Quotes:
+            return make<CFormQuotes>("Quotes");
+        case Charges:
+            return make<CFormCharges>("Charges", "Save changes to charges ?");
+        case ChargesCompany:
+            return make<CFormChargesCompany>("ChargesCompany", "Save changes to Comapny Charges ?");
+        case Finance:
+            return make<CFormFinance>("Finance", "Save changes to Finance information?");
+        case Profile:
+            return make<CFormProfile>("Profile");
+        case Mail:
+            return make<CFormMail>("Mail");
+        case MailAll:
+            return make<CFormMailAll>("MailAll");
+        case General:
+            return make<CFormGeneral>("General");
+        case Personal:
+            return make<CFormPersonal>("Personal");
+        case Contacts:
+            return make<CFromContact>("Contacts");
+        case HCFA:
+            return make<CFormHCFA>("HCFA");
+        }
+        return nullptr;
+    }
+
+private:
+    template<class Form>
+    CHostedForm *make(const char *name, const char *question = "")
+    {
+        return new Recording<Form>(&log, QLatin1String(name), QLatin1String(question));
+    }
+};
+
+struct Patient
+{
+    const char *id, *last, *first, *mi, *ssn;
+};
+
+void addPatients(const QString &folder, std::initializer_list<Patient> patients)
+{
+    zdb::Database db = zdb::Database::open(folder, MainDatabase);
+    for (const Patient &p : patients)
+        db.addRow(QStringLiteral("PatientInformation"),
+                  {QStringLiteral("ID"), QStringLiteral("LastName"), QStringLiteral("FirstName"), QStringLiteral("MI"),
+                   QStringLiteral("SocialSecurityNumber")},
+                  {QLatin1String(p.id), QLatin1String(p.last), QLatin1String(p.first), QLatin1String(p.mi),
+                   QLatin1String(p.ssn)});
+}
+
+const std::initializer_list<Patient> Office = {
+    {"SA000042", "Smith", "Anna", "J", "111-22-3333"},
+    {"BC000007", "Baker", "Carl", "", "222-33-4444"},
+    {"MD000013", "Miller", "Dora", "", ""},
+    {"SA000050", "Smith", "Anna", "J", "555-66-7777"},
+};
+
+// An application, a document and the view on a test data folder, as the
+// start-up leaves them; start() runs the view's own start-up.
+struct Fixture
+{
+    ztest::TestDataFolder folder;
+    CHalvexApp app;
+    CHalvexDoc doc;
+    std::unique_ptr<TestView> view;
+
+    Fixture()
+    {
+        app.SetDataFolder(folder.path());
+        app.ReadStationId();
+        QDir::setCurrent(folder.path());
+    }
+    ~Fixture() { view.reset(); }
+
+    TestView *start()
+    {
+        view = std::make_unique<TestView>(&doc);
+        doc.AddView(view.get());
+        view->resize(1000, 740);
+        view->show();
+        view->OnInitialUpdate();
+        return view.get();
+    }
+    ztest::DialogDriver driver() const { return ztest::DialogDriver(view.get()); }
+    void click(int command) const { driver().click(command); }
+    QStringList captions() const
+    {
+        QStringList texts;
+        for (int i = 0; i < CHalvexView::SubButtonCount; ++i)
+            texts << view->button(CHalvexView::ID_SUB1 + i)->text();
+        return texts;
+    }
+    int enabledSubButtons() const
+    {
+        int n = 0;
+        for (int i = 0; i < CHalvexView::SubButtonCount; ++i)
+            n += view->button(CHalvexView::ID_SUB1 + i)->isEnabled() ? 1 : 0;
+        return n;
+    }
+    // The screen on view (nullptr for none).
+    CHostedForm *shown() const
+    {
+        for (int s = 1; s <= CHalvexView::ScreenCount; ++s) {
+            const auto &slot = view->slot(CHalvexView::Screen(s));
+            if (slot.shown == 1)
+                return slot.form;
+        }
+        return nullptr;
+    }
+    // Chooses a patient in a selector by typing as a person does: the list
+    // drops with the first match picked, Return takes it.
+    void choose(int selectorId, const QString &typed) const
+    {
+        CMultiColumnCombo *combo = view->selector(selectorId);
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+        combo->lineEdit()->setFocus(Qt::MouseFocusReason);
+        QVERIFY(combo->lineEdit()->hasFocus());
+        QTest::keyClicks(combo->lineEdit(), typed);
+        QWidget *popup = QApplication::activePopupWidget();
+        QTest::keyClick(popup ? popup : combo->lineEdit(), Qt::Key_Return);
+    }
+};
+
+QString selectorText(const CHalvexView *view, int id)
+{
+    return view->selector(id)->GetWindowText();
+}
+
+} // namespace
+
+class tst_HalvexView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { qunsetenv("ZENTA_LOGIN"); }
+
+    void startUpShowsThePatientInformationScreen()
+    {
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        ztest::writeFile(f.folder.filePath(QStringLiteral("dropped.zta")));
+        // This workstation's flag was raised before the start.
+        zshared::NetworkMonitorFile::resetAndRegister(f.folder.path(), QStringLiteral("2007.1"), f.app.StationId);
+        zshared::NetworkMonitorFile::raise(f.folder.path(), QStringLiteral("AA:BB:CC:DD:EE:FF"), {},
+                                           {zshared::PatientChangeMain});
+        ztest::ScriptedMessages messages;
+        TestView *view = f.start();
+        QVERIFY(f.app.m_bViewStarted);
+        QCOMPARE(messages.count(), 0);
+
+        // The Patient category with the patient information screen, empty for a new patient.
+        QCOMPARE(view->currentCategory, int(CHalvexView::ID_PATIENT));
+        QCOMPARE(view->button(CHalvexView::ID_PATIENT)->GetCheck(), 1);
+        QCOMPARE(view->button(CHalvexView::ID_SUB1)->GetCheck(), 1);
+        QCOMPARE(f.captions(), (QStringList{QStringLiteral("Patient Information"), QStringLiteral("Visit History"),
+                                            QStringLiteral("Progress Notes"), QStringLiteral("Price Quotes"),
+                                            QStringLiteral("Appointment History"), QString()}));
+        QCOMPARE(f.enabledSubButtons(), 5);
+        QCOMPARE(f.shown(), view->form(CHalvexView::PatientInformation));
+        QCOMPARE(f.shown()->geometry(), QRect(5, view->HeaderHeight(), 600, 450));
+        QCOMPARE(view->log.calls, (QStringList{QStringLiteral("PatientInformation Initialize"),
+                                               QStringLiteral("PatientInformation SetupID ")}));
+        QVERIFY(view->HeaderHeight() > 0);
+
+        // Every patient listed, none selected.
+        QCOMPARE(view->selector(CHalvexView::IDC_BYNAME)->GetRowCount(), 4);
+        QCOMPARE(view->currentPatientId, QString());
+        QCOMPARE(view->currentRow, -1);
+        QVERIFY(view->IsTimerActive(CHalvexView::ID_TIMER_REFRESH));
+        // A profile file waits in the data folder: its timer is armed.
+        QVERIFY(view->IsTimerActive(CHalvexView::ID_TIMER_PROFILE_FILES));
+        QString flag;
+        zshared::NetworkMonitorFile::readFlag(f.folder.path(), f.app.StationId, zshared::PatientChangeMain, &flag);
+        QCOMPARE(flag, QStringLiteral("0"));
+        // No statistics copy: nothing is due, yet the thread still connects
+        // (and, without a server, fails and arms its retry).
+        QCOMPARE(view->uploadDue, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(view->IsTimerActive(CHalvexView::ID_TIMER_FTP_RETRY), 10000);
+
+        // A second initial update (after an import) builds nothing again.
+        view->OnInitialUpdate();
+        QCOMPARE(view->findChildren<CMultiColumnCombo *>().size(), 3);
+        QCOMPARE(view->log.matching(QStringLiteral("Initialize")).size(), 1);
+    }
+
+    void sameScreenTwiceMakesOneForm()
+    {
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        TestView *view = f.start();
+        f.choose(CHalvexView::IDC_BYNAME, QStringLiteral("Bak"));
+        QCOMPARE(view->currentPatientId, QStringLiteral("BC000007"));
+        view->log.calls.clear();
+
+        view->ShowVisitInfo();
+        CHostedForm *first = view->form(CHalvexView::VisitInfo);
+        view->ShowQuotes();
+        view->ShowVisitInfo();
+        QCOMPARE(view->form(CHalvexView::VisitInfo), first);
+        QCOMPARE(view->log.matching(QStringLiteral("VisitInfo Initialize")).size(), 1);
+        QCOMPARE(view->log.matching(QStringLiteral("VisitInfo SetupID BC000007")).size(), 2);
+        QCOMPARE(view->log.matching(QStringLiteral("VisitInfo AdjustLayout")).size(), 2);
+        QCOMPARE(f.shown(), first);
+        QCOMPARE(first->geometry(), QRect(5, view->HeaderHeight(), 650, 475));
+        QVERIFY(first->isVisible());
+        QVERIFY(!view->form(CHalvexView::Quotes)->isVisible());
+    }
+
+    void switchingFromAModifiedScreenAsksFirst()
+    {
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        TestView *view = f.start();
+        f.choose(CHalvexView::IDC_BYNAME, QStringLiteral("Mil"));
+        ztest::ScriptedMessages messages;
+
+        // Not modified: nothing asked.
+        f.click(CHalvexView::ID_SUB1 + 1);
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(f.shown(), view->form(CHalvexView::VisitInfo));
+
+        f.click(CHalvexView::ID_PATIENT);
+        view->recording<CFormPatienInformation>(CHalvexView::PatientInformation)->modified = true;
+        view->log.calls.clear();
+        f.click(CHalvexView::ID_BILLING);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Save changes to patient information ?")});
+        // The question comes before the next screen loads the patient.
+        const QStringList calls = view->log.calls;
+        QVERIFY(calls.indexOf(QStringLiteral("PatientInformation SaveChangesPrompt"))
+                < calls.indexOf(QStringLiteral("Finance SetupID MD000013")));
+        QCOMPARE(f.shown(), view->form(CHalvexView::Finance));
+        QCOMPARE(f.shown()->geometry(), QRect(5, view->HeaderHeight(), 640, 450));
+    }
+
+    void editableScreensAreAskedInTheirOrder()
+    {
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        TestView *view = f.start();
+        f.choose(CHalvexView::IDC_BYNAME, QStringLiteral("Smith"));
+        view->ShowCharges();
+        view->ShowChargesCompany();
+        view->ShowVisitInfoModule();
+        view->ShowVisitInfo();
+        view->ShowFinance();
+        view->ShowMailAll(0);
+        const QStringList order = {QStringLiteral("PatientInformation SaveChangesPrompt"),
+                                   QStringLiteral("Finance SaveChangesPrompt"),
+                                   QStringLiteral("VisitInfo SaveChangesPrompt"),
+                                   QStringLiteral("VisitInfoModule SaveChangesPrompt"),
+                                   QStringLiteral("Charges SaveChangesPrompt"),
+                                   QStringLiteral("ChargesCompany SaveChangesPrompt")};
+        view->log.calls.clear();
+        view->HideAllForms();
+        QCOMPARE(view->log.matching(QStringLiteral("SaveChangesPrompt")), order);
+        QCOMPARE(f.shown(), nullptr);
+
+        // A patient change while the group mail screen is shown: the patient
+        // screen is asked by the selector, then all six by the change, and
+        // nobody loads the patient.
+        view->ShowMailAll(0);
+        view->log.calls.clear();
+        f.choose(CHalvexView::IDC_BYNAME, QStringLiteral("Bak"));
+        QCOMPARE(view->currentPatientId, QStringLiteral("BC000007"));
+        QCOMPARE(view->log.matching(QStringLiteral("SaveChangesPrompt")),
+                 QStringList{QStringLiteral("PatientInformation SaveChangesPrompt")} + order);
+        QCOMPARE(view->log.matching(QStringLiteral("SetupID")), QStringList());
+    }
+
+    void screensRefusedWithoutAPatient_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("subButton");
+        QTest::newRow("Billing") << int(CHalvexView::ID_BILLING) << -1;
+        QTest::newRow("Print") << int(CHalvexView::ID_PRINT) << -1;
+        QTest::newRow("Send Mail") << int(CHalvexView::ID_SENDMAIL) << -1;
+        QTest::newRow("Start Word") << int(CHalvexView::ID_STARTWORD) << -1;
+        QTest::newRow("Visit History") << int(CHalvexView::ID_PATIENT) << 1;
+        QTest::newRow("Progress Notes") << int(CHalvexView::ID_PATIENT) << 2;
+        QTest::newRow("Price Quotes") << int(CHalvexView::ID_PATIENT) << 3;
+    }
+    void screensRefusedWithoutAPatient()
+    {
+        QFETCH(int, command);
+        QFETCH(int, subButton);
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        TestView *view = f.start();
+        const QStringList captions = f.captions();
+        ztest::ScriptedMessages messages;
+        f.click(command);
+        if (subButton >= 0)
+            f.click(CHalvexView::ID_SUB1 + subButton);
+        QCOMPARE(messages.texts(), QStringList{SelectPatientFirst});
+        if (subButton < 0) {
+            // Nothing changed: the captions, the shown screen, the buttons.
+            QCOMPARE(f.captions(), captions);
+            QCOMPARE(f.shown(), view->form(CHalvexView::PatientInformation));
+            QCOMPARE(view->button(command)->GetCheck(), 0);
+            QCOMPARE(view->button(CHalvexView::ID_PATIENT)->GetCheck(), 1);
+            QCOMPARE(view->currentCategory, int(CHalvexView::ID_PATIENT));
+        }
+        // No screen was made for it, and Start Word wrote no names file.
+        for (int s = CHalvexView::VisitInfo; s <= CHalvexView::ScreenCount; ++s)
+            QVERIFY2(!view->form(CHalvexView::Screen(s)), qPrintable(QString::number(s)));
+    }
+
+    void patientScreenOpensEmptyWithoutAPatient()
+    {
+        Fixture f;
+        TestView *view = f.start();
+        auto *patient = view->recording<CFormPatienInformation>(CHalvexView::PatientInformation);
+        QCOMPARE(patient->patientId(), QString());
+        QVERIFY(patient->isVisible());
+    }
+
+    void dialogsOfThePatientCommands()
+    {
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        TestView *view = f.start();
+        f.choose(CHalvexView::IDC_BYNAME, QStringLiteral("Bak"));
+        QString title;
+        ztest::whenModal([&](QWidget *dialog) {
+            title = dialog->windowTitle();
+            ztest::DialogDriver(dialog).click(1);
+        });
+        f.click(CHalvexView::ID_SUB1 + 4);
+        QCOMPARE(title, QStringLiteral("Appointment History for: Baker, Carl"));
+
+        // Start Word: the profile screen takes the patient, then the office's
+        // templates are offered.
+        QString folder;
+        ztest::whenModal([&](QWidget *dialog) {
+            title = dialog->windowTitle();
+            if (auto *files = qobject_cast<QFileDialog *>(dialog))
+                folder = files->directory().absolutePath();
+            dialog->close();
+        });
+        f.click(CHalvexView::ID_STARTWORD);
+        QCOMPARE(title, QStringLiteral("Open Zenta document template"));
+        QCOMPARE(folder, QDir(f.folder.filePath(QStringLiteral("ZentaDocuments"))).absolutePath());
+        QCOMPARE(view->recording<CFormProfile>(CHalvexView::Profile)->patientId(), QStringLiteral("BC000007"));
+        QCOMPARE(view->slot(CHalvexView::Profile).shown, 0);
+        QVERIFY(!view->form(CHalvexView::Profile)->isVisible());
+    }
+
+    void groupMailHasFiveThenSixSubButtons()
+    {
+        Fixture f;
+        TestView *view = f.start();
+        f.click(CHalvexView::ID_GROUPMAIL);
+        QCOMPARE(f.captions(), (QStringList{QStringLiteral("Full List"), QStringLiteral("State"), QStringLiteral("City"),
+                                            QStringLiteral("Zip Code"), QStringLiteral("Referral"), QString()}));
+        QCOMPARE(f.enabledSubButtons(), 5);
+        QCOMPARE(f.shown(), nullptr);
+
+        f.click(CHalvexView::ID_SUB1 + 1);
+        QCOMPARE(f.enabledSubButtons(), 6);
+        auto *mail = view->recording<CFormMailAll>(CHalvexView::MailAll);
+        QCOMPARE(f.shown(), mail);
+        QCOMPARE(mail->note(), QStringLiteral("Generate & Send mail to the selected States"));
+        QCOMPARE(view->button(CHalvexView::ID_SUB1 + 1)->GetCheck(), 1);
+        // The blank sixth only hides the screens.
+        f.click(CHalvexView::ID_SUB1 + 5);
+        QCOMPARE(f.shown(), nullptr);
+        QCOMPARE(f.enabledSubButtons(), 6);
+        f.click(CHalvexView::ID_SUB1 + 4);
+        QCOMPARE(mail->note(), QStringLiteral("Generate & Send mail to the selected Referral Sources"));
+    }
+
+    void sendMailLeavesNoSubButton()
+    {
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        TestView *view = f.start();
+        f.choose(CHalvexView::IDC_BYNAME, QStringLiteral("Bak"));
+        f.click(CHalvexView::ID_SENDMAIL);
+        QCOMPARE(f.captions(), QStringList(6, QString()));
+        QCOMPARE(f.enabledSubButtons(), 0);
+        QCOMPARE(f.shown(), view->form(CHalvexView::Mail));
+        QCOMPARE(view->button(CHalvexView::ID_SENDMAIL)->GetCheck(), 1);
+        QCOMPARE(view->log.matching(QStringLiteral("Mail SetupID BC000007")).size(), 1);
+    }
+
+    void billingCategoryOpensTheFinanceScreen()
+    {
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        TestView *view = f.start();
+        f.choose(CHalvexView::IDC_BYNAME, QStringLiteral("Bak"));
+        f.click(CHalvexView::ID_BILLING);
+        QCOMPARE(f.captions(), (QStringList{QStringLiteral("Ins./Fin. Information"), QStringLiteral("Invoice (cash)"),
+                                            QStringLiteral("Invoice (Insurance)"), QStringLiteral("HCFA 1500"),
+                                            QStringLiteral("E-Claims"), QString()}));
+        QCOMPARE(view->button(CHalvexView::ID_SUB1)->toolTip(), QStringLiteral("Insrance & Finance Information"));
+        QCOMPARE(f.shown(), view->form(CHalvexView::Finance));
+        f.click(CHalvexView::ID_SUB1 + 1);
+        QCOMPARE(f.shown(), view->form(CHalvexView::Charges));
+        QCOMPARE(f.enabledSubButtons(), 5);
+        // Sub-button 1 runs the category again.
+        f.click(CHalvexView::ID_SUB1);
+        QCOMPARE(f.shown(), view->form(CHalvexView::Finance));
+        QCOMPARE(view->button(CHalvexView::ID_BILLING)->GetCheck(), 1);
+    }
+
+    void claimFormRunsDownTheDisplay()
+    {
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        // A header 100 pixels high, on a display 768 pixels high.
+        QImage header(700, 100, QImage::Format_RGB32);
+        header.fill(QColor(18, 52, 86));
+        QFile::remove(f.folder.filePath(QStringLiteral("zenta_bkg.bmp")));
+        QVERIFY(header.save(f.folder.filePath(QStringLiteral("zenta_bkg.bmp")), "BMP"));
+        TestView *view = f.start();
+        QCOMPARE(view->screen()->geometry().height(), 768);
+        QCOMPARE(view->HeaderHeight(), 100);
+        f.choose(CHalvexView::IDC_BYNAME, QStringLiteral("Bak"));
+        f.click(CHalvexView::ID_BILLING);
+        f.click(CHalvexView::ID_SUB1 + 3);
+        QCOMPARE(f.shown(), view->form(CHalvexView::HCFA));
+        QCOMPARE(f.shown()->geometry(), QRect(-20, 100, 770, 578));
+    }
+
+    void viewWithoutItsHeader()
+    {
+        Fixture f;
+        QVERIFY(QFile::remove(f.folder.filePath(QStringLiteral("zenta_bkg.bmp"))));
+        TestView *view = f.start();
+        QCOMPARE(view->HeaderHeight(), 0);
+        QCOMPARE(f.shown()->geometry().top(), 0);
+    }
+
+    void selectorsStayInStep()
+    {
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        TestView *view = f.start();
+        // In last-name order; the same display name twice.
+        CMultiColumnCombo *names = view->selector(CHalvexView::IDC_BYNAME);
+        QCOMPARE(names->GetCellText(0, 0), QStringLiteral("Baker, Carl"));
+        QCOMPARE(names->GetCellText(2, 0), QStringLiteral("Smith, Anna J"));
+        QCOMPARE(names->GetCellText(3, 0), QStringLiteral("Smith, Anna J"));
+
+        f.choose(CHalvexView::IDC_BYNAME, QStringLiteral("Mil"));
+        QCOMPARE(view->currentPatientId, QStringLiteral("MD000013"));
+        QCOMPARE(view->currentRow, 1);
+        QCOMPARE(selectorText(view, CHalvexView::IDC_BYNAME), QStringLiteral("Miller, Dora"));
+        QCOMPARE(selectorText(view, CHalvexView::IDC_BYID), QStringLiteral("MD000013"));
+        QCOMPARE(selectorText(view, CHalvexView::IDC_BYSSN), QString());
+        QCOMPARE(view->recording<CFormPatienInformation>(CHalvexView::PatientInformation)->patientId(),
+                 QStringLiteral("MD000013"));
+
+        // By social security number: the second of the two Smiths.
+        view->recording<CFormPatienInformation>(CHalvexView::PatientInformation)->modified = true;
+        view->log.calls.clear();
+        ztest::ScriptedMessages messages;
+        f.choose(CHalvexView::IDC_BYSSN, QStringLiteral("555"));
+        QCOMPARE(view->currentPatientId, QStringLiteral("SA000050"));
+        QCOMPARE(view->currentRow, 3);
+        QCOMPARE(selectorText(view, CHalvexView::IDC_BYID), QStringLiteral("SA000050"));
+        QCOMPARE(selectorText(view, CHalvexView::IDC_BYSSN), QStringLiteral("555-66-7777"));
+        QCOMPARE(selectorText(view, CHalvexView::IDC_BYNAME), QStringLiteral("Smith, Anna J"));
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Save changes to patient information ?")});
+        QCOMPARE(view->log.calls.first(), QStringLiteral("PatientInformation SaveChangesPrompt"));
+        QCOMPARE(view->log.calls.last(), QStringLiteral("PatientInformation SetupID SA000050"));
+
+        // By identifier.
+        f.choose(CHalvexView::IDC_BYID, QStringLiteral("SA000042"));
+        QCOMPARE(view->currentPatientId, QStringLiteral("SA000042"));
+        QCOMPARE(view->currentRow, 2);
+        QCOMPARE(selectorText(view, CHalvexView::IDC_BYSSN), QStringLiteral("111-22-3333"));
+        QCOMPARE(view->GetPatientName(QStringLiteral("SA000042")), QStringLiteral("Smith, Anna J"));
+        QCOMPARE(view->GetPatientName(QStringLiteral("XX999999")), QString());
+        QCOMPARE(view->GetPatientName(QVariant()), QString());
+    }
+
+    void refillSelectsTheGivenPatient()
+    {
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        addPatients(f.folder.path(), {{"NO000099", "Nofirst", "", "", "999-99-9999"}});
+        TestView *view = f.start();
+        // A row without a first name is offered nowhere.
+        QCOMPARE(view->selector(CHalvexView::IDC_BYID)->GetRowCount(), 4);
+        QCOMPARE(view->patientCount, 5);
+        view->FillPatientList(QStringLiteral("NO000099"));
+        QCOMPARE(view->currentRow, -1);
+        QCOMPARE(view->currentPatientId, QStringLiteral("NO000099"));
+
+        // A patient saved elsewhere: the refill lists it and selects it.
+        addPatients(f.folder.path(), {{"AE000100", "Adams", "Eve", "", "333-44-5555"}});
+        view->FillPatientList(QStringLiteral("AE000100"));
+        QCOMPARE(view->currentRow, 0);
+        QCOMPARE(selectorText(view, CHalvexView::IDC_BYNAME), QStringLiteral("Adams, Eve"));
+        QCOMPARE(selectorText(view, CHalvexView::IDC_BYID), QStringLiteral("AE000100"));
+        QCOMPARE(selectorText(view, CHalvexView::IDC_BYSSN), QStringLiteral("333-44-5555"));
+        QVERIFY(view->IsTimerActive(CHalvexView::ID_TIMER_REFRESH));
+
+        // While a refill runs, another one is dropped.
+        addPatients(f.folder.path(), {{"ZZ000101", "Zed", "Zoe", "", ""}});
+        view->refillBusy = 1;
+        view->FillPatientList(QString());
+        QCOMPARE(view->selector(CHalvexView::IDC_BYNAME)->GetRowCount(), 5);
+        QCOMPARE(view->currentPatientId, QStringLiteral("AE000100"));
+    }
+
+    void removedPatientLeavesTheSelectors()
+    {
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        TestView *view = f.start();
+        f.choose(CHalvexView::IDC_BYNAME, QStringLiteral("Bak"));
+        view->RemovePatient(QStringLiteral("BC000007"));
+        QCOMPARE(view->currentPatientId, QString());
+        QCOMPARE(view->currentRow, -1);
+        for (int id : {CHalvexView::IDC_BYNAME, CHalvexView::IDC_BYID, CHalvexView::IDC_BYSSN}) {
+            QCOMPARE(view->selector(id)->GetRowCount(), 3);
+            QCOMPARE(selectorText(view, id), QString());
+        }
+        QCOMPARE(view->GetPatientName(QStringLiteral("BC000007")), QString());
+    }
+
+    void repeatedDescriptionsAreRemovedAtStart()
+    {
+        Fixture f;
+        const QString db = f.folder.filePath(MainDatabase);
+        for (const char *table : {"Procedures", "ConsultationReason"})
+            ztest::sqlite(db, QStringLiteral("DELETE FROM %1; INSERT INTO %1 (Code, Description) VALUES "
+                                      "('1', 'Rhinoplasty'), ('2', 'Rhinoplasty'), ('3', 'rhinoplasty'), "
+                                      "('4', ''), ('5', NULL), ('6', 'Facelift'), ('7', 'Rhinoplasty');")
+                           .arg(QLatin1String(table)));
+        f.start();
+        for (const char *table : {"Procedures", "ConsultationReason"}) {
+            QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Description = 'Rhinoplasty'")
+                                    .arg(QLatin1String(table))),
+                     QStringLiteral("1"));
+            // Case variants stay; empty goes; NULL stays.
+            QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT COALESCE(Description, '<null>') FROM %1 "
+                                               "ORDER BY Description COLLATE BINARY")
+                                    .arg(QLatin1String(table)))
+                         .split(QLatin1Char('\n')),
+                     (QStringList{QStringLiteral("<null>"), QStringLiteral("Facelift"), QStringLiteral("Rhinoplasty"),
+                                  QStringLiteral("rhinoplasty")}));
+        }
+    }
+
+    void employeesAreReadForTheScreens()
+    {
+        Fixture f;
+        const QString db = f.folder.filePath(MainDatabase);
+        ztest::sqlite(db, QStringLiteral("INSERT INTO Employees (ID, Title, \"Last Name\", MI, \"First Name\", City) VALUES "
+                                  "('E1', 'Doctor', 'House', 'G', 'Greg', 'Princeton'), "
+                                  "('E2', 'Anesthesiologist', 'Grey', NULL, 'Meredith', NULL), "
+                                  "('E3', 'doctor', 'Quinn', '', 'Michaela', '')"));
+        TestView *view = f.start();
+        const CEmployeeList &staff = view->EmployeeList;
+        QCOMPARE(staff.GetRowCount(), 3);
+        QCOMPARE(staff.GetCellText(0, CEmployeeList::City), QStringLiteral("Princeton"));
+        QCOMPARE(staff.GetCellText(1, CEmployeeList::MI), QString());
+        QCOMPARE(staff.GetCellText(1, CEmployeeList::EmergencyContact), QString());
+        QCOMPARE(staff.NamesWithTitle(QStringLiteral("doctor")),
+                 (QStringList{QStringLiteral("House, Greg G"), QStringLiteral("Quinn, Michaela")}));
+    }
+
+    void loginSetupNeedsAnAdministrator()
+    {
+        Fixture f;
+        TestView *view = f.start();
+        ztest::ScriptedMessages messages;
+        f.click(CHalvexView::ID_ADMINISTRATION);
+        QCOMPARE(f.enabledSubButtons(), 4);
+        QString adminNameShown, adminPasswordShown, eraseShown;
+        ztest::whenModal([&](QWidget *login) {
+            ztest::DialogDriver d(login);
+            QCOMPARE(d.text(CDlgLogIn::MessageId), QStringLiteral("Need administartor access to continue."));
+            // An ordinary user is not enough.
+            d.type(CDlgLogIn::UserNameId, TestLogins::User);
+            d.type(CDlgLogIn::PasswordId, TestLogins::UserPassword);
+            d.click(1);
+            ztest::whenModal([&](QWidget *again) {
+                ztest::DialogDriver d2(again);
+                d2.type(CDlgLogIn::UserNameId, TestLogins::AdminUser);
+                d2.type(CDlgLogIn::PasswordId, TestLogins::AdminPassword);
+                d2.click(1);
+                ztest::whenModal([&](QWidget *accounts) {
+                    ztest::DialogDriver d3(accounts);
+                    adminNameShown = d3.text(CDlgUserAccounts::AdminNameId);
+                    adminPasswordShown = d3.as<QLineEdit>(CDlgUserAccounts::AdminPasswordId)->text();
+                    eraseShown = d3.as<QLineEdit>(CDlgUserAccounts::ErasePasswordId)->text();
+                    d3.type(CDlgUserAccounts::UserNameId, QStringLiteral("Desk"));
+                    d3.type(CDlgUserAccounts::UserPasswordId, QStringLiteral("Desk-pass2"));
+                    d3.type(CDlgUserAccounts::ErasePasswordId, QStringLiteral("Erase-pass2"));
+                    d3.click(1);
+                });
+            });
+        });
+        const QString db = f.folder.filePath(MainDatabase);
+        const QString adminHash = ztest::sqlite(db, QStringLiteral("SELECT Password2 FROM Configuration"));
+        f.click(CHalvexView::ID_SUB1);
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("Need a proper Administrator user name and password to access.")});
+        // No stored password is ever shown.
+        QCOMPARE(adminNameShown, TestLogins::AdminUser);
+        QCOMPARE(adminPasswordShown, QString());
+        QCOMPARE(eraseShown, QString());
+
+        zdb::Database config = zdb::Database::open(f.folder.path(), MainDatabase);
+        zdb::Recordset row = config.openTable(QStringLiteral("Configuration"));
+        QCOMPARE(row.text(QStringLiteral("Password3")), QStringLiteral("Desk"));
+        QVERIFY(zsec::checkPassword(row.text(QStringLiteral("Password4")), QStringLiteral("Desk-pass2")));
+        QVERIFY(!row.text(QStringLiteral("Password4")).contains(QStringLiteral("Desk-pass2")));
+        // An empty field leaves the stored password as it was.
+        QCOMPARE(row.text(QStringLiteral("Password2")), adminHash);
+        // The new record-erase password holds from now on.
+        QVERIFY(f.app.CheckErasePassword(QStringLiteral("Erase-pass2")));
+        QVERIFY(!f.app.CheckErasePassword(TestLogins::ErasePassword));
+        QCOMPARE(f.app.CheckLogin(QStringLiteral("Desk"), QStringLiteral("Desk-pass2")), QStringLiteral("User"));
+    }
+
+    void webHelpAndClaimsPages()
+    {
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        zset::InstallSettings settings(f.folder.path());
+        settings.setValue(QLatin1String(zset::InstallSettings::KeyProductWebSite),
+                          QStringLiteral("https://www.example.org/"));
+        settings.setValue(QLatin1String(zset::InstallSettings::KeyOnlineHelpPage),
+                          QStringLiteral("https://www.example.org/help/index.htm"));
+        TestView *view = f.start();
+        ztest::UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        f.click(CHalvexView::ID_WEB);
+        QCOMPARE(view->button(CHalvexView::ID_WEB)->GetCheck(), 1);
+        QCOMPARE(f.captions(), QStringList(6, QString()));
+        // The shown screen stays.
+        QCOMPARE(f.shown(), view->form(CHalvexView::PatientInformation));
+        f.click(CHalvexView::ID_HELP);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(catcher.urls, (QList<QUrl>{QUrl(QStringLiteral("https://www.example.org/")),
+                                            QUrl(QStringLiteral("https://www.example.org/help/index.htm"))}));
+        QCOMPARE(view->currentCategory, int(CHalvexView::ID_HELP));
+
+        // Pages that cannot be opened.
+        settings.setValue(QLatin1String(zset::InstallSettings::KeyOnlineHelpPage), QStringLiteral("nohelp/index.htm"));
+        settings.setValue(QLatin1String(zset::InstallSettings::KeyElectronicClaimsPage), QString());
+        ztest::ScriptedMessages messages;
+        f.click(CHalvexView::ID_HELP);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Help files were not found")});
+        f.choose(CHalvexView::IDC_BYNAME, QStringLiteral("Bak"));
+        f.click(CHalvexView::ID_BILLING);
+        f.click(CHalvexView::ID_SUB1 + 4);
+        QCOMPARE(messages.texts().last(), QStringLiteral("Electronic Claims site could not be found"));
+    }
+
+    void mainWindowWithAPatient()
+    {
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        CMainFrame frame(&f.doc);
+        frame.InitialUpdateFrame();
+        frame.resize(1024, 740);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        CHalvexView *view = frame.GetActiveView();
+        CMultiColumnCombo *names = view->selector(CHalvexView::IDC_BYNAME);
+        names->lineEdit()->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(names->lineEdit(), QStringLiteral("Smith"));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
+        QCOMPARE(view->currentPatientId, QStringLiteral("SA000042"));
+        QCOMPARE(frame.windowTitle(), QStringLiteral("Zenta (Surgical Medical Office)"));
+        ztest::saveScreenshot(&frame, QStringLiteral("main_window"));
+        ztest::DialogDriver(view).click(CHalvexView::ID_BILLING);
+        ztest::DialogDriver(view).click(CHalvexView::ID_SUB1 + 1);
+        ztest::saveScreenshot(&frame, QStringLiteral("main_window_billing"));
+
+        // Close leaves the program the normal way.
+        ztest::DialogDriver(view).click(CHalvexView::ID_CLOSE);
+        QTRY_VERIFY(!frame.isVisible());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // A display of 1024 x 768, as the offices' workstations have.
+    QTemporaryDir dir;
+    QFile config(dir.filePath(QStringLiteral("screen.json")));
+    if (!config.open(QIODevice::WriteOnly))
+        return 1;
+    config.write(R"({"screens": [{"name": "Office", "x": 0, "y": 0, "width": 1024, "height": 768}]})");
+    config.close();
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.fileName()).toUtf8());
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    tst_HalvexView test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_halvexview.moc"
