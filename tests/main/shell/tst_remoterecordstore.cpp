@@ -2,6 +2,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "shared/profile/ProfileFileBuilder.h"
+#include "tests/main/shell/ProfileSamples.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 
@@ -15,23 +16,7 @@ const QString Db = QStringLiteral("ORVO_DataBase.mdb");
 
 ProfileFile profile(const QByteArray &type = "Zenta Profile   ")
 {
-    ProfileFile p;
-    p.setTypeText(type);
-    const QStringList patient = {
-        "XX999999", "Smith", "J", "john", "12 Oak Street", "Springfield", "IL", "62704", "1234",
-        "USA", "(217) 555-0134", "07/04/1965", "123-45-6789", "S12345678", "john@example.com",
-        "Male", "Married", "60", "Teacher", "School", "1 School Road", "(217) 555-0199", "12",
-        "Ann Smith", "Newspaper", "Dr. Wu", "(217) 555-0100", "(217) 555-0177",
-    };
-    for (int s = 0; s < patient.size(); ++s)
-        p.setSlot(s, patient.at(s));
-    for (int c = 1; c <= ProfileFile::InsuranceColumns; ++c) {
-        p.setSlot(ProfileFile::PrimaryBase + c, QStringLiteral("primary %1").arg(c));
-        p.setSlot(ProfileFile::SecondaryBase + c, QStringLiteral("secondary %1").arg(c));
-    }
-    p.setSlot(ProfileFile::PrimaryBase + 1, ProfileFile::primaryInsuranceType());
-    p.setSlot(ProfileFile::SecondaryBase + 1, ProfileFile::secondaryInsuranceType());
-    return p;
+    return ztest::sampleProfile(type);
 }
 
 qint64 counter(zdb::Database &db)

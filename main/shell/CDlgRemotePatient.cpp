@@ -1,0 +1,202 @@
+#include "main/shell/CDlgRemotePatient.h"
+
+#include "platform/ui/DataTable.h"
+#include "platform/ui/DialogBuilder.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QDate>
+#include <QPlainTextEdit>
+#include <QStyle>
+
+using zshared::ProfileFile;
+using namespace zui;
+
+namespace {
+
+const DialogResource Remote176{
+    176, QStringLiteral("Remote Patient Record"), 285, 311,
+    {
+        {1316, ControlKind::Static, QString(), 7, 7, 271, 10},
+        {1315, ControlKind::DataTable, QString(), 7, 22, 271, 210},
+        {-1, ControlKind::Static, QStringLiteral("Note:"), 7, 236, 18, 8},
+        {1073, ControlKind::MultiEdit, QString(), 7, 245, 271, 41, VScroll | HScroll | WantReturn},
+        {1, ControlKind::DefPushButton, QStringLiteral("Add to database"), 175, 290, 103, 14},
+        {2, ControlKind::PushButton, QStringLiteral("Cancel"), 7, 290, 50, 14},
+    }};
+
+// Event table: grid 1315, cell changed (6) -> the record is rebuilt on OK.
+
+const QString DateMask = QStringLiteral("MM/DD/YYYY");
+
+// The record's date of birth as the row shows it: a date when the text is
+// one (as every profile writer stores it), otherwise the text as it came.
+QVariant dateOfBirthValue(const QString &text)
+{
+    for (const char *form : {"MM/dd/yyyy", "M/d/yyyy"}) {
+        const QDate date = QDate::fromString(text.trimmed(), QLatin1String(form));
+        if (date.isValid())
+            return date;
+    }
+    return text;
+}
+
+// A cell's value as the text of its slot; an empty or NULL cell gives "".
+QString cellText(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    return value.toString();
+}
+
+} // namespace
+
+CDlgRemotePatient::CDlgRemotePatient(QWidget *parent)
+    : CDataExchangeDialog(parent)
+{
+    BuildResource(Remote176);
+    m_title.Attach(IDC_TITLE, this);
+    m_pGrid = control<DataTable>(this, IDC_GRID);
+    m_pGrid->setColumnHeadingsVisible(false);
+    connect(m_pGrid, &DataTable::cellChanged, this, [this](int, int) { m_bModified = 1; });
+    auto *note = control<QPlainTextEdit>(this, IDC_NOTE);
+    // A note is written line by line: Enter starts a new line, long lines
+    // scroll sideways rather than wrap.
+    note->setLineWrapMode(QPlainTextEdit::NoWrap);
+}
+
+CDlgRemotePatient::~CDlgRemotePatient() = default;
+
+const QStringList &CDlgRemotePatient::rowHeadings()
+{
+    static const QStringList headings = [] {
+        QStringList rows = {
+            QStringLiteral("LastName"), QStringLiteral("MI"), QStringLiteral("FirstName"),
+            QStringLiteral("HomeAddress"), QStringLiteral("HomeAddressCity"), QStringLiteral("HomeAddressState"),
+            QStringLiteral("HomeAddressZipCode"), QStringLiteral("HomeAddressZipCodeExtension"),
+            QStringLiteral("HomeAddressCountry"), QStringLiteral("HomePhoneNumber"), QStringLiteral("DateofBirth"),
+            QStringLiteral("Social Security"), QStringLiteral("DriverLicense"), QStringLiteral("Email"),
+            QStringLiteral("Sex"), QStringLiteral("MaritalStatus"), QStringLiteral("Age"),
+            QStringLiteral("Occupation"), QStringLiteral("Employer"), QStringLiteral("EmployerAddress"),
+            QStringLiteral("WorkPhoneNumber"), QStringLiteral("WorkPhoneExtNumber"),
+            QStringLiteral("EmergencyContact"), QStringLiteral("ReferralSource"), QStringLiteral("Doctor"),
+            QStringLiteral("Pager"), QStringLiteral("CellPhone"),
+        };
+        const QStringList insurance = {
+            QStringLiteral("Insurance Type"), QStringLiteral("Company Name"), QStringLiteral("Company Address"),
+            QStringLiteral("Company Phone"), QStringLiteral("Company Fax"), QStringLiteral("Company Email"),
+            QStringLiteral("Pre-Cert Phone"), QStringLiteral("Pre-Cert Fax"), QStringLiteral("Account Rep"),
+            QStringLiteral("Insured Name"), QStringLiteral("Insured Address"), QStringLiteral("Insured City"),
+            QStringLiteral("Insured State"), QStringLiteral("Insured ZipCode"), QStringLiteral("Insured Phone"),
+            QStringLiteral("Insured Fax"), QStringLiteral("Insured SSN"), QStringLiteral("Insured DOB"),
+            QStringLiteral("Insured Sex"), QStringLiteral("Relationship to Patient"),
+            QStringLiteral("Insured Policy#"), QStringLiteral("Insured Group#"), QStringLiteral("Insured Plan#"),
+            QStringLiteral("Insured ID#"), QStringLiteral("Insurance Plan Name"),
+            QStringLiteral("Another Health Plan"), QStringLiteral("Insured Employer"),
+            QStringLiteral("Insured Employer Address"), QStringLiteral("Insured Employer Phone"),
+        };
+        return rows + insurance + insurance;
+    }();
+    return headings;
+}
+
+void CDlgRemotePatient::DoDataExchange(bool save)
+{
+    DDX_Text(save, IDC_NOTE, m_strNote);
+}
+
+bool CDlgRemotePatient::OnInitDialog()
+{
+    CDataExchangeDialog::OnInitDialog();
+    m_bModified = 0;
+    FillGrid();
+    m_bModified = 0;
+    m_pGrid->setFocus();
+    return true;
+}
+
+void CDlgRemotePatient::FillGrid()
+{
+    // Which rows the record carries. A record that names a profile in other
+    // words is added as a full one, so the user sees all of it here.
+    const ProfileFile::Kind kind = m_record.kind();
+    int rows = 0;
+    if (kind == ProfileFile::Kind::Full || kind == ProfileFile::Kind::Other)
+        rows = FullRows;
+    else if (kind == ProfileFile::Kind::WebForm)
+        rows = PatientRows;
+
+    m_pGrid->setRedraw(false);
+    m_pGrid->reset();
+    m_pGrid->setColumnCount(1);
+    m_pGrid->setRowCount(rows);
+    const QStringList &headings = rowHeadings();
+    for (int r = 0; r < rows; ++r) {
+        m_pGrid->setRowHeading(r, headings.at(r));
+        const QString text = m_record.slot(r + 1);
+        m_pGrid->setValue(r, 0, r == DateOfBirthRow ? dateOfBirthValue(text) : QVariant(text));
+    }
+    if (rows > DateOfBirthRow)
+        m_pGrid->setCellMask(DateOfBirthRow, 0, DateMask);
+    if (kind == ProfileFile::Kind::WebForm)
+        control<QPlainTextEdit>(this, IDC_NOTE)->setPlainText(m_strNote = m_record.slot(29));
+    if (rows == FullRows) {
+        // The blocks are named by their place, whatever their Type slots say.
+        m_pGrid->setValue(PrimaryRow, 0, ProfileFile::primaryInsuranceType());
+        m_pGrid->setValue(SecondaryRow, 0, ProfileFile::secondaryInsuranceType());
+    }
+    FitColumns();
+    m_pGrid->setRedraw(true);
+    if (rows > 0)
+        m_pGrid->setCurrentCell(0, 0);
+}
+
+void CDlgRemotePatient::FitColumns()
+{
+    // The headings in full, the values in the rest of the grid's width.
+    const double unitsPerPixel = 1000.0 / DataTable::toPixels(1000);
+    const QStringList &headings = rowHeadings();
+    int widest = 0;
+    for (const QString &heading : headings)
+        widest = qMax(widest, m_pGrid->fontMetrics().horizontalAdvance(heading));
+    const int headingPixels = widest + 16;
+    const int scrollBar = m_pGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int valuePixels = m_pGrid->width() - headingPixels - scrollBar - 6;
+    m_pGrid->setRowHeadingWidth(int(headingPixels * unitsPerPixel + 0.5));
+    m_pGrid->setColumnWidth(0, int(qMax(valuePixels, 40) * unitsPerPixel));
+}
+
+void CDlgRemotePatient::ReadGrid()
+{
+    // Every slot the rows stand for, whatever the kind: rows the grid does
+    // not have give empty texts.
+    const int rows = m_pGrid->rowCount();
+    for (int r = 0; r < FullRows; ++r) {
+        const QVariant value = r < rows ? m_pGrid->value(r, 0) : QVariant();
+        QString text;
+        if (r == DateOfBirthRow) {
+            // Only a date goes back; anything else in the row is no date of birth.
+            if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
+                text = value.toDate().toString(QStringLiteral("MM/dd/yyyy"));
+        } else {
+            text = cellText(value);
+        }
+        m_record.setSlot(r + 1, text);
+    }
+}
+
+void CDlgRemotePatient::accept()
+{
+    m_pGrid->commitEdit();
+    if (m_bModified == 1)
+        ReadGrid();
+    if (m_record.slot(ProfileFile::LastNameSlot).isEmpty()) {
+        zui::messageBox(QStringLiteral("Please enter a proper last name"), MbOk | MbIconExclamation, QString(), this);
+        return;
+    }
+    if (m_record.slot(ProfileFile::FirstNameSlot).isEmpty()) {
+        zui::messageBox(QStringLiteral("Please enter a proper first name"), MbOk | MbIconExclamation, QString(),
+                        this);
+        return;
+    }
+    CDataExchangeDialog::accept();
+}

@@ -1,0 +1,232 @@
+// The remote patient dialog as the user meets it before a profile's patient
+// is added: which rows it shows, what comes back on "Add to database", and
+// the two name checks.
+
+#include "main/shell/CDlgRemotePatient.h"
+
+#include "platform/ui/DataTable.h"
+#include "platform/ui/DialogBuilder.h"
+#include "platform/ui/MessageBox.h"
+#include "tests/main/shell/ProfileSamples.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/ScriptedMessages.h"
+
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <memory>
+
+using zshared::ProfileFile;
+
+namespace {
+
+const QByteArray Full = "Zenta Profile   ";
+const QByteArray WebForm = "Zenta Profile-webform";
+
+// The dialog on a record, shown and active as DoModal would show it.
+std::unique_ptr<CDlgRemotePatient> open(const ProfileFile &record)
+{
+    auto dialog = std::make_unique<CDlgRemotePatient>();
+    dialog->m_record = record;
+    dialog->show();
+    dialog->activateWindow();
+    if (!QTest::qWaitForWindowActive(dialog.get()))
+        qWarning("the dialog did not become active");
+    return dialog;
+}
+
+QString note(const CDlgRemotePatient &dialog)
+{
+    return zui::control<QPlainTextEdit>(&dialog, CDlgRemotePatient::IDC_NOTE)->toPlainText();
+}
+
+} // namespace
+
+class tst_DlgRemotePatient : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rowsByKindOfProfile_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("full profile") << Full << 85;
+        QTest::newRow("web form") << WebForm << 27;
+        QTest::newRow("other words before the name") << QByteArray("Office Zenta Profile") << 85;
+        QTest::newRow("text profile") << QByteArray() << 0;
+    }
+    void rowsByKindOfProfile()
+    {
+        QFETCH(QByteArray, type);
+        QFETCH(int, rows);
+        ProfileFile record = ztest::sampleProfile(type);
+        record.setSlot(29, QStringLiteral("Came in through the web site"));
+        auto dialog = open(record);
+        zui::DataTable *grid = dialog->grid();
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Remote Patient Record"));
+        QCOMPARE(grid->rowCount(), rows);
+        QCOMPARE(dialog->m_bModified, 0);
+        if (rows == 0)
+            return;
+        QCOMPARE(grid->rowHeading(0), QStringLiteral("LastName"));
+        QCOMPARE(grid->text(0, 0), QStringLiteral("Smith"));
+        QCOMPARE(grid->rowHeading(11), QStringLiteral("Social Security"));
+        QCOMPARE(grid->text(11, 0), QStringLiteral("123-45-6789"));
+        QCOMPARE(grid->rowHeading(26), QStringLiteral("CellPhone"));
+        QCOMPARE(grid->text(26, 0), QStringLiteral("(217) 555-0177"));
+        QCOMPARE(grid->cellMask(CDlgRemotePatient::DateOfBirthRow, 0), QStringLiteral("MM/DD/YYYY"));
+        QCOMPARE(grid->value(CDlgRemotePatient::DateOfBirthRow, 0), QVariant(QDate(1965, 7, 4)));
+        if (rows == 27) {
+            // The web form's note stands in slot 29.
+            QCOMPARE(note(*dialog), QStringLiteral("Came in through the web site"));
+            return;
+        }
+        QCOMPARE(note(*dialog), QString());
+        QCOMPARE(grid->rowHeading(28), QStringLiteral("Company Name"));
+        QCOMPARE(grid->text(28, 0), QStringLiteral("Came in through the web site"));
+        QCOMPARE(grid->rowHeading(84), QStringLiteral("Insured Employer Phone"));
+        QCOMPARE(grid->text(84, 0), QStringLiteral("secondary 29"));
+    }
+
+    void insuranceRowsAreNamedByTheirPlace()
+    {
+        ProfileFile record = ztest::sampleProfile();
+        record.setSlot(ProfileFile::PrimaryBase + 1, QString());
+        record.setSlot(ProfileFile::SecondaryBase + 1, QString());
+        auto dialog = open(record);
+        QCOMPARE(dialog->grid()->rowHeading(27), QStringLiteral("Insurance Type"));
+        QCOMPARE(dialog->grid()->text(27, 0), QStringLiteral("Primary Insurance"));
+        QCOMPARE(dialog->grid()->text(56, 0), QStringLiteral("Secondary Insurance"));
+    }
+
+    void untouchedRecordGoesBackAsItCame_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::newRow("full profile") << Full;
+        QTest::newRow("text profile") << QByteArray();
+    }
+    void untouchedRecordGoesBackAsItCame()
+    {
+        QFETCH(QByteArray, type);
+        ProfileFile record = ztest::sampleProfile(type);
+        // Neither a date of birth nor Type slots the grid would show otherwise.
+        record.setSlot(ProfileFile::DateOfBirthSlot, QStringLiteral("07/04/    "));
+        record.setSlot(ProfileFile::PrimaryBase + 1, QString());
+        auto dialog = open(record);
+        ztest::DialogDriver driver(dialog.get());
+        driver.type(CDlgRemotePatient::IDC_NOTE, QStringLiteral("Checked by Mia"));
+        driver.click(zui::IdOk);
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QVERIFY(dialog->m_record == record);
+        QCOMPARE(dialog->m_strNote, QStringLiteral("Checked by Mia"));
+    }
+
+    void changedCellRebuildsEverySlot_data()
+    {
+        QTest::addColumn<QString>("dateOfBirth");
+        QTest::addColumn<QString>("storedDateOfBirth");
+        QTest::newRow("a date stays") << QStringLiteral("07/04/1965") << QStringLiteral("07/04/1965");
+        QTest::newRow("a date without leading zeros") << QStringLiteral("7/4/1965") << QStringLiteral("07/04/1965");
+        QTest::newRow("no date is dropped") << QStringLiteral("07/04/    ") << QString();
+    }
+    void changedCellRebuildsEverySlot()
+    {
+        QFETCH(QString, dateOfBirth);
+        QFETCH(QString, storedDateOfBirth);
+        ProfileFile record = ztest::sampleProfile();
+        record.setSlot(ProfileFile::DateOfBirthSlot, dateOfBirth);
+        record.setSlot(ProfileFile::PrimaryBase + 1, QString());
+        record.setSlot(90, QStringLiteral("beyond the rows"));
+        auto dialog = open(record);
+        ztest::DialogDriver driver(dialog.get());
+        // The secondary company's name, far down the list.
+        driver.editCell(CDlgRemotePatient::IDC_GRID, 57, 0, QStringLiteral("Aetna"));
+        QCOMPARE(dialog->m_bModified, 1);
+        driver.click(zui::IdOk);
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+
+        const ProfileFile &back = dialog->m_record;
+        QCOMPARE(back.slot(58), QStringLiteral("Aetna"));
+        QCOMPARE(back.slot(ProfileFile::DateOfBirthSlot), storedDateOfBirth);
+        // The rows as shown, the Type rows with their names.
+        QCOMPARE(back.slot(28), QStringLiteral("Primary Insurance"));
+        QCOMPARE(back.slot(57), QStringLiteral("Secondary Insurance"));
+        for (int s : {1, 2, 3, 12, 27, 29, 56, 85})
+            QCOMPARE(back.slot(s), record.slot(s));
+        QCOMPARE(back.typeText(), record.typeText());
+        QCOMPARE(back.slot(90), QStringLiteral("beyond the rows"));
+    }
+
+    void typedDateOfBirthIsStoredAsADate()
+    {
+        ProfileFile record = ztest::sampleProfile(WebForm);
+        record.setSlot(ProfileFile::DateOfBirthSlot, QStringLiteral("07/04/    "));
+        record.setSlot(40, QStringLiteral("ignored for a web form"));
+        auto dialog = open(record);
+        ztest::DialogDriver(dialog.get())
+            .editCell(CDlgRemotePatient::IDC_GRID, CDlgRemotePatient::DateOfBirthRow, 0, QStringLiteral("12251980"));
+        ztest::DialogDriver(dialog.get()).click(zui::IdOk);
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(dialog->m_record.slot(ProfileFile::DateOfBirthSlot), QStringLiteral("12/25/1980"));
+        // The rows a web form does not show come back empty.
+        QCOMPARE(dialog->m_record.slot(40), QString());
+    }
+
+    void namesAreRequired_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("last name") << 0 << QStringLiteral("Please enter a proper last name");
+        QTest::newRow("first name") << 2 << QStringLiteral("Please enter a proper first name");
+    }
+    void namesAreRequired()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, message);
+        ztest::ScriptedMessages messages;
+        auto dialog = open(ztest::sampleProfile());
+        ztest::DialogDriver driver(dialog.get());
+        driver.clickCell(CDlgRemotePatient::IDC_GRID, row, 0);
+        driver.keyToFocus(Qt::Key_Delete);
+        driver.click(zui::IdOk);
+        QCOMPARE(messages.texts(), QStringList{message});
+        QVERIFY(dialog->isVisible());
+
+        // Put right, the record goes.
+        driver.editCell(CDlgRemotePatient::IDC_GRID, row, 0, QStringLiteral("Baker"));
+        driver.click(zui::IdOk);
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(dialog->m_record.slot(row + 1), QStringLiteral("Baker"));
+    }
+
+    void cancelKeepsTheRecord()
+    {
+        const ProfileFile record = ztest::sampleProfile();
+        int result = 0;
+        CDlgRemotePatient dialog;
+        dialog.m_record = record;
+        ztest::whenModal([](QWidget *modal) {
+            ztest::DialogDriver driver(modal);
+            driver.editCell(CDlgRemotePatient::IDC_GRID, 0, 0, QStringLiteral("Jones"));
+            driver.click(zui::IdCancel);
+        });
+        result = dialog.DoModal();
+        QCOMPARE(result, int(zui::IdCancel));
+        QVERIFY(dialog.m_record == record);
+    }
+
+    void screenshot()
+    {
+        ProfileFile record = ztest::sampleProfile();
+        auto dialog = open(record);
+        ztest::DialogDriver(dialog.get()).type(CDlgRemotePatient::IDC_NOTE, QStringLiteral("Sent by Dr. Wu's office"));
+        dialog->grid()->setCurrentCell(0, 0);
+        ztest::saveScreenshot(dialog.get(), QStringLiteral("remote_patient_record"));
+        dialog->grid()->setCurrentCell(56, 0);
+        ztest::saveScreenshot(dialog.get(), QStringLiteral("remote_patient_record_insurance"));
+    }
+};
+
+QTEST_MAIN(tst_DlgRemotePatient)
+#include "tst_dlgremotepatient.moc"
