@@ -26,7 +26,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTimer>
 
 #include <stdexcept>
@@ -98,6 +97,12 @@ bool CHalvexApp::InitInstance(const QStringList &arguments)
     connect(m_instance.get(), &zos::SingleInstance::raiseRequested, this, &CHalvexApp::BringToFront);
 
     const QString startFolder = QDir::currentPath();
+    // Files named on the command line are taken from the folder the program
+    // was started in, before the start-up moves to the data folder.
+    QStringList files;
+    for (const QString &argument : arguments)
+        if (!argument.trimmed().isEmpty() && !argument.startsWith(QLatin1Char('-')))
+            files << QFileInfo(QDir(startFolder), argument).absoluteFilePath();
     ReadStationId();
 
     // The console's block names the data folder of the suite; it also
@@ -145,9 +150,8 @@ bool CHalvexApp::InitInstance(const QStringList &arguments)
     // A profile named on the command line (a profile file opened from the
     // desktop) is imported once the main window stands; the program keeps
     // running whatever the import makes of it.
-    const QStringList files = arguments.filter(QRegularExpression(QStringLiteral("^[^-]")));
-    for (const QString &file : files)
-        QTimer::singleShot(0, this, [this, file] { OpenDocumentFile(QFileInfo(file).absoluteFilePath()); });
+    for (const QString &file : std::as_const(files))
+        QTimer::singleShot(0, this, [this, file] { OpenDocumentFile(file); });
     return true;
 }
 
@@ -324,7 +328,14 @@ void CHalvexApp::OnHelpOnline()
 
 void CHalvexApp::OnAddPatientFromProfile()
 {
-    // The profile import's file dialog comes with the import itself.
+    // Starts where the process stands: the data folder after the log-in.
+    QFileDialog dialog(m_pMainWnd, QStringLiteral("Open Profile file"), QDir::currentPath(),
+                       QStringLiteral("Zenta Profile files (*.zta *.msg *.html *.htm *.txt);;All files (*)"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    OpenDocumentFile(dialog.selectedFiles().constFirst());
 }
 
 void CHalvexApp::OnFileNew()

@@ -1,7 +1,9 @@
 #include "main/shell/CHalvexDoc.h"
 
 #include "main/shell/CHalvexApp.h"
+#include "main/shell/CHalvexView.h"
 #include "main/shell/CMainFrame.h"
+#include "main/shell/ProfileImport.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -92,9 +94,15 @@ bool CHalvexDoc::OnNewDocument()
 
 bool CHalvexDoc::OnOpenDocument(const QString &path)
 {
-    // The profile import (reading the file, checking the record with the
-    // user, adding the patient) comes with the import itself.
-    Q_UNUSED(path);
+    // The record goes to the view, which shows it for checking and adds the
+    // patient. The import never replaces the document: it always reports
+    // that nothing was opened.
+    CHalvexApp *app = CHalvexApp::instance();
+    QWidget *parent = m_pView ? static_cast<QWidget *>(m_pView) : (app ? app->mainWindow() : nullptr);
+    if (const std::optional<zshared::ProfileFile> record = ProfileImport::readDocument(path, parent)) {
+        if (m_pView)
+            m_pView->AddRemoteRecord(*record, true);
+    }
     return false;
 }
 

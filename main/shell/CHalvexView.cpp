@@ -15,12 +15,15 @@
 #include "main/patients/CFormProfile.h"
 #include "main/patients/CFormVisitInfo.h"
 #include "main/patients/CFormVisitInfoModule.h"
+#include "main/shell/CDlgRemotePatient.h"
 #include "main/shell/CFTPthread.h"
 #include "main/shell/CHalvexApp.h"
 #include "main/shell/CHalvexDoc.h"
 #include "main/shell/CHostedForm.h"
 #include "main/shell/CMainFrame.h"
 #include "main/shell/FindProfileFiles.h"
+#include "main/shell/ProfileImport.h"
+#include "main/shell/RemoteRecordStore.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -34,13 +37,17 @@
 #include "shared/dialogs/CDlgLogIn.h"
 #include "shared/dialogs/CDlgProgress.h"
 #include "shared/dialogs/CDlgUserAccounts.h"
+#include "shared/profile/ProfileFile.h"
 #include "shared/suite/LoadBitmapFile.h"
+#include "shared/suite/ReportRequestBlock.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadialGradient>
@@ -652,13 +659,10 @@ void CHalvexView::OnCommand(int command)
     case ID_HELP:
         OnHelp();
         break;
-    case ID_CLOSE: {
+    case ID_CLOSE:
         // The normal way out, as the window's close box.
-        CHalvexApp *app = CHalvexApp::instance();
-        QWidget *main = app && app->mainWindow() ? static_cast<QWidget *>(app->mainWindow()) : window();
-        QMetaObject::invokeMethod(main, [main] { main->close(); }, Qt::QueuedConnection);
+        PostCloseToMainWindow();
         break;
-    }
     default:
         if (command >= ID_SUB1 && command < ID_SUB1 + SubButtonCount)
             OnSubButton(command - ID_SUB1);
@@ -1080,15 +1084,143 @@ bool CHalvexView::IsTimerActive(int timer) const
     return t && t->isActive();
 }
 
-void CHalvexView::OnTimer(int)
+int CHalvexView::TimerPeriod(int timer) const
 {
-    // The timer has stopped (each runs once per start). What the close
-    // request, the change flag and the profile files ask of the view comes
-    // with the timers' own work.
+    const QTimer *t = m_timers.value(timer);
+    return t ? t->interval() : -1;
 }
 
-bool CHalvexView::AddRemoteRecord(const zshared::ProfileFile &, bool)
+void CHalvexView::OnTimer(int timer)
 {
-    // Adding a patient from a profile record comes with the profile import.
-    return false;
+    KillTimer(timer);
+    CHalvexApp *app = CHalvexApp::instance();
+    // The console asks every module to close: no question, and no timer is
+    // started again.
+    if (app && app->block() && app->block()->closeRequest() != 0) {
+        PostCloseToMainWindow();
+        return;
+    }
+    try {
+        if (timer == ID_TIMER_REFRESH) {
+            // Another program or workstation changed patients: the list and
+            // the shown screen follow, then this workstation's flag is down.
+            QString flag;
+            if (app)
+                app->ReadNetworkFlag(flag);
+            if (flag == QLatin1String("1") && pollChanges == 1) {
+                FillPatientList(currentPatientId);
+                SetupID(currentPatientId);
+                app->WriteNetworkFlag(QStringLiteral("0"));
+            }
+        } else if (timer == ID_TIMER_PROFILE_FILES) {
+            QStringList names;
+            bool found = false;
+            FindProfileFiles(dataFolder(), &names, &found);
+            for (const QString &name : std::as_const(names))
+                ReadRemoteFile(name);
+            profileCountdown = 4;
+            SetTimer(ID_TIMER_PROFILE_FILES, 20000);
+        }
+        // A file still there (cancelled, refused, held by another program)
+        // is offered again after about 15 seconds: each tick brings the
+        // next scan 5 seconds closer.
+        QStringList names;
+        bool found = false;
+        if (FindProfileFiles(dataFolder(), &names, &found)) {
+            profileCountdown = qMax(0, profileCountdown - 1);
+            SetTimer(ID_TIMER_PROFILE_FILES, profileCountdown * 5000);
+        }
+        SetTimer(ID_TIMER_REFRESH, 5000);
+    } catch (...) {
+        // What failed has told the user; the refresh tick keeps running so
+        // that the close request is still heard.
+        if (!IsTimerActive(ID_TIMER_REFRESH))
+            SetTimer(ID_TIMER_REFRESH, 5000);
+    }
+}
+
+int CHalvexView::ReadRemoteFile(const QString &fileName)
+{
+    const QString path = QDir(dataFolder()).filePath(fileName);
+    const std::optional<zshared::ProfileFile> record = ProfileImport::readDroppedFile(path, this);
+    if (!record)
+        return 0;
+    if (AddRemoteRecord(*record, true))
+        QFile::remove(path);
+    return 1;
+}
+
+bool CHalvexView::AddRemoteRecord(const zshared::ProfileFile &record, bool showNewPatient)
+{
+    // A second offer while the dialog is open (a timer tick the dialog lets
+    // through, another dropped file) is dropped; the file stays.
+    if (importBusy == 1)
+        return false;
+    importBusy = 1;
+    CDlgRemotePatient dialog(this);
+    dialog.m_record = record;
+    const int result = dialog.DoModal();
+    importBusy = 0;
+    if (result != zui::IdOk) {
+        QApplication::beep();
+        zui::messageBox(QStringLiteral(
+            "You will be reminded again in about one minute to save the file.\nIf you do not wish to add the "
+            "patient file at this time, \nplease move it out of the Zenta folder and save it\nin a different "
+            "location. \nTo add it in te future, you can use menu File->Add Patient Remote Record... "),
+            zui::MbOk, QString(), this);
+        return false;
+    }
+
+    const QString patientId = RemoteRecordStore::add(dataFolder(), dialog.m_record, dialog.m_strNote, this);
+    if (patientId.isEmpty())
+        return false;
+
+    // The patient is stored: whatever showing it makes of it, the file it
+    // came from has done its work (offering it again would only meet the
+    // duplicate checks).
+    try {
+        if (!showNewPatient) {
+            FillPatientList(QString());
+            return true;
+        }
+        FillPatientList(patientId);
+        HideAllForms();
+        FormSlot &slot = m_slots[PatientInformation];
+        if (slot.form) {
+            slot.form->SetupID(currentPatientId);
+            const ScreenResource &r = Screens[PatientInformation];
+            slot.form->setGeometry(r.x, HeaderHeight(), r.width, r.height);
+            slot.form->raise();
+            slot.form->show();
+            slot.form->setFocus();
+            slot.shown = 1;
+        }
+    } catch (const std::exception &) {
+        // The list refill has told the user.
+    }
+    return true;
+}
+
+namespace {
+
+// Closes the window once no modal dialog holds the program any more.
+void closeWhenFree(const QPointer<QWidget> &window)
+{
+    if (!window)
+        return;
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(100, window, [window] { closeWhenFree(window); });
+        return;
+    }
+    window->close();
+}
+
+} // namespace
+
+void CHalvexView::PostCloseToMainWindow()
+{
+    CHalvexApp *app = CHalvexApp::instance();
+    QWidget *main = app && app->mainWindow() ? static_cast<QWidget *>(app->mainWindow()) : window();
+    const QPointer<QWidget> target(main);
+    QMetaObject::invokeMethod(main, [target] { closeWhenFree(target); }, Qt::QueuedConnection);
 }

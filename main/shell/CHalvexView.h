@@ -157,14 +157,33 @@ public:
     void ReadFtpConfig();
 
     // ---- timers and profile records
+    // The view's timers run once per start (single shot).
     void SetTimer(int timer, int milliseconds);
     void KillTimer(int timer);
     bool IsTimerActive(int timer) const;
-    // A timer fired.
+    // The period a timer was last started with (-1 when it never was).
+    int TimerPeriod(int timer) const;
+    // A timer fired: the console's close request ends the program; the
+    // refresh tick reloads the patients another program changed; the
+    // profile-file tick offers the profile files put into the data folder.
+    // Every tick re-arms the refresh timer and, while profile files remain,
+    // brings the next profile-file tick closer.
     void OnTimer(int timer);
-    // Adds the patient of a profile record (after the user checked it) and
-    // returns true when it was added.
+    // A profile file of the data folder (a name in it, or a full path): its
+    // patient is offered for adding and the file deleted once it was added.
+    // 1 when the file held a proper profile record (whatever became of it),
+    // 0 otherwise; the file then stays for the next scan.
+    int ReadRemoteFile(const QString &fileName);
+    // Shows the record in the remote patient dialog for checking and, on
+    // "Add to database", adds the patient with its insurance rows. True when
+    // the patient was added (so the file it came from may go); false when
+    // the user cancelled, a duplicate was refused, the dialog was already
+    // open or adding failed. showNewPatient: the new patient becomes the
+    // current one, shown in the patient information screen.
     bool AddRemoteRecord(const zshared::ProfileFile &record, bool showNewPatient);
+    // Closes the main window the normal way, once no modal dialog is open
+    // any more (so a dialog in use ends first).
+    void PostCloseToMainWindow();
 
     // The office's staff, read at start.
     CEmployeeList EmployeeList;

@@ -11,6 +11,7 @@
 #include <QDropEvent>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QTimer>
 
 namespace {
 
@@ -116,10 +117,18 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent *event)
 
 void CMainFrame::dropEvent(QDropEvent *event)
 {
-    // Each dropped file in turn.
-    const QList<QUrl> urls = event->mimeData()->urls();
-    event->acceptProposedAction();
-    for (const QUrl &url : urls)
+    // Each dropped file in turn, each with its own checking dialog. They are
+    // opened once the drop has ended, so the program the files came from is
+    // not kept waiting while the user checks them.
+    QStringList files;
+    for (const QUrl &url : event->mimeData()->urls())
         if (url.isLocalFile())
-            app()->OpenDocumentFile(url.toLocalFile());
+            files << url.toLocalFile();
+    event->acceptProposedAction();
+    if (files.isEmpty())
+        return;
+    QTimer::singleShot(0, this, [this, files] {
+        for (const QString &file : files)
+            m_pDocument->OnOpenDocument(file);
+    });
 }

@@ -3,6 +3,7 @@
 
 #include "platform/settings/InstallSettings.h"
 #include "shared/suite/ReportRequestBlock.h"
+#include "tests/main/shell/ProfileSamples.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/IsolatedRuntime.h"
 #include "tests/support/ProgramDriver.h"
@@ -11,6 +12,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
@@ -186,17 +188,85 @@ private slots:
         QVERIFY(console.up);
         ztest::TestDataFolder data;
         QTemporaryDir elsewhere;
-        const QString profile = elsewhere.filePath(QStringLiteral("patient.zta"));
-        ztest::writeFile(profile);
+        // Named relative to the folder the program starts in.
+        QVERIFY(ztest::sampleProfile().write(elsewhere.filePath(QStringLiteral("Smith_john.zta"))));
         qputenv("ZENTA_LOGIN", login(TestLogins::User, TestLogins::UserPassword).toUtf8());
         ztest::ProgramDriver driver;
-        QProcess *zenta = driver.start(Zenta, data.path(), {profile});
+        QProcess *zenta = driver.start(Zenta, data.path(),
+                                       {QDir(data.path()).relativeFilePath(elsewhere.filePath(QStringLiteral("Smith_john.zta")))});
+        const qint64 pid = driver.waitForProgram(Zenta);
+        QVERIFY(pid);
+
+        // Once the main window stands, the profile is offered for checking.
+        QString title;
+        QTest::qWaitFor([&] {
+            title = driver.command(pid, QStringLiteral("window")).section(QLatin1Char('\t'), 0, 0);
+            return title == QLatin1String("Remote Patient Record");
+        }, 20000);
+        QCOMPARE(title, QStringLiteral("Remote Patient Record"));
+        QCOMPARE(driver.command(pid, QStringLiteral("click 1")), QStringLiteral("ok"));
+        QVERIFY(!mainWindowTitle(driver, pid).isEmpty());
+        QCOMPARE(ztest::sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                               QStringLiteral("SELECT ID FROM PatientInformation")),
+                 QStringLiteral("SJ000001"));
+        QCOMPARE(ztest::sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                               QStringLiteral("SELECT count(*) FROM FinancialCompanies")),
+                 QStringLiteral("2"));
+        QCOMPARE(driver.messages(), QStringList());
+        // The program goes on; the file the user named stays where it is.
+        QCOMPARE(zenta->state(), QProcess::Running);
+        QVERIFY(QFileInfo::exists(elsewhere.filePath(QStringLiteral("Smith_john.zta"))));
+    }
+
+    void closeRequestEndsTheProgramWithoutAsking()
+    {
+        Console console;
+        QVERIFY(console.up);
+        ztest::TestDataFolder data;
+        qputenv("ZENTA_LOGIN", login(TestLogins::User, TestLogins::UserPassword).toUtf8());
+        ztest::ProgramDriver driver;
+        QProcess *zenta = driver.start(Zenta, data.path());
         const qint64 pid = driver.waitForProgram(Zenta);
         QVERIFY(!mainWindowTitle(driver, pid).isEmpty());
-        // Still there once the file has been handed to the import (it is
-        // handed over before the program answers its first command).
-        QVERIFY(!mainWindowTitle(driver, pid).isEmpty());
-        QCOMPARE(zenta->state(), QProcess::Running);
+
+        // The console's Close button: the next refresh tick (every 5 seconds)
+        // ends the program; a little more for the process to go.
+        ReportRequestBlock block;
+        QCOMPARE(block.open(), ReportRequestBlock::Result::Ok);
+        block.setCloseRequest(1);
+        QVERIFY(zenta->waitForFinished(5000 + 3000));
+        QCOMPARE(zenta->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(zenta->exitCode(), 0);
+        QCOMPARE(driver.messages(), QStringList());
+    }
+
+    void closeRequestWaitsForTheOpenDialog()
+    {
+        Console console;
+        QVERIFY(console.up);
+        ztest::TestDataFolder data;
+        QVERIFY(ztest::sampleProfile().write(data.filePath(QStringLiteral("Smith_john.zta"))));
+        qputenv("ZENTA_LOGIN", login(TestLogins::User, TestLogins::UserPassword).toUtf8());
+        ztest::ProgramDriver driver;
+        QProcess *zenta = driver.start(Zenta, data.path());
+        const qint64 pid = driver.waitForProgram(Zenta);
+        QVERIFY(pid);
+        // The profile file in the data folder is offered right after the start.
+        QVERIFY(QTest::qWaitFor([&] {
+            return driver.command(pid, QStringLiteral("window")).startsWith(QLatin1String("Remote Patient Record\t"));
+        }, 20000));
+
+        // The program closes once the user is done with the dialog, not under it.
+        ReportRequestBlock block;
+        QCOMPARE(block.open(), ReportRequestBlock::Result::Ok);
+        block.setCloseRequest(1);
+        QVERIFY(!zenta->waitForFinished(5000 + 2000));
+        QCOMPARE(driver.command(pid, QStringLiteral("click 2")), QStringLiteral("ok"));
+        QVERIFY(zenta->waitForFinished(10000));
+        QCOMPARE(zenta->exitCode(), 0);
+        QCOMPARE(driver.messages().size(), 1);
+        QVERIFY(driver.messages().constFirst().contains(QLatin1String("You will be reminded again")));
+        QVERIFY(QFileInfo::exists(data.filePath(QStringLiteral("Smith_john.zta"))));
     }
 };
 
