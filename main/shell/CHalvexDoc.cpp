@@ -77,6 +77,18 @@ void CHalvexDoc::SetInvoiceCount(long value)
     WriteCounter("nNumber of Invoices", value);
 }
 
+std::optional<qint64> CHalvexDoc::RaiseInvoiceCount(zdb::Database &db)
+{
+    const QString column = QStringLiteral("nNumber of Invoices");
+    zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
+    if (config.isEOF())
+        return std::nullopt;
+    const qint64 next = config.value(column).toLongLong() + 1;
+    config.setValue(column, next);
+    config.update();
+    return next;
+}
+
 int CHalvexDoc::SendMail(const QStringList *recipients, const QString &subject, const QString &body,
                          const QString &senderAddress, const QString &senderName)
 {

@@ -1,0 +1,1 @@
+zenta_test(tst_progressnotes SOURCES tst_progressnotes.cpp LIBS zenta_main_shell)
