@@ -494,10 +494,10 @@ void CFormVisitInfoModule::EditNote(int row)
         dialog.m_strNote = shownNote(note);
         if (dialog.DoModal() != IdOk)
             return;
-        const QString changed = storedNote(dialog.m_strNote);
-        if (changed == note)
+        // Read and closed with Save unchanged: nothing to store.
+        if (dialog.m_strNote == shownNote(note))
             return;
-        m_pGrid->setValue(row, ColNote, changed);
+        m_pGrid->setValue(row, ColNote, storedNote(dialog.m_strNote));
         m_changedRows.insert(row);
         const bool visitChanged = m_bVisitChanged;
         m_bRewriteRows = true;

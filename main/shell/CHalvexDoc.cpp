@@ -7,6 +7,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/SendMail.h"
+#include "shared/suite/RaiseConfigurationCounter.h"
 
 namespace {
 
@@ -79,14 +80,7 @@ void CHalvexDoc::SetInvoiceCount(long value)
 
 std::optional<qint64> CHalvexDoc::RaiseInvoiceCount(zdb::Database &db)
 {
-    const QString column = QStringLiteral("nNumber of Invoices");
-    zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
-    if (config.isEOF())
-        return std::nullopt;
-    const qint64 next = config.value(column).toLongLong() + 1;
-    config.setValue(column, next);
-    config.update();
-    return next;
+    return zshared::RaiseConfigurationCounter(db, QStringLiteral("nNumber of Invoices"));
 }
 
 int CHalvexDoc::SendMail(const QStringList *recipients, const QString &subject, const QString &body,

@@ -1,13 +1,8 @@
 #include "shared/patients/PatientIdentifier.h"
 
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
+#include "shared/suite/RaiseConfigurationCounter.h"
 
 namespace zshared {
-
-namespace {
-const QString CounterColumn = QStringLiteral("nNumber of Patients");
-}
 
 QString PatientIdentifier::make(const QString &lastName, const QString &firstName, qint64 number)
 {
@@ -20,13 +15,7 @@ QString PatientIdentifier::make(const QString &lastName, const QString &firstNam
 
 std::optional<qint64> PatientIdentifier::raiseCounter(zdb::Database &db)
 {
-    zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
-    if (config.isEOF())
-        return std::nullopt;
-    const qint64 next = config.value(CounterColumn).toLongLong() + 1;
-    config.setValue(CounterColumn, next);
-    config.update();
-    return next;
+    return RaiseConfigurationCounter(db, QStringLiteral("nNumber of Patients"));
 }
 
 } // namespace zshared

@@ -81,6 +81,11 @@ QString sqlite(const QString &folder, const QString &sql)
     return ztest::sqlite(QDir(folder).filePath(MainDatabase), sql);
 }
 
+QString visitCount(const QString &folder)
+{
+    return sqlite(folder, QStringLiteral("SELECT count(*) FROM VisitHistory"));
+}
+
 // The patient's rows as the outside reader lists them.
 QString visitNumbers(const QString &folder, const QString &patientId)
 {
@@ -395,7 +400,7 @@ private slots:
         f.driver().clickCell(Form::IDC_VISITGRID, 0, Form::ColNote);
         QCOMPARE(seen, QStringLiteral("one"));
         QCOMPARE(messages.count(), 0);
-        QCOMPARE(sqlite(f.folder.path(), QStringLiteral("SELECT count(*) FROM VisitHistory")), QStringLiteral("2"));
+        QCOMPARE(visitCount(f.folder.path()), QStringLiteral("2"));
     }
 
     void saveWithNothingNewSaysSo()
@@ -453,7 +458,7 @@ private slots:
         QCOMPARE(f.driver().text(Form::IDC_VISITDATE), QString());
         f.click(Form::IDC_SAVE);
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("Please a date")});
-        QCOMPARE(sqlite(f.folder.path(), QStringLiteral("SELECT count(*) FROM VisitHistory")), QStringLiteral("0"));
+        QCOMPARE(visitCount(f.folder.path()), QStringLiteral("0"));
         QCOMPARE(f.driver().text(Form::IDC_NOTES), QStringLiteral("Kept for correction."));
         QCOMPARE(form->m_bVisitChanged, true);
     }
@@ -551,7 +556,7 @@ private slots:
         }
         // The office is not printed; nothing was stored.
         QVERIFY(!text.contains(QStringLiteral("Main office")));
-        QCOMPARE(sqlite(f.folder.path(), QStringLiteral("SELECT count(*) FROM VisitHistory")), QStringLiteral("0"));
+        QCOMPARE(visitCount(f.folder.path()), QStringLiteral("0"));
     }
 
     void switchingPatientsAsksToSave_data()
@@ -611,7 +616,7 @@ private slots:
         QCOMPARE(f.driver().text(Form::IDC_OFFICE), QStringLiteral("Main office"));
         f.view->ShowVisitInfo();
         QCOMPARE(messages.count(), 0);
-        QCOMPARE(sqlite(f.folder.path(), QStringLiteral("SELECT count(*) FROM VisitHistory")), QStringLiteral("0"));
+        QCOMPARE(visitCount(f.folder.path()), QStringLiteral("0"));
     }
 
     void screenshot()

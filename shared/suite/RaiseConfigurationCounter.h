@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace zdb {
+class Database;
+}
+
+namespace zshared {
+
+// Raises a counter of the one Configuration row ("nNumber of Patients",
+// "nNumber of Invoices") by one and returns the new value, which numbers
+// what the caller writes next. Run it inside the transaction that writes
+// that row, so that the counter and the row are stored together or not at
+// all and no number is handed out twice. A NULL counter counts as 0.
+// Without a Configuration row nothing is stored and the result is empty.
+// Throws zdb::DbError.
+std::optional<qint64> RaiseConfigurationCounter(zdb::Database &db, const QString &column);
+
+} // namespace zshared
