@@ -1,7 +1,6 @@
 #include "shared/patients/PatientIdentifier.h"
 
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
+#include "shared/suite/ConfigurationCounter.h"
 
 namespace zshared {
 
@@ -20,13 +19,7 @@ QString PatientIdentifier::make(const QString &lastName, const QString &firstNam
 
 std::optional<qint64> PatientIdentifier::raiseCounter(zdb::Database &db)
 {
-    zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
-    if (config.isEOF())
-        return std::nullopt;
-    const qint64 next = config.value(CounterColumn).toLongLong() + 1;
-    config.setValue(CounterColumn, next);
-    config.update();
-    return next;
+    return raiseConfigurationCounter(db, CounterColumn);
 }
 
 } // namespace zshared
