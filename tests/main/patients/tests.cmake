@@ -1,0 +1,1 @@
+zenta_test(tst_formvisitinfo SOURCES tst_formvisitinfo.cpp LIBS zenta_main_shell)
