@@ -7,7 +7,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/SendMail.h"
-#include "shared/suite/RaiseConfigurationCounter.h"
+#include "shared/suite/ConfigurationCounter.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ void CHalvexDoc::SetInvoiceCount(long value)
 
 std::optional<qint64> CHalvexDoc::RaiseInvoiceCount(zdb::Database &db)
 {
-    return zshared::RaiseConfigurationCounter(db, QStringLiteral("nNumber of Invoices"));
+    return zshared::raiseConfigurationCounter(db, QStringLiteral("nNumber of Invoices"));
 }
 
 int CHalvexDoc::SendMail(const QStringList *recipients, const QString &subject, const QString &body,

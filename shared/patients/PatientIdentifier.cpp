@@ -1,6 +1,6 @@
 #include "shared/patients/PatientIdentifier.h"
 
-#include "shared/suite/RaiseConfigurationCounter.h"
+#include "shared/suite/ConfigurationCounter.h"
 
 namespace zshared {
 
@@ -15,7 +15,7 @@ QString PatientIdentifier::make(const QString &lastName, const QString &firstNam
 
 std::optional<qint64> PatientIdentifier::raiseCounter(zdb::Database &db)
 {
-    return RaiseConfigurationCounter(db, QStringLiteral("nNumber of Patients"));
+    return raiseConfigurationCounter(db, CounterColumn);
 }
 
 } // namespace zshared

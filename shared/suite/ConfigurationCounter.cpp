@@ -1,11 +1,11 @@
-#include "shared/suite/RaiseConfigurationCounter.h"
+#include "shared/suite/ConfigurationCounter.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 
 namespace zshared {
 
-std::optional<qint64> RaiseConfigurationCounter(zdb::Database &db, const QString &column)
+std::optional<qint64> raiseConfigurationCounter(zdb::Database &db, const QString &column)
 {
     zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
     if (config.isEOF())
