@@ -15,7 +15,7 @@ QString PatientIdentifier::make(const QString &lastName, const QString &firstNam
 
 std::optional<qint64> PatientIdentifier::raiseCounter(zdb::Database &db)
 {
-    return raiseConfigurationCounter(db, CounterColumn);
+    return raiseConfigurationCounter(db, QStringLiteral("nNumber of Patients"));
 }
 
 } // namespace zshared
