@@ -102,6 +102,11 @@ struct Fixture
     }
 
     zdb::Database db() const { return zdb::Database::open(folder.path(), MainDatabase); }
+    void storeKnownPatient(bool withInsurance = true) const
+    {
+        zdb::Database database = db();
+        ztest::storeKnownPatient(database, withInsurance);
+    }
     QString reportFile(const QString &name) const { return QDir(folder.path()).filePath(QStringLiteral("PDFReport/") + name); }
     QString namesFile() const { return QDir(folder.path()).filePath(QStringLiteral("ZentaDocuments/zenta_names.txt")); }
 
@@ -157,6 +162,16 @@ QList<QStringList> mailMergeRecords(const QString &path)
     return records;
 }
 
+// Runs a command with the desktop's "open" of files caught: the files it opened.
+QList<QUrl> filesOpenedBy(const std::function<void()> &command)
+{
+    ztest::UrlCatcher viewer;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "open");
+    command();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    return viewer.urls;
+}
+
 } // namespace
 
 class tst_FormProfile : public QObject
@@ -178,8 +193,7 @@ private slots:
     {
         QFETCH(bool, withInsurance);
         Fixture f;
-        zdb::Database db = f.db();
-        ztest::storeKnownPatient(db, withInsurance);
+        f.storeKnownPatient(withInsurance);
         ztest::ScriptedMessages messages;
 
         // The view passes the identifier as chosen; the look-up ignores case.
@@ -205,8 +219,7 @@ private slots:
     void profilePdfShowsThePatientAndTheOfficeText()
     {
         Fixture f;
-        zdb::Database db = f.db();
-        ztest::storeKnownPatient(db);
+        f.storeKnownPatient();
         writeBytes(f.folder.filePath(QStringLiteral("ProfileText.txt")),
                    QString::fromUtf8("Consent: I accept the fees of Dr. M\u00fcller.\r\nSecond line of the office text.\r\n")
                        .toUtf8());
@@ -231,8 +244,7 @@ private slots:
     void missingProfileTextStillMakesThePdf()
     {
         Fixture f;
-        zdb::Database db = f.db();
-        ztest::storeKnownPatient(db);
+        f.storeKnownPatient();
         QVERIFY(QFile::remove(f.folder.filePath(QStringLiteral("ProfileText.txt"))));
         ztest::ScriptedMessages messages;
         f.form->SetupID(QStringLiteral("SA000042"));
@@ -296,8 +308,7 @@ private slots:
         QFETCH(QString, setting);
         QFETCH(QString, program);
         Fixture f(QStringLiteral("Office Data XXXXXX"));
-        zdb::Database db = f.db();
-        ztest::storeKnownPatient(db);
+        f.storeKnownPatient();
         if (!setting.isEmpty())
             zset::InstallSettings(f.folder.path())
                 .setValue(QLatin1String(zset::InstallSettings::KeyReportProgram), setting);
@@ -322,34 +333,26 @@ private slots:
     void missingReportProgramOpensThePdfInTheViewer()
     {
         Fixture f;
-        zdb::Database db = f.db();
-        ztest::storeKnownPatient(db);
-        ztest::UrlCatcher viewer;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "open");
+        f.storeKnownPatient();
         ztest::ScriptedMessages messages;
         f.form->SetupID(QStringLiteral("SA000042"));
-        f.form->PrintWithTabrix();
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        const QList<QUrl> opened = filesOpenedBy([&] { f.form->PrintWithTabrix(); });
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("Tabrix application could not be found")});
-        QCOMPARE(viewer.urls, QList<QUrl>{QUrl::fromLocalFile(f.reportFile(QStringLiteral("Smith_Ann_Profile.pdf")))});
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(f.reportFile(QStringLiteral("Smith_Ann_Profile.pdf")))});
     }
 
     void failedPdfStartsNoReportProgram()
     {
         Fixture f;
-        zdb::Database db = f.db();
-        ztest::storeKnownPatient(db);
+        f.storeKnownPatient();
         const QString tabrix = writeStandInTabrix(f.folder.filePath(QStringLiteral("Tabrix")));
         // Something that is no file stands where the PDF goes.
         QVERIFY(QDir().mkpath(f.reportFile(QStringLiteral("Smith_Ann_Profile.pdf/held"))));
-        ztest::UrlCatcher viewer;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "open");
         ztest::ScriptedMessages messages;
         f.form->SetupID(QStringLiteral("SA000042"));
-        f.form->PrintWithTabrix();
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        const QList<QUrl> opened = filesOpenedBy([&] { f.form->PrintWithTabrix(); });
         QCOMPARE(messages.texts(), (QStringList{CPdfReport::ReopenMessage, QStringLiteral("Unhandle exceptions")}));
-        QCOMPARE(viewer.urls, QList<QUrl>());
+        QCOMPARE(opened, QList<QUrl>());
         // A started program would have answered within this time.
         QTest::qWait(500);
         QVERIFY(!QFile::exists(QFileInfo(tabrix).dir().filePath(QStringLiteral("tabrix-call.txt"))));
@@ -457,9 +460,8 @@ private slots:
     void labelsStandOnTheirGrid()
     {
         Fixture f;
-        zdb::Database db = f.db();
-        ztest::storeKnownPatient(db);
-        db.exec(QStringLiteral("UPDATE PatientInformation SET Doctor = 'Jones, Robert A  '"));
+        f.storeKnownPatient();
+        f.db().exec(QStringLiteral("UPDATE PatientInformation SET Doctor = 'Jones, Robert A  '"));
         f.addStaff({{"E1", "Doctor", "Jones", "A", "Robert"},
                     {"E2", "Anesthesiologist", "Gasser", "", "Ann"},
                     {"E3", "DOCTOR", "Brown", "", "Lisa"},
@@ -478,18 +480,15 @@ private slots:
             ztest::saveScreenshot(dialog, QStringLiteral("surgery_date_dialog"));
             driver.click(1);
         });
-        ztest::UrlCatcher viewer;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "open");
         ztest::ScriptedMessages messages;
         f.form->SetupID(QStringLiteral("SA000042"));
-        f.form->PrintLabel();
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        const QList<QUrl> opened = filesOpenedBy([&] { f.form->PrintLabel(); });
 
         QCOMPARE(listed, (QStringList{"Jones, Robert A", "Brown, Lisa", "Avery, Sam K"}));
         QCOMPARE(preselected, QStringLiteral("Jones, Robert A"));
         QCOMPARE(messages.texts(), QStringList());
         const QString pdf = f.reportFile(QStringLiteral("SA000042_Label.pdf"));
-        QCOMPARE(viewer.urls, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(pdf)});
         QCOMPARE(f.form->m_strSurgeryDate, QStringLiteral("03/15/2031"));
         ZTEST_VERIFY_PDF(pdf, 1);
 
@@ -514,8 +513,7 @@ private slots:
     void surgeryDateDialogWantsADoctor()
     {
         Fixture f;
-        zdb::Database db = f.db();
-        ztest::storeKnownPatient(db);
+        f.storeKnownPatient();
         f.addStaff({{"E1", "Doctor", "Jones", "", "Robert"}});
         ztest::ScriptedMessages messages;
         bool stayedOpen = false;
