@@ -31,6 +31,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 using zshared::ReportRequestBlock;
@@ -452,6 +454,32 @@ private slots:
                                           QStringLiteral("Address"), QStringLiteral("Zip")})
                 QVERIFY2(text.contains("text:column-name=\"" + column.toUtf8() + "\""), qPrintable(letter));
             QVERIFY2(text.contains("zenta_names.odb\""), qPrintable(letter));
+        }
+    }
+
+    void templatesOpenInTheWordProcessor()
+    {
+        const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        if (office.isEmpty())
+            QSKIP("no word processor (LibreOffice) is installed");
+        ztest::TestDataFolder folder;
+        QTemporaryDir out;
+        const QDir documents(folder.filePath(QStringLiteral("ZentaDocuments")));
+        const QStringList letters = documents.entryList({QStringLiteral("*.fodt")});
+        QStringList arguments{QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(out.filePath(QStringLiteral("profile"))).toString(),
+                              QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                              QStringLiteral("--outdir"), out.path()};
+        for (const QString &letter : letters)
+            arguments << documents.filePath(letter);
+        QProcess writer;
+        writer.start(office, arguments);
+        QVERIFY(writer.waitForFinished(180000));
+        for (const QString &letter : letters) {
+            const QString pdf = out.filePath(QFileInfo(letter).completeBaseName() + QStringLiteral(".pdf"));
+            ZTEST_VERIFY_PDF(pdf, 1);
+            const QString text = ztest::pdfText(pdf);
+            QVERIFY2(text.contains(QStringLiteral("Dear")) && text.contains(QStringLiteral("Patient ID:")),
+                     qPrintable(letter + QLatin1Char('\n') + text));
         }
     }
 
