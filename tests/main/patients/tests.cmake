@@ -1,2 +1,3 @@
 zenta_test(tst_progressnotes SOURCES tst_progressnotes.cpp LIBS zenta_main_shell)
 zenta_test(tst_formvisitinfo SOURCES tst_formvisitinfo.cpp LIBS zenta_main_shell)
+zenta_test(tst_formprofile SOURCES tst_formprofile.cpp LIBS zenta_main_shell)

@@ -470,7 +470,7 @@ private slots:
         f.click(CHalvexView::ID_STARTWORD);
         QCOMPARE(title, QStringLiteral("Open Zenta document template"));
         QCOMPARE(folder, QDir(f.folder.filePath(QStringLiteral("ZentaDocuments"))).absolutePath());
-        QCOMPARE(view->recording<CFormProfile>(CHalvexView::Profile)->patientId(), QStringLiteral("BC000007"));
+        QCOMPARE(view->recording<CFormProfile>(CHalvexView::Profile)->m_strID, QStringLiteral("BC000007"));
         QCOMPARE(view->slot(CHalvexView::Profile).shown, 0);
         QVERIFY(!view->form(CHalvexView::Profile)->isVisible());
     }
