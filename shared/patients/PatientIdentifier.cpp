@@ -29,4 +29,18 @@ std::optional<qint64> PatientIdentifier::raiseCounter(zdb::Database &db)
     return next;
 }
 
+QString PatientIdentifier::takeNew(zdb::Database &db, const QString &lastName, const QString &firstName)
+{
+    if (lastName.isEmpty() || firstName.isEmpty())
+        return {};
+    for (;;) {
+        const std::optional<qint64> number = raiseCounter(db);
+        if (!number)
+            return {};
+        const QString id = make(lastName, firstName, *number);
+        if (db.findRows(QStringLiteral("PatientInformation"), QStringLiteral("ID"), id).isEmpty())
+            return id;
+    }
+}
+
 } // namespace zshared
