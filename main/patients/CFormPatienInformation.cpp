@@ -803,8 +803,9 @@ bool CFormPatienInformation::Save(bool newPatient)
         TakeFields();
         zdb::Database db = zdb::Database::open(dataFolder(), MainDatabase);
         QVariantList values;
+        // Empty fields are stored as empty text, never as NULL.
         for (const QString &value : std::as_const(m_values))
-            values << value;
+            values << (value.isNull() ? QStringLiteral("") : value);
 
         if (newPatient) {
             // The raised counter and the row are stored together or not at

@@ -6,7 +6,8 @@ add_library(zenta_test_support STATIC
   ${CMAKE_CURRENT_LIST_DIR}/IsolatedRuntime.cpp ${CMAKE_CURRENT_LIST_DIR}/IsolatedRuntime.h
   ${CMAKE_CURRENT_LIST_DIR}/HolderProcess.cpp ${CMAKE_CURRENT_LIST_DIR}/HolderProcess.h
   ${CMAKE_CURRENT_LIST_DIR}/ProgramDriver.cpp ${CMAKE_CURRENT_LIST_DIR}/ProgramDriver.h
-  ${CMAKE_CURRENT_LIST_DIR}/TestFiles.cpp ${CMAKE_CURRENT_LIST_DIR}/TestFiles.h)
+  ${CMAKE_CURRENT_LIST_DIR}/TestFiles.cpp ${CMAKE_CURRENT_LIST_DIR}/TestFiles.h
+  ${CMAKE_CURRENT_LIST_DIR}/OfficeDisplay.cpp ${CMAKE_CURRENT_LIST_DIR}/OfficeDisplay.h)
 target_link_libraries(zenta_test_support PUBLIC zenta_qt Qt6::Test zenta_setup)
 target_precompile_headers(zenta_test_support REUSE_FROM zenta_test_pch)
 
