@@ -4,8 +4,9 @@
 //     zenta-test-patient-saver DATA_FOLDER TAG COUNT
 //
 // prints "ready", waits for a line on its input (so that two of them start
-// together), then saves COUNT new patients named "Saver", TAG + number,
-// printing each new PatientId on a line of its own. Exits 1 when a save
+// together), then saves COUNT new patients named "Saver", "Pat" + TAG + number,
+// printing each new PatientId on a line of its own. All of them have the
+// same initials: two stations given one number would make one identifier. Exits 1 when a save
 // failed or any message came up (printed on the error output).
 
 #include "main/patients/CFormPatienInformation.h"
@@ -54,7 +55,7 @@ int main(int argc, char **argv)
         form.OnNew();
         zui::control<zui::MaskEdit>(&form, CFormPatienInformation::IDC_LASTNAME)->setText(QStringLiteral("Saver"));
         zui::control<zui::MaskEdit>(&form, CFormPatienInformation::IDC_FIRSTNAME)
-            ->setText(tag + QString::number(i));
+            ->setText(QStringLiteral("Pat") + tag + QString::number(i));
         form.OnSave();
         if (form.IsNewPatient() || form.patientId().isEmpty())
             ++failed;

@@ -21,7 +21,7 @@ class tst_PatientConcurrency : public QObject
 private slots:
     void twoWorkstationsNeverShareAnIdentifier()
     {
-        constexpr int PerStation = 60;
+        constexpr int PerStation = 150;
         ztest::TestDataFolder folder;
         const QString saver = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-test-patient-saver"));
         std::unique_ptr<QProcess> stations[2];
@@ -39,6 +39,9 @@ private slots:
         }
         for (auto &station : stations)
             station->write("go\n");
+        // Out at once to both, not when each is waited for.
+        for (auto &station : stations)
+            QVERIFY(station->waitForBytesWritten(10000));
 
         QStringList ids;
         for (auto &station : stations) {
