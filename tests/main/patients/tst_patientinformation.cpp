@@ -518,6 +518,28 @@ private slots:
         QCOMPARE(office.driver().text(Form::IDC_FIRSTNAME), QStringLiteral("Anna"));
     }
 
+    void closeAsksAndHidesTheScreen()
+    {
+        Office office;
+        storePatient(office, AnnaSmith);
+        Form *form = office.start();
+        office.choose(QStringLiteral("Smi"));
+        office.fill(Form::IDC_CITY, QStringLiteral("Peoria"));
+        ztest::ScriptedMessages messages;
+        messages.answer(zui::IdNo);
+        office.driver().click(Form::IDC_CLOSE);
+        QCOMPARE(messages.texts(), QStringList{SaveQuestion});
+        QVERIFY(!form->isVisible());
+        QVERIFY(!form->IsModified());
+        QCOMPARE(office.sql(QStringLiteral("SELECT HomeAddressCity FROM PatientInformation")),
+                 QStringLiteral("Springfield"));
+        // The view brings it back with the patient as stored.
+        office.view->ShowPatientInformation();
+        QVERIFY(form->isVisible());
+        QCOMPARE(office.driver().text(Form::IDC_CITY), QStringLiteral("Springfield"));
+        QCOMPARE(messages.count(), 1);
+    }
+
     void referralSourcesAreAddedWithEnter()
     {
         Office office;
