@@ -275,6 +275,20 @@ private slots:
         QCOMPARE(office.counter(), QStringLiteral("42"));
     }
 
+    void withoutTheCounterRowNoPatientIsMade()
+    {
+        Office office;
+        Form *form = office.start();
+        office.exec(QStringLiteral("DELETE FROM Configuration"));
+        ztest::ScriptedMessages messages;
+        office.fill(Form::IDC_LASTNAME, QStringLiteral("Smith"));
+        office.fill(Form::IDC_FIRSTNAME, QStringLiteral("Anna"));
+        office.save();
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Erro in creating new ID")});
+        QCOMPARE(office.sql(QStringLiteral("SELECT COUNT(*) FROM PatientInformation")), QStringLiteral("0"));
+        QVERIFY(form->IsNewPatient());
+    }
+
     void duplicateChecksOfANewPatient_data()
     {
         QTest::addColumn<QString>("last");
