@@ -2,6 +2,9 @@
 
 #include "shared/suite/ConfigurationCounter.h"
 
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+
 namespace zshared {
 
 QString PatientIdentifier::make(const QString &lastName, const QString &firstName, qint64 number)
@@ -16,6 +19,20 @@ QString PatientIdentifier::make(const QString &lastName, const QString &firstNam
 std::optional<qint64> PatientIdentifier::raiseCounter(zdb::Database &db)
 {
     return raiseConfigurationCounter(db, QStringLiteral("nNumber of Patients"));
+}
+
+QString PatientIdentifier::takeNew(zdb::Database &db, const QString &lastName, const QString &firstName)
+{
+    if (lastName.isEmpty() || firstName.isEmpty())
+        return {};
+    for (;;) {
+        const std::optional<qint64> number = raiseCounter(db);
+        if (!number)
+            return {};
+        const QString id = make(lastName, firstName, *number);
+        if (db.findRows(QStringLiteral("PatientInformation"), QStringLiteral("ID"), id).isEmpty())
+            return id;
+    }
 }
 
 } // namespace zshared

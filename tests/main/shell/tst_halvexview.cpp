@@ -32,6 +32,7 @@
 #include "shared/dialogs/CDlgUserAccounts.h"
 #include "shared/suite/NetworkFlags.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/OfficeDisplay.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
@@ -811,21 +812,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    // A display of 1024 x 768, as the offices' workstations have.
-    QTemporaryDir dir;
-    QFile config(dir.filePath(QStringLiteral("screen.json")));
-    if (!config.open(QIODevice::WriteOnly))
-        return 1;
-    config.write(R"({"screens": [{"name": "Office", "x": 0, "y": 0, "width": 1024, "height": 768}]})");
-    config.close();
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.fileName()).toUtf8());
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    tst_HalvexView test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+ZENTA_OFFICE_DISPLAY_MAIN(tst_HalvexView)
 
 #include "tst_halvexview.moc"
