@@ -176,6 +176,7 @@ void DataFolderSetup::writeSettings()
          QLatin1String(zset::InstallSettings::DefaultElectronicClaimsPage));
     keep(zset::InstallSettings::KeyCreditCardProgram,
          QLatin1String(zset::InstallSettings::DefaultCreditCardProgram));
+    keep(zset::InstallSettings::KeyReportProgram, QLatin1String(zset::InstallSettings::DefaultReportProgram));
     keep(zset::InstallSettings::KeySendmailPath, QLatin1String(zset::InstallSettings::DefaultSendmailPath));
     keep(zset::InstallSettings::KeyUpgradeSetupProgram,
          QLatin1String(zset::InstallSettings::DefaultUpgradeSetupProgram));
@@ -197,6 +198,8 @@ void DataFolderSetup::installFiles()
     installHcfaForm(m_folder);
     installConsoleBackground(m_folder);
     installMainViewHeader(m_folder);
+    installMailMergeDocuments(m_folder);
+    installProfileText(m_folder);
 }
 
 bool DataFolderSetup::needsLogins() const

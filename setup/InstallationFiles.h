@@ -22,6 +22,15 @@ void installConsoleBackground(const QString &folder);
 // The picture itself (also for tests that need a console without a set-up).
 QImage consoleBackground(const QString &webSite);
 
+// "ZentaDocuments": the mail-merge names file "zenta_names.txt" (its header
+// line, ready for the programs to fill), "zenta_names.odb" that describes it
+// to the word processor as a tab-separated data source, and the office's
+// starting letters (OpenDocument text) whose fields merge from it.
+void installMailMergeDocuments(const QString &folder);
+
+// "ProfileText.txt": the office's text printed under every patient profile.
+void installProfileText(const QString &folder);
+
 // "zenta_bkg.bmp": the main program's header, with the pictures of its
 // caption-less buttons (Patient, Billing, Send Mail, Start Word, Group Mail,
 // Print, Administration, Web, Help, Close) where the main view lays them.

@@ -3,16 +3,21 @@
 #include <QDialog>
 #include <QString>
 
+namespace zui {
+class DataTable;
+}
+
 // The patient's appointments with the office's staff and the procedures
 // booked for the patient in the operating rooms, read from the scheduler's
-// database. The caller sets the patient's identifier and display name, then
-// runs it modally.
+// database (which this program never writes). The caller sets the patient's
+// identifier and display name, then runs it modally.
 class CDlgAppointmentHistory : public QDialog
 {
     Q_OBJECT
 
 public:
     enum { IDD = 178 };
+    enum { IDC_OFFICE = 1031, IDC_PROCEDURES = 1032, IDC_PATIENTS = 1112 };
 
     explicit CDlgAppointmentHistory(QWidget *parent = nullptr);
     ~CDlgAppointmentHistory() override;
@@ -21,6 +26,14 @@ public:
 
     QString m_strPatientId;
     QString m_strPatientName;
+
+    // Fill one grid each from the scheduler's tables: the staff appointments
+    // (Personal) and the operating-room bookings (OperatingRooms).
+    void SetupPersonalTable(const QString &patientId, const QString &patientName);
+    void ReadORAppointments(const QString &patientId, const QString &patientName);
+
+    zui::DataTable *officeGrid() const;
+    zui::DataTable *proceduresGrid() const;
 
 protected:
     bool OnInitDialog();

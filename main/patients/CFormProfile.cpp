@@ -1,20 +1,416 @@
 #include "main/patients/CFormProfile.h"
 
-CFormProfile::CFormProfile()
-    : CPlaceholderForm(QStringLiteral("Patient Profile"), true)
+#include "main/patients/CDlgSurgeryDate.h"
+#include "main/shell/CHalvexApp.h"
+#include "main/shell/CHalvexView.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/os/ExclusiveFile.h"
+#include "platform/os/ProgramLaunch.h"
+#include "platform/settings/InstallSettings.h"
+#include "platform/text/AnsiText.h"
+#include "platform/ui/DialogBuilder.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/dialogs/CDlgProgress.h"
+#include "shared/pdf/CPdfReport.h"
+#include "shared/pdf/ReportFileName.h"
+#include "shared/profile/MailMergeNamesFile.h"
+#include "shared/profile/ProfileFile.h"
+#include "shared/profile/ProfileFileBuilder.h"
+#include "shared/suite/FixedText.h"
+#include "shared/suite/ReportRequestBlock.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include <limits>
+
+using zui::ControlKind;
+using zshared::MailMergeNamesFile;
+using zshared::ProfileFile;
+
+// Template 134. The form is never shown; its texts hold the loaded patient
+// beside their captions, and the hidden edit control lends the profile
+// sheet its font for wrapping the office's free text.
+static const zui::DialogResource Profile134{
+    134, QStringLiteral("Patient Profile"), 396, 236,
+    {
+        {1029, ControlKind::Text3D, QStringLiteral("Patient Profile"), 7, 4, 382, 18, zui::AlignCenter},
+        {-1, ControlKind::Static, QStringLiteral("Patient I.D."), 7, 30, 70, 8},
+        {1008, ControlKind::Static, QString(), 80, 29, 110, 10, zui::Border},
+        {-1, ControlKind::Static, QStringLiteral("Last Name"), 7, 42, 70, 8},
+        {1009, ControlKind::Static, QString(), 80, 41, 110, 10, zui::Border},
+        {-1, ControlKind::Static, QStringLiteral("MI"), 7, 54, 70, 8},
+        {1010, ControlKind::Static, QString(), 80, 53, 110, 10, zui::Border},
+        {-1, ControlKind::Static, QStringLiteral("First Name"), 7, 66, 70, 8},
+        {1011, ControlKind::Static, QString(), 80, 65, 110, 10, zui::Border},
+        {-1, ControlKind::Static, QStringLiteral("Address"), 7, 78, 70, 8},
+        {1012, ControlKind::Static, QString(), 80, 77, 110, 10, zui::Border},
+        {-1, ControlKind::Static, QStringLiteral("City"), 7, 90, 70, 8},
+        {1013, ControlKind::Static, QString(), 80, 89, 110, 10, zui::Border},
+        {-1, ControlKind::Static, QStringLiteral("State"), 7, 102, 70, 8},
+        {1014, ControlKind::Static, QString(), 80, 101, 110, 10, zui::Border},
+        {-1, ControlKind::Static, QStringLiteral("Zip Code"), 7, 114, 70, 8},
+        {1015, ControlKind::Static, QString(), 80, 113, 110, 10, zui::Border},
+        {-1, ControlKind::Static, QStringLiteral("Home Phone"), 7, 126, 70, 8},
+        {1016, ControlKind::Static, QString(), 80, 125, 110, 10, zui::Border},
+        {-1, ControlKind::Static, QStringLiteral("Date of Birth"), 7, 138, 70, 8},
+        {1017, ControlKind::Static, QString(), 80, 137, 110, 10, zui::Border},
+        {-1, ControlKind::Static, QStringLiteral("SSN"), 7, 150, 70, 8},
+        {1018, ControlKind::Static, QString(), 80, 149, 110, 10, zui::Border},
+        {-1, ControlKind::Static, QStringLiteral("Driver License #"), 7, 162, 70, 8},
+        {1019, ControlKind::Static, QString(), 80, 161, 110, 10, zui::Border},
+        {-1, ControlKind::Static, QStringLiteral("Email"), 7, 174, 70, 8},
+        {1020, ControlKind::Static, QString(), 80, 173, 110, 10, zui::Border},
+        {-1, ControlKind::Static, QStringLiteral("Sex"), 7, 186, 70, 8},
+        {1021, ControlKind::Static, QString(), 80, 185, 110, 10, zui::Border},
+        {-1, ControlKind::Static, QStringLiteral("Marital Status"), 200, 30, 70, 8},
+        {1022, ControlKind::Static, QString(), 273, 29, 116, 10, zui::Border},
+        {-1, ControlKind::Static, QStringLiteral("Age"), 200, 42, 70, 8},
+        {1023, ControlKind::Static, QString(), 273, 41, 116, 10, zui::Border},
+        {-1, ControlKind::Static, QStringLiteral("Occupation"), 200, 54, 70, 8},
+        {1024, ControlKind::Static, QString(), 273, 53, 116, 10, zui::Border},
+        {-1, ControlKind::Static, QStringLiteral("Employer"), 200, 66, 70, 8},
+        {1025, ControlKind::Static, QString(), 273, 65, 116, 10, zui::Border},
+        {-1, ControlKind::Static, QStringLiteral("Employer Address"), 200, 78, 70, 8},
+        {1026, ControlKind::Static, QString(), 273, 77, 116, 10, zui::Border},
+        {-1, ControlKind::Static, QStringLiteral("Work Phone"), 200, 90, 70, 8},
+        {1027, ControlKind::Static, QString(), 273, 89, 116, 10, zui::Border},
+        {-1, ControlKind::Static, QStringLiteral("Ext."), 200, 102, 70, 8},
+        {1028, ControlKind::Static, QString(), 273, 101, 116, 10, zui::Border},
+        {-1, ControlKind::Static, QStringLiteral("Emergency Contact"), 200, 114, 70, 8},
+        {1030, ControlKind::Static, QString(), 273, 113, 116, 10, zui::Border},
+        {-1, ControlKind::Static, QStringLiteral("Referral Source"), 200, 126, 70, 8},
+        {1031, ControlKind::Static, QString(), 273, 125, 116, 10, zui::Border},
+        {1032, ControlKind::PushButton, QStringLiteral("Print Profile"), 339, 215, 50, 14},
+        {-1, ControlKind::Static, QStringLiteral("Doctor"), 200, 138, 70, 8},
+        {1033, ControlKind::Static, QString(), 273, 137, 116, 10, zui::Border},
+        {-1, ControlKind::Static, QStringLiteral("Pager"), 200, 150, 70, 8},
+        {1034, ControlKind::Static, QString(), 273, 149, 116, 10, zui::Border},
+        {-1, ControlKind::Static, QStringLiteral("Cell Phone"), 200, 162, 70, 8},
+        {1035, ControlKind::Static, QString(), 273, 161, 116, 10, zui::Border},
+        {-1, ControlKind::Static, QStringLiteral("Payment Type "), 200, 174, 70, 8},
+        {1036, ControlKind::Static, QString(), 273, 173, 116, 10, zui::Border},
+        {1089, ControlKind::DataTable, QString(), 7, 200, 100, 30, zui::Hidden},
+        {1124, ControlKind::MultiEdit, QString(), 120, 200, 100, 30,
+         zui::Hidden | zui::VScroll | zui::WantReturn},
+    }};
+
+// Each field with its control and its PatientInformation column.
+const CFormProfile::FieldBinding CFormProfile::Fields[] = {
+    {1008, "ID", &CFormProfile::m_strID},
+    {1009, "LastName", &CFormProfile::m_strLastName},
+    {1010, "MI", &CFormProfile::m_strMI},
+    {1011, "FirstName", &CFormProfile::m_strFirstName},
+    {1012, "HomeAddress", &CFormProfile::m_strHomeAddress},
+    {1013, "HomeAddressCity", &CFormProfile::m_strHomeAddressCity},
+    {1014, "HomeAddressState", &CFormProfile::m_strHomeAddressState},
+    {1015, "HomeAddressZipCode", &CFormProfile::m_strHomeAddressZipCode},
+    {1016, "HomePhoneNumber", &CFormProfile::m_strHomePhoneNumber},
+    {1017, "DateofBirth", &CFormProfile::m_strDateofBirth},
+    {1018, "SocialSecurityNumber", &CFormProfile::m_strSocialSecurityNumber},
+    {1019, "DriverLicense", &CFormProfile::m_strDriverLicense},
+    {1020, "Email", &CFormProfile::m_strEmail},
+    {1021, "Sex", &CFormProfile::m_strSex},
+    {1022, "MaritalStatus", &CFormProfile::m_strMaritalStatus},
+    {1023, "Age", &CFormProfile::m_strAge},
+    {1024, "Occupation", &CFormProfile::m_strOccupation},
+    {1025, "Employer", &CFormProfile::m_strEmployer},
+    {1026, "EmployerAddress", &CFormProfile::m_strEmployerAddress},
+    {1027, "WorkPhoneNumber", &CFormProfile::m_strWorkPhoneNumber},
+    {1028, "WorkPhoneExtNumber", &CFormProfile::m_strWorkPhoneExtNumber},
+    {1030, "EmergencyContact", &CFormProfile::m_strEmergencyContact},
+    {1031, "ReferralSource", &CFormProfile::m_strReferralSource},
+    {1033, "Doctor", &CFormProfile::m_strDoctor},
+    {1034, "Pager", &CFormProfile::m_strPager},
+    {1035, "CellPhone", &CFormProfile::m_strCellPhone},
+    {1036, "EntryDate", &CFormProfile::m_strEntryDate},
+};
+
+namespace {
+const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
+const QString PatientTable = QStringLiteral("PatientInformation");
+const QString UnhandledMessage = QStringLiteral("Unhandle exceptions");
+const QString PdfReaderMissing = QStringLiteral("PDF reader was not found. Please make sure it has beed installed.");
+
+// The profile sheet's list: 0-29 the patient's columns, 30-59 and 60-89 the
+// primary and the secondary insurance (column c of FinancialCompanies at
+// base + c), 90 the date, 91 the proposed procedure, 92 comments.
+constexpr int ProfileListSize = 93;
+constexpr int PatientColumns = 30;
+constexpr int PrimaryElements = 30;
+constexpr int SecondaryElements = 60;
+constexpr int DateElement = 90;
+
+QString withoutTrailingBlanks(QString text)
 {
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
 }
+
+QString blankWhenEmpty(const QString &text)
+{
+    return text.isEmpty() ? QStringLiteral(" ") : text;
+}
+} // namespace
+
+CFormProfile::CFormProfile() = default;
 
 CFormProfile::~CFormProfile() = default;
 
-void CFormProfile::WriteNamesFile()
+void CFormProfile::OnInitialUpdate()
 {
+    zui::DialogBuilder::build(this, Profile134);
+    // The profile sheet wraps the office's text in this control's font: the
+    // same on every workstation, whatever its screen.
+    if (auto *edit = zui::control<QPlainTextEdit>(this, IDC_FREE_TEXT))
+        edit->setFont(zpdf::editControlFont());
+}
+
+void CFormProfile::DoDataExchange()
+{
+    for (const FieldBinding &binding : Fields) {
+        if (auto *label = zui::control<QLabel>(this, binding.controlId))
+            label->setText(this->*binding.field);
+    }
+}
+
+QString CFormProfile::dataFolder() const
+{
+    const CHalvexApp *app = GetApp();
+    return app ? app->dataFolder() : QDir::currentPath();
+}
+
+zshared::ReportRequestBlock *CFormProfile::reportBlock() const
+{
+    if (m_pBlock)
+        return m_pBlock;
+    const CHalvexApp *app = GetApp();
+    return app ? app->block() : nullptr;
+}
+
+void CFormProfile::SetupID(const QString &patientId)
+{
+    for (const FieldBinding &binding : Fields)
+        (this->*binding.field).clear();
+    if (!patientId.isEmpty()) {
+        try {
+            zdb::Database db = zdb::Database::open(dataFolder(), MainDatabase);
+            zdb::Recordset row = db.findRows(PatientTable, QStringLiteral("ID"), patientId);
+            if (!row.isEOF()) {
+                for (const FieldBinding &binding : Fields)
+                    this->*binding.field = row.text(QLatin1String(binding.column));
+                m_strDoctor = withoutTrailingBlanks(m_strDoctor);
+            }
+        } catch (const zdb::DbError &e) {
+            zui::messageBox(zdb::ComErrorText(e));
+            zui::messageBox(QStringLiteral("Error in SetupID company data ***Profile*** routine"));
+        } catch (const std::exception &) {
+            zui::messageBox(QStringLiteral("Error in SetupID company data ***Profile*** routine"));
+        }
+    }
+    DoDataExchange();
+}
+
+QString CFormProfile::WriteProfile()
+{
+    const QString folder = dataFolder();
+    ProfileFile record;
+    record.setTypeText(ProfileFile::typeTextFull());
+    QStringList list(ProfileListSize);
+
+    CDlgProgress progress;
+    progress.Create();
+    progress.SetMessage(QStringLiteral("Reading Patient database"));
+    progress.show();
+    progress.UpdateWindow();
+
+    // The patient whose identifier is exactly the loaded one, then the
+    // patient's insurance rows in the order the table keeps them.
+    try {
+        zdb::Database db = zdb::Database::open(folder, MainDatabase);
+        zdb::Recordset patient = db.query(
+            QStringLiteral("SELECT * FROM \"PatientInformation\" WHERE \"ID\" = ? ORDER BY \"ID\" ASC"), {m_strID});
+        if (!patient.isEOF()) {
+            for (int j = 0; j < PatientColumns && j < patient.columnCount(); ++j)
+                list[j] = patient.text(j);
+            zshared::ProfileFileBuilder::setPatient(record, patient);
+        }
+        progress.DrawProgress(2, 1);
+
+        zdb::Recordset companies = db.query(
+            QStringLiteral("SELECT * FROM \"FinancialCompanies\" WHERE \"Patient ID\" = ? ORDER BY _rowid_"),
+            {m_strID});
+        const QStringList &columns = ProfileFile::insuranceColumns();
+        for (companies.moveFirst(); !companies.isEOF(); companies.moveNext()) {
+            if (!zshared::ProfileFileBuilder::applyInsurance(record, companies))
+                continue;
+            const int base = companies.text(QStringLiteral("Type")) == ProfileFile::primaryInsuranceType()
+                                 ? PrimaryElements
+                                 : SecondaryElements;
+            for (int c = 1; c <= ProfileFile::InsuranceColumns; ++c) {
+                const QString value = companies.text(columns.at(c - 1));
+                if (!value.isEmpty())
+                    list[base + c] = value;
+            }
+        }
+        progress.DrawProgress(2, 2);
+    } catch (const zdb::DbError &e) {
+        zui::messageBox(zdb::ComErrorText(e));
+        return QString();
+    } catch (const std::exception &) {
+        zui::messageBox(UnhandledMessage);
+        return QString();
+    }
+    list[DateElement] = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+
+    const QString lastName = record.slot(ProfileFile::LastNameSlot);
+    const QString firstName = record.slot(ProfileFile::FirstNameSlot);
+    SaveProfileFile(record, ProfileFile::filePath(folder, lastName, firstName));
+
+    QString freeText;
+    if (ReadProfileText(&freeText))
+        list << freeText;
+
+    // "Van Dyke" gives "Van-Dyke_Ann_Profile.pdf": the report program takes
+    // the first blank of a name for the end of the file's name.
+    QString namePart = lastName + QLatin1Char('_') + firstName;
+    const qsizetype blank = namePart.indexOf(QLatin1Char(' '));
+    if (blank >= 0)
+        namePart[blank] = QLatin1Char('-');
+    const QString pdfPath = zpdf::reportFilePath(folder, namePart, QStringLiteral("_Profile.pdf"));
+    try {
+        const auto *edit = zui::control<QPlainTextEdit>(this, IDC_FREE_TEXT);
+        CPdfReport(folder).WritePatientProfile(pdfPath, list, edit ? edit->font() : zpdf::editControlFont());
+    } catch (const std::exception &) {
+        zui::messageBox(UnhandledMessage);
+        return QString();
+    }
+    return pdfPath;
+}
+
+bool CFormProfile::SaveProfileFile(const ProfileFile &record, const QString &path)
+{
+    zshared::ReportRequestBlock *block = reportBlock();
+    // The report program reads the path from the block: a path that would
+    // not fit its field, or not read back as written, would send it to
+    // another file.
+    bool saved = !path.isEmpty()
+                 && zshared::fitsFixedText(path, zshared::ReportRequestBlock::ProfilePathWidth);
+    if (saved)
+        saved = record.write(path);
+    if (block)
+        block->setProfilePath(saved ? path : QString());
+    if (!saved)
+        zui::messageBox(QStringLiteral("Error in saving the patient profile for reporting"));
+    return saved;
+}
+
+bool CFormProfile::ReadProfileText(QString *text) const
+{
+    const QString path = QDir(dataFolder()).filePath(QStringLiteral("ProfileText.txt"));
+    zos::ExclusiveFile file;
+    bool ok = file.open(path) == zos::ExclusiveFile::Status::Ok;
+    QByteArray bytes;
+    if (ok) {
+        bytes = file.read(int(qMin<qint64>(QFileInfo(path).size(), std::numeric_limits<int>::max())), &ok);
+        file.close();
+    }
+    if (!ok) {
+        zui::messageBox(QStringLiteral("ProfileText.txt file was not found."));
+        return false;
+    }
+    const qsizetype end = bytes.indexOf('\0');
+    if (end >= 0)
+        bytes.truncate(end);
+    // Offices edit the text on this system (UTF-8) or bring it from their
+    // older installations (the 8-bit code page).
+    *text = bytes.isValidUtf8() ? QString::fromUtf8(bytes) : ztext::fromAnsi(bytes);
+    return true;
 }
 
 void CFormProfile::PrintWithTabrix()
 {
+    try {
+        const QString pdfPath = WriteProfile();
+        // Nothing to print: the user was told why.
+        if (pdfPath.isEmpty())
+            return;
+        const QString folder = dataFolder();
+        if (zshared::ReportRequestBlock *block = reportBlock())
+            block->clearReportParameters();
+        if (zos::startProgram(zset::InstallSettings(folder).reportProgram(), {pdfPath}, folder))
+            return;
+        zui::messageBox(QStringLiteral("Tabrix application could not be found"));
+        // The profile is still there to print from the desktop's PDF viewer.
+        if (!zos::shellOpen(pdfPath, folder))
+            zui::messageBox(PdfReaderMissing);
+    } catch (...) {
+        // The steps above told the user what failed.
+    }
+}
+
+bool CFormProfile::WriteNamesFile()
+{
+    const QStringList values = {
+        m_strLastName,
+        m_strFirstName,
+        blankWhenEmpty(m_strMI),
+        blankWhenEmpty(m_strHomeAddress),
+        blankWhenEmpty(m_strHomeAddressCity),
+        blankWhenEmpty(m_strHomeAddressState),
+        blankWhenEmpty(m_strHomeAddressZipCode),
+        m_strID,
+        blankWhenEmpty(m_strDateofBirth),
+        blankWhenEmpty(m_strAge),
+        blankWhenEmpty(m_strSex),
+    };
+    const QString path = MailMergeNamesFile::filePath(dataFolder());
+    switch (MailMergeNamesFile::write(path, MailMergeNamesFile::content({values}))) {
+    case MailMergeNamesFile::WriteStatus::Ok:
+        return true;
+    case MailMergeNamesFile::WriteStatus::CannotOpen:
+        zui::messageBox(QStringLiteral("zenta_names.txt file was not found."));
+        return false;
+    case MailMergeNamesFile::WriteStatus::WriteFailed:
+        break;
+    }
+    return false;
 }
 
 void CFormProfile::PrintLabel()
 {
+    try {
+        CHalvexView *view = GetMainView();
+        CDlgSurgeryDate dialog(window());
+        dialog.m_pEmployeeList = view ? &view->EmployeeList : nullptr;
+        dialog.m_strDoctor = m_strDoctor;
+        if (dialog.DoModal() != zui::IdOk)
+            return;
+        m_strSurgeryDate = dialog.m_strDate;
+        m_strDoctor = dialog.m_strDoctor;
+        const QString path = WriteLabelPdf();
+        if (!zos::shellOpen(path, dataFolder()))
+            zui::messageBox(PdfReaderMissing);
+    } catch (...) {
+        // The label writer told the user what failed.
+    }
+}
+
+QString CFormProfile::WriteLabelPdf()
+{
+    const QStringList values = {
+        m_strID, m_strLastName, m_strMI, m_strFirstName, m_strSex, m_strAge, m_strDoctor, QString(),
+        m_strSurgeryDate, m_strDateofBirth,
+    };
+    const QString folder = dataFolder();
+    const QString path = zpdf::reportFilePath(folder, m_strID, QStringLiteral("_Label.pdf"));
+    CPdfReport(folder).WriteLabel(path, values);
+    return path;
 }

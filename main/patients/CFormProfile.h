@@ -1,22 +1,108 @@
 #pragma once
 
-#include "main/shell/CPlaceholderForm.h"
+#include "main/shell/CHostedForm.h"
 
-// The patient profile: never shown; the main view loads the current patient
-// into it and has it write the mail-merge names file or print the profile
-// or the patient's label.
-class CFormProfile : public CPlaceholderForm
+#include <QString>
+#include <QStringList>
+
+namespace zshared {
+class ProfileFile;
+class ReportRequestBlock;
+}
+
+// The current patient's profile: never shown. The main view loads the
+// current patient into it (SetupID) and has it write the mail-merge names
+// file (Start Word), print the profile through the outside report program
+// (Print Profile) or make a sheet of the patient's labels (Print Label).
+class CFormProfile : public CHostedForm
 {
     Q_OBJECT
 
 public:
+    enum { IDD = 134, IDC_TITLE = 1029, IDC_PRINT = 1032, IDC_TABLE = 1089, IDC_FREE_TEXT = 1124 };
+
     CFormProfile();
     ~CFormProfile() override;
 
-    // The mail-merge names file of the loaded patient (Start Word).
-    void WriteNamesFile();
-    // The profile PDF, printed through the outside report program.
+    // Loads the patient whose ID equals patientId (letter case ignored) into
+    // the fields; an empty id or an unknown patient leaves them empty.
+    void SetupID(const QString &patientId) override;
+
+    // Writes the loaded patient's profile file (".zta") and profile PDF into
+    // "PDFReport" and stores the profile file's path in the shared block.
+    // Returns the PDF's full path, or the empty text when no PDF was made.
+    QString WriteProfile();
+    // Print Profile: the profile PDF, handed to the outside report program;
+    // without that program, opened with the desktop's PDF viewer.
     void PrintWithTabrix();
-    // The patient's address label.
+    // Start Word: the mail-merge names file with the loaded patient. False
+    // (after the user was told where there is something to tell) when the
+    // file could not be written: the templates are then not offered.
+    bool WriteNamesFile();
+    // Print Label: asks for the doctor and the date of surgery, then writes
+    // the sheet of labels and opens it.
     void PrintLabel();
+    // Writes the label sheet of the loaded patient; returns its full path.
+    // Throws zpdf::PdfReportError (the user was told).
+    QString WriteLabelPdf();
+
+    // The block the profile path is stored in: the console's, as the
+    // application joined it, unless another is set here.
+    void SetReportBlock(zshared::ReportRequestBlock *block) { m_pBlock = block; }
+
+    // The loaded patient (PatientInformation columns of the same names).
+    QString m_strID;
+    QString m_strLastName;
+    QString m_strMI;
+    QString m_strFirstName;
+    QString m_strHomeAddress;
+    QString m_strHomeAddressCity;
+    QString m_strHomeAddressState;
+    QString m_strHomeAddressZipCode;
+    QString m_strHomePhoneNumber;
+    QString m_strDateofBirth;
+    QString m_strSocialSecurityNumber;
+    QString m_strDriverLicense;
+    QString m_strEmail;
+    QString m_strSex;
+    QString m_strMaritalStatus;
+    QString m_strAge;
+    QString m_strOccupation;
+    QString m_strEmployer;
+    QString m_strEmployerAddress;
+    QString m_strWorkPhoneNumber;
+    QString m_strWorkPhoneExtNumber;
+    QString m_strEmergencyContact;
+    QString m_strReferralSource;
+    QString m_strDoctor;
+    QString m_strPager;
+    QString m_strCellPhone;
+    QString m_strEntryDate;
+    // The date of surgery chosen for the labels.
+    QString m_strSurgeryDate;
+
+protected:
+    void OnInitialUpdate() override;
+    // Shows the fields in the form's controls.
+    void DoDataExchange();
+
+private:
+    struct FieldBinding
+    {
+        int controlId;
+        const char *column;
+        QString CFormProfile::*field;
+    };
+    static const FieldBinding Fields[];
+
+    QString dataFolder() const;
+    zshared::ReportRequestBlock *reportBlock() const;
+    // The office's free text for the profile sheet; false (after the
+    // message) when it cannot be read.
+    bool ReadProfileText(QString *text) const;
+    // Stores the profile file and its path in the block; false (after the
+    // message, with the path emptied) when either cannot be done.
+    bool SaveProfileFile(const zshared::ProfileFile &record, const QString &path);
+
+    zshared::ReportRequestBlock *m_pBlock = nullptr;
 };

@@ -1,8 +1,703 @@
 #include "main/patients/CFormVisitInfoModule.h"
 
-CFormVisitInfoModule::CFormVisitInfoModule()
-    : CPlaceholderForm(QStringLiteral("Progress Notes"), true)
+#include "main/shell/CHalvexApp.h"
+#include "main/shell/CHalvexDoc.h"
+#include "main/shell/CHalvexView.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/os/ProgramLaunch.h"
+#include "platform/ui/DataTable.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/DialogBuilder.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/PictureButton.h"
+#include "platform/ui/PvComboBox.h"
+#include "shared/dialogs/CDlgNote.h"
+#include "shared/dialogs/CDlgPassword.h"
+#include "shared/dialogs/CDlgProgress.h"
+#include "shared/pdf/CPdfReport.h"
+#include "shared/pdf/ReportFileName.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+
+using namespace zui;
+
+// Template 179.
+static const DialogResource Form179{
+    CFormVisitInfoModule::IDD, QString(), 418, 274,
+    {
+        {1029, ControlKind::Text3D, QStringLiteral("Visit Information and follow up"), 0, 0, 408, 11},
+        {1104, ControlKind::DataTable, QString(), 0, 12, 411, 106, ReadOnly},
+        {-1, ControlKind::GroupBox, QStringLiteral("Current Visit"), 1, 120, 415, 118},
+        {-1, ControlKind::Static, QStringLiteral("Visit Date"), 7, 130, 56, 8},
+        {1128, ControlKind::DateEdit, QString(), 7, 139, 56, 11},
+        {-1, ControlKind::Static, QStringLiteral("Doctor"), 68, 130, 76, 8},
+        {1115, ControlKind::PvComboBox, QString(), 68, 139, 76, 11},
+        {-1, ControlKind::Static, QStringLiteral("Office"), 149, 130, 66, 8},
+        {1126, ControlKind::PvComboBox, QString(), 149, 139, 66, 11},
+        {-1, ControlKind::Static, QStringLiteral("Type of Visit"), 220, 130, 59, 8},
+        {1125, ControlKind::PvComboBox, QString(), 220, 139, 59, 11},
+        {-1, ControlKind::Static, QStringLiteral("Consulatation Reason"), 284, 130, 129, 8},
+        {1127, ControlKind::PvComboBox, QString(), 284, 139, 129, 11},
+        {-1, ControlKind::Static, QStringLiteral("Notes"), 7, 151, 60, 8},
+        {1097, ControlKind::MultiEdit, QString(), 4, 159, 414, 77, WantReturn | VScroll},
+        {1034, ControlKind::PictureButton, QStringLiteral("Cancel"), 7, 243, 72, 24},
+        {1066, ControlKind::PictureButton, QStringLiteral("Print"), 119, 243, 72, 24},
+        {1318, ControlKind::PictureButton, QStringLiteral("Delete"), 229, 243, 72, 24},
+        {1052, ControlKind::PictureButton, QStringLiteral("Save"), 341, 243, 72, 24},
+        {1124, ControlKind::MultiEdit, QString(), 81, 241, 40, 14, Hidden},
+        {1067, ControlKind::DataTable, QString(), 344, 0, 63, 12, Hidden},
+    }};
+
+// Control, event, handler. The grid, the lists and the date field take
+// their event's arguments; see OnInitialUpdate.
+struct ButtonEvent
 {
+    int id;
+    void (CFormVisitInfoModule::*handler)();
+};
+static const ButtonEvent ButtonEvents[] = {
+    {CFormVisitInfoModule::IDC_SAVE, &CFormVisitInfoModule::OnClickSave},      // mouse up
+    {CFormVisitInfoModule::IDC_CANCEL, &CFormVisitInfoModule::OnClickCancel},  // mouse up
+    {CFormVisitInfoModule::IDC_PRINT, &CFormVisitInfoModule::OnClickPrint},    // mouse up
+    {CFormVisitInfoModule::IDC_DELETE, &CFormVisitInfoModule::OnClickDelete},  // mouse up
+};
+
+namespace {
+
+const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
+const QString VisitHistory = QStringLiteral("VisitHistory");
+const QString NoNewInformation = QStringLiteral(
+    "No new information to save.\nTo add more records, make changes to the\ncurrent visit section, then try again.");
+const QString UnhandledExceptions = QStringLiteral("Unhandle exceptions");
+
+// The columns of VisitHistory in the order every write and read names them
+// (other programs read the table by these names).
+const QStringList &visitColumns()
+{
+    static const QStringList names{QStringLiteral("ID"),          QStringLiteral("Visit Number"),
+                                   QStringLiteral("Visit Date"),  QStringLiteral("Doctor Name"),
+                                   QStringLiteral("Visit Type"),  QStringLiteral("Visit Reason"),
+                                   QStringLiteral("Doctor Note"), QStringLiteral("Office")};
+    return names;
 }
 
+// The grid column of each table column, in table order: the grid shows the
+// office before the type and the reason.
+constexpr int GridOfTableColumn[] = {
+    CFormVisitInfoModule::ColId,   CFormVisitInfoModule::ColNumber, CFormVisitInfoModule::ColDate,
+    CFormVisitInfoModule::ColDoctor, CFormVisitInfoModule::ColType, CFormVisitInfoModule::ColReason,
+    CFormVisitInfoModule::ColNote, CFormVisitInfoModule::ColOffice};
+
+struct GridColumnResource
+{
+    const char *heading;
+    int designWidth;
+    int widthAfterLoad; // -1: unchanged
+};
+constexpr GridColumnResource GridColumnResources[] = {
+    {"ID", 30, -1},
+    {"visit number", 30, -1},
+    {"Date", 70, 70},
+    {"Doctor", 150, 120},
+    {"Office", 80, 80},
+    {"Type of visit", 80, 100},
+    {"Reason for visit", 200, 120},
+    {"Click to read/modify", 80, 10},
+};
+
+QString dataFolder()
+{
+    CHalvexApp *app = CHostedForm::GetApp();
+    return app ? app->dataFolder() : QString();
+}
+
+zdb::Database openMainDatabase()
+{
+    return zdb::Database::open(dataFolder(), MainDatabase);
+}
+
+// Notes are kept with their lines separated by CR LF, the table's form that
+// the other programs read; the edit controls show plain line breaks.
+QString storedNote(QString note)
+{
+    note.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    note.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    note.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+    return note;
+}
+
+QString shownNote(QString note)
+{
+    note.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    note.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return note;
+}
+
+QString withoutTrailingBlanks(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    return text.left(end);
+}
+
+} // namespace
+
+CFormVisitInfoModule::CFormVisitInfoModule() = default;
+
 CFormVisitInfoModule::~CFormVisitInfoModule() = default;
+
+QString CFormVisitInfoModule::VisitNumber(const QString &patientId, qint64 n)
+{
+    return patientId + QStringLiteral("-VIS") + QString::number(n);
+}
+
+void CFormVisitInfoModule::OnInitialUpdate()
+{
+    DialogBuilder::build(this, Form179);
+    control<QWidget>(this, IDC_CAPTION)->hide();
+
+    m_pGrid = control<DataTable>(this, IDC_VISITGRID);
+    m_pDate = control<DateEdit>(this, IDC_VISITDATE);
+    m_pDoctor = control<PvComboBox>(this, IDC_DOCTOR);
+    m_pOffice = control<PvComboBox>(this, IDC_OFFICE);
+    m_pVisitType = control<PvComboBox>(this, IDC_VISITTYPE);
+    m_pReason = control<PvComboBox>(this, IDC_REASON);
+    m_pNotes = control<QPlainTextEdit>(this, IDC_NOTES);
+
+    m_pGrid->setColumnCount(GridColumns);
+    for (int c = 0; c < GridColumns; ++c) {
+        m_pGrid->setColumnHeading(c, QLatin1String(GridColumnResources[c].heading));
+        m_pGrid->setColumnWidth(c, GridColumnResources[c].designWidth);
+        m_pGrid->setColumnGroupHeading(c, QStringLiteral("Visits History"));
+    }
+    // A row is chosen for Delete by its number at the left.
+    m_pGrid->setRowHeadingWidth(24);
+    // A new visit is mostly written on the day it happens.
+    m_pDate->setValue(QDate::currentDate());
+
+    for (const ButtonEvent &e : ButtonEvents)
+        connect(control<PictureButton>(this, e.id), &PictureButton::mouseUp, this, e.handler);
+    connect(m_pGrid, &DataTable::cellClicked, this, &CFormVisitInfoModule::OnGridCellClicked);
+    connect(m_pGrid, &DataTable::rowSelected, this, &CFormVisitInfoModule::OnGridRowSelected);
+    connect(m_pGrid, &DataTable::rowDeselected, this, &CFormVisitInfoModule::OnGridRowDeselected);
+    connect(m_pDoctor, &PvComboBox::selectionChanged, this, &CFormVisitInfoModule::OnDoctorSelected);
+    connect(m_pDoctor, &PvComboBox::keyDown, this, &CFormVisitInfoModule::OnDoctorKeyDown);
+    connect(m_pDoctor, &PvComboBox::focusLeft, this, &CFormVisitInfoModule::OnDoctorLeft);
+    connect(m_pOffice, &PvComboBox::selectionChanged, this, &CFormVisitInfoModule::OnOfficeSelected);
+    connect(m_pVisitType, &PvComboBox::selectionChanged, this, &CFormVisitInfoModule::OnVisitTypeSelected);
+    connect(m_pReason, &PvComboBox::selectionChanged, this, &CFormVisitInfoModule::OnReasonSelected);
+    connect(m_pReason, &PvComboBox::keyDown, this, &CFormVisitInfoModule::OnReasonKeyDown);
+    connect(m_pReason, &PvComboBox::focusLeft, this, &CFormVisitInfoModule::OnReasonLeft);
+    connect(m_pDate, &DateEdit::dateChanged, this, &CFormVisitInfoModule::OnDateChanged);
+    connect(m_pNotes, &QPlainTextEdit::textChanged, this, &CFormVisitInfoModule::OnNotesChanged);
+}
+
+// ---- form contract
+
+void CFormVisitInfoModule::Initialize(CHalvexDoc *document)
+{
+    CHostedForm::Initialize(document);
+    try {
+        // The doctor list is built once: staff added later appear after the
+        // next start of the program.
+        CHalvexView *view = GetMainView();
+        if (!view)
+            return;
+        const QSignalBlocker quiet(m_pDoctor);
+        m_pDoctor->clear();
+        for (const QString &name : view->EmployeeList.NamesWithTitle(QStringLiteral("doctor")))
+            m_pDoctor->addItem(name);
+        m_pDoctor->setCurrentIndex(NoIndex);
+    } catch (const std::exception &) {
+        messageBox(UnhandledExceptions);
+    }
+}
+
+void CFormVisitInfoModule::SetupID(const QString &patientId)
+{
+    m_bVisitChanged = false;
+    m_bRewriteRows = false;
+    m_strPatientId = patientId;
+    try {
+        LoadLookupLists();
+        LoadVisitHistory();
+        m_strVisitDate.clear();
+        m_strDoctor.clear();
+        m_strOffice.clear();
+        m_strVisitType.clear();
+        m_strReason.clear();
+        m_strNotes.clear();
+        m_nDoctorIndex = m_nOfficeIndex = m_nReasonIndex = NoIndex;
+        m_bVisitChanged = false;
+        m_bRewriteRows = false;
+        for (PvComboBox *list : {m_pDoctor, m_pOffice, m_pVisitType, m_pReason})
+            SelectQuietly(list, NoIndex);
+        m_strVisitDate = m_pDate->text();
+        ExchangeNotes(false);
+    } catch (const std::exception &) {
+        messageBox(UnhandledExceptions);
+    }
+}
+
+void CFormVisitInfoModule::AdjustLayout()
+{
+    if (!m_pGrid)
+        return;
+    const QRect place = m_pGrid->geometry();
+    m_pGrid->setUpdatesEnabled(false);
+    m_pGrid->setGeometry(place.x(), place.y(), width() - 15, place.height());
+    m_pGrid->setUpdatesEnabled(true);
+}
+
+void CFormVisitInfoModule::SaveChangesPrompt()
+{
+    // A visit being written would otherwise be dropped without a word when
+    // the screen or the patient changes.
+    if (!m_bVisitChanged)
+        return;
+    if (messageBox(QStringLiteral("Save changes to progress notes ?"), MbYesNo | MbIconQuestion) == IdYes)
+        OnClickSave();
+    else
+        m_bVisitChanged = false;
+}
+
+// ---- reading
+
+void CFormVisitInfoModule::LoadLookupLists()
+{
+    const auto fill = [](PvComboBox *list, zdb::Recordset rows, const QString &column) {
+        const QSignalBlocker quiet(list);
+        list->clear();
+        for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
+            const QString item = rows.text(column);
+            if (!item.isEmpty())
+                list->addItem(item);
+        }
+    };
+    try {
+        zdb::Database db = openMainDatabase();
+        fill(m_pOffice, db.openTable(QStringLiteral("Office")), QStringLiteral("Types"));
+        fill(m_pReason, db.openTable(QStringLiteral("ConsultationReason"), QStringLiteral("Description")),
+             QStringLiteral("Description"));
+        fill(m_pVisitType, db.openTable(QStringLiteral("VisitType")), QStringLiteral("Type"));
+    } catch (const zdb::DbError &e) {
+        messageBox(zdb::ComErrorText(e));
+        messageBox(QStringLiteral("Error in reading status database (visitinfo)-status "));
+        throw;
+    } catch (const std::exception &) {
+        messageBox(QStringLiteral("Error in reading status database (visitinfo)-status "));
+        throw;
+    }
+}
+
+void CFormVisitInfoModule::LoadVisitHistory()
+{
+    CDlgProgress progress;
+    progress.Create();
+    progress.SetMessage(QStringLiteral("Reading Patient database"));
+    progress.show();
+    progress.UpdateWindow();
+
+    m_pGrid->removeAllRows();
+    m_changedRows.clear();
+    m_nSelectedRow = -1;
+    try {
+        zdb::Database db = openMainDatabase();
+        zdb::Recordset rows = db.openTable(VisitHistory);
+        const int total = rows.count();
+        QList<QVariantList> patientRows;
+        int done = 0;
+        for (rows.moveFirst(); !rows.isEOF(); rows.moveNext(), ++done) {
+            // Identifiers are compared exactly: jd000012 is not JD000012.
+            if (!m_strPatientId.isEmpty() && rows.text(QStringLiteral("ID")) == m_strPatientId) {
+                QVariantList cells;
+                for (int c = 0; c < GridColumns; ++c)
+                    cells.append(QString());
+                for (int t = 0; t < visitColumns().size(); ++t)
+                    cells[GridOfTableColumn[t]] = rows.text(visitColumns().at(t));
+                patientRows.append(cells);
+            }
+            progress.DrawProgress(total, done);
+        }
+        m_pGrid->addRows(patientRows);
+    } catch (const zdb::DbError &e) {
+        messageBox(zdb::ComErrorText(e));
+        messageBox(QStringLiteral("Error in Save routine"));
+        throw;
+    }
+    for (int r = 0; r < m_pGrid->rowCount(); ++r)
+        m_pGrid->setRowHeading(r, QString::number(r + 1));
+    for (int c = 0; c < GridColumns; ++c)
+        if (GridColumnResources[c].widthAfterLoad >= 0)
+            m_pGrid->setColumnWidth(c, GridColumnResources[c].widthAfterLoad);
+}
+
+// ---- writing
+
+void CFormVisitInfoModule::OnClickSave()
+{
+    ExchangeNotes(true);
+    if (m_bVisitChanged) {
+        m_strVisitDate = m_pDate->text();
+        m_strDoctor = ListText(m_pDoctor);
+        m_strOffice = m_pOffice->text();
+        m_strVisitType = m_pVisitType->text();
+        m_strReason = m_pReason->text();
+        if (m_strVisitDate.isEmpty()) {
+            messageBox(QStringLiteral("Please a date"));
+            return;
+        }
+    }
+
+    bool rewritten = false;
+    bool added = false;
+    try {
+        // The changed notes and the new visit with its number go in
+        // together or not at all.
+        zdb::Database db = openMainDatabase();
+        zdb::Transaction transaction(db);
+        if (m_bRewriteRows)
+            RewriteChangedRows(db);
+        if (m_bVisitChanged)
+            AddVisit(db);
+        transaction.commit();
+        rewritten = m_bRewriteRows;
+        added = m_bVisitChanged;
+    } catch (const zdb::DbError &e) {
+        messageBox(zdb::ComErrorText(e));
+        m_bRewriteRows = false;
+        messageBox(NoNewInformation);
+        return;
+    } catch (const std::exception &) {
+        messageBox(UnhandledExceptions);
+        m_bRewriteRows = false;
+        messageBox(NoNewInformation);
+        return;
+    }
+    m_bRewriteRows = false;
+    if (added) {
+        // The current visit is stored: the section starts the next one. A
+        // note changed from the grid leaves the visit being written alone.
+        m_strNotes.clear();
+        ExchangeNotes(false);
+        m_bVisitChanged = false;
+    }
+    if (CHalvexApp *app = GetApp())
+        app->WriteNetworkFlag(QStringLiteral("1"));
+
+    if (rewritten || added) {
+        try {
+            LoadVisitHistory();
+        } catch (const std::exception &) {
+            // Told by the reader.
+        }
+    } else {
+        messageBox(NoNewInformation);
+    }
+}
+
+void CFormVisitInfoModule::AddVisit(zdb::Database &db)
+{
+    const std::optional<qint64> n = CHalvexDoc::RaiseInvoiceCount(db);
+    if (!n)
+        throw zdb::DbError(zdb::DbError::Unspecified,
+                           QStringLiteral("The Configuration table has no row: no visit number can be given."));
+    db.addRow(VisitHistory, visitColumns(),
+              {m_strPatientId, VisitNumber(m_strPatientId, *n), m_strVisitDate, m_strDoctor, m_strVisitType,
+               m_strReason, storedNote(m_strNotes), m_strOffice});
+}
+
+void CFormVisitInfoModule::RewriteChangedRows(zdb::Database &db)
+{
+    if (m_changedRows.isEmpty() || m_strPatientId.isEmpty())
+        return;
+    // Each changed grid row goes to the table row it was read from: the
+    // patient's rows with its visit number, taken in the same order as the
+    // grid took them (a number is given once, but nothing enforces it).
+    QHash<QString, QList<int>> gridRowsOfNumber;
+    for (int r = 0; r < m_pGrid->rowCount(); ++r)
+        gridRowsOfNumber[m_pGrid->text(r, ColNumber)].append(r);
+    QHash<QString, int> seen;
+    zdb::Recordset rows = db.openTable(VisitHistory);
+    for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
+        if (rows.text(QStringLiteral("ID")) != m_strPatientId)
+            continue;
+        const QString number = rows.text(QStringLiteral("Visit Number"));
+        const int occurrence = seen[number]++;
+        const QList<int> gridRows = gridRowsOfNumber.value(number);
+        if (occurrence >= gridRows.size() || !m_changedRows.contains(gridRows.at(occurrence)))
+            continue;
+        const int g = gridRows.at(occurrence);
+        QVariantList values;
+        for (int t = 0; t < visitColumns().size(); ++t)
+            values.append(m_pGrid->text(g, GridOfTableColumn[t]));
+        rows.setValues(visitColumns(), values);
+        rows.update();
+    }
+}
+
+void CFormVisitInfoModule::DeleteVisit(int row)
+{
+    const QString number = m_pGrid->text(row, ColNumber);
+    try {
+        zdb::Database db = openMainDatabase();
+        zdb::Recordset rows = db.openTable(VisitHistory);
+        if (!m_strPatientId.isEmpty() && !number.isEmpty()) {
+            for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
+                if (rows.text(QStringLiteral("ID")) == m_strPatientId
+                    && rows.text(QStringLiteral("Visit Number")) == number) {
+                    rows.deleteCurrent();
+                    break;
+                }
+            }
+        }
+    } catch (const zdb::DbError &e) {
+        messageBox(zdb::ComErrorText(e));
+        return;
+    } catch (const std::exception &) {
+        messageBox(UnhandledExceptions);
+        return;
+    }
+    try {
+        LoadVisitHistory();
+    } catch (const std::exception &) {
+        // Told by the reader.
+    }
+}
+
+// ---- commands
+
+void CFormVisitInfoModule::OnClickCancel()
+{
+    SelectQuietly(m_pDoctor, NoIndex);
+    SelectQuietly(m_pVisitType, NoIndex);
+    m_strNotes.clear();
+    ExchangeNotes(false);
+    // The visit is dropped: nothing is left to ask about.
+    m_bVisitChanged = false;
+    hide();
+}
+
+void CFormVisitInfoModule::EditNote(int row)
+{
+    try {
+        const QString note = m_pGrid->text(row, ColNote);
+        if (note.isEmpty())
+            return;
+        CDlgNote dialog(this);
+        dialog.m_strNote = shownNote(note);
+        if (dialog.DoModal() != IdOk)
+            return;
+        // Read and closed with Save unchanged: nothing to store.
+        if (dialog.m_strNote == shownNote(note))
+            return;
+        m_pGrid->setValue(row, ColNote, storedNote(dialog.m_strNote));
+        m_changedRows.insert(row);
+        const bool visitChanged = m_bVisitChanged;
+        m_bRewriteRows = true;
+        m_bVisitChanged = false;
+        OnClickSave();
+        m_bVisitChanged = visitChanged;
+    } catch (const std::exception &) {
+        messageBox(QStringLiteral(" Error in viewing the visit history note"));
+    }
+}
+
+void CFormVisitInfoModule::OnClickDelete()
+{
+    if (m_nSelectedRow < 0) {
+        messageBox(QStringLiteral(
+            "Please select a row in the history table, by clicking in the number column,\nthen proceed."));
+        ResetGridSelection();
+        return;
+    }
+    try {
+        CDlgPassword dialog(this);
+        dialog.m_strMessage = QStringLiteral("You about to permanently remove a patient record from the "
+                                             "database.\n\n Need to have Administrative access level to proceed.");
+        dialog.m_strPassword.clear();
+        QApplication::beep();
+        if (dialog.DoModal() != IdOk) {
+            ResetGridSelection();
+            return;
+        }
+        CHalvexApp *app = GetApp();
+        if (!app || !app->CheckErasePassword(dialog.m_strPassword)) {
+            messageBox(QStringLiteral("Need a proper password to proceed."));
+            ResetGridSelection();
+            return;
+        }
+        DeleteVisit(m_nSelectedRow);
+    } catch (const std::exception &) {
+        // Each step told its own failure.
+    }
+}
+
+void CFormVisitInfoModule::OnClickPrint()
+{
+    try {
+        const QString path = WriteVisitPdf();
+        if (!zos::shellOpen(path))
+            messageBox(QStringLiteral("PDF Reader was not found to open the report."));
+    } catch (const std::exception &) {
+        // The writer and the database reader told their failures.
+    }
+}
+
+QString CFormVisitInfoModule::WriteVisitPdf()
+{
+    ExchangeNotes(true);
+    QString lastName;
+    QString mi;
+    QString firstName;
+    try {
+        zdb::Database db = openMainDatabase();
+        zdb::Recordset patient = db.findRows(QStringLiteral("PatientInformation"), QStringLiteral("ID"),
+                                             m_strPatientId);
+        if (!patient.isEOF()) {
+            lastName = patient.text(QStringLiteral("LastName"));
+            mi = patient.text(QStringLiteral("MI"));
+            firstName = patient.text(QStringLiteral("FirstName"));
+        }
+    } catch (const zdb::DbError &e) {
+        messageBox(zdb::ComErrorText(e));
+        throw;
+    }
+    // The current visit has no number until it is saved.
+    const QStringList visit{m_strPatientId,   QString(),  m_pDate->text(), m_pDoctor->text(), m_pVisitType->text(),
+                            m_strReason,      m_strNotes, lastName,        mi,                firstName};
+    // One file per patient, replaced by each print.
+    const QString path = zpdf::reportFilePath(dataFolder(), m_strPatientId, QStringLiteral("_Visit.pdf"));
+    CPdfReport report(dataFolder());
+    report.WriteProgressNotes(path, visit);
+    return path;
+}
+
+// ---- control events
+
+void CFormVisitInfoModule::OnDoctorSelected()
+{
+    m_nDoctorIndex = m_pDoctor->currentIndex();
+    m_strDoctor = ListText(m_pDoctor);
+    m_bVisitChanged = true;
+}
+
+void CFormVisitInfoModule::OnDoctorKeyDown(int &keyCode, int &)
+{
+    if (keyCode != 13)
+        return;
+    m_nDoctorIndex = m_pDoctor->findItem(m_pDoctor->text(), 0, 0, Qt::CaseSensitive);
+    if (m_nDoctorIndex >= 0) {
+        m_pDoctor->setCurrentIndex(m_nDoctorIndex);
+        m_strDoctor = ListText(m_pDoctor);
+    }
+}
+
+void CFormVisitInfoModule::OnDoctorLeft()
+{
+    SelectQuietly(m_pDoctor, m_nDoctorIndex);
+    m_strDoctor = ListText(m_pDoctor);
+}
+
+void CFormVisitInfoModule::OnOfficeSelected()
+{
+    m_nOfficeIndex = m_pOffice->currentIndex();
+    m_strOffice = m_pOffice->text();
+    m_bVisitChanged = true;
+}
+
+void CFormVisitInfoModule::OnVisitTypeSelected()
+{
+    m_strVisitType = m_pVisitType->text();
+    m_bVisitChanged = true;
+}
+
+void CFormVisitInfoModule::OnReasonSelected()
+{
+    m_nReasonIndex = m_pReason->currentIndex();
+    m_strReason = m_pReason->text();
+    m_bVisitChanged = true;
+}
+
+void CFormVisitInfoModule::OnReasonKeyDown(int &keyCode, int &)
+{
+    if (keyCode != 13)
+        return;
+    m_strReason = ListText(m_pReason);
+    if (m_strReason.isEmpty())
+        return;
+    const int found = m_pReason->findItem(m_strReason, 0, 0, Qt::CaseSensitive);
+    m_nReasonIndex = found >= 0 ? found : NoIndex;
+    m_pReason->setCurrentIndex(m_nReasonIndex);
+}
+
+void CFormVisitInfoModule::OnReasonLeft()
+{
+    if (m_nReasonIndex < 0)
+        m_nReasonIndex = NoIndex;
+    SelectQuietly(m_pReason, m_nReasonIndex);
+}
+
+void CFormVisitInfoModule::OnDateChanged()
+{
+    m_strVisitDate = m_pDate->text();
+    m_bVisitChanged = true;
+}
+
+void CFormVisitInfoModule::OnNotesChanged()
+{
+    if (!m_bSettingNotes)
+        m_bVisitChanged = true;
+}
+
+void CFormVisitInfoModule::OnGridCellClicked(int row, int column)
+{
+    if (row >= 0 && column == ColNote)
+        EditNote(row);
+}
+
+void CFormVisitInfoModule::OnGridRowSelected(int row)
+{
+    m_nSelectedRow = row;
+}
+
+void CFormVisitInfoModule::OnGridRowDeselected()
+{
+    m_nSelectedRow = -1;
+}
+
+// ---- helpers
+
+void CFormVisitInfoModule::ExchangeNotes(bool save)
+{
+    if (save) {
+        m_strNotes = m_pNotes->toPlainText();
+        return;
+    }
+    m_bSettingNotes = true;
+    m_pNotes->setPlainText(m_strNotes);
+    m_bSettingNotes = false;
+}
+
+QString CFormVisitInfoModule::ListText(const PvComboBox *list)
+{
+    return withoutTrailingBlanks(list->text());
+}
+
+void CFormVisitInfoModule::SelectQuietly(PvComboBox *list, int index)
+{
+    const QSignalBlocker quiet(list);
+    list->setCurrentIndex(index);
+}
+
+void CFormVisitInfoModule::ResetGridSelection()
+{
+    m_pGrid->clearSelection();
+    m_nSelectedRow = -1;
+}

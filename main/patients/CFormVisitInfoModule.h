@@ -1,13 +1,139 @@
 #pragma once
 
-#include "main/shell/CPlaceholderForm.h"
+#include "main/shell/CHostedForm.h"
 
-// The progress notes screen: the patient's progress notes by visit.
-class CFormVisitInfoModule : public CPlaceholderForm
+#include <QSet>
+#include <QStringList>
+
+namespace zdb {
+class Database;
+}
+namespace zui {
+class DataTable;
+class DateEdit;
+class PvComboBox;
+}
+class QPlainTextEdit;
+
+// The progress notes screen: the current patient's visits with the doctor's
+// notes (table VisitHistory) in a grid, and below it the "Current Visit"
+// section where a new visit is written: date, doctor, office, type of
+// visit, consultation reason and the note. Save adds the visit under a new
+// visit number, a click on a note in the grid opens it in the note dialog
+// for reading and changing, Delete removes the selected visit after the
+// record-erase password, Print writes the current visit as a PDF and opens
+// it.
+class CFormVisitInfoModule : public CHostedForm
 {
     Q_OBJECT
 
 public:
+    enum { IDD = 179 };
+    enum ControlId {
+        IDC_CAPTION = 1029,
+        IDC_VISITGRID = 1104,
+        IDC_VISITDATE = 1128,
+        IDC_DOCTOR = 1115,
+        IDC_OFFICE = 1126,
+        IDC_VISITTYPE = 1125,
+        IDC_REASON = 1127,
+        IDC_NOTES = 1097,
+        IDC_CANCEL = 1034,
+        IDC_PRINT = 1066,
+        IDC_DELETE = 1318,
+        IDC_SAVE = 1052,
+        IDC_LINEBREAKER = 1124,
+        IDC_SPARETABLE = 1067,
+    };
+    // The grid's columns.
+    enum GridColumn { ColId, ColNumber, ColDate, ColDoctor, ColOffice, ColType, ColReason, ColNote, GridColumns };
+    // "No index chosen" of the lists.
+    static constexpr int NoIndex = -5;
+
     CFormVisitInfoModule();
     ~CFormVisitInfoModule() override;
+
+    void Initialize(CHalvexDoc *document) override;
+    void SetupID(const QString &patientId) override;
+    void AdjustLayout() override;
+    void SaveChangesPrompt() override;
+
+    // The lists of the current visit section from the Office,
+    // ConsultationReason and VisitType tables. Errors are told and thrown on.
+    void LoadLookupLists();
+    // The patient's rows of VisitHistory into the grid. Errors are told and
+    // thrown on.
+    void LoadVisitHistory();
+    // Removes the patient's visit of grid row row, then reads the grid again.
+    void DeleteVisit(int row);
+
+    void OnClickSave();
+    void OnClickCancel();
+    void OnClickPrint();
+    void OnClickDelete();
+    // The note of grid row row in the note dialog; a changed note is stored.
+    void EditNote(int row);
+    // Writes the current visit section as "<ID>_Visit.pdf" in the report
+    // folder and returns the file's path. Errors are told and thrown on.
+    QString WriteVisitPdf();
+
+    // The visit number of the n-th document: PatientId + "-VIS" + n.
+    static QString VisitNumber(const QString &patientId, qint64 n);
+
+    QString m_strPatientId;
+    QString m_strVisitDate;
+    QString m_strDoctor;
+    QString m_strOffice;
+    QString m_strVisitType;
+    QString m_strReason;
+    QString m_strNotes;
+    int m_nDoctorIndex = NoIndex;
+    int m_nOfficeIndex = NoIndex;
+    int m_nReasonIndex = NoIndex;
+    bool m_bVisitChanged = false;
+    bool m_bRewriteRows = false;
+    int m_nSelectedRow = -1;
+
+protected:
+    void OnInitialUpdate() override;
+
+private:
+    // Event handlers of the controls.
+    void OnDoctorSelected();
+    void OnDoctorKeyDown(int &keyCode, int &shift);
+    void OnDoctorLeft();
+    void OnOfficeSelected();
+    void OnVisitTypeSelected();
+    void OnReasonSelected();
+    void OnReasonKeyDown(int &keyCode, int &shift);
+    void OnReasonLeft();
+    void OnDateChanged();
+    void OnNotesChanged();
+    void OnGridCellClicked(int row, int column);
+    void OnGridRowSelected(int row);
+    void OnGridRowDeselected();
+
+    // The add step of a save: one new visit row under a new visit number.
+    void AddVisit(zdb::Database &db);
+    // The rewrite step: the rows of the grid whose notes were changed.
+    void RewriteChangedRows(zdb::Database &db);
+    // Moves the notes field to m_strNotes (save) or back (!save).
+    void ExchangeNotes(bool save);
+    // A list's text without trailing blanks.
+    static QString ListText(const zui::PvComboBox *list);
+    // Selects an item of a list without it counting as the user's choice.
+    static void SelectQuietly(zui::PvComboBox *list, int index);
+    void ResetGridSelection();
+
+    zui::DataTable *m_pGrid = nullptr;
+    zui::DateEdit *m_pDate = nullptr;
+    zui::PvComboBox *m_pDoctor = nullptr;
+    zui::PvComboBox *m_pOffice = nullptr;
+    zui::PvComboBox *m_pVisitType = nullptr;
+    zui::PvComboBox *m_pReason = nullptr;
+    QPlainTextEdit *m_pNotes = nullptr;
+    // Grid rows whose notes were changed and are not stored yet.
+    QSet<int> m_changedRows;
+    // Set while the program itself fills the notes field.
+    bool m_bSettingNotes = false;
 };

@@ -9,6 +9,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/SendMail.h"
+#include "shared/suite/ConfigurationCounter.h"
 
 namespace {
 
@@ -77,6 +78,11 @@ long CHalvexDoc::GetInvoiceCount()
 void CHalvexDoc::SetInvoiceCount(long value)
 {
     WriteCounter("nNumber of Invoices", value);
+}
+
+std::optional<qint64> CHalvexDoc::RaiseInvoiceCount(zdb::Database &db)
+{
+    return zshared::raiseConfigurationCounter(db, QStringLiteral("nNumber of Invoices"));
 }
 
 int CHalvexDoc::SendMail(const QStringList *recipients, const QString &subject, const QString &body,

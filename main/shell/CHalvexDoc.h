@@ -4,7 +4,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class CHalvexView;
+
+namespace zdb {
+class Database;
+}
 
 // The main program's one document. It holds no patient data (every screen
 // reads and writes the database itself); it is what the main view hands to
@@ -27,6 +33,13 @@ public:
     void SetPatientCount(long value);
     long GetInvoiceCount();
     void SetInvoiceCount(long value);
+    // Raises "nNumber of Invoices" by one and returns the new value, which
+    // numbers the document being written. Run it inside the transaction on db
+    // that writes the document's row, so the number and the row are stored
+    // together or not at all and two workstations never take one number. A
+    // NULL counter counts as 0; without a Configuration row nothing is stored
+    // and the result is empty. Throws zdb::DbError.
+    static std::optional<qint64> RaiseInvoiceCount(zdb::Database &db);
 
     // Sends one e-mail through the workstation's mail system; one recipient
     // is the primary one, several are all blind copies. Returns the result

@@ -1000,12 +1000,17 @@ void CHalvexView::OnSelectName()
 {
     if (suppressSelectorEvents == 1 || selectorsReady == 0 || m_pByName->GetRowCount() == 0)
         return;
+    // The choice is kept by its identifier: saving the patient screen on the
+    // question below rebuilds the lists with the saved patient selected.
+    const QString chosen = m_pByName->GetCellText(m_pByName->GetCurSelData(), 1);
     if (CHostedForm *patient = m_slots[PatientInformation].form)
         patient->SaveChangesPrompt();
-    currentRow = m_pByName->GetCurSelData();
-    currentPatientId = m_pByName->GetCellText(currentRow, 1);
+    currentRow = findExact(m_pByName, 1, chosen);
+    currentPatientId = chosen;
     // The other two show the same patient; their own notifications are not heard.
     suppressSelectorEvents = 1;
+    if (m_pByName->GetCellText(m_pByName->GetCurSelData(), 1) != chosen)
+        m_pByName->SetCurRow(currentRow);
     m_pById->FillList();
     m_pById->SetCurRow(findExact(m_pById, 0, currentPatientId));
     m_pById->SetEditSel(0, 0);

@@ -55,4 +55,13 @@ bool ExclusiveFile::writeFromStart(const QByteArray &bytes)
     return true;
 }
 
+bool ExclusiveFile::replaceContent(const QByteArray &bytes)
+{
+    int result;
+    do {
+        result = ::ftruncate(m_lock.handle(), 0);
+    } while (result < 0 && errno == EINTR);
+    return result == 0 && writeFromStart(bytes);
+}
+
 } // namespace zos

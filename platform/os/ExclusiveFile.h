@@ -24,6 +24,9 @@ public:
     QByteArray read(int maxBytes, bool *ok = nullptr);
     // Writes the bytes from the start; true when all were written.
     bool writeFromStart(const QByteArray &bytes);
+    // Empties the file and writes the bytes as its whole content; true when
+    // all were written.
+    bool replaceContent(const QByteArray &bytes);
     void close() { m_lock.close(); }
     QString errorString() const { return m_lock.errorString(); }
 

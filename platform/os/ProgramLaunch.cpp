@@ -10,10 +10,15 @@ namespace zos {
 
 bool startProgram(const QString &program, const QString &workingFolder)
 {
+    return startProgram(program, {}, workingFolder);
+}
+
+bool startProgram(const QString &program, const QStringList &arguments, const QString &workingFolder)
+{
     const QFileInfo info(program);
     if (!info.isFile() || !info.isExecutable())
         return false;
-    return QProcess::startDetached(info.absoluteFilePath(), {}, workingFolder);
+    return QProcess::startDetached(info.absoluteFilePath(), arguments, workingFolder);
 }
 
 bool runProgramAndWait(const QString &program, const QString &workingFolder)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace zos {
 
@@ -8,6 +9,9 @@ namespace zos {
 // and no argument. False when it could not be started (missing, not a
 // program, no right to run it).
 bool startProgram(const QString &program, const QString &workingFolder);
+// The same with arguments, each passed to the program as it stands (blanks
+// and quotes inside an argument need no quoting).
+bool startProgram(const QString &program, const QStringList &arguments, const QString &workingFolder);
 
 // Runs a program with the given working folder and no argument and waits
 // until it ends. False when it could not be started.

@@ -1,6 +1,7 @@
 #include "platform/settings/InstallSettings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace zset {
@@ -12,6 +13,7 @@ const char *const InstallSettings::KeyProductWebSite = "Web/ProductWebSite";
 const char *const InstallSettings::KeyOnlineHelpPage = "Web/OnlineHelpPage";
 const char *const InstallSettings::KeyElectronicClaimsPage = "Web/ElectronicClaimsPage";
 const char *const InstallSettings::KeyCreditCardProgram = "CreditCard/Program";
+const char *const InstallSettings::KeyReportProgram = "Reports/ReportProgram";
 const char *const InstallSettings::KeySendmailPath = "Mail/SendmailPath";
 const char *const InstallSettings::KeyUpgradeSetupProgram = "Upgrade/SetupProgram";
 const char *const InstallSettings::KeyUpgradePublicKey = "Upgrade/PublicKey";
@@ -68,6 +70,14 @@ QString InstallSettings::electronicClaimsPage() const
 QString InstallSettings::creditCardProgram() const
 {
     return value(QLatin1String(KeyCreditCardProgram), QLatin1String(DefaultCreditCardProgram)).toString();
+}
+
+QString InstallSettings::reportProgram() const
+{
+    QString program = value(QLatin1String(KeyReportProgram)).toString();
+    if (program.trimmed().isEmpty())
+        program = QLatin1String(DefaultReportProgram);
+    return QFileInfo(m_path).dir().filePath(program);
 }
 
 QString InstallSettings::sendmailPath() const

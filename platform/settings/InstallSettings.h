@@ -36,6 +36,10 @@ public:
     QString electronicClaimsPage() const;
     // The outside credit-card program the console starts.
     QString creditCardProgram() const;
+    // The outside report program (Tabrix) that prints patient profiles and
+    // staged reports, as a full path: a relative setting is taken in the
+    // data folder.
+    QString reportProgram() const;
     // The mail system's sendmail program that e-mail is handed to.
     QString sendmailPath() const;
     // The setup program the upgrade check fetches (and, signed, starts).
@@ -52,10 +56,14 @@ public:
     static const char *const KeyOnlineHelpPage;
     static const char *const KeyElectronicClaimsPage;
     static const char *const KeyCreditCardProgram;
+    static const char *const KeyReportProgram;
     static const char *const KeySendmailPath;
     static const char *const KeyUpgradeSetupProgram;
     static const char *const KeyUpgradePublicKey;
 
+    // The report program lies in the data folder unless the office says
+    // otherwise.
+    static constexpr const char *DefaultReportProgram = "Tabrix";
     static constexpr const char *DefaultSendmailPath = "/usr/sbin/sendmail";
     static constexpr const char *DefaultUpgradeSetupProgram = "ZentaSetup.exe";
     static constexpr const char *DefaultProductWebSite = "https://www.zentasuite.com";

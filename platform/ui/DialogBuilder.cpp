@@ -25,6 +25,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <cmath>
@@ -90,6 +92,25 @@ static Qt::Alignment alignmentOf(unsigned style)
     return Qt::AlignLeft | Qt::AlignTop;
 }
 
+// A multi-line edit takes at most limit characters from the keyboard or a
+// paste: what goes beyond is dropped from the end of what came in.
+static void limitPlainText(QPlainTextEdit *edit, int limit)
+{
+    QTextDocument *doc = edit->document();
+    QObject::connect(doc, &QTextDocument::contentsChange, edit, [doc, limit](int position, int removed, int added) {
+        if (added <= removed)
+            return;
+        const int length = doc->characterCount() - 1;  // less the closing paragraph mark
+        const int excess = std::min(length - limit, added - removed);
+        if (excess <= 0)
+            return;
+        QTextCursor cursor(doc);
+        cursor.setPosition(position + added - excess);
+        cursor.setPosition(position + added, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    });
+}
+
 static QWidget *makeStandard(const ControlResource &c, QWidget *parent)
 {
     switch (c.kind) {
@@ -119,6 +140,8 @@ static QWidget *makeStandard(const ControlResource &c, QWidget *parent)
         auto *edit = new QPlainTextEdit(c.caption, parent);
         edit->setReadOnly(c.style & ReadOnly);
         edit->setTabChangesFocus(true);
+        if (c.limit > 0)
+            limitPlainText(edit, c.limit);
         return edit;
     }
     case ControlKind::PushButton:

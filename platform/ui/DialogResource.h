@@ -66,7 +66,7 @@ struct ControlResource
     QString caption;
     int x = 0, y = 0, cx = 0, cy = 0; // dialog units
     unsigned style = StyleNone;
-    int limit = 0;               // edit text limit, 0 none
+    int limit = 0;               // edit text limit (also multi-line), 0 none
 };
 
 struct DialogResource

@@ -1,13 +1,11 @@
 #include "shared/patients/PatientIdentifier.h"
 
+#include "shared/suite/ConfigurationCounter.h"
+
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 
 namespace zshared {
-
-namespace {
-const QString CounterColumn = QStringLiteral("nNumber of Patients");
-}
 
 QString PatientIdentifier::make(const QString &lastName, const QString &firstName, qint64 number)
 {
@@ -20,13 +18,21 @@ QString PatientIdentifier::make(const QString &lastName, const QString &firstNam
 
 std::optional<qint64> PatientIdentifier::raiseCounter(zdb::Database &db)
 {
-    zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
-    if (config.isEOF())
-        return std::nullopt;
-    const qint64 next = config.value(CounterColumn).toLongLong() + 1;
-    config.setValue(CounterColumn, next);
-    config.update();
-    return next;
+    return raiseConfigurationCounter(db, QStringLiteral("nNumber of Patients"));
+}
+
+QString PatientIdentifier::takeNew(zdb::Database &db, const QString &lastName, const QString &firstName)
+{
+    if (lastName.isEmpty() || firstName.isEmpty())
+        return {};
+    for (;;) {
+        const std::optional<qint64> number = raiseCounter(db);
+        if (!number)
+            return {};
+        const QString id = make(lastName, firstName, *number);
+        if (db.findRows(QStringLiteral("PatientInformation"), QStringLiteral("ID"), id).isEmpty())
+            return id;
+    }
 }
 
 } // namespace zshared

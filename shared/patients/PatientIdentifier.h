@@ -28,6 +28,15 @@ public:
     // handed out twice. A NULL counter counts as 0. Without a Configuration row
     // nothing is stored and the result is empty. Throws zdb::DbError.
     static std::optional<qint64> raiseCounter(zdb::Database &db);
+
+    // The identifier of a new patient, taken inside the caller's transaction
+    // that then writes the patient's row: the counter is raised, and raised
+    // again while the identifier it gives is already held by a row of
+    // PatientInformation (a counter set back, say by a restored Configuration
+    // row, never hands a patient's identifier to another). Empty when a name
+    // is empty (nothing raised) or without a Configuration row. Throws
+    // zdb::DbError.
+    static QString takeNew(zdb::Database &db, const QString &lastName, const QString &firstName);
 };
 
 } // namespace zshared

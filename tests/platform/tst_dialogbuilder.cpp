@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -68,6 +69,23 @@ private slots:
         driver.click(2);
         QVERIFY(clicked);
         ztest::saveScreenshot(&dialog, QStringLiteral("dialogbuilder_login"));
+    }
+
+    void multiLineEditTakesItsLimit()
+    {
+        QDialog dialog;
+        DialogBuilder::build(&dialog, {0, QString(), 100, 60,
+                                       {{1016, ControlKind::MultiEdit, QString(), 0, 0, 100, 40, WantReturn, 10}}});
+        ztest::DialogDriver driver(&dialog);
+        driver.type(1016, QStringLiteral("12345"));
+        QTest::keyClick(driver.widget(1016), Qt::Key_Return);
+        QTest::keyClicks(driver.widget(1016), QStringLiteral("abcdefgh"));
+        QCOMPARE(driver.text(1016), QStringLiteral("12345\nabcd"));
+        // A paste that goes beyond keeps what fits.
+        auto *edit = driver.as<QPlainTextEdit>(1016);
+        edit->clear();
+        edit->insertPlainText(QStringLiteral("0123456789XYZ"));
+        QCOMPARE(driver.text(1016), QStringLiteral("0123456789"));
     }
 };
 

@@ -43,7 +43,10 @@ void copyTree(const QString &from, const QString &to)
 }
 } // namespace
 
-TestDataFolder::TestDataFolder()
+TestDataFolder::TestDataFolder(const QString &nameTemplate)
+    : m_dir(nameTemplate.isEmpty()
+                ? QDir::tempPath() + QLatin1Char('/') + QCoreApplication::applicationName() + QStringLiteral("-XXXXXX")
+                : QDir::tempPath() + QLatin1Char('/') + nameTemplate)
 {
     const QTemporaryDir &tmpl = templateFolder();
     copyTree(tmpl.path(), m_dir.path());

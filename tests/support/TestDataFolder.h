@@ -19,7 +19,9 @@ struct TestLogins
 class TestDataFolder
 {
 public:
-    TestDataFolder();
+    // nameTemplate: the folder's name in the temporary folder, its last
+    // "XXXXXX" made unique (e.g. "Office Data XXXXXX"); empty for the default.
+    explicit TestDataFolder(const QString &nameTemplate = QString());
     QString path() const { return m_dir.path(); }
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
     bool isValid() const { return m_valid; }

@@ -1,12 +1,8 @@
-add_library(zenta_test_support STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/TestDataFolder.cpp ${CMAKE_CURRENT_LIST_DIR}/TestDataFolder.h
-  ${CMAKE_CURRENT_LIST_DIR}/ScriptedMessages.cpp ${CMAKE_CURRENT_LIST_DIR}/ScriptedMessages.h
-  ${CMAKE_CURRENT_LIST_DIR}/DialogDriver.cpp ${CMAKE_CURRENT_LIST_DIR}/DialogDriver.h
-  ${CMAKE_CURRENT_LIST_DIR}/PdfReadBack.cpp ${CMAKE_CURRENT_LIST_DIR}/PdfReadBack.h
-  ${CMAKE_CURRENT_LIST_DIR}/IsolatedRuntime.cpp ${CMAKE_CURRENT_LIST_DIR}/IsolatedRuntime.h
-  ${CMAKE_CURRENT_LIST_DIR}/HolderProcess.cpp ${CMAKE_CURRENT_LIST_DIR}/HolderProcess.h
-  ${CMAKE_CURRENT_LIST_DIR}/ProgramDriver.cpp ${CMAKE_CURRENT_LIST_DIR}/ProgramDriver.h
-  ${CMAKE_CURRENT_LIST_DIR}/TestFiles.cpp ${CMAKE_CURRENT_LIST_DIR}/TestFiles.h)
+# Every .cpp/.h of this folder but the holder program's.
+file(GLOB zenta_test_support_sources CONFIGURE_DEPENDS
+  ${CMAKE_CURRENT_LIST_DIR}/*.cpp ${CMAKE_CURRENT_LIST_DIR}/*.h)
+list(FILTER zenta_test_support_sources EXCLUDE REGEX "/zenta_test_holder[.]cpp$")
+add_library(zenta_test_support STATIC ${zenta_test_support_sources})
 target_link_libraries(zenta_test_support PUBLIC zenta_qt Qt6::Test zenta_setup)
 target_precompile_headers(zenta_test_support REUSE_FROM zenta_test_pch)
 

@@ -35,6 +35,7 @@
 #include "shared/suite/NetworkFlags.h"
 #include "tests/main/shell/ProfileSamples.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/OfficeDisplay.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
@@ -499,7 +500,7 @@ private slots:
         f.click(CHalvexView::ID_STARTWORD);
         QCOMPARE(title, QStringLiteral("Open Zenta document template"));
         QCOMPARE(folder, QDir(f.folder.filePath(QStringLiteral("ZentaDocuments"))).absolutePath());
-        QCOMPARE(view->recording<CFormProfile>(CHalvexView::Profile)->patientId(), QStringLiteral("BC000007"));
+        QCOMPARE(view->recording<CFormProfile>(CHalvexView::Profile)->m_strID, QStringLiteral("BC000007"));
         QCOMPARE(view->slot(CHalvexView::Profile).shown, 0);
         QVERIFY(!view->form(CHalvexView::Profile)->isVisible());
     }
@@ -1123,21 +1124,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    // A display of 1024 x 768, as the offices' workstations have.
-    QTemporaryDir dir;
-    QFile config(dir.filePath(QStringLiteral("screen.json")));
-    if (!config.open(QIODevice::WriteOnly))
-        return 1;
-    config.write(R"({"screens": [{"name": "Office", "x": 0, "y": 0, "width": 1024, "height": 768}]})");
-    config.close();
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.fileName()).toUtf8());
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    tst_HalvexView test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+ZENTA_OFFICE_DISPLAY_MAIN(tst_HalvexView)
 
 #include "tst_halvexview.moc"

@@ -50,6 +50,25 @@ private slots:
 
         db.exec(QStringLiteral("DELETE FROM \"Configuration\""));
         QCOMPARE(PatientIdentifier::raiseCounter(db), std::nullopt);
+        QCOMPARE(PatientIdentifier::takeNew(db, QStringLiteral("Smith"), QStringLiteral("Anna")), QString());
+    }
+
+    void takenIdentifierIsNeverGivenAgain()
+    {
+        ztest::TestDataFolder folder;
+        zdb::Database db = zdb::Database::open(folder.path(), QStringLiteral("ORVO_DataBase.mdb"));
+        // The counter was set back below a patient already stored.
+        db.exec(QStringLiteral("UPDATE \"Configuration\" SET \"nNumber of Patients\" = 41"));
+        db.addRow(QStringLiteral("PatientInformation"), {QStringLiteral("ID"), QStringLiteral("LastName")},
+                  {QStringLiteral("SA000042"), QStringLiteral("Sanders")});
+        QCOMPARE(PatientIdentifier::takeNew(db, QStringLiteral("smith"), QStringLiteral("anna")),
+                 QStringLiteral("SA000043"));
+        QCOMPARE(PatientIdentifier::takeNew(db, QStringLiteral("Baker"), QStringLiteral("Carl")),
+                 QStringLiteral("BC000044"));
+        // Without a name nothing is raised.
+        QCOMPARE(PatientIdentifier::takeNew(db, QString(), QStringLiteral("Carl")), QString());
+        zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
+        QCOMPARE(config.value(QStringLiteral("nNumber of Patients")).toLongLong(), 44);
     }
 };
 

@@ -1,0 +1,196 @@
+#include "main/office/CDlgCodes.h"
+
+#include "main/shell/CHalvexApp.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/DataTable.h"
+#include "platform/ui/DialogBuilder.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QDir>
+
+using namespace zui;
+
+// Template 175.
+static const DialogResource Codes175{
+    175, QStringLiteral("Add / Modify Codes"), 300, 338,
+    {
+        {1006, ControlKind::DataTable, QString(), 7, 7, 286, 84},
+        {1007, ControlKind::DataTable, QString(), 7, 96, 286, 84},
+        {1095, ControlKind::DataTable, QString(), 7, 185, 286, 62},
+        {-1, ControlKind::Static,
+         QStringLiteral("Use down arrow, insert and delete key to add and delete entries. Double click to modify "
+                        "and press ENTER..."),
+         7, 251, 286, 17},
+        {-1, ControlKind::GroupBox, QStringLiteral("MIRCal"), 7, 270, 286, 45},
+        {-1, ControlKind::Static, QStringLiteral("A. Facility ID"), 15, 283, 70, 8},
+        {1331, ControlKind::MaskEdit, QString(), 88, 281, 50, 12, StyleNone, 6},
+        {-1, ControlKind::Static, QStringLiteral("B Abstract Record"), 148, 283, 64, 8},
+        {1332, ControlKind::MaskEdit, QString(), 212, 281, 74, 12, StyleNone, 12},
+        {-1, ControlKind::Static, QStringLiteral("National Provider ID"), 15, 299, 72, 8},
+        {1339, ControlKind::MaskEdit, QString(), 88, 297, 64, 12, StyleNone, 10},
+        {1, ControlKind::DefPushButton, QStringLiteral("OK"), 236, 319, 57, 14},
+        {2, ControlKind::PushButton, QStringLiteral("Cancel"), 172, 319, 57, 14},
+    }};
+
+namespace {
+
+const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
+
+// The three lists: table, the order it is read in, grid and column headings.
+struct CodeList
+{
+    const char *table;
+    const char *orderBy;
+    int grid;
+    const char *codeHeading;
+    const char *descriptionHeading;
+};
+const CodeList CodeLists[] = {
+    {"Diagnosis", "Code", CDlgCodes::IDC_DIAGNOSIS, "Diagnosis Code", "Description (ICD-9)"},
+    {"Procedures", "Code", CDlgCodes::IDC_PROCEDURES, "Procedure Code", "Description (CPT Code )"},
+    {"ECodes", "", CDlgCodes::IDC_ECODES, "E-Code", "Description"},
+};
+
+const QStringList CodeColumns = {QStringLiteral("Code"),  QStringLiteral("Description"), QStringLiteral("Code1"),
+                                 QStringLiteral("Code2"), QStringLiteral("Code3"),       QStringLiteral("Code4"),
+                                 QStringLiteral("Code5")};
+
+const QString FacilityColumn = QStringLiteral("FacilityID");
+const QString AbstractColumn = QStringLiteral("AbstractRecordNumber");
+const QString NationalColumn = QStringLiteral("NationalID");
+
+QString dataFolder()
+{
+    CHalvexApp *app = CHalvexApp::instance();
+    return app ? app->dataFolder() : QDir::currentPath();
+}
+
+// A value of a row that is neither NULL nor missing; empty otherwise.
+QVariant presentValue(const zdb::Recordset &rows, const QString &column)
+{
+    if (!rows.hasColumn(column) || rows.isNull(column))
+        return {};
+    return rows.text(column);
+}
+
+} // namespace
+
+CDlgCodes::CDlgCodes(QWidget *parent)
+    : CDataExchangeDialog(parent)
+{
+    BuildResource(Codes175);
+    for (const CodeList &list : CodeLists) {
+        DataTable *table = grid(list.grid);
+        table->setColumnCount(2);
+        table->setColumnHeading(0, QLatin1String(list.codeHeading));
+        table->setColumnHeading(1, QLatin1String(list.descriptionHeading));
+        table->setColumnWidth(0, 110);
+        table->setRowHeadingsVisible(false);
+        // Rows are added with Insert or Down past the last row and removed with Delete.
+        table->setUserRowEditing(true);
+    }
+}
+
+CDlgCodes::~CDlgCodes() = default;
+
+DataTable *CDlgCodes::grid(int id) const
+{
+    return control<DataTable>(this, id);
+}
+
+bool CDlgCodes::OnInitDialog()
+{
+    try {
+        LoadCodeLists();
+    } catch (...) {
+        // Told already; the dialog opens with what was read.
+    }
+    return CDataExchangeDialog::OnInitDialog();
+}
+
+void CDlgCodes::DoDataExchange(bool save)
+{
+    DDX_Text(save, IDC_ABSTRACT_RECORD, m_strAbstractRecord);
+    DDX_Text(save, IDC_FACILITY_ID, m_strFacilityId);
+    DDX_Text(save, IDC_NATIONAL_ID, m_strNationalId);
+}
+
+void CDlgCodes::LoadCodeLists()
+{
+    const QString routine = QStringLiteral("Unhandle exceptions - building the code list (AddProcedureNew)");
+    try {
+        zdb::Database db = zdb::Database::open(dataFolder(), MainDatabase);
+        for (const CodeList &list : CodeLists) {
+            DataTable *table = grid(list.grid);
+            table->removeAllRows();
+            zdb::Recordset rows = db.openTable(QLatin1String(list.table), QLatin1String(list.orderBy));
+            table->setRedraw(false);
+            for (rows.moveFirst(); !rows.isEOF(); rows.moveNext())
+                table->addRow({presentValue(rows, CodeColumns[0]), presentValue(rows, CodeColumns[1])});
+            table->setRedraw(true);
+        }
+        zdb::Recordset mircal = db.openTable(QStringLiteral("MIRCal"));
+        if (!mircal.isEOF()) {
+            m_strFacilityId = presentValue(mircal, FacilityColumn).toString();
+            m_strAbstractRecord = presentValue(mircal, AbstractColumn).toString();
+            m_strNationalId = presentValue(mircal, NationalColumn).toString();
+        }
+    } catch (const zdb::DbError &e) {
+        messageBox(zdb::ComErrorText(e));
+        messageBox(routine);
+        throw;
+    } catch (const std::exception &) {
+        messageBox(routine);
+        throw;
+    }
+}
+
+void CDlgCodes::SaveCodeLists()
+{
+    UpdateData(true);
+    try {
+        zdb::Database db = zdb::Database::open(dataFolder(), MainDatabase);
+        // One transaction: a failure part-way leaves every list as it was
+        // instead of a list emptied and only partly written again.
+        zdb::Transaction transaction(db);
+        for (const CodeList &list : CodeLists) {
+            const QString table = QLatin1String(list.table);
+            db.exec(QStringLiteral("DELETE FROM %1").arg(zdb::Database::quote(table)));
+            DataTable *codes = grid(list.grid);
+            codes->commitEdit();
+            // Every grid row becomes a row, blank ones too, in grid order.
+            for (int r = 0; r < codes->rowCount(); ++r)
+                db.addRow(table, CodeColumns,
+                          {codes->value(r, 0), codes->value(r, 1), QVariant(), QVariant(), QVariant(), QVariant(),
+                           QVariant()});
+        }
+        zdb::Recordset mircal = db.openTable(QStringLiteral("MIRCal"));
+        if (mircal.isEOF())
+            throw zdb::DbError(zdb::DbError::RowGone, QStringLiteral("The MIRCal table has no row."));
+        mircal.setValues({FacilityColumn, AbstractColumn, NationalColumn},
+                         {m_strFacilityId, m_strAbstractRecord, m_strNationalId});
+        mircal.update();
+        transaction.commit();
+    } catch (const zdb::DbError &e) {
+        messageBox(zdb::ComErrorText(e));
+        messageBox(QStringLiteral("Unhandle exceptions - saving the code list"));
+        throw;
+    } catch (const std::exception &) {
+        messageBox(QStringLiteral("Unhandle exceptions - saving the procedure list"));
+        throw;
+    }
+}
+
+void CDlgCodes::accept()
+{
+    grid(IDC_DIAGNOSIS)->commitEdit();
+    grid(IDC_PROCEDURES)->commitEdit();
+    try {
+        SaveCodeLists();
+    } catch (...) {
+        // Told already; the dialog ends with OK all the same.
+    }
+    QDialog::accept();
+}

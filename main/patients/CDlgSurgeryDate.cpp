@@ -1,0 +1,87 @@
+#include "main/patients/CDlgSurgeryDate.h"
+
+#include "main/shell/CEmployeeList.h"
+
+#include "platform/ui/DialogBuilder.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/PvComboBox.h"
+
+using zui::ControlKind;
+
+static const zui::DialogResource SurgeryDate161{
+    161, QStringLiteral("Select doctor and surgery date"), 186, 98,
+    {
+        {-1, ControlKind::Static,
+         QStringLiteral("Place form \"Avery # 5160\" in the printer,\nand enter the date of surgery."), 10, 8, 166,
+         20},
+        {-1, ControlKind::Static, QStringLiteral("Doctor: "), 10, 36, 30, 8},
+        {1314, ControlKind::PvComboBox, QString(), 44, 34, 132, 13, zui::ReadOnly},
+        {-1, ControlKind::Static, QStringLiteral("DOS:"), 10, 56, 30, 8},
+        {1280, ControlKind::DateEdit, QString(), 44, 54, 70, 13},
+        {2, ControlKind::PushButton, QStringLiteral("Cancel"), 10, 77, 50, 14},
+        {1, ControlKind::DefPushButton, QStringLiteral("OK"), 126, 77, 50, 14},
+    }};
+
+namespace {
+const QString DoctorListError = QStringLiteral("error in setting up doctor list");
+
+QString withoutTrailingBlanks(QString text)
+{
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+} // namespace
+
+CDlgSurgeryDate::CDlgSurgeryDate(QWidget *parent)
+    : CDataExchangeDialog(parent)
+{
+    BuildResource(SurgeryDate161);
+}
+
+CDlgSurgeryDate::~CDlgSurgeryDate() = default;
+
+void CDlgSurgeryDate::DoDataExchange(bool save)
+{
+    DDX_Text(save, IDC_DATE, m_strDate);
+}
+
+bool CDlgSurgeryDate::OnInitDialog()
+{
+    CDataExchangeDialog::OnInitDialog();
+    auto *doctors = zui::control<zui::PvComboBox>(this, IDC_DOCTOR);
+    doctors->clear();
+    try {
+        // Doctors and surgeons, as the staff list orders them.
+        for (int i = 0; m_pEmployeeList && i < m_pEmployeeList->GetRowCount(); ++i) {
+            const QString title = m_pEmployeeList->GetCellText(i, CEmployeeList::Title).toLower();
+            if (title != QLatin1String("doctor") && title != QLatin1String("surgeon"))
+                continue;
+            doctors->addItem(withoutTrailingBlanks(m_pEmployeeList->GetCellText(i, CEmployeeList::LastName)
+                                                   + QStringLiteral(", ")
+                                                   + m_pEmployeeList->GetCellText(i, CEmployeeList::FirstName)
+                                                   + QLatin1Char(' ')
+                                                   + m_pEmployeeList->GetCellText(i, CEmployeeList::MI)));
+        }
+    } catch (const std::exception &) {
+        zui::messageBox(DoctorListError);
+        zui::messageBox(QStringLiteral("Unhandle exceptions"));
+    }
+    m_strDoctor = withoutTrailingBlanks(m_strDoctor);
+    const int found = m_strDoctor.isEmpty() ? -1 : doctors->findItem(m_strDoctor);
+    doctors->setCurrentIndex(found);
+    if (found >= 0)
+        m_strDoctor = doctors->text();
+    doctors->setFocus();
+    return true;
+}
+
+void CDlgSurgeryDate::accept()
+{
+    m_strDoctor = zui::control<zui::PvComboBox>(this, IDC_DOCTOR)->text();
+    if (m_strDoctor.isEmpty()) {
+        zui::messageBox(QStringLiteral("Please select a doctor name"), zui::MbOk, QString(), this);
+        return;
+    }
+    CDataExchangeDialog::accept();
+}

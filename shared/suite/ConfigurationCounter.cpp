@@ -1,0 +1,19 @@
+#include "shared/suite/ConfigurationCounter.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+
+namespace zshared {
+
+std::optional<qint64> raiseConfigurationCounter(zdb::Database &db, const QString &column)
+{
+    zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
+    if (config.isEOF())
+        return std::nullopt;
+    const qint64 next = config.value(column).toLongLong() + 1;
+    config.setValue(column, next);
+    config.update();
+    return next;
+}
+
+} // namespace zshared

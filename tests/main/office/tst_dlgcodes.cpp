@@ -1,0 +1,191 @@
+// The code-list editor: the office's diagnosis, procedure and E-code lists
+// and the abstract identifiers, read when it opens and written on OK.
+
+#include "main/office/CDlgCodes.h"
+#include "main/shell/CHalvexApp.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/DataTable.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDataFolder.h"
+
+#include <QDir>
+#include <QTest>
+
+namespace {
+
+const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
+const QStringList CodeColumns = {QStringLiteral("Code"),  QStringLiteral("Description"), QStringLiteral("Code1"),
+                                 QStringLiteral("Code2"), QStringLiteral("Code3"),       QStringLiteral("Code4"),
+                                 QStringLiteral("Code5")};
+
+zdb::Database openDb(const QString &folder)
+{
+    return zdb::Database::open(folder, MainDatabase);
+}
+
+// The rows of a table in table order, each "code|description", NULL as "<null>".
+QStringList rowsOf(const QString &folder, const QString &table)
+{
+    zdb::Database db = openDb(folder);
+    zdb::Recordset rows = db.openTable(table);
+    QStringList result;
+    for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
+        QStringList cells;
+        for (const QString &column : {QStringLiteral("Code"), QStringLiteral("Description")})
+            cells << (rows.isNull(column) ? QStringLiteral("<null>") : rows.text(column));
+        result << cells.join(QLatin1Char('|'));
+    }
+    return result;
+}
+
+QString mircal(const QString &folder, const QString &column)
+{
+    zdb::Database db = openDb(folder);
+    zdb::Recordset row = db.openTable(QStringLiteral("MIRCal"));
+    return row.isEOF() ? QStringLiteral("<no row>") : row.text(column);
+}
+
+struct Fixture
+{
+    ztest::TestDataFolder folder;
+    CHalvexApp app;
+
+    Fixture()
+    {
+        app.SetDataFolder(folder.path());
+        QDir::setCurrent(folder.path());
+        zdb::Database db = openDb(folder.path());
+        const QStringList code = {QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Code1")};
+        db.addRow(QStringLiteral("Diagnosis"), code,
+                  {QStringLiteral("812.0"), QStringLiteral("Fracture of humerus"), QStringLiteral("old")});
+        db.addRow(QStringLiteral("Diagnosis"), code, {QStringLiteral("724.2"), QVariant(), QVariant()});
+        db.addRow(QStringLiteral("Procedures"), code,
+                  {QStringLiteral("23600"), QStringLiteral("Closed treatment"), QVariant()});
+        db.addRow(QStringLiteral("Procedures"), code,
+                  {QStringLiteral("15780"), QStringLiteral("Dermabrasion"), QVariant()});
+        db.addRow(QStringLiteral("ECodes"), code, {QStringLiteral("E885"), QStringLiteral("Fall"), QVariant()});
+        db.exec(QStringLiteral("UPDATE MIRCal SET FacilityID = 'F12345', NationalID = '1234567890'"));
+    }
+};
+
+zui::DataTable *grid(const ztest::DialogDriver &d, int id)
+{
+    return d.as<zui::DataTable>(id);
+}
+
+QStringList gridRows(zui::DataTable *table)
+{
+    QStringList rows;
+    for (int r = 0; r < table->rowCount(); ++r)
+        rows << table->text(r, 0) + QLatin1Char('|') + table->text(r, 1);
+    return rows;
+}
+
+} // namespace
+
+class tst_DlgCodes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void opensWithTheTables()
+    {
+        Fixture f;
+        ztest::ScriptedMessages messages;
+        CDlgCodes codes;
+        codes.show();
+        ztest::DialogDriver d(&codes);
+        QCOMPARE(codes.windowTitle(), QStringLiteral("Add / Modify Codes"));
+        // Diagnoses and procedures in code order, E-codes as stored.
+        QCOMPARE(gridRows(grid(d, CDlgCodes::IDC_DIAGNOSIS)),
+                 (QStringList{QStringLiteral("724.2|"), QStringLiteral("812.0|Fracture of humerus")}));
+        QCOMPARE(gridRows(grid(d, CDlgCodes::IDC_PROCEDURES)),
+                 (QStringList{QStringLiteral("15780|Dermabrasion"), QStringLiteral("23600|Closed treatment")}));
+        QCOMPARE(gridRows(grid(d, CDlgCodes::IDC_ECODES)), QStringList{QStringLiteral("E885|Fall")});
+        QCOMPARE(grid(d, CDlgCodes::IDC_DIAGNOSIS)->columnHeading(1), QStringLiteral("Description (ICD-9)"));
+        QCOMPARE(d.text(CDlgCodes::IDC_FACILITY_ID), QStringLiteral("F12345"));
+        QCOMPARE(d.text(CDlgCodes::IDC_ABSTRACT_RECORD), QString());
+        QCOMPARE(d.text(CDlgCodes::IDC_NATIONAL_ID), QStringLiteral("1234567890"));
+        QCOMPARE(messages.count(), 0);
+        ztest::saveScreenshot(&codes, QStringLiteral("dlgcodes"));
+    }
+
+    void okRewritesTheLists()
+    {
+        Fixture f;
+        ztest::ScriptedMessages messages;
+        CDlgCodes codes;
+        codes.show();
+        codes.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&codes));
+        ztest::DialogDriver d(&codes);
+        // A new diagnosis below the last one (Down past the end adds a row).
+        d.clickCell(CDlgCodes::IDC_DIAGNOSIS, 1, 0);
+        d.keyToFocus(Qt::Key_Down);
+        QCOMPARE(grid(d, CDlgCodes::IDC_DIAGNOSIS)->rowCount(), 3);
+        d.keysToFocus(QStringLiteral("300.0"));
+        d.keyToFocus(Qt::Key_Tab);
+        d.keysToFocus(QStringLiteral("Anxiety"));
+        d.keyToFocus(Qt::Key_Return);
+        // The first procedure goes; a blank E-code row is added.
+        d.clickCell(CDlgCodes::IDC_PROCEDURES, 0, 0);
+        d.keyToFocus(Qt::Key_Delete);
+        d.clickCell(CDlgCodes::IDC_ECODES, 0, 0);
+        d.keyToFocus(Qt::Key_Down);
+        d.type(CDlgCodes::IDC_ABSTRACT_RECORD, QStringLiteral("AR0000000042"));
+        d.click(1);
+        QCOMPARE(codes.result(), int(QDialog::Accepted));
+        QCOMPARE(messages.count(), 0);
+
+        const QString folder = f.folder.path();
+        QCOMPARE(rowsOf(folder, QStringLiteral("Diagnosis")),
+                 (QStringList{QStringLiteral("724.2|<null>"), QStringLiteral("812.0|Fracture of humerus"),
+                              QStringLiteral("300.0|Anxiety")}));
+        QCOMPARE(rowsOf(folder, QStringLiteral("Procedures")), QStringList{QStringLiteral("23600|Closed treatment")});
+        QCOMPARE(rowsOf(folder, QStringLiteral("ECodes")),
+                 (QStringList{QStringLiteral("E885|Fall"), QStringLiteral("<null>|<null>")}));
+        // The further code columns are written without a value.
+        zdb::Database db = openDb(folder);
+        QCOMPARE(db.query(QStringLiteral("SELECT COUNT(*) AS n FROM Diagnosis WHERE Code1 IS NOT NULL")).value(0).toInt(), 0);
+        QCOMPARE(mircal(folder, QStringLiteral("AbstractRecordNumber")), QStringLiteral("AR0000000042"));
+        QCOMPARE(mircal(folder, QStringLiteral("FacilityID")), QStringLiteral("F12345"));
+    }
+
+    void cancelWritesNothing()
+    {
+        Fixture f;
+        const QStringList before = rowsOf(f.folder.path(), QStringLiteral("Procedures"));
+        CDlgCodes codes;
+        codes.show();
+        ztest::DialogDriver d(&codes);
+        grid(d, CDlgCodes::IDC_PROCEDURES)->removeAllRows();
+        d.type(CDlgCodes::IDC_FACILITY_ID, QStringLiteral("XXXXXX"));
+        d.click(2);
+        QCOMPARE(codes.result(), int(QDialog::Rejected));
+        QCOMPARE(rowsOf(f.folder.path(), QStringLiteral("Procedures")), before);
+        QCOMPARE(mircal(f.folder.path(), QStringLiteral("FacilityID")), QStringLiteral("F12345"));
+    }
+
+    void failedSaveWritesNothingAndStillEndsWithOk()
+    {
+        Fixture f;
+        openDb(f.folder.path()).exec(QStringLiteral("DELETE FROM MIRCal"));
+        ztest::ScriptedMessages messages;
+        CDlgCodes codes;
+        codes.show();
+        ztest::DialogDriver d(&codes);
+        grid(d, CDlgCodes::IDC_DIAGNOSIS)->removeAllRows();
+        d.click(1);
+        QCOMPARE(codes.result(), int(QDialog::Accepted));
+        QCOMPARE(messages.count(), 2);
+        QCOMPARE(messages.texts().last(), QStringLiteral("Unhandle exceptions - saving the code list"));
+        // All or nothing: the diagnoses were not emptied.
+        QCOMPARE(rowsOf(f.folder.path(), QStringLiteral("Diagnosis")).size(), 2);
+    }
+};
+
+QTEST_MAIN(tst_DlgCodes)
+#include "tst_dlgcodes.moc"

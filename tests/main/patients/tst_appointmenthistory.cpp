@@ -1,0 +1,154 @@
+// The appointment history of a patient, read from rows the scheduler stored
+// in Scheduler_DataBase.mdb.
+
+#include "main/patients/CDlgAppointmentHistory.h"
+#include "main/shell/CHalvexApp.h"
+
+#include "platform/db/Database.h"
+#include "platform/ui/DataTable.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/OfficeDisplay.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDataFolder.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+const QString Scheduler = QStringLiteral("Scheduler_DataBase.mdb");
+const QString AnnaId = QStringLiteral("SA000042");
+const QString AnnaName = QStringLiteral("Smith, Anna J");
+
+// One staff appointment: Name, Date, Personal Name, Appointment Type,
+// Appointment Reason, Confirmation, Appointment Name.
+void addOffice(zdb::Database &db, const QVariantList &values)
+{
+    db.addRow(QStringLiteral("Personal"),
+              {QStringLiteral("Name"), QStringLiteral("Date"), QStringLiteral("Personal Name"),
+               QStringLiteral("Appointment Type"), QStringLiteral("Appointment Reason"), QStringLiteral("Confirmation"),
+               QStringLiteral("Appointment Name")},
+              values);
+}
+
+// One room booking: Name, Appointment Name, Date, Personal Name, Appointment Reason.
+void addRoom(zdb::Database &db, const QVariantList &values)
+{
+    db.addRow(QStringLiteral("OperatingRooms"),
+              {QStringLiteral("Name"), QStringLiteral("Appointment Name"), QStringLiteral("Date"),
+               QStringLiteral("Personal Name"), QStringLiteral("Appointment Reason")},
+              values);
+}
+
+QStringList rowsOf(const zui::DataTable *grid)
+{
+    QStringList rows;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            cells << grid->text(r, c);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+struct Office
+{
+    ztest::TestDataFolder folder;
+    CHalvexApp app;
+    Office() { app.SetDataFolder(folder.path()); }
+    zdb::Database scheduler() const { return zdb::Database::open(folder.path(), Scheduler); }
+};
+
+// Opens the dialog as the main view does and hands it to look before OK closes it.
+void openHistory(const QString &id, const QString &name, const std::function<void(CDlgAppointmentHistory *)> &look)
+{
+    CDlgAppointmentHistory dialog;
+    dialog.m_strPatientId = id;
+    dialog.m_strPatientName = name;
+    ztest::whenModal([&](QWidget *) {
+        look(&dialog);
+        ztest::DialogDriver(&dialog).click(1);
+    });
+    QCOMPARE(dialog.DoModal(), int(zui::IdOk));
+}
+
+} // namespace
+
+class tst_AppointmentHistory : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void officeAndOperatingRoomRowsOfThePatient()
+    {
+        Office office;
+        zdb::Database db = office.scheduler();
+        const QDateTime march(QDate(2007, 3, 5), QTime(9, 30));
+        addOffice(db, {AnnaId, march, "Jones, Mary A", "Consultation", "Knee pain", "Confirmed", "Someone else"});
+        addOffice(db, {AnnaId, QDate(2007, 4, 2), "Park, Lee", "Follow-up", "Check", "Canceled", AnnaName});
+        addOffice(db, {AnnaId, QDate(2007, 5, 7), "Park, Lee", "Follow-up", "Check", "NotConfirmed", AnnaName});
+        addOffice(db, {AnnaId, QVariant(), "Park, Lee", "Follow-up", "No date", "Confirmed", AnnaName});
+        addOffice(db, {QStringLiteral("sa000042"), QDate(2007, 6, 1), "Park, Lee", "", "Other case", "", AnnaName});
+        addOffice(db, {QStringLiteral("BC000007"), QDate(2007, 6, 1), "Park, Lee", "", "Not hers", "", AnnaName});
+        addRoom(db, {AnnaId, AnnaName, QDate(2007, 4, 20), "Jones, Mary A", "Arthroscopy"});
+        addRoom(db, {AnnaId, QStringLiteral("Smith, Anna"), QDate(2007, 4, 21), "Jones, Mary A", "Other name"});
+        addRoom(db, {AnnaId, AnnaName, QString(), "Jones, Mary A", "No date"});
+        addRoom(db, {QStringLiteral("BC000007"), AnnaName, QDate(2007, 4, 22), "Jones, Mary A", "Not hers"});
+        db.close();
+
+        ztest::ScriptedMessages messages;
+        openHistory(AnnaId, AnnaName, [&](CDlgAppointmentHistory *dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Appointment History for: Smith, Anna J"));
+            const zui::DataTable *officeGrid = dialog->officeGrid();
+            QCOMPARE(rowsOf(officeGrid),
+                     (QStringList{QStringLiteral("Confirmed|03/05/2007|Jones, Mary A|Consultation|Knee pain"),
+                                  QStringLiteral("Canceled|04/02/2007|Park, Lee|Follow-up|Check"),
+                                  QStringLiteral("NotConfirmed|05/07/2007|Park, Lee|Follow-up|Check")}));
+            QCOMPARE(officeGrid->cellBackColor(0, 0), QColor(250, 250, 0));
+            QCOMPARE(officeGrid->cellBackColor(1, 4), QColor(255, 100, 100));
+            QCOMPARE(officeGrid->cellBackColor(2, 2), QColor(Qt::white));
+            QCOMPARE(rowsOf(dialog->proceduresGrid()),
+                     QStringList{QStringLiteral("04/20/2007|Jones, Mary A|Arthroscopy")});
+            QVERIFY(officeGrid->isReadOnly());
+            ztest::saveScreenshot(dialog, QStringLiteral("appointment_history"));
+        });
+        QCOMPARE(messages.texts(), QStringList());
+    }
+
+    void withoutANameNoOfficeRowsAndWithoutAppointmentsEmptyGrids()
+    {
+        Office office;
+        zdb::Database db = office.scheduler();
+        addOffice(db, {AnnaId, QDate(2007, 4, 2), "Park, Lee", "Follow-up", "Check", "Confirmed", AnnaName});
+        addRoom(db, {AnnaId, QString(), QDate(2007, 4, 20), "Jones, Mary A", "Arthroscopy"});
+        db.close();
+        openHistory(AnnaId, QString(), [](CDlgAppointmentHistory *dialog) {
+            QCOMPARE(dialog->officeGrid()->rowCount(), 0);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Appointment History for: "));
+        });
+        openHistory(QStringLiteral("BC000007"), QStringLiteral("Baker, Carl"), [](CDlgAppointmentHistory *dialog) {
+            QCOMPARE(dialog->officeGrid()->rowCount(), 0);
+            QCOMPARE(dialog->proceduresGrid()->rowCount(), 0);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Appointment History for: Baker, Carl"));
+        });
+    }
+
+    void missingSchedulerDatabaseIsToldForEachGrid()
+    {
+        Office office;
+        QVERIFY(QFile::remove(office.folder.filePath(Scheduler)));
+        ztest::ScriptedMessages messages;
+        openHistory(AnnaId, AnnaName, [](CDlgAppointmentHistory *dialog) {
+            QCOMPARE(dialog->officeGrid()->rowCount(), 0);
+            QCOMPARE(dialog->proceduresGrid()->rowCount(), 0);
+        });
+        QCOMPARE(messages.count(), 4);
+        QVERIFY(messages.texts().at(0).contains(QStringLiteral("Scheduler_DataBase.mdb")));
+        QCOMPARE(messages.texts().at(1), QStringLiteral("Error in SetupPersonalTable (SearchDialog)"));
+        QCOMPARE(messages.texts().at(3), QStringLiteral("Error in SetupPersonalTable (SearchDialog)"));
+    }
+};
+
+ZENTA_OFFICE_DISPLAY_MAIN(tst_AppointmentHistory)
+#include "tst_appointmenthistory.moc"

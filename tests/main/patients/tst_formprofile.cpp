@@ -1,0 +1,565 @@
+// The patient profile as the main view's Print Profile, Start Word and Print
+// Label commands use it: the profile file and PDF handed to the outside
+// report program, the mail-merge names file and the sheet of labels.
+
+#include "main/patients/CDlgSurgeryDate.h"
+#include "main/patients/CFormProfile.h"
+#include "main/shell/CHalvexApp.h"
+#include "main/shell/CHalvexDoc.h"
+#include "main/shell/CHalvexView.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/os/ExclusiveFile.h"
+#include "platform/settings/InstallSettings.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/PvComboBox.h"
+#include "shared/pdf/CPdfReport.h"
+#include "shared/suite/ReportRequestBlock.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/IsolatedRuntime.h"
+#include "tests/support/KnownPatient.h"
+#include "tests/support/PdfReadBack.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDataFolder.h"
+#include "tests/support/TestFiles.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDesktopServices>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using zshared::ReportRequestBlock;
+
+namespace {
+
+const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
+const QString NamesFileMissing = QStringLiteral("zenta_names.txt file was not found.");
+const QStringList Header = {"Last Name", "First Name", "Middle Name", "Address", "City", "State",
+                            "Zip", "ID", "DOB", "Age", "Sex"};
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// Where two byte strings first differ ("" when they are equal).
+QString firstDifference(const QByteArray &got, const QByteArray &expected)
+{
+    if (got == expected)
+        return QString();
+    for (qsizetype i = 0; i < qMin(got.size(), expected.size()); ++i)
+        if (got.at(i) != expected.at(i))
+            return QStringLiteral("first difference at byte %1").arg(i);
+    return QStringLiteral("%1 bytes written, %2 expected").arg(got.size()).arg(expected.size());
+}
+
+// A stand-in for the outside report program: notes how many arguments it
+// got and each of them, one a line, in tabrix-call.txt beside itself.
+QString writeStandInTabrix(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return ztest::writeScript(path, QStringLiteral("out=\"$(dirname \"$0\")/tabrix-call.txt\"\n"
+                                                   "printf '%s\\n' \"$#\" \"$@\" > \"$out.tmp\" && mv \"$out.tmp\" \"$out\""));
+}
+
+// The main view with its staff list, the console's block and the profile
+// form made as the view makes it, on a test data folder.
+struct Fixture
+{
+    ztest::IsolatedRuntime runtime;
+    ztest::TestDataFolder folder;
+    CHalvexApp app;
+    CHalvexDoc doc;
+    std::unique_ptr<CHalvexView> view;
+    ReportRequestBlock console;
+    CFormProfile *form = nullptr; // a child of the view
+
+    explicit Fixture(const QString &nameTemplate = QString())
+        : folder(nameTemplate)
+    {
+        app.SetDataFolder(folder.path());
+        QDir::setCurrent(folder.path());
+        view = std::make_unique<CHalvexView>(&doc);
+        doc.AddView(view.get());
+        console.create(folder.path());
+        form = new CFormProfile;
+        form->Create(view.get());
+        form->Initialize(&doc);
+        form->SetReportBlock(&console);
+    }
+
+    zdb::Database db() const { return zdb::Database::open(folder.path(), MainDatabase); }
+    void storeKnownPatient(bool withInsurance = true) const
+    {
+        zdb::Database database = db();
+        ztest::storeKnownPatient(database, withInsurance);
+    }
+    QString reportFile(const QString &name) const { return QDir(folder.path()).filePath(QStringLiteral("PDFReport/") + name); }
+    QString namesFile() const { return QDir(folder.path()).filePath(QStringLiteral("ZentaDocuments/zenta_names.txt")); }
+
+    void addPatient(const QMap<QString, QString> &columns) const
+    {
+        zdb::Database database = db();
+        database.addRow(QStringLiteral("PatientInformation"), columns.keys(),
+                        QVariantList(columns.cbegin(), columns.cend()));
+    }
+    // Staff rows (ID, Title, Last Name, MI, First Name), read into the
+    // view's list as its start-up reads them.
+    void addStaff(const QList<QStringList> &rows) const
+    {
+        zdb::Database database = db();
+        for (const QStringList &r : rows)
+            database.addRow(QStringLiteral("Employees"),
+                            {QStringLiteral("ID"), QStringLiteral("Title"), QStringLiteral("Last Name"),
+                             QStringLiteral("MI"), QStringLiteral("First Name")},
+                            {r.at(0), r.at(1), r.at(2), r.at(3), r.at(4)});
+        zdb::Recordset staff = database.openTable(QStringLiteral("Employees"));
+        for (staff.moveFirst(); !staff.isEOF(); staff.moveNext())
+            view->EmployeeList.AddRow(staff);
+    }
+    // What the report program finds in the block.
+    QString blockProfilePath() const
+    {
+        ReportRequestBlock reader;
+        return reader.open() == ReportRequestBlock::Result::Ok ? reader.profilePath() : QStringLiteral("<no block>");
+    }
+};
+
+// The names file as a word processor's mail merge reads it (Python's csv
+// module, TAB dialect, no quoting): one list of fields per record.
+QList<QStringList> mailMergeRecords(const QString &path)
+{
+    QProcess reader;
+    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                            : QStringLiteral("python3");
+    reader.start(python, {QDir(qEnvironmentVariable("ZENTA_SOURCE_DIR"))
+                              .filePath(QStringLiteral("tests/main/patients/read_names.py")),
+                          path});
+    if (!reader.waitForFinished(20000) || reader.exitCode() != 0) {
+        qWarning("%s", reader.readAllStandardError().constData());
+        return {};
+    }
+    QList<QStringList> records;
+    for (const QJsonValue &record : QJsonDocument::fromJson(reader.readAllStandardOutput()).array()) {
+        QStringList fields;
+        for (const QJsonValue &field : record.toArray())
+            fields << field.toString();
+        records << fields;
+    }
+    return records;
+}
+
+// Runs a command with the desktop's "open" of files caught: the files it opened.
+QList<QUrl> filesOpenedBy(const std::function<void()> &command)
+{
+    ztest::UrlCatcher viewer;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "open");
+    command();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    return viewer.urls;
+}
+
+} // namespace
+
+class tst_FormProfile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { qunsetenv("ZENTA_LOGIN"); }
+
+    // ---- profile file and PDF
+
+    void profileFileOfAKnownPatient_data()
+    {
+        QTest::addColumn<bool>("withInsurance");
+        QTest::newRow("with insurance") << true;
+        QTest::newRow("without insurance") << false;
+    }
+    void profileFileOfAKnownPatient()
+    {
+        QFETCH(bool, withInsurance);
+        Fixture f;
+        f.storeKnownPatient(withInsurance);
+        ztest::ScriptedMessages messages;
+
+        // The view passes the identifier as chosen; the look-up ignores case.
+        f.form->SetupID(QStringLiteral("sa000042"));
+        QCOMPARE(f.form->m_strID, QStringLiteral("SA000042"));
+        QCOMPARE(f.form->m_strDoctor, QString::fromUtf8("Dr. Ren\u00e9e Dupont"));
+        QCOMPARE(ztest::DialogDriver(f.form).text(1009), QStringLiteral("Smith"));
+        const QString pdf = f.form->WriteProfile();
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(pdf, f.reportFile(QStringLiteral("Smith_Ann_Profile.pdf")));
+
+        QByteArray expected = readAll(ztest::knownPatientProfileFile());
+        QCOMPARE(expected.size(), 26112);
+        // Without insurance rows, everything from the primary block on is zero.
+        if (!withInsurance)
+            expected = expected.left(512 + 256 * 28) + QByteArray(26112 - (512 + 256 * 28), '\0');
+        const QString profile = f.reportFile(QStringLiteral("Smith_Ann.zta"));
+        const QString difference = firstDifference(readAll(profile), expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        QCOMPARE(f.blockProfilePath(), profile);
+    }
+
+    void profilePdfShowsThePatientAndTheOfficeText()
+    {
+        Fixture f;
+        f.storeKnownPatient();
+        writeBytes(f.folder.filePath(QStringLiteral("ProfileText.txt")),
+                   QString::fromUtf8("Consent: I accept the fees of Dr. M\u00fcller.\r\nSecond line of the office text.\r\n")
+                       .toUtf8());
+        ztest::ScriptedMessages messages;
+        f.form->SetupID(QStringLiteral("SA000042"));
+        const QString pdf = f.form->WriteProfile();
+        QCOMPARE(messages.texts(), QStringList());
+        ZTEST_VERIFY_PDF(pdf, 1);
+        const QString text = ztest::pdfText(pdf);
+        for (const QString &shown : {QStringLiteral("Patient Profile"), QStringLiteral("SA000042"),
+                                     QStringLiteral("Smith"), QStringLiteral("Ann"), QStringLiteral("Springfield"),
+                                     QStringLiteral("07/04/1965"), QStringLiteral("123-45-6789"),
+                                     QStringLiteral("Blue Shield"), QStringLiteral("Aetna"), QStringLiteral("GRP-12"),
+                                     QString::fromUtf8("Dr. Ren\u00e9e Dupont"),
+                                     QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")),
+                                     QString::fromUtf8("Consent: I accept the fees of Dr. M\u00fcller."),
+                                     QStringLiteral("Second line of the office text.")})
+            QVERIFY2(text.contains(shown), qPrintable(shown));
+        ztest::pdfPagePng(pdf, 1, QStringLiteral("patient_profile"));
+    }
+
+    void missingProfileTextStillMakesThePdf()
+    {
+        Fixture f;
+        f.storeKnownPatient();
+        QVERIFY(QFile::remove(f.folder.filePath(QStringLiteral("ProfileText.txt"))));
+        ztest::ScriptedMessages messages;
+        f.form->SetupID(QStringLiteral("SA000042"));
+        const QString pdf = f.form->WriteProfile();
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("ProfileText.txt file was not found.")});
+        ZTEST_VERIFY_PDF(pdf, 1);
+        QVERIFY(ztest::pdfText(pdf).contains(QStringLiteral("Blue Shield")));
+    }
+
+    // A name gives the files their names: they stay in the report folder
+    // whatever the name holds, and the data folder's own blanks stay.
+    void namesMakeFilesOnlyInTheReportFolder_data()
+    {
+        QTest::addColumn<QString>("lastName");
+        QTest::addColumn<QString>("pdfName");
+        QTest::addColumn<QString>("profileName"); // empty: refused
+        QTest::newRow("one blank") << "Van Dyke" << "Van-Dyke_Ann_Profile.pdf" << "Van Dyke_Ann.zta";
+        QTest::newRow("two blanks") << "Van Der Berg" << "Van-Der Berg_Ann_Profile.pdf" << "Van Der Berg_Ann.zta";
+        QTest::newRow("path up") << "../../Escape" << "___.._Escape_Ann_Profile.pdf" << "";
+        QTest::newRow("backslash") << "O\\Brien" << "O_Brien_Ann_Profile.pdf" << "";
+    }
+    void namesMakeFilesOnlyInTheReportFolder()
+    {
+        QFETCH(QString, lastName);
+        QFETCH(QString, pdfName);
+        QFETCH(QString, profileName);
+        Fixture f(QStringLiteral("Office Data XXXXXX"));
+        QVERIFY(f.folder.path().contains(QLatin1Char(' ')));
+        f.addPatient({{"ID", "XA000001"}, {"LastName", lastName}, {"FirstName", "Ann"}});
+        f.console.setProfilePath(QStringLiteral("/earlier/profile.zta"));
+        ztest::ScriptedMessages messages;
+        f.form->SetupID(QStringLiteral("XA000001"));
+        const QString pdf = f.form->WriteProfile();
+
+        QCOMPARE(pdf, f.reportFile(pdfName));
+        QStringList files{pdfName};
+        if (profileName.isEmpty()) {
+            QCOMPARE(messages.texts(), QStringList{QStringLiteral("Error in saving the patient profile for reporting")});
+            QCOMPARE(f.blockProfilePath(), QString());
+        } else {
+            QCOMPARE(messages.texts(), QStringList());
+            QCOMPARE(f.blockProfilePath(), f.reportFile(profileName));
+            files << profileName;
+        }
+        files.sort();
+        QCOMPARE(QDir(f.reportFile(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name), files);
+        ZTEST_VERIFY_PDF(pdf, 1);
+    }
+
+    // ---- the outside report program
+
+    void reportProgramGetsThePdfPath_data()
+    {
+        QTest::addColumn<QString>("setting");  // empty: the default
+        QTest::addColumn<QString>("program");  // relative to the data folder
+        QTest::newRow("in the data folder") << QString() << "Tabrix";
+        QTest::newRow("set by the office") << "Report Tools/tabrix run" << "Report Tools/tabrix run";
+    }
+    void reportProgramGetsThePdfPath()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, program);
+        Fixture f(QStringLiteral("Office Data XXXXXX"));
+        f.storeKnownPatient();
+        if (!setting.isEmpty())
+            zset::InstallSettings(f.folder.path())
+                .setValue(QLatin1String(zset::InstallSettings::KeyReportProgram), setting);
+        const QString tabrix = writeStandInTabrix(f.folder.filePath(program));
+        f.console.setReportParameter(3, QStringLiteral("left from a schedule"));
+        f.console.setReportName(QStringLiteral("Planner"));
+        ztest::ScriptedMessages messages;
+
+        f.form->SetupID(QStringLiteral("SA000042"));
+        f.form->PrintWithTabrix();
+        const QString call = QFileInfo(tabrix).dir().filePath(QStringLiteral("tabrix-call.txt"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(call), 10000);
+        const QString pdf = f.reportFile(QStringLiteral("Smith_Ann_Profile.pdf"));
+        // One argument, the whole path with the folder's blank.
+        QCOMPARE(QString::fromUtf8(readAll(call)), QStringLiteral("1\n") + pdf + QLatin1Char('\n'));
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(f.blockProfilePath(), f.reportFile(QStringLiteral("Smith_Ann.zta")));
+        QCOMPARE(f.console.reportParameter(3), QString());
+        QCOMPARE(f.console.reportName(), QStringLiteral("Planner"));
+    }
+
+    void missingReportProgramOpensThePdfInTheViewer()
+    {
+        Fixture f;
+        f.storeKnownPatient();
+        ztest::ScriptedMessages messages;
+        f.form->SetupID(QStringLiteral("SA000042"));
+        const QList<QUrl> opened = filesOpenedBy([&] { f.form->PrintWithTabrix(); });
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Tabrix application could not be found")});
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(f.reportFile(QStringLiteral("Smith_Ann_Profile.pdf")))});
+    }
+
+    void failedPdfStartsNoReportProgram()
+    {
+        Fixture f;
+        f.storeKnownPatient();
+        const QString tabrix = writeStandInTabrix(f.folder.filePath(QStringLiteral("Tabrix")));
+        // Something that is no file stands where the PDF goes.
+        QVERIFY(QDir().mkpath(f.reportFile(QStringLiteral("Smith_Ann_Profile.pdf/held"))));
+        ztest::ScriptedMessages messages;
+        f.form->SetupID(QStringLiteral("SA000042"));
+        const QList<QUrl> opened = filesOpenedBy([&] { f.form->PrintWithTabrix(); });
+        QCOMPARE(messages.texts(), (QStringList{CPdfReport::ReopenMessage, QStringLiteral("Unhandle exceptions")}));
+        QCOMPARE(opened, QList<QUrl>());
+        // A started program would have answered within this time.
+        QTest::qWait(500);
+        QVERIFY(!QFile::exists(QFileInfo(tabrix).dir().filePath(QStringLiteral("tabrix-call.txt"))));
+    }
+
+    // ---- mail-merge names file
+
+    void namesFileBytes()
+    {
+        Fixture f;
+        f.addPatient({{"ID", "MA000001"}, {"LastName", QString::fromUtf8("M\u00fcller")}, {"FirstName", "Ann"},
+                      {"MI", ""}, {"HomeAddress", "12 Oak Street\r\nApt 4"}, {"HomeAddressState", "IL"},
+                      {"HomeAddressZipCode", "62704"}, {"DateofBirth", "07/04/1965"}, {"Age", "60"},
+                      {"Sex", "Female"}});
+        // What an earlier export left, longer than the new content.
+        writeBytes(f.namesFile(), QByteArray(500, 'x'));
+        ztest::ScriptedMessages messages;
+        f.form->SetupID(QStringLiteral("MA000001"));
+        QVERIFY(f.form->WriteNamesFile());
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(readAll(f.namesFile()),
+                 QByteArray("Last Name\tFirst Name\tMiddle Name\tAddress\tCity\tState\tZip\tID\tDOB\tAge\tSex\r\n"
+                            "M\xfcller\tAnn\t \t12 Oak Street  Apt 4\t \tIL\t62704\tMA000001\t07/04/1965\t60\tFemale\r\n"));
+    }
+
+    void namesFileReadsBackAsTheMailMergeTable()
+    {
+        Fixture f;
+        f.addPatient({{"ID", "SA000001"}, {"LastName", "Smith"}, {"FirstName", "Ann"}, {"MI", "J"},
+                      {"HomeAddress", "1 Elm Road"}, {"HomeAddressCity", "Springfield"}, {"HomeAddressState", "IL"},
+                      {"HomeAddressZipCode", "62704"}, {"DateofBirth", "07/04/1965"}, {"Age", "60"}, {"Sex", "Female"}});
+        // Separators and line breaks typed into the fields, an apostrophe,
+        // and the empty fields.
+        f.addPatient({{"ID", "OM000002"}, {"LastName", "O'Neil"}, {"FirstName", "Mary\tLou"}, {"MI", ""},
+                      {"HomeAddress", "1 Main St\nSuite 5\r"}, {"HomeAddressCity", "Boston\t"},
+                      {"HomeAddressState", "MA"}, {"HomeAddressZipCode", "02134"}});
+        ztest::ScriptedMessages messages;
+        f.form->SetupID(QStringLiteral("SA000001"));
+        QVERIFY(f.form->WriteNamesFile());
+        QCOMPARE(mailMergeRecords(f.namesFile()),
+                 (QList<QStringList>{Header, {"Smith", "Ann", "J", "1 Elm Road", "Springfield", "IL", "62704",
+                                              "SA000001", "07/04/1965", "60", "Female"}}));
+        // The next export replaces the first.
+        f.form->SetupID(QStringLiteral("OM000002"));
+        QVERIFY(f.form->WriteNamesFile());
+        QCOMPARE(mailMergeRecords(f.namesFile()),
+                 (QList<QStringList>{Header, {"O'Neil", "Mary Lou", " ", "1 Main St Suite 5 ", "Boston ", "MA",
+                                              "02134", "OM000002", " ", " ", " "}}));
+        QCOMPARE(messages.texts(), QStringList());
+    }
+
+    void namesFileThatCannotBeOpened_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("held by a word processor") << "held";
+        QTest::newRow("no documents folder") << "no folder";
+    }
+    void namesFileThatCannotBeOpened()
+    {
+        QFETCH(QString, situation);
+        Fixture f;
+        f.addPatient({{"ID", "SA000001"}, {"LastName", "Smith"}, {"FirstName", "Ann"}});
+        zos::ExclusiveFile holder;
+        if (situation == QLatin1String("missing"))
+            QVERIFY(QFile::remove(f.namesFile()));
+        else if (situation == QLatin1String("held"))
+            QCOMPARE(holder.open(f.namesFile()), zos::ExclusiveFile::Status::Ok);
+        else
+            QVERIFY(QDir(QFileInfo(f.namesFile()).absolutePath()).removeRecursively());
+        const QByteArray before = readAll(f.namesFile());
+        ztest::ScriptedMessages messages;
+        f.form->SetupID(QStringLiteral("SA000001"));
+        QVERIFY(!f.form->WriteNamesFile());
+        QCOMPARE(messages.texts(), QStringList{NamesFileMissing});
+        QCOMPARE(readAll(f.namesFile()), before);
+        // Nothing was made in its place.
+        QVERIFY(!QFile::exists(f.folder.filePath(QStringLiteral("zenta_names.txt"))));
+    }
+
+    void setUpMakesTheNamesFileAndItsTemplates()
+    {
+        ztest::TestDataFolder folder;
+        const QDir documents(folder.filePath(QStringLiteral("ZentaDocuments")));
+        QCOMPARE(readAll(documents.filePath(QStringLiteral("zenta_names.txt"))),
+                 QByteArray("Last Name\tFirst Name\tMiddle Name\tAddress\tCity\tState\tZip\tID\tDOB\tAge\tSex\r\n"));
+        // The data source the templates merge from, an OpenDocument package.
+        const QByteArray source = readAll(documents.filePath(QStringLiteral("zenta_names.odb")));
+        QVERIFY(source.startsWith(QByteArray("PK\x03\x04", 4)));
+        QCOMPARE(source.mid(30, 8 + 39), QByteArray("mimetypeapplication/vnd.oasis.opendocument.base"));
+        const QStringList letters = documents.entryList({QStringLiteral("*.fodt")});
+        QCOMPARE(letters.size(), 3);
+        for (const QString &letter : letters) {
+            const QByteArray text = readAll(documents.filePath(letter));
+            QVERIFY2(text.contains("office:mimetype=\"application/vnd.oasis.opendocument.text\""), qPrintable(letter));
+            for (const QString &column : {QStringLiteral("First Name"), QStringLiteral("Last Name"),
+                                          QStringLiteral("Address"), QStringLiteral("Zip")})
+                QVERIFY2(text.contains("text:column-name=\"" + column.toUtf8() + "\""), qPrintable(letter));
+            QVERIFY2(text.contains("zenta_names.odb\""), qPrintable(letter));
+        }
+    }
+
+    void templatesOpenInTheWordProcessor()
+    {
+        const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        if (office.isEmpty())
+            QSKIP("no word processor (LibreOffice) is installed");
+        ztest::TestDataFolder folder;
+        QTemporaryDir out;
+        const QDir documents(folder.filePath(QStringLiteral("ZentaDocuments")));
+        const QStringList letters = documents.entryList({QStringLiteral("*.fodt")});
+        QStringList arguments{QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(out.filePath(QStringLiteral("profile"))).toString(),
+                              QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                              QStringLiteral("--outdir"), out.path()};
+        for (const QString &letter : letters)
+            arguments << documents.filePath(letter);
+        QProcess writer;
+        writer.start(office, arguments);
+        QVERIFY(writer.waitForFinished(180000));
+        for (const QString &letter : letters) {
+            const QString pdf = out.filePath(QFileInfo(letter).completeBaseName() + QStringLiteral(".pdf"));
+            ZTEST_VERIFY_PDF(pdf, 1);
+            const QString text = ztest::pdfText(pdf);
+            QVERIFY2(text.contains(QStringLiteral("Dear")) && text.contains(QStringLiteral("Patient ID:")),
+                     qPrintable(letter + QLatin1Char('\n') + text));
+        }
+    }
+
+    // ---- labels
+
+    void labelsStandOnTheirGrid()
+    {
+        Fixture f;
+        f.storeKnownPatient();
+        f.db().exec(QStringLiteral("UPDATE PatientInformation SET Doctor = 'Jones, Robert A  '"));
+        f.addStaff({{"E1", "Doctor", "Jones", "A", "Robert"},
+                    {"E2", "Anesthesiologist", "Gasser", "", "Ann"},
+                    {"E3", "DOCTOR", "Brown", "", "Lisa"},
+                    {"E4", "Doctor ", "Trail", "", "Tom"},
+                    {"E5", "Surgeon", "Avery", "K", "Sam"},
+                    {"E6", "Surgeon General", "Long", "", "Lee"}});
+        QStringList listed;
+        QString preselected;
+        ztest::whenModal([&](QWidget *dialog) {
+            ztest::DialogDriver driver(dialog);
+            auto *doctors = driver.as<zui::PvComboBox>(CDlgSurgeryDate::IDC_DOCTOR);
+            for (int i = 0; i < doctors->count(); ++i)
+                listed << doctors->itemText(i);
+            preselected = doctors->text();
+            driver.type(CDlgSurgeryDate::IDC_DATE, QStringLiteral("03152031"));
+            ztest::saveScreenshot(dialog, QStringLiteral("surgery_date_dialog"));
+            driver.click(1);
+        });
+        ztest::ScriptedMessages messages;
+        f.form->SetupID(QStringLiteral("SA000042"));
+        const QList<QUrl> opened = filesOpenedBy([&] { f.form->PrintLabel(); });
+
+        QCOMPARE(listed, (QStringList{"Jones, Robert A", "Brown, Lisa", "Avery, Sam K"}));
+        QCOMPARE(preselected, QStringLiteral("Jones, Robert A"));
+        QCOMPARE(messages.texts(), QStringList());
+        const QString pdf = f.reportFile(QStringLiteral("SA000042_Label.pdf"));
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+        QCOMPARE(f.form->m_strSurgeryDate, QStringLiteral("03/15/2031"));
+        ZTEST_VERIFY_PDF(pdf, 1);
+
+        const QList<ztest::PdfWord> words = ztest::pdfWords(pdf);
+        const int rows[] = {785, 710, 645, 570, 495, 425, 350, 280, 210, 135};
+        for (const int reference : rows) {
+            for (const int x0 : {20, 220, 420}) {
+                const int y0 = reference - 50;
+                const auto at = [&](const char *word, int x, int y) {
+                    return ztest::pdfWordAt(words, QLatin1String(word), x, y);
+                };
+                QVERIFY2(at("Smith,", x0, y0) && at("SA000042", x0 + 110, y0) && at("DOB:", x0, y0 - 10)
+                             && at("60", x0 + 100, y0 - 10) && at("Female", x0 + 123, y0 - 10)
+                             && at("DOS:", x0, y0 - 20) && at("Doctor:", x0, y0 - 30),
+                         qPrintable(QStringLiteral("label at %1, %2").arg(x0).arg(y0)));
+            }
+        }
+        for (const char *word : {"Smith,", "Ann", "J.", "07/04/1965", "03/15/2031", "Jones,", "Robert"})
+            QCOMPARE(ztest::pdfFind(words, QLatin1String(word)).size(), 30);
+    }
+
+    void surgeryDateDialogWantsADoctor()
+    {
+        Fixture f;
+        f.storeKnownPatient();
+        f.addStaff({{"E1", "Doctor", "Jones", "", "Robert"}});
+        ztest::ScriptedMessages messages;
+        bool stayedOpen = false;
+        ztest::whenModal([&](QWidget *dialog) {
+            ztest::DialogDriver driver(dialog);
+            // The profile's doctor is not on the staff: nothing is chosen.
+            QCOMPARE(driver.as<zui::PvComboBox>(CDlgSurgeryDate::IDC_DOCTOR)->text(), QString());
+            driver.click(1);
+            stayedOpen = dialog->isVisible();
+            driver.click(2);
+        });
+        f.form->SetupID(QStringLiteral("SA000042"));
+        f.form->PrintLabel();
+        QVERIFY(stayedOpen);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Please select a doctor name")});
+        QVERIFY(!QFile::exists(f.reportFile(QStringLiteral("SA000042_Label.pdf"))));
+    }
+};
+
+QTEST_MAIN(tst_FormProfile)
+#include "tst_formprofile.moc"

@@ -1,0 +1,737 @@
+// The visit history screen as a user meets it in the main view: stepping
+// through a patient's visits, adding, saving and deleting them, the lists of
+// its cells and the lookup values it adds, offscreen on a test data folder.
+
+#include "main/patients/CFormVisitInfo.h"
+#include "main/patients/CHorizontalUpDown.h"
+#include "main/patients/LookupList.h"
+#include "main/shell/CHalvexApp.h"
+#include "main/shell/CHalvexDoc.h"
+#include "main/shell/CHalvexView.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/DataTable.h"
+#include "shared/suite/NetworkMonitorFile.h"
+#include "shared/suite/NetworkFlags.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDataFolder.h"
+
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using ztest::TestLogins;
+using V = CFormVisitInfo;
+
+namespace {
+
+const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
+const QString Patient = QStringLiteral("SM000012");
+const QString SaveQuestion = QStringLiteral("Save changes to Visit information ?");
+const QString DoctorMessage = QStringLiteral(
+    "Doctors names cannot be modified here.\nPlease go to the Administration leaf and use the\n Employees selection "
+    "to add or modify this information.");
+
+zdb::Database openDb(const QString &folder)
+{
+    return zdb::Database::open(folder, MainDatabase);
+}
+
+// A stored visit: number, office, doctor, initial consultation date (as stored), status, notes.
+struct Visit
+{
+    const char *number, *office, *doctor, *date, *status, *notes;
+};
+
+void addVisits(const QString &folder, const QString &patientId, std::initializer_list<Visit> visits)
+{
+    zdb::Database db = openDb(folder);
+    for (const Visit &v : visits)
+        db.addRow(QStringLiteral("VisitInformation"),
+                  {QStringLiteral("ID"), QStringLiteral("Number"), QStringLiteral("Office"), QStringLiteral("Doctor"),
+                   QStringLiteral("Date of Initial Consultation"), QStringLiteral("Diagnosis# 1"),
+                   QStringLiteral("Procedure# 1"), QStringLiteral("Status"), QStringLiteral("Notes")},
+                  {patientId, QLatin1String(v.number), QLatin1String(v.office), QLatin1String(v.doctor),
+                   QLatin1String(v.date), QStringLiteral("812.0 --  Fracture of humerus"),
+                   QStringLiteral("23600 --  Closed treatment"), QLatin1String(v.status), QLatin1String(v.notes)});
+}
+
+const std::initializer_list<Visit> ThreeVisits = {
+    {"SM000012-000003", "Main Office", "Miller, Ann", "01 15 2005", "Open", "First consultation, referred by Dr. Hale."},
+    {"SM000012-000017", "Annex North", "Jones, Bob K", "06 02 2005", "Booked", "Surgery planned for July."},
+    {"SM000012-000041", "Main Office", "Miller, Ann", "03 07 2006", "Closed", "Follow-up after the procedure.\nHealed well."},
+};
+
+// A table's column, every row in table order.
+QStringList column(const QString &folder, const QString &table, const QString &name)
+{
+    zdb::Database db = openDb(folder);
+    zdb::Recordset rows = db.openTable(table);
+    QStringList values;
+    for (rows.moveFirst(); !rows.isEOF(); rows.moveNext())
+        values << rows.text(name);
+    return values;
+}
+
+// The stored visits of a patient: column -> value of each row.
+QList<QHash<QString, QString>> storedVisits(const QString &folder, const QString &patientId)
+{
+    zdb::Database db = openDb(folder);
+    zdb::Recordset rows = db.findRows(QStringLiteral("VisitInformation"), QStringLiteral("ID"), patientId);
+    QList<QHash<QString, QString>> visits;
+    for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
+        QHash<QString, QString> visit;
+        for (const QString &name : V::columnNames())
+            visit.insert(name, rows.text(name));
+        visits << visit;
+    }
+    return visits;
+}
+
+qint64 invoiceCounter(const QString &folder)
+{
+    zdb::Database db = openDb(folder);
+    zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
+    return config.value(QStringLiteral("nNumber of Invoices")).toLongLong();
+}
+
+// The main view on a test data folder with an office's staff and lookup
+// tables, the patient SM000012 current; show() opens the visit history.
+struct Fixture
+{
+    ztest::TestDataFolder folder;
+    CHalvexApp app;
+    CHalvexDoc doc;
+    std::unique_ptr<CHalvexView> view;
+    V *form = nullptr;
+
+    Fixture()
+    {
+        app.SetDataFolder(folder.path());
+        app.ReadStationId();
+        QDir::setCurrent(folder.path());
+        // The login keeps the record-erase password.
+        app.CheckLogin(TestLogins::AdminUser, TestLogins::AdminPassword);
+        zshared::NetworkMonitorFile::resetAndRegister(folder.path(), QStringLiteral("2007.1"), app.StationId);
+
+        zdb::Database db = openDb(folder.path());
+        db.exec(QStringLiteral("UPDATE Configuration SET \"nNumber of Invoices\" = 41"));
+        db.addRow(QStringLiteral("PatientInformation"),
+                  {QStringLiteral("ID"), QStringLiteral("LastName"), QStringLiteral("FirstName")},
+                  {Patient, QStringLiteral("Smith"), QStringLiteral("Mary")});
+        const QStringList staff = {QStringLiteral("Title"), QStringLiteral("Last Name"), QStringLiteral("First Name"),
+                                   QStringLiteral("MI")};
+        db.addRow(QStringLiteral("Employees"), staff,
+                  {QStringLiteral("Doctor"), QStringLiteral("Miller"), QStringLiteral("Ann"), QVariant()});
+        db.addRow(QStringLiteral("Employees"), staff,
+                  {QStringLiteral("DOCTOR"), QStringLiteral("Jones"), QStringLiteral("Bob"), QStringLiteral("K")});
+        db.addRow(QStringLiteral("Employees"), staff,
+                  {QStringLiteral("Consultant"), QStringLiteral("Lee"), QStringLiteral("Kim"), QString()});
+        db.addRow(QStringLiteral("Employees"), staff,
+                  {QStringLiteral("Anesthesiologist"), QStringLiteral("Gray"), QStringLiteral("Tom"), QString()});
+        for (const char *office : {"Main Office", "Annex North"})
+            db.addRow(QStringLiteral("Office"), {QStringLiteral("Types")}, {QLatin1String(office)});
+        for (const char *status : {"Open", "Booked", "Closed"})
+            db.addRow(QStringLiteral("Status"), {QStringLiteral("Description")}, {QLatin1String(status)});
+        for (const char *type : {"Cash", "Insurance"})
+            db.addRow(QStringLiteral("PaymentType"), {QStringLiteral("Description")}, {QLatin1String(type)});
+        for (const char *reason : {"Cosmetic", "Reconstructive"})
+            db.addRow(QStringLiteral("ConsultationReason"), {QStringLiteral("Description")}, {QLatin1String(reason)});
+        const QStringList code = {QStringLiteral("Code"), QStringLiteral("Description")};
+        db.addRow(QStringLiteral("Diagnosis"), code, {QStringLiteral("812.0"), QStringLiteral("Fracture of humerus")});
+        db.addRow(QStringLiteral("Diagnosis"), code, {QStringLiteral("724.2"), QStringLiteral("Lumbago")});
+        db.addRow(QStringLiteral("Procedures"), code, {QStringLiteral("23600"), QStringLiteral("Closed treatment")});
+    }
+    ~Fixture() { view.reset(); }
+
+    V *show(const QString &patientId = Patient)
+    {
+        view = std::make_unique<CHalvexView>(&doc);
+        doc.AddView(view.get());
+        view->ReadEmployees();
+        view->resize(1000, 740);
+        view->show();
+        view->currentPatientId = patientId;
+        view->ShowVisitInfo();
+        form = static_cast<V *>(view->form(CHalvexView::VisitInfo));
+        activate();
+        return form;
+    }
+    void activate() const
+    {
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+    }
+    ztest::DialogDriver driver() const { return ztest::DialogDriver(form); }
+    QString label() const { return driver().text(V::IDC_RECORD_LABEL); }
+    QString cell(int row) const { return driver().cellText(V::IDC_RECORD_GRID, row, 0); }
+    QString status() const { return driver().cellText(V::IDC_STATUS_GRID, V::RowStatus, 0); }
+    QString notes() const { return driver().text(V::IDC_NOTES); }
+    void edit(int row, const QString &text) const { driver().editCell(V::IDC_RECORD_GRID, row, 0, text); }
+    void click(int id) const { driver().click(id); }
+    void stepLeft() const { QTest::mouseClick(stepper()->leftArrow(), Qt::LeftButton); }
+    void stepRight() const { QTest::mouseClick(stepper()->rightArrow(), Qt::LeftButton); }
+    CHorizontalUpDown *stepper() const { return driver().as<CHorizontalUpDown>(V::IDC_RECORD_STEP); }
+    // Delete with the password typed into the password dialog.
+    void deleteWith(const QString &password) const
+    {
+        ztest::whenModal([password](QWidget *dialog) {
+            ztest::DialogDriver d(dialog);
+            d.type(1079, password);
+            d.click(1);
+        });
+        click(V::IDC_DELETE);
+    }
+};
+
+} // namespace
+
+class tst_FormVisitInfo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { qunsetenv("ZENTA_LOGIN"); }
+
+    void visitNumber_data()
+    {
+        QTest::addColumn<QString>("patientId");
+        QTest::addColumn<qint64>("counter");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("six places") << "SM000012" << qint64(42) << "SM000012-000042";
+        QTest::newRow("first") << "AB000001" << qint64(1) << "AB000001-000001";
+        QTest::newRow("all six used") << "AB000001" << qint64(999999) << "AB000001-999999";
+        QTest::newRow("nothing cut") << "AB000001" << qint64(1000000) << "AB000001-1000000";
+    }
+    void visitNumber()
+    {
+        QFETCH(QString, patientId);
+        QFETCH(qint64, counter);
+        QFETCH(QString, number);
+        QCOMPARE(V::MakeVisitNumber(patientId, counter), number);
+    }
+
+    void storedDate_data()
+    {
+        QTest::addColumn<QVariant>("cell");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("date") << QVariant(QDate(2006, 3, 7)) << "03 07 2006";
+        QTest::newRow("typed text") << QVariant(QStringLiteral("12/31/1999")) << "12 31 1999";
+        QTest::newRow("as stored") << QVariant(QStringLiteral("03 07 2006")) << "03 07 2006";
+        QTest::newRow("1900") << QVariant(QDate(1900, 1, 1)) << "01 01 1900";
+        QTest::newRow("before 1900") << QVariant(QDate(1899, 12, 31)) << "";
+        QTest::newRow("empty") << QVariant(QString()) << "";
+        QTest::newRow("no value") << QVariant() << "";
+        QTest::newRow("half typed") << QVariant(QStringLiteral("03/  /    ")) << "";
+    }
+    void storedDate()
+    {
+        QFETCH(QVariant, cell);
+        QFETCH(QString, stored);
+        QCOMPARE(V::DateToStored(cell), stored);
+    }
+
+    void codeEntry_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("both") << "812.0" << "Fracture" << "812.0 --  Fracture";
+        QTest::newRow("trailing blanks") << "812.0  " << "Fracture  " << "812.0 --  Fracture";
+        QTest::newRow("description only") << "" << "Fracture" << "Fracture";
+        QTest::newRow("code only") << "812.0" << "" << "812.0";
+        QTest::newRow("blank code") << "   " << "Fracture" << "Fracture";
+        QTest::newRow("neither") << "" << "" << "";
+    }
+    void codeEntry()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, description);
+        QFETCH(QString, entry);
+        QCOMPARE(LookupList::codeEntry(code, description), entry);
+    }
+
+    void listsOfTheCells()
+    {
+        Fixture f;
+        {
+            zdb::Database db = openDb(f.folder.path());
+            // An office of blanks is an empty entry; an empty one none.
+            db.addRow(QStringLiteral("Office"), {QStringLiteral("Types")}, {QStringLiteral("   ")});
+            db.addRow(QStringLiteral("Office"), {QStringLiteral("Types")}, {QString()});
+            db.addRow(QStringLiteral("Diagnosis"), {QStringLiteral("Code"), QStringLiteral("Description")},
+                      {QString(), QStringLiteral("Headache")});
+        }
+        ztest::ScriptedMessages messages;
+        V *form = f.show();
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(form->doctors().items(), (QStringList{QStringLiteral("Miller, Ann"), QStringLiteral("Jones, Bob K")}));
+        QCOMPARE(form->consultants().items(), QStringList{QStringLiteral("Lee, Kim")});
+        QCOMPARE(form->offices().listText(), QStringLiteral("Main Office\tAnnex North\t\t"));
+        // Diagnoses in code order.
+        QCOMPARE(form->diagnoses().items(),
+                 (QStringList{QStringLiteral("Headache"), QStringLiteral("724.2 --  Lumbago"),
+                              QStringLiteral("812.0 --  Fracture of humerus")}));
+        auto *grid = f.driver().as<zui::DataTable>(V::IDC_RECORD_GRID);
+        auto *status = f.driver().as<zui::DataTable>(V::IDC_STATUS_GRID);
+        QCOMPARE(grid->rowHeading(V::RowReason), QStringLiteral("Reason For Consultation\n(Patient Type)"));
+        QCOMPARE(grid->cellList(V::RowDoctor, 0), QStringLiteral("Miller, Ann\tJones, Bob K\t"));
+        QCOMPARE(grid->cellList(V::RowConsultant, 0), QStringLiteral("Lee, Kim\t"));
+        QCOMPARE(grid->cellList(V::RowPaymentType, 0), QStringLiteral("Cash\tInsurance\t"));
+        QCOMPARE(grid->cellList(V::RowReason, 0), QStringLiteral("Cosmetic\tReconstructive\t"));
+        QCOMPARE(grid->cellList(V::RowDiagnosis5, 0), form->diagnoses().listText());
+        QCOMPARE(grid->cellList(V::RowProcedure1, 0), QStringLiteral("23600 --  Closed treatment\t"));
+        QCOMPARE(grid->cellList(V::RowInitialConsultation, 0), QString());
+        QCOMPARE(grid->cellMask(V::RowProcedureDate, 0), QStringLiteral("MM/DD/YYYY"));
+        QCOMPARE(status->cellList(V::RowStatus, 0), QStringLiteral("Open\tBooked\tClosed\t"));
+        QCOMPARE(status->cellList(V::RowCancelation, 0), QStringLiteral("yes\tno\t "));
+        QCOMPARE(status->rowHeading(V::RowFirstNote), QStringLiteral("First  Follow up Note"));
+    }
+
+    void newVisitTakesTheRaisedCounter()
+    {
+        Fixture f;
+        ztest::ScriptedMessages messages;
+        V *form = f.show();
+        // No visits yet: an empty record waits to be filled.
+        QCOMPARE(f.label(), QStringLiteral("  Record # 0  of 0 "));
+        QVERIFY(form->isNewRecord());
+        QVERIFY(!form->isModified());
+
+        f.edit(V::RowOffice, QStringLiteral("Main Office"));
+        f.edit(V::RowDoctor, QStringLiteral("miller, ann"));
+        QCOMPARE(f.cell(V::RowDoctor), QStringLiteral("Miller, Ann"));
+        f.driver().type(V::IDC_NOTES, QStringLiteral("Consultation about the left knee."));
+        f.click(V::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList());
+
+        const auto visits = storedVisits(f.folder.path(), Patient);
+        QCOMPARE(visits.size(), 1);
+        QCOMPARE(visits[0].value(QStringLiteral("Number")), QStringLiteral("SM000012-000042"));
+        QCOMPARE(visits[0].value(QStringLiteral("Office")), QStringLiteral("Main Office"));
+        QCOMPARE(visits[0].value(QStringLiteral("Doctor")), QStringLiteral("Miller, Ann"));
+        QCOMPARE(visits[0].value(QStringLiteral("Notes")), QStringLiteral("Consultation about the left knee."));
+        QCOMPARE(invoiceCounter(f.folder.path()), qint64(42));
+        QCOMPARE(f.label(), QStringLiteral("  Record # 1  of 1 "));
+        QCOMPARE(form->visitNumber(), QStringLiteral("SM000012-000042"));
+        QVERIFY(!form->isNewRecord());
+        QVERIFY(!form->isModified());
+        // The other workstations are told.
+        QString flag;
+        zshared::NetworkMonitorFile::readFlag(f.folder.path(), f.app.StationId, zshared::PatientChangeScheduler, &flag);
+        QCOMPARE(flag, QStringLiteral("1"));
+
+        // Saving it again keeps its number and takes no new one.
+        f.edit(V::RowPaymentType, QStringLiteral("Cash"));
+        f.click(V::IDC_SAVE);
+        QCOMPARE(storedVisits(f.folder.path(), Patient).size(), 1);
+        QCOMPARE(storedVisits(f.folder.path(), Patient)[0].value(QStringLiteral("Payment Type")), QStringLiteral("Cash"));
+        QCOMPARE(invoiceCounter(f.folder.path()), qint64(42));
+        QCOMPARE(f.label(), QStringLiteral("  Record # 1  of 1 "));
+    }
+
+    void addNewWithoutChangesWritesNothing()
+    {
+        Fixture f;
+        addVisits(f.folder.path(), Patient, ThreeVisits);
+        ztest::ScriptedMessages messages;
+        f.show();
+        f.click(V::IDC_ADD_NEW);
+        f.click(V::IDC_SAVE);
+        QCOMPARE(storedVisits(f.folder.path(), Patient).size(), 3);
+        QCOMPARE(invoiceCounter(f.folder.path()), qint64(41));
+        QCOMPARE(messages.count(), 0);
+    }
+
+    void dateStoredAndReadBack()
+    {
+        Fixture f;
+        ztest::ScriptedMessages messages;
+        V *form = f.show();
+        // Digits fill the places of the date mask.
+        f.edit(V::RowInitialConsultation, QStringLiteral("03072006"));
+        f.edit(V::RowProcedureDate, QStringLiteral("12311899"));
+        f.click(V::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList());
+        const auto stored = storedVisits(f.folder.path(), Patient);
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored[0].value(QStringLiteral("Date of Initial Consultation")), QStringLiteral("03 07 2006"));
+        QCOMPARE(stored[0].value(QStringLiteral("Date of Procedure Booked")), QString());
+        QCOMPARE(stored[0].value(QStringLiteral("Date of Procedure Services Performed")), QString());
+
+        // Read back when the screen is shown again.
+        f.view->ShowVisitInfo();
+        QCOMPARE(f.cell(V::RowInitialConsultation), QStringLiteral("03/07/2006"));
+        QCOMPARE(form->currentRecord(), 1);
+        QCOMPARE(f.cell(V::RowProcedureBooked), QString());
+    }
+
+    void newOfficeAddedOnce()
+    {
+        Fixture f;
+        ztest::ScriptedMessages messages;
+        V *form = f.show();
+        // "North" is part of "Annex North" and still a new office of its own.
+        f.edit(V::RowOffice, QStringLiteral("North"));
+        f.click(V::IDC_SAVE);
+        const QString folder = f.folder.path();
+        const QStringList offices = {QStringLiteral("Main Office"), QStringLiteral("Annex North"), QStringLiteral("North")};
+        QCOMPARE(column(folder, QStringLiteral("Office"), QStringLiteral("Types")), offices);
+        QVERIFY(form->offices().contains(QStringLiteral("North")));
+        QCOMPARE(f.driver().as<zui::DataTable>(V::IDC_RECORD_GRID)->cellList(V::RowOffice, 0),
+                 QStringLiteral("Main Office\tAnnex North\tNorth\t"));
+
+        // Saving the record again, and a second visit at the same office, add nothing.
+        f.edit(V::RowPaymentType, QStringLiteral("Insurance"));
+        f.click(V::IDC_SAVE);
+        f.click(V::IDC_ADD_NEW);
+        f.edit(V::RowOffice, QStringLiteral("North"));
+        f.click(V::IDC_SAVE);
+        QCOMPARE(storedVisits(folder, Patient).size(), 2);
+        QCOMPARE(column(folder, QStringLiteral("Office"), QStringLiteral("Types")), offices);
+        QCOMPARE(column(folder, QStringLiteral("PaymentType"), QStringLiteral("Description")),
+                 (QStringList{QStringLiteral("Cash"), QStringLiteral("Insurance")}));
+        QCOMPARE(messages.count(), 0);
+    }
+
+    void newLookupValuesAtSave()
+    {
+        Fixture f;
+        ztest::ScriptedMessages messages;
+        f.show();
+        f.edit(V::RowPaymentType, QStringLiteral("Check"));
+        f.edit(V::RowReason, QStringLiteral("Trauma"));
+        f.driver().editCell(V::IDC_STATUS_GRID, V::RowStatus, 0, QStringLiteral("Waiting"));
+        f.click(V::IDC_SAVE);
+        const QString folder = f.folder.path();
+        QCOMPARE(column(folder, QStringLiteral("PaymentType"), QStringLiteral("Description")).last(), QStringLiteral("Check"));
+        QCOMPARE(column(folder, QStringLiteral("Status"), QStringLiteral("Description")).last(), QStringLiteral("Waiting"));
+        QCOMPARE(column(folder, QStringLiteral("ConsultationReason"), QStringLiteral("Description")),
+                 (QStringList{QStringLiteral("Cosmetic"), QStringLiteral("Reconstructive"), QStringLiteral("Trauma")}));
+        QCOMPARE(column(folder, QStringLiteral("Status"), QStringLiteral("Code")).last(), QString());
+        QCOMPARE(storedVisits(folder, Patient)[0].value(QStringLiteral("Status")), QStringLiteral("Waiting"));
+        QCOMPARE(messages.count(), 0);
+    }
+
+    void cellNotInItsList_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown doctor") << int(V::RowDoctor) << "Nobody, Noel" << "" << DoctorMessage;
+        QTest::newRow("unknown consultant")
+            << int(V::RowConsultant) << "Nobody, Noel" << ""
+            << "Consultants names cannot be modified here.\nPlease go to the Administration leaf and use the\n "
+               "Employees selection to add or modify this information.";
+        QTest::newRow("unknown diagnosis")
+            << int(V::RowDiagnosis1 + 2) << "999.9" << ""
+            << "Diagnosis  cannot be modified here.\nPlease use the Add/Modify Code button.\n";
+        QTest::newRow("unknown procedure")
+            << int(V::RowProcedure5) << "99999" << ""
+            << "Procedures  cannot be modified here.\nPlease use the Add/Modify Code button.\n";
+        QTest::newRow("doctor in other letters") << int(V::RowDoctor) << "JONES, BOB K" << "Jones, Bob K" << "";
+        QTest::newRow("new office kept") << int(V::RowOffice) << "Westside" << "Westside" << "";
+        QTest::newRow("payment in other letters") << int(V::RowPaymentType) << "cash" << "Cash" << "";
+    }
+    void cellNotInItsList()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(QString, message);
+        Fixture f;
+        ztest::ScriptedMessages messages;
+        f.show();
+        f.edit(row, typed);
+        QCOMPARE(f.cell(row), kept);
+        QCOMPARE(messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    }
+
+    void steppingThroughThreeVisits()
+    {
+        Fixture f;
+        addVisits(f.folder.path(), Patient, ThreeVisits);
+        ztest::ScriptedMessages messages;
+        V *form = f.show();
+        // The last record first.
+        QCOMPARE(f.label(), QStringLiteral("  Record # 3  of 3 "));
+        QCOMPARE(form->visitNumber(), QStringLiteral("SM000012-000041"));
+        QCOMPARE(f.cell(V::RowInitialConsultation), QStringLiteral("03/07/2006"));
+        QCOMPARE(f.status(), QStringLiteral("Closed"));
+        QCOMPARE(f.notes(), QStringLiteral("Follow-up after the procedure.\nHealed well."));
+        QVERIFY(!form->isModified());
+
+        // The screen as it stands in the main view, on the view's background.
+        ztest::saveScreenshot(f.view.get(), QStringLiteral("visitinfo_three_visits"));
+
+        f.stepLeft();
+        QCOMPARE(f.label(), QStringLiteral("  Record # 2  of 3 "));
+        QCOMPARE(f.cell(V::RowOffice), QStringLiteral("Annex North"));
+        QCOMPARE(f.cell(V::RowDoctor), QStringLiteral("Jones, Bob K"));
+        QCOMPARE(f.notes(), QStringLiteral("Surgery planned for July."));
+        f.stepLeft();
+        f.stepLeft();
+        QCOMPARE(f.label(), QStringLiteral("  Record # 1  of 3 "));
+        QCOMPARE(form->visitNumber(), QStringLiteral("SM000012-000003"));
+        f.stepRight();
+        f.stepRight();
+        f.stepRight();
+        QCOMPARE(f.label(), QStringLiteral("  Record # 3  of 3 "));
+        // The arrow keys step too.
+        f.driver().key(V::IDC_RECORD_STEP, Qt::Key_Left);
+        QCOMPARE(f.label(), QStringLiteral("  Record # 2  of 3 "));
+        QCOMPARE(messages.count(), 0);
+
+        // Another patient starts with its last record; one without visits is empty.
+        f.view->currentPatientId = QStringLiteral("BC000007");
+        f.view->SetupID(QStringLiteral("BC000007"));
+        QCOMPARE(f.label(), QStringLiteral("  Record # 0  of 0 "));
+        QCOMPARE(f.cell(V::RowOffice), QString());
+        QCOMPARE(f.notes(), QString());
+    }
+
+    void savingAChangedVisitKeepsItsPlace()
+    {
+        Fixture f;
+        addVisits(f.folder.path(), Patient, ThreeVisits);
+        ztest::ScriptedMessages messages;
+        V *form = f.show();
+        f.stepLeft();
+        f.edit(V::RowOffice, QStringLiteral("Main Office"));
+        f.driver().type(V::IDC_NOTES, QStringLiteral("Surgery moved to August."));
+        f.click(V::IDC_SAVE);
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(f.label(), QStringLiteral("  Record # 2  of 3 "));
+        QCOMPARE(form->visitNumber(), QStringLiteral("SM000012-000017"));
+        const auto stored = storedVisits(f.folder.path(), Patient);
+        QCOMPARE(stored[1].value(QStringLiteral("Number")), QStringLiteral("SM000012-000017"));
+        QCOMPARE(stored[1].value(QStringLiteral("Office")), QStringLiteral("Main Office"));
+        QCOMPARE(stored[1].value(QStringLiteral("Notes")), QStringLiteral("Surgery moved to August."));
+        // Untouched cells keep what they held, the date in its stored form.
+        QCOMPARE(stored[1].value(QStringLiteral("Date of Initial Consultation")), QStringLiteral("06 02 2005"));
+        QCOMPARE(stored[1].value(QStringLiteral("Diagnosis# 1")), QStringLiteral("812.0 --  Fracture of humerus"));
+        QCOMPARE(stored[2].value(QStringLiteral("Office")), QStringLiteral("Main Office"));
+        QCOMPARE(invoiceCounter(f.folder.path()), qint64(41));
+    }
+
+    void saveQuestionWhenStepping_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("storedOffice");
+        QTest::newRow("Yes saves") << int(zui::IdYes) << "Westside";
+        QTest::newRow("No drops") << int(zui::IdNo) << "Main Office";
+    }
+    void saveQuestionWhenStepping()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, storedOffice);
+        Fixture f;
+        addVisits(f.folder.path(), Patient, ThreeVisits);
+        ztest::ScriptedMessages messages;
+        V *form = f.show();
+        f.edit(V::RowOffice, QStringLiteral("Westside"));
+        QVERIFY(form->isModified());
+        messages.answer(answer);
+        f.stepLeft();
+        QCOMPARE(messages.texts(), QStringList{SaveQuestion});
+        QCOMPARE(messages.records().first().type, unsigned(zui::MbYesNo | zui::MbIconQuestion));
+        // Either way the step is made and the shown record is unchanged.
+        QCOMPARE(f.label(), QStringLiteral("  Record # 2  of 3 "));
+        QCOMPARE(f.cell(V::RowOffice), QStringLiteral("Annex North"));
+        QVERIFY(!form->isModified());
+        QCOMPARE(storedVisits(f.folder.path(), Patient)[2].value(QStringLiteral("Office")), storedOffice);
+        f.stepRight();
+        QCOMPARE(f.cell(V::RowOffice), storedOffice);
+        QCOMPARE(messages.count(), 1);
+    }
+
+    void unsavedNewVisitWhenStepping()
+    {
+        Fixture f;
+        addVisits(f.folder.path(), Patient, ThreeVisits);
+        ztest::ScriptedMessages messages;
+        V *form = f.show();
+        f.click(V::IDC_ADD_NEW);
+        QCOMPARE(f.label(), QStringLiteral(" New Record "));
+        f.edit(V::RowOffice, QStringLiteral("Annex North"));
+        messages.answer(zui::IdYes);
+        f.stepLeft();
+        QCOMPARE(messages.texts(), QStringList{SaveQuestion});
+        // Saved as the fourth visit, then one step back from it.
+        const auto stored = storedVisits(f.folder.path(), Patient);
+        QCOMPARE(stored.size(), 4);
+        QCOMPARE(stored[3].value(QStringLiteral("Number")), QStringLiteral("SM000012-000042"));
+        QCOMPARE(f.label(), QStringLiteral("  Record # 3  of 4 "));
+        QVERIFY(!form->isNewRecord());
+    }
+
+    void leavingTheScreenAsksToSave()
+    {
+        Fixture f;
+        addVisits(f.folder.path(), Patient, ThreeVisits);
+        ztest::ScriptedMessages messages;
+        f.show();
+        // A mere key in a grid counts as a change.
+        f.driver().clickCell(V::IDC_RECORD_GRID, V::RowOffice, 0);
+        f.driver().keyToFocus(Qt::Key_Down);
+        messages.answer(zui::IdNo);
+        f.view->ShowQuotes();
+        QCOMPARE(messages.texts(), QStringList{SaveQuestion});
+        f.view->ShowVisitInfo();
+        f.view->ShowQuotes();
+        QCOMPARE(messages.count(), 1);
+    }
+
+    void cancelAsksAndHides()
+    {
+        Fixture f;
+        ztest::ScriptedMessages messages;
+        V *form = f.show();
+        f.edit(V::RowOffice, QStringLiteral("Westside"));
+        messages.answer(zui::IdYes);
+        f.click(V::IDC_CANCEL);
+        QCOMPARE(messages.texts(), QStringList{SaveQuestion});
+        QVERIFY(!form->isVisible());
+        QCOMPARE(storedVisits(f.folder.path(), Patient).size(), 1);
+    }
+
+    void recordLabelAfterAddingAndDeleting()
+    {
+        Fixture f;
+        addVisits(f.folder.path(), Patient, ThreeVisits);
+        ztest::ScriptedMessages messages;
+        V *form = f.show();
+        const QString folder = f.folder.path();
+
+        f.click(V::IDC_ADD_NEW);
+        QCOMPARE(f.label(), QStringLiteral(" New Record "));
+        QCOMPARE(f.cell(V::RowOffice), QString());
+        QCOMPARE(f.status(), QString());
+        QCOMPARE(f.notes(), QString());
+
+        // An empty new record has nothing to delete: the stored ones stay.
+        f.deleteWith(TestLogins::ErasePassword);
+        QCOMPARE(storedVisits(folder, Patient).size(), 3);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Record deleted.")});
+        QCOMPARE(f.label(), QStringLiteral("  Record # 3  of 3 "));
+        messages.clear();
+
+        // A wrong or differently cased password deletes nothing.
+        f.stepLeft();
+        f.deleteWith(TestLogins::ErasePassword.toUpper());
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Need a proper password to proceed.")});
+        QCOMPARE(storedVisits(folder, Patient).size(), 3);
+        QCOMPARE(f.label(), QStringLiteral("  Record # 2  of 3 "));
+        messages.clear();
+
+        f.deleteWith(TestLogins::ErasePassword);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Record deleted.")});
+        auto stored = storedVisits(folder, Patient);
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(stored[0].value(QStringLiteral("Number")), QStringLiteral("SM000012-000003"));
+        QCOMPARE(stored[1].value(QStringLiteral("Number")), QStringLiteral("SM000012-000041"));
+        // The last record left is shown.
+        QCOMPARE(f.label(), QStringLiteral("  Record # 2  of 2 "));
+        QCOMPARE(form->visitNumber(), QStringLiteral("SM000012-000041"));
+
+        f.deleteWith(TestLogins::ErasePassword);
+        f.deleteWith(TestLogins::ErasePassword);
+        QCOMPARE(storedVisits(folder, Patient).size(), 0);
+        QCOMPARE(f.label(), QStringLiteral(" New Record"));
+        QCOMPARE(f.cell(V::RowOffice), QString());
+        QVERIFY(form->isNewRecord());
+        QCOMPARE(form->recordCount(), 0);
+    }
+
+    void cancelledPasswordDeletesNothing()
+    {
+        Fixture f;
+        addVisits(f.folder.path(), Patient, ThreeVisits);
+        ztest::ScriptedMessages messages;
+        f.show();
+        ztest::whenModal([](QWidget *dialog) {
+            QCOMPARE(ztest::DialogDriver(dialog).text(1281),
+                     QStringLiteral("This command will permanently remove this record from the database.\n\n Need to "
+                                    "have Administrative access level to proceed."));
+            ztest::DialogDriver(dialog).click(2);
+        });
+        f.click(V::IDC_DELETE);
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(storedVisits(f.folder.path(), Patient).size(), 3);
+    }
+
+    void savingAVisitDeletedElsewhere()
+    {
+        Fixture f;
+        addVisits(f.folder.path(), Patient, ThreeVisits);
+        ztest::ScriptedMessages messages;
+        V *form = f.show();
+        // Another workstation deletes the shown visit.
+        openDb(f.folder.path()).deleteRows(QStringLiteral("VisitInformation"), QStringLiteral("Number"),
+                                           QStringLiteral("SM000012-000041"));
+        f.edit(V::RowOffice, QStringLiteral("Annex North"));
+        f.click(V::IDC_SAVE);
+        QCOMPARE(messages.texts(),
+                 (QStringList{QStringLiteral("This visit record was deleted on another workstation.\nThe changes were "
+                                             "not saved."),
+                              QStringLiteral("Error in saving new visit record ***Visit Info*** routine")}));
+        QCOMPARE(storedVisits(f.folder.path(), Patient).size(), 2);
+        // The changes stay on view, still to be saved.
+        QVERIFY(form->isModified());
+        QCOMPARE(f.cell(V::RowOffice), QStringLiteral("Annex North"));
+    }
+
+    void addCodes_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("diagnoses");
+        QTest::newRow("OK") << int(zui::IdOk) << "300.0 --  Anxiety\t724.2 --  Lumbago\t812.0 --  Fracture of humerus\t";
+        QTest::newRow("Cancel") << int(zui::IdCancel) << "724.2 --  Lumbago\t812.0 --  Fracture of humerus\t";
+    }
+    void addCodes()
+    {
+        QFETCH(int, button);
+        QFETCH(QString, diagnoses);
+        Fixture f;
+        ztest::ScriptedMessages messages;
+        V *form = f.show();
+        f.edit(V::RowOffice, QStringLiteral("Westside"));
+        ztest::whenModal([button](QWidget *dialog) {
+            ztest::DialogDriver d(dialog);
+            auto *grid = d.as<zui::DataTable>(1006);
+            grid->addRow({QStringLiteral("300.0"), QStringLiteral("Anxiety")});
+            d.click(button);
+        });
+        f.click(V::IDC_ADD_CODES);
+        auto *grid = f.driver().as<zui::DataTable>(V::IDC_RECORD_GRID);
+        QCOMPARE(grid->cellList(V::RowDiagnosis1, 0), diagnoses);
+        QCOMPARE(grid->cellList(V::RowDiagnosis5, 0), diagnoses);
+        QCOMPARE(form->diagnoses().listText(), diagnoses);
+        // The record on view is untouched, its change still to be saved.
+        QCOMPARE(f.cell(V::RowOffice), QStringLiteral("Westside"));
+        QVERIFY(form->isModified());
+        QCOMPARE(messages.count(), 0);
+    }
+
+    void notesAreLimited()
+    {
+        Fixture f;
+        ztest::ScriptedMessages messages;
+        f.show();
+        auto *notes = f.driver().as<QPlainTextEdit>(V::IDC_NOTES);
+        notes->setPlainText(QString(V::NotesLimit, QLatin1Char('x')));
+        f.driver().type(V::IDC_NOTES, QStringLiteral("yz"), false);
+        QCOMPARE(notes->toPlainText().size(), V::NotesLimit);
+        f.click(V::IDC_SAVE);
+        QCOMPARE(storedVisits(f.folder.path(), Patient)[0].value(QStringLiteral("Notes")).size(), V::NotesLimit);
+    }
+};
+
+QTEST_MAIN(tst_FormVisitInfo)
+#include "tst_formvisitinfo.moc"

@@ -1,0 +1,798 @@
+// The patient information screen as a user meets it in the main view:
+// typing a patient, saving, the duplicate checks, the lists, the age, the
+// delete behind the record-erase password. What was stored is read back with
+// the sqlite3 tool.
+
+#include "main/patients/CFormPatienInformation.h"
+#include "main/shell/CHalvexApp.h"
+#include "main/shell/CHalvexDoc.h"
+#include "main/shell/CHalvexView.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DateText.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/PvComboBox.h"
+#include "shared/controls/CMultiColumnCombo.h"
+#include "shared/dialogs/CDlgPassword.h"
+#include "shared/suite/NetworkFlags.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/OfficeDisplay.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDataFolder.h"
+#include "tests/support/TestFiles.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+
+using Form = CFormPatienInformation;
+using ztest::TestLogins;
+
+namespace {
+
+const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
+const QString FillOut = QStringLiteral("Please fill out all the highlighted fields.");
+const QString SameAll = QStringLiteral("A record with the same Last, first, MI and DOB already exists");
+const QString SameSsn = QStringLiteral("A record with the same social security number already exists");
+const QString OnlyMi = QStringLiteral("A record with the same Last, first,and DOB already exists.\nThe new record is "
+                                      "only different in MI.\nDo you wish to Add in as a new patient ?");
+const QString SaveQuestion = QStringLiteral("Save changes to patient information ?");
+const QString ProperRecord = QStringLiteral("Must have a proper record with first and last name to delete");
+const QString InvalidDate = QStringLiteral(" Invalid date entered. Please reenter a proper date ");
+
+// The screen on a fixed day, so that ages and entry dates can be told.
+class DatedForm : public CFormPatienInformation
+{
+public:
+    static inline QDate today{2007, 3, 15};
+
+protected:
+    QDate Today() const override { return today; }
+};
+
+class TestView : public CHalvexView
+{
+public:
+    using CHalvexView::CHalvexView;
+
+protected:
+    CHostedForm *CreateForm(Screen screen) override
+    {
+        return screen == PatientInformation ? new DatedForm : CHalvexView::CreateForm(screen);
+    }
+};
+
+// An office's data folder with the main view started on it, the patient
+// information screen shown.
+struct Office
+{
+    ztest::TestDataFolder folder;
+    CHalvexApp app;
+    CHalvexDoc doc;
+    std::unique_ptr<TestView> view;
+
+    Office()
+    {
+        app.SetDataFolder(folder.path());
+        app.ReadStationId();
+        QDir::setCurrent(folder.path());
+    }
+    ~Office() { view.reset(); }
+
+    Form *start()
+    {
+        DatedForm::today = QDate(2007, 3, 15);
+        // The login keeps the record-erase password.
+        app.CheckLogin(TestLogins::AdminUser, TestLogins::AdminPassword);
+        view = std::make_unique<TestView>(&doc);
+        doc.AddView(view.get());
+        view->show();
+        view->OnInitialUpdate();
+        // The main window's client area on the office's display.
+        view->resize(1024, 700);
+        view->activateWindow();
+        if (!QTest::qWaitForWindowActive(view.get()))
+            qWarning("the view did not become active");
+        return form();
+    }
+    Form *form() const { return static_cast<Form *>(view->form(CHalvexView::PatientInformation)); }
+    ztest::DialogDriver driver() const { return ztest::DialogDriver(form()); }
+    QString sql(const QString &statement) const { return ztest::sqlite(folder.filePath(MainDatabase), statement); }
+    void exec(const QString &statement, const QVariantList &values = {}) const
+    {
+        zdb::Database::open(folder.path(), MainDatabase).exec(statement, values);
+    }
+    void setCounter(int value) const
+    {
+        exec(QStringLiteral("UPDATE Configuration SET \"nNumber of Patients\" = ?"), {value});
+    }
+    QString counter() const { return sql(QStringLiteral("SELECT \"nNumber of Patients\" FROM Configuration")); }
+
+    // Picks a patient in the name selector as a person does: the list drops
+    // with the first match, Return takes it.
+    void choose(const QString &typed) const
+    {
+        CMultiColumnCombo *names = view->selector(CHalvexView::IDC_BYNAME);
+        names->lineEdit()->setFocus(Qt::MouseFocusReason);
+        names->lineEdit()->selectAll();
+        QTest::keyClicks(names->lineEdit(), typed);
+        QWidget *popup = QApplication::activePopupWidget();
+        QTest::keyClick(popup ? popup : names->lineEdit(), Qt::Key_Return);
+    }
+    // Types into a field after clicking it, as a person does.
+    void fill(int id, const QString &text) const
+    {
+        driver().click(id);
+        driver().type(id, text);
+    }
+    void save() const { driver().click(Form::IDC_SAVE); }
+};
+
+// Stores a patient row; the named columns get their values, the others empty text.
+void storePatient(const Office &office, const QMap<QString, QString> &values)
+{
+    QVariantList row;
+    for (const QString &column : Form::columnNames())
+        row << values.value(column, QString());
+    zdb::Database::open(office.folder.path(), MainDatabase)
+        .addRow(QStringLiteral("PatientInformation"), Form::columnNames(), row);
+}
+
+const QMap<QString, QString> AnnaSmith = {
+    {"ID", "SA000042"}, {"LastName", "Smith"}, {"MI", "J"}, {"FirstName", "Anna"}, {"DateofBirth", "03/15/1980"},
+    {"HomeAddressCity", "Springfield"}, {"Sex", "Female"}, {"Age", "27"},
+};
+const QMap<QString, QString> CarlBaker = {
+    {"ID", "BC000007"}, {"LastName", "Baker"}, {"FirstName", "Carl"}, {"SocialSecurityNumber", "222-33-4444"},
+    {"DateofBirth", "07/04/1960"},
+};
+
+void addDoctor(const Office &office, const QString &last, const QString &first, const QString &mi,
+               const QString &title = QStringLiteral("Doctor"))
+{
+    office.exec(QStringLiteral("INSERT INTO Employees (ID, Title, \"Last Name\", MI, \"First Name\") VALUES "
+                               "(?, ?, ?, ?, ?)"),
+                {last.left(2), title, last, mi, first});
+}
+
+// Answers the password dialog of the next Delete.
+void answerPassword(const QString &password, int button = 1)
+{
+    ztest::whenModal([password, button](QWidget *dialog) {
+        ztest::DialogDriver d(dialog);
+        d.type(CDlgPassword::PasswordId, password);
+        d.click(button);
+    });
+}
+
+} // namespace
+
+class tst_PatientInformation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { qunsetenv("ZENTA_LOGIN"); }
+
+    void firstNameWithoutLastNameSavesNothing()
+    {
+        Office office;
+        Form *form = office.start();
+        ztest::ScriptedMessages messages;
+        office.fill(Form::IDC_FIRSTNAME, QStringLiteral("Anna"));
+        office.save();
+        QCOMPARE(messages.texts(), QStringList{FillOut});
+        QCOMPARE(office.sql(QStringLiteral("SELECT COUNT(*) FROM PatientInformation")), QStringLiteral("0"));
+        QCOMPARE(office.counter(), QStringLiteral("0"));
+        QVERIFY(form->IsNewPatient());
+    }
+
+    void newPatientTakesTheNextIdentifierAndASecondSaveUpdatesIt()
+    {
+        Office office;
+        addDoctor(office, QStringLiteral("Jones"), QStringLiteral("Mary"), QStringLiteral("A"));
+        addDoctor(office, QStringLiteral("Park"), QStringLiteral("Lee"), QString());
+        addDoctor(office, QStringLiteral("Gray"), QStringLiteral("Al"), QString(), QStringLiteral("Anesthesiologist"));
+        office.exec(QStringLiteral("INSERT INTO Referrals (Source) VALUES ('Newspaper'), (''), ('Friend')"));
+        office.setCounter(41);
+        zshared::NetworkMonitorFile::resetAndRegister(office.folder.path(), QStringLiteral("2007.1"),
+                                                      office.app.StationId);
+        Form *form = office.start();
+        const ztest::DialogDriver d = office.driver();
+        ztest::ScriptedMessages messages;
+
+        // The doctors of the staff and the non-empty referral sources.
+        auto *doctors = d.as<zui::PvComboBox>(Form::IDC_DOCTOR);
+        QCOMPARE(doctors->count(), 2);
+        QCOMPARE(doctors->itemText(0), QStringLiteral("Jones, Mary A"));
+        QCOMPARE(doctors->itemText(1), QStringLiteral("Park, Lee"));
+        auto *referrals = d.as<zui::PvComboBox>(Form::IDC_REFERRAL);
+        QCOMPARE(referrals->count(), 2);
+
+        office.fill(Form::IDC_LASTNAME, QStringLiteral("smith"));
+        office.fill(Form::IDC_MI, QStringLiteral("J"));
+        office.fill(Form::IDC_FIRSTNAME, QStringLiteral("anna"));
+        office.fill(Form::IDC_HOMEADDRESS, QStringLiteral("12 O'Neil Street"));
+        QTest::keyClick(d.widget(Form::IDC_HOMEADDRESS), Qt::Key_Return);
+        QTest::keyClicks(d.widget(Form::IDC_HOMEADDRESS), QStringLiteral("Apt 3"));
+        office.fill(Form::IDC_CITY, QStringLiteral("Springfield"));
+        office.fill(Form::IDC_STATE, QStringLiteral("il"));
+        office.fill(Form::IDC_ZIPCODE, QStringLiteral("62701"));
+        office.fill(Form::IDC_PHONE, QStringLiteral("2175551234"));
+        office.fill(Form::IDC_DOB, QStringLiteral("03151980"));
+        office.fill(Form::IDC_SSN, QStringLiteral("123456789"));
+        d.key(Form::IDC_SEX, Qt::Key_Down);
+        d.key(Form::IDC_SEX, Qt::Key_Down);
+        d.key(Form::IDC_MARITAL, Qt::Key_Down);
+        d.key(Form::IDC_MARITAL, Qt::Key_Down);
+        d.type(Form::IDC_DOCTOR, QStringLiteral("Jones, Mary A"));
+        d.key(Form::IDC_DOCTOR, Qt::Key_Return);
+        d.type(Form::IDC_REFERRAL, QStringLiteral("Friend"));
+        d.key(Form::IDC_REFERRAL, Qt::Key_Return);
+        office.fill(Form::IDC_EMERGENCY, QStringLiteral("Tom Smith"));
+        QCOMPARE(d.text(Form::IDC_AGE), QStringLiteral("27"));
+        QVERIFY(form->IsModified());
+
+        office.save();
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(form->patientId(), QStringLiteral("SA000042"));
+        QCOMPARE(office.counter(), QStringLiteral("42"));
+        QVERIFY(!form->IsNewPatient());
+        QVERIFY(!form->IsModified());
+        // Every column, in table order, as the outside reader sees it.
+        const QString stored = office.sql(QStringLiteral("SELECT * FROM PatientInformation"));
+        const QStringList columns = stored.split(QLatin1Char('|'));
+        QCOMPARE(columns.size(), 30);
+        const QString entered = zdb::dateToText(QDateTime(QDate(2007, 3, 15), QTime(0, 0)));
+        QCOMPARE(stored, QStringLiteral("SA000042|smith|J|anna|12 O'Neil Street\nApt 3|Springfield|IL|62701||"
+                                        "|(217)555-1234|03/15/1980|123-45-6789|||Female|Married|27||||||"
+                                        "Tom Smith|Friend|Jones, Mary A|||")
+                             + entered + QStringLiteral("|"));
+        // No NULL among them: empty fields are empty text.
+        QCOMPARE(office.sql(QStringLiteral("SELECT COUNT(*) FROM PatientInformation WHERE HomeAddressCountry IS NULL "
+                                           "OR Note IS NULL OR Pager IS NULL")),
+                 QStringLiteral("0"));
+
+        // The selectors were rebuilt with the new patient chosen.
+        QCOMPARE(office.view->currentPatientId, QStringLiteral("SA000042"));
+        QCOMPARE(office.view->selector(CHalvexView::IDC_BYNAME)->GetWindowText(), QStringLiteral("smith, anna J"));
+        QCOMPARE(office.view->selector(CHalvexView::IDC_BYID)->GetWindowText(), QStringLiteral("SA000042"));
+        // The other programs are told.
+        QString flag;
+        zshared::NetworkMonitorFile::readFlag(office.folder.path(), office.app.StationId,
+                                              zshared::PatientChangeScheduler, &flag);
+        QCOMPARE(flag, QStringLiteral("1"));
+
+        // A second save updates the same row: no new identifier.
+        office.fill(Form::IDC_CITY, QStringLiteral("Chicago"));
+        office.save();
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(office.sql(QStringLiteral("SELECT ID, HomeAddressCity, EntryDate FROM PatientInformation")),
+                 QStringLiteral("SA000042|Chicago|") + entered);
+        QCOMPARE(office.counter(), QStringLiteral("42"));
+    }
+
+    void withoutTheCounterRowNoPatientIsMade()
+    {
+        Office office;
+        Form *form = office.start();
+        office.exec(QStringLiteral("DELETE FROM Configuration"));
+        ztest::ScriptedMessages messages;
+        office.fill(Form::IDC_LASTNAME, QStringLiteral("Smith"));
+        office.fill(Form::IDC_FIRSTNAME, QStringLiteral("Anna"));
+        office.save();
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Erro in creating new ID")});
+        QCOMPARE(office.sql(QStringLiteral("SELECT COUNT(*) FROM PatientInformation")), QStringLiteral("0"));
+        QVERIFY(form->IsNewPatient());
+    }
+
+    void duplicateChecksOfANewPatient_data()
+    {
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("mi");
+        QTest::addColumn<QString>("ssn");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<int>("patients");
+        // Stored: Smith, Anna J, born 03/15/1980, no number; Baker, Carl with 222-33-4444.
+        QTest::newRow("same in every way") << "Smith" << "Anna" << "J" << "" << 0 << QStringList{SameAll} << 2;
+        QTest::newRow("last name in other letters") << "SMITH" << "Anna" << "J" << "" << 0 << QStringList{SameAll}
+                                                    << 2;
+        QTest::newRow("other middle initial, No") << "Smith" << "Anna" << "K" << "" << int(zui::IdNo)
+                                                  << QStringList{OnlyMi} << 2;
+        QTest::newRow("other middle initial, Yes") << "Smith" << "Anna" << "K" << "" << int(zui::IdYes)
+                                                   << QStringList{OnlyMi} << 3;
+        QTest::newRow("first name in other letters") << "Smith" << "anna" << "J" << "" << 0 << QStringList() << 3;
+        QTest::newRow("a new number skips the names") << "Smith" << "Anna" << "J" << "999887777" << 0
+                                                      << QStringList() << 3;
+        QTest::newRow("a number already stored") << "Miller" << "Dora" << "" << "222334444" << 0
+                                                 << QStringList{SameSsn} << 2;
+        QTest::newRow("a quote in the name is a name") << "O'Brien" << "Anna" << "J" << "" << 0 << QStringList()
+                                                       << 3;
+        QTest::newRow("a wildcard matches nobody") << "%" << "Anna" << "J" << "" << 0 << QStringList() << 3;
+    }
+    void duplicateChecksOfANewPatient()
+    {
+        QFETCH(QString, last);
+        QFETCH(QString, first);
+        QFETCH(QString, mi);
+        QFETCH(QString, ssn);
+        QFETCH(int, answer);
+        QFETCH(QStringList, texts);
+        QFETCH(int, patients);
+        Office office;
+        storePatient(office, AnnaSmith);
+        storePatient(office, CarlBaker);
+        office.setCounter(50);
+        office.start();
+        ztest::ScriptedMessages messages;
+        if (answer)
+            messages.answer(answer);
+        office.fill(Form::IDC_LASTNAME, last);
+        office.fill(Form::IDC_MI, mi);
+        office.fill(Form::IDC_FIRSTNAME, first);
+        office.fill(Form::IDC_DOB, QStringLiteral("03151980"));
+        if (!ssn.isEmpty())
+            office.fill(Form::IDC_SSN, ssn);
+        office.save();
+        QCOMPARE(messages.texts(), texts);
+        QCOMPARE(office.sql(QStringLiteral("SELECT COUNT(*) FROM PatientInformation")), QString::number(patients));
+        // The counter moves only with a row written.
+        QCOMPARE(office.counter(), patients == 3 ? QStringLiteral("51") : QStringLiteral("50"));
+        if (patients == 3)
+            QCOMPARE(office.sql(QStringLiteral("SELECT ID, LastName FROM PatientInformation ORDER BY rowid DESC "
+                                               "LIMIT 1")),
+                     (last.left(1) + first.left(1)).toUpper() + QStringLiteral("000051|") + last);
+    }
+
+    void namesOfAStoredPatientAreFoundWithBoundValues()
+    {
+        Office office;
+        storePatient(office, {{"ID", "OP000001"}, {"LastName", "O'Brien"}, {"FirstName", "Pat"},
+                              {"DateofBirth", "01/02/1970"}});
+        office.start();
+        ztest::ScriptedMessages messages;
+        office.fill(Form::IDC_LASTNAME, QStringLiteral("o'brien"));
+        office.fill(Form::IDC_FIRSTNAME, QStringLiteral("Pat"));
+        office.fill(Form::IDC_DOB, QStringLiteral("01021970"));
+        office.save();
+        QCOMPARE(messages.texts(), QStringList{SameAll});
+        // And the stored one loads by its identifier.
+        office.choose(QStringLiteral("O'B"));
+        QCOMPARE(office.view->currentPatientId, QStringLiteral("OP000001"));
+        QCOMPARE(office.driver().text(Form::IDC_LASTNAME), QStringLiteral("O'Brien"));
+    }
+
+    void changingTheMiddleInitialOfALoadedPatientAsks()
+    {
+        Office office;
+        storePatient(office, AnnaSmith);
+        office.setCounter(60);
+        Form *form = office.start();
+        office.choose(QStringLiteral("Smi"));
+        QCOMPARE(form->patientId(), QStringLiteral("SA000042"));
+        ztest::ScriptedMessages messages;
+
+        // Nothing that identifies her changed: saved in place, no question.
+        office.fill(Form::IDC_CITY, QStringLiteral("Peoria"));
+        office.save();
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(office.sql(QStringLiteral("SELECT HomeAddressCity FROM PatientInformation")),
+                 QStringLiteral("Peoria"));
+
+        office.fill(Form::IDC_MI, QStringLiteral("Q"));
+        messages.answer(zui::IdNo);
+        office.save();
+        QCOMPARE(messages.texts(), QStringList{OnlyMi});
+        QCOMPARE(office.sql(QStringLiteral("SELECT ID, MI FROM PatientInformation")), QStringLiteral("SA000042|J"));
+
+        // Yes: a new patient with a new identifier; the loaded row stays.
+        messages.clear();
+        messages.answer(zui::IdYes);
+        office.save();
+        QCOMPARE(messages.texts(), QStringList{OnlyMi});
+        QCOMPARE(office.sql(QStringLiteral("SELECT ID, MI, HomeAddressCity FROM PatientInformation ORDER BY ID")),
+                 QStringLiteral("SA000042|J|Peoria\nSA000061|Q|Peoria"));
+        QCOMPARE(form->patientId(), QStringLiteral("SA000061"));
+        QCOMPARE(office.view->currentPatientId, QStringLiteral("SA000061"));
+    }
+
+    void anUpdateOfADeletedRowSaysSo()
+    {
+        Office office;
+        storePatient(office, AnnaSmith);
+        office.start();
+        office.choose(QStringLiteral("Smi"));
+        // Another workstation deletes her meanwhile.
+        office.exec(QStringLiteral("DELETE FROM PatientInformation"));
+        ztest::ScriptedMessages messages;
+        office.fill(Form::IDC_CITY, QStringLiteral("Peoria"));
+        office.save();
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(messages.lastText().contains(QStringLiteral("no longer in the database")),
+                 qPrintable(messages.lastText()));
+        QVERIFY(messages.lastText().contains(QStringLiteral("not saved")));
+        QCOMPARE(office.sql(QStringLiteral("SELECT COUNT(*) FROM PatientInformation")), QStringLiteral("0"));
+        // What she typed is still there to keep.
+        QCOMPARE(office.driver().text(Form::IDC_CITY), QStringLiteral("Peoria"));
+    }
+
+    void ageFromTheDateOfBirth_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("age");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the day before the birthday") << QDate(2007, 3, 14) << "03151980" << "26" << "03/15/1980";
+        QTest::newRow("on the birthday") << QDate(2007, 3, 15) << "03151980" << "27" << "03/15/1980";
+        QTest::newRow("an earlier month") << QDate(2007, 2, 28) << "03151980" << "26" << "03/15/1980";
+        QTest::newRow("born this year") << QDate(2007, 3, 15) << "01012007" << "" << "";
+        QTest::newRow("born next year") << QDate(2007, 3, 15) << "06012008" << "" << "";
+    }
+    void ageFromTheDateOfBirth()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QString, typed);
+        QFETCH(QString, age);
+        QFETCH(QString, shown);
+        Office office;
+        office.start();
+        DatedForm::today = today;
+        ztest::ScriptedMessages messages;
+        office.fill(Form::IDC_DOB, typed);
+        QCOMPARE(office.driver().text(Form::IDC_AGE), age);
+        QCOMPARE(office.driver().as<zui::DateEdit>(Form::IDC_DOB)->text(), shown);
+        QCOMPARE(messages.texts(), age.isEmpty() ? QStringList{InvalidDate} : QStringList());
+    }
+
+    void loadingARecordShowsItsStoredValues()
+    {
+        Office office;
+        QMap<QString, QString> anna = AnnaSmith;
+        anna["SocialSecurityNumber"] = "   -  -    ";
+        anna["HomeAddressState"] = "il";
+        anna["MaritalStatus"] = "legally seperated";
+        anna["Doctor"] = "Jones, Mary A   ";
+        anna["EntryDate"] = "1/2/2003";
+        storePatient(office, anna);
+        addDoctor(office, QStringLiteral("Jones"), QStringLiteral("Mary"), QStringLiteral("A"));
+        ztest::ScriptedMessages messages;
+        Form *form = office.start();
+        office.choose(QStringLiteral("Smi"));
+        const ztest::DialogDriver d = office.driver();
+        QCOMPARE(d.text(Form::IDC_SSN), QString());
+        QCOMPARE(d.text(Form::IDC_STATE), QStringLiteral("IL"));
+        QCOMPARE(d.text(Form::IDC_MARITAL), QStringLiteral("Legally Seperated"));
+        QCOMPARE(d.as<zui::PvComboBox>(Form::IDC_DOCTOR)->currentIndex(), 0);
+        QCOMPARE(d.as<zui::DateEdit>(Form::IDC_DOB)->text(), QStringLiteral("03/15/1980"));
+        // Loading is no change of the user's, and shows no message.
+        QVERIFY(!form->IsModified());
+        QCOMPARE(messages.texts(), QStringList());
+        // The entry date goes back as it was loaded.
+        office.fill(Form::IDC_CITY, QStringLiteral("Peoria"));
+        office.save();
+        QCOMPARE(office.sql(QStringLiteral("SELECT EntryDate, SocialSecurityNumber, Doctor FROM PatientInformation")),
+                 QStringLiteral("1/2/2003||Jones, Mary A"));
+    }
+
+    void storedSexInAnyLetterCase_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("lower") << "female" << "Female";
+        QTest::newRow("upper") << "FEMALE" << "Female";
+        QTest::newRow("mixed") << "fEmAlE" << "Female";
+        QTest::newRow("male") << "male" << "Male";
+        QTest::newRow("a letter only") << "F" << "";
+        QTest::newRow("another text") << "Femme" << "";
+    }
+    void storedSexInAnyLetterCase()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        Office office;
+        QMap<QString, QString> anna = AnnaSmith;
+        anna["Sex"] = stored;
+        storePatient(office, anna);
+        office.start();
+        office.choose(QStringLiteral("Smi"));
+        QCOMPARE(office.driver().text(Form::IDC_SEX), shown);
+        // The next save writes what the field shows.
+        office.fill(Form::IDC_CITY, QStringLiteral("Peoria"));
+        office.save();
+        QCOMPARE(office.sql(QStringLiteral("SELECT Sex FROM PatientInformation")), shown);
+    }
+
+    void typingInMaskedFieldsAloneDoesNotAskToSave()
+    {
+        Office office;
+        storePatient(office, AnnaSmith);
+        storePatient(office, CarlBaker);
+        Form *form = office.start();
+        office.choose(QStringLiteral("Smi"));
+        ztest::ScriptedMessages messages;
+        office.driver().type(Form::IDC_CITY, QStringLiteral("Peoria"));
+        office.choose(QStringLiteral("Bak"));
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(form->patientId(), QStringLiteral("BC000007"));
+        // A click in the field marks the record changed: the question comes,
+        // and Yes saves before the chosen patient loads.
+        office.fill(Form::IDC_CITY, QStringLiteral("Joliet"));
+        messages.answer(zui::IdYes);
+        office.choose(QStringLiteral("Smi"));
+        QCOMPARE(messages.texts(), QStringList{SaveQuestion});
+        QCOMPARE(office.sql(QStringLiteral("SELECT HomeAddressCity FROM PatientInformation WHERE ID = 'BC000007'")),
+                 QStringLiteral("Joliet"));
+        QCOMPARE(office.view->currentPatientId, QStringLiteral("SA000042"));
+        QCOMPARE(form->patientId(), QStringLiteral("SA000042"));
+        QCOMPARE(office.driver().text(Form::IDC_FIRSTNAME), QStringLiteral("Anna"));
+    }
+
+    void closeAsksAndHidesTheScreen()
+    {
+        Office office;
+        storePatient(office, AnnaSmith);
+        Form *form = office.start();
+        office.choose(QStringLiteral("Smi"));
+        office.fill(Form::IDC_CITY, QStringLiteral("Peoria"));
+        ztest::ScriptedMessages messages;
+        messages.answer(zui::IdNo);
+        office.driver().click(Form::IDC_CLOSE);
+        QCOMPARE(messages.texts(), QStringList{SaveQuestion});
+        QVERIFY(!form->isVisible());
+        QVERIFY(!form->IsModified());
+        QCOMPARE(office.sql(QStringLiteral("SELECT HomeAddressCity FROM PatientInformation")),
+                 QStringLiteral("Springfield"));
+        // The view brings it back with the patient as stored.
+        office.view->ShowPatientInformation();
+        QVERIFY(form->isVisible());
+        QCOMPARE(office.driver().text(Form::IDC_CITY), QStringLiteral("Springfield"));
+        QCOMPARE(messages.count(), 1);
+    }
+
+    void referralSourcesAreAddedWithEnter()
+    {
+        Office office;
+        office.exec(QStringLiteral("INSERT INTO Referrals (Source) VALUES ('Newspaper')"));
+        Form *form = office.start();
+        const ztest::DialogDriver d = office.driver();
+        auto *referrals = d.as<zui::PvComboBox>(Form::IDC_REFERRAL);
+        ztest::ScriptedMessages messages;
+
+        // Enter on a source already listed chooses it and adds nothing.
+        d.type(Form::IDC_REFERRAL, QStringLiteral("Newspaper"));
+        d.key(Form::IDC_REFERRAL, Qt::Key_Return);
+        QCOMPARE(referrals->currentIndex(), 0);
+        QCOMPARE(office.sql(QStringLiteral("SELECT COUNT(*) FROM Referrals")), QStringLiteral("1"));
+
+        // A new one is added to the table and chosen.
+        d.type(Form::IDC_REFERRAL, QStringLiteral("Radio 'KXL'"));
+        d.key(Form::IDC_REFERRAL, Qt::Key_Return);
+        QCOMPARE(office.sql(QStringLiteral("SELECT Source FROM Referrals")), QStringLiteral("Newspaper\nRadio 'KXL'"));
+        QCOMPARE(referrals->count(), 2);
+        QCOMPARE(referrals->currentIndex(), 1);
+        QVERIFY(form->IsModified());
+
+        // Leaving the field with a text that is no source: told, and the
+        // chosen source comes back.
+        d.type(Form::IDC_REFERRAL, QStringLiteral("Web"));
+        d.click(Form::IDC_CITY);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("This is a new referral source entry.  \nPlease "
+                                                              "retype the information and press ENTER to add it "
+                                                              "to the list.")});
+        QCOMPARE(referrals->text(), QStringLiteral("Radio 'KXL'"));
+        QCOMPARE(office.sql(QStringLiteral("SELECT COUNT(*) FROM Referrals")), QStringLiteral("2"));
+
+        // The doctor list takes only its own entries.
+        d.type(Form::IDC_DOCTOR, QStringLiteral("Nobody"));
+        d.key(Form::IDC_DOCTOR, Qt::Key_Return);
+        d.click(Form::IDC_CITY);
+        QCOMPARE(d.as<zui::PvComboBox>(Form::IDC_DOCTOR)->text(), QString());
+    }
+
+    void deleteIsRefusedWithoutAStoredPatient()
+    {
+        Office office;
+        storePatient(office, AnnaSmith);
+        office.start();
+        office.choose(QStringLiteral("Smi"));
+        ztest::ScriptedMessages messages;
+        office.driver().click(Form::IDC_NEW);
+        QCOMPARE(office.view->currentPatientId, QString());
+        QCOMPARE(office.view->selector(CHalvexView::IDC_BYNAME)->GetWindowText(), QString());
+        // Names typed, yet nothing stored is shown.
+        office.fill(Form::IDC_LASTNAME, QStringLiteral("Smith"));
+        office.fill(Form::IDC_FIRSTNAME, QStringLiteral("Anna"));
+        office.driver().click(Form::IDC_DELETE);
+        QCOMPARE(messages.texts(), QStringList{ProperRecord});
+        QCOMPARE(office.sql(QStringLiteral("SELECT COUNT(*) FROM PatientInformation")), QStringLiteral("1"));
+    }
+
+    void deleteWithAWrongPasswordOrCancelRemovesNothing_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("wrong") << "erase-pass1" << 1 << QStringList{QStringLiteral("Need a proper password to proceed.")};
+        QTest::newRow("empty") << "" << 1 << QStringList{QStringLiteral("Need a proper password to proceed.")};
+        QTest::newRow("cancel") << TestLogins::ErasePassword << 2 << QStringList();
+    }
+    void deleteWithAWrongPasswordOrCancelRemovesNothing()
+    {
+        QFETCH(QString, password);
+        QFETCH(int, button);
+        QFETCH(QStringList, texts);
+        Office office;
+        storePatient(office, AnnaSmith);
+        office.start();
+        office.choose(QStringLiteral("Smi"));
+        ztest::ScriptedMessages messages;
+        answerPassword(password, button);
+        office.driver().click(Form::IDC_DELETE);
+        QCOMPARE(messages.texts(), texts);
+        QCOMPARE(office.sql(QStringLiteral("SELECT COUNT(*) FROM PatientInformation")), QStringLiteral("1"));
+        QCOMPARE(office.view->currentPatientId, QStringLiteral("SA000042"));
+    }
+
+    void deleteRemovesThePatientFromEveryTable()
+    {
+        Office office;
+        storePatient(office, AnnaSmith);
+        storePatient(office, CarlBaker);
+        for (const QString &id : {QStringLiteral("SA000042"), QStringLiteral("BC000007")}) {
+            for (int i = 0; i < 2; ++i) {
+                office.exec(QStringLiteral("INSERT INTO ChargesHistory (ID) VALUES (?)"), {id});
+                office.exec(QStringLiteral("INSERT INTO FinancialCompanies (\"Patient ID\") VALUES (?)"), {id});
+            }
+            for (int i = 0; i < 3; ++i)
+                office.exec(QStringLiteral("INSERT INTO VisitHistory (ID) VALUES (?)"), {id});
+            office.exec(QStringLiteral("INSERT INTO PatientFinancial (\"Patient ID\") VALUES (?)"), {id});
+            office.exec(QStringLiteral("INSERT INTO VisitInformation (ID) VALUES (?)"), {id});
+            office.exec(QStringLiteral("INSERT INTO PriceQuotes (ID) VALUES (?)"), {id});
+            office.exec(QStringLiteral("INSERT INTO PastDue (ID) VALUES (?)"), {id});
+        }
+        // An identifier in other letters is another key.
+        office.exec(QStringLiteral("INSERT INTO ChargesHistory (ID) VALUES ('sa000042')"));
+        const QString photos = office.folder.filePath(QStringLiteral("Images/SA000042"));
+        ztest::writeFile(photos + QStringLiteral("/front.jpg"), QFile::ReadOwner);
+        ztest::writeFile(photos + QStringLiteral("/side.JPG"));
+        ztest::writeFile(office.folder.filePath(QStringLiteral("Images/BC000007/front.jpg")));
+        zshared::NetworkMonitorFile::resetAndRegister(office.folder.path(), QStringLiteral("2007.1"),
+                                                      office.app.StationId);
+        Form *form = office.start();
+        office.choose(QStringLiteral("Smi"));
+        ztest::ScriptedMessages messages;
+        answerPassword(TestLogins::ErasePassword);
+        office.driver().click(Form::IDC_DELETE);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Record deleted.")});
+
+        const auto rowsOf = [&office](const QString &table, const QString &key) {
+            return office.sql(QStringLiteral("SELECT \"%2\", COUNT(*) FROM %1 GROUP BY \"%2\" ORDER BY \"%2\"")
+                                  .arg(table, key));
+        };
+        QCOMPARE(rowsOf(QStringLiteral("PatientInformation"), QStringLiteral("ID")), QStringLiteral("BC000007|1"));
+        QCOMPARE(rowsOf(QStringLiteral("ChargesHistory"), QStringLiteral("ID")),
+                 QStringLiteral("BC000007|2\nsa000042|1"));
+        QCOMPARE(rowsOf(QStringLiteral("PatientFinancial"), QStringLiteral("Patient ID")), QStringLiteral("BC000007|1"));
+        QCOMPARE(rowsOf(QStringLiteral("FinancialCompanies"), QStringLiteral("Patient ID")),
+                 QStringLiteral("BC000007|2"));
+        QCOMPARE(rowsOf(QStringLiteral("VisitHistory"), QStringLiteral("ID")), QStringLiteral("BC000007|3"));
+        QCOMPARE(rowsOf(QStringLiteral("VisitInformation"), QStringLiteral("ID")), QStringLiteral("BC000007|1"));
+        // Quotes and past-due rows stay.
+        QCOMPARE(rowsOf(QStringLiteral("PriceQuotes"), QStringLiteral("ID")),
+                 QStringLiteral("BC000007|1\nSA000042|1"));
+        QCOMPARE(rowsOf(QStringLiteral("PastDue"), QStringLiteral("ID")), QStringLiteral("BC000007|1\nSA000042|1"));
+        QVERIFY(!QFileInfo::exists(photos));
+        QVERIFY(QFileInfo::exists(office.folder.filePath(QStringLiteral("Images/BC000007/front.jpg"))));
+
+        // An empty screen for a new patient; nobody selected.
+        QVERIFY(form->IsNewPatient());
+        QCOMPARE(office.driver().text(Form::IDC_LASTNAME), QString());
+        QCOMPARE(office.view->currentPatientId, QString());
+        QCOMPARE(office.view->currentRow, -1);
+        QCOMPARE(office.view->patientCount, 1);
+        QCOMPARE(office.view->selector(CHalvexView::IDC_BYNAME)->GetRowCount(), 1);
+        QString flag;
+        zshared::NetworkMonitorFile::readFlag(office.folder.path(), office.app.StationId,
+                                              zshared::PatientChangeScheduler, &flag);
+        QCOMPARE(flag, QStringLiteral("1"));
+    }
+
+    void photoFolderWithOtherFilesStays()
+    {
+        Office office;
+        storePatient(office, AnnaSmith);
+        const QString photos = office.folder.filePath(QStringLiteral("Images/SA000042"));
+        ztest::writeFile(photos + QStringLiteral("/front.jpg"));
+        ztest::writeFile(photos + QStringLiteral("/notes.txt"));
+        office.start();
+        office.choose(QStringLiteral("Smi"));
+        ztest::ScriptedMessages messages;
+        answerPassword(TestLogins::ErasePassword);
+        office.driver().click(Form::IDC_DELETE);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Record deleted.")});
+        QCOMPARE(QDir(photos).entryList(QDir::Files), QStringList{QStringLiteral("notes.txt")});
+    }
+
+    void aDeleteThatFailsPartWayRemovesNothing()
+    {
+        Office office;
+        storePatient(office, AnnaSmith);
+        office.exec(QStringLiteral("INSERT INTO ChargesHistory (ID) VALUES ('SA000042')"));
+        office.exec(QStringLiteral("INSERT INTO VisitHistory (ID) VALUES ('SA000042')"));
+        const QString photo = office.folder.filePath(QStringLiteral("Images/SA000042/front.jpg"));
+        ztest::writeFile(photo);
+        // The last table refuses (a lock held elsewhere, a damaged file...).
+        office.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON PatientInformation "
+                                   "BEGIN SELECT RAISE(ABORT, 'the table is locked'); END"));
+        office.start();
+        office.choose(QStringLiteral("Smi"));
+        ztest::ScriptedMessages messages;
+        answerPassword(TestLogins::ErasePassword);
+        office.driver().click(Form::IDC_DELETE);
+        QCOMPARE(messages.count(), 2);
+        QVERIFY(messages.texts().at(0).contains(QStringLiteral("the table is locked")));
+        QCOMPARE(messages.texts().at(1), QStringLiteral("Error in Delete --Form Patient Info-- routine"));
+        QCOMPARE(office.sql(QStringLiteral("SELECT COUNT(*) FROM ChargesHistory")), QStringLiteral("1"));
+        QCOMPARE(office.sql(QStringLiteral("SELECT COUNT(*) FROM VisitHistory")), QStringLiteral("1"));
+        QCOMPARE(office.sql(QStringLiteral("SELECT COUNT(*) FROM PatientInformation")), QStringLiteral("1"));
+        QVERIFY(QFileInfo::exists(photo));
+        QCOMPARE(office.view->currentPatientId, QStringLiteral("SA000042"));
+    }
+
+    void formWithAPatientLoaded()
+    {
+        Office office;
+        addDoctor(office, QStringLiteral("Jones"), QStringLiteral("Mary"), QStringLiteral("A"));
+        office.exec(QStringLiteral("INSERT INTO Referrals (Source) VALUES ('Newspaper'), ('Friend')"));
+        storePatient(office, {{"ID", "SA000042"},
+                              {"LastName", "Smith"},
+                              {"MI", "J"},
+                              {"FirstName", "Anna"},
+                              {"HomeAddress", "1200 West Washington Boulevard\nApartment 12B"},
+                              {"HomeAddressCity", "Springfield"},
+                              {"HomeAddressState", "IL"},
+                              {"HomeAddressZipCode", "62701"},
+                              {"HomeAddressZipCodeExtension", "1234"},
+                              {"HomePhoneNumber", "(217)555-1234"},
+                              {"Pager", "(217)555-9876"},
+                              {"CellPhone", "(217)555-4321"},
+                              {"DateofBirth", "03/15/1980"},
+                              {"SocialSecurityNumber", "123-45-6789"},
+                              {"DriverLicense", "S53012345"},
+                              {"Email", "anna.smith@example.org"},
+                              {"Sex", "Female"},
+                              {"MaritalStatus", "Married"},
+                              {"Age", "27"},
+                              {"Occupation", "Teacher"},
+                              {"Employer", "Springfield Schools"},
+                              {"EmployerAddress", "300 South Second Street\nSpringfield, IL 62701"},
+                              {"WorkPhoneNumber", "(217)555-2000"},
+                              {"WorkPhoneExtNumber", "214"},
+                              {"EmergencyContact", "Tom Smith (husband)\n(217)555-1235"},
+                              {"ReferralSource", "Friend"},
+                              {"Doctor", "Jones, Mary A"}});
+        office.start();
+        office.choose(QStringLiteral("Smi"));
+        const ztest::DialogDriver d = office.driver();
+        QCOMPARE(d.text(Form::IDC_SEX), QStringLiteral("Female"));
+        QCOMPARE(d.as<zui::PvComboBox>(Form::IDC_REFERRAL)->text(), QStringLiteral("Friend"));
+        QCOMPARE(d.as<zui::PvComboBox>(Form::IDC_DOCTOR)->text(), QStringLiteral("Jones, Mary A"));
+        QCOMPARE(d.text(Form::IDC_PHONE), QStringLiteral("(217)555-1234"));
+        QCOMPARE(d.text(Form::IDC_SSN), QStringLiteral("123-45-6789"));
+        // Every field lies inside the screen, none over another.
+        const QRect screen = office.form()->rect();
+        for (int id : {Form::IDC_EMERGENCY, Form::IDC_SAVE, Form::IDC_MARITAL, Form::IDC_REFERRAL})
+            QVERIFY2(screen.contains(d.rect(id)), qPrintable(QString::number(id)));
+        QVERIFY(!d.rect(Form::IDC_SEX).intersects(d.rect(Form::IDC_MARITAL)));
+        QVERIFY(!d.widget(Form::IDC_TITLE)->isVisible());
+        ztest::saveScreenshot(office.view.get(), QStringLiteral("patient_information"));
+    }
+};
+
+ZENTA_OFFICE_DISPLAY_MAIN(tst_PatientInformation)
+#include "tst_patientinformation.moc"

@@ -1,0 +1,643 @@
+// The progress notes screen as a user meets it in the main view: writing,
+// reading, changing, deleting and printing a patient's progress notes, with
+// what lands in VisitHistory checked through the sqlite3 tool.
+
+#include "main/patients/CFormVisitInfoModule.h"
+#include "main/shell/CHalvexApp.h"
+#include "main/shell/CHalvexDoc.h"
+#include "main/shell/CHalvexView.h"
+
+#include "platform/db/Database.h"
+#include "platform/ui/DataTable.h"
+#include "platform/ui/DataTableView.h"
+#include "platform/ui/DialogBuilder.h"
+#include "platform/ui/PvComboBox.h"
+#include "shared/controls/CMultiColumnCombo.h"
+#include "shared/dialogs/CDlgNote.h"
+#include "shared/dialogs/CDlgPassword.h"
+#include "shared/suite/NetworkFlags.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/PdfReadBack.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDataFolder.h"
+#include "tests/support/TestFiles.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using Form = CFormVisitInfoModule;
+using ztest::TestLogins;
+
+namespace {
+
+const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
+const QString NoNewInformation = QStringLiteral(
+    "No new information to save.\nTo add more records, make changes to the\ncurrent visit section, then try again.");
+const QString SaveQuestion = QStringLiteral("Save changes to progress notes ?");
+
+// The office: two patients, two doctors and a nurse, and the lookup lists.
+void fillOffice(const QString &folder)
+{
+    zdb::Database db = zdb::Database::open(folder, MainDatabase);
+    const QStringList patient{QStringLiteral("ID"), QStringLiteral("LastName"), QStringLiteral("MI"),
+                              QStringLiteral("FirstName")};
+    db.addRow(QStringLiteral("PatientInformation"), patient,
+              {QStringLiteral("JD000012"), QStringLiteral("Doe"), QStringLiteral("Q"), QStringLiteral("Jane")});
+    db.addRow(QStringLiteral("PatientInformation"), patient,
+              {QStringLiteral("RM000013"), QStringLiteral("Roe"), QString(), QStringLiteral("Mark")});
+    const QStringList employee{QStringLiteral("Title"), QStringLiteral("Last Name"), QStringLiteral("First Name"),
+                               QStringLiteral("MI")};
+    db.addRow(QStringLiteral("Employees"), employee,
+              {QStringLiteral("Doctor"), QStringLiteral("House"), QStringLiteral("Greg"), QStringLiteral("M")});
+    db.addRow(QStringLiteral("Employees"), employee,
+              {QStringLiteral("Nurse"), QStringLiteral("Ratched"), QStringLiteral("Mildred"), QString()});
+    db.addRow(QStringLiteral("Employees"), employee,
+              {QStringLiteral("doctor"), QStringLiteral("Quinn"), QStringLiteral("Michaela"), QString()});
+    for (const char *office : {"Main office", "", "North clinic"})
+        db.addRow(QStringLiteral("Office"), {QStringLiteral("Types")}, {QLatin1String(office)});
+    for (const char *reason : {"Follow-up", "Consultation", "Post-op check"})
+        db.addRow(QStringLiteral("ConsultationReason"), {QStringLiteral("Description")}, {QLatin1String(reason)});
+    for (const char *type : {"Office visit", "Phone call"})
+        db.addRow(QStringLiteral("VisitType"), {QStringLiteral("Type")}, {QLatin1String(type)});
+}
+
+void setInvoiceCounter(const QString &folder, int value)
+{
+    zdb::Database db = zdb::Database::open(folder, MainDatabase);
+    db.exec(QStringLiteral("UPDATE Configuration SET \"nNumber of Invoices\" = ?"), {value});
+}
+
+QString sqlite(const QString &folder, const QString &sql)
+{
+    return ztest::sqlite(QDir(folder).filePath(MainDatabase), sql);
+}
+
+QString visitCount(const QString &folder)
+{
+    return sqlite(folder, QStringLiteral("SELECT count(*) FROM VisitHistory"));
+}
+
+// The patient's rows as the outside reader lists them.
+QString visitNumbers(const QString &folder, const QString &patientId)
+{
+    return sqlite(folder, QStringLiteral("SELECT \"Visit Number\" FROM VisitHistory WHERE ID = '%1' ORDER BY rowid")
+                              .arg(patientId));
+}
+
+// The application, the document and the main view on a test data folder,
+// started as the program starts them, the administrator logged in.
+struct Fixture
+{
+    ztest::TestDataFolder folder;
+    CHalvexApp app;
+    CHalvexDoc doc;
+    std::unique_ptr<CHalvexView> view;
+
+    Fixture()
+    {
+        app.SetDataFolder(folder.path());
+        app.ReadStationId();
+        QDir::setCurrent(folder.path());
+        // The console registered this workstation in the flag file.
+        zshared::NetworkMonitorFile::resetAndRegister(folder.path(), QStringLiteral("2007.1"), app.StationId);
+        fillOffice(folder.path());
+        app.CheckLogin(TestLogins::AdminUser, TestLogins::AdminPassword);
+    }
+    ~Fixture() { view.reset(); }
+
+    // The view with the progress notes of a patient on screen.
+    Form *start(const QString &patientId)
+    {
+        view = std::make_unique<CHalvexView>(&doc);
+        doc.AddView(view.get());
+        view->show();
+        view->OnInitialUpdate();
+        // The main window's size on a 1024 x 768 display.
+        view->resize(1000, 700);
+        view->activateWindow();
+        if (!QTest::qWaitForWindowActive(view.get()))
+            qWarning("the view did not become active");
+        view->FillPatientList(patientId);
+        view->ShowVisitInfoModule();
+        return form();
+    }
+    Form *form() const { return static_cast<Form *>(view->form(CHalvexView::VisitInfoModule)); }
+    ztest::DialogDriver driver() const { return ztest::DialogDriver(form()); }
+    zui::DataTable *grid() const { return zui::control<zui::DataTable>(form(), Form::IDC_VISITGRID); }
+
+    // Chooses a patient in the name selector as a person does: typing drops
+    // the list with the first match picked, Return takes it.
+    void choosePatient(const QString &typed) const
+    {
+        CMultiColumnCombo *combo = view->selector(CHalvexView::IDC_BYNAME);
+        combo->lineEdit()->setFocus(Qt::MouseFocusReason);
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), typed);
+        QWidget *popup = QApplication::activePopupWidget();
+        QTest::keyClick(popup ? popup : combo->lineEdit(), Qt::Key_Return);
+    }
+    // Writes a visit in the current visit section: date, a doctor typed and
+    // taken with Return, the first office and visit type, a reason, the note.
+    void writeVisit(const QString &date, const QString &note) const
+    {
+        ztest::DialogDriver d = driver();
+        d.type(Form::IDC_VISITDATE, date);
+        d.type(Form::IDC_DOCTOR, QStringLiteral("Quinn, Michaela"));
+        d.key(Form::IDC_DOCTOR, Qt::Key_Return);
+        d.key(Form::IDC_OFFICE, Qt::Key_Down);
+        d.key(Form::IDC_VISITTYPE, Qt::Key_Down);
+        d.type(Form::IDC_REASON, QStringLiteral("Post-op check"));
+        d.key(Form::IDC_REASON, Qt::Key_Return);
+        typeNote(note);
+    }
+    void typeNote(const QString &note) const
+    {
+        auto *notes = zui::control<QPlainTextEdit>(form(), Form::IDC_NOTES);
+        notes->setFocus(Qt::OtherFocusReason);
+        notes->selectAll();
+        // Line breaks as the Return key.
+        const QStringList lines = note.split(QLatin1Char('\n'));
+        for (int i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(notes, Qt::Key_Return);
+            for (const QChar c : lines.at(i)) {
+                // Characters beyond Latin-1 as a keyboard layout gives them: text without a key.
+                if (c.unicode() < 0x80)
+                    QTest::keyClick(notes, c.toLatin1());
+                else
+                    QTest::sendKeyEvent(QTest::Click, notes, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            }
+        }
+    }
+    void click(int id) const { driver().click(id); }
+    // Chooses a grid row for Delete by its number at the left.
+    void selectRow(int row) const
+    {
+        QHeaderView *numbers = grid()->view()->verticalHeader();
+        const QPoint at(numbers->width() / 2, numbers->sectionViewportPosition(row) + numbers->sectionSize(row) / 2);
+        QTest::mouseClick(numbers->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+};
+
+// Opens the next note dialog, hands its text to seen, types replacement
+// (when not null) and presses Save, else Cancel.
+void answerNoteDialog(QString *seen, const QString &replacement = QString())
+{
+    ztest::whenModal([=](QWidget *dialog) {
+        auto *edit = zui::control<QPlainTextEdit>(dialog, CDlgNote::NoteId);
+        *seen = edit->toPlainText();
+        if (replacement.isNull()) {
+            zui::control<QPushButton>(dialog, 2)->click();
+            return;
+        }
+        edit->setPlainText(replacement);
+        zui::control<QPushButton>(dialog, 1)->click();
+    });
+}
+
+} // namespace
+
+class tst_ProgressNotes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { qunsetenv("ZENTA_LOGIN"); }
+
+    void opensWithTheListsAndThePatientsVisits()
+    {
+        Fixture f;
+        {
+            zdb::Database db = zdb::Database::open(f.folder.path(), MainDatabase);
+            const QStringList columns{QStringLiteral("ID"), QStringLiteral("Visit Number"),
+                                      QStringLiteral("Visit Date"), QStringLiteral("Office"),
+                                      QStringLiteral("Doctor Note")};
+            db.addRow(QStringLiteral("VisitHistory"), columns,
+                      {QStringLiteral("JD000012"), QStringLiteral("JD000012-VIS3"), QStringLiteral("01/02/2025"),
+                       QStringLiteral("Main office"), QStringLiteral("first")});
+            // Identifiers differ in letter case: another patient.
+            db.addRow(QStringLiteral("VisitHistory"), columns,
+                      {QStringLiteral("jd000012"), QStringLiteral("jd000012-VIS4"), QStringLiteral("01/03/2025"),
+                       QString(), QStringLiteral("not hers")});
+            db.addRow(QStringLiteral("VisitHistory"), columns,
+                      {QStringLiteral("JD000012"), QStringLiteral("JD000012-VIS9"), QStringLiteral("02/02/2025"),
+                       QVariant(), QVariant()});
+        }
+        ztest::ScriptedMessages messages;
+        Form *form = f.start(QStringLiteral("JD000012"));
+        QVERIFY(form);
+        QVERIFY(form->isVisible());
+        QCOMPARE(messages.count(), 0);
+
+        auto items = [form](int id) {
+            QStringList texts;
+            auto *list = zui::control<zui::PvComboBox>(form, id);
+            for (int i = 0; i < list->count(); ++i)
+                texts << list->itemText(i);
+            return texts;
+        };
+        QCOMPARE(items(Form::IDC_DOCTOR), (QStringList{QStringLiteral("House, Greg M"), QStringLiteral("Quinn, Michaela")}));
+        QCOMPARE(items(Form::IDC_OFFICE), (QStringList{QStringLiteral("Main office"), QStringLiteral("North clinic")}));
+        QCOMPARE(items(Form::IDC_REASON), (QStringList{QStringLiteral("Consultation"), QStringLiteral("Follow-up"),
+                                                       QStringLiteral("Post-op check")}));
+        QCOMPARE(items(Form::IDC_VISITTYPE), (QStringList{QStringLiteral("Office visit"), QStringLiteral("Phone call")}));
+
+        zui::DataTable *grid = f.grid();
+        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(grid->text(0, Form::ColNumber), QStringLiteral("JD000012-VIS3"));
+        QCOMPARE(grid->text(0, Form::ColOffice), QStringLiteral("Main office"));
+        QCOMPARE(grid->text(0, Form::ColNote), QStringLiteral("first"));
+        QCOMPARE(grid->text(1, Form::ColNumber), QStringLiteral("JD000012-VIS9"));
+        QCOMPARE(grid->text(1, Form::ColNote), QString());
+        QCOMPARE(grid->columnHeading(Form::ColNote), QStringLiteral("Click to read/modify"));
+        QCOMPARE(grid->columnWidth(Form::ColDoctor), 120);
+        QCOMPARE(grid->columnWidth(Form::ColType), 100);
+        // Fitted to the screen: 15 pixels short of the form's width.
+        QCOMPARE(grid->width(), form->width() - 15);
+        // A click on an empty note opens nothing.
+        f.driver().clickCell(Form::IDC_VISITGRID, 1, Form::ColNote);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
+    void savesNumberVisitsFromTheInvoiceCounter_data()
+    {
+        QTest::addColumn<bool>("invoiceBetween");
+        QTest::addColumn<QString>("numbers");
+        QTest::newRow("two saves") << false << QStringLiteral("JD000012-VIS42\nJD000012-VIS43");
+        QTest::newRow("an invoice between") << true << QStringLiteral("JD000012-VIS42\nJD000012-VIS44");
+    }
+    void savesNumberVisitsFromTheInvoiceCounter()
+    {
+        QFETCH(bool, invoiceBetween);
+        QFETCH(QString, numbers);
+        Fixture f;
+        setInvoiceCounter(f.folder.path(), 41);
+        ztest::ScriptedMessages messages;
+        Form *form = f.start(QStringLiteral("JD000012"));
+
+        f.writeVisit(QStringLiteral("03142025"), QStringLiteral("Healing well."));
+        f.click(Form::IDC_SAVE);
+        QCOMPARE(messages.count(), 0);
+        // The section is ready for the next visit; the lists keep their choice.
+        QCOMPARE(f.driver().text(Form::IDC_NOTES), QString());
+        QCOMPARE(form->m_bVisitChanged, false);
+        QCOMPARE(f.driver().text(Form::IDC_DOCTOR), QStringLiteral("Quinn, Michaela"));
+        if (invoiceBetween) {
+            zdb::Database db = zdb::Database::open(f.folder.path(), MainDatabase);
+            zdb::Transaction t(db);
+            QCOMPARE(CHalvexDoc::RaiseInvoiceCount(db), std::optional<qint64>(43));
+            t.commit();
+        }
+        f.typeNote(QStringLiteral("Stitches out."));
+        f.click(Form::IDC_SAVE);
+        QCOMPARE(messages.count(), 0);
+
+        QCOMPARE(visitNumbers(f.folder.path(), QStringLiteral("JD000012")), numbers);
+        QCOMPARE(sqlite(f.folder.path(), QStringLiteral("SELECT \"nNumber of Invoices\" FROM Configuration")),
+                 numbers.right(2));
+        QCOMPARE(sqlite(f.folder.path(),
+                        QStringLiteral("SELECT \"Visit Date\", \"Doctor Name\", \"Visit Type\", \"Visit Reason\", "
+                                       "\"Doctor Note\", Office FROM VisitHistory ORDER BY rowid")),
+                 QStringLiteral("03/14/2025|Quinn, Michaela|Office visit|Post-op check|Healing well.|Main office\n"
+                                "03/14/2025|Quinn, Michaela|Office visit|Post-op check|Stitches out.|Main office"));
+        // Both visits in the grid; the other stations are told.
+        QCOMPARE(f.grid()->rowCount(), 2);
+        QCOMPARE(f.grid()->text(1, Form::ColNote), QStringLiteral("Stitches out."));
+        QString flag;
+        zshared::NetworkMonitorFile::readFlag(f.folder.path(), f.app.StationId, zshared::PatientChangePhoto, &flag);
+        QCOMPARE(flag, QStringLiteral("1"));
+    }
+
+    void onlyANoteStoresAVisitWithEmptyTexts()
+    {
+        Fixture f;
+        setInvoiceCounter(f.folder.path(), 7);
+        ztest::ScriptedMessages messages;
+        f.start(QStringLiteral("RM000013"));
+        f.driver().type(Form::IDC_VISITDATE, QStringLiteral("05012025"));
+        f.typeNote(QStringLiteral("Called about the results."));
+        f.click(Form::IDC_SAVE);
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(sqlite(f.folder.path(), QStringLiteral("SELECT ID, \"Visit Number\", \"Doctor Name\" IS NOT NULL, "
+                                                        "\"Doctor Name\", Office, \"Visit Type\", \"Visit Reason\" "
+                                                        "FROM VisitHistory")),
+                 QStringLiteral("RM000013|RM000013-VIS8|1||||"));
+    }
+
+    void notesAreStoredAndReadBackAsTyped()
+    {
+        Fixture f;
+        ztest::ScriptedMessages messages;
+        f.start(QStringLiteral("JD000012"));
+        const QString note = QStringLiteral("Patient's words: \"it doesn't hurt\" -- 100% better; O'Brien's\n"
+                                            "second line; DROP TABLE VisitHistory; -- \\ back\\slash\n"
+                                            "\n"
+                                            "after an empty line: caf\u00e9 \u2013 \u00bd \u00e6\u00f8 end");
+        f.writeVisit(QStringLiteral("03142025"), note);
+        QCOMPARE(f.driver().text(Form::IDC_NOTES), note);
+        f.click(Form::IDC_SAVE);
+        QCOMPARE(messages.count(), 0);
+
+        // Stored with its lines separated by CR LF, every other character as typed.
+        QString stored = note;
+        stored.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+        QCOMPARE(sqlite(f.folder.path(),
+                        QStringLiteral("SELECT \"Doctor Note\" = CAST(X'%1' AS TEXT) FROM VisitHistory")
+                            .arg(QString::fromLatin1(stored.toUtf8().toHex()))),
+                 QStringLiteral("1"));
+
+        // Read back: the note dialog shows exactly what was typed.
+        QString seen;
+        answerNoteDialog(&seen);
+        f.driver().clickCell(Form::IDC_VISITGRID, 0, Form::ColNote);
+        QCOMPARE(seen, note);
+        QCOMPARE(messages.count(), 0);
+    }
+
+    void aChangedNoteRewritesOnlyItsRow()
+    {
+        Fixture f;
+        setInvoiceCounter(f.folder.path(), 100);
+        ztest::ScriptedMessages messages;
+        Form *form = f.start(QStringLiteral("JD000012"));
+        f.writeVisit(QStringLiteral("03142025"), QStringLiteral("one"));
+        f.click(Form::IDC_SAVE);
+        f.typeNote(QStringLiteral("two"));
+        f.click(Form::IDC_SAVE);
+        // Another workstation changes the first visit's office meanwhile.
+        sqlite(f.folder.path(),
+               QStringLiteral("UPDATE VisitHistory SET Office = 'Changed elsewhere' WHERE \"Visit Number\" = 'JD000012-VIS101'"));
+
+        // A new visit is being written while a note of the grid is changed.
+        f.typeNote(QStringLiteral("the visit being written"));
+        QString seen;
+        answerNoteDialog(&seen, QStringLiteral("two, with Dr. O'Neil's \"remarks\"\nand a second line"));
+        f.driver().clickCell(Form::IDC_VISITGRID, 1, Form::ColNote);
+        QCOMPARE(seen, QStringLiteral("two"));
+        QCOMPARE(messages.count(), 0);
+
+        QCOMPARE(sqlite(f.folder.path(),
+                        QStringLiteral("SELECT \"Visit Number\", Office, replace(\"Doctor Note\", char(13), '<CR>') "
+                                       "FROM VisitHistory ORDER BY rowid")),
+                 QStringLiteral("JD000012-VIS101|Changed elsewhere|one\n"
+                                "JD000012-VIS102|Main office|two, with Dr. O'Neil's \"remarks\"<CR>\nand a second line"));
+        QCOMPARE(f.grid()->rowCount(), 2);
+        // The visit being written is still there, still waiting for its Save.
+        QCOMPARE(f.driver().text(Form::IDC_NOTES), QStringLiteral("the visit being written"));
+        QCOMPARE(form->m_bVisitChanged, true);
+
+        // Read once more and saved unchanged: nothing is written or asked.
+        answerNoteDialog(&seen, QStringLiteral("one"));
+        f.driver().clickCell(Form::IDC_VISITGRID, 0, Form::ColNote);
+        QCOMPARE(seen, QStringLiteral("one"));
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(visitCount(f.folder.path()), QStringLiteral("2"));
+    }
+
+    void saveWithNothingNewSaysSo()
+    {
+        Fixture f;
+        setInvoiceCounter(f.folder.path(), 41);
+        ztest::ScriptedMessages messages;
+        f.start(QStringLiteral("JD000012"));
+        f.click(Form::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList{NoNewInformation});
+
+        // The same after a successful save.
+        f.typeNote(QStringLiteral("A note."));
+        f.click(Form::IDC_SAVE);
+        f.click(Form::IDC_SAVE);
+        QCOMPARE(messages.texts(), (QStringList{NoNewInformation, NoNewInformation}));
+        QCOMPARE(visitNumbers(f.folder.path(), QStringLiteral("JD000012")), QStringLiteral("JD000012-VIS42"));
+    }
+
+    void aFailedSaveTakesNoNumber()
+    {
+        Fixture f;
+        setInvoiceCounter(f.folder.path(), 41);
+        ztest::ScriptedMessages messages;
+        Form *form = f.start(QStringLiteral("JD000012"));
+        f.typeNote(QStringLiteral("Written while the table is away."));
+        // The row cannot be written after the number was taken.
+        sqlite(f.folder.path(), QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON VisitHistory "
+                                               "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        f.click(Form::IDC_SAVE);
+        QCOMPARE(messages.count(), 2);
+        QVERIFY2(messages.texts().at(0).startsWith(QLatin1String("Code = ")), qPrintable(messages.texts().at(0)));
+        QVERIFY(messages.texts().at(0).contains(QLatin1String("disk full")));
+        QCOMPARE(messages.texts().at(1), NoNewInformation);
+        QCOMPARE(sqlite(f.folder.path(), QStringLiteral("SELECT \"nNumber of Invoices\" FROM Configuration")),
+                 QStringLiteral("41"));
+        QCOMPARE(f.driver().text(Form::IDC_NOTES), QStringLiteral("Written while the table is away."));
+        QCOMPARE(form->m_bVisitChanged, true);
+
+        // Once the table takes rows again the same visit gets the next number.
+        sqlite(f.folder.path(), QStringLiteral("DROP TRIGGER refuse"));
+        f.click(Form::IDC_SAVE);
+        QCOMPARE(messages.count(), 2);
+        QCOMPARE(visitNumbers(f.folder.path(), QStringLiteral("JD000012")), QStringLiteral("JD000012-VIS42"));
+    }
+
+    void saveWithoutADateAsksForOne()
+    {
+        Fixture f;
+        ztest::ScriptedMessages messages;
+        Form *form = f.start(QStringLiteral("JD000012"));
+        f.typeNote(QStringLiteral("Kept for correction."));
+        f.driver().type(Form::IDC_VISITDATE, QString());
+        QTest::keyClick(zui::control<QWidget>(form, Form::IDC_VISITDATE)->focusProxy(), Qt::Key_Delete);
+        QCOMPARE(f.driver().text(Form::IDC_VISITDATE), QString());
+        f.click(Form::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Please a date")});
+        QCOMPARE(visitCount(f.folder.path()), QStringLiteral("0"));
+        QCOMPARE(f.driver().text(Form::IDC_NOTES), QStringLiteral("Kept for correction."));
+        QCOMPARE(form->m_bVisitChanged, true);
+    }
+
+    void deleteNeedsARowAndTheErasePassword_data()
+    {
+        QTest::addColumn<bool>("selectRow");
+        QTest::addColumn<QString>("password"); // null: Cancel
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("left");
+        const QString both = QStringLiteral("JD000012-VIS42\nJD000012-VIS43");
+        QTest::newRow("no row") << false << QString()
+                                << QStringList{QStringLiteral("Please select a row in the history table, by clicking "
+                                                              "in the number column,\nthen proceed.")}
+                                << both;
+        QTest::newRow("wrong password") << true << TestLogins::ErasePassword.toLower()
+                                        << QStringList{QStringLiteral("Need a proper password to proceed.")} << both;
+        QTest::newRow("empty password") << true << QStringLiteral("")
+                                        << QStringList{QStringLiteral("Need a proper password to proceed.")} << both;
+        QTest::newRow("cancel") << true << QString() << QStringList() << both;
+        QTest::newRow("right password") << true << TestLogins::ErasePassword << QStringList()
+                                        << QStringLiteral("JD000012-VIS42");
+    }
+    void deleteNeedsARowAndTheErasePassword()
+    {
+        QFETCH(bool, selectRow);
+        QFETCH(QString, password);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, left);
+        Fixture f;
+        setInvoiceCounter(f.folder.path(), 41);
+        ztest::ScriptedMessages boxes;
+        Form *form = f.start(QStringLiteral("JD000012"));
+        f.typeNote(QStringLiteral("one"));
+        f.click(Form::IDC_SAVE);
+        f.typeNote(QStringLiteral("two"));
+        f.click(Form::IDC_SAVE);
+        QCOMPARE(f.grid()->rowCount(), 2);
+
+        if (selectRow) {
+            f.selectRow(1);
+            QCOMPARE(form->m_nSelectedRow, 1);
+        }
+        QString warning = QStringLiteral("(no dialog)");
+        if (selectRow) {
+            ztest::whenModal([&warning, password](QWidget *dialog) {
+                warning = zui::control<QLabel>(dialog, CDlgPassword::MessageId)->text();
+                if (password.isNull()) {
+                    zui::control<QPushButton>(dialog, 2)->click();
+                    return;
+                }
+                zui::control<QLineEdit>(dialog, CDlgPassword::PasswordId)->setText(password);
+                zui::control<QPushButton>(dialog, 1)->click();
+            });
+        }
+        f.click(Form::IDC_DELETE);
+        if (selectRow)
+            QCOMPARE(warning, QStringLiteral("You about to permanently remove a patient record from the database.\n\n "
+                                             "Need to have Administrative access level to proceed."));
+        QCOMPARE(boxes.texts(), messages);
+        QCOMPARE(visitNumbers(f.folder.path(), QStringLiteral("JD000012")), left);
+        QCOMPARE(f.grid()->rowCount(), int(left.count(QLatin1Char('\n')) + 1));
+        // The choice of a row is used up either way.
+        QCOMPARE(form->m_nSelectedRow, -1);
+    }
+
+    void printWritesTheCurrentVisitAndOpensIt()
+    {
+        Fixture f;
+        ztest::ScriptedMessages messages;
+        ztest::UrlCatcher viewer;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "open");
+        f.start(QStringLiteral("JD000012"));
+        f.writeVisit(QStringLiteral("03142025"),
+                     QStringLiteral("First line of the note.\nSecond line, O'Brien's \"quote\".\nThird line."));
+        f.click(Form::IDC_PRINT);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(messages.count(), 0);
+
+        const QString path = f.folder.filePath(QStringLiteral("PDFReport/JD000012_Visit.pdf"));
+        QCOMPARE(viewer.urls, QList<QUrl>{QUrl::fromLocalFile(path)});
+        ZTEST_VERIFY_PDF(path, 1);
+        const QString text = ztest::pdfText(path);
+        const QStringList inOrder{QStringLiteral("Progress Notes"), QStringLiteral("Doe , Jane"),
+                                  QStringLiteral("03/14/2025"),     QStringLiteral("Quinn, Michaela"),
+                                  QStringLiteral("Office visit"),   QStringLiteral("Post-op check"),
+                                  QStringLiteral("Notes:"),         QStringLiteral("First line of the note."),
+                                  QStringLiteral("Second line, O'Brien's \"quote\"."),
+                                  QStringLiteral("Third line."),    QStringLiteral("Signature:")};
+        qsizetype at = 0;
+        for (const QString &part : inOrder) {
+            const qsizetype found = text.indexOf(part, at);
+            QVERIFY2(found >= 0, qPrintable(part + QStringLiteral(" missing or out of order in:\n") + text));
+            at = found + part.size();
+        }
+        // The office is not printed; nothing was stored.
+        QVERIFY(!text.contains(QStringLiteral("Main office")));
+        QCOMPARE(visitCount(f.folder.path()), QStringLiteral("0"));
+    }
+
+    void switchingPatientsAsksToSave_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("yes") << int(zui::IdYes) << QStringLiteral("JD000012|Unsaved thoughts.");
+        QTest::newRow("no") << int(zui::IdNo) << QString();
+    }
+    void switchingPatientsAsksToSave()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, stored);
+        Fixture f;
+        ztest::ScriptedMessages messages;
+        messages.answer(answer);
+        Form *form = f.start(QStringLiteral("JD000012"));
+        f.typeNote(QStringLiteral("Unsaved thoughts."));
+
+        f.choosePatient(QStringLiteral("Roe"));
+        QCOMPARE(f.view->currentPatientId, QStringLiteral("RM000013"));
+        QCOMPARE(messages.texts(), QStringList{SaveQuestion});
+        QCOMPARE(sqlite(f.folder.path(), QStringLiteral("SELECT ID, \"Doctor Note\" FROM VisitHistory")), stored);
+        // The screen shows the new patient, with an empty section.
+        QCOMPARE(form->m_strPatientId, QStringLiteral("RM000013"));
+        QCOMPARE(f.grid()->rowCount(), 0);
+        QCOMPARE(f.driver().text(Form::IDC_NOTES), QString());
+
+        // Nothing is left to ask about when the screen changes.
+        f.view->ShowVisitInfo();
+        QCOMPARE(messages.count(), 1);
+    }
+
+    void changingScreenAsksToSave()
+    {
+        Fixture f;
+        ztest::ScriptedMessages messages;
+        messages.answer(zui::IdYes);
+        f.start(QStringLiteral("JD000012"));
+        f.typeNote(QStringLiteral("Written before leaving."));
+        f.view->ShowVisitInfo();
+        QCOMPARE(messages.texts(), QStringList{SaveQuestion});
+        QCOMPARE(sqlite(f.folder.path(), QStringLiteral("SELECT \"Doctor Note\" FROM VisitHistory")),
+                 QStringLiteral("Written before leaving."));
+    }
+
+    void cancelDropsTheVisitAndHidesTheScreen()
+    {
+        Fixture f;
+        ztest::ScriptedMessages messages;
+        Form *form = f.start(QStringLiteral("JD000012"));
+        f.writeVisit(QStringLiteral("03142025"), QStringLiteral("Not wanted."));
+        f.click(Form::IDC_CANCEL);
+        QVERIFY(!form->isVisible());
+        QCOMPARE(f.driver().text(Form::IDC_NOTES), QString());
+        QCOMPARE(f.driver().text(Form::IDC_DOCTOR), QString());
+        QCOMPARE(f.driver().text(Form::IDC_OFFICE), QStringLiteral("Main office"));
+        f.view->ShowVisitInfo();
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(visitCount(f.folder.path()), QStringLiteral("0"));
+    }
+
+    void screenshot()
+    {
+        Fixture f;
+        setInvoiceCounter(f.folder.path(), 316);
+        ztest::ScriptedMessages messages;
+        f.start(QStringLiteral("JD000012"));
+        f.writeVisit(QStringLiteral("01082025"), QStringLiteral("Initial consultation for knee pain.\nX-ray ordered."));
+        f.click(Form::IDC_SAVE);
+        f.writeVisit(QStringLiteral("01222025"), QStringLiteral("X-ray reviewed: mild arthritis. Physical therapy."));
+        f.click(Form::IDC_SAVE);
+        f.writeVisit(QStringLiteral("02192025"), QStringLiteral("Doing better after therapy."));
+        f.click(Form::IDC_SAVE);
+        f.writeVisit(QStringLiteral("03142025"), QStringLiteral("Follow-up in six weeks; patient's questions "
+                                                                "answered.\nContinue exercises at home."));
+        QCOMPARE(messages.count(), 0);
+        f.selectRow(1);
+        ztest::saveScreenshot(f.view.get(), QStringLiteral("progress_notes"));
+    }
+};
+
+QTEST_MAIN(tst_ProgressNotes)
+#include "tst_progressnotes.moc"
