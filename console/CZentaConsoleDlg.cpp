@@ -8,6 +8,7 @@
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowDrag.h"
 #include "shared/suite/LoadBitmapFile.h"
 #include "shared/suite/NetworkMonitorFile.h"
 #include "shared/suite/ReportRequestBlock.h"
@@ -118,6 +119,8 @@ CZentaConsoleDlg::CZentaConsoleDlg(const QString &dataFolder, zshared::ReportReq
     , m_hIcon(programIcon())
 {
     zui::DialogBuilder::build(this, kDialog);
+    // The window has no title bar: it is moved by its whole surface.
+    new zui::WindowDrag(this);
     for (const zui::ControlResource &c : kDialog.controls) {
         auto *button = new CDibButton;
         button->SubclassDlgItem(c.id, this);
@@ -255,32 +258,6 @@ void CZentaConsoleDlg::paintEvent(QPaintEvent *event)
     }
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_nWidth, m_nHeight, m_bitmap);
-}
-
-void CZentaConsoleDlg::mousePressEvent(QMouseEvent *event)
-{
-    QDialog::mousePressEvent(event);
-    if (event->button() != Qt::LeftButton)
-        return;
-    // The window has no title bar: it is moved by its whole surface.
-    if (windowHandle() && windowHandle()->startSystemMove())
-        return;
-    m_bDragging = true;
-    m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
-}
-
-void CZentaConsoleDlg::mouseMoveEvent(QMouseEvent *event)
-{
-    QDialog::mouseMoveEvent(event);
-    if (m_bDragging && (event->buttons() & Qt::LeftButton))
-        move(event->globalPosition().toPoint() - m_dragOffset);
-}
-
-void CZentaConsoleDlg::mouseReleaseEvent(QMouseEvent *event)
-{
-    QDialog::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton)
-        m_bDragging = false;
 }
 
 void CZentaConsoleDlg::contextMenuEvent(QContextMenuEvent *event)

@@ -60,9 +60,6 @@ protected:
     // Returns false when the dialog is to end at once.
     bool OnInitDialog();
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 public:
@@ -88,6 +85,4 @@ private:
     int m_nWidth = 0;
     int m_nHeight = 0;
     bool m_bReady = false;
-    bool m_bDragging = false;
-    QPoint m_dragOffset;
 };

@@ -52,10 +52,7 @@ void readScheduleTable(const QString &table, const QString &message,
                                                QStringLiteral("Scheduler_DataBase.mdb"));
         zdb::Recordset rows = db.openTable(table);
         CDlgProgress progress;
-        progress.Create();
-        progress.SetMessage(message);
-        progress.show();
-        progress.UpdateWindow();
+        progress.Open(message);
         const int total = rows.count();
         int done = 0;
         for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {

@@ -226,10 +226,7 @@ QString CFormProfile::WriteProfile()
     QStringList list(ProfileListSize);
 
     CDlgProgress progress;
-    progress.Create();
-    progress.SetMessage(QStringLiteral("Reading Patient database"));
-    progress.show();
-    progress.UpdateWindow();
+    progress.Open(QStringLiteral("Reading Patient database"));
 
     // The patient whose identifier is exactly the loaded one, then the
     // patient's insurance rows in the order the table keeps them.

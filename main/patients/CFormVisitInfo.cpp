@@ -383,10 +383,7 @@ QString CFormVisitInfo::DateToStored(const QVariant &cell)
 void CFormVisitInfo::ReadVisitRecords()
 {
     CDlgProgress progress;
-    progress.Create();
-    progress.SetMessage(QStringLiteral("Reading Patient database"));
-    progress.show();
-    progress.UpdateWindow();
+    progress.Open(QStringLiteral("Reading Patient database"));
     try {
         zdb::Database db = zdb::Database::open(dataFolder(), MainDatabase);
         zdb::Recordset rows = db.findRows(VisitTable, QStringLiteral("ID"), m_strPatientId);

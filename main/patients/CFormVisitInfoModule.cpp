@@ -299,10 +299,7 @@ void CFormVisitInfoModule::LoadLookupLists()
 void CFormVisitInfoModule::LoadVisitHistory()
 {
     CDlgProgress progress;
-    progress.Create();
-    progress.SetMessage(QStringLiteral("Reading Patient database"));
-    progress.show();
-    progress.UpdateWindow();
+    progress.Open(QStringLiteral("Reading Patient database"));
 
     m_pGrid->removeAllRows();
     m_changedRows.clear();

@@ -1,6 +1,7 @@
 #include "main/shell/CDlgClock.h"
 
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/WindowDrag.h"
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -27,6 +28,8 @@ CDlgClock::CDlgClock(QWidget *parent)
     // It ends with the program: closing the main window ends the program
     // even though the clock is still shown.
     setAttribute(Qt::WA_QuitOnClose, false);
+    // Pressing anywhere drags the window, as its caption would.
+    new zui::WindowDrag(this);
 }
 
 CDlgClock::~CDlgClock() = default;
@@ -88,27 +91,3 @@ void CDlgClock::paintEvent(QPaintEvent *event)
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void CDlgClock::mousePressEvent(QMouseEvent *event)
-{
-    QDialog::mousePressEvent(event);
-    if (event->button() != Qt::LeftButton)
-        return;
-    // Pressing anywhere drags the window, as its caption would.
-    if (windowHandle() && windowHandle()->startSystemMove())
-        return;
-    m_bDragging = true;
-    m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
-}
-
-void CDlgClock::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_bDragging && (event->buttons() & Qt::LeftButton))
-        move(event->globalPosition().toPoint() - m_dragOffset);
-    QDialog::mouseMoveEvent(event);
-}
-
-void CDlgClock::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_bDragging = false;
-    QDialog::mouseReleaseEvent(event);
-}

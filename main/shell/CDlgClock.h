@@ -35,12 +35,7 @@ protected:
     bool OnInitDialog();
     void timerEvent(QTimerEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     bool m_bCreated = false;
-    bool m_bDragging = false;
-    QPoint m_dragOffset;
 };

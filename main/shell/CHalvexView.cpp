@@ -926,10 +926,7 @@ void CHalvexView::FillPatientList(const QString &selectId)
     KillTimer(ID_TIMER_REFRESH);
 
     CDlgProgress progress;
-    progress.Create();
-    progress.SetMessage(QStringLiteral("Update..."));
-    progress.show();
-    progress.UpdateWindow();
+    progress.Open(QStringLiteral("Update..."));
 
     selectorsReady = 0;
     m_pByName->RemoveAllRows();

@@ -71,6 +71,14 @@ bool CDlgProgress::Create()
     return true;
 }
 
+void CDlgProgress::Open(const QString &message)
+{
+    Create();
+    SetMessage(message);
+    show();
+    UpdateWindow();
+}
+
 void CDlgProgress::SetMessage(const QString &text)
 {
     m_label.SetText(text);

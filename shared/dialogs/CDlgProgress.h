@@ -10,10 +10,7 @@
 // takes no input; it goes away when its owner destroys it.
 //
 //     CDlgProgress progress;
-//     progress.Create();
-//     progress.SetMessage("Reading Patient database");
-//     progress.show();
-//     progress.UpdateWindow();
+//     progress.Open("Reading Patient database");
 //     for (int i = 0; i < total; ++i) { ...; progress.DrawProgress(total, i); }
 class CDlgProgress : public QDialog
 {
@@ -32,6 +29,9 @@ public:
     // Builds the window from the program's template (not shown yet).
     bool Create();
     void SetMessage(const QString &text);
+    // Creates the window, shows it with the message and paints it at once:
+    // what every long read does before its loop.
+    void Open(const QString &message);
     // Fills done / total of the bar; total must be above 0.
     void DrawProgress(int total, int done);
     // Paints the whole bar strip light grey.
