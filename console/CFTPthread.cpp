@@ -7,6 +7,7 @@
 #include "platform/security/Signature.h"
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/SuiteInfo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,7 +54,7 @@ void UpgradeWorker::upgradeWith(znet::FtpClient &ftp)
     description.SetFilePath(descriptionPath);
     if (!description.Load())
         return finish(CFTPthread::DescriptionUnreadable, {});
-    if (description.GetValue(QStringLiteral("version"), QStringLiteral("count")) == CFTPthread::VersionText())
+    if (description.GetValue(QStringLiteral("version"), QStringLiteral("count")) == zshared::consoleVersionText())
         return finish(CFTPthread::UpToDate, {});
 
     const zset::InstallSettings settings(dataFolder);
@@ -85,11 +86,6 @@ void UpgradeWorker::upgradeWith(znet::FtpClient &ftp)
 }
 
 } // namespace
-
-QString CFTPthread::VersionText()
-{
-    return QStringLiteral("2007.1");
-}
 
 CFTPthread::CFTPthread(const QString &host, const QString &user, const QString &password,
                        const QString &directory, const QString &fileName, const QString &home,

@@ -56,9 +56,6 @@ public:
     static constexpr const char *DescriptionFile = "update.ini";
     static constexpr const char *SignatureSuffix = ".sig";
 
-    // The console's own version text, which "update.ini" is compared with.
-    static QString VersionText();
-
     // The FTP host, user name, password, directory, file name and home page
     // (the last three are kept, not used); dataFolder: where the files are
     // fetched to and whose settings name the setup program and its key.
