@@ -8,17 +8,6 @@ namespace zshared {
 
 namespace {
 
-zdb::Recordset firstRow(zdb::Database &db)
-{
-    zdb::Recordset rows = db.openTable(QStringLiteral("Configuration"));
-    if (rows.isEOF())
-        throw zdb::DbError(0x800A0BCDUL,
-                           QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
-                                          "Requested operation requires a current record."),
-                           QStringLiteral("ADODB.Field"));
-    return rows;
-}
-
 bool hasValue(const zdb::Recordset &row, const char *column)
 {
     return !row.text(QLatin1String(column)).isEmpty();
@@ -29,7 +18,7 @@ bool hasValue(const zdb::Recordset &row, const char *column)
 FtpSettings FtpSettings::read(const QString &dataFolder, const QDateTime &now)
 {
     zdb::Database db = zdb::Database::open(dataFolder, QLatin1String(DatabaseFile));
-    zdb::Recordset row = firstRow(db);
+    zdb::Recordset row = db.openTable(QStringLiteral("Configuration"));
     FtpSettings s;
     const auto text = [&row](const char *column, QString *into) {
         if (hasValue(row, column))
@@ -62,7 +51,7 @@ FtpSettings FtpSettings::read(const QString &dataFolder, const QDateTime &now)
 void FtpSettings::writeUploadDate(const QString &dataFolder, const QDateTime &date)
 {
     zdb::Database db = zdb::Database::open(dataFolder, QLatin1String(DatabaseFile));
-    zdb::Recordset row = firstRow(db);
+    zdb::Recordset row = db.openTable(QStringLiteral("Configuration"));
     row.setValue(QStringLiteral("LastDownLoadDate"), date);
     row.update();
 }

@@ -37,20 +37,6 @@ const QString StatisticsTemplate = QStringLiteral("FTPdata_DataBase.mdb");
 
 CHalvexApp *g_app = nullptr;
 
-// What reading a field of an empty table reports.
-constexpr unsigned long NoCurrentRecord = 0x800A0BCDUL;
-
-// The one row of Configuration; a table without a row is a database error.
-zdb::Recordset configurationRow(zdb::Database &db)
-{
-    zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
-    if (config.isEOF())
-        throw zdb::DbError(NoCurrentRecord, QStringLiteral(
-            "Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a "
-            "current record."));
-    return config;
-}
-
 } // namespace
 
 const char *const CHalvexApp::LevelAdministrator = "Administrator";
@@ -206,7 +192,7 @@ QString CHalvexApp::CheckLogin(const QString &userName, const QString &password)
 {
     try {
         zdb::Database db = zdb::Database::open(m_strDataFolder, MainDatabase);
-        zdb::Recordset config = configurationRow(db);
+        zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
         const auto column = [&config](const char *name) { return config.text(QLatin1String(name)); };
 
         // Passwords are stored hashed: an empty stored password matches
@@ -234,7 +220,7 @@ void CHalvexApp::IncrementUsageCount()
     try {
         zdb::Database db = zdb::Database::open(m_strDataFolder, MainDatabase);
         zdb::Transaction transaction(db);
-        zdb::Recordset config = configurationRow(db);
+        zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
         const QString count = config.text(QStringLiteral("Usage Count"));
         if (!count.isEmpty()) {
             config.setValue(QStringLiteral("Usage Count"), count.toLongLong() + 1);

@@ -17,6 +17,7 @@ public:
     static constexpr unsigned long NoSuchTable = 0x80040E37UL;      // table or query missing
     static constexpr unsigned long NoSuchColumn = 0x800A0CC1UL;     // item not found in collection
     static constexpr unsigned long RowGone = 0x80040E38UL;          // row deleted or changed elsewhere
+    static constexpr unsigned long NoCurrentRecord = 0x800A0BCDUL;  // a field of no row: at the end, or deleted
     static constexpr unsigned long Busy = 0x80004005UL;
 
     DbError(unsigned long code, const QString &description,

@@ -89,12 +89,14 @@ int Recordset::requireColumn(const QString &column) const
     return i;
 }
 
-void Recordset::requireCurrent(const char *what) const
+void Recordset::requireCurrent() const
 {
+    // The error every routine reports when it reads a one-row table that has
+    // no row: no caller needs a check of its own to word it.
     if (m_deleted || m_pos < 0 || m_pos >= count())
-        throw DbError(DbError::Unspecified,
-                      QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record. (%1)")
-                          .arg(QLatin1String(what)));
+        throw DbError(DbError::NoCurrentRecord,
+                      QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested "
+                                     "operation requires a current record."));
 }
 
 void Recordset::requireTable(const char *what) const
@@ -106,7 +108,7 @@ void Recordset::requireTable(const char *what) const
 
 const QVariant &Recordset::cell(int index) const
 {
-    requireCurrent("read");
+    requireCurrent();
     auto it = m_pending.constFind(index);
     if (it != m_pending.constEnd())
         return *it;
@@ -169,7 +171,7 @@ bool Recordset::isNull(const QString &column) const
 
 void Recordset::setValue(const QString &column, const QVariant &value)
 {
-    requireCurrent("set value");
+    requireCurrent();
     const int i = requireColumn(column);
     m_pending.insert(i, Database::toStored(m_columns.at(i).type, value));
 }
@@ -188,7 +190,7 @@ void Recordset::update()
     if (m_pending.isEmpty())
         return;
     requireTable("update");
-    requireCurrent("update");
+    requireCurrent();
     QStringList sets;
     QVariantList bound;
     for (auto it = m_pending.constBegin(); it != m_pending.constEnd(); ++it) {
@@ -218,7 +220,7 @@ void Recordset::cancelUpdate()
 void Recordset::deleteCurrent()
 {
     requireTable("delete");
-    requireCurrent("delete");
+    requireCurrent();
     QSqlQuery q = m_db->prepare(
         QStringLiteral("DELETE FROM %1 WHERE _rowid_ = ?").arg(Database::quote(m_table)), {m_rowIds.at(m_pos)});
     m_db->run(q);

@@ -75,7 +75,7 @@ private:
 
     const QVariant &cell(int index) const;
     int requireColumn(const QString &column) const;
-    void requireCurrent(const char *what) const;
+    void requireCurrent() const;
     void requireTable(const char *what) const;
 };
 

@@ -143,6 +143,22 @@ private slots:
         }
     }
 
+    void fieldOfNoRowIsNoCurrentRecord()
+    {
+        Database db = freshDb();
+        db.exec(QStringLiteral("DELETE FROM \"People\""));
+        Recordset rs = db.openTable(QStringLiteral("People"));
+        try {
+            rs.text(QStringLiteral("ID"));
+            QFAIL("a field of no row was read");
+        } catch (const DbError &e) {
+            QCOMPARE(e.code(), DbError::NoCurrentRecord);
+            QCOMPARE(e.description(), QStringLiteral("Either BOF or EOF is True, or the current record has been "
+                                                     "deleted. Requested operation requires a current record."));
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, rs.setValue(QStringLiteral("ID"), QStringLiteral("X")));
+    }
+
     void deleteWhileWalkingSkipsNothing()
     {
         Database db = freshDb();
