@@ -136,16 +136,15 @@ QString RemoteRecordStore::add(const QString &dataFolder, const ProfileFile &rec
             return {};
         }
 
-        // The counter is raised in the transaction that writes the rows: a
-        // failed add leaves neither a row nor a raised counter behind, and a
-        // number is never given to two patients.
+        // The identifier is taken in the transaction that writes the rows: a
+        // failed add leaves neither a row nor a raised counter behind, and an
+        // identifier is never given to two patients.
         zdb::Transaction transaction(db);
-        const std::optional<qint64> number = zshared::PatientIdentifier::raiseCounter(db);
-        if (!number) {
+        const QString patientId = zshared::PatientIdentifier::takeNew(db, last, first);
+        if (patientId.isEmpty()) {
             zui::messageBox(QStringLiteral("Erro in creating new ID"), zui::MbOk, {}, parent);
             return {};
         }
-        const QString patientId = zshared::PatientIdentifier::make(last, first, *number);
 
         QStringList columns = ProfileFile::patientColumns();
         QVariantList values{patientId};

@@ -206,6 +206,19 @@ private slots:
         QCOMPARE(counter(db), 43);
     }
 
+    void identifierHeldByAPatientIsNotGivenAgain()
+    {
+        ztest::TestDataFolder folder;
+        zdb::Database db = zdb::Database::open(folder.path(), Db);
+        // A counter set back (a restored Configuration row) points at a patient's identifier.
+        storePatient(db, "SJ000042", "Stone", "", "Jo", "01/01/1950");
+        setCounter(db, 41);
+        ztest::ScriptedMessages boxes;
+        QCOMPARE(RemoteRecordStore::add(folder.path(), profile(), {}, nullptr, Entry), QStringLiteral("SJ000043"));
+        QCOMPARE(counter(db), 43);
+        QCOMPARE(db.findRows(QStringLiteral("PatientInformation"), QStringLiteral("ID"), "SJ000042").count(), 1);
+    }
+
     void withoutConfigurationRowNothingIsAdded()
     {
         ztest::TestDataFolder folder;
