@@ -8,7 +8,6 @@
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/MessageBox.h"
 
-#include <QDir>
 
 using namespace zui;
 
@@ -36,8 +35,6 @@ static const DialogResource Codes175{
 
 namespace {
 
-const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
-
 // The three lists: table, the order it is read in, grid and column headings.
 struct CodeList
 {
@@ -60,12 +57,6 @@ const QStringList CodeColumns = {QStringLiteral("Code"),  QStringLiteral("Descri
 const QString FacilityColumn = QStringLiteral("FacilityID");
 const QString AbstractColumn = QStringLiteral("AbstractRecordNumber");
 const QString NationalColumn = QStringLiteral("NationalID");
-
-QString dataFolder()
-{
-    CHalvexApp *app = CHalvexApp::instance();
-    return app ? app->dataFolder() : QDir::currentPath();
-}
 
 // A value of a row that is neither NULL nor missing; empty otherwise.
 QVariant presentValue(const zdb::Recordset &rows, const QString &column)
@@ -121,7 +112,7 @@ void CDlgCodes::LoadCodeLists()
 {
     const QString routine = QStringLiteral("Unhandle exceptions - building the code list (AddProcedureNew)");
     try {
-        zdb::Database db = zdb::Database::open(dataFolder(), MainDatabase);
+        zdb::Database db = CHalvexApp::OpenMainDatabase();
         for (const CodeList &list : CodeLists) {
             DataTable *table = grid(list.grid);
             table->removeAllRows();
@@ -151,7 +142,7 @@ void CDlgCodes::SaveCodeLists()
 {
     UpdateData(true);
     try {
-        zdb::Database db = zdb::Database::open(dataFolder(), MainDatabase);
+        zdb::Database db = CHalvexApp::OpenMainDatabase();
         // One transaction: a failure part-way leaves every list as it was
         // instead of a list emptied and only partly written again.
         zdb::Transaction transaction(db);

@@ -9,7 +9,6 @@
 #include "platform/ui/MessageBox.h"
 #include "shared/dialogs/CDlgProgress.h"
 
-#include <QDir>
 #include <QPushButton>
 
 #include <functional>
@@ -47,9 +46,8 @@ void readScheduleTable(const QString &table, const QString &message,
                        const std::function<void(const zdb::Recordset &)> &take)
 {
     try {
-        const CHalvexApp *app = CHalvexApp::instance();
-        zdb::Database db = zdb::Database::open(app ? app->dataFolder() : QDir::currentPath(),
-                                               QStringLiteral("Scheduler_DataBase.mdb"));
+        zdb::Database db =
+            zdb::Database::open(CHalvexApp::CurrentDataFolder(), QStringLiteral("Scheduler_DataBase.mdb"));
         zdb::Recordset rows = db.openTable(table);
         CDlgProgress progress;
         progress.Open(message);

@@ -179,7 +179,6 @@ private:
 
 namespace {
 
-const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
 const QString PatientTable = QStringLiteral("PatientInformation");
 const QString BlankSSN = QStringLiteral("   -  -    ");
 
@@ -252,12 +251,6 @@ void selectListEntry(QComboBox *list, int index)
     list->setCurrentIndex(index);
     if (index < 0 && list->isEditable())
         list->setEditText(QString());
-}
-
-QString dataFolder()
-{
-    const CHalvexApp *app = CHostedForm::GetApp();
-    return app ? app->dataFolder() : QDir::currentPath();
 }
 
 // The pictures of the four buttons, drawn at 24 x 24.
@@ -441,7 +434,7 @@ void CFormPatienInformation::Initialize(CHalvexDoc *document)
             Doctors()->addItem(name);
 
     try {
-        zdb::Database db = zdb::Database::open(dataFolder(), MainDatabase);
+        zdb::Database db = CHalvexApp::OpenMainDatabase();
         FillReferralList(db);
     } catch (const zdb::DbError &e) {
         zui::messageBox(zdb::ComErrorText(e));
@@ -596,7 +589,7 @@ void CFormPatienInformation::SetupID(const QString &patientId)
     }
 
     try {
-        zdb::Database db = zdb::Database::open(dataFolder(), MainDatabase);
+        zdb::Database db = CHalvexApp::OpenMainDatabase();
         zdb::Recordset row = db.findRows(PatientTable, QStringLiteral("ID"), patientId);
         if (!row.isEOF()) {
             for (int c = 0; c < ColumnCount; ++c)
@@ -749,7 +742,7 @@ QString CFormPatienInformation::MakePatientID(zdb::Database &db, QString *proble
 int CFormPatienInformation::Add()
 {
     try {
-        zdb::Database db = zdb::Database::open(dataFolder(), MainDatabase);
+        zdb::Database db = CHalvexApp::OpenMainDatabase();
         const QString ssn = m_values.at(ColSSN);
         if (!ssn.isEmpty() && ssn != m_strLoadedSSN) {
             // A new number decides alone.
@@ -801,7 +794,7 @@ bool CFormPatienInformation::Save(bool newPatient)
     CHalvexView *view = GetMainView();
     try {
         TakeFields();
-        zdb::Database db = zdb::Database::open(dataFolder(), MainDatabase);
+        zdb::Database db = CHalvexApp::OpenMainDatabase();
         QVariantList values;
         // Empty fields are stored as empty text, never as NULL.
         for (const QString &value : std::as_const(m_values))
@@ -902,7 +895,7 @@ void CFormPatienInformation::Delete()
         return;
     const QString id = view->currentPatientId;
     try {
-        zdb::Database db = zdb::Database::open(dataFolder(), MainDatabase);
+        zdb::Database db = CHalvexApp::OpenMainDatabase();
         {
             // Every row of the patient goes, or none does.
             zdb::Transaction transaction(db);
@@ -917,7 +910,7 @@ void CFormPatienInformation::Delete()
             transaction.commit();
         }
         // The pictures only once the rows are gone for good.
-        removePhotoFolder(dataFolder(), id);
+        removePhotoFolder(CHalvexApp::CurrentDataFolder(), id);
         zdb::Recordset count = db.query(QStringLiteral("SELECT COUNT(*) FROM \"PatientInformation\""));
         view->patientCount = count.value(0).toInt();
     } catch (const zdb::DbError &e) {
@@ -957,7 +950,7 @@ void CFormPatienInformation::OnReferralKeyDown(int &keyCode, int &)
     if (text.isEmpty())
         return;
     try {
-        zdb::Database db = zdb::Database::open(dataFolder(), MainDatabase);
+        zdb::Database db = CHalvexApp::OpenMainDatabase();
         db.addRow(QStringLiteral("Referrals"), {QStringLiteral("Source")}, {text});
         FillReferralList(db);
         SelectEntry(list, list->findItem(text, 0, 0, Qt::CaseSensitive));

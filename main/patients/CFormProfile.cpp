@@ -133,7 +133,6 @@ const CFormProfile::FieldBinding CFormProfile::Fields[] = {
 };
 
 namespace {
-const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
 const QString PatientTable = QStringLiteral("PatientInformation");
 const QString UnhandledMessage = QStringLiteral("Unhandle exceptions");
 const QString PdfReaderMissing = QStringLiteral("PDF reader was not found. Please make sure it has beed installed.");
@@ -181,12 +180,6 @@ void CFormProfile::DoDataExchange()
     }
 }
 
-QString CFormProfile::dataFolder() const
-{
-    const CHalvexApp *app = GetApp();
-    return app ? app->dataFolder() : QDir::currentPath();
-}
-
 zshared::ReportRequestBlock *CFormProfile::reportBlock() const
 {
     if (m_pBlock)
@@ -201,7 +194,7 @@ void CFormProfile::SetupID(const QString &patientId)
         (this->*binding.field).clear();
     if (!patientId.isEmpty()) {
         try {
-            zdb::Database db = zdb::Database::open(dataFolder(), MainDatabase);
+            zdb::Database db = CHalvexApp::OpenMainDatabase();
             zdb::Recordset row = db.findRows(PatientTable, QStringLiteral("ID"), patientId);
             if (!row.isEOF()) {
                 for (const FieldBinding &binding : Fields)
@@ -220,7 +213,7 @@ void CFormProfile::SetupID(const QString &patientId)
 
 QString CFormProfile::WriteProfile()
 {
-    const QString folder = dataFolder();
+    const QString folder = CHalvexApp::CurrentDataFolder();
     ProfileFile record;
     record.setTypeText(ProfileFile::typeTextFull());
     QStringList list(ProfileListSize);
@@ -231,7 +224,7 @@ QString CFormProfile::WriteProfile()
     // The patient whose identifier is exactly the loaded one, then the
     // patient's insurance rows in the order the table keeps them.
     try {
-        zdb::Database db = zdb::Database::open(folder, MainDatabase);
+        zdb::Database db = CHalvexApp::OpenMainDatabase();
         zdb::Recordset patient = db.query(
             QStringLiteral("SELECT * FROM \"PatientInformation\" WHERE \"ID\" = ? ORDER BY \"ID\" ASC"), {m_strID});
         if (!patient.isEOF()) {
@@ -311,7 +304,7 @@ bool CFormProfile::SaveProfileFile(const ProfileFile &record, const QString &pat
 
 bool CFormProfile::ReadProfileText(QString *text) const
 {
-    const QString path = QDir(dataFolder()).filePath(QStringLiteral("ProfileText.txt"));
+    const QString path = QDir(CHalvexApp::CurrentDataFolder()).filePath(QStringLiteral("ProfileText.txt"));
     zos::ExclusiveFile file;
     bool ok = file.open(path) == zos::ExclusiveFile::Status::Ok;
     QByteArray bytes;
@@ -339,7 +332,7 @@ void CFormProfile::PrintWithTabrix()
         // Nothing to print: the user was told why.
         if (pdfPath.isEmpty())
             return;
-        const QString folder = dataFolder();
+        const QString folder = CHalvexApp::CurrentDataFolder();
         if (zshared::ReportRequestBlock *block = reportBlock())
             block->clearReportParameters();
         if (zos::startProgram(zset::InstallSettings(folder).reportProgram(), {pdfPath}, folder))
@@ -368,7 +361,7 @@ bool CFormProfile::WriteNamesFile()
         blankWhenEmpty(m_strAge),
         blankWhenEmpty(m_strSex),
     };
-    const QString path = MailMergeNamesFile::filePath(dataFolder());
+    const QString path = MailMergeNamesFile::filePath(CHalvexApp::CurrentDataFolder());
     switch (MailMergeNamesFile::write(path, MailMergeNamesFile::content({values}))) {
     case MailMergeNamesFile::WriteStatus::Ok:
         return true;
@@ -393,7 +386,7 @@ void CFormProfile::PrintLabel()
         m_strSurgeryDate = dialog.m_strDate;
         m_strDoctor = dialog.m_strDoctor;
         const QString path = WriteLabelPdf();
-        if (!zos::shellOpen(path, dataFolder()))
+        if (!zos::shellOpen(path, CHalvexApp::CurrentDataFolder()))
             zui::messageBox(PdfReaderMissing);
     } catch (...) {
         // The label writer told the user what failed.
@@ -406,7 +399,7 @@ QString CFormProfile::WriteLabelPdf()
         m_strID, m_strLastName, m_strMI, m_strFirstName, m_strSex, m_strAge, m_strDoctor, QString(),
         m_strSurgeryDate, m_strDateofBirth,
     };
-    const QString folder = dataFolder();
+    const QString folder = CHalvexApp::CurrentDataFolder();
     const QString path = zpdf::reportFilePath(folder, m_strID, QStringLiteral("_Label.pdf"));
     CPdfReport(folder).WriteLabel(path, values);
     return path;

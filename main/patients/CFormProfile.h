@@ -95,7 +95,6 @@ private:
     };
     static const FieldBinding Fields[];
 
-    QString dataFolder() const;
     zshared::ReportRequestBlock *reportBlock() const;
     // The office's free text for the profile sheet; false (after the
     // message) when it cannot be read.

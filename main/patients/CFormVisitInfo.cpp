@@ -63,7 +63,6 @@ static const DialogResource Visit156{
 
 namespace {
 
-const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
 const QString VisitTable = QStringLiteral("VisitInformation");
 const QString DateMask = QStringLiteral("MM/DD/YYYY");
 const QString CancelationList = QStringLiteral("yes\tno\t ");
@@ -99,12 +98,6 @@ bool isDiagnosisRow(int row)
 bool isProcedureRow(int row)
 {
     return row >= CFormVisitInfo::RowProcedure1 && row <= CFormVisitInfo::RowProcedure5;
-}
-
-QString dataFolder()
-{
-    CHalvexApp *app = CHalvexApp::instance();
-    return app ? app->dataFolder() : QString();
 }
 
 // A cell's value as it is written: its text, or no value for an empty cell.
@@ -385,7 +378,7 @@ void CFormVisitInfo::ReadVisitRecords()
     CDlgProgress progress;
     progress.Open(QStringLiteral("Reading Patient database"));
     try {
-        zdb::Database db = zdb::Database::open(dataFolder(), MainDatabase);
+        zdb::Database db = CHalvexApp::OpenMainDatabase();
         zdb::Recordset rows = db.findRows(VisitTable, QStringLiteral("ID"), m_strPatientId);
         m_pVisitList->removeAllRows();
         m_nRecordCount = 0;
@@ -424,7 +417,7 @@ void CFormVisitInfo::SaveVisitRecord(bool newRecord)
             values << storedValue(m_pStatusGrid->value(r, 0));
         values << m_strNotes;
 
-        zdb::Database db = zdb::Database::open(dataFolder(), MainDatabase);
+        zdb::Database db = CHalvexApp::OpenMainDatabase();
         if (newRecord) {
             // The number and the row are stored together: a save that fails
             // uses up no number, and two workstations never get the same one.
@@ -472,7 +465,7 @@ void CFormVisitInfo::DeleteVisitRecord()
         // A new record has neither a row nor a place in the visit list: the
         // number held is that of the record shown before it.
         if (!m_bNewRecord) {
-            zdb::Database db = zdb::Database::open(dataFolder(), MainDatabase);
+            zdb::Database db = CHalvexApp::OpenMainDatabase();
             zdb::Recordset rows = db.findRows(VisitTable, QStringLiteral("Number"), m_strVisitNumber);
             for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
                 if (rows.text(QStringLiteral("ID")) == m_strPatientId
@@ -517,7 +510,7 @@ void CFormVisitInfo::LoadLookupLists()
         list->clear();
     const QString routine = QStringLiteral("Error in reading status database (visitinfo)-status ");
     try {
-        zdb::Database db = zdb::Database::open(dataFolder(), MainDatabase);
+        zdb::Database db = CHalvexApp::OpenMainDatabase();
         const QString description = QStringLiteral("Description");
         m_statuses = LookupList::readValues(db, QStringLiteral("Status"), description);
         m_offices = LookupList::readValues(db, QStringLiteral("Office"), QStringLiteral("Types"));
@@ -608,7 +601,7 @@ void CFormVisitInfo::SaveDataBaseInfo_Setup()
         {m_pRecordGrid, RowReason, &m_reasons, QStringLiteral("ConsultationReason"), description},
     };
     try {
-        zdb::Database db = zdb::Database::open(dataFolder(), MainDatabase);
+        zdb::Database db = CHalvexApp::OpenMainDatabase();
         for (const Addition &a : additions) {
             const QString value = a.grid->value(a.row, 0).toString();
             // Whole values: a text that is only part of an entry is new.

@@ -69,7 +69,6 @@ static const ButtonEvent ButtonEvents[] = {
 
 namespace {
 
-const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
 const QString VisitHistory = QStringLiteral("VisitHistory");
 const QString NoNewInformation = QStringLiteral(
     "No new information to save.\nTo add more records, make changes to the\ncurrent visit section, then try again.");
@@ -109,17 +108,6 @@ constexpr GridColumnResource GridColumnResources[] = {
     {"Reason for visit", 200, 120},
     {"Click to read/modify", 80, 10},
 };
-
-QString dataFolder()
-{
-    CHalvexApp *app = CHostedForm::GetApp();
-    return app ? app->dataFolder() : QString();
-}
-
-zdb::Database openMainDatabase()
-{
-    return zdb::Database::open(dataFolder(), MainDatabase);
-}
 
 // Notes are kept with their lines separated by CR LF, the table's form that
 // the other programs read; the edit controls show plain line breaks.
@@ -281,7 +269,7 @@ void CFormVisitInfoModule::LoadLookupLists()
         }
     };
     try {
-        zdb::Database db = openMainDatabase();
+        zdb::Database db = CHalvexApp::OpenMainDatabase();
         fill(m_pOffice, db.openTable(QStringLiteral("Office")), QStringLiteral("Types"));
         fill(m_pReason, db.openTable(QStringLiteral("ConsultationReason"), QStringLiteral("Description")),
              QStringLiteral("Description"));
@@ -305,7 +293,7 @@ void CFormVisitInfoModule::LoadVisitHistory()
     m_changedRows.clear();
     m_nSelectedRow = -1;
     try {
-        zdb::Database db = openMainDatabase();
+        zdb::Database db = CHalvexApp::OpenMainDatabase();
         zdb::Recordset rows = db.openTable(VisitHistory);
         const int total = rows.count();
         QList<QVariantList> patientRows;
@@ -357,7 +345,7 @@ void CFormVisitInfoModule::OnClickSave()
     try {
         // The changed notes and the new visit with its number go in
         // together or not at all.
-        zdb::Database db = openMainDatabase();
+        zdb::Database db = CHalvexApp::OpenMainDatabase();
         zdb::Transaction transaction(db);
         if (m_bRewriteRows)
             RewriteChangedRows(db);
@@ -443,7 +431,7 @@ void CFormVisitInfoModule::DeleteVisit(int row)
 {
     const QString number = m_pGrid->text(row, ColNumber);
     try {
-        zdb::Database db = openMainDatabase();
+        zdb::Database db = CHalvexApp::OpenMainDatabase();
         zdb::Recordset rows = db.openTable(VisitHistory);
         if (!m_strPatientId.isEmpty() && !number.isEmpty()) {
             for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
@@ -554,7 +542,7 @@ QString CFormVisitInfoModule::WriteVisitPdf()
     QString mi;
     QString firstName;
     try {
-        zdb::Database db = openMainDatabase();
+        zdb::Database db = CHalvexApp::OpenMainDatabase();
         zdb::Recordset patient = db.findRows(QStringLiteral("PatientInformation"), QStringLiteral("ID"),
                                              m_strPatientId);
         if (!patient.isEOF()) {
@@ -570,8 +558,8 @@ QString CFormVisitInfoModule::WriteVisitPdf()
     const QStringList visit{m_strPatientId,   QString(),  m_pDate->text(), m_pDoctor->text(), m_pVisitType->text(),
                             m_strReason,      m_strNotes, lastName,        mi,                firstName};
     // One file per patient, replaced by each print.
-    const QString path = zpdf::reportFilePath(dataFolder(), m_strPatientId, QStringLiteral("_Visit.pdf"));
-    CPdfReport report(dataFolder());
+    const QString path = zpdf::reportFilePath(CHalvexApp::CurrentDataFolder(), m_strPatientId, QStringLiteral("_Visit.pdf"));
+    CPdfReport report(CHalvexApp::CurrentDataFolder());
     report.WriteProgressNotes(path, visit);
     return path;
 }

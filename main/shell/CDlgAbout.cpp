@@ -38,8 +38,7 @@ CDlgAbout::~CDlgAbout() = default;
 
 bool CDlgAbout::OnInitDialog()
 {
-    CHalvexApp *app = CHalvexApp::instance();
-    const QString address = zset::InstallSettings(app ? app->dataFolder() : QString()).productWebSite();
+    const QString address = zset::InstallSettings(CHalvexApp::CurrentDataFolder()).productWebSite();
     m_link.Attach(LinkId, this);
     m_link.SetHyperlink(true);
     m_link.SetText(address).SetFontSize(24).SetTextColor(QColor(0, 0, 255)).SetUnderline(true)

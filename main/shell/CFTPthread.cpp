@@ -1,5 +1,7 @@
 #include "main/shell/CFTPthread.h"
 
+#include "main/shell/CHalvexApp.h"
+
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
 #include "platform/db/Recordset.h"
@@ -13,8 +15,6 @@
 #include <QHash>
 
 namespace {
-
-const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
 
 enum Result { Connected, Uploaded, Failed };
 
@@ -90,7 +90,7 @@ void refill(const QString &dataFolder, const QString &copyName, const QString &t
     zdb::Database copy = zdb::Database::open(dataFolder, copyName);
     zdb::Transaction tx(copy);
     copy.exec(QStringLiteral("DELETE FROM %1").arg(zdb::Database::quote(table)));
-    zdb::Database orvo = zdb::Database::open(dataFolder, MainDatabase);
+    zdb::Database orvo = zdb::Database::open(dataFolder, QLatin1String(CHalvexApp::MainDatabaseFile));
     fill(copy, orvo);
     tx.commit();
 }

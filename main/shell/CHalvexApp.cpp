@@ -32,7 +32,6 @@
 
 namespace {
 
-const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
 const QString StatisticsTemplate = QStringLiteral("FTPdata_DataBase.mdb");
 
 CHalvexApp *g_app = nullptr;
@@ -59,6 +58,16 @@ CHalvexApp::~CHalvexApp()
 CHalvexApp *CHalvexApp::instance()
 {
     return g_app;
+}
+
+QString CHalvexApp::CurrentDataFolder()
+{
+    return g_app ? g_app->dataFolder() : QDir::currentPath();
+}
+
+zdb::Database CHalvexApp::OpenMainDatabase()
+{
+    return zdb::Database::open(CurrentDataFolder(), QLatin1String(MainDatabaseFile));
 }
 
 zshared::ReportRequestBlock *CHalvexApp::block() const
@@ -191,7 +200,7 @@ bool CHalvexApp::LogIn()
 QString CHalvexApp::CheckLogin(const QString &userName, const QString &password)
 {
     try {
-        zdb::Database db = zdb::Database::open(m_strDataFolder, MainDatabase);
+        zdb::Database db = zdb::Database::open(m_strDataFolder, QLatin1String(MainDatabaseFile));
         zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
         const auto column = [&config](const char *name) { return config.text(QLatin1String(name)); };
 
@@ -218,7 +227,7 @@ QString CHalvexApp::CheckLogin(const QString &userName, const QString &password)
 void CHalvexApp::IncrementUsageCount()
 {
     try {
-        zdb::Database db = zdb::Database::open(m_strDataFolder, MainDatabase);
+        zdb::Database db = zdb::Database::open(m_strDataFolder, QLatin1String(MainDatabaseFile));
         zdb::Transaction transaction(db);
         zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
         const QString count = config.text(QStringLiteral("Usage Count"));

@@ -11,6 +11,9 @@ class CHalvexDoc;
 class CHalvexView;
 class CMainFrame;
 
+namespace zdb {
+class Database;
+}
 namespace zos {
 class SingleInstance;
 }
@@ -95,6 +98,15 @@ public:
 
     QString dataFolder() const { return m_strDataFolder; }
     void SetDataFolder(const QString &folder) { m_strDataFolder = folder; }
+
+    // The database of the patients, visits and office lists, in the data folder.
+    static constexpr const char *MainDatabaseFile = "ORVO_DataBase.mdb";
+    // The data folder of the program's application object, for the screens
+    // and services that read and write there; before there is one, the
+    // current folder (where the start-up puts the process).
+    static QString CurrentDataFolder();
+    // Opens MainDatabaseFile of that folder. Throws zdb::DbError.
+    static zdb::Database OpenMainDatabase();
     // The console's block (nullptr until the start-up joined it).
     zshared::ReportRequestBlock *block() const;
     QString statisticsCopyName() const { return m_strStatisticsCopy; }

@@ -11,18 +11,6 @@
 #include "shared/SendMail.h"
 #include "shared/suite/ConfigurationCounter.h"
 
-namespace {
-
-const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
-
-QString dataFolder()
-{
-    CHalvexApp *app = CHalvexApp::instance();
-    return app ? app->dataFolder() : QString();
-}
-
-} // namespace
-
 CHalvexDoc::CHalvexDoc() = default;
 CHalvexDoc::~CHalvexDoc() = default;
 
@@ -30,7 +18,7 @@ long CHalvexDoc::ReadCounter(const char *column)
 {
     long result = -1;
     try {
-        zdb::Database db = zdb::Database::open(dataFolder(), MainDatabase);
+        zdb::Database db = CHalvexApp::OpenMainDatabase();
         zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
         if (!config.isEOF())
             result = long(config.value(QLatin1String(column)).toLongLong());
@@ -47,7 +35,7 @@ long CHalvexDoc::ReadCounter(const char *column)
 void CHalvexDoc::WriteCounter(const char *column, long value)
 {
     try {
-        zdb::Database db = zdb::Database::open(dataFolder(), MainDatabase);
+        zdb::Database db = CHalvexApp::OpenMainDatabase();
         zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
         if (config.isEOF())
             return;
@@ -89,7 +77,7 @@ int CHalvexDoc::SendMail(const QStringList *recipients, const QString &subject, 
                          const QString &senderAddress, const QString &senderName)
 {
     CHalvexApp *app = CHalvexApp::instance();
-    return zshared::SendMail(dataFolder(), recipients ? *recipients : QStringList(), subject, body, senderAddress,
+    return zshared::SendMail(CHalvexApp::CurrentDataFolder(), recipients ? *recipients : QStringList(), subject, body, senderAddress,
                              senderName, {}, app ? app->mainWindow() : nullptr);
 }
 

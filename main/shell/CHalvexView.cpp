@@ -60,7 +60,6 @@ using zui::ControlKind;
 
 namespace {
 
-const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
 const QString SelectPatientFirst = QStringLiteral("Please select a patient first");
 
 // Template 101. Only the three patient selectors are used; the rest stays hidden.
@@ -184,12 +183,6 @@ QPixmap backgroundPicture()
     return QPixmap::fromImage(image);
 }
 
-QString dataFolder()
-{
-    CHalvexApp *app = CHalvexApp::instance();
-    return app ? app->dataFolder() : QDir::currentPath();
-}
-
 // The first row whose cell is exactly text; -1 when none.
 int findExact(const CMultiColumnCombo *combo, int column, const QString &text)
 {
@@ -213,7 +206,7 @@ CHalvexView::CHalvexView(CHalvexDoc *document, QWidget *parent)
     , m_background(backgroundPicture())
 {
     // The header is an installation file of the data folder.
-    if (!zshared::LoadBitmapFile(QDir(dataFolder()).filePath(QStringLiteral("zenta_bkg.bmp")), &m_header))
+    if (!zshared::LoadBitmapFile(QDir(CHalvexApp::CurrentDataFolder()).filePath(QStringLiteral("zenta_bkg.bmp")), &m_header))
         m_header = QPixmap();
 }
 
@@ -243,7 +236,7 @@ void CHalvexView::OnInitialUpdate()
         OnCategory(ID_PATIENT);
         QStringList names;
         bool found = false;
-        if (FindProfileFiles(dataFolder(), &names, &found))
+        if (FindProfileFiles(CHalvexApp::CurrentDataFolder(), &names, &found))
             SetTimer(ID_TIMER_PROFILE_FILES, 1);
         app->WriteNetworkFlag(QStringLiteral("0"));
         ReadFtpConfig();
@@ -323,7 +316,7 @@ void CHalvexView::CreateButtons()
 void CHalvexView::ReadEmployees()
 {
     try {
-        zdb::Database db = zdb::Database::open(dataFolder(), MainDatabase);
+        zdb::Database db = CHalvexApp::OpenMainDatabase();
         zdb::Recordset rows = db.openTable(QStringLiteral("Employees"));
         EmployeeList.RemoveAll();
         for (rows.moveFirst(); !rows.isEOF(); rows.moveNext())
@@ -343,7 +336,7 @@ void CHalvexView::RemoveDuplicateDescriptions()
     // Of several rows with the same description the first stays; a row
     // without one (empty text) goes; NULL ones are left alone.
     try {
-        zdb::Database db = zdb::Database::open(dataFolder(), MainDatabase);
+        zdb::Database db = CHalvexApp::OpenMainDatabase();
         for (const QString &table : {QStringLiteral("Procedures"), QStringLiteral("ConsultationReason")}) {
             zdb::Recordset rows = db.openTable(table, QStringLiteral("Description"));
             QSet<QString> seen;
@@ -366,7 +359,7 @@ void CHalvexView::RemoveDuplicateDescriptions()
 
 void CHalvexView::ReadFtpConfig()
 {
-    m_ftp = zshared::FtpSettings::ReadFtpConfig(dataFolder());
+    m_ftp = zshared::FtpSettings::ReadFtpConfig(CHalvexApp::CurrentDataFolder());
 }
 
 void CHalvexView::StartUpload()
@@ -375,7 +368,7 @@ void CHalvexView::StartUpload()
         return;
     CHalvexApp *app = CHalvexApp::instance();
     const QString copyName = app ? app->statisticsCopyName() : QString();
-    m_pThread = new CFTPthread(dataFolder(), m_ftp.HostName, m_ftp.UserName, m_ftp.PassWord, m_ftp.Directory,
+    m_pThread = new CFTPthread(CHalvexApp::CurrentDataFolder(), m_ftp.HostName, m_ftp.UserName, m_ftp.PassWord, m_ftp.Directory,
                                copyName, m_ftp.Home, this);
     connect(m_pThread, &CFTPthread::connected, this, [this] { m_ftpProgress = 1; });
     connect(m_pThread, &CFTPthread::uploaded, this, [this] { uploadDue = 0; });
@@ -601,7 +594,7 @@ void CHalvexView::ShowProfile()
     // The office's letter templates, to open with the names file in the
     // word processor.
     QFileDialog dialog(this, QStringLiteral("Open Zenta document template"),
-                       QDir(dataFolder()).filePath(QStringLiteral("ZentaDocuments")),
+                       QDir(CHalvexApp::CurrentDataFolder()).filePath(QStringLiteral("ZentaDocuments")),
                        QStringLiteral("Zenta_Documents (*)"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("doc"));
@@ -781,7 +774,7 @@ void CHalvexView::OnSubButton(int index)
                 ShowChargesCompany();
             else if (index == 3)
                 ShowHCFA();
-            else if (index == 4 && !zos::shellOpen(zset::InstallSettings(dataFolder()).electronicClaimsPage()))
+            else if (index == 4 && !zos::shellOpen(zset::InstallSettings(CHalvexApp::CurrentDataFolder()).electronicClaimsPage()))
                 zui::messageBox(QStringLiteral("Electronic Claims site could not be found"));
             break;
         case ID_GROUPMAIL: {
@@ -821,7 +814,7 @@ void CHalvexView::OnWeb()
     DisableSubButtons();
     m_buttons.value(ID_WEB)->SetCheck(1, true);
     BlankSubButtons();
-    zos::shellOpen(zset::InstallSettings(dataFolder()).productWebSite());
+    zos::shellOpen(zset::InstallSettings(CHalvexApp::CurrentDataFolder()).productWebSite());
 }
 
 void CHalvexView::OnHelp()
@@ -830,7 +823,7 @@ void CHalvexView::OnHelp()
     DisableSubButtons();
     m_buttons.value(ID_HELP)->SetCheck(1, true);
     BlankSubButtons();
-    CHalvexApp::OpenHelpPage(zset::InstallSettings(dataFolder()).onlineHelpPage());
+    CHalvexApp::OpenHelpPage(zset::InstallSettings(CHalvexApp::CurrentDataFolder()).onlineHelpPage());
 }
 
 void CHalvexView::SaveLogin()
@@ -851,7 +844,7 @@ void CHalvexView::SaveLogin()
             zui::messageBox(QStringLiteral("Need a proper Administrator user name and password to access."));
         }
 
-        zdb::Database db = zdb::Database::open(dataFolder(), MainDatabase);
+        zdb::Database db = CHalvexApp::OpenMainDatabase();
         zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
         if (config.isEOF())
             throw zdb::DbError(zdb::DbError::Unspecified, QStringLiteral("The Configuration table has no row."));
@@ -935,7 +928,7 @@ void CHalvexView::FillPatientList(const QString &selectId)
     selectorsReady = 1;
 
     try {
-        zdb::Database db = zdb::Database::open(dataFolder(), MainDatabase);
+        zdb::Database db = CHalvexApp::OpenMainDatabase();
         // The five columns the selectors show, in last-name order (letter
         // case ignored, as an office reads a list of names).
         zdb::Recordset rows = db.query(QStringLiteral(
@@ -1117,7 +1110,7 @@ void CHalvexView::OnTimer(int timer)
         } else if (timer == ID_TIMER_PROFILE_FILES) {
             QStringList names;
             bool found = false;
-            FindProfileFiles(dataFolder(), &names, &found);
+            FindProfileFiles(CHalvexApp::CurrentDataFolder(), &names, &found);
             for (const QString &name : std::as_const(names))
                 ReadRemoteFile(name);
             profileCountdown = 4;
@@ -1128,7 +1121,7 @@ void CHalvexView::OnTimer(int timer)
         // next scan 5 seconds closer.
         QStringList names;
         bool found = false;
-        if (FindProfileFiles(dataFolder(), &names, &found)) {
+        if (FindProfileFiles(CHalvexApp::CurrentDataFolder(), &names, &found)) {
             profileCountdown = qMax(0, profileCountdown - 1);
             SetTimer(ID_TIMER_PROFILE_FILES, profileCountdown * 5000);
         }
@@ -1143,7 +1136,7 @@ void CHalvexView::OnTimer(int timer)
 
 int CHalvexView::ReadRemoteFile(const QString &fileName)
 {
-    const QString path = QDir(dataFolder()).filePath(fileName);
+    const QString path = QDir(CHalvexApp::CurrentDataFolder()).filePath(fileName);
     const std::optional<zshared::ProfileFile> record = ProfileImport::readDroppedFile(path, this);
     if (!record)
         return 0;
@@ -1173,7 +1166,7 @@ bool CHalvexView::AddRemoteRecord(const zshared::ProfileFile &record, bool showN
         return false;
     }
 
-    const QString patientId = RemoteRecordStore::add(dataFolder(), dialog.m_record, dialog.m_strNote, this);
+    const QString patientId = RemoteRecordStore::add(CHalvexApp::CurrentDataFolder(), dialog.m_record, dialog.m_strNote, this);
     if (patientId.isEmpty())
         return false;
 

@@ -49,9 +49,8 @@ void CMainFrame::OnUpdateFrameTitle(bool)
 {
     // The raw setting: a value that names neither kind of practice leaves the
     // application's title.
-    const QString folder = app() ? app()->dataFolder() : QString();
     const int officeType =
-        zset::InstallSettings(folder).value(QLatin1String(zset::InstallSettings::KeyOfficeType), 1).toInt();
+        zset::InstallSettings(CHalvexApp::CurrentDataFolder()).value(QLatin1String(zset::InstallSettings::KeyOfficeType), 1).toInt();
     if (officeType == 1)
         setWindowTitle(QStringLiteral("Zenta (Surgical Medical Office)"));
     else if (officeType == 2)

@@ -1,5 +1,7 @@
 #include "main/shell/RemoteRecordStore.h"
 
+#include "main/shell/CHalvexApp.h"
+
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageBox.h"
@@ -121,7 +123,7 @@ QString RemoteRecordStore::add(const QString &dataFolder, const ProfileFile &rec
                                const QString &note, QWidget *parent, const QDate &entryDate)
 {
     try {
-        zdb::Database db = zdb::Database::open(dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
+        zdb::Database db = zdb::Database::open(dataFolder, QLatin1String(CHalvexApp::MainDatabaseFile));
         if (checkDuplicates(db, record, parent) == Check::Refused)
             return {};
 
