@@ -2,6 +2,7 @@
 
 #include "main/shell/CEmployeeList.h"
 
+#include "platform/text/PlainText.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PvComboBox.h"
@@ -24,13 +25,6 @@ static const zui::DialogResource SurgeryDate161{
 
 namespace {
 const QString DoctorListError = QStringLiteral("error in setting up doctor list");
-
-QString withoutTrailingBlanks(QString text)
-{
-    while (text.endsWith(QLatin1Char(' ')))
-        text.chop(1);
-    return text;
-}
 } // namespace
 
 CDlgSurgeryDate::CDlgSurgeryDate(QWidget *parent)
@@ -57,7 +51,7 @@ bool CDlgSurgeryDate::OnInitDialog()
             const QString title = m_pEmployeeList->GetCellText(i, CEmployeeList::Title).toLower();
             if (title != QLatin1String("doctor") && title != QLatin1String("surgeon"))
                 continue;
-            doctors->addItem(withoutTrailingBlanks(m_pEmployeeList->GetCellText(i, CEmployeeList::LastName)
+            doctors->addItem(ztext::withoutTrailingBlanks(m_pEmployeeList->GetCellText(i, CEmployeeList::LastName)
                                                    + QStringLiteral(", ")
                                                    + m_pEmployeeList->GetCellText(i, CEmployeeList::FirstName)
                                                    + QLatin1Char(' ')
@@ -67,7 +61,7 @@ bool CDlgSurgeryDate::OnInitDialog()
         zui::messageBox(DoctorListError);
         zui::messageBox(QStringLiteral("Unhandle exceptions"));
     }
-    m_strDoctor = withoutTrailingBlanks(m_strDoctor);
+    m_strDoctor = ztext::withoutTrailingBlanks(m_strDoctor);
     const int found = m_strDoctor.isEmpty() ? -1 : doctors->findItem(m_strDoctor);
     doctors->setCurrentIndex(found);
     if (found >= 0)

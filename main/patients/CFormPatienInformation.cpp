@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
 #include "platform/db/Recordset.h"
+#include "platform/text/PlainText.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/MaskEdit.h"
@@ -227,13 +228,6 @@ void setControlText(QWidget *w, const QString &text)
         plain->setPlainText(text);
     else if (auto *edit = qobject_cast<QLineEdit *>(w))
         edit->setText(text);
-}
-
-QString trimmedRight(QString text)
-{
-    while (text.endsWith(QLatin1Char(' ')))
-        text.chop(1);
-    return text;
 }
 
 // The entry whose text, upper-cased, is the value upper-cased; -1 for none.
@@ -596,7 +590,7 @@ void CFormPatienInformation::SetupID(const QString &patientId)
                 if (c != ColCountry)
                     m_values[c] = row.text(columnNames().at(c));
             m_values[ColState] = m_values.at(ColState).toUpper();
-            m_values[ColDoctor] = trimmedRight(m_values.at(ColDoctor));
+            m_values[ColDoctor] = ztext::withoutTrailingBlanks(m_values.at(ColDoctor));
         }
     } catch (const zdb::DbError &e) {
         zui::messageBox(zdb::ComErrorText(e));

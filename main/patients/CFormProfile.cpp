@@ -11,6 +11,7 @@
 #include "platform/os/ProgramLaunch.h"
 #include "platform/settings/InstallSettings.h"
 #include "platform/text/AnsiText.h"
+#include "platform/text/PlainText.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/dialogs/CDlgProgress.h"
@@ -146,13 +147,6 @@ constexpr int PrimaryElements = 30;
 constexpr int SecondaryElements = 60;
 constexpr int DateElement = 90;
 
-QString withoutTrailingBlanks(QString text)
-{
-    while (text.endsWith(QLatin1Char(' ')))
-        text.chop(1);
-    return text;
-}
-
 QString blankWhenEmpty(const QString &text)
 {
     return text.isEmpty() ? QStringLiteral(" ") : text;
@@ -199,7 +193,7 @@ void CFormProfile::SetupID(const QString &patientId)
             if (!row.isEOF()) {
                 for (const FieldBinding &binding : Fields)
                     this->*binding.field = row.text(QLatin1String(binding.column));
-                m_strDoctor = withoutTrailingBlanks(m_strDoctor);
+                m_strDoctor = ztext::withoutTrailingBlanks(m_strDoctor);
             }
         } catch (const zdb::DbError &e) {
             zui::messageBox(zdb::ComErrorText(e));

@@ -10,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
 #include "platform/db/Recordset.h"
+#include "platform/text/PlainText.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/MessageBox.h"
@@ -605,10 +606,10 @@ void CFormVisitInfo::SaveDataBaseInfo_Setup()
         for (const Addition &a : additions) {
             const QString value = a.grid->value(a.row, 0).toString();
             // Whole values: a text that is only part of an entry is new.
-            if (LookupList::withoutTrailingBlanks(value).isEmpty() || a.list->contains(value))
+            if (ztext::withoutTrailingBlanks(value).isEmpty() || a.list->contains(value))
                 continue;
             db.addRow(a.table, {a.column}, {value});
-            a.list->append(LookupList::withoutTrailingBlanks(value));
+            a.list->append(ztext::withoutTrailingBlanks(value));
             a.grid->setCellList(a.row, 0, a.list->listText());
         }
     } catch (const std::exception &e) {

@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/os/ProgramLaunch.h"
+#include "platform/text/PlainText.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogBuilder.h"
@@ -111,27 +112,14 @@ constexpr GridColumnResource GridColumnResources[] = {
 
 // Notes are kept with their lines separated by CR LF, the table's form that
 // the other programs read; the edit controls show plain line breaks.
-QString storedNote(QString note)
+QString storedNote(const QString &note)
 {
-    note.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    note.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    note.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-    return note;
+    return ztext::withLineFeeds(note).replace(QLatin1String("\n"), QLatin1String("\r\n"));
 }
 
-QString shownNote(QString note)
+QString shownNote(const QString &note)
 {
-    note.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    note.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return note;
-}
-
-QString withoutTrailingBlanks(const QString &text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace())
-        --end;
-    return text.left(end);
+    return ztext::withLineFeeds(note);
 }
 
 } // namespace
@@ -672,7 +660,7 @@ void CFormVisitInfoModule::ExchangeNotes(bool save)
 
 QString CFormVisitInfoModule::ListText(const PvComboBox *list)
 {
-    return withoutTrailingBlanks(list->text());
+    return ztext::withoutTrailingBlanks(list->text());
 }
 
 void CFormVisitInfoModule::SelectQuietly(PvComboBox *list, int index)

@@ -2,18 +2,11 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/text/PlainText.h"
 
 LookupList::LookupList(const QStringList &entries)
     : m_items(entries)
 {
-}
-
-QString LookupList::withoutTrailingBlanks(const QString &text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.left(end);
 }
 
 LookupList LookupList::readValues(zdb::Database &db, const QString &table, const QString &column,
@@ -24,15 +17,15 @@ LookupList LookupList::readValues(zdb::Database &db, const QString &table, const
     for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
         const QString value = rows.text(column);
         if (!value.isEmpty())
-            list.append(withoutTrailingBlanks(value));
+            list.append(ztext::withoutTrailingBlanks(value));
     }
     return list;
 }
 
 QString LookupList::codeEntry(const QString &code, const QString &description)
 {
-    const QString c = withoutTrailingBlanks(code);
-    const QString d = withoutTrailingBlanks(description);
+    const QString c = ztext::withoutTrailingBlanks(code);
+    const QString d = ztext::withoutTrailingBlanks(description);
     if (!c.isEmpty() && !d.isEmpty())
         return c + QStringLiteral(" --  ") + d;
     return c + d;
@@ -60,7 +53,7 @@ QString LookupList::listText() const
 
 bool LookupList::contains(const QString &value) const
 {
-    return m_items.contains(withoutTrailingBlanks(value));
+    return m_items.contains(ztext::withoutTrailingBlanks(value));
 }
 
 QString LookupList::match(const QString &text) const

@@ -44,8 +44,6 @@ public:
     // The entry that reads as text in letters of any case; empty when none.
     QString match(const QString &text) const;
 
-    static QString withoutTrailingBlanks(const QString &text);
-
 private:
     QStringList m_items;
 };

@@ -1,6 +1,7 @@
 #include "main/shell/CEmployeeList.h"
 
 #include "platform/db/Recordset.h"
+#include "platform/text/PlainText.h"
 
 const QStringList &CEmployeeList::columnNames()
 {
@@ -29,10 +30,8 @@ QStringList CEmployeeList::NamesWithTitle(const QString &title) const
     for (const QStringList &row : m_rows) {
         if (row.at(Title).toLower() != title)
             continue;
-        QString name = row.at(LastName) + QStringLiteral(", ") + row.at(FirstName) + QLatin1Char(' ') + row.at(MI);
-        while (name.endsWith(QLatin1Char(' ')))
-            name.chop(1);
-        names << name;
+        names << ztext::withoutTrailingBlanks(row.at(LastName) + QStringLiteral(", ") + row.at(FirstName)
+                                              + QLatin1Char(' ') + row.at(MI));
     }
     return names;
 }

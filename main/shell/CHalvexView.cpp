@@ -29,6 +29,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/os/ProgramLaunch.h"
 #include "platform/security/Password.h"
+#include "platform/text/PlainText.h"
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/MessageBox.h"
@@ -946,8 +947,7 @@ void CHalvexView::FillPatientList(const QString &selectId)
                 QString name = last + QStringLiteral(", ") + first;
                 if (!mi.isEmpty())
                     name += QLatin1Char(' ') + mi;
-                while (name.endsWith(QLatin1Char(' ')))
-                    name.chop(1);
+                name = ztext::withoutTrailingBlanks(name);
                 m_pByName->AddRow(QStringList{name, id, ssn});
                 m_pBySsn->AddRow(QStringList{ssn, id});
                 m_pById->AddRow(QStringList{id});

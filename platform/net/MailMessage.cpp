@@ -1,5 +1,7 @@
 #include "platform/net/MailMessage.h"
 
+#include "platform/text/PlainText.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -87,14 +89,6 @@ QByteArray base64Lines(const QByteArray &data)
     out.reserve(encoded.size() + encoded.size() / 76 + 1);
     for (qsizetype i = 0; i < encoded.size(); i += 76)
         out += encoded.mid(i, 76) + '\n';
-    return out;
-}
-
-QString normalisedLineEnds(const QString &text)
-{
-    QString out = text;
-    out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return out;
 }
 
@@ -244,7 +238,7 @@ MailMessage::Problem MailMessage::compose(QByteArray *out, const QDateTime &date
          + messageIdDomain() + ">\n";
     m += "MIME-Version: 1.0\n";
 
-    const QByteArray text = quotedPrintable(normalisedLineEnds(body).toUtf8());
+    const QByteArray text = quotedPrintable(ztext::withLineFeeds(body).toUtf8());
     const QByteArray textHeaders = "Content-Type: text/plain; charset=UTF-8\n"
                                    "Content-Transfer-Encoding: quoted-printable\n";
     if (attachmentPath.isEmpty()) {

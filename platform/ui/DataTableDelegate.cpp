@@ -1,5 +1,6 @@
 #include "platform/ui/DataTableDelegate.h"
 
+#include "platform/text/PlainText.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DataTableView.h"
 #include "platform/ui/DisplayFormat.h"
@@ -144,9 +145,7 @@ void DataTableDelegate::setEditorData(QWidget *editor, const QModelIndex &index)
         combo->setEditText(text);
         combo->lineEdit()->selectAll();
     } else if (auto *plain = qobject_cast<QPlainTextEdit *>(editor)) {
-        QString t = text;
-        t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        plain->setPlainText(t);
+        plain->setPlainText(ztext::withLineFeeds(text));
         plain->selectAll();
         text = plain->toPlainText();
     } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {

@@ -1,5 +1,6 @@
 #include "platform/ui/DataTableModel.h"
 
+#include "platform/text/PlainText.h"
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/EditMask.h"
 
@@ -523,11 +524,9 @@ QVariant DataTableModel::data(const QModelIndex &index, int role) const
         return QVariant();
     switch (role) {
     case Qt::DisplayRole: {
-        QString t = text(r, c);
         // Texts joined with carriage returns show as lines.
-        if (t.contains(QLatin1Char('\r')))
-            t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        return t;
+        const QString t = text(r, c);
+        return t.contains(QLatin1Char('\r')) ? ztext::withLineFeeds(t) : t;
     }
     case Qt::EditRole:
         return m_rows[size_t(r)].cells[size_t(c)].value;

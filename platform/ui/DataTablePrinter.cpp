@@ -1,5 +1,6 @@
 #include "platform/ui/DataTablePrinter.h"
 
+#include "platform/text/PlainText.h"
 #include "platform/ui/DataTableModel.h"
 
 #include <QPainter>
@@ -157,8 +158,7 @@ bool DataTablePrinter::print(QPrinter *printer, const QString &heading, const QS
                 p.setPen(gridPen);
                 p.drawRect(cell);
             }
-            QString text = m->text(r, pc.column);
-            text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            const QString text = ztext::withLineFeeds(m->text(r, pc.column));
             if (!text.isEmpty()) {
                 p.setFont(m->font(r, pc.column, base));
                 const QColor fore = m->textColor(r, pc.column);

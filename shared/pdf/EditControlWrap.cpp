@@ -1,5 +1,7 @@
 #include "shared/pdf/EditControlWrap.h"
 
+#include "platform/text/PlainText.h"
+
 #include <QFontMetrics>
 
 namespace zpdf {
@@ -93,9 +95,7 @@ QStringList wrapLikeEditControl(const QString &text, const QFont &font, int widt
     QStringList lines;
     if (text.isEmpty())
         return lines;
-    QString plain = text;
-    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QString plain = ztext::withLineFeeds(text);
     const Measure measure(font);
     for (const QString &paragraph : plain.split(QLatin1Char('\n'))) {
         if (paragraph.isEmpty())
