@@ -47,16 +47,10 @@ bool CDlgSurgeryDate::OnInitDialog()
     doctors->clear();
     try {
         // Doctors and surgeons, as the staff list orders them.
-        for (int i = 0; m_pEmployeeList && i < m_pEmployeeList->GetRowCount(); ++i) {
-            const QString title = m_pEmployeeList->GetCellText(i, CEmployeeList::Title).toLower();
-            if (title != QLatin1String("doctor") && title != QLatin1String("surgeon"))
-                continue;
-            doctors->addItem(ztext::withoutTrailingBlanks(m_pEmployeeList->GetCellText(i, CEmployeeList::LastName)
-                                                   + QStringLiteral(", ")
-                                                   + m_pEmployeeList->GetCellText(i, CEmployeeList::FirstName)
-                                                   + QLatin1Char(' ')
-                                                   + m_pEmployeeList->GetCellText(i, CEmployeeList::MI)));
-        }
+        if (m_pEmployeeList)
+            for (const QString &name :
+                 m_pEmployeeList->NamesWithTitle({QStringLiteral("doctor"), QStringLiteral("surgeon")}))
+                doctors->addItem(name);
     } catch (const std::exception &) {
         zui::messageBox(DoctorListError);
         zui::messageBox(QStringLiteral("Unhandle exceptions"));

@@ -24,11 +24,11 @@ QString CEmployeeList::GetCellText(int row, int column) const
     return m_rows.at(row).at(column);
 }
 
-QStringList CEmployeeList::NamesWithTitle(const QString &title) const
+QStringList CEmployeeList::NamesWithTitle(const QStringList &titles) const
 {
     QStringList names;
     for (const QStringList &row : m_rows) {
-        if (row.at(Title).toLower() != title)
+        if (!titles.contains(row.at(Title).toLower()))
             continue;
         names << ztext::withoutTrailingBlanks(row.at(LastName) + QStringLiteral(", ") + row.at(FirstName)
                                               + QLatin1Char(' ') + row.at(MI));

@@ -28,8 +28,10 @@ public:
     QString GetCellText(int row, int column) const;
 
     // "Last, First MI" (trailing blanks removed) of every row whose Title,
-    // lower-cased, is title ("doctor", "surgeon", "consultant", ...), in list order.
-    QStringList NamesWithTitle(const QString &title) const;
+    // lower-cased, is one of titles ("doctor", "surgeon", "consultant", ...),
+    // in list order.
+    QStringList NamesWithTitle(const QStringList &titles) const;
+    QStringList NamesWithTitle(const QString &title) const { return NamesWithTitle(QStringList{title}); }
 
     void RemoveAll() { m_rows.clear(); }
     // Appends the current row of a recordset of Employees.
