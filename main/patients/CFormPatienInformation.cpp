@@ -209,27 +209,6 @@ const TextField TextFields[] = {
     {CFormPatienInformation::ColNote, 1073},
 };
 
-QString controlText(const QWidget *w)
-{
-    if (const auto *mask = qobject_cast<const zui::MaskEdit *>(w))
-        return mask->text();
-    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(w))
-        return plain->toPlainText();
-    if (const auto *edit = qobject_cast<const QLineEdit *>(w))
-        return edit->text();
-    return QString();
-}
-
-void setControlText(QWidget *w, const QString &text)
-{
-    if (auto *mask = qobject_cast<zui::MaskEdit *>(w))
-        mask->setText(text);
-    else if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
-        plain->setPlainText(text);
-    else if (auto *edit = qobject_cast<QLineEdit *>(w))
-        edit->setText(text);
-}
-
 // The entry whose text, upper-cased, is the value upper-cased; -1 for none.
 int entryOf(const QComboBox *list, const QString &value)
 {
@@ -494,7 +473,7 @@ QComboBox *CFormPatienInformation::MaritalList() const
 void CFormPatienInformation::TakeFields()
 {
     for (const TextField &f : TextFields)
-        m_values[f.column] = controlText(Control(f.id));
+        m_values[f.column] = zui::controlText(Control(f.id));
     m_values[ColState] = m_values.at(ColState).toUpper();
     m_values[ColDateOfBirth] = BirthDate()->text();
     m_values[ColSex] = SexList()->currentText();
@@ -514,7 +493,7 @@ void CFormPatienInformation::ShowFields()
 {
     ProgramChange change(this);
     for (const TextField &f : TextFields)
-        setControlText(Control(f.id), m_values.at(f.column));
+        zui::setControlText(Control(f.id), m_values.at(f.column));
     BirthDate()->setText(m_values.at(ColDateOfBirth));
     zui::control<zui::MaskEdit>(this, IDC_DOBTEXT)->setText(m_values.at(ColDateOfBirth));
 }
@@ -817,7 +796,7 @@ bool CFormPatienInformation::Save(bool newPatient)
             m_values[ColID] = id;
             m_values[ColEntryDate] = zdb::dateToText(entered);
             ProgramChange change(this);
-            setControlText(Control(IDC_ENTRYDATE), m_values.at(ColEntryDate));
+            zui::setControlText(Control(IDC_ENTRYDATE), m_values.at(ColEntryDate));
         } else {
             if (m_values.at(ColEntryDate).isEmpty())
                 values[ColEntryDate] = QDateTime::currentDateTime();
@@ -1022,7 +1001,7 @@ void CFormPatienInformation::ShowAge(const QDate &birth)
 {
     m_values[ColAge] = QString::number(AgeOn(birth, Today()));
     ProgramChange change(this);
-    setControlText(Control(IDC_AGE), m_values.at(ColAge));
+    zui::setControlText(Control(IDC_AGE), m_values.at(ColAge));
 }
 
 void CFormPatienInformation::InvalidBirthDate(bool clearPicker)
@@ -1031,8 +1010,8 @@ void CFormPatienInformation::InvalidBirthDate(bool clearPicker)
     m_values[ColDateOfBirth].clear();
     {
         ProgramChange change(this);
-        setControlText(Control(IDC_AGE), QString());
-        setControlText(Control(IDC_DOBTEXT), QString());
+        zui::setControlText(Control(IDC_AGE), QString());
+        zui::setControlText(Control(IDC_DOBTEXT), QString());
         if (clearPicker)
             BirthDate()->clear();
     }
@@ -1047,8 +1026,8 @@ void CFormPatienInformation::OnBirthDatePicked()
         // Emptied by the user (to type another): no age, and nothing to complain of.
         m_values[ColAge].clear();
         ProgramChange change(this);
-        setControlText(Control(IDC_AGE), QString());
-        setControlText(Control(IDC_DOBTEXT), QString());
+        zui::setControlText(Control(IDC_AGE), QString());
+        zui::setControlText(Control(IDC_DOBTEXT), QString());
         return;
     }
     if (birth.year() <= 0 || birth.year() >= Today().year()) {
@@ -1057,7 +1036,7 @@ void CFormPatienInformation::OnBirthDatePicked()
     }
     {
         ProgramChange change(this);
-        setControlText(Control(IDC_DOBTEXT), BirthDate()->text());
+        zui::setControlText(Control(IDC_DOBTEXT), BirthDate()->text());
     }
     ShowAge(birth);
 }
@@ -1065,7 +1044,7 @@ void CFormPatienInformation::OnBirthDatePicked()
 void CFormPatienInformation::OnBirthDateText()
 {
     TakeFields();
-    const QDate birth = QDate::fromString(controlText(Control(IDC_DOBTEXT)), QStringLiteral("MM/dd/yyyy"));
+    const QDate birth = QDate::fromString(zui::controlText(Control(IDC_DOBTEXT)), QStringLiteral("MM/dd/yyyy"));
     if (!birth.isValid() || birth.year() <= 0 || birth.year() >= Today().year()) {
         InvalidBirthDate(false);
         return;

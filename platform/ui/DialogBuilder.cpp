@@ -272,6 +272,29 @@ QWidget *DialogBuilder::create(const ControlResource &c, QWidget *parent)
     return w;
 }
 
+QString controlText(const QWidget *control)
+{
+    if (const auto *edit = qobject_cast<const QLineEdit *>(control))
+        return edit->text();
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(control))
+        return plain->toPlainText();
+    if (const auto *label = qobject_cast<const QLabel *>(control))
+        return label->text();
+    return control->property("text").toString();
+}
+
+void setControlText(QWidget *control, const QString &text)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(control))
+        edit->setText(text);
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(control))
+        plain->setPlainText(text);
+    else if (auto *label = qobject_cast<QLabel *>(control))
+        label->setText(text);
+    else
+        control->setProperty("text", text);
+}
+
 void DialogBuilder::build(QWidget *host, const DialogResource &resource)
 {
     host->setFont(dialogFont());

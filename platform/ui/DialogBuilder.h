@@ -42,4 +42,10 @@ T *control(const QWidget *root, int id)
     return root->findChild<T *>(QString::number(id));
 }
 
+// The text of a control whatever its kind: a line or multi-line edit, a
+// label, or a control with a "text" property (the masked, date and money
+// fields, the 3-D text label).
+QString controlText(const QWidget *control);
+void setControlText(QWidget *control, const QString &text);
+
 } // namespace zui

@@ -3,9 +3,6 @@
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/MessageBox.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 CDataExchangeDialog::CDataExchangeDialog(QWidget *parent)
@@ -62,26 +59,10 @@ void CDataExchangeDialog::DDX_Text(bool save, int id, QString &value)
     QWidget *w = zui::control<QWidget>(this, id);
     if (!w)
         return;
-    if (auto *edit = qobject_cast<QLineEdit *>(w)) {
-        if (save)
-            value = edit->text();
-        else
-            edit->setText(value);
-    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(w)) {
-        if (save)
-            value = plain->toPlainText();
-        else
-            plain->setPlainText(value);
-    } else if (auto *label = qobject_cast<QLabel *>(w)) {
-        if (save)
-            value = label->text();
-        else
-            label->setText(value);
-    } else if (save) {
-        value = w->property("text").toString();
-    } else {
-        w->setProperty("text", value);
-    }
+    if (save)
+        value = zui::controlText(w);
+    else
+        zui::setControlText(w, value);
 }
 
 void CDataExchangeDialog::DDV_MaxChars(bool save, const QString &value, int maxChars)
