@@ -24,7 +24,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QPlainTextEdit>
-#include <QTextCursor>
 
 #include <algorithm>
 
@@ -214,6 +213,8 @@ void CFormVisitInfo::OnInitialUpdate()
         connect(grid, &DataTable::cellChanged, this, [this] { m_bModified = true; });
     }
     connect(m_pRecordGrid, &DataTable::editEnded, this, &CFormVisitInfo::OnCellEdit);
+    // The box takes no more than the table keeps; a stored note is shown whole.
+    DialogBuilder::limitPlainText(m_pNotes, NotesLimit, [this] { return m_bFillingNotes; });
     connect(m_pNotes, &QPlainTextEdit::textChanged, this, &CFormVisitInfo::OnNotesChanged);
     connect(m_pRecordStep, &CHorizontalUpDown::deltaPos, this, &CFormVisitInfo::OnRecordStep);
 }
@@ -759,14 +760,6 @@ void CFormVisitInfo::OnGridKey(int &keyCode, int)
 
 void CFormVisitInfo::OnNotesChanged()
 {
-    if (m_bFillingNotes)
-        return;
-    if (m_pNotes->toPlainText().size() > NotesLimit) {
-        // The box takes no more than the table keeps.
-        m_bFillingNotes = true;
-        m_pNotes->setPlainText(m_pNotes->toPlainText().left(NotesLimit));
-        m_pNotes->moveCursor(QTextCursor::End);
-        m_bFillingNotes = false;
-    }
-    m_bModified = true;
+    if (!m_bFillingNotes)
+        m_bModified = true;
 }

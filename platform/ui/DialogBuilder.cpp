@@ -92,13 +92,11 @@ static Qt::Alignment alignmentOf(unsigned style)
     return Qt::AlignLeft | Qt::AlignTop;
 }
 
-// A multi-line edit takes at most limit characters from the keyboard or a
-// paste: what goes beyond is dropped from the end of what came in.
-static void limitPlainText(QPlainTextEdit *edit, int limit)
+void DialogBuilder::limitPlainText(QPlainTextEdit *edit, int limit, std::function<bool()> keepWhole)
 {
     QTextDocument *doc = edit->document();
-    QObject::connect(doc, &QTextDocument::contentsChange, edit, [doc, limit](int position, int removed, int added) {
-        if (added <= removed)
+    const auto cut = [doc, limit, keepWhole = std::move(keepWhole)](int position, int removed, int added) {
+        if (added <= removed || (keepWhole && keepWhole()))
             return;
         const int length = doc->characterCount() - 1;  // less the closing paragraph mark
         const int excess = std::min(length - limit, added - removed);
@@ -108,7 +106,8 @@ static void limitPlainText(QPlainTextEdit *edit, int limit)
         cursor.setPosition(position + added - excess);
         cursor.setPosition(position + added, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
-    });
+    };
+    QObject::connect(doc, &QTextDocument::contentsChange, edit, cut);
 }
 
 static QWidget *makeStandard(const ControlResource &c, QWidget *parent)
@@ -141,7 +140,7 @@ static QWidget *makeStandard(const ControlResource &c, QWidget *parent)
         edit->setReadOnly(c.style & ReadOnly);
         edit->setTabChangesFocus(true);
         if (c.limit > 0)
-            limitPlainText(edit, c.limit);
+            DialogBuilder::limitPlainText(edit, c.limit);
         return edit;
     }
     case ControlKind::PushButton:

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QPlainTextEdit;
+
 namespace zui {
 
 // Builds the controls of a dialog resource as Qt widgets. Positions are in
@@ -29,6 +31,12 @@ public:
     static void build(QWidget *host, const DialogResource &resource);
     // Creates one control.
     static QWidget *create(const ControlResource &control, QWidget *parent);
+
+    // A multi-line edit takes at most limit characters from the keyboard or a
+    // paste: what goes beyond is dropped from the end of what came in. While
+    // keepWhole() is true (the program setting a text of its own) nothing is
+    // cut. The builder does this for a multi-line control with a limit.
+    static void limitPlainText(QPlainTextEdit *edit, int limit, std::function<bool()> keepWhole = {});
 
     // The stand-in controls register how they are made.
     using Factory = std::function<QWidget *(const ControlResource &, QWidget *parent)>;

@@ -19,6 +19,6 @@ protected:
     void DoDataExchange(bool save) override;
 
 private:
-    void limitTyping(int position, int removed, int added);
+    // Set while the dialog shows the caller's text, which is kept whole.
     bool m_bSettingText = false;
 };
