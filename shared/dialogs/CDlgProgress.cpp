@@ -1,11 +1,10 @@
 #include "shared/dialogs/CDlgProgress.h"
 
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/PaintNow.h"
 #include "shared/SuiteProgram.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QWindow>
 #include <QPainter>
 #include <qdrawutil.h>
 
@@ -125,11 +124,7 @@ void CDlgProgress::ClearProgress()
 
 void CDlgProgress::UpdateWindow()
 {
-    // A window just shown is painted once the window system has put it on
-    // the screen; until then its pending events are let through (once).
-    if (!windowHandle() || !windowHandle()->isExposed())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    repaint();
+    zui::paintNow(this);
 }
 
 void CDlgProgress::paintEvent(QPaintEvent *)

@@ -1,10 +1,9 @@
 #include "shared/dialogs/CDlgSplash.h"
 
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/PaintNow.h"
 #include "shared/dialogs/SplashPicture.h"
 
-#include <QCoreApplication>
-#include <QWindow>
 #include <QLabel>
 #include <QPainter>
 
@@ -38,11 +37,7 @@ bool CDlgSplash::Create()
 
 void CDlgSplash::UpdateWindow()
 {
-    // A window just shown is painted once the window system has put it on
-    // the screen; until then its pending events are let through (once).
-    if (!windowHandle() || !windowHandle()->isExposed())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    repaint();
+    zui::paintNow(this);
 }
 
 void CDlgSplash::paintEvent(QPaintEvent *)
