@@ -15,7 +15,6 @@
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/Text3DLabel.h"
 #include "platform/ui/VirtualKey.h"
-#include "shared/controls/CMultiColumnCombo.h"
 #include "shared/dialogs/CDlgPassword.h"
 #include "shared/patients/PatientIdentifier.h"
 #include "shared/profile/ProfileFile.h"
@@ -614,23 +613,10 @@ void CFormPatienInformation::OnNew()
     selectListEntry(MaritalList(), -1);
     SelectEntry(Doctors(), -1);
     SelectEntry(Referrals(), -1);
-    ClearSelectors();
+    if (CHalvexView *view = GetMainView())
+        view->SelectNoPatient();
     ShowFields();
     m_bNewPatient = true;
-}
-
-void CFormPatienInformation::ClearSelectors()
-{
-    CHalvexView *view = GetMainView();
-    if (!view)
-        return;
-    view->currentPatientId.clear();
-    view->currentRow = -1;
-    view->suppressSelectorEvents = 1;
-    for (int id : {CHalvexView::IDC_BYNAME, CHalvexView::IDC_BYID, CHalvexView::IDC_BYSSN})
-        if (CMultiColumnCombo *selector = view->selector(id))
-            selector->SetCurRow(-1);
-    view->suppressSelectorEvents = 0;
 }
 
 void CFormPatienInformation::OnSave()
@@ -815,8 +801,6 @@ bool CFormPatienInformation::Save(bool newPatient)
             view->FillPatientList(m_values.at(ColID));
         return true;
     } catch (const zdb::DbError &e) {
-        if (view)
-            view->suppressSelectorEvents = 0;
         if (e.code() == zdb::DbError::RowGone) {
             // Another workstation deleted the patient: nothing is written, and
             // the user must know the changes went nowhere.
@@ -828,8 +812,6 @@ bool CFormPatienInformation::Save(bool newPatient)
         zui::messageBox(QStringLiteral("Error in Save routine"));
         throw;
     } catch (const std::exception &) {
-        if (view)
-            view->suppressSelectorEvents = 0;
         zui::messageBox(QStringLiteral("Unhandle exceptions - in Save routine -"));
         throw;
     }

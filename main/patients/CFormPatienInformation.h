@@ -151,7 +151,6 @@ private:
     void SelectEntry(zui::PvComboBox *list, int index);
     void FillReferralList(zdb::Database &db);
     void TakeLoadedValues();
-    void ClearSelectors();
     void ShowAge(const QDate &birth);
     void InvalidBirthDate(bool clearPicker);
 

@@ -503,23 +503,30 @@ void CHalvexView::ShowForm(Screen screen, const std::function<void(CHostedForm *
             f->SetupID(currentPatientId);
         if (prepare)
             prepare(f);
-        const int top = HeaderHeight();
-        int height = r.height;
-        if (screen == HCFA) {
-            // The claim runs down to 90 pixels above the bottom of the display.
-            const QScreen *display = this->screen();
-            height = (display ? display->geometry().height() : 0) - top - 90;
-        }
-        f->setGeometry(r.x, top, r.width, height);
-        f->raise();
-        f->show();
-        if (r.adjustLayout)
-            f->AdjustLayout();
-        f->setFocus();
-        m_slots[screen].shown = 1;
+        PlaceForm(screen);
     } catch (...) {
         // The screen stays as far as it got.
     }
+}
+
+void CHalvexView::PlaceForm(Screen screen)
+{
+    const ScreenResource &r = Screens[screen];
+    CHostedForm *f = m_slots[screen].form;
+    const int top = HeaderHeight();
+    int height = r.height;
+    if (screen == HCFA) {
+        // The claim runs down to 90 pixels above the bottom of the display.
+        const QScreen *display = this->screen();
+        height = (display ? display->geometry().height() : 0) - top - 90;
+    }
+    f->setGeometry(r.x, top, r.width, height);
+    f->raise();
+    f->show();
+    if (r.adjustLayout)
+        f->AdjustLayout();
+    f->setFocus();
+    m_slots[screen].shown = 1;
 }
 
 void CHalvexView::ShowPatientInformation()
@@ -1046,11 +1053,20 @@ void CHalvexView::RemovePatient(const QString &patientId)
         if (row >= 0)
             combo->DeleteRow(row);
         combo->FillList();
-        combo->SetCurRow(-1);
     }
     suppressSelectorEvents = 0;
+    SelectNoPatient();
+}
+
+void CHalvexView::SelectNoPatient()
+{
     currentPatientId.clear();
     currentRow = -1;
+    suppressSelectorEvents = 1;
+    for (CMultiColumnCombo *combo : {m_pByName, m_pById, m_pBySsn})
+        if (combo)
+            combo->SetCurRow(-1);
+    suppressSelectorEvents = 0;
 }
 
 // ---- timers and profile records
@@ -1180,15 +1196,9 @@ bool CHalvexView::AddRemoteRecord(const zshared::ProfileFile &record, bool showN
         }
         FillPatientList(patientId);
         HideAllForms();
-        FormSlot &slot = m_slots[PatientInformation];
-        if (slot.form) {
-            slot.form->SetupID(currentPatientId);
-            const ScreenResource &r = Screens[PatientInformation];
-            slot.form->setGeometry(r.x, HeaderHeight(), r.width, r.height);
-            slot.form->raise();
-            slot.form->show();
-            slot.form->setFocus();
-            slot.shown = 1;
+        if (CHostedForm *patient = m_slots[PatientInformation].form) {
+            patient->SetupID(currentPatientId);
+            PlaceForm(PatientInformation);
         }
     } catch (const std::exception &) {
         // The list refill has told the user.

@@ -147,6 +147,8 @@ public:
     QString GetPatientName(const QVariant &patientId) const;
     // A deleted patient leaves the selectors; no patient is current then.
     void RemovePatient(const QString &patientId);
+    // No patient is current: the selectors show none, and the screens are not told.
+    void SelectNoPatient();
     // A patient is selected: the current identifier is neither empty nor one blank.
     bool IsPatientSelected() const;
     CMultiColumnCombo *selector(int id) const;
@@ -216,7 +218,9 @@ private:
     void CreateButtons();
     CHostedForm *EnsureForm(Screen screen);
     void ShowForm(Screen screen, const std::function<void(CHostedForm *)> &prepare = {});
-    void PlaceForm(Screen screen, const QRect &rect);
+    // Places the made screen of a slot below the header, shows it and makes
+    // it the screen on view.
+    void PlaceForm(Screen screen);
     void OnCategory(int category, zshared::CImageButton *pressed = nullptr);
     void OnSubButton(int index);
     void OnSendMailOrWord(int command);
