@@ -54,11 +54,27 @@ QSize DataTableHeader::sizeHint() const
 
 void DataTableHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
+    if (!rect.isValid())
+        return;
+    QStyleOptionHeaderV2 opt;
+    initStyleOption(&opt);
+    initStyleOptionForIndex(&opt, logicalIndex);
     // Columns under a group caption leave the band above them to it.
-    QRect r = rect;
+    opt.rect = rect;
     if (logicalIndex >= 0 && logicalIndex < m_model->columnCount() && !m_model->column(logicalIndex).group.isEmpty())
-        r.setTop(rect.top() + groupBandHeight());
-    QHeaderView::paintSection(painter, r, logicalIndex);
+        opt.rect.setTop(rect.top() + groupBandHeight());
+    // A heading wider than its column ends in "..." as a cell's text does,
+    // rather than being cut at both ends around its middle.
+    QFont font = this->font();
+    if (opt.state & QStyle::State_On)
+        font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int room = style()->subElementRect(QStyle::SE_HeaderLabel, &opt, this).width();
+    QStringList lines = opt.text.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        line = metrics.elidedText(line, Qt::ElideRight, room);
+    opt.text = lines.join(QLatin1Char('\n'));
+    style()->drawControl(QStyle::CE_Header, &opt, painter, this);
 }
 
 void DataTableHeader::paintEvent(QPaintEvent *event)
