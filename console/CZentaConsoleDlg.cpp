@@ -18,11 +18,9 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
-#include <QWindow>
 
 using zui::ControlKind;
 

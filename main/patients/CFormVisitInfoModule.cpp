@@ -14,6 +14,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/PvComboBox.h"
+#include "platform/ui/VirtualKey.h"
 #include "shared/dialogs/CDlgNote.h"
 #include "shared/dialogs/CDlgPassword.h"
 #include "shared/dialogs/CDlgProgress.h"
@@ -563,7 +564,7 @@ void CFormVisitInfoModule::OnDoctorSelected()
 
 void CFormVisitInfoModule::OnDoctorKeyDown(int &keyCode, int &)
 {
-    if (keyCode != 13)
+    if (keyCode != VirtualKey::Return)
         return;
     m_nDoctorIndex = m_pDoctor->findItem(m_pDoctor->text(), 0, 0, Qt::CaseSensitive);
     if (m_nDoctorIndex >= 0) {
@@ -600,7 +601,7 @@ void CFormVisitInfoModule::OnReasonSelected()
 
 void CFormVisitInfoModule::OnReasonKeyDown(int &keyCode, int &)
 {
-    if (keyCode != 13)
+    if (keyCode != VirtualKey::Return)
         return;
     m_strReason = ListText(m_pReason);
     if (m_strReason.isEmpty())

@@ -5,10 +5,8 @@
 
 #include <QGuiApplication>
 #include <QLocale>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QWindow>
 
 using zui::ControlKind;
 

@@ -105,11 +105,11 @@ bool CHalvexApp::InitInstance(const QStringList &arguments)
     m_start = std::make_unique<zshared::ModuleStart>(QStringLiteral("Zenta"));
     if (!m_start->open())
         return false;
+    // A block without a data folder takes the folder the program was
+    // started in, which the module start has made its data folder.
     m_strDataFolder = m_start->dataFolder();
-    if (m_start->block().dataFolder().isEmpty()) {
-        m_strDataFolder = startFolder;
+    if (m_start->block().dataFolder().isEmpty())
         m_start->block().setDataFolder(m_strDataFolder);
-    }
     QCoreApplication::setOrganizationName(QStringLiteral("ORVO"));
 
     try {
