@@ -39,16 +39,23 @@ void DialogDriver::click(int id) const
     QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(w, center));
 }
 
+// The widget that takes the keys typed into w, given the focus: a widget
+// that forwards its focus (a masked or date field) gets them there.
+static QWidget *focusForKeys(QWidget *w)
+{
+    QWidget *target = w;
+    while (target->focusProxy())
+        target = target->focusProxy();
+    target->setFocus(Qt::OtherFocusReason);
+    return target;
+}
+
 void DialogDriver::type(int id, const QString &text, bool replace) const
 {
     QWidget *w = widget(id);
     if (!w)
         return;
-    // A widget that forwards its focus (a masked or date field) gets the keys there.
-    QWidget *target = w;
-    while (target->focusProxy())
-        target = target->focusProxy();
-    target->setFocus(Qt::OtherFocusReason);
+    QWidget *target = focusForKeys(w);
     if (replace) {
         if (auto *edit = qobject_cast<QLineEdit *>(target))
             edit->selectAll();
@@ -69,11 +76,7 @@ void DialogDriver::key(int id, int key, Qt::KeyboardModifiers modifiers) const
     QWidget *w = widget(id);
     if (!w)
         return;
-    QWidget *target = w;
-    while (target->focusProxy())
-        target = target->focusProxy();
-    target->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(target, Qt::Key(key), modifiers);
+    QTest::keyClick(focusForKeys(w), Qt::Key(key), modifiers);
 }
 
 QString DialogDriver::text(int id) const
@@ -154,14 +157,19 @@ QRect DialogDriver::cellRect(int id, int row, int column) const
     return table->view()->visualRect(index);
 }
 
+// Where a cell is clicked: left of the middle, away from the mark that
+// opens a cell's list.
+static QPoint clickPoint(const QRect &cell)
+{
+    return QPoint(cell.left() + std::min(8, cell.width() / 3), cell.center().y());
+}
+
 void DialogDriver::clickCell(int id, int row, int column, Qt::KeyboardModifiers modifiers) const
 {
     zui::DataTable *table = tableOf(*this, id);
     if (!table)
         return;
-    // Left of the middle, away from the mark that opens a cell's list.
-    const QRect r = cellRect(id, row, column);
-    QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, modifiers, QPoint(r.left() + std::min(8, r.width() / 3), r.center().y()));
+    QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, modifiers, clickPoint(cellRect(id, row, column)));
 }
 
 void DialogDriver::doubleClickCell(int id, int row, int column) const
@@ -169,8 +177,7 @@ void DialogDriver::doubleClickCell(int id, int row, int column) const
     zui::DataTable *table = tableOf(*this, id);
     if (!table)
         return;
-    const QRect r = cellRect(id, row, column);
-    const QPoint at(r.left() + std::min(8, r.width() / 3), r.center().y());
+    const QPoint at = clickPoint(cellRect(id, row, column));
     QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(table->view()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
