@@ -10,7 +10,7 @@ namespace znet {
 // One e-mail as the suite sends it: plain text, UTF-8, optionally one file
 // attached, written as a standard Internet message (RFC 5322 with MIME) for
 // the workstation's mail system. One recipient goes in "To"; several go in
-// "Bcc" only, so patients of a mailing never see each other's addresses.
+// "Bcc" only, so the recipients of a mailing never see each other's addresses.
 class MailMessage
 {
 public:
