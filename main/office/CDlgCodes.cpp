@@ -158,8 +158,6 @@ void CDlgCodes::SaveCodeLists()
                            QVariant()});
         }
         zdb::Recordset mircal = db.openTable(QStringLiteral("MIRCal"));
-        if (mircal.isEOF())
-            throw zdb::DbError(zdb::DbError::RowGone, QStringLiteral("The MIRCal table has no row."));
         mircal.setValues({FacilityColumn, AbstractColumn, NationalColumn},
                          {m_strFacilityId, m_strAbstractRecord, m_strNationalId});
         mircal.update();

@@ -854,8 +854,6 @@ void CHalvexView::SaveLogin()
 
         zdb::Database db = CHalvexApp::OpenMainDatabase();
         zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
-        if (config.isEOF())
-            throw zdb::DbError(zdb::DbError::Unspecified, QStringLiteral("The Configuration table has no row."));
         const QStringList columns = {QStringLiteral("Password1"), QStringLiteral("Password2"),
                                      QStringLiteral("Password3"), QStringLiteral("Password4"),
                                      QStringLiteral("Password5"), QStringLiteral("Password6"),
