@@ -1,5 +1,6 @@
 #include "main/patients/CFormVisitInfoModule.h"
 
+#include "main/patients/LookupList.h"
 #include "main/shell/CHalvexApp.h"
 #include "main/shell/CHalvexDoc.h"
 #include "main/shell/CHalvexView.h"
@@ -248,21 +249,19 @@ void CFormVisitInfoModule::SaveChangesPrompt()
 
 void CFormVisitInfoModule::LoadLookupLists()
 {
-    const auto fill = [](PvComboBox *list, zdb::Recordset rows, const QString &column) {
+    // The lists read as the visit history screen reads the same tables.
+    const auto fill = [](PvComboBox *list, const LookupList &entries) {
         const QSignalBlocker quiet(list);
         list->clear();
-        for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
-            const QString item = rows.text(column);
-            if (!item.isEmpty())
-                list->addItem(item);
-        }
+        for (const QString &item : entries.items())
+            list->addItem(item);
     };
     try {
         zdb::Database db = CHalvexApp::OpenMainDatabase();
-        fill(m_pOffice, db.openTable(QStringLiteral("Office")), QStringLiteral("Types"));
-        fill(m_pReason, db.openTable(QStringLiteral("ConsultationReason"), QStringLiteral("Description")),
-             QStringLiteral("Description"));
-        fill(m_pVisitType, db.openTable(QStringLiteral("VisitType")), QStringLiteral("Type"));
+        const QString description = QStringLiteral("Description");
+        fill(m_pOffice, LookupList::readValues(db, QStringLiteral("Office"), QStringLiteral("Types")));
+        fill(m_pReason, LookupList::readValues(db, QStringLiteral("ConsultationReason"), description, description));
+        fill(m_pVisitType, LookupList::readValues(db, QStringLiteral("VisitType"), QStringLiteral("Type")));
     } catch (const zdb::DbError &e) {
         messageBox(zdb::ComErrorText(e));
         messageBox(QStringLiteral("Error in reading status database (visitinfo)-status "));
