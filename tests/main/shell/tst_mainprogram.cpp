@@ -206,9 +206,10 @@ private slots:
         QCOMPARE(title, QStringLiteral("Remote Patient Record"));
         QCOMPARE(driver.command(pid, QStringLiteral("click 1")), QStringLiteral("ok"));
         QVERIFY(!mainWindowTitle(driver, pid).isEmpty());
-        QCOMPARE(ztest::sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
-                               QStringLiteral("SELECT ID FROM PatientInformation")),
-                 QStringLiteral("SJ000001"));
+        // The click is answered before the program has stored the patient.
+        QTRY_COMPARE_WITH_TIMEOUT(ztest::sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                                                QStringLiteral("SELECT ID FROM PatientInformation")),
+                                  QStringLiteral("SJ000001"), 10000);
         QCOMPARE(ztest::sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
                                QStringLiteral("SELECT count(*) FROM FinancialCompanies")),
                  QStringLiteral("2"));
