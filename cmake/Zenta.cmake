@@ -1,5 +1,10 @@
 # Helpers that keep every folder's CMakeLists.txt short and every target
-# compiled the same way, so one precompiled header serves them all.
+# compiled the same way.
+#
+# No precompiled header: each file includes the Qt headers it uses, which
+# costs a third of the processor time of a shared precompiled header (whose
+# gigabyte-sized image every compile maps in) and lets the compiler cache
+# serve every file.
 
 add_library(zenta_qt INTERFACE)
 target_link_libraries(zenta_qt INTERFACE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql
@@ -7,20 +12,12 @@ target_link_libraries(zenta_qt INTERFACE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sq
 target_compile_options(zenta_qt INTERFACE -Wall -Wextra -Wno-unused-parameter)
 target_include_directories(zenta_qt INTERFACE ${PROJECT_SOURCE_DIR})
 
-set(ZENTA_PCH_HEADERS <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets> <QtSql/QtSql>)
-
-# The precompiled header every production target reuses.
-add_library(zenta_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
-target_link_libraries(zenta_pch PUBLIC zenta_qt)
-target_precompile_headers(zenta_pch PRIVATE ${ZENTA_PCH_HEADERS})
-
 
 # zenta_library(name SOURCES ... LIBS ...)
 function(zenta_library name)
   cmake_parse_arguments(Z "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${Z_SOURCES})
   target_link_libraries(${name} PUBLIC zenta_qt ${Z_LIBS})
-  target_precompile_headers(${name} REUSE_FROM zenta_pch)
 endfunction()
 
 # zenta_folder_library(name [RECURSE] LIBS ...): a library of every .cpp/.h of
@@ -54,21 +51,19 @@ function(zenta_program name)
   cmake_parse_arguments(Z "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${Z_SOURCES})
   target_link_libraries(${name} PRIVATE zenta_qt ${Z_LIBS})
-  target_precompile_headers(${name} REUSE_FROM zenta_pch)
   install(TARGETS ${name} RUNTIME DESTINATION bin)
 endfunction()
 
 # zenta_test(tst_name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s])
 # Called only from tests/CMakeLists.txt and the files it includes: QtTest
 # defines the binary folder of the target, and all tests share one folder
-# so they can share one precompiled header. Sources are relative to the
+# beside each other. Sources are relative to the
 # calling file's folder.
 function(zenta_test name)
   cmake_parse_arguments(Z "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   list(TRANSFORM Z_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
   add_executable(${name} ${Z_SOURCES})
   target_link_libraries(${name} PRIVATE zenta_qt Qt6::Test zenta_test_support ${Z_LIBS})
-  target_precompile_headers(${name} REUSE_FROM zenta_test_pch)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(NOT Z_TIMEOUT)

@@ -9,6 +9,8 @@
 #include "platform/ui/MessageBox.h"
 #include "shared/dialogs/CDlgProgress.h"
 
+#include <QVariantList>
+#include <QDateTime>
 #include <QPushButton>
 
 #include <functional>

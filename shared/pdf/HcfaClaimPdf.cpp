@@ -3,6 +3,7 @@
 #include "shared/pdf/TextLines.h"
 
 #include <QFile>
+#include <QPointF>
 
 namespace zpdf {
 

@@ -16,6 +16,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 
+#include <QLabel>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QScreen>

@@ -12,6 +12,7 @@
 #include "platform/ui/Text3DLabel.h"
 #include "tests/support/DialogDriver.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialog>

@@ -5,6 +5,7 @@
 #include "platform/ui/VirtualKey.h"
 #include "tests/support/DialogDriver.h"
 
+#include <QHeaderView>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>

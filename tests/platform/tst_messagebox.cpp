@@ -1,6 +1,7 @@
 #include "platform/ui/MessageBox.h"
 #include "tests/support/ScriptedMessages.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>

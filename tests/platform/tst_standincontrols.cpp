@@ -12,6 +12,7 @@
 #include "platform/ui/VirtualKey.h"
 #include "tests/support/DialogDriver.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialog>

@@ -4,7 +4,6 @@ file(GLOB zenta_test_support_sources CONFIGURE_DEPENDS
 list(FILTER zenta_test_support_sources EXCLUDE REGEX "/zenta_test_holder[.]cpp$")
 add_library(zenta_test_support STATIC ${zenta_test_support_sources})
 target_link_libraries(zenta_test_support PUBLIC zenta_qt Qt6::Test zenta_setup)
-target_precompile_headers(zenta_test_support REUSE_FROM zenta_test_pch)
 
 # Holds a shared block or a file as another program would (HolderProcess).
 add_executable(zenta-test-holder ${CMAKE_CURRENT_LIST_DIR}/zenta_test_holder.cpp)

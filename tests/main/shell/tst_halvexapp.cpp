@@ -18,6 +18,7 @@
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 
+#include <QSettings>
 #include <QAction>
 #include <QDesktopServices>
 #include <QDir>

@@ -2,6 +2,7 @@
 #include "shared/SendMail.h"
 #include "tests/support/ScriptedMessages.h"
 
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
