@@ -3,6 +3,7 @@
 #include "shared/suite/NetworkMonitorFile.h"
 #include "tests/support/HolderProcess.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,7 +15,8 @@ static const QString B = QStringLiteral("00:11:22:33:44:55");
 
 static QByteArray golden(const QString &name)
 {
-    QFile f(QFINDTESTDATA(QStringLiteral("golden/") + name));
+    QFile f(QDir(qEnvironmentVariable("ZENTA_SOURCE_DIR"))
+                .filePath(QStringLiteral("tests/shared/suite/golden/") + name));
     if (!f.open(QIODevice::ReadOnly))
         qFatal("missing golden file %s", qPrintable(name));
     return f.readAll();
