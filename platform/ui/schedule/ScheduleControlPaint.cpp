@@ -217,7 +217,7 @@ void ScheduleControl::paintBody(QPainter &p)
 void ScheduleControl::paintItem(QPainter &p, const ScheduleItem &item, const QRect &r, bool selected, bool ghost)
 {
     const QColor back = ScheduleItem::colorFromRef(item.ItemBackColor());
-    const QColor fore = ScheduleItem::colorFromRef(item.ItemForeColor());
+    const QColor fore = SchedulePalette::readableText(ScheduleItem::colorFromRef(item.ItemForeColor()), back);
     const QRectF box = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
     shape.addRoundedRect(box, 3, 3);
@@ -241,7 +241,8 @@ void ScheduleControl::paintItem(QPainter &p, const ScheduleItem &item, const QRe
     if (text.width() > 3 * mark) {
         int x = text.right() - mark;
         if (item.ItemCheckedIn()) {
-            drawCheck(p, QRect(x, r.top() + 3, mark, mark), fore.lightness() > 200 ? fore : QColor(0x1f, 0x7a, 0x3c));
+            drawCheck(p, QRect(x, r.top() + 3, mark, mark),
+                      back.lightness() < 110 || fore.lightness() > 200 ? fore : QColor(0x1f, 0x6a, 0x36));
             x -= mark + 2;
         }
         if (item.ItemAlarm()) {
@@ -251,7 +252,9 @@ void ScheduleControl::paintItem(QPainter &p, const ScheduleItem &item, const QRe
         if (x < text.right() - mark)
             text.setRight(x + mark);
     }
-    if (text.width() < 6 || text.height() < 4)
+    const QFontMetrics metrics(font());
+    // A sliver among many side by side shows its colour only.
+    if (text.width() < metrics.horizontalAdvance(QStringLiteral("00:00")) || text.height() < 4)
         return;
 
     p.save();
@@ -260,7 +263,6 @@ void ScheduleControl::paintItem(QPainter &p, const ScheduleItem &item, const QRe
     QFont bold = font();
     bold.setBold(true);
     const QFontMetrics boldMetrics(bold);
-    const QFontMetrics metrics(font());
     const QStringList lines = captionLines(item.Caption());
     QString time;
     if (ghost)
@@ -401,18 +403,24 @@ void ScheduleControl::paintHeader(QPainter &p)
             locale.toString(date, QStringLiteral("ddd M/d")),
             locale.toString(date, QStringLiteral("M/d")),
         };
-        // The fullest form that fits the day's width without being cut.
-        const int room = day.width() - 10;
+        // The fullest form that fits the part of the day in view, centred
+        // there, so that a day wider than the window keeps its label in
+        // sight; a sliver of a day keeps its shortest label at its edge.
+        QRect inView = day.intersected(QRect(l.header.left(), 0, l.header.width(), l.dayHeaderHeight));
         QString label = candidates[4];
         for (const QString &c : candidates)
-            if (bm.horizontalAdvance(c) <= room) {
+            if (bm.horizontalAdvance(c) + 10 <= inView.width()) {
                 label = c;
                 break;
             }
+        const int labelWidth = bm.horizontalAdvance(label) + 10;
+        if (inView.width() < labelWidth)
+            inView = day.right() > l.header.right() ? QRect(day.left(), 0, labelWidth, day.height())
+                                                    : QRect(day.right() - labelWidth, 0, labelWidth, day.height());
         const bool weekend = date.dayOfWeek() >= 6;
         p.setFont(bold);
         p.setPen(isToday ? Qt::white : (weekend ? SchedulePalette::mutedText() : SchedulePalette::headerText()));
-        p.drawText(day, Qt::AlignCenter, label);
+        p.drawText(inView, Qt::AlignCenter, label);
         p.setPen(SchedulePalette::dayLine());
         p.drawLine(day.right(), 0, day.right(), l.header.bottom());
     }
@@ -652,7 +660,7 @@ void ScheduleControl::paintMonth(QPainter &p)
             p.drawPath(shape);
             const QRect text = chip.adjusted(7, 0, -3, 0);
             int x = text.left();
-            p.setPen(ScheduleItem::colorFromRef(item->ItemForeColor()));
+            p.setPen(SchedulePalette::readableText(ScheduleItem::colorFromRef(item->ItemForeColor()), back));
             if (m_model->ShowStartTimes()) {
                 p.setFont(bold);
                 const QString time = SchedulePalette::shortTime(item->startMinute());

@@ -38,4 +38,13 @@ QColor SchedulePalette::itemStripe(const QColor &back)
     return back.darker(165);
 }
 
+QColor SchedulePalette::readableText(const QColor &fore, const QColor &back)
+{
+    const auto luma = [](const QColor &c) { return 0.299 * c.red() + 0.587 * c.green() + 0.114 * c.blue(); };
+    const double b = luma(back);
+    if (qAbs(luma(fore) - b) >= 90)
+        return fore;
+    return b < 140 ? QColor(Qt::white) : QColor(Qt::black);
+}
+
 } // namespace zui

@@ -34,6 +34,10 @@ public:
     // The border and the stripe an item of a back colour is drawn with.
     static QColor itemBorder(const QColor &back);
     static QColor itemStripe(const QColor &back);
+    // The item's text colour, or black or white where it would not stand
+    // out from the back colour (a dark visit-type colour with the default
+    // black text).
+    static QColor readableText(const QColor &fore, const QColor &back);
 };
 
 } // namespace zui

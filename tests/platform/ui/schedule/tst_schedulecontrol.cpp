@@ -383,10 +383,59 @@ private slots:
         const QRect r = c.control->itemRect(early);
         QVERIFY(!r.isEmpty());
         QVERIFY(r.top() < c.control->height() / 4);
-        // The free-slot search shows the time it found.
+        // The free-slot search shows the time it found; the slot is marked
+        // (on the first owner), so Return books it.
         c.control->ShowDate(QDateTime(QDate(1899, 12, 30), hm(16, 30)));
         const long late = c.add(Monday, Carter, hm(16, 30), 30);
         QVERIFY(!c.control->itemRect(late).isEmpty());
+        c.control->setFocus();
+        QTest::keyClick(c.control, Qt::Key_Return);
+        QCOMPARE(c.log.lines, (QStringList{"BeforeAddItem 2008-03-03 Brown, Anna 16:30 30", "AfterAddItem 3"}));
+    }
+
+    void nothingIsPaintedWhileRedrawIsOff()
+    {
+        Calendar c(2, Monday, Monday.addDays(4), {Brown, Carter});
+        struct PaintCounter : QObject
+        {
+            int paints = 0;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    ++paints;
+                return false;
+            }
+        } counter;
+        QCoreApplication::processEvents();
+        c.control->installEventFilter(&counter);
+        c.control->SetRedraw(false);
+        for (int i = 0; i < 50; ++i)
+            c.add(Monday.addDays(i % 5), i % 2 ? Brown : Carter, hm(8 + i % 9), 30);
+        c.control->Owners().Add(QStringLiteral("Diaz, Elena"), 3);
+        QCoreApplication::processEvents();
+        QCOMPARE(counter.paints, 0);
+        c.control->SetRedraw(true);
+        QTRY_VERIFY(counter.paints > 0);
+        QVERIFY(!c.control->itemRect(1).isEmpty());
+    }
+
+    void plannerListSelectsItsItem()
+    {
+        Calendar c(9, Monday, Monday, {Brown, Carter}, 30, QSize(1000, 640));
+        c.add(Monday, Brown, hm(8), 30);
+        const long evening = c.add(Monday, Carter, hm(16), 60, QStringLiteral("Olsen, Erik"));
+        // The planner lists the day's items in time order beside the grid:
+        // the second row is the evening item.
+        const int x = c.control->width() - 100;
+        int y = 0;
+        for (int probe = 0; probe < c.control->height() && !y; probe += 2) {
+            QTest::mouseClick(c.control, Qt::LeftButton, Qt::NoModifier, QPoint(x, probe));
+            if (c.control->selectedKey() == evening)
+                y = probe;
+        }
+        QVERIFY2(y > 0, "no row of the planner selects the evening item");
+        QVERIFY(!c.control->itemRect(evening).isEmpty());
+        QVERIFY(c.log.lines.isEmpty());
     }
 
     void screenshots_data()
