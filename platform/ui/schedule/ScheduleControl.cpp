@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
@@ -638,6 +640,8 @@ bool ScheduleControl::event(QEvent *event)
         const ScheduleItem *item = hit.key ? m_model->Items().Item(hit.key) : nullptr;
         if (item && m_gesture == Gesture::None)
             QToolTip::showText(help->globalPos(), tipFor(*item), this);
+        else if (hit.area == Hit::Cell && m_gesture == Gesture::None && !m_layout.cells.at(hit.cell).items.isEmpty())
+            QToolTip::showText(help->globalPos(), dayList(m_layout.cells.at(hit.cell)), this);
         else
             QToolTip::hideText();
         return true;
@@ -659,6 +663,23 @@ QString ScheduleControl::tipFor(const ScheduleItem &item) const
     if (!item.NoteText().trimmed().isEmpty())
         tip += QStringLiteral("\n\n") + item.NoteText().trimmed();
     return tip;
+}
+
+QString ScheduleControl::dayList(const ScheduleLayout::DayCell &cell) const
+{
+    // Every item of a month day, also those its cell has no room for.
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
+    QStringList lines;
+    const int shown = 40;
+    for (int i = 0; i < cell.items.size() && i < shown; ++i) {
+        const ScheduleItem *item = cell.items.at(i);
+        lines << SchedulePalette::shortTime(item->startMinute()) + QStringLiteral("  ")
+                     + item->Caption().section(breaks, 0, 0);
+    }
+    if (cell.items.size() > shown)
+        lines << QStringLiteral("+ %1 more").arg(cell.items.size() - shown);
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(cell.date, QStringLiteral("dddd, MMMM d"))
+           + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
 }
 
 // ---- the in-place text editor ----

@@ -149,6 +149,7 @@ private:
     void autoScroll();
     QList<QPair<ScheduleItem *, QRect>> plannerRows();
     QString tipFor(const ScheduleItem &item) const;
+    QString dayList(const ScheduleLayout::DayCell &cell) const;
 
     void paintDays(QPainter &p, const QRect &exposed);
     void paintBody(QPainter &p);

@@ -13,7 +13,6 @@ constexpr int MaxShownDays = 62;
 ScheduleModel::ScheduleModel(QObject *parent)
     : QObject(parent)
 {
-    m_firstDate = m_lastDate = QDate::currentDate();
 }
 
 ScheduleModel::~ScheduleModel()

@@ -178,8 +178,8 @@ private:
     ScheduleItems m_items{this};
     ScheduleConflictChecker m_checker{this};
     long m_viewMode = MultiDay;
-    QDate m_firstDate;
-    QDate m_lastDate;
+    QDate m_firstDate = QDate::currentDate();
+    QDate m_lastDate = m_firstDate;
     QTime m_dayStart{8, 0};
     long m_dayHours = 10;
     long m_slotMinutes = 30;

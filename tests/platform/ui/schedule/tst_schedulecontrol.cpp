@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 
 using namespace zui;
 
@@ -436,6 +437,27 @@ private slots:
         QVERIFY2(y > 0, "no row of the planner selects the evening item");
         QVERIFY(!c.control->itemRect(evening).isEmpty());
         QVERIFY(c.log.lines.isEmpty());
+    }
+
+    void monthDayListsWhatItsCellCannotHold()
+    {
+        Calendar c(8, QDate(2008, 3, 1), QDate(2008, 3, 31), {Brown}, 30, QSize(700, 480));
+        for (int i = 0; i < 12; ++i)
+            c.add(Monday, Brown, hm(8 + i / 2, 30 * (i % 2)), 30, QStringLiteral("Patient %1\r\n40,F").arg(i + 1));
+        const QRect cell = c.control->slotRect(Monday, Brown, hm(8));
+        QVERIFY(c.control->itemRect(12).isEmpty()); // no room for the last
+        QHelpEvent help(QEvent::ToolTip, cell.bottomLeft() + QPoint(cell.width() / 2, -4),
+                        c.control->mapToGlobal(cell.bottomLeft() + QPoint(cell.width() / 2, -4)));
+        QCoreApplication::sendEvent(c.control, &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY(QToolTip::text().startsWith(QStringLiteral("Monday, March 3\n8:00 AM  Patient 1\n")));
+        QVERIFY(QToolTip::text().endsWith(QStringLiteral("1:30 PM  Patient 12")));
+        // On an item, its times, caption and notes.
+        c.item(1)->SetNoteText(QStringLiteral("Bring the referral."));
+        const QPoint onItem = c.control->itemRect(1).center();
+        QHelpEvent itemHelp(QEvent::ToolTip, onItem, c.control->mapToGlobal(onItem));
+        QCoreApplication::sendEvent(c.control, &itemHelp);
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("8:00 AM \u2013 8:30 AM (30 min)\nPatient 1\n40,F\n\nBring the referral."));
     }
 
     void screenshots_data()
