@@ -14,6 +14,10 @@ namespace zui {
 //                  typed into the widget that has the keyboard focus
 //   window         "<title>\t<x>,<y>,<width>,<height>" of the active
 //                  window (or the first visible one), "none" without one
+//   property <id> <name>
+//                  the value of a property of the visible control of that
+//                  id as text (a list's entries separated by tabs, line
+//                  breaks as "\n"); "error ..." when there is none
 //   close          "ok", then the active window is closed as its close box
 //                  would close it; "none" without one
 //

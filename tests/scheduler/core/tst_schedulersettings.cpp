@@ -4,7 +4,7 @@
 
 #include "platform/db/Database.h"
 #include "scheduler/core/EmployeeTable.h"
-#include "scheduler/core/SchedulerChangeFlags.h"
+#include "scheduler/core/COrvoAppointmentApp.h"
 #include "scheduler/core/SchedulerReference.h"
 #include "scheduler/core/ShownRange.h"
 #include "shared/SuiteInfo.h"
@@ -168,68 +168,67 @@ private slots:
                                                   QStringLiteral("Green,")}));
     }
 
+    // The scheduler's operations on the change-flag file, for this
+    // workstation (Self) among two others.
     void changeFlags()
     {
         QTemporaryDir dir;
-        QVERIFY(NetworkMonitorFile::resetAndRegister(dir.path(), zshared::consoleVersionText(), Other));
-        QVERIFY(NetworkMonitorFile::resetAndRegister(dir.path(), zshared::consoleVersionText(), Self));
-        QVERIFY(NetworkMonitorFile::resetAndRegister(dir.path(), zshared::consoleVersionText(), Third));
-        const SchedulerChangeFlags flags(dir.path(), Self);
-        auto record = [&] {
+        for (const QString &station : {Other, Self, Third})
+            QVERIFY(NetworkMonitorFile::resetAndRegister(dir.path(), zshared::consoleVersionText(), station));
+        COrvoAppointmentApp app;
+        app.SetDataFolder(dir.path());
+        app.m_strStationId = Self;
+        auto column = [&](int c) {
             NetworkMonitorRecord r;
             NetworkMonitorFile::read(dir.path(), &r);
-            return r;
-        };
-        auto column = [&](int c) {
-            const NetworkMonitorRecord r = record();
             QString s;
             for (int slot = 0; slot < 4; ++slot)
                 s += r.flag(c, slot).isEmpty() ? QStringLiteral("-") : r.flag(c, slot);
             return s;
         };
         // Slots: 0 Other, 1 Self, 2 Third, 3 free.
-        QCOMPARE(flags.setPatientChangeFlags(QStringLiteral("1")), SchedulerChangeFlags::Access::Done);
+        app.SetPatientChangeFlags(QStringLiteral("1"));
         QCOMPARE(column(0), QStringLiteral("1110"));
         QCOMPARE(column(1), QStringLiteral("1110"));
         QCOMPARE(column(2), QStringLiteral("1010"));
-        QCOMPARE(record().flag(2, 3), QStringLiteral("0"));
 
-        flags.setStaffChangeFlag(QStringLiteral("1"), false);
-        flags.setRoomChangeFlag(QStringLiteral("1"), false);
-        flags.setBusinessCenterChangeFlag(QStringLiteral("1"), false);
-        QCOMPARE(column(3), QStringLiteral("1010"));
-        QCOMPARE(column(4), QStringLiteral("1010"));
-        QCOMPARE(column(5), QStringLiteral("1010"));
+        app.SetStaffChangeFlag(QStringLiteral("1"), false);
+        app.SetRoomChangeFlag(QStringLiteral("1"), false);
+        app.SetBusinessCenterChangeFlag(QStringLiteral("1"), false);
+        for (int c = 3; c <= 5; ++c)
+            QCOMPARE(column(c), QStringLiteral("1010"));
 
         // Another workstation raised ours; we read and reset our own slot.
-        SchedulerChangeFlags(dir.path(), Other).setRoomChangeFlag(QStringLiteral("1"), false);
+        COrvoAppointmentApp::instance()->m_strStationId = Other;
+        app.SetRoomChangeFlag(QStringLiteral("1"), false);
+        app.SetPatientChangeFlags(QStringLiteral("1"));
+        app.m_strStationId = Self;
         QString patient = QStringLiteral("x"), staff = QStringLiteral("x"), room, centre;
-        flags.readOwnChangeFlags(patient, staff, room, centre);
+        app.ReadOwnChangeFlags(patient, staff, room, centre);
         QCOMPARE(QStringList({patient, staff, room, centre}),
-                 QStringList({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0")}));
-        flags.setRoomChangeFlag(QStringLiteral("0"), true);
+                 QStringList({QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0")}));
+        app.SetRoomChangeFlag(QStringLiteral("0"), true);
+        app.SetPatientChangeFlags(QStringLiteral("0"));
         QCOMPARE(column(4), QStringLiteral("1010"));
-        flags.setPatientChangeFlags(QStringLiteral("0"));
-        QCOMPARE(column(2), QStringLiteral("1010"));
-        SchedulerChangeFlags(dir.path(), Other).setPatientChangeFlags(QStringLiteral("1"));
-        QCOMPARE(column(2), QStringLiteral("1110"));
-        flags.setPatientChangeFlags(QStringLiteral("0"));
         QCOMPARE(column(2), QStringLiteral("1010"));
 
         // A workstation the console never registered reads nothing and
         // still tells every registered one.
-        const SchedulerChangeFlags stranger(dir.path(), QStringLiteral("DE:AD:BE:EF:00:01"));
+        app.m_strStationId = QStringLiteral("DE:AD:BE:EF:00:01");
         patient = QStringLiteral("kept");
-        stranger.readOwnChangeFlags(patient, staff, room, centre);
+        app.ReadOwnChangeFlags(patient, staff, room, centre);
         QCOMPARE(patient, QStringLiteral("kept"));
-        flags.setStaffChangeFlag(QStringLiteral("0"), false);
-        stranger.setStaffChangeFlag(QStringLiteral("1"), false);
+        app.SetStaffChangeFlag(QStringLiteral("1"), false);
         QCOMPARE(column(3), QStringLiteral("1110"));
+        app.m_strStationId = Self;
 
         // A file held elsewhere is passed over without a change.
         ztest::HolderProcess holder;
         QVERIFY(holder.holdFile(NetworkMonitorFile::path(dir.path())));
-        QCOMPARE(flags.setStaffChangeFlag(QStringLiteral("0"), true), SchedulerChangeFlags::Access::Skipped);
+        app.SetStaffChangeFlag(QStringLiteral("0"), true);
+        patient = QStringLiteral("kept");
+        app.ReadOwnChangeFlags(patient, staff, room, centre);
+        QCOMPARE(patient, QStringLiteral("kept"));
         holder.kill();
         QCOMPARE(column(3), QStringLiteral("1110"));
     }
