@@ -144,6 +144,22 @@ private:
                     continue;
                 }
                 send(propertyText(value));
+            } else if (command == QLatin1String("set")) {
+                const QString id = argument.section(QLatin1Char(' '), 0, 0);
+                const QString name = argument.section(QLatin1Char(' '), 1, 1);
+                const QString value = argument.section(QLatin1Char(' '), 2);
+                QPointer<QWidget> w = findControl(id);
+                if (!w || !w->property(name.toLatin1().constData()).isValid()) {
+                    send(QStringLiteral("error no property %1 of %2").arg(name, id));
+                    continue;
+                }
+                send(QStringLiteral("ok"));
+                // Set as the user's choice would be: its events may open a
+                // modal loop.
+                QTimer::singleShot(0, this, [w, name, value] {
+                    if (w)
+                        w->setProperty(name.toLatin1().constData(), value);
+                });
             } else if (command == QLatin1String("close")) {
                 QPointer<QWidget> w = activeWindow();
                 if (!w) {

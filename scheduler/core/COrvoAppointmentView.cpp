@@ -84,7 +84,7 @@ struct ControlPlace
     int x, y, width, height;
 };
 const ControlPlace ControlPlaces[] = {
-    {1001, 210, 55, 80, 18}, {1000, 200, 10, 100, 18}, {1004, 332, 61, 50, 15}, {1005, 332, 43, 50, 15},
+    {1001, 210, 55, 100, 18}, {1000, 200, 10, 100, 18}, {1004, 332, 61, 50, 15}, {1005, 332, 43, 50, 15},
     {1021, 332, 25, 110, 15}, {1006, 400, 63, 140, 18}, {1008, 400, 43, 100, 18}, {1007, 400, 83, 100, 18},
 };
 
@@ -193,10 +193,13 @@ void COrvoAppointmentView::BuildLayout()
     for (QRadioButton *radio : {m_staffRadio, m_roomsRadio, m_businessRadio})
         radio->setAutoExclusive(false);
     // Their words are part of the background picture; without it they keep
-    // their own.
-    if (m_bBackgroundLoaded)
-        for (QRadioButton *radio : {m_staffRadio, m_roomsRadio, m_businessRadio})
+    // their own, as wide as they need.
+    for (QRadioButton *radio : {m_staffRadio, m_roomsRadio, m_businessRadio}) {
+        if (m_bBackgroundLoaded)
             radio->setText(QString());
+        else
+            radio->resize(qMax(radio->width(), radio->sizeHint().width()), radio->height());
+    }
     m_dayStyleCombo->addItems(ShownRange::dayStyleNames());
     m_staffSelector->addColumn(140);
     m_roomSelector->addColumn(100);
