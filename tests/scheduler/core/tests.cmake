@@ -3,3 +3,5 @@ zenta_test(tst_scheduleloading SOURCES tst_scheduleloading.cpp LIBS zenta_schedu
 zenta_test(tst_schedulersettings SOURCES tst_schedulersettings.cpp LIBS zenta_scheduler_core)
 zenta_test(tst_appointmentview SOURCES tst_appointmentview.cpp SchedulerOffice.cpp SchedulerOffice.h
   LIBS zenta_scheduler_dialogs zenta_scheduler_core)
+zenta_test(tst_appointmentediting SOURCES tst_appointmentediting.cpp SchedulerOffice.cpp SchedulerOffice.h
+  LIBS zenta_scheduler_dialogs zenta_scheduler_core)
