@@ -27,20 +27,20 @@ class CDlgStaffAppointment : public CDlgStaffAppointmentBase
 public:
     enum { IDD = 144 };
     enum ControlId {
-        IDC_PATIENT = 1001,
-        IDC_DATE = 1002,
-        IDC_START = 1003,
-        IDC_DURATION = 1004,
-        IDC_TYPE = 1005,
-        IDC_PHONE = 1006,
-        IDC_REASON = 1007,
-        IDC_COMMENTS = 1008,
-        IDC_CHECKEDIN = 1009,
-        IDC_CONFIRMED = 1010,
-        IDC_CANCELED = 1011,
+        IDC_PATIENT = 1201,
+        IDC_DATE = 1202,
+        IDC_START = 1203,
+        IDC_DURATION = 1204,
+        IDC_TYPE = 1205,
+        IDC_PHONE = 1206,
+        IDC_REASON = 1207,
+        IDC_COMMENTS = 1208,
+        IDC_CHECKEDIN = 1209,
+        IDC_CONFIRMED = 1210,
+        IDC_CANCELED = 1211,
         IDC_SAVE = 1,
         IDC_CLOSE = 2,
-        IDC_DELETE = 1012,
+        IDC_DELETE = 1212,
     };
 
     CDlgStaffAppointment();

@@ -5,3 +5,7 @@ zenta_test(tst_appointmentview SOURCES tst_appointmentview.cpp SchedulerOffice.c
   LIBS zenta_scheduler_dialogs zenta_scheduler_core)
 zenta_test(tst_appointmentediting SOURCES tst_appointmentediting.cpp SchedulerOffice.cpp SchedulerOffice.h
   LIBS zenta_scheduler_dialogs zenta_scheduler_core)
+# The real scheduler under the real console, and two workstations' schedulers.
+zenta_test(tst_schedulerprogram SOURCES tst_schedulerprogram.cpp SchedulerOffice.cpp SchedulerOffice.h
+  LIBS zenta_scheduler_dialogs zenta_scheduler_core TIMEOUT 180)
+add_dependencies(tst_schedulerprogram ZentaAppointment Zenta_Console)
