@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace ztest {
@@ -74,6 +75,12 @@ void storeRoom(const QString &dataFolder, const AppointmentRecord &r, const QStr
 void storeBusinessCenter(const QString &dataFolder, const AppointmentRecord &r)
 {
     AppointmentStore(dataFolder).write(AppointmentStore::Entry::BusinessCenter, AppointmentStore::AddRow, r, {}, {});
+}
+
+void useOwnSettingsFolder()
+{
+    static QTemporaryDir folder;
+    qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
 }
 
 void clearSettings()

@@ -41,7 +41,9 @@ AppointmentRecord appointment(const QDate &date, const QTime &start, long minute
 void storeStaff(const QString &dataFolder, const AppointmentRecord &r, const QString &staff = Smith);
 void storeRoom(const QString &dataFolder, const AppointmentRecord &r, const QString &doctor = Brown);
 void storeBusinessCenter(const QString &dataFolder, const AppointmentRecord &r);
-// The scheduler's settings: cleared, or set before a start.
+// The scheduler's settings of this test program, apart from every other
+// test's (call before any setting is read); cleared, or set before a start.
+void useOwnSettingsFolder();
 void clearSettings();
 void setSetting(const QString &name, int value);
 int setting(const QString &name, int fallback = -1);

@@ -108,7 +108,7 @@ class tst_AppointmentEditing : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase() { useOwnSettingsFolder(); }
     void init() { clearSettings(); }
 
     // A staff appointment booked, changed and deleted through its dialog.

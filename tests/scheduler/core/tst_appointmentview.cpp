@@ -62,7 +62,7 @@ class tst_AppointmentView : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase() { useOwnSettingsFolder(); }
     void init() { clearSettings(); }
 
     void firstStartShowsTheRoomsOfToday()

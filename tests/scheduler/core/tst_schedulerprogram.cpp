@@ -71,14 +71,9 @@ class tst_SchedulerProgram : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_config;
-
 private slots:
-    void initTestCase()
-    {
-        // The programs' settings, the test's own.
-        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
-    }
+    // The programs' settings, the test's own.
+    void initTestCase() { useOwnSettingsFolder(); }
     void init() { clearSettings(); }
     void cleanup() { qunsetenv("ZENTA_LOGIN"); }
 
