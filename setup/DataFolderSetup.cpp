@@ -176,7 +176,8 @@ void DataFolderSetup::writeSettings()
          QLatin1String(zset::InstallSettings::DefaultElectronicClaimsPage));
     keep(zset::InstallSettings::KeyCreditCardProgram,
          QLatin1String(zset::InstallSettings::DefaultCreditCardProgram));
-    keep(zset::InstallSettings::KeyReportProgram, QLatin1String(zset::InstallSettings::DefaultReportProgram));
+    // No outside report program unless the office installs one and names it.
+    keep(zset::InstallSettings::KeyReportProgram, QString());
     keep(zset::InstallSettings::KeySendmailPath, QLatin1String(zset::InstallSettings::DefaultSendmailPath));
     keep(zset::InstallSettings::KeyUpgradeSetupProgram,
          QLatin1String(zset::InstallSettings::DefaultUpgradeSetupProgram));

@@ -74,9 +74,9 @@ QString InstallSettings::creditCardProgram() const
 
 QString InstallSettings::reportProgram() const
 {
-    QString program = value(QLatin1String(KeyReportProgram)).toString();
+    const QString program = value(QLatin1String(KeyReportProgram)).toString();
     if (program.trimmed().isEmpty())
-        program = QLatin1String(DefaultReportProgram);
+        return {};
     return QFileInfo(m_path).dir().filePath(program);
 }
 

@@ -38,7 +38,8 @@ public:
     QString creditCardProgram() const;
     // The outside report program (Tabrix) that prints patient profiles and
     // staged reports, as a full path: a relative setting is taken in the
-    // data folder.
+    // data folder. Empty when none is set (the default): profiles are then
+    // printed from the desktop's PDF viewer.
     QString reportProgram() const;
     // The mail system's sendmail program that e-mail is handed to.
     QString sendmailPath() const;
@@ -61,9 +62,6 @@ public:
     static const char *const KeyUpgradeSetupProgram;
     static const char *const KeyUpgradePublicKey;
 
-    // The report program lies in the data folder unless the office says
-    // otherwise.
-    static constexpr const char *DefaultReportProgram = "Tabrix";
     static constexpr const char *DefaultSendmailPath = "/usr/sbin/sendmail";
     static constexpr const char *DefaultUpgradeSetupProgram = "ZentaSetup.exe";
     static constexpr const char *DefaultProductWebSite = "https://www.zentasuite.com";

@@ -12,12 +12,12 @@
 #include "tests/platform/net/FtpTestServer.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/IsolatedRuntime.h"
+#include "tests/support/StandInOpener.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 
 #include <QLabel>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -172,8 +172,7 @@ private slots:
 
     void webButtonsOpenTheSite()
     {
-        ztest::UrlCatcher catcher;
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        ztest::StandInOpener catcher;
         zset::InstallSettings(folder()).setValue(QLatin1String(zset::InstallSettings::KeyProductWebSite),
                                                  QStringLiteral("https://office.example.org/zenta"));
         CZentaConsoleDlg dlg(folder(), &m_block);
@@ -181,9 +180,8 @@ private slots:
             ztest::DialogDriver(d).click(1003);
             ztest::DialogDriver(d).click(1007);
         });
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         const QUrl site(QStringLiteral("https://office.example.org/zenta"));
-        QCOMPARE(catcher.urls, (QList<QUrl>{site, site}));
+        QCOMPARE(catcher.urls(), (QList<QUrl>{site, site}));
     }
 
     void creditCardProgram()
