@@ -5,7 +5,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/security/Password.h"
-#include "platform/security/Signature.h"
 #include "platform/settings/InstallSettings.h"
 #include "schema/SchemaFiles.h"
 
@@ -13,6 +12,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSqlQuery>
 
 #include <stdexcept>
@@ -179,18 +179,11 @@ void DataFolderSetup::writeSettings()
     // No outside report program unless the office installs one and names it.
     keep(zset::InstallSettings::KeyReportProgram, QString());
     keep(zset::InstallSettings::KeySendmailPath, QLatin1String(zset::InstallSettings::DefaultSendmailPath));
-    keep(zset::InstallSettings::KeyUpgradeSetupProgram,
-         QLatin1String(zset::InstallSettings::DefaultUpgradeSetupProgram));
-    keep(zset::InstallSettings::KeyUpgradePublicKey, QString());
-}
-
-void DataFolderSetup::setUpgradePublicKey(const QString &key)
-{
-    const QByteArray raw = zsec::decodePublicKey(key);
-    if (raw.isEmpty())
-        throw std::runtime_error("the upgrade public key is not a 32-byte Ed25519 key in base64 or hexadecimal");
-    zset::InstallSettings(m_folder).setValue(QLatin1String(zset::InstallSettings::KeyUpgradePublicKey),
-                                             zsec::encodePublicKey(raw));
+    // The upgrade's key and setup program were once named here; they are
+    // the installation's own now, and a stale entry must not suggest
+    // otherwise.
+    QSettings stale(settings.filePath(), QSettings::IniFormat);
+    stale.remove(QStringLiteral("Upgrade"));
 }
 
 void DataFolderSetup::installFiles()

@@ -33,10 +33,6 @@ public:
     void applySchema();
     void makeFolders();
     void writeSettings();
-    // Stores the public key that signs the setup program the upgrade check
-    // downloads (base64 or hexadecimal); throws std::runtime_error when it
-    // is not an Ed25519 public key.
-    void setUpgradePublicKey(const QString &key);
     void installFiles();
     // Stores the given logins; returns lines that tell generated passwords
     // (to be shown once, never stored in the clear).

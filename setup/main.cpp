@@ -1,6 +1,8 @@
 // zenta-setup DIR: makes or updates a Zenta data folder.
 
 #include "platform/db/DbError.h"
+#include "platform/security/Signature.h"
+#include "platform/security/UpgradeKey.h"
 #include "setup/DataFolderSetup.h"
 
 #include "setup/InstallationFiles.h"
@@ -73,8 +75,17 @@ int main(int argc, char **argv)
         setup.applySchema();
         setup.makeFolders();
         setup.writeSettings();
-        if (parser.isSet(upgradeKey))
-            setup.setUpgradePublicKey(parser.value(upgradeKey));
+        if (parser.isSet(upgradeKey)) {
+            // The key belongs to the programs installed beside this command,
+            // where office users cannot change it.
+            const QByteArray key = zsec::decodePublicKey(parser.value(upgradeKey));
+            if (key.isEmpty())
+                throw std::runtime_error(
+                    "the upgrade public key is not a 32-byte Ed25519 key in base64 or hexadecimal");
+            QString error;
+            if (!zsec::installUpgradeKey(QCoreApplication::applicationDirPath(), key, &error))
+                throw std::runtime_error(error.toStdString());
+        }
         setup.installFiles();
         // Profile files opened from the desktop go to the main program
         // installed beside this command.

@@ -9,6 +9,7 @@
 #include "shared/suite/NetworkMonitorFile.h"
 #include "shared/suite/ReportRequestBlock.h"
 #include "platform/security/Signature.h"
+#include "platform/security/UpgradeKey.h"
 #include "tests/platform/net/FtpTestServer.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/IsolatedRuntime.h"
@@ -18,6 +19,7 @@
 #include "tests/support/TestDataFolder.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -308,9 +310,12 @@ private slots:
         QVERIFY2(server.start(serverRoot.path(), QStringLiteral("zenta"), QStringLiteral("upd-Pass7")),
                  qPrintable(server.errorText()));
 
-        // This office: the server's login and the publisher's key.
-        zset::InstallSettings(folder()).setValue(QLatin1String(zset::InstallSettings::KeyUpgradePublicKey),
-                                                 zsec::encodePublicKey(publicKey));
+        // This installation: the publisher's key beside the program (here
+        // the test program); this office: the server's login.
+        QString error;
+        QVERIFY2(zsec::installUpgradeKey(QCoreApplication::applicationDirPath(), publicKey, &error), qPrintable(error));
+        const auto removeKey = qScopeGuard(
+            [] { QFile::remove(zsec::upgradeKeyPath(QCoreApplication::applicationDirPath())); });
         {
             zdb::Database net = zdb::Database::open(folder(), QStringLiteral("NET_DataBase.mdb"));
             net.exec(QStringLiteral("UPDATE Configuration SET HostName = ?, UserName = ?, PassWord = ?"),
