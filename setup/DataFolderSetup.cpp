@@ -1,5 +1,6 @@
 #include "setup/DataFolderSetup.h"
 
+#include "setup/FolderAccess.h"
 #include "setup/InstallationFiles.h"
 
 #include "platform/db/Database.h"
@@ -16,6 +17,7 @@
 #include <QSqlQuery>
 
 #include <stdexcept>
+#include <unistd.h>
 
 namespace zsetup {
 
@@ -111,6 +113,15 @@ void DataFolderSetup::run(const Logins &logins)
     writeSettings();
     installFiles();
     storeLogins(logins);
+    restrictAccess(::getgid());
+}
+
+QStringList DataFolderSetup::restrictAccess(gid_t group)
+{
+    const FolderAccessResult result = restrictToOfficeGroup(m_folder, group);
+    if (!result.folderClosed)
+        throw std::runtime_error(("cannot limit access to the data folder: " + result.problems.value(0)).toStdString());
+    return result.problems;
 }
 
 void DataFolderSetup::applySchema()

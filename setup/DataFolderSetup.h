@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/types.h>
+
 
 namespace zsetup {
 
@@ -27,7 +29,8 @@ class DataFolderSetup
 public:
     explicit DataFolderSetup(const QString &folder);
 
-    // Runs every step. Throws zdb::DbError or std::runtime_error.
+    // Runs every step, the folder given to the user's own group. Throws
+    // zdb::DbError or std::runtime_error.
     void run(const Logins &logins);
 
     void applySchema();
@@ -37,6 +40,11 @@ public:
     // Stores the given logins; returns lines that tell generated passwords
     // (to be shown once, never stored in the clear).
     QStringList storeLogins(const Logins &logins);
+    // Gives the folder and everything in it to the office's group and
+    // closes it to others (FolderAccess.h). Returns a line for each entry
+    // inside that stayed as it was; throws std::runtime_error when the
+    // folder itself could not be closed.
+    QStringList restrictAccess(gid_t group);
     // True while the installation has no stored logins yet.
     bool needsLogins() const;
 
