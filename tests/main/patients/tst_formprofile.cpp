@@ -15,6 +15,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/PvComboBox.h"
 #include "shared/pdf/CPdfReport.h"
+#include "shared/profile/ProfileFile.h"
 #include "shared/suite/ReportRequestBlock.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/IsolatedRuntime.h"
@@ -357,6 +358,45 @@ private slots:
         f.form->PrintWithTabrix();
         QCOMPARE(boxes.texts(), messages);
         QCOMPARE(viewer.urls(), QList<QUrl>{QUrl::fromLocalFile(f.reportFile(QStringLiteral("Smith_Ann_Profile.pdf")))});
+    }
+
+    void longNameMakesItsProfile_data()
+    {
+        QTest::addColumn<QString>("lastName");
+        QTest::newRow("240 letters") << QString(240, QLatin1Char('W'));
+        QTest::newRow("240 accented letters") << QString(240, QChar(0x00e9));
+        QTest::newRow("two words") << QString(120, QLatin1Char('V')) + QLatin1Char(' ') + QString(119, QLatin1Char('D'));
+    }
+    void longNameMakesItsProfile()
+    {
+        QFETCH(QString, lastName);
+        Fixture f;
+        f.storeKnownPatient();
+        f.db().exec(QStringLiteral("UPDATE PatientInformation SET LastName = ?"), {lastName});
+        ztest::ScriptedMessages messages;
+        ztest::StandInOpener viewer;
+        f.form->SetupID(QStringLiteral("SA000042"));
+        f.form->PrintWithTabrix();
+        // No message: the profile and its PDF were made under shortened
+        // names, and the viewer shows the PDF.
+        QCOMPARE(messages.texts(), QStringList());
+        const QStringList pdfs = QDir(f.reportFile(QString())).entryList({QStringLiteral("*_Profile.pdf")});
+        QCOMPARE(pdfs.size(), 1);
+        const QString pdf = f.reportFile(pdfs.first());
+        QVERIFY(pdfs.first().startsWith(lastName.left(100).replace(QLatin1Char(' '), QLatin1Char('-'))));
+        QCOMPARE(viewer.urls(), QList<QUrl>{QUrl::fromLocalFile(pdf)});
+        ZTEST_VERIFY_PDF(pdf, 1);
+        QVERIFY(ztest::pdfText(pdf).contains(QStringLiteral("Patient Profile")));
+        // The report program finds the profile file through the block.
+        const QString profile = f.blockProfilePath();
+        QVERIFY(profile.endsWith(QStringLiteral(".zta")));
+        QVERIFY(profile.size() <= 255);
+        QVERIFY(QFileInfo(profile).fileName().startsWith(lastName.left(100)));
+        zshared::ProfileFile record;
+        QCOMPARE(zshared::ProfileFile::readFile(profile, &record), zshared::ProfileFile::ReadStatus::Ok);
+        QCOMPARE(record.slot(zshared::ProfileFile::LastNameSlot), lastName);
+        // Nothing half-made is left beside them.
+        QCOMPARE(QDir(f.reportFile(QString())).entryList({QStringLiteral("*.tmp")}), QStringList());
     }
 
     void failedPdfStartsNoReportProgram()
