@@ -62,23 +62,24 @@ CREATE TABLE "OperatingRooms" (
 
 -- Indexes for the look-ups and sorts of the programs (made again by every
 -- run of the set-up, so an older data folder gets them too). A plain index
--- serves an exact comparison ("ID" = ?) and date ranges; a look-up that
--- ignores letter case uses the NOCASE index for texts of printable ASCII and
--- the small partial index of the texts with any other character, which are
--- then compared by full case folding. Only SQLite's own collations and
--- functions are used, so the sqlite3 tool reads and changes the files as
--- the programs do.
+-- serves an exact comparison ("ID" = ?) and date ranges. A look-up that
+-- ignores letter case (full case folding) uses the NOCASE index, asking it
+-- for each form of the value with its non-ASCII letters in each of their
+-- cases, and the small partial index of the texts that hold one of the few
+-- letters whose folding changes length or becomes ASCII ("ß" is "ss").
+-- Only SQLite's own collations and functions are used, so the sqlite3 tool
+-- reads and changes the files as the programs do.
 
 CREATE INDEX IF NOT EXISTS "zx_Personal_Date" ON "Personal" ("Date");
 CREATE INDEX IF NOT EXISTS "zx_Personal_Personal_Name_nocase" ON "Personal" ("Personal Name" COLLATE NOCASE);
-CREATE INDEX IF NOT EXISTS "zx_Personal_Personal_Name_wide" ON "Personal" ("Personal Name" COLLATE NOCASE) WHERE "Personal Name" GLOB '*[^ -~]*';
+CREATE INDEX IF NOT EXISTS "zx_Personal_Personal_Name_special" ON "Personal" ("Personal Name") WHERE "Personal Name" GLOB '*[ßİŉſǰΐΰևẖ-ẚẞὐὒὔὖᾀ-ᾯᾲ-ᾴᾶ-ᾷᾼῂ-ῄῆ-ῇῌῒ-ΐῖ-ῗῢ-ῤῦ-ῧῲ-ῴῶ-ῷῼKﬀ-ﬆﬓ-ﬗ]*';
 CREATE INDEX IF NOT EXISTS "zx_Personal_Name" ON "Personal" ("Name");
 CREATE INDEX IF NOT EXISTS "zx_Personal_Name_nocase" ON "Personal" ("Name" COLLATE NOCASE);
-CREATE INDEX IF NOT EXISTS "zx_Personal_Name_wide" ON "Personal" ("Name" COLLATE NOCASE) WHERE "Name" GLOB '*[^ -~]*';
+CREATE INDEX IF NOT EXISTS "zx_Personal_Name_special" ON "Personal" ("Name") WHERE "Name" GLOB '*[ßİŉſǰΐΰևẖ-ẚẞὐὒὔὖᾀ-ᾯᾲ-ᾴᾶ-ᾷᾼῂ-ῄῆ-ῇῌῒ-ΐῖ-ῗῢ-ῤῦ-ῧῲ-ῴῶ-ῷῼKﬀ-ﬆﬓ-ﬗ]*';
 
 CREATE INDEX IF NOT EXISTS "zx_OperatingRooms_Date" ON "OperatingRooms" ("Date");
 CREATE INDEX IF NOT EXISTS "zx_OperatingRooms_Room_nocase" ON "OperatingRooms" ("Room" COLLATE NOCASE);
-CREATE INDEX IF NOT EXISTS "zx_OperatingRooms_Room_wide" ON "OperatingRooms" ("Room" COLLATE NOCASE) WHERE "Room" GLOB '*[^ -~]*';
+CREATE INDEX IF NOT EXISTS "zx_OperatingRooms_Room_special" ON "OperatingRooms" ("Room") WHERE "Room" GLOB '*[ßİŉſǰΐΰևẖ-ẚẞὐὒὔὖᾀ-ᾯᾲ-ᾴᾶ-ᾷᾼῂ-ῄῆ-ῇῌῒ-ΐῖ-ῗῢ-ῤῦ-ῧῲ-ῴῶ-ῷῼKﬀ-ﬆﬓ-ﬗ]*';
 CREATE INDEX IF NOT EXISTS "zx_OperatingRooms_Name" ON "OperatingRooms" ("Name");
 CREATE INDEX IF NOT EXISTS "zx_OperatingRooms_Name_nocase" ON "OperatingRooms" ("Name" COLLATE NOCASE);
-CREATE INDEX IF NOT EXISTS "zx_OperatingRooms_Name_wide" ON "OperatingRooms" ("Name" COLLATE NOCASE) WHERE "Name" GLOB '*[^ -~]*';
+CREATE INDEX IF NOT EXISTS "zx_OperatingRooms_Name_special" ON "OperatingRooms" ("Name") WHERE "Name" GLOB '*[ßİŉſǰΐΰևẖ-ẚẞὐὒὔὖᾀ-ᾯᾲ-ᾴᾶ-ᾷᾼῂ-ῄῆ-ῇῌῒ-ΐῖ-ῗῢ-ῤῦ-ῧῲ-ῴῶ-ῷῼKﬀ-ﬆﬓ-ﬗ]*';

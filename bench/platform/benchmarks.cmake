@@ -1,1 +1,2 @@
 zenta_benchmark(bench_datatable SOURCES bench_datatable.cpp LIBS zenta_platform)
+zenta_benchmark(bench_database SOURCES bench_database.cpp LIBS zenta_benchdata)

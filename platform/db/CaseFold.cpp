@@ -1,6 +1,10 @@
 #include "platform/db/CaseFold.h"
 
+#include <QHash>
+#include <QList>
+
 #include <algorithm>
+#include <mutex>
 
 namespace zdb {
 
@@ -121,6 +125,49 @@ constexpr MultiFold multiFolds[] = {
     {0xFB17, {0x0574, 0x056D, 0x0000}},
 };
 
+// The letters of hasSpecialFolding(): the sources of the multi-letter
+// foldings above and the non-ASCII letters that fold to ASCII.
+struct Range
+{
+    char32_t first;
+    char32_t last;
+};
+
+constexpr Range specialRanges[] = {
+    {0x00DF, 0x00DF},
+    {0x0130, 0x0130},
+    {0x0149, 0x0149},
+    {0x017F, 0x017F},
+    {0x01F0, 0x01F0},
+    {0x0390, 0x0390},
+    {0x03B0, 0x03B0},
+    {0x0587, 0x0587},
+    {0x1E96, 0x1E9A},
+    {0x1E9E, 0x1E9E},
+    {0x1F50, 0x1F50},
+    {0x1F52, 0x1F52},
+    {0x1F54, 0x1F54},
+    {0x1F56, 0x1F56},
+    {0x1F80, 0x1FAF},
+    {0x1FB2, 0x1FB4},
+    {0x1FB6, 0x1FB7},
+    {0x1FBC, 0x1FBC},
+    {0x1FC2, 0x1FC4},
+    {0x1FC6, 0x1FC7},
+    {0x1FCC, 0x1FCC},
+    {0x1FD2, 0x1FD3},
+    {0x1FD6, 0x1FD7},
+    {0x1FE2, 0x1FE4},
+    {0x1FE6, 0x1FE7},
+    {0x1FF2, 0x1FF4},
+    {0x1FF6, 0x1FF7},
+    {0x1FFC, 0x1FFC},
+    {0x212A, 0x212A},
+    {0xFB00, 0xFB06},
+    {0xFB13, 0xFB17},
+
+};
+
 const MultiFold *findMultiFold(char32_t c)
 {
     if (c < 0xDF || c > 0xFFFF)
@@ -129,6 +176,17 @@ const MultiFold *findMultiFold(char32_t c)
     const auto *it = std::lower_bound(std::begin(multiFolds), end, c,
                                       [](const MultiFold &m, char32_t v) { return m.from < v; });
     return it != end && it->from == c ? it : nullptr;
+}
+
+// (QString::fromUcs4 would take a leading U+FEFF for a byte-order mark.)
+void appendCodePoint(QString &out, char32_t c)
+{
+    if (QChar::requiresSurrogates(c)) {
+        out += QChar(QChar::highSurrogate(c));
+        out += QChar(QChar::lowSurrogate(c));
+    } else {
+        out += QChar(char16_t(c));
+    }
 }
 
 void appendFolded(QString &out, char32_t c)
@@ -143,15 +201,94 @@ void appendFolded(QString &out, char32_t c)
                 out += QChar(u);
         return;
     }
-    const char32_t folded = QChar::toCaseFolded(c);
-    if (QChar::requiresSurrogates(folded)) {
-        out += QChar(QChar::highSurrogate(folded));
-        out += QChar(QChar::lowSurrogate(folded));
-    } else {
-        out += QChar(char16_t(folded));
+    appendCodePoint(out, QChar::toCaseFolded(c));
+}
+// For each folded letter, the other letters that fold to it (not counting
+// those of hasSpecialFolding()): made once from the whole character set.
+const QHash<char32_t, QList<char32_t>> &otherSources()
+{
+    static QHash<char32_t, QList<char32_t>> sources;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF)
+                continue;
+            if (hasSpecialFolding(c))
+                continue;
+            const char32_t folded = QChar::toCaseFolded(c);
+            if (folded != c)
+                sources[folded].append(c);
+        }
+    });
+    return sources;
+}
+
+QList<char32_t> codePoints(QStringView text)
+{
+    QList<char32_t> out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(char16_t(c), text.at(i + 1).unicode());
+            ++i;
+        }
+        out.append(c);
     }
+    return out;
 }
 } // namespace
+
+bool hasSpecialFolding(char32_t c)
+{
+    if (c < 0x80)
+        return false;
+    for (const Range &r : specialRanges)
+        if (c >= r.first && c <= r.last)
+            return true;
+    return false;
+}
+
+QString specialFoldingGlob()
+{
+    static const QString pattern = [] {
+        QString p = QStringLiteral("*[");
+        for (const Range &r : specialRanges) {
+            appendCodePoint(p, r.first);
+            if (r.last != r.first) {
+                p += QLatin1Char('-');
+                appendCodePoint(p, r.last);
+            }
+        }
+        return p + QStringLiteral("]*");
+    }();
+    return pattern;
+}
+
+QStringList caseVariants(const QString &folded, int limit)
+{
+    QStringList variants{QString()};
+    for (const char32_t c : codePoints(folded)) {
+        QList<char32_t> forms{c};
+        if (c >= 0x80) {
+            const auto it = otherSources().constFind(c);
+            if (it != otherSources().constEnd())
+                forms += *it;
+        }
+        if (variants.size() * forms.size() > limit)
+            return {};
+        QStringList next;
+        next.reserve(variants.size() * forms.size());
+        for (const QString &v : variants)
+            for (const char32_t f : forms) {
+                QString form = v;
+                appendCodePoint(form, f);
+                next << form;
+            }
+        variants = next;
+    }
+    return variants;
+}
 
 QString foldCase(QStringView text)
 {

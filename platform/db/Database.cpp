@@ -32,6 +32,8 @@ Database::StatementObserver &statementObserver()
 thread_local QHash<QString, std::weak_ptr<Database::Impl>> openFiles;
 
 constexpr int StatementCacheSize = 48;
+// The most forms of a folded text a look-up asks the index for one by one.
+constexpr int MaxCaseVariants = 64;
 
 DbError missingFile(const QString &path)
 {
@@ -276,6 +278,9 @@ void Statement::bind(int index, const QVariant &value)
         rc = sqlite3_bind_null(m_stmt, index);
     } else if (value.metaType() == QMetaType::fromType<Currency>()) {
         rc = sqlite3_bind_int64(m_stmt, index, value.value<Currency>().raw());
+    } else if (value.metaType() == QMetaType::fromType<RawText>()) {
+        m_buffer = value.value<RawText>().bytes;
+        rc = sqlite3_bind_text(m_stmt, index, m_buffer.constData(), int(m_buffer.size()), SQLITE_TRANSIENT);
     } else {
         switch (value.typeId()) {
         case QMetaType::QDate:
@@ -923,16 +928,47 @@ Recordset Database::findRows(const QString &table, const QString &column, const 
         sql = QStringLiteral("SELECT _rowid_, * FROM %1 WHERE 0").arg(t);
     } else {
         switch (info->type) {
-        case ColumnType::Text:
-            // Texts of printable ASCII match when equal in ASCII letter case
-            // to the folded value (the NOCASE index); a text with any other
-            // character is taken from the small index of such texts and
-            // compared by full case folding.
-            sql = QStringLiteral("SELECT _rowid_, * FROM %1 WHERE _rowid_ IN (SELECT _rowid_ FROM %1 WHERE %2 = ? "
-                                 "COLLATE NOCASE UNION ALL SELECT _rowid_ FROM %1 WHERE %2 GLOB '*[^ -~]*')%3")
-                      .arg(t, c, order);
-            params << key.folded;
+        case ColumnType::Text: {
+            // A text without the few letters of special folding folds letter
+            // by letter: it matches when it equals, in ASCII letter case,
+            // one of the forms of the folded value with its other letters
+            // in each of their cases (the NOCASE index). Texts with those
+            // letters are taken from the small index that keeps them apart.
+            QStringList parts;
+            QStringList variants = caseVariants(key.folded, MaxCaseVariants);
+            if (!variants.isEmpty()) {
+                QStringList marks;
+                for (const QString &v : variants) {
+                    marks << QStringLiteral("?");
+                    params << v;
+                }
+                parts << (variants.size() == 1
+                              ? QStringLiteral("SELECT _rowid_ FROM %1 WHERE %2 = ? COLLATE NOCASE").arg(t, c)
+                              : QStringLiteral("SELECT _rowid_ FROM %1 WHERE %2 COLLATE NOCASE IN (%3)")
+                                    .arg(t, c, marks.join(QLatin1Char(','))));
+            } else {
+                // Too many forms (a long text of letters with cases beyond
+                // ASCII): the texts that begin with one of the forms of the
+                // longest beginning that has few enough of them.
+                QString prefix = key.folded;
+                while (variants.isEmpty() && !prefix.isEmpty()) {
+                    prefix.chop(prefix.size() > 1 && prefix.back().isLowSurrogate() ? 2 : 1);
+                    variants = caseVariants(prefix, MaxCaseVariants);
+                }
+                for (const QString &v : variants) {
+                    parts << QStringLiteral("SELECT _rowid_ FROM %1 WHERE %2 >= ? COLLATE NOCASE AND %2 < ? COLLATE NOCASE")
+                                 .arg(t, c);
+                    // Past every text that begins with it: no UTF-8 byte is 0xF5.
+                    QByteArray upper = v.toUtf8();
+                    upper.append(char(0xF5));
+                    params << v << QVariant::fromValue(RawText{upper});
+                }
+            }
+            parts << QStringLiteral("SELECT _rowid_ FROM %1 WHERE %2 GLOB '%3'").arg(t, c, specialFoldingGlob());
+            sql = QStringLiteral("SELECT _rowid_, * FROM %1 WHERE _rowid_ IN (%2)%3")
+                      .arg(t, parts.join(QStringLiteral(" UNION ALL ")), order);
             break;
+        }
         case ColumnType::DateTime:
             sql = QStringLiteral("SELECT _rowid_, * FROM %1 WHERE %2 = ?%3").arg(t, c, order);
             params << QString::fromUtf8(key.storedText);

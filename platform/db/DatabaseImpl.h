@@ -55,6 +55,12 @@ struct Database::Impl
     qint64 pragma(const QString &name);
 };
 
+// A text bound as these exact bytes (which need not be valid UTF-8).
+struct RawText
+{
+    QByteArray bytes;
+};
+
 // One statement on a connection: prepared (or taken from the connection's
 // cache), bound, stepped, and reset when destroyed, so no statement keeps a
 // lock on the file.
@@ -115,3 +121,5 @@ struct MatchKey
 };
 
 } // namespace zdb
+
+Q_DECLARE_METATYPE(zdb::RawText)

@@ -513,6 +513,9 @@ private slots:
         QTest::newRow("not a date") << "Date of Birth" << QVariant("May") << QStringList();
         QTest::newRow("amount") << "Amount" << QVariant("$12.50") << QStringList{"ST000012"};
         QTest::newRow("number") << "Count" << QVariant("7") << QStringList{"ST000013"};
+        QTest::newRow("Kelvin sign") << "Last Name" << QVariant("KLINE") << QStringList{"KL000015"};
+        QTest::newRow("many letter forms") << "Last Name" << QVariant("ΠΑΠΑΔΟΠΟΥΛΟΣ") << QStringList{"PA000016"};
+        QTest::newRow("final sigma") << "Last Name" << QVariant("παπαδοπουλοσ") << QStringList{"PA000016"};
     }
     void oneLookUpRuleOnEveryPath()
     {
@@ -526,6 +529,8 @@ private slots:
         db.addRow(QStringLiteral("People"), columns, {"ST000012", "Straße", QVariant(), 12.5, QVariant()});
         db.addRow(QStringLiteral("People"), columns, {"ST000013", "STRASSE", QVariant(), QVariant(), 7});
         db.addRow(QStringLiteral("People"), columns, {"MU000014", "Mueller", QVariant(), QVariant(), QVariant()});
+        db.addRow(QStringLiteral("People"), columns, {"KL000015", "\u212Aline", QVariant(), QVariant(), QVariant()});
+        db.addRow(QStringLiteral("People"), columns, {"PA000016", "Παπαδοπουλος", QVariant(), QVariant(), QVariant()});
         // The look-up by the database.
         QCOMPARE(idsOf(db.findRows(QStringLiteral("People"), column, value)), expected);
         // The same look-up walking the rows.
@@ -670,6 +675,33 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, folded);
         QCOMPARE(foldCase(text), folded);
+        // Each form of the folded text folds back to it.
+        const QStringList forms = caseVariants(folded, 1000);
+        QVERIFY(forms.contains(folded));
+        for (const QString &form : forms)
+            QCOMPARE(foldCase(form), folded);
+    }
+
+    void specialFoldingIsWhatTheIndexesKeepApart()
+    {
+        // The letters whose folding is longer or ASCII: exactly those the
+        // indexes' pattern names.
+        int special = 0;
+        for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF)
+                continue;
+            QString letter;
+            if (QChar::requiresSurrogates(c))
+                letter = QString(QChar(QChar::highSurrogate(c))) + QChar(QChar::lowSurrogate(c));
+            else
+                letter = QString(QChar(char16_t(c)));
+            const QString folded = foldCase(letter);
+            const bool expected = folded.toUcs4().size() > 1 || folded.at(0).unicode() < 0x80;
+            QVERIFY2(hasSpecialFolding(c) == expected, qPrintable(QString::number(c, 16)));
+            special += expected ? 1 : 0;
+        }
+        QCOMPARE(special, 106);
+        QVERIFY(specialFoldingGlob().startsWith(QStringLiteral("*[ß")));
     }
 
 };

@@ -40,8 +40,8 @@ QList<Issued> statementsOf(const std::function<void()> &routine)
 }
 
 // The plan lines of each look-up (a statement with a WHERE clause) that read
-// a whole table or a whole index. Only the small index of texts with other
-// than printable ASCII characters may be read whole.
+// a whole table or a whole index. Only the small index of texts with letters
+// of special case folding may be read whole.
 QStringList scansIn(const QList<Issued> &issued)
 {
     QStringList scans;
@@ -52,7 +52,7 @@ QStringList scansIn(const QList<Issued> &issued)
         zdb::Recordset plan = db.query(QStringLiteral("EXPLAIN QUERY PLAN ") + s.sql);
         for (plan.moveFirst(); !plan.isEOF(); plan.moveNext()) {
             const QString detail = plan.text(QStringLiteral("detail"));
-            if (detail.startsWith(QLatin1String("SCAN ")) && !detail.endsWith(QLatin1String("_wide")))
+            if (detail.startsWith(QLatin1String("SCAN ")) && !detail.endsWith(QLatin1String("_special")))
                 scans << detail + QStringLiteral("  <-  ") + s.sql;
         }
     }
@@ -110,7 +110,7 @@ private slots:
                 const QRegularExpressionMatch m = it.next();
                 if (m.capturedLength(5) > 0)
                     continue; // the partial index that goes with a NOCASE one
-                QTest::newRow(qPrintable(m.captured(1)))
+                QTest::newRow(m.captured(1).toUtf8().constData())
                     << file.databaseFile << m.captured(2) << m.captured(3) << (m.capturedLength(4) > 0);
                 ++rows;
             }
@@ -128,6 +128,8 @@ private slots:
             if (ignoringCase) {
                 db.findRows(table, column, QStringLiteral("sm000007"));
                 db.findRows(table, column, QStringLiteral("Müller"), column);
+                // So many forms of its letters that their beginnings are asked for.
+                db.findRows(table, column, QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ"));
             } else {
                 zdb::Transaction tx(db); // looked up, nothing kept
                 db.deleteRows(table, column, QStringLiteral("SM000007"));
