@@ -2,15 +2,20 @@
 // tables: a busy office's week of 5,000 appointments of 20 staff members,
 // in a Personal table that holds thirteen such weeks (65,000 rows). The
 // business-centre schedule shows all 5,000; a staff member's schedule his
-// 250. Each is measured through the loader's whole path (opening the
+// 250. Each is measured through the appointment view's loader (opening the
 // database, reading the week's rows, clearing and refilling the owner
-// columns and items of a shown schedule control, painting once), against
-// the sqlite3 tool reading the same rows from the same file in the same
-// run.
+// columns and items of the shown schedule control, storing the choice,
+// painting once), against the sqlite3 tool reading the same rows from the
+// same file in the same run.
 #include "platform/db/Database.h"
+#include "platform/ui/PvComboBox.h"
 #include "platform/ui/schedule/ScheduleControl.h"
 #include "scheduler/core/AppointmentRecord.h"
-#include "scheduler/core/ScheduleLoading.h"
+#include "scheduler/core/CMainFrame.h"
+#include "scheduler/core/COrvoAppointmentApp.h"
+#include "scheduler/core/COrvoAppointmentDoc.h"
+#include "scheduler/core/COrvoAppointmentView.h"
+#include "shared/SuiteProgram.h"
 #include "setup/DataFolderSetup.h"
 
 #include <QDir>
@@ -68,22 +73,18 @@ class bench_ScheduleLoad : public QObject
         return p.readAllStandardOutput().count('\n');
     }
 
-    void compare(const char *what, const std::function<void(zui::ScheduleControl &)> &load, const QString &where,
+    QTemporaryDir m_config;
+    COrvoAppointmentApp m_app;
+    COrvoAppointmentDoc m_doc;
+    std::unique_ptr<CMainFrame> m_frame;
+
+    void compare(const char *what, const std::function<void(COrvoAppointmentView &)> &load, const QString &where,
                  int rows)
     {
-        zui::ScheduleControl control;
-        control.resize(1280, 800);
-        control.SetViewMode(2);
-        control.SetDayStartTime(QStringLiteral("6:0:0"));
-        control.SetDayHours(12);
-        control.SetSlotMinutes(15);
-        control.SetDateRange(ShownSunday, ShownSunday.addDays(6));
-        control.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&control));
+        COrvoAppointmentView &view = *m_frame->GetActiveView();
+        zui::ScheduleControl &control = *view.Schedule();
         auto fill = [&] {
-            control.SetRedraw(false);
-            load(control);
-            control.SetRedraw(true);
+            load(view);
             control.repaint();
         };
         fill();
@@ -125,15 +126,36 @@ private slots:
                           AppointmentTables::personalValues(r, staffName(i % Staff)));
             }
         transaction.commit();
+        zdb::Database main = zdb::Database::open(m_dir.path(), QStringLiteral("ORVO_DataBase.mdb"));
+        for (int i = 0; i < Staff; ++i)
+            main.addRow(QStringLiteral("Employees"),
+                        {QStringLiteral("ID"), QStringLiteral("Last Name"), QStringLiteral("First Name")},
+                        {QStringLiteral("S%1").arg(i), staffName(i).section(QLatin1Char(','), 0, 0),
+                         QStringLiteral("Staff")});
+
+        // The view of a scheduler on this data folder, its settings apart.
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        zshared::setSuiteProgram(zshared::SuiteProgram::Scheduler);
+        m_app.SetDataFolder(m_dir.path());
+        m_frame = std::make_unique<CMainFrame>(&m_doc);
+        m_frame->resize(1280, 860);
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        QVERIFY(m_frame->InitialUpdateFrame());
+        COrvoAppointmentView &view = *m_frame->GetActiveView();
+        view.Schedule()->SetViewMode(2);
+        view.ShowSevenDayWeek(ShownSunday, false);
     }
+
+    void cleanupTestCase() { m_frame.reset(); }
 
     void businessCenterWeek()
     {
         compare("business centre, a week of every appointment",
-                [&](zui::ScheduleControl &control) {
-                    zdb::Database db = zdb::Database::open(m_file);
-                    ScheduleLoading::setBusinessCenterOwners(*control.model());
-                    ScheduleLoading::addBusinessCenterItems(*control.model(), db);
+                [](COrvoAppointmentView &view) {
+                    view.m_nBusinessCenterChecked = 1;
+                    view.m_nStaffChecked = view.m_nRoomsChecked = 0;
+                    view.LoadBusinessCenterSchedule();
                 },
                 QString(), PerWeek);
     }
@@ -141,10 +163,11 @@ private slots:
     void staffWeek()
     {
         compare("one staff member's week",
-                [&](zui::ScheduleControl &control) {
-                    zdb::Database db = zdb::Database::open(m_file);
-                    ScheduleLoading::setStaffOwners(*control.model(), staffName(7));
-                    ScheduleLoading::addStaffItems(*control.model(), db, staffName(7));
+                [](COrvoAppointmentView &view) {
+                    view.m_nStaffChecked = 1;
+                    view.m_nBusinessCenterChecked = view.m_nRoomsChecked = 0;
+                    view.StaffSelector()->setCurrentIndex(7);
+                    view.LoadStaffSchedule();
                 },
                 QStringLiteral(" AND \"Personal Name\" = '%1'").arg(staffName(7)), PerWeek / Staff);
     }

@@ -47,6 +47,17 @@ QVariant text(const QString &value)
     return value.isNull() ? QVariant(QStringLiteral("")) : QVariant(value);
 }
 
+// A missing day or time is stored as no value.
+QVariant dateValue(const QDate &date)
+{
+    return date.isValid() ? QVariant(storedDate(date)) : QVariant();
+}
+
+QVariant timeValue(const QTime &time)
+{
+    return time.isValid() ? QVariant(storedTime(time)) : QVariant();
+}
+
 } // namespace
 
 const QStringList &personalColumns()
@@ -86,7 +97,7 @@ const QStringList &operatingRoomWriteColumns()
 QVariantList personalValues(const AppointmentRecord &r, const QString &personalName)
 {
     return {
-        text(personalName), storedDate(r.date), storedTime(r.startTime), qlonglong(r.duration),
+        text(personalName), dateValue(r.date), timeValue(r.startTime), qlonglong(r.duration),
         text(r.appointmentType), text(r.appointmentReason), text(r.appointmentName), text(r.appointmentPhone),
         text(r.appointmentEmail), text(r.comments), text(r.age), text(r.sex), r.alarm, qlonglong(r.backColor),
         qlonglong(r.foreColor), r.event, qlonglong(r.appointmentId), qlonglong(r.priority), text(r.name),
@@ -97,7 +108,7 @@ QVariantList personalValues(const AppointmentRecord &r, const QString &personalN
 QVariantList operatingRoomValues(const AppointmentRecord &r, const QString &personalName)
 {
     return {
-        text(r.room), text(personalName), storedDate(r.date), storedTime(r.startTime), qlonglong(r.duration),
+        text(r.room), text(personalName), dateValue(r.date), timeValue(r.startTime), qlonglong(r.duration),
         text(r.appointmentType), text(r.appointmentReason), text(r.appointmentName), text(r.appointmentPhone),
         text(r.appointmentEmail), text(r.age), text(r.sex), text(r.anesthesiologist), text(r.anestheticType),
         text(r.comments), r.alarm, qlonglong(r.backColor), qlonglong(r.foreColor), r.event,

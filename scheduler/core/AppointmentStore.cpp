@@ -121,7 +121,10 @@ AppointmentStore::Result AppointmentStore::write(Entry entry, int mode, const Ap
     }
     case UpdateRow:
     case DeleteRow: {
-        zdb::Recordset rs = db.openTable(table);
+        // Only rows of the appointment's day can match: the walk takes
+        // them in table order from the index of the dates.
+        zdb::Recordset rs = snapshot.date.isValid() ? db.findRows(table, Column::Date, storedDate(snapshot.date))
+                                                    : db.openTable(table);
         result = Result::NotFound;
         for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
             if (!matches(entry, mode, rs, snapshot, keyName))
@@ -153,7 +156,7 @@ QList<QDate> AppointmentStore::roomConflicts(const QString &room, const QList<QD
     const int from = start.hour() * 60 + start.minute();
     const int to = from + int(qMax(0L, minutes));
     zdb::Database db = zdb::Database::open(databasePath());
-    zdb::Recordset rs = db.openTable(OperatingRooms);
+    zdb::Recordset rs = db.findRows(OperatingRooms, Column::Room, room);
     for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
         if (rs.isNull(Column::Room) || rs.text(Column::Room) != room)
             continue;

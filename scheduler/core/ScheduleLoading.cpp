@@ -58,7 +58,8 @@ QTime timeOf(const QVariant &v)
 struct Columns
 {
     int room = -1, personalName, date, startTime, duration, type, reason, patientName, phone, comments, age,
-        sex, anesthesiologist = -1, anestheticType = -1, backColor, checkedIn, name, confirmation;
+        sex, anesthesiologist = -1, anestheticType = -1, backColor, checkedIn, name, confirmation, storedDay,
+        storedStart;
 
     explicit Columns(const zdb::Recordset &rs)
     {
@@ -78,6 +79,8 @@ struct Columns
         anesthesiologist = rs.columnIndex(Anesthesiologist);
         anestheticType = rs.columnIndex(AnestheticType);
         backColor = rs.columnIndex(BackColor);
+        storedDay = rs.columnIndex(QStringLiteral("zenta day"));
+        storedStart = rs.columnIndex(QStringLiteral("zenta start"));
         checkedIn = rs.columnIndex(CheckedIn);
         name = rs.columnIndex(Name);
         confirmation = rs.columnIndex(Confirmation);
@@ -96,8 +99,13 @@ zdb::Recordset shownRows(zdb::Database &db, const QString &table, const zui::Sch
 {
     const QString first = model.FirstDate().toString(Qt::ISODate);
     const QString after = model.LastDate().addDays(1).toString(Qt::ISODate);
-    return db.query(QStringLiteral("SELECT * FROM %1 WHERE %2 >= ? AND %2 < ? ORDER BY _rowid_")
-                        .arg(zdb::Database::quote(table), zdb::Database::quote(Column::Date)),
+    // The day and the start are also taken as the stored texts: read as
+    // texts of the stored form they need no general date reader (and no
+    // time-zone look-up) for each row.
+    return db.query(QStringLiteral("SELECT *, %2 || '' AS \"zenta day\", %3 || '' AS \"zenta start\" FROM %1 "
+                                   "WHERE %2 >= ? AND %2 < ? ORDER BY _rowid_")
+                        .arg(zdb::Database::quote(table), zdb::Database::quote(Column::Date),
+                             zdb::Database::quote(Column::StartTime)),
                     {first, after});
 }
 
@@ -136,7 +144,7 @@ void addItem(zui::ScheduleModel &model, const zdb::Recordset &rs, const Columns 
     }
 
     zui::ScheduleItem *item =
-        model.Items().Add(QString(), day, owner, timeOf(rs.value(c.startTime)), long(minutes.toLongLong()),
+        model.Items().Add(QString(), day, owner, timeOf(rs.value(c.storedStart)), long(minutes.toLongLong()),
                           kind == Kind::BusinessCenterEntry ? comments : QString(), QString(), true);
     item->SetCaption(caption);
     item->SetNoteText(comments);
@@ -194,7 +202,7 @@ void addRoomItems(zui::ScheduleModel &model, zdb::Database &db, const QString &s
         const QString room = textAt(rs, c.room);
         if (!all && (room.isEmpty() || room != selectedRoom))
             continue;
-        const QDate day = dayOf(rs.value(c.date));
+        const QDate day = dayOf(rs.value(c.storedDay));
         if (!day.isValid() || day < first || day > last)
             continue;
         addItem(model, rs, c, day, all ? room : selectedRoom, Kind::Room, true);
@@ -212,7 +220,7 @@ void addStaffItems(zui::ScheduleModel &model, zdb::Database &db, const QString &
     for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
         if (ownerKey(textAt(rs, c.personalName)) != key)
             continue;
-        const QDate day = dayOf(rs.value(c.date));
+        const QDate day = dayOf(rs.value(c.storedDay));
         if (!day.isValid() || day < first || day > last)
             continue;
         addItem(model, rs, c, day, owner, Kind::Staff, true);
@@ -227,7 +235,7 @@ void addBusinessCenterItems(zui::ScheduleModel &model, zdb::Database &db)
         zdb::Recordset rs = shownRows(db, Personal, model);
         const Columns c(rs);
         for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
-            const QDate day = dayOf(rs.value(c.date));
+            const QDate day = dayOf(rs.value(c.storedDay));
             if (!day.isValid() || day < first || day > last)
                 continue;
             const bool entry = textAt(rs, c.personalName) == BusinessCenter;
@@ -237,7 +245,7 @@ void addBusinessCenterItems(zui::ScheduleModel &model, zdb::Database &db)
     zdb::Recordset rs = shownRows(db, OperatingRooms, model);
     const Columns c(rs);
     for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
-        const QDate day = dayOf(rs.value(c.date));
+        const QDate day = dayOf(rs.value(c.storedDay));
         if (!day.isValid() || day < first || day > last)
             continue;
         addItem(model, rs, c, day, BusinessCenter, Kind::Room, false);

@@ -92,7 +92,9 @@ QString personal(const ztest::SchedulerFixture &s, const QString &columns, const
 
 QString rooms(const ztest::SchedulerFixture &s, const QString &columns)
 {
-    return ztest::sqlite(s.database(), QStringLiteral("SELECT %1 FROM OperatingRooms ORDER BY rowid").arg(columns));
+    // Aggregates see the rows in table order too.
+    return ztest::sqlite(s.database(),
+                         QStringLiteral("SELECT %1 FROM (SELECT * FROM OperatingRooms ORDER BY rowid)").arg(columns));
 }
 
 // What the other workstation's slot holds of a column.

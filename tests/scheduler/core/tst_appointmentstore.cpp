@@ -286,7 +286,7 @@ private slots:
         AppointmentStore s = store();
         s.setRepeat(QDate(2008, 3, 7), 1);
         QCOMPARE(s.write(Entry::Room, AppointmentStore::AddSeries, booking, booking.personalName, {}), Result::Written);
-        QCOMPARE(sql(QStringLiteral("SELECT group_concat(Date, ',') FROM OperatingRooms")),
+        QCOMPARE(sql(QStringLiteral("SELECT group_concat(Date, ',') FROM (SELECT Date FROM OperatingRooms ORDER BY rowid)")),
                  QStringLiteral("2008-03-03,2008-03-04,2008-03-05,2008-03-06,2008-03-07"));
         QCOMPARE(sql(QStringLiteral("SELECT count(DISTINCT \"Appointment Reason\" || Room || \"Start Time\") "
                                     "FROM OperatingRooms")),
