@@ -436,6 +436,44 @@ private slots:
         QCOMPARE(view->Button(V::ID_ADMINISTRATION)->GetCheck(), 0);
     }
 
+    // The setup from the bar reads the staff again; from the menu it asks
+    // for a restart. Help > About shows the program's box.
+    void setupAndAbout()
+    {
+        ztest::SchedulerFixture s;
+        V *view = s.view();
+        QCOMPARE(view->m_gridEmployees.GetRowCount(), 3);
+        ztest::whenModal([](QWidget *dialog) {
+            ztest::DialogDriver d(dialog);
+            d.type(CDlgSchedulerSetup::IDC_LASTNAME, QStringLiteral("Young"));
+            d.type(CDlgSchedulerSetup::IDC_FIRSTNAME, QStringLiteral("Yves"));
+            d.click(CDlgSchedulerSetup::IDC_OK);
+        });
+        QTest::mouseClick(view->Button(V::ID_ADMINISTRATION), Qt::LeftButton);
+        QTest::mouseClick(view->Button(V::ID_SETUP_BUTTON), Qt::LeftButton);
+        QCOMPARE(view->m_gridEmployees.GetRowCount(), 4);
+        QCOMPARE(view->Button(V::ID_SETUP_BUTTON)->GetCheck(), 1);
+
+        ztest::ScriptedMessages messages;
+        ztest::whenModal([](QWidget *dialog) { ztest::DialogDriver(dialog).click(CDlgSchedulerSetup::IDC_OK); });
+        s.frame()->commandAction(V::ID_SETTINGS_SCHEDULER)->trigger();
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("You must restart the application for the changes to take effect.")});
+        messages.clear();
+        ztest::whenModal([](QWidget *dialog) { ztest::DialogDriver(dialog).click(CDlgSchedulerSetup::IDC_CANCEL); });
+        s.frame()->commandAction(V::ID_SETTINGS_SCHEDULER)->trigger();
+        QCOMPARE(messages.count(), 0);
+
+        QString caption;
+        ztest::whenModal([&](QWidget *dialog) {
+            caption = dialog->windowTitle();
+            ztest::saveScreenshot(dialog, QStringLiteral("scheduler_about"));
+            ztest::DialogDriver(dialog).click(1);
+        });
+        s.frame()->commandAction(CMainFrame::ID_APP_ABOUT)->trigger();
+        QCOMPARE(caption, QStringLiteral("About ZentaAppointment"));
+    }
+
     // Settings > Log in...: an administrator's log-in, then the accounts.
     void accountsSetupNeedsAnAdministrator()
     {

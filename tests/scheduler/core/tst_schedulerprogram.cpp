@@ -84,7 +84,8 @@ private slots:
         const QString folder = QDir(data.path()).canonicalPath();
         seed(folder);
         showStaffToday();
-        qputenv("ZENTA_LOGIN", login().toUtf8());
+        // A wrong password first: asked again.
+        qputenv("ZENTA_LOGIN", (ztest::TestLogins::User + QStringLiteral(":wrong\n") + login()).toUtf8());
         ztest::writeFile(QDir(folder).filePath(QStringLiteral("PDFReport/old.pdf")));
 
         ztest::ProgramDriver driver;
@@ -103,6 +104,14 @@ private slots:
         // The start has emptied the report folder.
         QCOMPARE(QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::NoSort).size(), 0);
         QVERIFY(QDir(QDir(folder).filePath(QStringLiteral("PDFReport"))).isEmpty());
+        QCOMPARE(driver.messages(),
+                 QStringList{QStringLiteral("ZentaAppointment\tNeed a proper user name and password to login.")});
+
+        // A second start hands over to the running one and ends at once.
+        QProcess *second = driver.start(Scheduler, folder);
+        QVERIFY(second->waitForFinished(15000));
+        QVERIFY(!gone(pid));
+        QCOMPARE(driver.messages().size(), 1);
 
         // Another workstation's appointment, and its flag for this workstation.
         storeStaff(folder, appointment(QDate::currentDate(), QTime(10, 30), 45));
@@ -122,7 +131,7 @@ private slots:
         QVERIFY(console->waitForFinished(15000));
         QVERIFY(QTest::qWaitFor([&] { return gone(pid); }, 10000));
         QVERIFY2(clock.elapsed() < 5000 + 2000, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(driver.messages(), QStringList());
+        QCOMPARE(driver.messages().size(), 1);
     }
 
     void saveOfOneWorkstationShowsOnTheOther()
