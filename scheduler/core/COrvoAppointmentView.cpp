@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -192,13 +193,16 @@ void COrvoAppointmentView::BuildLayout()
     // The three radios are three choices of one question.
     for (QRadioButton *radio : {m_staffRadio, m_roomsRadio, m_businessRadio})
         radio->setAutoExclusive(false);
-    // Their words are part of the background picture; without it they keep
-    // their own, as wide as they need.
+    // Their words are part of the background picture, beside the empty
+    // buttons, and a click on the word chooses too; without the picture
+    // they keep their own words, as wide as they need.
     for (QRadioButton *radio : {m_staffRadio, m_roomsRadio, m_businessRadio}) {
-        if (m_bBackgroundLoaded)
+        if (m_bBackgroundLoaded) {
             radio->setText(QString());
-        else
+            radio->installEventFilter(this);
+        } else {
             radio->resize(qMax(radio->width(), radio->sizeHint().width()), radio->height());
+        }
     }
     m_dayStyleCombo->addItems(ShownRange::dayStyleNames());
     m_staffSelector->addColumn(140);
@@ -282,6 +286,22 @@ void COrvoAppointmentView::PlaceSchedule()
         return;
     const int top = m_bBackgroundLoaded ? m_background.height() : PlainHeaderHeight;
     m_schedule->setGeometry(0, top, width(), qMax(0, height() - top - 10));
+}
+
+bool COrvoAppointmentView::eventFilter(QObject *watched, QEvent *event)
+{
+    // A radio without its word: its whole place answers the click.
+    auto *radio = qobject_cast<QRadioButton *>(watched);
+    if (!radio || (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease
+                   && event->type() != QEvent::MouseButtonDblClick))
+        return QWidget::eventFilter(watched, event);
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return true;
+    if (event->type() == QEvent::MouseButtonRelease && radio->rect().contains(mouse->position().toPoint())
+        && radio->isEnabled())
+        radio->click();
+    return true;
 }
 
 void COrvoAppointmentView::resizeEvent(QResizeEvent *event)

@@ -20,6 +20,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <QAction>
+#include <QImage>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -99,6 +100,27 @@ private slots:
         QCOMPARE(view->StaffSelector()->count(), 3);
         QCOMPARE(view->StaffSelector()->itemText(0), Smith);
         ztest::saveScreenshot(s.frame(), QStringLiteral("scheduler_first_start"));
+    }
+
+    // The background picture carries the radios' words: a click on the word
+    // chooses; the schedule stands below the picture.
+    void backgroundPictureCarriesTheWords()
+    {
+        ztest::SchedulerFixture s([](const QString &folder) {
+            QImage picture(900, 140, QImage::Format_RGB32);
+            picture.fill(QColor(30, 70, 110));
+            QVERIFY(picture.save(QDir(folder).filePath(QStringLiteral("zenta_bkg_appoint.bmp")), "BMP"));
+        });
+        V *view = s.view();
+        QCOMPARE(view->Schedule()->geometry().top(), 140);
+        QCOMPARE(view->Schedule()->geometry().bottom(), view->height() - 10 - 1);
+        QRadioButton *staff = view->Radio(V::IDC_STAFF_RADIO);
+        QCOMPARE(staff->text(), QString());
+        QCOMPARE(staff->geometry(), QRect(332, 61, 50, 15));
+        QTest::mouseClick(staff, Qt::LeftButton, Qt::NoModifier, QPoint(staff->width() - 5, staff->height() / 2));
+        QVERIFY(view->m_nStaffChecked && staff->isChecked());
+        QVERIFY(!view->Radio(V::IDC_ROOMS_RADIO)->isChecked());
+        QCOMPARE(view->Button(V::ID_CLOSE)->text(), QString());
     }
 
     void savedChoicesAreTakenUp()
