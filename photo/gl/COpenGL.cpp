@@ -5,7 +5,7 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
-#include <QOpenGLWidget>
+#include <QWidget>
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -52,11 +52,10 @@ COpenGL::COpenGL()
 
 COpenGL::~COpenGL()
 {
-    if (m_printing)
-        EndPrinting();
+    ReleaseGL();
 }
 
-int COpenGL::OnCreate(QOpenGLWidget *window, int)
+int COpenGL::OnCreate(QWidget *window, int)
 {
     m_window = window;
     if (window)
@@ -66,45 +65,92 @@ int COpenGL::OnCreate(QOpenGLWidget *window, int)
 
 void COpenGL::OnDestroy()
 {
-    if (m_printing)
-        EndPrinting();
+    ReleaseGL();
     m_window = nullptr;
 }
 
-bool COpenGL::PreCreateWindow(QOpenGLWidget *window)
+bool COpenGL::PreCreateWindow(QWidget *window)
 {
     if (window)
-        window->setFormat(sceneFormat());
+        window->setAttribute(Qt::WA_OpaquePaintEvent);
     return true;
 }
 
-bool COpenGL::InitializeGL()
+bool COpenGL::makeCurrent()
 {
-    m_paint = std::make_unique<GlPaintRenderer>();
-    if (!m_paint->initialize()) {
-        m_error = m_paint->errorString();
-        m_paint.reset();
+    if (m_context)
+        return m_context->makeCurrent(m_surface.get());
+    if (m_contextFailed)
+        return false;
+    // Tried once: a platform without OpenGL will not get one later.
+    m_contextFailed = true;
+    auto context = std::make_unique<QOpenGLContext>();
+    context->setFormat(sceneFormat());
+    if (!context->create()) {
+        m_error = QStringLiteral("The photos cannot be shown: OpenGL is not available.");
         return false;
     }
+    auto surface = std::make_unique<QOffscreenSurface>();
+    surface->setFormat(context->format());
+    surface->create();
+    if (!surface->isValid() || !context->makeCurrent(surface.get())) {
+        m_error = QStringLiteral("The photos cannot be shown: OpenGL is not available.");
+        return false;
+    }
+    auto renderer = std::make_unique<GlPaintRenderer>();
+    if (!renderer->initialize()) {
+        m_error = QStringLiteral("The photos cannot be shown: ") + renderer->errorString();
+        context->doneCurrent();
+        return false;
+    }
+    m_context = std::move(context);
+    m_surface = std::move(surface);
+    m_paint = std::move(renderer);
+    m_contextFailed = false;
     m_error.clear();
     return true;
 }
 
-void COpenGL::ReleaseGL()
+bool COpenGL::IsDrawable()
 {
-    if (m_paint)
-        m_paint->release();
-    m_paint.reset();
+    return makeCurrent();
 }
 
-bool COpenGL::IsDrawable() const
+void COpenGL::ReleaseGL()
 {
-    return m_paint && m_paint->isValid();
+    if (m_context && m_context->makeCurrent(m_surface.get())) {
+        if (m_paint)
+            m_paint->release();
+        m_target.reset();
+        m_printTarget.reset();
+        m_context->doneCurrent();
+    }
+    m_paint.reset();
+    m_target.reset();
+    m_printTarget.reset();
+    m_surface.reset();
+    m_context.reset();
+    m_printing = false;
+    m_current = 0;
 }
 
 void COpenGL::OnSize(int, int cx, int cy)
 {
     m_camera.setViewport(QSize(cx, cy));
+}
+
+void COpenGL::syncViewport()
+{
+    // A hidden window is resized without being told; its size is what counts.
+    if (m_window)
+        m_camera.setViewport(m_window->size());
+}
+
+QSize COpenGL::windowPixels() const
+{
+    const qreal ratio = m_window->devicePixelRatioF();
+    return QSize(std::max(1, int(std::lround(m_window->width() * ratio))),
+                 std::max(1, int(std::lround(m_window->height() * ratio))));
 }
 
 void COpenGL::DrawBegin(int)
@@ -113,22 +159,34 @@ void COpenGL::DrawBegin(int)
     // Each frame starts with white, so that pictures show their own colours
     // whatever colour the previous frame ended with.
     m_states[m_printing ? 1 : 0].colour = QVector4D(1, 1, 1, 1);
+    if (!makeCurrent())
+        return;
     if (m_printing) {
-        if (!m_printContext || !m_printContext->makeCurrent(m_printSurface.get()))
-            return;
         m_printTarget->bind();
-        m_printRenderer->beginPass(m_printCamera.projectionMatrix() * m_printCamera.viewMatrix(),
-                                   m_printCamera.viewMatrix(), &m_states[1]);
-        m_printRenderer->beginFrame(m_printTarget->size());
-        m_active = m_printRenderer.get();
+        m_paint->beginPass(m_printCamera.projectionMatrix() * m_printCamera.viewMatrix(), m_printCamera.viewMatrix(),
+                           &m_states[1]);
+        m_paint->beginFrame(m_printTarget->size());
+        m_active = m_paint.get();
         return;
     }
-    if (!IsDrawable() || !m_window)
+    if (!m_window)
         return;
+    const QSize pixels = windowPixels();
+    if (!m_target || m_target->size() != pixels) {
+        m_target.reset();
+        m_target = std::make_unique<QOpenGLFramebufferObject>(pixels, QOpenGLFramebufferObject::CombinedDepthStencil);
+        if (!m_target->isValid()) {
+            m_target.reset();
+            m_error = QStringLiteral("The photos cannot be shown: OpenGL cannot draw %1 x %2 pixels.")
+                          .arg(pixels.width())
+                          .arg(pixels.height());
+            return;
+        }
+    }
+    m_target->bind();
     m_camera.setViewport(m_window->size());
     m_paint->beginPass(m_camera.projectionMatrix() * m_camera.viewMatrix(), m_camera.viewMatrix(), &m_states[0]);
-    const qreal ratio = m_window->devicePixelRatioF();
-    m_paint->beginFrame(QSize(int(std::lround(m_window->width() * ratio)), int(std::lround(m_window->height() * ratio))));
+    m_paint->beginFrame(pixels);
     m_active = m_paint.get();
 }
 
@@ -136,14 +194,30 @@ void COpenGL::DrawEnd(int)
 {
     if (!m_active)
         return;
-    if (m_printing && m_active == m_printRenderer.get()) {
-        m_printRenderer->endFrame();
-        m_printImage = m_printTarget->toImage();
-        m_printTarget->release();
-    } else if (m_active == m_paint.get()) {
-        m_paint->endFrame();
+    m_paint->endFrame();
+    QOpenGLFramebufferObject *target = m_printing ? m_printTarget.get() : m_target.get();
+    QImage image = target->toImage();
+    target->release();
+    if (m_printing) {
+        m_printImage = image;
+    } else {
+        image.setDevicePixelRatio(m_window ? m_window->devicePixelRatioF() : 1.0);
+        m_frame = image;
     }
     m_active = nullptr;
+}
+
+void COpenGL::PaintFrame(QPainter &painter, const QRect &rect)
+{
+    if (!m_frame.isNull()) {
+        painter.drawImage(rect, m_frame);
+        return;
+    }
+    painter.fillRect(rect, m_states[0].clearColor);
+    if (!m_error.isEmpty()) {
+        painter.setPen(Qt::white);
+        painter.drawText(rect.adjusted(10, 10, -10, -10), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_error);
+    }
 }
 
 GlRenderer &COpenGL::Renderer()
@@ -192,6 +266,7 @@ void COpenGL::SetFitAllInfo(float xMin, float xMax, float yMin, float yMax, floa
 
 void COpenGL::FitAll()
 {
+    syncViewport();
     m_camera.fitAll();
 }
 
@@ -225,6 +300,7 @@ int COpenGL::PickAt(const QPoint &point)
     if (!m_selectProcedure)
         return -1;
     GlRenderer *before = m_active;
+    syncViewport();
     m_pick.clear();
     m_pick.setViewport(m_camera.viewport());
     m_pick.beginPass(m_camera.projectionMatrix() * m_camera.viewMatrix(), m_camera.viewMatrix(), &State());
@@ -261,6 +337,7 @@ void COpenGL::OnMouseMove(int, const QPoint &point)
     m_lastPoint = point;
     if (delta.isNull())
         return;
+    syncViewport();
     switch (m_mode) {
     case MoveObjectMode: {
         if (!m_dragging || !m_manipulated)
@@ -330,6 +407,7 @@ bool COpenGL::BeginPrinting(QPaintDevice *printer, float printValue)
         m_error = QStringLiteral("The printer has no page to print on.");
         return false;
     }
+    syncViewport();
     const QSize window = m_camera.viewport();
     QSize size;
     if (printValue > 0)
@@ -341,35 +419,14 @@ bool COpenGL::BeginPrinting(QPaintDevice *printer, float printValue)
         size = size.scaled(MaxPrintSide, MaxPrintSide, Qt::KeepAspectRatio);
     size = size.expandedTo(QSize(1, 1));
 
-    auto context = std::make_unique<QOpenGLContext>();
-    context->setFormat(sceneFormat());
-    auto surface = std::make_unique<QOffscreenSurface>();
-    if (!context->create()) {
-        m_error = QStringLiteral("OpenGL is not available to draw the photos.");
+    if (!makeCurrent())
         return false;
-    }
-    surface->setFormat(context->format());
-    surface->create();
-    if (!surface->isValid() || !context->makeCurrent(surface.get())) {
-        m_error = QStringLiteral("OpenGL is not available to draw the photos.");
-        return false;
-    }
     auto target = std::make_unique<QOpenGLFramebufferObject>(size, QOpenGLFramebufferObject::CombinedDepthStencil);
-    auto renderer = std::make_unique<GlPaintRenderer>();
-    if (!target->isValid() || !renderer->initialize()) {
-        m_error = target->isValid() ? renderer->errorString()
-                                    : QStringLiteral("OpenGL cannot draw a picture of %1 x %2 pixels.")
-                                          .arg(size.width())
-                                          .arg(size.height());
-        renderer.reset();
-        target.reset();
-        context->doneCurrent();
+    if (!target->isValid()) {
+        m_error = QStringLiteral("OpenGL cannot draw a picture of %1 x %2 pixels.").arg(size.width()).arg(size.height());
         return false;
     }
-    m_printContext = std::move(context);
-    m_printSurface = std::move(surface);
     m_printTarget = std::move(target);
-    m_printRenderer = std::move(renderer);
     m_printCamera = m_camera;
     m_printCamera.setViewport(size);
     m_states[1] = GlRenderState();
@@ -396,17 +453,9 @@ void COpenGL::Print(QPainter &painter, int)
 
 void COpenGL::EndPrinting()
 {
-    if (m_printContext && m_printSurface && m_printContext->makeCurrent(m_printSurface.get())) {
-        if (m_printRenderer)
-            m_printRenderer->release();
-        m_printRenderer.reset();
-        m_printTarget.reset();
-        m_printContext->doneCurrent();
-    }
-    m_printRenderer.reset();
+    if (m_printTarget)
+        makeCurrent();
     m_printTarget.reset();
-    m_printSurface.reset();
-    m_printContext.reset();
     m_printing = false;
     m_current = 0;
 }

@@ -14,14 +14,21 @@ class GlPaintRenderer;
 class QOffscreenSurface;
 class QOpenGLContext;
 class QOpenGLFramebufferObject;
-class QOpenGLWidget;
 class QPainter;
 class QPaintDevice;
+class QWidget;
 
 // The camera, interaction, picking and printing of one OpenGL window. The
 // window hands it its messages; the program draws between DrawBegin and
 // DrawEnd through Renderer(), under the camera. What it works out (camera,
 // fit, pick, drag) is plain arithmetic in GlCamera and GlPickRenderer.
+//
+// The scene is drawn by an OpenGL context of the layer's own into a frame
+// buffer, and the window shows the picture (PaintFrame); a print job draws
+// into a buffer of the page's shape the same way. So the scene draws on
+// every platform Qt runs on, the offscreen one included, through OpenGL 2.1
+// or OpenGL ES 2 (Mesa's software renderer where there is no graphics
+// processor).
 //
 // Interaction modes: 1 turns the view about the reference point by dragging,
 // 2 picks an object and drags it, 5 moves the view. The arrow keys move the
@@ -41,7 +48,7 @@ public:
     COpenGL &operator=(const COpenGL &) = delete;
 
     // The window's messages. OnCreate takes the window the scene is shown in.
-    int OnCreate(QOpenGLWidget *window, int flags);
+    int OnCreate(QWidget *window, int flags);
     void OnDestroy();
     void OnKeyDown(int key, int repeat, int flags);
     void OnKeyUp(int key, int repeat, int flags);
@@ -49,24 +56,28 @@ public:
     void OnLButtonUp(int flags, const QPoint &point);
     void OnMouseMove(int flags, const QPoint &point);
     void OnSize(int type, int cx, int cy);
-    // Asks for the depth buffer the scene needs; true.
-    bool PreCreateWindow(QOpenGLWidget *window);
+    // The window paints all of itself; true.
+    bool PreCreateWindow(QWidget *window);
 
-    // The window's context came (initializeGL) or goes. False when the
-    // context cannot draw the scene; ErrorString() says why.
-    bool InitializeGL();
-    void ReleaseGL();
-    bool IsDrawable() const;
+    // Makes the context when there is none yet. False when there is no
+    // OpenGL to draw with; ErrorString() says why.
+    bool IsDrawable();
     QString ErrorString() const { return m_error; }
+    // Frees the context and everything drawn with it.
+    void ReleaseGL();
 
-    // Drawing: between the two, Renderer() draws into the window (or the
-    // print job's picture, see BeginPrinting) under the camera.
+    // Drawing: between the two, Renderer() draws into the window's frame
+    // (or the print job's picture, see BeginPrinting) under the camera.
     void DrawBegin(int clear);
     void DrawEnd(int finish);
     GlRenderer &Renderer();
+    // Shows the last frame drawn for the window in the rectangle; without
+    // one, the window's background and why nothing is drawn.
+    void PaintFrame(QPainter &painter, const QRect &rect);
+    QImage FrameImage() const { return m_frame; }
 
-    // Printing: the scene is drawn once into a picture of the page's shape
-    // by a context of its own; Print paints that picture on the page.
+    // Printing: the scene is drawn once into a picture of the page's shape;
+    // Print paints that picture on the page.
     // printValue: negative fits the picture to the page; a positive value
     // prints it that many times the window's size. False when no picture
     // can be drawn (no OpenGL).
@@ -120,11 +131,20 @@ public:
 
 private:
     void repaint();
+    bool makeCurrent();
+    // The camera takes the window's size as it is now.
+    void syncViewport();
+    QSize windowPixels() const;
 
-    QOpenGLWidget *m_window = nullptr;
+    QWidget *m_window = nullptr;
     GlCamera m_camera;
     GlPickRenderer m_pick;
+    std::unique_ptr<QOpenGLContext> m_context;
+    std::unique_ptr<QOffscreenSurface> m_surface;
     std::unique_ptr<GlPaintRenderer> m_paint;
+    std::unique_ptr<QOpenGLFramebufferObject> m_target;
+    QImage m_frame;
+    bool m_contextFailed = false;
     GlRenderer *m_active = nullptr;
     GlRenderState m_states[2];
     int m_current = 0;
@@ -143,12 +163,9 @@ private:
     bool m_dragging = false;
     QPoint m_lastPoint;
 
-    // The print job's own context and target.
+    // The print job's target.
     bool m_printing = false;
-    std::unique_ptr<QOpenGLContext> m_printContext;
-    std::unique_ptr<QOffscreenSurface> m_printSurface;
     std::unique_ptr<QOpenGLFramebufferObject> m_printTarget;
-    std::unique_ptr<GlPaintRenderer> m_printRenderer;
     GlCamera m_printCamera;
     QImage m_printImage;
 };

@@ -83,13 +83,20 @@ QMatrix4x4 GlCamera::frameMatrix() const
     return m;
 }
 
+QMatrix4x4 GlCamera::viewMatrix() const
+{
+    // The camera stands at the distance on the frame's z axis, looking at
+    // the reference point.
+    QMatrix4x4 m;
+    m.translate(0, 0, -m_distance);
+    return m * frameMatrix().inverted();
+}
+
 QMatrix4x4 GlCamera::projectionMatrix() const
 {
     QMatrix4x4 p;
-    // The camera stands at the distance on the frame's z axis, looking at the
-    // reference point; the depth range follows the distance.
+    // The depth range follows the distance.
     p.perspective(FieldOfView, aspect(), m_distance / 100, m_distance * 100);
-    p.translate(0, 0, -m_distance);
     return p;
 }
 
@@ -109,8 +116,7 @@ bool GlCamera::project(const QVector3D &world, QPointF *window, float *depth) co
 QVector3D GlCamera::dragDelta(const QVector3D &atWorld, const QPointF &pixels) const
 {
     // The visible height at the point's own distance from the camera.
-    const QVector3D inFrame = viewMatrix().map(atWorld);
-    const float distance = std::max(m_distance - inFrame.z(), 1e-3f);
+    const float distance = std::max(-viewMatrix().map(atWorld).z(), 1e-3f);
     const float visibleHeight = 2 * distance * std::tan(qDegreesToRadians(FieldOfView / 2));
     const float unitsPerPixel = visibleHeight / m_viewport.height();
     return frameMatrix().mapVector(QVector3D(float(pixels.x()) * unitsPerPixel, float(-pixels.y()) * unitsPerPixel, 0));

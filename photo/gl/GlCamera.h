@@ -42,7 +42,8 @@ public:
     FRECT viewArea() const;
     // The camera frame: the reference point turned by the look rotations.
     QMatrix4x4 frameMatrix() const;
-    QMatrix4x4 viewMatrix() const { return frameMatrix().inverted(); }
+    // World to eye coordinates: the eye at the origin looking down -z.
+    QMatrix4x4 viewMatrix() const;
     QMatrix4x4 projectionMatrix() const;
 
     // A point of the world to window pixels (y down) and its depth, -1

@@ -5,13 +5,12 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QOpenGLContext>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
-COpenGLView::COpenGLView(QWidget *parent) : QOpenGLWidget(parent)
+COpenGLView::COpenGLView(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     m_gl.PreCreateWindow(this);
@@ -31,35 +30,19 @@ COpenGLView::COpenGLView(QWidget *parent) : QOpenGLWidget(parent)
 
 COpenGLView::~COpenGLView()
 {
-    releaseGL();
     m_gl.OnDestroy();
 }
 
-void COpenGLView::initializeGL()
+void COpenGLView::paintEvent(QPaintEvent *)
 {
-    // A context that cannot run the scene leaves the window empty; printing
-    // says why.
-    m_gl.InitializeGL();
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &COpenGLView::releaseGL, Qt::UniqueConnection);
+    QPainter painter(this);
+    OnDraw(&painter);
 }
 
-void COpenGLView::releaseGL()
+void COpenGLView::resizeEvent(QResizeEvent *event)
 {
-    if (!context())
-        return;
-    makeCurrent();
-    m_gl.ReleaseGL();
-    doneCurrent();
-}
-
-void COpenGLView::paintGL()
-{
-    OnDraw(nullptr);
-}
-
-void COpenGLView::resizeGL(int w, int h)
-{
-    m_gl.OnSize(0, w, h);
+    QWidget::resizeEvent(event);
+    m_gl.OnSize(0, width(), height());
 }
 
 void COpenGLView::OnDraw(QPainter *painter)
@@ -67,6 +50,10 @@ void COpenGLView::OnDraw(QPainter *painter)
     m_gl.DrawBegin(1);
     DrawScene(false);
     m_gl.DrawEnd(1);
+    // On the screen the frame is shown; a print job's picture goes on the
+    // page in OnPrint.
+    if (painter && !m_gl.IsPrinting())
+        m_gl.PaintFrame(*painter, rect());
     DrawOverlay(painter);
 }
 
@@ -119,7 +106,7 @@ void COpenGLView::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
         m_gl.OnLButtonDown(int(event->modifiers()), event->position().toPoint());
-    QOpenGLWidget::mousePressEvent(event);
+    QWidget::mousePressEvent(event);
 }
 
 void COpenGLView::mouseReleaseEvent(QMouseEvent *event)
@@ -129,25 +116,25 @@ void COpenGLView::mouseReleaseEvent(QMouseEvent *event)
         if (m_gl.GetInteractionMode() == COpenGL::RotateMode)
             update();
     }
-    QOpenGLWidget::mouseReleaseEvent(event);
+    QWidget::mouseReleaseEvent(event);
 }
 
 void COpenGLView::mouseMoveEvent(QMouseEvent *event)
 {
     m_gl.OnMouseMove(int(event->buttons()), event->position().toPoint());
-    QOpenGLWidget::mouseMoveEvent(event);
+    QWidget::mouseMoveEvent(event);
 }
 
 void COpenGLView::keyPressEvent(QKeyEvent *event)
 {
     m_gl.OnKeyDown(event->key(), event->isAutoRepeat() ? 1 : 0, int(event->modifiers()));
-    QOpenGLWidget::keyPressEvent(event);
+    QWidget::keyPressEvent(event);
 }
 
 void COpenGLView::keyReleaseEvent(QKeyEvent *event)
 {
     m_gl.OnKeyUp(event->key(), event->isAutoRepeat() ? 1 : 0, int(event->modifiers()));
-    QOpenGLWidget::keyReleaseEvent(event);
+    QWidget::keyReleaseEvent(event);
 }
 
 void COpenGLView::ZoomIn()

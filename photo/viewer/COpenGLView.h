@@ -2,7 +2,7 @@
 
 #include "photo/gl/COpenGL.h"
 
-#include <QOpenGLWidget>
+#include <QWidget>
 
 class QPainter;
 class QPrinter;
@@ -10,8 +10,10 @@ class QPrinter;
 // The general OpenGL view: owns the OpenGL layer's COpenGL, hands it the
 // window's input, draws the scene through it, prints it and reports the
 // layer's picking and object changes to the operations a derived view
-// fills in.
-class COpenGLView : public QOpenGLWidget
+// fills in. The layer draws into a frame buffer of its own context and the
+// view shows that picture: a QOpenGLWidget cannot be shown on Qt's
+// offscreen platform, on which the suite's tests and unattended runs go.
+class COpenGLView : public QWidget
 {
     Q_OBJECT
 
@@ -52,9 +54,8 @@ protected:
     virtual void OnPrint(QPainter &painter);
     virtual void OnEndPrinting();
 
-    void initializeGL() override;
-    void paintGL() override;
-    void resizeGL(int w, int h) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -67,7 +68,6 @@ private:
     static void PickDrawCallback(void *view);
     static void PickResultCallback(void *view, int name);
     static void ChangeCallback(void *view, SObjectInfo *info);
-    void releaseGL();
 
     bool m_bPrinted = false;
     bool m_bPrintReady = false;

@@ -53,11 +53,6 @@ void CPhotoViewer::ApplyClearColor()
     m_gl.SetClearColor(float(c.redF()), float(c.greenF()), float(c.blueF()), 1.0f);
 }
 
-void CPhotoViewer::initializeGL()
-{
-    COpenGLView::initializeGL();
-}
-
 void CPhotoViewer::InitRenderState()
 {
     COpenGLView::InitRenderState();

@@ -90,7 +90,6 @@ protected:
     void InitRenderState() override;
     void OnPrint(QPainter &painter) override;
 
-    void initializeGL() override;
     void wheelEvent(QWheelEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;

@@ -1,0 +1,1 @@
+zenta_test(tst_photoviewer SOURCES tst_photoviewer.cpp LIBS zenta_photo_viewer)
