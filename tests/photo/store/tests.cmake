@@ -1,1 +1,2 @@
 zenta_test(tst_photostore SOURCES tst_photostore.cpp LIBS zenta_photo_store)
+zenta_test(tst_referencelists SOURCES tst_referencelists.cpp LIBS zenta_photo_store)
