@@ -84,7 +84,7 @@ int CRasterImage::Save(const QString &path, int format)
         m_error = QStringLiteral("No image to save.");
         return 0;
     }
-    if (SaveBitmapFile(toImage(), path) != 0) {
+    if (SaveRgbBitmapFile(GetImageData(), m_width, m_height, path) != 0) {
         m_error = QStringLiteral("Cannot write the bitmap file %1.").arg(path);
         return 0;
     }

@@ -24,6 +24,11 @@
 // indexed image with 8, every other with 24 (blue, green, red).
 QByteArray bitmapFileBytes(const QImage &image);
 
-// Writes the file (created or emptied first); 0 when written, non-zero when
-// the image is empty or the file cannot be written whole.
+// Writes the file (created or emptied first), a row at a time; 0 when
+// written, non-zero when the image is empty or the file cannot be written
+// whole.
 int SaveBitmapFile(const QImage &image, const QString &path);
+
+// The same for packed rows of red, green and blue, bottom row first (as
+// CRasterImage holds them): a 24-bit file.
+int SaveRgbBitmapFile(const unsigned char *rows, int width, int height, const QString &path);

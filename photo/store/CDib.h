@@ -29,6 +29,12 @@ public:
 
     // The bitmap as an image, for drawing (null when nothing is held).
     QImage toImage() const;
+    // The bitmap stretched onto width x height pixels, each taken from the
+    // source pixel it falls on (as a colour-on-colour stretch does), without
+    // unpacking the whole picture. Bitmaps of up to 8 bits a pixel give an
+    // indexed image with their palette (one bit stays one bit), deeper ones
+    // 24 bits. Null when nothing is held.
+    QImage stretched(int width, int height) const;
 
 private:
     void clear();

@@ -39,17 +39,9 @@ void MakeThumbnail(const QString &bitmapPath, const QString &thumbnailPath)
 {
     QFile file(bitmapPath);
     CDib dib;
-    QImage source;
-    if (file.open(QIODevice::ReadOnly) && dib.Read(file) != 0)
-        source = dib.toImage();
     QImage thumbnail;
-    if (!source.isNull()) {
-        // Indexed pictures keep their depth and colour table; the rest become
-        // 24-bit as the working bitmap is.
-        if (source.format() != QImage::Format_Indexed8 && source.format() != QImage::Format_Mono)
-            source = source.convertToFormat(QImage::Format_RGB888);
-        thumbnail = source.scaled(ThumbnailWidth, ThumbnailHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    }
+    if (file.open(QIODevice::ReadOnly) && dib.Read(file) != 0)
+        thumbnail = dib.stretched(ThumbnailWidth, ThumbnailHeight);
     if (thumbnail.isNull() || SaveBitmapFile(thumbnail, thumbnailPath) != 0) {
         zui::messageBox(QStringLiteral("Error in coverting picture to thumbnail."));
         throw PhotoError(QStringLiteral("thumbnail"));

@@ -46,11 +46,6 @@ QString trimmedRight(const QString &text)
     return text.left(n);
 }
 
-bool matches(const QString &criterion, const QString &all, const QString &value)
-{
-    return criterion == all || criterion == value;
-}
-
 } // namespace
 
 void SavePhotoRecords(const QString &dataFolder, const PhotoRow &row)
@@ -102,28 +97,41 @@ QList<PhotoRow> Find(const QString &dataFolder, const PhotoSearch &search)
                         const QString patient = search.patientId.toLower();
                         const QString procedure = search.procedure.toLower();
                         const QString doctor = trimmedRight(search.doctor).toLower();
+                        const bool allPatients = patient == QLatin1String("all patients");
+                        // A patient's identifier (plain letters and digits) narrows the
+                        // read in the database; names, which may hold any letter, and
+                        // the dates, stored as typed, are compared here.
+                        QString sql = QStringLiteral("SELECT ID, Date, Procedure, Photo, ThumbNail, Doctor, Note FROM Photos");
+                        QVariantList values;
+                        if (!allPatients) {
+                            sql += QStringLiteral(" WHERE lower(rtrim(ID, ' ' || char(9) || char(10) || char(13))) = ?");
+                            values << patient;
+                        }
+                        sql += QStringLiteral(" ORDER BY rowid");
+
                         QList<PhotoRow> found;
                         zdb::Database db = openDatabase(dataFolder);
-                        zdb::Recordset rs = db.openTable(Table);
+                        zdb::Recordset rs = db.query(sql, values);
                         for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
                             PhotoRow row;
-                            row.id = rs.text(QStringLiteral("ID"));
-                            row.date = rs.text(QStringLiteral("Date"));
-                            row.procedure = rs.text(QStringLiteral("Procedure"));
-                            row.doctor = rs.text(QStringLiteral("Doctor"));
+                            row.date = rs.text(1);
                             const QDate date = zdb::parseDateText(row.date).date();
                             if (!date.isValid() || date < search.from || date > search.to)
                                 continue;
-                            if (!matches(patient, QStringLiteral("all patients"), trimmedRight(row.id).toLower())
-                                || !matches(procedure, QStringLiteral("all procedures"),
-                                            trimmedRight(row.procedure).toLower())
-                                || !matches(doctor, QStringLiteral("all doctors"), trimmedRight(row.doctor).toLower()))
+                            row.id = rs.text(0);
+                            if (!allPatients && trimmedRight(row.id).toLower() != patient)
                                 continue;
-                            row.photo = rs.text(QStringLiteral("Photo"));
-                            row.thumbnail = rs.text(QStringLiteral("ThumbNail"));
+                            row.procedure = rs.text(2);
+                            if (procedure != QLatin1String("all procedures") && trimmedRight(row.procedure).toLower() != procedure)
+                                continue;
+                            row.photo = rs.text(3);
+                            row.thumbnail = rs.text(4);
+                            row.doctor = rs.text(5);
+                            if (doctor != QLatin1String("all doctors") && trimmedRight(row.doctor).toLower() != doctor)
+                                continue;
+                            row.note = rs.text(6);
                             if (row.photo.isEmpty() || row.thumbnail.isEmpty())
                                 continue;
-                            row.note = rs.text(QStringLiteral("Note"));
                             found.append(row);
                         }
                         return found;

@@ -321,6 +321,46 @@ private slots:
         QCOMPARE(messages.lastText(), QStringLiteral("Error in Save Photo routine"));
     }
 
+    void thumbnailKeepsTheBitmapsDepth_data()
+    {
+        QTest::addColumn<QImage::Format>("format");
+        QTest::addColumn<QString>("depth");
+        QTest::newRow("24 bits") << QImage::Format_RGB888 << QStringLiteral("60 x 50 x 24");
+        QTest::newRow("8 bits with its palette") << QImage::Format_Indexed8 << QStringLiteral("60 x 50 x 8");
+        QTest::newRow("1 bit") << QImage::Format_Mono << QStringLiteral("60 x 50 x 1");
+    }
+    void thumbnailKeepsTheBitmapsDepth()
+    {
+        QFETCH(QImage::Format, format);
+        QFETCH(QString, depth);
+        QTemporaryDir dir;
+        ztest::ScriptedMessages messages;
+        // Left half black, right half white; a top-down bitmap reads the same.
+        QImage image(300, 200, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter(&image).fillRect(0, 0, 150, 200, Qt::black);
+        image = image.convertToFormat(format, Qt::ThresholdDither);
+        const QString bitmap = dir.filePath(QStringLiteral("temp.bmp"));
+        QVERIFY(image.save(bitmap, "BMP"));
+        const QString thumbnail = dir.filePath(QStringLiteral("t.bmp"));
+        PhotoFiles::MakeThumbnail(bitmap, thumbnail);
+        QVERIFY2(fileTool(thumbnail).contains(depth), qPrintable(fileTool(thumbnail)));
+        const QImage back(thumbnail);
+        QCOMPARE(QColor(back.pixel(10, 25)), QColor(Qt::black));
+        QCOMPARE(QColor(back.pixel(50, 25)), QColor(Qt::white));
+        QCOMPARE(messages.count(), 0);
+    }
+
+    void thumbnailOfABrokenBitmapIsTold()
+    {
+        QTemporaryDir dir;
+        ztest::ScriptedMessages messages;
+        ztest::writeFile(dir.filePath(QStringLiteral("temp.bmp")));
+        QVERIFY_THROWS_EXCEPTION(PhotoError, PhotoFiles::MakeThumbnail(dir.filePath(QStringLiteral("temp.bmp")),
+                                                                       dir.filePath(QStringLiteral("t.bmp"))));
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Error in coverting picture to thumbnail.")});
+    }
+
     void dibReadsABitmapWhole_data()
     {
         QTest::addColumn<QByteArray>("bytes");
