@@ -1,6 +1,8 @@
 #include "photo/viewer/CPhotoViewer.h"
 
 #include "photo/store/PhotoSettings.h"
+#include "photo/viewer/CDlgGridSettings.h"
+#include "photo/viewer/CDlgPhotoProfile.h"
 #include "photo/viewer/CPhotoObject.h"
 #include "photo/viewer/ViewerSettings.h"
 
@@ -285,9 +287,21 @@ void CPhotoViewer::OnBackgroundColor()
         SetBackgroundColor(colour);
 }
 
-void CPhotoViewer::OnGridSettings() {}
+void CPhotoViewer::OnGridSettings()
+{
+    CDlgGridSettings grid(ViewerColor(m_gridColor), m_nGridStepIndex, this);
+    if (grid.exec() == QDialog::Accepted)
+        SetGridSettings(grid.m_gridColor, grid.m_nGridStep);
+}
 
-void CPhotoViewer::OnProfile() {}
+void CPhotoViewer::OnProfile()
+{
+    if (!m_pSelected)
+        return;
+    CDlgPhotoProfile profile(m_strDataFolder, m_pSelected->path(), m_pSelected->m_description, this);
+    profile.DoModal();
+    update();
+}
 
 bool CPhotoViewer::IsCommandEnabled(int id) const
 {

@@ -46,6 +46,8 @@ public:
 
     // The caption printed above the scene.
     QString m_strPrintCaption;
+    // The data folder, where the profile finds the photo's row.
+    QString m_strDataFolder;
 
     // Runs a command; false when it is disabled now.
     bool OnCommand(int id);

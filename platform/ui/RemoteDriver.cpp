@@ -1,5 +1,6 @@
 #include "platform/ui/RemoteDriver.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -73,6 +74,30 @@ private:
         QApplication::sendEvent(w, &release);
     }
 
+    static QAction *findAction(const QString &name)
+    {
+        QWidget *w = activeWindow();
+        if (!w)
+            return nullptr;
+        for (QAction *a : w->findChildren<QAction *>(name))
+            if (a->isEnabled())
+                return a;
+        return nullptr;
+    }
+
+    static void typeText(const QString &text)
+    {
+        QWidget *target = QApplication::focusWidget();
+        if (!target)
+            return;
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(target, &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(target, &release);
+        }
+    }
+
     static void typeKey(int key)
     {
         QWidget *target = QApplication::focusWidget();
@@ -114,6 +139,23 @@ private:
                 send(QStringLiteral("ok"));
                 const int key = seq[0].key();
                 QTimer::singleShot(0, this, [key] { typeKey(key); });
+            } else if (command == QLatin1String("type")) {
+                // Each character of the text as a key press on the focused control.
+                send(QStringLiteral("ok"));
+                QTimer::singleShot(0, this, [argument] { typeText(argument); });
+            } else if (command == QLatin1String("menu")) {
+                // A menu command of the active window, by its number.
+                QAction *action = findAction(argument);
+                if (!action) {
+                    send(QStringLiteral("error no enabled menu command %1").arg(argument));
+                    continue;
+                }
+                send(QStringLiteral("ok"));
+                QPointer<QAction> a = action;
+                QTimer::singleShot(0, this, [a] {
+                    if (a)
+                        a->trigger();
+                });
             } else if (command == QLatin1String("window")) {
                 QWidget *w = activeWindow();
                 if (!w) {
