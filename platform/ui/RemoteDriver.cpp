@@ -66,6 +66,10 @@ private:
 
     static void click(QWidget *w)
     {
+        // A click of a person moves the keyboard focus there; a click sent
+        // from here is not taken as one of theirs, so it is moved here.
+        if (w->focusPolicy() & Qt::ClickFocus)
+            w->setFocus(Qt::MouseFocusReason);
         const QPointF local = QRectF(w->rect()).center();
         const QPointF global = w->mapToGlobal(local);
         QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);

@@ -1,0 +1,3 @@
+# The real photo program beside the console and the main program.
+zenta_test(tst_photoprogram SOURCES tst_photoprogram.cpp LIBS zenta_shared TIMEOUT 240)
+add_dependencies(tst_photoprogram ZentaPhoto Zenta Zenta_Console)
