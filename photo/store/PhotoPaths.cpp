@@ -6,7 +6,7 @@
 namespace {
 
 // The name of the photo folder in the data folder.
-const QString ImagesName = QStringLiteral("images");
+const QString ImagesName = QStringLiteral("Images");
 const QString ThumbnailsName = QStringLiteral("thumbnails");
 
 } // namespace

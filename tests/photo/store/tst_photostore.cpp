@@ -103,11 +103,11 @@ private slots:
     void pathsOfAPatientsFiles()
     {
         QCOMPARE(PhotoPaths::photoPath(QStringLiteral("/data"), Patient, 4711, QStringLiteral("/home/a/Face.JPG")),
-                 QStringLiteral("/data/images/JS000012/JS000012-4711.jpg"));
+                 QStringLiteral("/data/Images/JS000012/JS000012-4711.jpg"));
         QCOMPARE(PhotoPaths::thumbnailPath(QStringLiteral("/data"), Patient, 4711),
-                 QStringLiteral("/data/images/thumbnails/JS000012-4711.bmp"));
+                 QStringLiteral("/data/Images/thumbnails/JS000012-4711.bmp"));
         QCOMPARE(PhotoPaths::photoPath(QStringLiteral("/data"), Patient, 5, QStringLiteral("/scan")),
-                 QStringLiteral("/data/images/JS000012/JS000012-5"));
+                 QStringLiteral("/data/Images/JS000012/JS000012-5"));
     }
 
     void twoPicturesTakeTwoSerials()
@@ -126,11 +126,11 @@ private slots:
         const QStringList stored = PhotoSave::StorePhotos(r);
         QCOMPARE(messages.texts(), QStringList());
         QCOMPARE(steps, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7}));
-        const QString folder = QDir(data.path()).filePath(QStringLiteral("images/JS000012/"));
+        const QString folder = QDir(data.path()).filePath(QStringLiteral("Images/JS000012/"));
         QCOMPARE(stored, (QStringList{folder + QStringLiteral("JS000012-120.jpg"), folder + QStringLiteral("JS000012-121.gif")}));
         QCOMPARE(usageCount(data), QStringLiteral("122"));
         for (const QString &name : {QStringLiteral("JS000012-120.bmp"), QStringLiteral("JS000012-121.bmp")}) {
-            const QString thumbnail = data.filePath(QStringLiteral("images/thumbnails/") + name);
+            const QString thumbnail = data.filePath(QStringLiteral("Images/thumbnails/") + name);
             const QString said = fileTool(thumbnail);
             QVERIFY2(said.contains(QLatin1String("PC bitmap")) && said.contains(QLatin1String("60 x 50 x 24")),
                      qPrintable(said));
@@ -140,12 +140,12 @@ private slots:
         QVERIFY(original.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
         QCOMPARE(copy.readAll(), original.readAll());
         QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT ID, Date, Procedure, Photo, ThumbNail, Doctor FROM Photos")),
-                 QStringLiteral("JS000012|3/15/2007|Rhinoplasty|%1|%2images/thumbnails/JS000012-120.bmp|Jones, Bob\n"
-                                "JS000012|3/15/2007|Rhinoplasty|%3|%2images/thumbnails/JS000012-121.bmp|Jones, Bob")
+                 QStringLiteral("JS000012|3/15/2007|Rhinoplasty|%1|%2Images/thumbnails/JS000012-120.bmp|Jones, Bob\n"
+                                "JS000012|3/15/2007|Rhinoplasty|%3|%2Images/thumbnails/JS000012-121.bmp|Jones, Bob")
                      .arg(stored.at(0), QDir(data.path()).path() + QLatin1Char('/'), stored.at(1)));
         QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT DISTINCT Note FROM Photos")), r.note);
         // The thumbnail shows the picture shrunk: white top left, green bottom right.
-        const QImage thumb(data.filePath(QStringLiteral("images/thumbnails/JS000012-120.bmp")));
+        const QImage thumb(data.filePath(QStringLiteral("Images/thumbnails/JS000012-120.bmp")));
         QCOMPARE(thumb.size(), QSize(60, 50));
         QCOMPARE(QColor(thumb.pixel(5, 5)), QColor(Qt::white));
         QVERIFY(QColor(thumb.pixel(55, 45)).green() > 80);
@@ -157,7 +157,7 @@ private slots:
         QTemporaryDir chosen;
         ztest::ScriptedMessages messages;
         setUsageCount(data, 7);
-        ztest::writeFile(data.filePath(QStringLiteral("images/JS000012/JS000012-8.jpg")));
+        ztest::writeFile(data.filePath(QStringLiteral("Images/JS000012/JS000012-8.jpg")));
         const PhotoSaveRequest r = request(data, {picture(chosen, QStringLiteral("a.jpg"), "JPG"),
                                                   picture(chosen, QStringLiteral("b.jpg"), "JPG")});
         QVERIFY_THROWS_EXCEPTION(PhotoError, PhotoSave::StorePhotos(r));
@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(usageCount(data), QStringLiteral("9"));
         messages.clear();
         QCOMPARE(PhotoSave::StorePhotos(request(data, {r.files.at(1)})).constFirst(),
-                 data.filePath(QStringLiteral("images/JS000012/JS000012-9.jpg")));
+                 data.filePath(QStringLiteral("Images/JS000012/JS000012-9.jpg")));
         QCOMPARE(messages.count(), 0);
     }
 
@@ -214,14 +214,14 @@ private slots:
         PhotoSaveRequest other = request(data, {picture(chosen, QStringLiteral("b.jpg"), "JPG")});
         other.patientId = QStringLiteral("AB000013");
         PhotoSave::StorePhotos(other);
-        ztest::writeFile(data.filePath(QStringLiteral("images/JS000012/notes/old.txt")), QFile::ReadOwner);
+        ztest::writeFile(data.filePath(QStringLiteral("Images/JS000012/notes/old.txt")), QFile::ReadOwner);
 
         PhotoSave::DeletePatientPhotos(data.path(), Patient);
         QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT ID FROM Photos")), QStringLiteral("AB000013"));
-        QVERIFY(!QFileInfo::exists(data.filePath(QStringLiteral("images/JS000012"))));
-        QCOMPARE(QDir(data.filePath(QStringLiteral("images/thumbnails"))).entryList(QDir::Files),
+        QVERIFY(!QFileInfo::exists(data.filePath(QStringLiteral("Images/JS000012"))));
+        QCOMPARE(QDir(data.filePath(QStringLiteral("Images/thumbnails"))).entryList(QDir::Files),
                  QStringList{QStringLiteral("AB000013-1.bmp")});
-        QVERIFY(QFileInfo::exists(data.filePath(QStringLiteral("images/AB000013/AB000013-1.jpg"))));
+        QVERIFY(QFileInfo::exists(data.filePath(QStringLiteral("Images/AB000013/AB000013-1.jpg"))));
         QCOMPARE(messages.count(), 0);
     }
 
