@@ -155,10 +155,11 @@ void COrvoPhotoView::OnInitialUpdate()
 
         m_pFrom = new zui::DateEdit(this);
         m_pFrom->setObjectName(QString::number(IDC_FROM));
-        m_pFrom->setGeometry(430, 40, 85, 20);
+        // Wide enough for a whole date in the desktop's font.
+        m_pFrom->setGeometry(430, 40, 100, 20);
         m_pTo = new zui::DateEdit(this);
         m_pTo->setObjectName(QString::number(IDC_TO));
-        m_pTo->setGeometry(430, 60, 85, 20);
+        m_pTo->setGeometry(430, 60, 100, 20);
         m_pTo->setValue(QDate::currentDate());
         for (zui::DateEdit *date : {m_pFrom, m_pTo})
             connect(date, &zui::DateEdit::changed, this, &COrvoPhotoView::OnDateChanged);
@@ -207,6 +208,8 @@ void COrvoPhotoView::OnInitialUpdate()
         BuildSearchList();
         m_pPatients->FillList();
         m_pPatients->SetCurRow(0);
+        for (CMultiColumnCombo *combo : {m_pPatients, m_pProcedures, m_pDoctors})
+            combo->SetEditSel(0, 0);
 
         if (!m_pDialog) {
             m_pDialog = std::make_unique<CDlgAddModifyPhotos>(this);
@@ -241,6 +244,7 @@ void COrvoPhotoView::PlaceControls()
             w->setVisible(!full);
     for (CImageButton *b : std::as_const(m_buttons))
         b->setVisible(!full);
+    m_pViewer->show();
     if (full) {
         m_pViewer->setGeometry(rect());
         return;
@@ -264,8 +268,24 @@ void COrvoPhotoView::paintEvent(QPaintEvent *)
         return;
     }
     painter.fillRect(rect(), QColor(240, 240, 240));
-    if (!m_background.isNull())
+    if (!m_background.isNull()) {
         painter.drawPixmap(0, 0, m_background);
+        return;
+    }
+    // Without its picture the band names the selectors and buttons itself.
+    const struct
+    {
+        QPoint at;
+        const char *text;
+    } words[] = {
+        {{160, 40}, "By Patient: "}, {{160, 65}, "By Procedure: "}, {{160, 90}, "By Doctor"},
+        {{395, 55}, "From:"},        {{395, 75}, "To: "},
+        {{560, 30}, "Administration"}, {{560, 68}, "Web page"}, {{540, 110}, "Help"}, {{606, 110}, "Close"},
+        {{150, 18}, "Search Criteria"},
+    };
+    painter.setPen(QColor(40, 40, 40));
+    for (const auto &w : words)
+        painter.drawText(w.at, QLatin1String(w.text));
 }
 
 void COrvoPhotoView::SetFullScreen(bool on)
@@ -848,6 +868,8 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
         m_pPatients->SetCurRow(patientRow >= 0 ? patientRow : 0);
     } catch (const std::exception &) {
     }
+    for (CMultiColumnCombo *combo : {m_pPatients, m_pProcedures, m_pDoctors})
+        combo->SetEditSel(0, 0);
     m_bUpdating = false;
     Search();
 }

@@ -2,3 +2,4 @@
 zenta_test(tst_photoprogram SOURCES tst_photoprogram.cpp LIBS zenta_shared TIMEOUT 240)
 add_dependencies(tst_photoprogram ZentaPhoto Zenta Zenta_Console)
 zenta_test(tst_photoview SOURCES tst_photoview.cpp LIBS zenta_photo_shell TIMEOUT 120)
+zenta_test(tst_dlgprocedures SOURCES tst_dlgprocedures.cpp LIBS zenta_photo_shell)

@@ -16,6 +16,7 @@
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/VirtualDisplay.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -29,6 +30,9 @@
 using ztest::TestLogins;
 
 namespace {
+
+// Before the application object: the viewer draws with OpenGL.
+ztest::VirtualDisplay g_display;
 
 const QString Station = QStringLiteral("AA:BB:CC:DD:EE:01");
 const QString Other = QStringLiteral("AA:BB:CC:DD:EE:02");
