@@ -71,6 +71,11 @@ private slots:
         const qint64 photo = driver.waitForProgram(QStringLiteral("ZentaPhoto"), 30000);
         QVERIFY(photo);
         QVERIFY(waitForTitle(driver, photo, QStringLiteral("ZentaPhoto")));
+        // A second start hands over to the first and ends without a log-in.
+        QProcess *second = driver.start(QStringLiteral("ZentaPhoto"), data.path());
+        QVERIFY(second->waitForFinished(15000));
+        QVERIFY(ztest::runningProcesses(QStringLiteral("ZentaPhoto")).contains(photo));
+
         command(driver, consolePid, QStringLiteral("click 1005"));
         const qint64 main = driver.waitForProgram(QStringLiteral("Zenta"), 30000);
         QVERIFY(main);

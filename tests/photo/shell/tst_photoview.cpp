@@ -3,6 +3,7 @@
 // the dialog, deleting a patient or a photo, and the change poll.
 
 #include "photo/shell/CDlgAddModifyPhotos.h"
+#include "photo/shell/CMainFrame.h"
 #include "photo/shell/COrvoPhotoView.h"
 #include "photo/viewer/CPhotoViewer.h"
 #include "platform/ui/DataTable.h"
@@ -18,7 +19,9 @@
 #include "tests/support/TestMain.h"
 #include "tests/support/VirtualDisplay.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QToolBar>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -335,6 +338,53 @@ private slots:
         QCOMPARE(QDir(data.filePath(QStringLiteral("Images/thumbnails"))).entryList(QDir::Files),
                  QStringList{QStringLiteral("BB000002-2.bmp")});
         QCOMPARE(view->patientSelector()->GetRowCount(), 3);
+    }
+
+    void frameMenusFullScreenAndAbout()
+    {
+        ztest::TestDataFolder data;
+        ztest::ScriptedMessages messages;
+        addDoctor(data, QStringLiteral("MA000000"), QStringLiteral("Miller"), QStringLiteral("Ann"));
+        PhotoProgramContext context;
+        context.dataFolder = data.path();
+        auto *view = new COrvoPhotoView(context);
+        CMainFrame frame(view, data.path());
+        view->setFullScreenToggle([&frame] { frame.ToggleFullScreen(); });
+        frame.resize(1000, 700);
+        frame.show();
+        view->OnInitialUpdate();
+        QCOMPARE(frame.windowTitle(), QStringLiteral("ZentaPhoto"));
+        for (int id : {57607, 57609, 57606, 57665, 32771, 32772, 32773, 32780, 32781, 32776, 32777, 32778, 32779, 32795,
+                       32796, 32793, 32794, 32782, 57664})
+            QVERIFY2(frame.action(id), qPrintable(QString::number(id)));
+        QCOMPARE(frame.action(32776)->shortcut(), QKeySequence(QStringLiteral("Ctrl+I")));
+        // Print needs a photo in the viewer; Delete a chosen thumbnail.
+        QVERIFY(!frame.IsCommandEnabled(57607));
+        QVERIFY(!frame.IsCommandEnabled(32773));
+        QVERIFY(!frame.IsCommandEnabled(32772));
+        ztest::saveScreenshot(&frame, QStringLiteral("photo_main_window"));
+
+        QVERIFY(frame.OnCommand(CMainFrame::ID_VIEW_FULLSCREEN));
+        QVERIFY(frame.isFullScreenMode());
+        QVERIFY(frame.floatingToolBar());
+        QCOMPARE(frame.floatingToolBar()->windowTitle(), QStringLiteral("double click to alternate"));
+        QVERIFY(!view->thumbnailList()->isVisible());
+        QCOMPARE(view->viewer()->geometry(), view->rect());
+        // A double click in the viewer leaves full screen again.
+        QTest::mouseDClick(view->viewer(), Qt::LeftButton);
+        QVERIFY(!frame.isFullScreenMode());
+        QVERIFY(!frame.floatingToolBar());
+        QVERIFY(view->thumbnailList()->isVisible());
+
+        QString caption;
+        ztest::whenModal([&caption](QWidget *about) {
+            caption = about->windowTitle();
+            ztest::saveScreenshot(about, QStringLiteral("photo_about"));
+            ztest::DialogDriver(about).click(1);
+        });
+        QVERIFY(frame.OnCommand(CMainFrame::ID_APP_ABOUT));
+        QCOMPARE(caption, QStringLiteral("About ZentaPhoto"));
+        QCOMPARE(messages.count(), 0);
     }
 
     void pollTakesInPatientsOfOtherPrograms()
