@@ -423,7 +423,10 @@ int CDlgAddModifyPhotos::CheckDuplicates()
         return PatientRecords::CheckDuplicates(
             db, {m_strLastName, m_strMI, m_strFirstName, m_strDOB, m_strSSN},
             {m_strOrigLastName, m_strOrigMI, m_strOrigFirstName, m_strOrigDOB, m_strOrigSSN},
-            PatientRecords::ContinueQuestion());
+            PatientRecords::ContinueQuestion(), nullptr,
+            // The patient's own row is no duplicate of it, and a new number
+            // does not spare the names their test.
+            PatientRecords::CheckScope{m_bNewPatient ? QString() : m_strPatientId, true});
     } catch (const std::exception &) {
         return PatientRecords::Duplicate;
     }
