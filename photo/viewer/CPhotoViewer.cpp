@@ -1,10 +1,10 @@
 #include "photo/viewer/CPhotoViewer.h"
 
-#include "photo/store/PhotoSettings.h"
 #include "photo/viewer/CDlgGridSettings.h"
 #include "photo/viewer/CDlgPhotoProfile.h"
 #include "photo/viewer/CPhotoObject.h"
 #include "photo/viewer/ViewerSettings.h"
+#include "shared/suite/SuiteSettings.h"
 
 #include <QColorDialog>
 #include <QContextMenuEvent>
@@ -26,7 +26,8 @@ constexpr float QuarterTurn = 90.0f;
 
 CPhotoViewer::CPhotoViewer(QWidget *parent) : COpenGLView(parent)
 {
-    const ViewerSettings settings = ViewerSettings::load(*openPhotoSettings());
+    zset::ProgramSettings stored = zshared::ProgramSettings(zshared::SuiteProgram::Photo);
+    const ViewerSettings settings = ViewerSettings::load(stored);
     m_background = settings.background;
     m_gridColor = settings.grid;
     m_nGridStepIndex = settings.gridStepIndex;
@@ -261,7 +262,7 @@ void CPhotoViewer::SetBackgroundColor(const QColor &colour)
 {
     m_background = ViewerSettings::fromColor(colour);
     ApplyClearColor();
-    openPhotoSettings()->setValue(QStringLiteral("BackGroundColor"), m_background);
+    zshared::ProgramSettings(zshared::SuiteProgram::Photo).SetInt(QStringLiteral("BackGroundColor"), int(m_background));
     update();
 }
 
@@ -274,9 +275,9 @@ void CPhotoViewer::SetGridSettings(const QColor &colour, int stepIndex)
     m_gridColorF[3] = 1.0f;
     m_nGridStepIndex = stepIndex;
     m_fGridStep = float(stepIndex * 0.1);
-    auto settings = openPhotoSettings();
-    settings->setValue(QStringLiteral("GridColor"), m_gridColor);
-    settings->setValue(QStringLiteral("GridStep"), stepIndex);
+    zset::ProgramSettings settings = zshared::ProgramSettings(zshared::SuiteProgram::Photo);
+    settings.SetInt(QStringLiteral("GridColor"), int(m_gridColor));
+    settings.SetInt(QStringLiteral("GridStep"), stepIndex);
     update();
 }
 

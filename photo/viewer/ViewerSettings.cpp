@@ -1,25 +1,25 @@
 #include "photo/viewer/ViewerSettings.h"
 
-#include <QSettings>
+#include "platform/settings/ProgramSettings.h"
 
 namespace {
 
-int readOrDefault(QSettings &settings, const QString &key, qint64 fallback)
+int readOrDefault(zset::ProgramSettings &settings, const QString &key, int fallback)
 {
-    const qint64 value = settings.value(key, 0).toLongLong();
+    const int value = settings.Int(key, 0);
     if (value != 0)
-        return int(value);
-    settings.setValue(key, fallback);
-    return int(fallback);
+        return value;
+    settings.SetInt(key, fallback);
+    return fallback;
 }
 
 } // namespace
 
-ViewerSettings ViewerSettings::load(QSettings &settings)
+ViewerSettings ViewerSettings::load(zset::ProgramSettings &settings)
 {
     ViewerSettings s;
-    s.background = quint32(readOrDefault(settings, QStringLiteral("BackGroundColor"), DefaultBackground));
-    s.grid = quint32(readOrDefault(settings, QStringLiteral("GridColor"), DefaultGrid));
+    s.background = quint32(readOrDefault(settings, QStringLiteral("BackGroundColor"), int(DefaultBackground)));
+    s.grid = quint32(readOrDefault(settings, QStringLiteral("GridColor"), int(DefaultGrid)));
     s.gridStepIndex = readOrDefault(settings, QStringLiteral("GridStep"), DefaultGridStepIndex);
     return s;
 }

@@ -2,7 +2,9 @@
 
 #include <QColor>
 
-class QSettings;
+namespace zset {
+class ProgramSettings;
+}
 
 // The photo viewer's choices kept in the program's settings section:
 // "BackGroundColor" and "GridColor" as colour values (red in the low byte,
@@ -21,9 +23,9 @@ struct ViewerSettings
 
     float gridStep() const { return float(gridStepIndex * 0.1); }
 
-    // Reads the three values from the settings' current group, writing
-    // the defaults back in place of a stored 0.
-    static ViewerSettings load(QSettings &settings);
+    // Reads the three values from the program's settings, writing the
+    // defaults back in place of a stored 0.
+    static ViewerSettings load(zset::ProgramSettings &settings);
 
     static QColor toColor(quint32 value);
     static quint32 fromColor(const QColor &colour);

@@ -2,7 +2,7 @@
 // dragged, zoomed, turned and removed, its settings, its print and how it
 // looks with three photos (drawn by Mesa's software renderer).
 
-#include "photo/store/PhotoSettings.h"
+#include "shared/suite/SuiteSettings.h"
 #include "photo/viewer/CPhotoObject.h"
 #include "photo/viewer/CPhotoViewer.h"
 #include "tests/support/DialogDriver.h"
@@ -80,7 +80,9 @@ private slots:
     }
     void init()
     {
-        openPhotoSettings()->remove(QString());
+        zset::ProgramSettings settings = zshared::ProgramSettings(zshared::SuiteProgram::Photo);
+        for (const char *name : {"BackGroundColor", "GridColor", "GridStep"})
+            settings.Remove(QLatin1String(name));
     }
 
     void tilesOfAPicture_data()
@@ -254,25 +256,26 @@ private slots:
         QFETCH(float, step);
         QFETCH(int, storedAfter);
         {
-            auto settings = openPhotoSettings();
+            zset::ProgramSettings settings = zshared::ProgramSettings(zshared::SuiteProgram::Photo);
             if (storedStep.isValid())
-                settings->setValue(QStringLiteral("GridStep"), storedStep);
-            settings->setValue(QStringLiteral("BackGroundColor"), 0);
+                settings.SetInt(QStringLiteral("GridStep"), storedStep.toInt());
+            settings.SetInt(QStringLiteral("BackGroundColor"), 0);
         }
         CPhotoViewer viewer;
         QVERIFY(qFuzzyCompare(viewer.gridStep(), step));
         QCOMPARE(viewer.backgroundColor(), QColor(0, 0, 255));
         QCOMPARE(viewer.gridColor(), QColor(200, 200, 200));
-        auto settings = openPhotoSettings();
-        QCOMPARE(settings->value(QStringLiteral("GridStep")).toInt(), storedAfter);
-        QCOMPARE(settings->value(QStringLiteral("BackGroundColor")).toUInt(), 0xFF0000u);
-        QCOMPARE(settings->value(QStringLiteral("GridColor")).toUInt(), 0xC8C8C8u);
+        zset::ProgramSettings settings = zshared::ProgramSettings(zshared::SuiteProgram::Photo);
+        QCOMPARE(settings.Int(QStringLiteral("GridStep")), storedAfter);
+        QCOMPARE(settings.Int(QStringLiteral("BackGroundColor")), 0xFF0000);
+        QCOMPARE(settings.Int(QStringLiteral("GridColor")), 0xC8C8C8);
 
         viewer.SetGridSettings(QColor(10, 20, 30), 3);
         viewer.SetBackgroundColor(QColor(0, 128, 0));
-        QCOMPARE(settings->value(QStringLiteral("GridStep")).toInt(), 3);
-        QCOMPARE(settings->value(QStringLiteral("GridColor")).toUInt(), 0x1E140Au);
-        QCOMPARE(settings->value(QStringLiteral("BackGroundColor")).toUInt(), 0x008000u);
+        zset::ProgramSettings after = zshared::ProgramSettings(zshared::SuiteProgram::Photo);
+        QCOMPARE(after.Int(QStringLiteral("GridStep")), 3);
+        QCOMPARE(after.Int(QStringLiteral("GridColor")), 0x1E140A);
+        QCOMPARE(after.Int(QStringLiteral("BackGroundColor")), 0x008000);
         CPhotoViewer again;
         QVERIFY(qFuzzyCompare(again.gridStep(), 0.3f));
         QCOMPARE(again.backgroundColor(), QColor(0, 128, 0));
