@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QToolBar>
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -286,6 +287,40 @@ private slots:
         d.key(CDlgAddModifyPhotos::IDC_FIRSTNAME, Qt::Key_Escape);
         QVERIFY(dialog->isVisible());
         QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT count(*) FROM PatientInformation")), QStringLiteral("0"));
+    }
+
+    void getPhotosChoosesSeveralFiles()
+    {
+        ztest::TestDataFolder data;
+        QTemporaryDir chosen;
+        ztest::ScriptedMessages messages;
+        addDoctor(data, QStringLiteral("MA000000"), QStringLiteral("Miller"), QStringLiteral("Ann"));
+        const QString a = picture(chosen, QStringLiteral("a.jpg"), Qt::red);
+        const QString b = picture(chosen, QStringLiteral("b.jpg"), Qt::blue);
+        PhotoView view(data.path());
+        view->OnInitialUpdate();
+        view->OnCommand(COrvoPhotoView::ID_PHOTO_NEW);
+        CDlgAddModifyPhotos *dialog = view->addModifyDialog();
+        const auto choose = [&](const QString &names, bool accept) {
+            ztest::whenModal([&](QWidget *files) {
+                auto *fileDialog = qobject_cast<QFileDialog *>(files);
+                QVERIFY(fileDialog);
+                QCOMPARE(fileDialog->windowTitle(), QStringLiteral("Add pictures"));
+                fileDialog->setDirectory(chosen.path());
+                fileDialog->selectFile(names);
+                if (accept)
+                    QMetaObject::invokeMethod(fileDialog, "accept");
+                else
+                    fileDialog->reject();
+            });
+            ztest::DialogDriver(dialog).click(CDlgAddModifyPhotos::IDC_GETPHOTOS);
+        };
+        choose(QStringLiteral("\"a.jpg\" \"b.jpg\""), true);
+        QCOMPARE(dialog->m_strPhotoFiles, (QStringList{a, b}));
+        // Cancel leaves none chosen, even after a choice.
+        choose(QString(), false);
+        QCOMPARE(dialog->m_strPhotoFiles, QStringList());
+        QCOMPARE(messages.count(), 0);
     }
 
     void deletionIsForThePatientItWasConfirmedFor()
