@@ -222,7 +222,9 @@ void COpenGL::PaintFrame(QPainter &painter, const QRect &rect)
 
 GlRenderer &COpenGL::Renderer()
 {
-    return m_active ? *m_active : nullRenderer();
+    if (m_active)
+        return *m_active;
+    return nullRenderer();
 }
 
 void COpenGL::wglMakeCurrent()
