@@ -196,6 +196,7 @@ void DataFolderSetup::installFiles()
 {
     installHelp(m_folder);
     installHcfaForm(m_folder);
+    installClaimScreenPicture(m_folder);
     installConsoleBackground(m_folder);
     installMainViewHeader(m_folder);
     installMailMergeDocuments(m_folder);

@@ -16,6 +16,10 @@ void installHelp(const QString &folder);
 // US Letter sheet (2550 x 3300 pixels), its boxes where the claim writer
 // places the values. The claim PDF takes its page from this image.
 void installHcfaForm(const QString &folder);
+// "hcfa.bmp": the same blank form as the claim screen shows it, its boxes
+// where the screen lays its fields (770 x 960 pixels).
+void installClaimScreenPicture(const QString &folder);
+QImage claimScreenPicture();
 // "console_bkg.bmp": the console's window, a picture of the suite with the
 // pictures of its buttons drawn where the console lays its buttons.
 void installConsoleBackground(const QString &folder);
