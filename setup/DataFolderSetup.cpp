@@ -199,6 +199,9 @@ void DataFolderSetup::installFiles()
     installClaimScreenPicture(m_folder);
     installConsoleBackground(m_folder);
     installMainViewHeader(m_folder);
+    installSchedulerBackground(m_folder);
+    installPhotoBackground(m_folder);
+    installMarketingBackground(m_folder);
     installMailMergeDocuments(m_folder);
     installProfileText(m_folder);
 }

@@ -42,6 +42,24 @@ void installMainViewHeader(const QString &folder);
 // The picture itself.
 QImage mainViewHeader();
 
+// "zenta_bkg_appoint.bmp": the scheduler's header, with the words of its
+// caption-less radio buttons and picture buttons where the appointment view
+// lays them, and a light panel under its date and selector controls.
+void installSchedulerBackground(const QString &folder);
+QImage schedulerBackground();
+
+// "zenta_bkg_photos.bmp": the photo program's header, with the words of the
+// view's hidden labels beside its search selectors and dates, and the
+// pictures of its caption-less buttons.
+void installPhotoBackground(const QString &folder);
+QImage photoBackground();
+
+// "marketing_bkg.bmp": the marketing program's background, with the faces of
+// its see-through report buttons, the date labels, a panel for the report's
+// remarks and a bar for the patient count and the summary.
+void installMarketingBackground(const QString &folder);
+QImage marketingBackground();
+
 // The desktop's way to a patient profile: a MIME type for ".zta" files and a
 // desktop entry that opens them with the main program, in the user's data
 // folder of the desktop (dataHome: $XDG_DATA_HOME, normally ~/.local/share):
