@@ -8,6 +8,7 @@
 #include "platform/security/Signature.h"
 #include "platform/settings/InstallSettings.h"
 #include "schema/SchemaFiles.h"
+#include "shared/suite/PhotoFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -155,8 +156,8 @@ void DataFolderSetup::applySchema()
 void DataFolderSetup::makeFolders()
 {
     const QDir dir(m_folder);
-    for (const char *name : {"PDFReport", "Temp", "Images", "ElectronicForms", "ReportsHtml",
-                             "ZentaDocuments", "orvo_help"})
+    for (const char *name : {"PDFReport", "Temp", zshared::PhotoFolderName, zshared::ThumbnailFolderName,
+                             "ElectronicForms", "ReportsHtml", "ZentaDocuments", "orvo_help"})
         dir.mkpath(QLatin1String(name));
 }
 
@@ -195,6 +196,7 @@ void DataFolderSetup::setUpgradePublicKey(const QString &key)
 void DataFolderSetup::installFiles()
 {
     installHelp(m_folder);
+    installAbstractHelp(m_folder);
     installHcfaForm(m_folder);
     installClaimScreenPicture(m_folder);
     installConsoleBackground(m_folder);

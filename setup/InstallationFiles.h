@@ -60,6 +60,11 @@ QImage photoBackground();
 void installMarketingBackground(const QString &folder);
 QImage marketingBackground();
 
+// "orvo_help/ASAbstract.pdf": how to fill out the ambulatory-surgery
+// abstract form, field by field, with the layout of its record.
+void installAbstractHelp(const QString &folder);
+QByteArray abstractHelpDocument();
+
 // The desktop's way to a patient profile: a MIME type for ".zta" files and a
 // desktop entry that opens them with the main program, in the user's data
 // folder of the desktop (dataHome: $XDG_DATA_HOME, normally ~/.local/share):

@@ -18,6 +18,7 @@
 #include "shared/dialogs/CDlgPassword.h"
 #include "shared/patients/PatientIdentifier.h"
 #include "shared/profile/ProfileFile.h"
+#include "shared/suite/PhotoFolders.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -819,7 +820,7 @@ bool CFormPatienInformation::Save(bool newPatient)
 
 namespace {
 
-// The patient's photo folder in "Images": its pictures go, then the folder
+// The patient's photo folder: its pictures go, then the folder
 // when nothing else is left in it. An identifier that would name a folder
 // anywhere else is left alone.
 void removePhotoFolder(const QString &folder, const QString &patientId)
@@ -827,7 +828,7 @@ void removePhotoFolder(const QString &folder, const QString &patientId)
     if (patientId.isEmpty() || patientId.contains(QLatin1Char('/')) || patientId.contains(QLatin1Char('\\'))
         || patientId == QLatin1String(".") || patientId == QLatin1String(".."))
         return;
-    QDir images(QDir(folder).filePath(QStringLiteral("Images")));
+    QDir images(zshared::photoFolder(folder));
     QDir photos(images.filePath(patientId));
     if (!photos.exists())
         return;
