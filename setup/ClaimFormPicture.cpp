@@ -426,6 +426,7 @@ void drawPhysicianAndSupplier(ClaimFormPainter &f)
 const QSize ClaimScreenSize(770, 960);
 // Each axis through the places where the screen's fields meet the form's
 // lines and check squares.
+// clang-format off
 const FormScale ScreenScale(
     {{0, -4.5}, {100, 25.5}, {125, 36}, {335, 96}, {545, 157.5}, {600, 177.75}, {630, 186.75}, {660, 194.25},
      {760, 221}, {805, 239}, {840, 248}, {900, 269.5}, {960, 286.5}, {1015, 298.5}, {1075, 321}, {1140, 336.5},
@@ -437,6 +438,7 @@ const FormScale ScreenScale(
      {2120, 353.5}, {2220, 322.5}, {2320, 294.5}, {2420, 265.5}, {2520, 234.5}, {2620, 203.5}, {2720, 177},
      {2815, 143.5}, {2915, 114}, {3300, -1.5}},
     0.3);
+// clang-format on
 
 void drawClaimForm(QPainter &painter, const FormScale &scale)
 {

@@ -25,7 +25,9 @@ struct Place
     bool rightAligned = false;
 };
 
-// Every single-line value of the claim but the service lines, box by box.
+// Every single-line value of the claim but the service lines, box by box
+// (a row of the form per line).
+// clang-format off
 const Place Places[] = {
     // box 1 kinds of coverage; 1a insured's ID number
     {Medicare, 115, 2830}, {Medicaid, 325, 2830}, {Champus, 535, 2830}, {Champva, 800, 2830},
@@ -83,6 +85,7 @@ const Place Places[] = {
     // box 33 PIN and GRP
     {BillingPin, 1640, 185}, {BillingGroup, 2080, 185},
 };
+// clang-format on
 
 // Box 24: the columns of a service line, then of its charges (the charge
 // right-aligned).

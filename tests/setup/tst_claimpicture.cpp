@@ -23,6 +23,7 @@ struct Field
 
 // The claim screen's controls with their places in dialog units (a list's
 // height is that of its dropped list; its field is one line high).
+// clang-format off
 const Field Fields[] = {
     {1091, Kind::List, 309, 3, 171, 12},    {1339, Kind::Text, 309, 21, 171, 36},
     {1066, Kind::Button, 61, 4, 73, 23},    {1032, Kind::Button, 61, 28, 73, 23},
@@ -75,6 +76,7 @@ const Field Fields[] = {
     {1124, Kind::Text, 154, 540, 154, 37},  {1125, Kind::Text, 325, 531, 160, 37},
     {1223, Kind::Text, 327, 568, 67, 11},   {1224, Kind::Text, 416, 568, 67, 11},
 };
+// clang-format on
 
 // Dialog units of the screen's font: 1.5 pixels across, 1.625 down.
 QRect pixels(const Field &f)

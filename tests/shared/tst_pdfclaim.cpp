@@ -133,6 +133,7 @@ private slots:
         const auto at = [&](const QString &text, double x, double y) {
             return pdfWordAt(w, text, x + dx, y + dy);
         };
+        // clang-format off
         const struct { int value; double x, y; } places[] = {
             {Medicare, 115, 2830}, {OtherCoverage, 1430, 2830}, {InsuredId, 1600, 2830},
             {PatientBirthDate, 1035, 2735}, {PatientFemale, 1490, 2735}, {InsuredName, 1600, 2735},
@@ -150,6 +151,7 @@ private slots:
             {AcceptAssignmentNo, 1365, 440}, {PhysicianSignature, 130, 230}, {PhysicianSignatureDate, 500, 230},
             {BillingPin, 1640, 185}, {BillingGroup, 2080, 185},
         };
+        // clang-format on
         for (const auto &p : places) {
             const QString text = QStringLiteral("v%1").arg(p.value);
             QVERIFY2(at(text, p.x, p.y), qPrintable(ztest::pdfWordPlaces(w, text)));
