@@ -141,14 +141,14 @@ private slots:
         // programs load from the data folder.
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("kind");
-        QTest::newRow("claim screen") << "hcfa.bmp" << "PC bitmap, Windows 3.x format, 770 x 960 x 24";
-        QTest::newRow("scheduler") << "zenta_bkg_appoint.bmp" << "PC bitmap, Windows 3.x format, 1920 x 130 x 24";
-        QTest::newRow("photos") << "zenta_bkg_photos.bmp" << "PC bitmap, Windows 3.x format, 1920 x 130 x 24";
-        QTest::newRow("marketing") << "marketing_bkg.bmp" << "PC bitmap, Windows 3.x format, 1920 x 240 x 24";
-        QTest::newRow("main view") << "zenta_bkg.bmp" << "PC bitmap, Windows 3.x format, 1920 x 130 x 24";
-        QTest::newRow("console") << "console_bkg.bmp" << "PC bitmap, Windows 3.x format, 506 x 140 x 24";
-        QTest::newRow("claim paper") << "HCFA1500.jpg" << "JPEG image data, JFIF standard";
-        QTest::newRow("abstract help") << "orvo_help/ASAbstract.pdf" << "PDF document";
+        QTest::newRow("claim screen") << QStringLiteral("hcfa.bmp") << QStringLiteral("PC bitmap, Windows 3.x format, 770 x 960 x 24");
+        QTest::newRow("scheduler") << QStringLiteral("zenta_bkg_appoint.bmp") << QStringLiteral("PC bitmap, Windows 3.x format, 1920 x 130 x 24");
+        QTest::newRow("photos") << QStringLiteral("zenta_bkg_photos.bmp") << QStringLiteral("PC bitmap, Windows 3.x format, 1920 x 130 x 24");
+        QTest::newRow("marketing") << QStringLiteral("marketing_bkg.bmp") << QStringLiteral("PC bitmap, Windows 3.x format, 1920 x 240 x 24");
+        QTest::newRow("main view") << QStringLiteral("zenta_bkg.bmp") << QStringLiteral("PC bitmap, Windows 3.x format, 1920 x 130 x 24");
+        QTest::newRow("console") << QStringLiteral("console_bkg.bmp") << QStringLiteral("PC bitmap, Windows 3.x format, 506 x 140 x 24");
+        QTest::newRow("claim paper") << QStringLiteral("HCFA1500.jpg") << QStringLiteral("JPEG image data, JFIF standard");
+        QTest::newRow("abstract help") << QStringLiteral("orvo_help/ASAbstract.pdf") << QStringLiteral("PDF document");
     }
     void installationFileIsWhatItsNameSays()
     {
