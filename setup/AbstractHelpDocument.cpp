@@ -216,8 +216,8 @@ void writeAbstractHelp(HelpLayout &d)
                            "A code is written with at most 5 characters."));
     d.entry(QStringLiteral("National Provider ID"),
             QStringLiteral("The facility's ten-digit national provider identifier."));
-    d.paragraph(QStringLiteral(
-        "Rows left empty between codes stay empty in the record: each row keeps its own place."));
+    d.paragraph(
+        QStringLiteral("Rows left empty between codes stay empty in the record: each row keeps its own place."));
 
     d.heading(QStringLiteral("The buttons"));
     d.entry(QStringLiteral("Save to File..."),

@@ -72,14 +72,13 @@ void drawLabel(QPainter &p, const QRectF &r, const QString &text, int pixels, co
     drawShadowedText(p, r, flags, text, colour, shadow ? QColor(0, 0, 0, 120) : Qt::transparent);
 }
 
-void drawTile(QPainter &p, const QRectF &r, const QString &label, Picture picture, double pictureSize,
-              int labelPixels)
+void drawTile(QPainter &p, const QRectF &r, const QString &label, Picture picture, double pictureSize, int labelPixels)
 {
     drawTileFrame(p, r.adjusted(-1, -1, 1, 1));
     drawPicture(p, picture, QPointF(r.center().x() - pictureSize / 2, r.top() + 2), pictureSize);
     // Labels may reach into the gap beside a tile.
-    drawLabel(p, QRectF(r.left() - 3, r.bottom() - labelPixels - 4, r.width() + 6, labelPixels + 4), label,
-              labelPixels, BandText, true);
+    drawLabel(p, QRectF(r.left() - 3, r.bottom() - labelPixels - 4, r.width() + 6, labelPixels + 4), label, labelPixels,
+              BandText, true);
 }
 
 void drawFlat(QPainter &p, const QRectF &r, const QString &label, Picture picture, bool onBand)

@@ -17,9 +17,9 @@ namespace zsetup::band {
 
 using Picture = void (*)(QPainter &);
 
-inline const QColor BandText{250, 250, 240};     // labels on the band
-inline const QColor BandHint{190, 215, 235};     // quieter words on the band
-inline const QColor PanelText{20, 50, 70};       // labels on the bar and panels
+inline const QColor BandText{250, 250, 240}; // labels on the band
+inline const QColor BandHint{190, 215, 235}; // quieter words on the band
+inline const QColor PanelText{20, 50, 70};   // labels on the bar and panels
 
 // The band from the top to bandBottom, the bar to barBottom, the teal line
 // below it; a soft light centred at glow.

@@ -16,9 +16,9 @@ using namespace icons;
 namespace {
 
 constexpr int Width = 1920;
-constexpr int Height = 240;       // the report tables start below
-constexpr int BandBottom = 192;   // the report buttons stand on the band
-constexpr int BarBottom = 236;    // the patient count and summary labels
+constexpr int Height = 240;     // the report tables start below
+constexpr int BandBottom = 192; // the report buttons stand on the band
+constexpr int BarBottom = 236;  // the patient count and summary labels
 
 // The faces of the report buttons (the buttons themselves are see-through).
 struct ReportButton
@@ -28,9 +28,9 @@ struct ReportButton
 };
 
 const ReportButton ReportButtons[] = {
-    {5, 95, "Zip Code"},  {5, 115, "City"},       {5, 133, "State"},     {5, 151, "Referral"},
-    {5, 169, "Procedure"}, {85, 95, "Tracking"},  {173, 95, "Financial"}, {173, 115, "Scheduled"},
-    {255, 95, "Cash"},    {255, 115, "Insurance"},
+    {5, 95, "Zip Code"},   {5, 115, "City"},        {5, 133, "State"},      {5, 151, "Referral"},
+    {5, 169, "Procedure"}, {85, 95, "Tracking"},    {173, 95, "Financial"}, {173, 115, "Scheduled"},
+    {255, 95, "Cash"},     {255, 115, "Insurance"},
 };
 
 // The four large buttons at the right of the band.

@@ -165,9 +165,8 @@ void drawInvoice(PdfDocument &doc, const QStringList &values, const QFont &editF
         const char *caption;
         Index date;
         Index amount;
-    } totals[] = {{"Payment", PaymentDate, PaymentAmount},
-                  {"Past Due", PastDueDate, PastDueAmount},
-                  {"Due", DueDate, DueAmount}};
+    } totals[] = {
+        {"Payment", PaymentDate, PaymentAmount}, {"Past Due", PastDueDate, PastDueAmount}, {"Due", DueDate, DueAmount}};
     double y = 290;
     for (const auto &t : totals) {
         doc.text(50, y, QLatin1String(t.caption));
@@ -254,12 +253,13 @@ void drawInsuranceBill(PdfDocument &doc, const QStringList &values, const QFont 
     }
 
     // The tracking rows; the patient's share shows its amount only.
-    static const char *const dateCaptions[] = {"Bill Submitted Date: ", "Payment Recieved Date: ",
-                                               "Applied Discount Date: ", nullptr, "Previous Balance Date: ",
-                                               "Patient Payment Date: ", "Balance Due Date: "};
+    static const char *const dateCaptions[] = {
+        "Bill Submitted Date: ",   "Payment Recieved Date: ", "Applied Discount Date: ", nullptr,
+        "Previous Balance Date: ", "Patient Payment Date: ",  "Balance Due Date: "};
     static const char *const amountCaptions[] = {
-        "Bill Submitted Amount: ", "Payment Recieved Amount: ", "Applied Discount Amount: ",
-        "Patient Resposibity (deductible) Amount: ", "Previous Balance Amount: ", "Patient Payment Amount: ",
+        "Bill Submitted Amount: ",   "Payment Recieved Amount: ",
+        "Applied Discount Amount: ", "Patient Resposibity (deductible) Amount: ",
+        "Previous Balance Amount: ", "Patient Payment Amount: ",
         "Balance Due Amount: "};
     for (int j = 0; j < 7; ++j) {
         const double y = 330 - 15 * j;

@@ -13,7 +13,7 @@ namespace zpdf {
 // them, then its two addresses.
 namespace CashInvoiceValues {
 enum Index : int {
-    PatientId,                  // not drawn
+    PatientId, // not drawn
     InvoiceDate,
     InvoiceNumber,
     // Five service lines of date, procedure, doctor and amount (the amount
@@ -52,18 +52,33 @@ enum Index : int {
     PastDueAmount,
     DueDate,
     DueAmount,
-    Notes,                      // the invoice note
-    BillTo,                     // lines joined by CR LF
-    BillFrom,                   // the office's name and address, lines joined by CR LF
+    Notes,    // the invoice note
+    BillTo,   // lines joined by CR LF
+    BillFrom, // the office's name and address, lines joined by CR LF
     Count
 };
 // Service line r (0 to 4).
-constexpr int serviceDate(int r) { return Service1Date + 4 * r; }
-constexpr int serviceProcedure(int r) { return Service1Procedure + 4 * r; }
-constexpr int serviceDoctor(int r) { return Service1Doctor + 4 * r; }
-constexpr int serviceAmount(int r) { return Service1Amount + 4 * r; }
+constexpr int serviceDate(int r)
+{
+    return Service1Date + 4 * r;
+}
+constexpr int serviceProcedure(int r)
+{
+    return Service1Procedure + 4 * r;
+}
+constexpr int serviceDoctor(int r)
+{
+    return Service1Doctor + 4 * r;
+}
+constexpr int serviceAmount(int r)
+{
+    return Service1Amount + 4 * r;
+}
 // Fee row r (0 to 6): the six fees, then the sub-total.
-constexpr int fee(int r) { return SurgeonFee + r; }
+constexpr int fee(int r)
+{
+    return SurgeonFee + r;
+}
 } // namespace CashInvoiceValues
 
 // The fee proposal of a price quote: the PriceQuotes columns as the quotes
@@ -71,13 +86,13 @@ constexpr int fee(int r) { return SurgeonFee + r; }
 // patient's name.
 namespace FeeProposalValues {
 enum Index : int {
-    PatientId,                  // not drawn
+    PatientId, // not drawn
     QuoteDate,
     QuoteNumber,
     Service1Date,
     Service1Procedure,
     Service1Doctor,
-    Service1Amount,             // not drawn, as every service amount
+    Service1Amount, // not drawn, as every service amount
     Service2Date,
     Service2Procedure,
     Service2Doctor,
@@ -101,7 +116,7 @@ enum Index : int {
     Laboratory,
     Others,
     SubTotal,
-    PaymentDate,                // 30 to 35 are not drawn
+    PaymentDate, // 30 to 35 are not drawn
     PaymentAmount,
     PastDueDate,
     PastDueAmount,
@@ -111,19 +126,34 @@ enum Index : int {
     PatientName,
     Count
 };
-constexpr int serviceDate(int r) { return Service1Date + 4 * r; }
-constexpr int serviceProcedure(int r) { return Service1Procedure + 4 * r; }
-constexpr int serviceDoctor(int r) { return Service1Doctor + 4 * r; }
-constexpr int serviceAmount(int r) { return Service1Amount + 4 * r; }
-constexpr int fee(int r) { return SurgeonFee + r; }
+constexpr int serviceDate(int r)
+{
+    return Service1Date + 4 * r;
+}
+constexpr int serviceProcedure(int r)
+{
+    return Service1Procedure + 4 * r;
+}
+constexpr int serviceDoctor(int r)
+{
+    return Service1Doctor + 4 * r;
+}
+constexpr int serviceAmount(int r)
+{
+    return Service1Amount + 4 * r;
+}
+constexpr int fee(int r)
+{
+    return SurgeonFee + r;
+}
 } // namespace FeeProposalValues
 
 // The two fee documents share their page, so the places they share agree.
 static_assert(int(CashInvoiceValues::Service1Date) == int(FeeProposalValues::Service1Date)
               && int(CashInvoiceValues::SurgeonFee) == int(FeeProposalValues::SurgeonFee)
               && int(CashInvoiceValues::Notes) == int(FeeProposalValues::Notes)
-              && int(CashInvoiceValues::BillTo) == int(FeeProposalValues::PatientName)
-              && CashInvoiceValues::Count == 39 && FeeProposalValues::Count == 38);
+              && int(CashInvoiceValues::BillTo) == int(FeeProposalValues::PatientName) && CashInvoiceValues::Count == 39
+              && FeeProposalValues::Count == 38);
 
 // The insurance billing statement: the PatientFinancial columns as the
 // insurance invoice form shows them, then the patient's name.
@@ -190,7 +220,7 @@ enum Index : int {
     PaymentReceivedAmount,
     AppliedDiscountDate,
     AppliedDiscountAmount,
-    PatientResponsibilityDate,  // not drawn
+    PatientResponsibilityDate, // not drawn
     PatientResponsibilityAmount,
     PreviousBalanceDate,
     PreviousBalanceAmount,
@@ -200,21 +230,45 @@ enum Index : int {
     BalanceDueAmount,
     Notes,
     LastName,
-    MiddleInitial,              // not drawn
+    MiddleInitial, // not drawn
     FirstName,
     Count
 };
 // Code k (0 to 9): the five diagnoses, then the five procedures.
-constexpr int codeDescription(int k) { return Diagnosis1Description + 2 * k; }
-constexpr int code(int k) { return Diagnosis1Code + 2 * k; }
+constexpr int codeDescription(int k)
+{
+    return Diagnosis1Description + 2 * k;
+}
+constexpr int code(int k)
+{
+    return Diagnosis1Code + 2 * k;
+}
 // Service line r (0 to 4).
-constexpr int serviceDate(int r) { return Service1Date + 4 * r; }
-constexpr int serviceProcedure(int r) { return Service1Procedure + 4 * r; }
-constexpr int serviceProvider(int r) { return Service1Provider + 4 * r; }
-constexpr int serviceAmount(int r) { return Service1Amount + 4 * r; }
+constexpr int serviceDate(int r)
+{
+    return Service1Date + 4 * r;
+}
+constexpr int serviceProcedure(int r)
+{
+    return Service1Procedure + 4 * r;
+}
+constexpr int serviceProvider(int r)
+{
+    return Service1Provider + 4 * r;
+}
+constexpr int serviceAmount(int r)
+{
+    return Service1Amount + 4 * r;
+}
 // Tracking row j (0 to 6, Bill Submitted to Balance Due).
-constexpr int trackingDate(int j) { return BillSubmittedDate + 2 * j; }
-constexpr int trackingAmount(int j) { return BillSubmittedAmount + 2 * j; }
+constexpr int trackingDate(int j)
+{
+    return BillSubmittedDate + 2 * j;
+}
+constexpr int trackingAmount(int j)
+{
+    return BillSubmittedAmount + 2 * j;
+}
 } // namespace InsuranceBillValues
 
 static_assert(InsuranceBillValues::Procedure1Description == InsuranceBillValues::codeDescription(5)

@@ -9,10 +9,10 @@
 namespace zpdf::HcfaFieldArray {
 
 enum Index : int {
-    Zero,                       // the text "0"; not drawn
-    CompanyType,                // not drawn
-    CompanyName,                // carrier block: first line
-    CarrierAddress,             // carrier block: the lines after it (CR LF)
+    Zero,           // the text "0"; not drawn
+    CompanyType,    // not drawn
+    CompanyName,    // carrier block: first line
+    CarrierAddress, // carrier block: the lines after it (CR LF)
     // Box 1: the kind of coverage.
     Medicare,
     Medicaid,
@@ -30,7 +30,7 @@ enum Index : int {
     PatientCity,
     PatientState,
     PatientZip,
-    PatientZipExtension,        // not drawn
+    PatientZipExtension, // not drawn
     PatientPhone,
     // Box 3.
     PatientBirthDate,
@@ -50,18 +50,18 @@ enum Index : int {
     PartTimeStudent,
     // Box 9.
     OtherInsuredName,
-    OtherInsuredPolicy,         // 9a
-    OtherInsuredBirthDate,      // 9b
+    OtherInsuredPolicy,    // 9a
+    OtherInsuredBirthDate, // 9b
     OtherInsuredMale,
     OtherInsuredFemale,
-    OtherInsuredEmployer,       // 9c
-    OtherInsuredPlan,           // 9d
+    OtherInsuredEmployer, // 9c
+    OtherInsuredPlan,     // 9d
     // Box 10.
-    EmploymentYes,              // 10a
+    EmploymentYes, // 10a
     EmploymentNo,
-    AutoAccidentYes,            // 10b
+    AutoAccidentYes, // 10b
     AutoAccidentNo,
-    OtherAccidentYes,           // 10c
+    OtherAccidentYes, // 10c
     OtherAccidentNo,
     LocalUse10d,
     // Boxes 1a, 4 and 7.
@@ -74,27 +74,27 @@ enum Index : int {
     InsuredPhone,
     // Box 11.
     InsuredPolicyGroup,
-    InsuredBirthDate,           // 11a
+    InsuredBirthDate, // 11a
     InsuredMale,
     InsuredFemale,
-    InsuredEmployer,            // 11b
-    InsuredPlan,                // 11c
-    AnotherPlanYes,             // 11d
+    InsuredEmployer, // 11b
+    InsuredPlan,     // 11c
+    AnotherPlanYes,  // 11d
     AnotherPlanNo,
     // Boxes 12 to 20.
     PatientSignature,
     PatientSignatureDate,
     InsuredSignature,
-    CurrentIllnessDate,         // 14
-    SimilarIllnessDate,         // 15
-    UnableToWorkFrom,           // 16
+    CurrentIllnessDate, // 14
+    SimilarIllnessDate, // 15
+    UnableToWorkFrom,   // 16
     UnableToWorkTo,
-    ReferringPhysician,         // 17
-    ReferringPhysicianId,       // 17a
-    HospitalizedFrom,           // 18
+    ReferringPhysician,   // 17
+    ReferringPhysicianId, // 17a
+    HospitalizedFrom,     // 18
     HospitalizedTo,
     LocalUse19,
-    OutsideLabYes,              // 20
+    OutsideLabYes, // 20
     OutsideLabNo,
     OutsideLabCharges,
     // Boxes 22, 23 and 21.
@@ -113,19 +113,19 @@ enum Index : int {
     FederalTaxId = ServiceCharges + 6 * 6,
     TaxIdSsn,
     TaxIdEin,
-    PatientAccount,             // 26
-    AcceptAssignmentYes,        // 27
+    PatientAccount,      // 26
+    AcceptAssignmentYes, // 27
     AcceptAssignmentNo,
-    TotalCharge,                // 28
-    AmountPaid,                 // 29
-    BalanceDue,                 // 30
-    PhysicianSignature,         // 31
+    TotalCharge,        // 28
+    AmountPaid,         // 29
+    BalanceDue,         // 30
+    PhysicianSignature, // 31
     PhysicianSignatureDate,
-    Facility,                   // 32, lines joined by CR LF
-    BillingPhysician,           // 33, lines joined by CR LF
+    Facility,         // 32, lines joined by CR LF
+    BillingPhysician, // 33, lines joined by CR LF
     BillingPin,
     BillingGroup,
-    AutoAccidentPlace,          // 10b place (state)
+    AutoAccidentPlace, // 10b place (state)
     Count
 };
 
@@ -154,8 +154,14 @@ enum ChargeColumn : int {
 };
 
 // Service line r (0 to 5).
-constexpr int serviceLine(int r, LineColumn c) { return ServiceLines + LineColumns * r + c; }
-constexpr int serviceCharge(int r, ChargeColumn c) { return ServiceCharges + ChargeColumns * r + c; }
+constexpr int serviceLine(int r, LineColumn c)
+{
+    return ServiceLines + LineColumns * r + c;
+}
+constexpr int serviceCharge(int r, ChargeColumn c)
+{
+    return ServiceCharges + ChargeColumns * r + c;
+}
 
 static_assert(ServiceLines == 84 && ServiceCharges == 126 && FederalTaxId == 162 && AutoAccidentPlace == 177
               && Count == 178);

@@ -21,9 +21,9 @@
 namespace {
 
 enum class Kind {
-    PictureButton,  // caption-less: the picture shows what it does
-    CaptionButton,  // the program writes the caption (the sub-buttons)
-    Radio,          // caption-less: its words are in the picture
+    PictureButton, // caption-less: the picture shows what it does
+    CaptionButton, // the program writes the caption (the sub-buttons)
+    Radio,         // caption-less: its words are in the picture
     Date,
     Combo,
 };
@@ -31,7 +31,7 @@ enum class Kind {
 struct Control
 {
     Kind kind;
-    QRect rect;      // pixels of the view, as the program places it
+    QRect rect; // pixels of the view, as the program places it
     const char *text = "";
 };
 

@@ -52,12 +52,11 @@ private slots:
         QVERIFY(out.contains(QStringLiteral("User password: ")));
         QVERIFY(out.contains(QStringLiteral("Record-erase password: ")));
         QVERIFY(!out.contains(QStringLiteral("Administrator password: ")));
-        for (const char *name : {"ORVO_DataBase.mdb", "Scheduler_DataBase.mdb", "ORVO_Photo_DataBase.mdb",
-                                 "NET_DataBase.mdb", "Reports.mdb", "FTPdata_DataBase.mdb", "Zenta.ini",
-                                 "PDFReport", "ZentaDocuments", "orvo_help/index.htm", "HCFA1500.jpg",
-                                 "console_bkg.bmp", "zenta_bkg.bmp", "hcfa.bmp", "zenta_bkg_appoint.bmp",
-                                 "zenta_bkg_photos.bmp", "marketing_bkg.bmp", "orvo_help/ASAbstract.pdf",
-                                 "Images/thumbnails"})
+        for (const char *name :
+             {"ORVO_DataBase.mdb", "Scheduler_DataBase.mdb", "ORVO_Photo_DataBase.mdb", "NET_DataBase.mdb",
+              "Reports.mdb", "FTPdata_DataBase.mdb", "Zenta.ini", "PDFReport", "ZentaDocuments", "orvo_help/index.htm",
+              "HCFA1500.jpg", "console_bkg.bmp", "zenta_bkg.bmp", "hcfa.bmp", "zenta_bkg_appoint.bmp",
+              "zenta_bkg_photos.bmp", "marketing_bkg.bmp", "orvo_help/ASAbstract.pdf", "Images/thumbnails"})
             QVERIFY2(QFile::exists(dir.filePath(QLatin1String(name))), name);
 
         const QString config = ztest::sqlite(dir.filePath(QStringLiteral("ORVO_DataBase.mdb")),
@@ -141,13 +140,20 @@ private slots:
         // programs load from the data folder.
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("kind");
-        QTest::newRow("claim screen") << QStringLiteral("hcfa.bmp") << QStringLiteral("PC bitmap, Windows 3.x format, 770 x 960 x 24");
-        QTest::newRow("scheduler") << QStringLiteral("zenta_bkg_appoint.bmp") << QStringLiteral("PC bitmap, Windows 3.x format, 1920 x 130 x 24");
-        QTest::newRow("photos") << QStringLiteral("zenta_bkg_photos.bmp") << QStringLiteral("PC bitmap, Windows 3.x format, 1920 x 130 x 24");
-        QTest::newRow("marketing") << QStringLiteral("marketing_bkg.bmp") << QStringLiteral("PC bitmap, Windows 3.x format, 1920 x 240 x 24");
-        QTest::newRow("main view") << QStringLiteral("zenta_bkg.bmp") << QStringLiteral("PC bitmap, Windows 3.x format, 1920 x 130 x 24");
-        QTest::newRow("console") << QStringLiteral("console_bkg.bmp") << QStringLiteral("PC bitmap, Windows 3.x format, 506 x 140 x 24");
-        QTest::newRow("claim paper") << QStringLiteral("HCFA1500.jpg") << QStringLiteral("JPEG image data, JFIF standard");
+        QTest::newRow("claim screen") << QStringLiteral("hcfa.bmp")
+                                      << QStringLiteral("PC bitmap, Windows 3.x format, 770 x 960 x 24");
+        QTest::newRow("scheduler") << QStringLiteral("zenta_bkg_appoint.bmp")
+                                   << QStringLiteral("PC bitmap, Windows 3.x format, 1920 x 130 x 24");
+        QTest::newRow("photos") << QStringLiteral("zenta_bkg_photos.bmp")
+                                << QStringLiteral("PC bitmap, Windows 3.x format, 1920 x 130 x 24");
+        QTest::newRow("marketing") << QStringLiteral("marketing_bkg.bmp")
+                                   << QStringLiteral("PC bitmap, Windows 3.x format, 1920 x 240 x 24");
+        QTest::newRow("main view") << QStringLiteral("zenta_bkg.bmp")
+                                   << QStringLiteral("PC bitmap, Windows 3.x format, 1920 x 130 x 24");
+        QTest::newRow("console") << QStringLiteral("console_bkg.bmp")
+                                 << QStringLiteral("PC bitmap, Windows 3.x format, 506 x 140 x 24");
+        QTest::newRow("claim paper") << QStringLiteral("HCFA1500.jpg")
+                                     << QStringLiteral("JPEG image data, JFIF standard");
         QTest::newRow("abstract help") << QStringLiteral("orvo_help/ASAbstract.pdf") << QStringLiteral("PDF document");
     }
     void installationFileIsWhatItsNameSays()
@@ -169,9 +175,9 @@ private slots:
         QCOMPARE(ztest::qpdfProblems(path), QString());
         const QString text = ztest::pdfText(path).simplified();
         for (const char *words : {"A. Facility ID", "B Abstract Record", "1. DOB", "2. Sex", "3. Race", "4. Ethnicity",
-                                  "5. Zip Code", "6. SSN", "7. Service Date", "14. Disposition of Patient",
-                                  "Diagnosis", "E-Code", "Procedure", "National Provider ID", "Save to File...",
-                                  "Clear", "Setup/Add/Modify All Codes...", "384 characters", "373 - 382"})
+                                  "5. Zip Code", "6. SSN", "7. Service Date", "14. Disposition of Patient", "Diagnosis",
+                                  "E-Code", "Procedure", "National Provider ID", "Save to File...", "Clear",
+                                  "Setup/Add/Modify All Codes...", "384 characters", "373 - 382"})
             QVERIFY2(text.contains(QLatin1String(words)), words);
         QVERIFY(text.contains(QStringLiteral("15. Expected Source of")));
         ztest::pdfPagePng(path, 1, QStringLiteral("setup_asabstract"), 60);
@@ -181,8 +187,8 @@ private slots:
     {
         ztest::TestDataFolder folder;
         const QString db = folder.filePath(QStringLiteral("ORVO_DataBase.mdb"));
-        const QStringList rows = ztest::sqlite(db, QStringLiteral("SELECT Types, length(Body) FROM MailTypes"))
-                                     .split(QLatin1Char('\n'));
+        const QStringList rows =
+            ztest::sqlite(db, QStringLiteral("SELECT Types, length(Body) FROM MailTypes")).split(QLatin1Char('\n'));
         QVERIFY(rows.size() >= 8);
         QSet<QString> names;
         for (const QString &row : rows) {
@@ -230,7 +236,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(int, installer);
         using Installer = void (*)(const QString &);
-        const Installer installers[] = {zsetup::installMainViewHeader, zsetup::installClaimScreenPicture,
+        const Installer installers[] = {zsetup::installMainViewHeader,      zsetup::installClaimScreenPicture,
                                         zsetup::installSchedulerBackground, zsetup::installPhotoBackground,
                                         zsetup::installMarketingBackground, zsetup::installAbstractHelp};
         ztest::TestDataFolder folder;

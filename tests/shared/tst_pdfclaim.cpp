@@ -327,7 +327,8 @@ private slots:
         v[PhysicianSignature] = QStringLiteral("ANN ADAMS MD");
         v[PhysicianSignatureDate] = QStringLiteral("03 15 24");
         v[Facility] = QStringLiteral("LAKESIDE SURGICAL CENTER\r\n400 LAKE SHORE DRIVE\r\nCHICAGO IL 60611");
-        v[BillingPhysician] = QStringLiteral("LAKESIDE CLINIC\r\n400 LAKE SHORE DRIVE\r\nCHICAGO IL 60611\r\n(312) 555-0100");
+        v[BillingPhysician] = QStringLiteral(
+            "LAKESIDE CLINIC\r\n400 LAKE SHORE DRIVE\r\nCHICAGO IL 60611\r\n(312) 555-0100");
         v[BillingPin] = QStringLiteral("P-778");
         v[BillingGroup] = QStringLiteral("G-44");
         v[AutoAccidentPlace] = QStringLiteral("IL");

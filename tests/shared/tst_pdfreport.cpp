@@ -336,8 +336,8 @@ private slots:
         const QString path = pdf(QStringLiteral("SJ000123_cashInvoice.pdf"));
         QStringList values = reportdata::feeDocument();
         // A bill-to line wider than 150 pixels goes on to a further line.
-        values[zpdf::CashInvoiceValues::BillTo] =
-            QStringLiteral("John Smith\r\n12 Elm Street Apartment 4B Rear Entrance\r\nSpringfield IL 62701");
+        values[zpdf::CashInvoiceValues::BillTo] = QStringLiteral(
+            "John Smith\r\n12 Elm Street Apartment 4B Rear Entrance\r\nSpringfield IL 62701");
         CPdfReport(m_folder.path()).WriteInvoice(path, values);
         ZTEST_VERIFY_PDF(path, 1);
         const QList<ztest::PdfWord> w = ztest::pdfWords(path);
