@@ -2,6 +2,7 @@
 // patient selectors, the start-up and the login set-up, offscreen on a
 // 1024 x 768 display.
 
+#include "main/app/CMainProgramScreens.h"
 #include "main/billing/CFormCharges.h"
 #include "main/billing/CFormChargesCompany.h"
 #include "main/billing/CFormFinance.h"
@@ -37,10 +38,10 @@
 #include "tests/support/DialogDriver.h"
 #include "tests/support/OfficeDisplay.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/StandInOpener.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -79,10 +80,10 @@ public:
         , m_question(question)
     {
     }
-    void Initialize(CHalvexDoc *document) override
+    void Initialize(CFormHost *host) override
     {
         record(QStringLiteral("Initialize"));
-        Form::Initialize(document);
+        Form::Initialize(host);
     }
     void SetupID(const QString &patientId) override
     {
@@ -203,6 +204,9 @@ struct Fixture
     {
         app.SetDataFolder(folder.path());
         app.ReadStationId();
+        // The program's screens and dialogs, as main.cpp hands them over;
+        // the test's view makes its own recording screens.
+        app.SetScreenFactory(std::make_unique<CMainProgramScreens>());
         QDir::setCurrent(folder.path());
     }
     ~Fixture() { view.reset(); }
@@ -341,6 +345,47 @@ private slots:
         view->OnInitialUpdate();
         QCOMPARE(view->findChildren<CMultiColumnCombo *>().size(), 3);
         QCOMPARE(view->log.matching(QStringLiteral("Initialize")).size(), 1);
+    }
+
+    void aPatientSavedOnItsScreenIsChosenInTheSelectors()
+    {
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        zdb::Database::open(f.folder.path(), MainDatabase)
+            .exec(QStringLiteral("UPDATE Configuration SET \"nNumber of Patients\" = 60"));
+        // The log-in keeps the record-erase password.
+        f.app.CheckLogin(TestLogins::AdminUser, TestLogins::AdminPassword);
+        TestView *view = f.start();
+        ztest::ScriptedMessages messages;
+        const ztest::DialogDriver screen(view->form(CHalvexView::PatientInformation));
+        for (auto [id, text] : {std::pair{int(CFormPatienInformation::IDC_LASTNAME), "smith"},
+                                std::pair{int(CFormPatienInformation::IDC_MI), "B"},
+                                std::pair{int(CFormPatienInformation::IDC_FIRSTNAME), "anna"}}) {
+            screen.click(id);
+            screen.type(id, QLatin1String(text));
+        }
+        screen.click(CFormPatienInformation::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList());
+        // The selectors were filled again with the new patient chosen.
+        QCOMPARE(view->currentPatientId, QStringLiteral("SA000061"));
+        QCOMPARE(view->selector(CHalvexView::IDC_BYNAME)->GetRowCount(), 5);
+        QCOMPARE(selectorText(view, CHalvexView::IDC_BYNAME), QStringLiteral("smith, anna B"));
+        QCOMPARE(selectorText(view, CHalvexView::IDC_BYID), QStringLiteral("SA000061"));
+        QCOMPARE(view->patientCount, 5);
+
+        // Deleted on the same screen: out of the selectors, nobody chosen.
+        ztest::whenModal([](QWidget *dialog) {
+            ztest::DialogDriver d(dialog);
+            d.type(1079, TestLogins::ErasePassword);
+            d.click(1);
+        });
+        screen.click(CFormPatienInformation::IDC_DELETE);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Record deleted.")});
+        QCOMPARE(view->currentPatientId, QString());
+        QCOMPARE(view->currentRow, -1);
+        QCOMPARE(view->patientCount, 4);
+        QCOMPARE(view->selector(CHalvexView::IDC_BYNAME)->GetRowCount(), 4);
+        QCOMPARE(selectorText(view, CHalvexView::IDC_BYNAME), QString());
     }
 
     void sameScreenTwiceMakesOneForm()
@@ -727,7 +772,7 @@ private slots:
     void loginSetupNeedsAnAdministrator()
     {
         Fixture f;
-        TestView *view = f.start();
+        f.start();
         ztest::ScriptedMessages messages;
         f.click(CHalvexView::ID_ADMINISTRATION);
         QCOMPARE(f.enabledSubButtons(), 4);
@@ -789,16 +834,14 @@ private slots:
         settings.setValue(QLatin1String(zset::InstallSettings::KeyOnlineHelpPage),
                           QStringLiteral("https://www.example.org/help/index.htm"));
         TestView *view = f.start();
-        ztest::UrlCatcher catcher;
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        ztest::StandInOpener catcher;
         f.click(CHalvexView::ID_WEB);
         QCOMPARE(view->button(CHalvexView::ID_WEB)->GetCheck(), 1);
         QCOMPARE(f.captions(), QStringList(6, QString()));
         // The shown screen stays.
         QCOMPARE(f.shown(), view->form(CHalvexView::PatientInformation));
         f.click(CHalvexView::ID_HELP);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        QCOMPARE(catcher.urls, (QList<QUrl>{QUrl(QStringLiteral("https://www.example.org/")),
+        QCOMPARE(catcher.urls(), (QList<QUrl>{QUrl(QStringLiteral("https://www.example.org/")),
                                             QUrl(QStringLiteral("https://www.example.org/help/index.htm"))}));
         QCOMPARE(view->currentCategory, int(CHalvexView::ID_HELP));
 
@@ -812,6 +855,71 @@ private slots:
         f.click(CHalvexView::ID_BILLING);
         f.click(CHalvexView::ID_SUB1 + 4);
         QCOMPARE(messages.texts().last(), QStringLiteral("Electronic Claims site could not be found"));
+    }
+
+    void openerFailuresAreTold_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("answer");            // the desktop opener's exit code
+        QTest::addColumn<QStringList>("handed");    // to the opener, in order
+        QTest::addColumn<QString>("message");       // empty: none
+        const QString site = QStringLiteral("https://www.example.org/");
+        const QString help = QStringLiteral("https://www.example.org/help/index.htm");
+        const QString claims = QStringLiteral("https://www.example.org/claims.htm");
+        const QString letter = QStringLiteral("@/ZentaDocuments/letter.doc");
+        QTest::newRow("web") << "web" << 0 << QStringList{site} << QString();
+        QTest::newRow("web, no browser") << "web" << 3 << QStringList{site}
+                                         << QStringLiteral("Zenta web site could not be found");
+        QTest::newRow("help") << "help" << 0 << QStringList{help} << QString();
+        QTest::newRow("help, no browser") << "help" << 3 << QStringList{help, help + QLatin1Char('l')}
+                                          << QStringLiteral("Help files were not found");
+        QTest::newRow("e-claims") << "claims" << 0 << QStringList{claims} << QString();
+        QTest::newRow("e-claims, no browser") << "claims" << 3 << QStringList{claims}
+                                              << QStringLiteral("Electronic Claims site could not be found");
+        QTest::newRow("Start Word") << "word" << 0 << QStringList{letter} << QString();
+        QTest::newRow("Start Word, no word processor")
+            << "word" << 4 << QStringList{letter} << QStringLiteral("Either the file or Word application was not found");
+    }
+    void openerFailuresAreTold()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, answer);
+        QFETCH(QStringList, handed);
+        QFETCH(QString, message);
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        zset::InstallSettings settings(f.folder.path());
+        settings.setValue(QLatin1String(zset::InstallSettings::KeyProductWebSite),
+                          QStringLiteral("https://www.example.org/"));
+        settings.setValue(QLatin1String(zset::InstallSettings::KeyOnlineHelpPage),
+                          QStringLiteral("https://www.example.org/help/index.htm"));
+        settings.setValue(QLatin1String(zset::InstallSettings::KeyElectronicClaimsPage),
+                          QStringLiteral("https://www.example.org/claims.htm"));
+        const QString letter = f.folder.filePath(QStringLiteral("ZentaDocuments/letter.doc"));
+        ztest::writeFile(letter);
+        handed.replaceInStrings(QStringLiteral("@"), QFileInfo(f.folder.path()).absoluteFilePath());
+        f.start();
+        f.choose(CHalvexView::IDC_BYNAME, QStringLiteral("Bak"));
+        ztest::StandInOpener opener(answer);
+        ztest::ScriptedMessages messages;
+        if (command == QLatin1String("web")) {
+            f.click(CHalvexView::ID_WEB);
+        } else if (command == QLatin1String("help")) {
+            f.click(CHalvexView::ID_HELP);
+        } else if (command == QLatin1String("claims")) {
+            f.click(CHalvexView::ID_BILLING);
+            f.click(CHalvexView::ID_SUB1 + 4);
+        } else {
+            ztest::whenModal([&](QWidget *dialog) {
+                auto *files = qobject_cast<QFileDialog *>(dialog);
+                QVERIFY(files);
+                files->selectFile(letter);
+                QMetaObject::invokeMethod(files, "accept");
+            });
+            f.click(CHalvexView::ID_STARTWORD);
+        }
+        QCOMPARE(opener.arguments(), handed);
+        QCOMPARE(messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
     }
 
     void droppedProfileIsOfferedAddedAndDeleted()
