@@ -63,8 +63,9 @@ public:
         m_y -= 5;
     }
 
-    // A caption in the left column, its explanation wrapped beside it.
-    void entry(const QString &caption, const QString &text)
+    // A caption in the left column, its explanation wrapped beside it;
+    // gap points below it.
+    void entry(const QString &caption, const QString &text, double gap = 4)
     {
         const QStringList captions = wrap(caption, LabelWidth - 10);
         const QStringList lines = wrap(text, Right - Left - LabelWidth);
@@ -80,7 +81,7 @@ public:
             m_doc.text(Left + LabelWidth, m_y, lines.value(i));
             m_y -= Leading;
         }
-        m_y -= 4;
+        m_y -= gap;
     }
 
     // "Page n of m" under every page.
@@ -259,7 +260,7 @@ void writeAbstractHelp(HelpLayout &d)
         {"383 - 384", "End of the line (carriage return, line feed)"},
     };
     for (const auto &row : layout)
-        d.entry(QLatin1String(row[0]), QLatin1String(row[1]));
+        d.entry(QLatin1String(row[0]), QLatin1String(row[1]), 0);
     d.finish();
 }
 
