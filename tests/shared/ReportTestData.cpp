@@ -1,5 +1,7 @@
 #include "ReportTestData.h"
 
+#include "shared/pdf/BillingValues.h"
+
 namespace reportdata {
 
 QStringList profileRecord(const QString &freeText, bool withFreeText)
@@ -59,66 +61,70 @@ QStringList visit(const QString &note, const QString &middleInitial)
 
 QStringList feeDocument(const QString &notes)
 {
+    // The invoice's places; the price quote has the same ones up to its
+    // patient's name, where the invoice has its bill-to address.
+    using namespace zpdf::CashInvoiceValues;
     QStringList v(200);
-    v[0] = QStringLiteral("SJ000123");
-    v[1] = QStringLiteral("03/15/2024");
-    v[2] = QStringLiteral("SJ000123-INV7");
+    v[PatientId] = QStringLiteral("SJ000123");
+    v[InvoiceDate] = QStringLiteral("03/15/2024");
+    v[InvoiceNumber] = QStringLiteral("SJ000123-INV7");
     const char *const procedures[] = {"Rhinoplasty", "Septoplasty", "Consultation", "Lab work", "Follow-up"};
     for (int r = 0; r < 5; ++r) {
-        v[3 + 4 * r] = QStringLiteral("03/%1/2024").arg(10 + r);
-        v[4 + 4 * r] = QLatin1String(procedures[r]);
-        v[5 + 4 * r] = QStringLiteral("Dr.Adams");
-        v[6 + 4 * r] = QStringLiteral("$9%1.11").arg(r); // service amounts: never printed
+        v[serviceDate(r)] = QStringLiteral("03/%1/2024").arg(10 + r);
+        v[serviceProcedure(r)] = QLatin1String(procedures[r]);
+        v[serviceDoctor(r)] = QStringLiteral("Dr.Adams");
+        v[serviceAmount(r)] = QStringLiteral("$9%1.11").arg(r); // never printed
     }
     const char *const fees[] = {"$4,500.00", "$1,200.00", "$800.00", "$300.00", "$150.00", "$50.00", "$7,000.00"};
-    for (int i = 0; i < 7; ++i)
-        v[23 + i] = QLatin1String(fees[i]);
-    v[30] = QStringLiteral("03/16/2024");
-    v[31] = QStringLiteral("$2,000.00");
-    v[32] = QStringLiteral("02/01/2024");
-    v[33] = QStringLiteral("$100.00");
-    v[34] = QStringLiteral("04/15/2024");
-    v[35] = QStringLiteral("$5,100.00");
-    v[36] = notes;
-    v[37] = QStringLiteral("John Smith\r\n12 Elm Street\r\nSpringfield IL 62701");
-    v[38] = QStringLiteral("Lakeside Surgical Center\r\n400 Lake Shore Drive\r\nChicago IL 60611");
+    for (int r = 0; r < 7; ++r)
+        v[fee(r)] = QLatin1String(fees[r]);
+    v[PaymentDate] = QStringLiteral("03/16/2024");
+    v[PaymentAmount] = QStringLiteral("$2,000.00");
+    v[PastDueDate] = QStringLiteral("02/01/2024");
+    v[PastDueAmount] = QStringLiteral("$100.00");
+    v[DueDate] = QStringLiteral("04/15/2024");
+    v[DueAmount] = QStringLiteral("$5,100.00");
+    v[Notes] = notes;
+    v[BillTo] = QStringLiteral("John Smith\r\n12 Elm Street\r\nSpringfield IL 62701");
+    v[BillFrom] = QStringLiteral("Lakeside Surgical Center\r\n400 Lake Shore Drive\r\nChicago IL 60611");
     return v;
 }
 
 QStringList insuranceBill(const QString &notes)
 {
+    using namespace zpdf::InsuranceBillValues;
     QStringList v(200);
-    v[0] = QStringLiteral("SJ000123");
-    v[1] = QStringLiteral("03/15/2024");
-    v[2] = QStringLiteral("SJ000123-INV000042");
-    v[3] = QStringLiteral("BlueShield");
-    v[4] = QStringLiteral("Primary");
-    v[5] = QStringLiteral("03/01/2024");
-    v[6] = QStringLiteral("03/20/2024");
-    v[7] = QStringLiteral("Yes");
-    v[8] = QStringLiteral("PA-778");
-    v[9] = QStringLiteral("No");
-    v[10] = QStringLiteral("No");
-    v[11] = QStringLiteral("Ann");
+    v[PatientId] = QStringLiteral("SJ000123");
+    v[InvoiceDate] = QStringLiteral("03/15/2024");
+    v[InvoiceNumber] = QStringLiteral("SJ000123-INV000042");
+    v[CompanyName] = QStringLiteral("BlueShield");
+    v[CompanyType] = QStringLiteral("Primary");
+    v[DateOfVerification] = QStringLiteral("03/01/2024");
+    v[ProposedDateOfService] = QStringLiteral("03/20/2024");
+    v[PreAuthorizationRequired] = QStringLiteral("Yes");
+    v[PreAuthorization] = QStringLiteral("PA-778");
+    v[PreExistingClause] = QStringLiteral("No");
+    v[SecondOpinion] = QStringLiteral("No");
+    v[VerifiedBy] = QStringLiteral("Ann");
     for (int i = 0; i < 5; ++i) {
-        v[12 + 2 * i] = QStringLiteral("Diagnosis%1").arg(i + 1);
-        v[13 + 2 * i] = QStringLiteral("D%1").arg(470 + i);
-        v[22 + 2 * i] = QStringLiteral("Procedure%1").arg(i + 1);
-        v[23 + 2 * i] = QStringLiteral("P%1").arg(30400 + i);
-        v[32 + 4 * i] = QStringLiteral("03/2%1/2024").arg(i);
-        v[33 + 4 * i] = QStringLiteral("Service%1").arg(i + 1);
-        v[34 + 4 * i] = QStringLiteral("Dr.Adams");
-        v[35 + 4 * i] = QStringLiteral("$%1.00").arg(100 * (i + 1));
+        v[codeDescription(i)] = QStringLiteral("Diagnosis%1").arg(i + 1);
+        v[code(i)] = QStringLiteral("D%1").arg(470 + i);
+        v[codeDescription(5 + i)] = QStringLiteral("Procedure%1").arg(i + 1);
+        v[code(5 + i)] = QStringLiteral("P%1").arg(30400 + i);
+        v[serviceDate(i)] = QStringLiteral("03/2%1/2024").arg(i);
+        v[serviceProcedure(i)] = QStringLiteral("Service%1").arg(i + 1);
+        v[serviceProvider(i)] = QStringLiteral("Dr.Adams");
+        v[serviceAmount(i)] = QStringLiteral("$%1.00").arg(100 * (i + 1));
     }
-    for (int i = 52; i <= 65; i += 2) {
-        v[i] = QStringLiteral("04/%1/2024").arg(i - 40);
-        v[i + 1] = QStringLiteral("$%1.50").arg(i);
+    for (int j = 0; j < 7; ++j) {
+        v[trackingDate(j)] = QStringLiteral("04/%1/2024").arg(12 + 2 * j);
+        v[trackingAmount(j)] = QStringLiteral("$%1.50").arg(52 + 2 * j);
     }
-    v[58] = QStringLiteral("NeverShown");
-    v[66] = notes;
-    v[67] = QStringLiteral("Smith");
-    v[68] = QStringLiteral("Qz");
-    v[69] = QStringLiteral("John");
+    v[PatientResponsibilityDate] = QStringLiteral("NeverShown");
+    v[Notes] = notes;
+    v[LastName] = QStringLiteral("Smith");
+    v[MiddleInitial] = QStringLiteral("Qz");
+    v[FirstName] = QStringLiteral("John");
     return v;
 }
 

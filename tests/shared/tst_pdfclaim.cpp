@@ -11,6 +11,7 @@
 #include <QTest>
 
 using ztest::pdfWordAt;
+using namespace zpdf::HcfaFieldArray;
 
 // The HCFA 1500 claim over the form image of the data folder.
 class tst_PdfClaim : public QObject
@@ -123,40 +124,49 @@ private slots:
         makeForm(dir.path(), QSize(2550, 3300), 72);
         const QString path = dir.filePath(QStringLiteral("claim.pdf"));
         QStringList values = numbered();
-        values[3] = QStringLiteral("Carrier Street 1\r\nCarrier City");
-        values[173] = QStringLiteral("Facility\r\nFacility Street");
-        values[174] = QStringLiteral("Physician\r\nPhysician Street");
+        values[CarrierAddress] = QStringLiteral("Carrier Street 1\r\nCarrier City");
+        values[Facility] = QStringLiteral("Facility\r\nFacility Street");
+        values[BillingPhysician] = QStringLiteral("Physician\r\nPhysician Street");
         QVERIFY(CPdfReport(dir.path()).WriteHcfa1500(path, values, fullForm, 20, 30));
         ZTEST_VERIFY_PDF(path, 1, QSizeF(2550, 3300));
         const QList<ztest::PdfWord> w = ztest::pdfWords(path);
         const auto at = [&](const QString &text, double x, double y) {
             return pdfWordAt(w, text, x + dx, y + dy);
         };
+        // clang-format off
         const struct { int value; double x, y; } places[] = {
-            {4, 115, 2830}, {10, 1430, 2830}, {47, 1600, 2830}, {20, 1035, 2735}, {22, 1490, 2735}, {48, 1600, 2735},
-            {14, 130, 2635}, {26, 1490, 2635}, {16, 860, 2535}, {51, 2290, 2535}, {19, 540, 2435}, {53, 2040, 2435},
-            {33, 130, 2335}, {54, 1600, 2335}, {41, 1310, 2235}, {57, 2330, 2235}, {35, 165, 2135}, {177, 1440, 2135},
-            {38, 130, 2035}, {59, 1600, 2035}, {46, 980, 1935}, {61, 1785, 1935}, {62, 260, 1745}, {64, 1740, 1745},
-            {65, 165, 1635}, {68, 2150, 1635}, {70, 940, 1535}, {72, 2150, 1535}, {73, 130, 1440}, {75, 1785, 1440},
-            {80, 170, 1335}, {82, 995, 1335}, {78, 1950, 1335}, {81, 170, 1240}, {83, 995, 1240}, {79, 1600, 1240},
-            {162, 130, 440}, {164, 650, 440}, {165, 780, 440}, {167, 1365, 440}, {171, 130, 230}, {172, 500, 230},
-            {175, 1640, 185}, {176, 2080, 185},
+            {Medicare, 115, 2830}, {OtherCoverage, 1430, 2830}, {InsuredId, 1600, 2830},
+            {PatientBirthDate, 1035, 2735}, {PatientFemale, 1490, 2735}, {InsuredName, 1600, 2735},
+            {PatientStreet, 130, 2635}, {RelationOther, 1490, 2635}, {PatientState, 860, 2535},
+            {InsuredState, 2290, 2535}, {PatientPhone, 540, 2435}, {InsuredPhone, 2040, 2435},
+            {OtherInsuredName, 130, 2335}, {InsuredPolicyGroup, 1600, 2335}, {EmploymentNo, 1310, 2235},
+            {InsuredFemale, 2330, 2235}, {OtherInsuredBirthDate, 165, 2135}, {AutoAccidentPlace, 1440, 2135},
+            {OtherInsuredEmployer, 130, 2035}, {InsuredPlan, 1600, 2035}, {LocalUse10d, 980, 1935},
+            {AnotherPlanNo, 1785, 1935}, {PatientSignature, 260, 1745}, {InsuredSignature, 1740, 1745},
+            {CurrentIllnessDate, 165, 1635}, {UnableToWorkTo, 2150, 1635}, {ReferringPhysicianId, 940, 1535},
+            {HospitalizedTo, 2150, 1535}, {LocalUse19, 130, 1440}, {OutsideLabNo, 1785, 1440},
+            {Diagnosis1, 170, 1335}, {Diagnosis3, 995, 1335}, {OriginalReference, 1950, 1335},
+            {Diagnosis2, 170, 1240}, {Diagnosis4, 995, 1240}, {PriorAuthorization, 1600, 1240},
+            {FederalTaxId, 130, 440}, {TaxIdEin, 650, 440}, {PatientAccount, 780, 440},
+            {AcceptAssignmentNo, 1365, 440}, {PhysicianSignature, 130, 230}, {PhysicianSignatureDate, 500, 230},
+            {BillingPin, 1640, 185}, {BillingGroup, 2080, 185},
         };
+        // clang-format on
         for (const auto &p : places) {
             const QString text = QStringLiteral("v%1").arg(p.value);
             QVERIFY2(at(text, p.x, p.y), qPrintable(ztest::pdfWordPlaces(w, text)));
         }
-        // Service lines: seven values from 84 + 7i, six from 126 + 6i.
-        const double first[] = {140, 395, 650, 740, 850, 1040, 1340};
-        const double second[] = {1735, 1850, 1935, 2030, 2115, 2200};
-        for (int i = 0; i < 6; ++i) {
-            const double y = 1040 - 98.0 * i;
-            for (int c = 0; c < 7; ++c)
-                QVERIFY(at(QStringLiteral("v%1").arg(84 + 7 * i + c), first[c], y));
-            for (int c = 0; c < 6; ++c) {
-                const QString text = QStringLiteral("v%1").arg(126 + 6 * i + c);
+        // Service lines: seven values and six charges each.
+        const double first[LineColumns] = {140, 395, 650, 740, 850, 1040, 1340};
+        const double second[ChargeColumns] = {1735, 1850, 1935, 2030, 2115, 2200};
+        for (int r = 0; r < 6; ++r) {
+            const double y = 1040 - 98.0 * r;
+            for (int c = 0; c < LineColumns; ++c)
+                QVERIFY(at(QStringLiteral("v%1").arg(serviceLine(r, LineColumn(c))), first[c], y));
+            for (int c = 0; c < ChargeColumns; ++c) {
+                const QString text = QStringLiteral("v%1").arg(serviceCharge(r, ChargeColumn(c)));
                 // The charge right-aligned: "v126" is one character past three.
-                QVERIFY(at(text, second[c] - (c == 0 ? (text.size() - 3) * 22.5 : 0), y));
+                QVERIFY(at(text, second[c] - (c == ChargeAmount ? (text.size() - 3) * 22.5 : 0), y));
             }
         }
         // Several lines, the first 9 points below their mark.
@@ -167,10 +177,11 @@ private slots:
         QVERIFY(at(QStringLiteral("Physician"), 1590, 375 - 9));
         QVERIFY(at(QStringLiteral("Physician"), 1590, 375 - 18));
         // Box 2: last name, first name, middle initial.
-        QVERIFY(at(QStringLiteral("v11,v13,"), 130, 2735));
-        QVERIFY(ztest::pdfText(path).contains(QStringLiteral("v11,v13, v12")));
+        QVERIFY(at(QStringLiteral("v%1,v%2,").arg(PatientLastName).arg(PatientFirstName), 130, 2735));
+        QVERIFY(ztest::pdfText(path).contains(
+            QStringLiteral("v%1,v%2, v%3").arg(PatientLastName).arg(PatientFirstName).arg(PatientMiddleInitial)));
         // Never drawn.
-        for (int i : {0, 1, 18, 178, 190, 199})
+        for (int i : {int(Zero), int(CompanyType), int(PatientZipExtension), int(Count), 190, 199})
             QVERIFY(ztest::pdfFind(w, QStringLiteral("v%1").arg(i)).isEmpty());
 
         QFile file(path);
@@ -198,7 +209,7 @@ private slots:
         QTemporaryDir dir;
         makeForm(dir.path(), QSize(2550, 3300), 72);
         QStringList values(200);
-        values[168] = total;
+        values[TotalCharge] = total;
         const QString path = dir.filePath(QStringLiteral("claim.pdf"));
         QVERIFY(CPdfReport(dir.path()).WriteHcfa1500(path, values, false, 0, 0));
         ZTEST_VERIFY_PDF(path, 1, QSizeF(2550, 3300));
@@ -208,8 +219,8 @@ private slots:
     void nameWithoutMiddleInitial()
     {
         QStringList values(200);
-        values[11] = QStringLiteral("Smith");
-        values[13] = QStringLiteral("John");
+        values[PatientLastName] = QStringLiteral("Smith");
+        values[PatientFirstName] = QStringLiteral("John");
         const QString path = m_folder.filePath(QStringLiteral("PDFReport/name_HCFA1500.pdf"));
         QVERIFY(CPdfReport(m_folder.path()).WriteHcfa1500(path, values, false, 0, 0));
         QCOMPARE(ztest::pdfText(path).trimmed(), QStringLiteral("Smith,John"));
@@ -256,70 +267,71 @@ private slots:
     void claimAsTheOfficePrintsIt()
     {
         QStringList v(200);
-        v[2] = QStringLiteral("BLUE SHIELD OF ILLINOIS");
-        v[3] = QStringLiteral("PO BOX 1364\r\nCHICAGO IL 60690");
-        v[8] = QStringLiteral("x");
-        v[11] = QStringLiteral("SMITH");
-        v[12] = QStringLiteral("Q");
-        v[13] = QStringLiteral("JOHN");
-        v[14] = QStringLiteral("12 ELM STREET");
-        v[15] = QStringLiteral("SPRINGFIELD");
-        v[16] = QStringLiteral("IL");
-        v[17] = QStringLiteral("62701");
-        v[19] = QStringLiteral("(217) 555-0101");
-        v[20] = QStringLiteral("04 12 61");
-        v[21] = QStringLiteral("x");
-        v[23] = QStringLiteral("x");
-        v[28] = QStringLiteral("x");
-        v[30] = QStringLiteral("x");
-        v[40] = QStringLiteral("x");
-        v[42] = QStringLiteral("x");
-        v[44] = QStringLiteral("x");
-        v[47] = QStringLiteral("XYZ123456789");
-        v[48] = QStringLiteral("SMITH, JOHN Q");
-        v[49] = QStringLiteral("12 ELM STREET");
-        v[50] = QStringLiteral("SPRINGFIELD");
-        v[51] = QStringLiteral("IL");
-        v[52] = QStringLiteral("62701");
-        v[53] = QStringLiteral("(217) 555-0101");
-        v[54] = QStringLiteral("GRP-44");
-        v[55] = QStringLiteral("04 12 61");
-        v[56] = QStringLiteral("x");
-        v[59] = QStringLiteral("PPO GOLD");
-        v[61] = QStringLiteral("x");
-        v[62] = QStringLiteral("SIGNATURE ON FILE");
-        v[63] = QStringLiteral("03 15 24");
-        v[64] = QStringLiteral("SIGNATURE ON FILE");
-        v[65] = QStringLiteral("03 01 24");
-        v[69] = QStringLiteral("DR. ANN ADAMS");
-        v[70] = QStringLiteral("A12345");
-        v[75] = QStringLiteral("x");
-        v[80] = QStringLiteral("738.0");
-        v[81] = QStringLiteral("470");
-        v[79] = QStringLiteral("PA-778");
+        v[CompanyName] = QStringLiteral("BLUE SHIELD OF ILLINOIS");
+        v[CarrierAddress] = QStringLiteral("PO BOX 1364\r\nCHICAGO IL 60690");
+        v[GroupHealthPlan] = QStringLiteral("x");
+        v[PatientLastName] = QStringLiteral("SMITH");
+        v[PatientMiddleInitial] = QStringLiteral("Q");
+        v[PatientFirstName] = QStringLiteral("JOHN");
+        v[PatientStreet] = QStringLiteral("12 ELM STREET");
+        v[PatientCity] = QStringLiteral("SPRINGFIELD");
+        v[PatientState] = QStringLiteral("IL");
+        v[PatientZip] = QStringLiteral("62701");
+        v[PatientPhone] = QStringLiteral("(217) 555-0101");
+        v[PatientBirthDate] = QStringLiteral("04 12 61");
+        v[PatientMale] = QStringLiteral("x");
+        v[RelationSelf] = QStringLiteral("x");
+        v[Married] = QStringLiteral("x");
+        v[Employed] = QStringLiteral("x");
+        v[EmploymentYes] = QStringLiteral("x");
+        v[AutoAccidentYes] = QStringLiteral("x");
+        v[OtherAccidentYes] = QStringLiteral("x");
+        v[InsuredId] = QStringLiteral("XYZ123456789");
+        v[InsuredName] = QStringLiteral("SMITH, JOHN Q");
+        v[InsuredStreet] = QStringLiteral("12 ELM STREET");
+        v[InsuredCity] = QStringLiteral("SPRINGFIELD");
+        v[InsuredState] = QStringLiteral("IL");
+        v[InsuredZip] = QStringLiteral("62701");
+        v[InsuredPhone] = QStringLiteral("(217) 555-0101");
+        v[InsuredPolicyGroup] = QStringLiteral("GRP-44");
+        v[InsuredBirthDate] = QStringLiteral("04 12 61");
+        v[InsuredMale] = QStringLiteral("x");
+        v[InsuredPlan] = QStringLiteral("PPO GOLD");
+        v[AnotherPlanNo] = QStringLiteral("x");
+        v[PatientSignature] = QStringLiteral("SIGNATURE ON FILE");
+        v[PatientSignatureDate] = QStringLiteral("03 15 24");
+        v[InsuredSignature] = QStringLiteral("SIGNATURE ON FILE");
+        v[CurrentIllnessDate] = QStringLiteral("03 01 24");
+        v[ReferringPhysician] = QStringLiteral("DR. ANN ADAMS");
+        v[ReferringPhysicianId] = QStringLiteral("A12345");
+        v[OutsideLabNo] = QStringLiteral("x");
+        v[Diagnosis1] = QStringLiteral("738.0");
+        v[Diagnosis2] = QStringLiteral("470");
+        v[PriorAuthorization] = QStringLiteral("PA-778");
         const char *const line[][7] = {{"03 15 24", "03 15 24", "22", "2", "30400", "", "1"},
                                        {"03 15 24", "03 15 24", "22", "2", "30520", "51", "2"}};
         const char *const money[][6] = {{"4500.00", "1", "", "", "", ""}, {"1200.00", "1", "", "", "", ""}};
         for (int i = 0; i < 2; ++i) {
             for (int c = 0; c < 7; ++c)
-                v[84 + 7 * i + c] = QLatin1String(line[i][c]);
+                v[serviceLine(i, LineColumn(c))] = QLatin1String(line[i][c]);
             for (int c = 0; c < 6; ++c)
-                v[126 + 6 * i + c] = QLatin1String(money[i][c]);
+                v[serviceCharge(i, ChargeColumn(c))] = QLatin1String(money[i][c]);
         }
-        v[162] = QStringLiteral("36-1234567");
-        v[164] = QStringLiteral("x");
-        v[165] = QStringLiteral("SJ000123");
-        v[166] = QStringLiteral("x");
-        v[168] = QStringLiteral("5700.00");
-        v[169] = QStringLiteral("0.00");
-        v[170] = QStringLiteral("5700.00");
-        v[171] = QStringLiteral("ANN ADAMS MD");
-        v[172] = QStringLiteral("03 15 24");
-        v[173] = QStringLiteral("LAKESIDE SURGICAL CENTER\r\n400 LAKE SHORE DRIVE\r\nCHICAGO IL 60611");
-        v[174] = QStringLiteral("LAKESIDE CLINIC\r\n400 LAKE SHORE DRIVE\r\nCHICAGO IL 60611\r\n(312) 555-0100");
-        v[175] = QStringLiteral("P-778");
-        v[176] = QStringLiteral("G-44");
-        v[177] = QStringLiteral("IL");
+        v[FederalTaxId] = QStringLiteral("36-1234567");
+        v[TaxIdEin] = QStringLiteral("x");
+        v[PatientAccount] = QStringLiteral("SJ000123");
+        v[AcceptAssignmentYes] = QStringLiteral("x");
+        v[TotalCharge] = QStringLiteral("5700.00");
+        v[AmountPaid] = QStringLiteral("0.00");
+        v[BalanceDue] = QStringLiteral("5700.00");
+        v[PhysicianSignature] = QStringLiteral("ANN ADAMS MD");
+        v[PhysicianSignatureDate] = QStringLiteral("03 15 24");
+        v[Facility] = QStringLiteral("LAKESIDE SURGICAL CENTER\r\n400 LAKE SHORE DRIVE\r\nCHICAGO IL 60611");
+        v[BillingPhysician] = QStringLiteral(
+            "LAKESIDE CLINIC\r\n400 LAKE SHORE DRIVE\r\nCHICAGO IL 60611\r\n(312) 555-0100");
+        v[BillingPin] = QStringLiteral("P-778");
+        v[BillingGroup] = QStringLiteral("G-44");
+        v[AutoAccidentPlace] = QStringLiteral("IL");
         const QString path = m_folder.filePath(QStringLiteral("PDFReport/SJ000123_HCFA1500.pdf"));
         QVERIFY(CPdfReport(m_folder.path()).WriteHcfa1500(path, v, true, 0, 0));
         ZTEST_VERIFY_PDF(path, 1, QSizeF(612, 792));

@@ -309,7 +309,7 @@ private slots:
     {
         const QString path = pdf(QStringLiteral("Smith_PriceGuote.pdf"));
         QStringList values = reportdata::feeDocument();
-        values[37] = QStringLiteral("John Smith");
+        values[zpdf::FeeProposalValues::PatientName] = QStringLiteral("John Smith");
         CPdfReport(m_folder.path()).WriteFeeProposal(path, values);
         ZTEST_VERIFY_PDF(path, 1);
         const QList<ztest::PdfWord> w = ztest::pdfWords(path);
@@ -336,7 +336,8 @@ private slots:
         const QString path = pdf(QStringLiteral("SJ000123_cashInvoice.pdf"));
         QStringList values = reportdata::feeDocument();
         // A bill-to line wider than 150 pixels goes on to a further line.
-        values[37] = QStringLiteral("John Smith\r\n12 Elm Street Apartment 4B Rear Entrance\r\nSpringfield IL 62701");
+        values[zpdf::CashInvoiceValues::BillTo] = QStringLiteral(
+            "John Smith\r\n12 Elm Street Apartment 4B Rear Entrance\r\nSpringfield IL 62701");
         CPdfReport(m_folder.path()).WriteInvoice(path, values);
         ZTEST_VERIFY_PDF(path, 1);
         const QList<ztest::PdfWord> w = ztest::pdfWords(path);
@@ -385,7 +386,7 @@ private slots:
 
         // No last name: the comma stays.
         QStringList values = reportdata::insuranceBill();
-        values[67].clear();
+        values[zpdf::InsuranceBillValues::LastName].clear();
         CPdfReport(m_folder.path()).WriteInsuranceBill(path, values);
         QVERIFY(pdfWordAt(ztest::pdfWords(path), QStringLiteral(",John"), 60, 710));
     }
