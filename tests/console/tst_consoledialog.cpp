@@ -15,6 +15,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
+#include "tests/support/TestMain.h"
 
 #include <QLabel>
 #include <QDesktopServices>
@@ -392,5 +393,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ConsoleDialog)
+ZENTA_TEST_MAIN(tst_ConsoleDialog)
 #include "tst_consoledialog.moc"

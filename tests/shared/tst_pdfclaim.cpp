@@ -3,6 +3,7 @@
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QImage>
@@ -327,5 +328,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_PdfClaim)
+ZENTA_TEST_MAIN(tst_PdfClaim)
 #include "tst_pdfclaim.moc"

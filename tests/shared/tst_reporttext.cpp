@@ -1,6 +1,7 @@
 #include "shared/pdf/EditControlWrap.h"
 #include "shared/pdf/ReportFileName.h"
 #include "shared/pdf/TextLines.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -174,5 +175,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ReportText)
+ZENTA_TEST_MAIN(tst_ReportText)
 #include "tst_reporttext.moc"

@@ -17,6 +17,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestMain.h"
 
 #include <QSettings>
 #include <QAction>
@@ -484,5 +485,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_HalvexApp)
+ZENTA_TEST_MAIN(tst_HalvexApp)
 #include "tst_halvexapp.moc"

@@ -1,5 +1,6 @@
 #include "main/shell/ProfileImport.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -194,5 +195,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ProfileImport)
+ZENTA_TEST_MAIN(tst_ProfileImport)
 #include "tst_profileimport.moc"

@@ -8,6 +8,7 @@
 #include "tests/support/HolderProcess.h"
 #include "tests/support/IsolatedRuntime.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestMain.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -237,5 +238,5 @@ private slots:
 };
 
 
-QTEST_MAIN(tst_Os)
+ZENTA_TEST_MAIN(tst_Os)
 #include "tst_os.moc"

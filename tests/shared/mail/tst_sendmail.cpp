@@ -1,6 +1,7 @@
 #include "platform/settings/InstallSettings.h"
 #include "shared/SendMail.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestMain.h"
 
 #include <QTimer>
 #include <QDir>
@@ -331,5 +332,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_SendMail)
+ZENTA_TEST_MAIN(tst_SendMail)
 #include "tst_sendmail.moc"
