@@ -17,7 +17,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/TestRunner.h"
 
 #include <QSettings>
 #include <QAction>
@@ -485,5 +485,5 @@ private slots:
     }
 };
 
-ZENTA_TEST_MAIN(tst_HalvexApp)
+ZENTA_TEST_CLASS(tst_HalvexApp)
 #include "tst_halvexapp.moc"

@@ -1,6 +1,6 @@
 #include "main/shell/ProfileImport.h"
 #include "tests/support/ScriptedMessages.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/TestRunner.h"
 
 #include <QDir>
 #include <QFile>
@@ -195,5 +195,5 @@ private slots:
     }
 };
 
-ZENTA_TEST_MAIN(tst_ProfileImport)
+ZENTA_TEST_CLASS(tst_ProfileImport)
 #include "tst_profileimport.moc"

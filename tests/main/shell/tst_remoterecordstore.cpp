@@ -5,7 +5,7 @@
 #include "tests/main/shell/ProfileSamples.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/TestRunner.h"
 
 #include <QTest>
 
@@ -282,5 +282,5 @@ private slots:
     }
 };
 
-ZENTA_TEST_MAIN(tst_RemoteRecordStore)
+ZENTA_TEST_CLASS(tst_RemoteRecordStore)
 #include "tst_remoterecordstore.moc"

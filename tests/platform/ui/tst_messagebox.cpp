@@ -1,6 +1,6 @@
 #include "platform/ui/MessageBox.h"
 #include "tests/support/ScriptedMessages.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/TestRunner.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -64,5 +64,5 @@ private slots:
     }
 };
 
-ZENTA_TEST_MAIN(tst_MessageBox)
+ZENTA_TEST_CLASS(tst_MessageBox)
 #include "tst_messagebox.moc"

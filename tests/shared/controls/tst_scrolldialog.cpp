@@ -2,7 +2,7 @@
 #include "shared/controls/CScrollDialog.h"
 #include "shared/controls/CSizeGripBar.h"
 #include "tests/support/DialogDriver.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/TestRunner.h"
 
 #include <QLineEdit>
 #include <QScrollBar>
@@ -152,5 +152,5 @@ private slots:
     }
 };
 
-ZENTA_TEST_MAIN(tst_ScrollDialog)
+ZENTA_TEST_CLASS(tst_ScrollDialog)
 #include "tst_scrolldialog.moc"

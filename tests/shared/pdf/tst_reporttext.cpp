@@ -1,7 +1,7 @@
 #include "shared/pdf/EditControlWrap.h"
 #include "shared/pdf/ReportFileName.h"
 #include "shared/pdf/TextLines.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/TestRunner.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -175,5 +175,5 @@ private slots:
     }
 };
 
-ZENTA_TEST_MAIN(tst_ReportText)
+ZENTA_TEST_CLASS(tst_ReportText)
 #include "tst_reporttext.moc"

@@ -2,7 +2,7 @@
 #include "shared/SuiteProgram.h"
 #include "shared/dialogs/CDlgProgress.h"
 #include "tests/support/DialogDriver.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/TestRunner.h"
 
 #include <QTest>
 
@@ -156,5 +156,5 @@ private slots:
 const QColor tst_DlgProgress::Red(255, 0, 0);
 const QColor tst_DlgProgress::Grey(200, 200, 200);
 
-ZENTA_TEST_MAIN(tst_DlgProgress)
+ZENTA_TEST_CLASS(tst_DlgProgress)
 #include "tst_dlgprogress.moc"

@@ -12,7 +12,7 @@
 #include "shared/dialogs/CDlgSplash.h"
 #include "shared/dialogs/CDlgUserAccounts.h"
 #include "tests/support/DialogDriver.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/TestRunner.h"
 
 #include <QDialog>
 #include <QFileInfo>
@@ -222,5 +222,5 @@ private slots:
     }
 };
 
-ZENTA_TEST_MAIN(tst_SharedGallery)
+ZENTA_TEST_CLASS(tst_SharedGallery)
 #include "tst_sharedgallery.moc"

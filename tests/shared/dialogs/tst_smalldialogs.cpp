@@ -6,7 +6,7 @@
 #include "shared/dialogs/CDlgSplash.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/ScriptedMessages.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/TestRunner.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -166,5 +166,5 @@ private slots:
     }
 };
 
-ZENTA_TEST_MAIN(tst_SmallDialogs)
+ZENTA_TEST_CLASS(tst_SmallDialogs)
 #include "tst_smalldialogs.moc"

@@ -11,7 +11,7 @@
 #include "platform/ui/Text3DLabel.h"
 #include "platform/ui/VirtualKey.h"
 #include "tests/support/DialogDriver.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/TestRunner.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -321,5 +321,5 @@ private slots:
     }
 };
 
-ZENTA_TEST_MAIN(tst_StandInControls)
+ZENTA_TEST_CLASS(tst_StandInControls)
 #include "tst_standincontrols.moc"

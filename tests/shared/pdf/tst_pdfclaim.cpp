@@ -3,7 +3,7 @@
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/TestRunner.h"
 
 #include <QDir>
 #include <QImage>
@@ -328,5 +328,5 @@ private slots:
     }
 };
 
-ZENTA_TEST_MAIN(tst_PdfClaim)
+ZENTA_TEST_CLASS(tst_PdfClaim)
 #include "tst_pdfclaim.moc"

@@ -2,7 +2,7 @@
 #include "shared/dialogs/CDlgLogIn.h"
 #include "shared/dialogs/CDlgUserAccounts.h"
 #include "tests/support/DialogDriver.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/TestRunner.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -230,5 +230,5 @@ private slots:
     }
 };
 
-ZENTA_TEST_MAIN(tst_LoginDialogs)
+ZENTA_TEST_CLASS(tst_LoginDialogs)
 #include "tst_logindialogs.moc"

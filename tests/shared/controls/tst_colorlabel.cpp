@@ -1,7 +1,7 @@
 #include "platform/ui/DialogBuilder.h"
 #include "shared/controls/CColorLabel.h"
 #include "tests/support/DialogDriver.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/TestRunner.h"
 
 #include <QDesktopServices>
 #include <QDialog>
@@ -150,5 +150,5 @@ private slots:
     }
 };
 
-ZENTA_TEST_MAIN(tst_ColorLabel)
+ZENTA_TEST_CLASS(tst_ColorLabel)
 #include "tst_colorlabel.moc"

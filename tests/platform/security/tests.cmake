@@ -1,0 +1,1 @@
+zenta_test(tst_password SOURCES tst_password.cpp LIBS zenta_platform)
