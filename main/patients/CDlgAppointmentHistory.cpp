@@ -152,7 +152,8 @@ void CDlgAppointmentHistory::SetupPersonalTable(const QString &patientId, const 
 void CDlgAppointmentHistory::ReadORAppointments(const QString &patientId, const QString &patientName)
 {
     zui::DataTable *grid = proceduresGrid();
-    readScheduleTable(m_strDataFolder, QStringLiteral("OperatingRooms"), QStringLiteral("Reading OR Appointment database"),
+    readScheduleTable(m_strDataFolder, QStringLiteral("OperatingRooms"),
+                      QStringLiteral("Reading OR Appointment database"),
                       [&](const zdb::Recordset &row) {
                           const QDateTime date = appointmentDate(row);
                           if (patientId.isEmpty() || !holds(row, QStringLiteral("Name"), patientId)

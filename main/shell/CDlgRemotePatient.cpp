@@ -17,15 +17,14 @@ namespace {
 const DialogResource Remote176{
     176, QStringLiteral("Remote Patient Record"), 285, 311,
     {
-        {1316, ControlKind::Static, QString(), 7, 7, 271, 10},
-        {1315, ControlKind::DataTable, QString(), 7, 22, 271, 210},
+        {CDlgRemotePatient::IDC_TITLE, ControlKind::Static, QString(), 7, 7, 271, 10},
+        {CDlgRemotePatient::IDC_GRID, ControlKind::DataTable, QString(), 7, 22, 271, 210},
         {-1, ControlKind::Static, QStringLiteral("Note:"), 7, 236, 18, 8},
-        {1073, ControlKind::MultiEdit, QString(), 7, 245, 271, 41, VScroll | HScroll | WantReturn},
-        {1, ControlKind::DefPushButton, QStringLiteral("Add to database"), 175, 290, 103, 14},
-        {2, ControlKind::PushButton, QStringLiteral("Cancel"), 7, 290, 50, 14},
+        {CDlgRemotePatient::IDC_NOTE, ControlKind::MultiEdit, QString(), 7, 245, 271, 41,
+         VScroll | HScroll | WantReturn},
+        {IdOk, ControlKind::DefPushButton, QStringLiteral("Add to database"), 175, 290, 103, 14},
+        {IdCancel, ControlKind::PushButton, QStringLiteral("Cancel"), 7, 290, 50, 14},
     }};
-
-// Event table: grid 1315, cell changed (6) -> the record is rebuilt on OK.
 
 const QString DateMask = QStringLiteral("MM/DD/YYYY");
 
@@ -51,7 +50,8 @@ QString cellText(const QVariant &value)
 
 } // namespace
 
-// What the dialog listens to: control, event, handler.
+// What the dialog listens to: control, event, handler (OK and Cancel are
+// the dialog base's). A changed cell means the record is rebuilt on OK.
 const EventTable<CDlgRemotePatient> CDlgRemotePatient::Events{
     {CDlgRemotePatient::IDC_GRID, &DataTable::cellChanged, &CDlgRemotePatient::OnCellChanged},
 };
