@@ -1,5 +1,6 @@
 #include "platform/ui/MessageBox.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestRunner.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -63,5 +64,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_MessageBox)
+ZENTA_TEST_CLASS(tst_MessageBox)
 #include "tst_messagebox.moc"

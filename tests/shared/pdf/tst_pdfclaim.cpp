@@ -3,6 +3,7 @@
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
+#include "tests/support/TestRunner.h"
 
 #include <QDir>
 #include <QImage>
@@ -339,5 +340,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_PdfClaim)
+ZENTA_TEST_CLASS(tst_PdfClaim)
 #include "tst_pdfclaim.moc"

@@ -2,6 +2,7 @@
 #include "shared/controls/CScrollDialog.h"
 #include "shared/controls/CSizeGripBar.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/TestRunner.h"
 
 #include <QLineEdit>
 #include <QScrollBar>
@@ -151,5 +152,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ScrollDialog)
+ZENTA_TEST_CLASS(tst_ScrollDialog)
 #include "tst_scrolldialog.moc"

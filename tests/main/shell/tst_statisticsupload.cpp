@@ -7,6 +7,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestRunner.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -303,5 +304,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_StatisticsUpload)
+ZENTA_TEST_CLASS(tst_StatisticsUpload)
 #include "tst_statisticsupload.moc"

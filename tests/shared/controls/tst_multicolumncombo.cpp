@@ -2,6 +2,7 @@
 #include "shared/SuiteProgram.h"
 #include "shared/controls/CMultiColumnCombo.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/TestRunner.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -457,5 +458,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_MultiColumnCombo)
+ZENTA_TEST_CLASS(tst_MultiColumnCombo)
 #include "tst_multicolumncombo.moc"

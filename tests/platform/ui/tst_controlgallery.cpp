@@ -11,6 +11,7 @@
 #include "platform/ui/PvPicture.h"
 #include "platform/ui/Text3DLabel.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/TestRunner.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -193,5 +194,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ControlGallery)
+ZENTA_TEST_CLASS(tst_ControlGallery)
 #include "tst_controlgallery.moc"

@@ -6,6 +6,7 @@
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QImage>
@@ -524,5 +525,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_PdfReport)
+ZENTA_TEST_MAIN(tst_PdfReport)
 #include "tst_pdfreport.moc"

@@ -2,6 +2,7 @@
 #include "shared/SuiteProgram.h"
 #include "shared/dialogs/CDlgProgress.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/TestRunner.h"
 
 #include <QTest>
 
@@ -155,5 +156,5 @@ private slots:
 const QColor tst_DlgProgress::Red(255, 0, 0);
 const QColor tst_DlgProgress::Grey(200, 200, 200);
 
-QTEST_MAIN(tst_DlgProgress)
+ZENTA_TEST_CLASS(tst_DlgProgress)
 #include "tst_dlgprogress.moc"

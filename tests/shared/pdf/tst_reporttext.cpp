@@ -2,6 +2,7 @@
 #include "shared/pdf/PdfDocument.h"
 #include "shared/pdf/ReportFileName.h"
 #include "shared/pdf/TextLines.h"
+#include "tests/support/TestRunner.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -197,5 +198,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ReportText)
+ZENTA_TEST_CLASS(tst_ReportText)
 #include "tst_reporttext.moc"

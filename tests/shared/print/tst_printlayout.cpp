@@ -1,6 +1,7 @@
 #include "shared/print/PrintLayout.h"
 
 #include "tests/support/PdfReadBack.h"
+#include "tests/support/TestMain.h"
 
 #include <QFontInfo>
 #include <QImage>
@@ -146,5 +147,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_PrintLayout)
+ZENTA_TEST_MAIN(tst_PrintLayout)
 #include "tst_printlayout.moc"

@@ -12,6 +12,7 @@
 #include "shared/dialogs/CDlgSplash.h"
 #include "shared/dialogs/CDlgUserAccounts.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/TestRunner.h"
 
 #include <QDialog>
 #include <QFileInfo>
@@ -221,5 +222,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_SharedGallery)
+ZENTA_TEST_CLASS(tst_SharedGallery)
 #include "tst_sharedgallery.moc"

@@ -1,6 +1,7 @@
 #include "platform/settings/InstallSettings.h"
 #include "shared/SendMail.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestRunner.h"
 
 #include <QTimer>
 #include <QDir>
@@ -22,7 +23,7 @@ QString python()
 
 QString script(const char *name)
 {
-    return QDir(qEnvironmentVariable("ZENTA_SOURCE_DIR")).filePath(QStringLiteral("tests/shared/mail/") + QLatin1String(name));
+    return QDir(qEnvironmentVariable("ZENTA_SOURCE_DIR")).filePath(QStringLiteral("tests/shared/") + QLatin1String(name));
 }
 
 bool writeFile(const QString &path, const QByteArray &data, bool executable = false)
@@ -331,5 +332,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_SendMail)
+ZENTA_TEST_CLASS(tst_SendMail)
 #include "tst_sendmail.moc"

@@ -6,6 +6,7 @@
 #include "shared/dialogs/CDlgSplash.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestRunner.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -165,5 +166,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_SmallDialogs)
+ZENTA_TEST_CLASS(tst_SmallDialogs)
 #include "tst_smalldialogs.moc"

@@ -3,7 +3,7 @@
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/PictureButton.h"
 #include "tests/support/DialogDriver.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/TestRunner.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -196,5 +196,5 @@ private slots:
     }
 };
 
-ZENTA_TEST_MAIN(tst_DialogBuilder)
+ZENTA_TEST_CLASS(tst_DialogBuilder)
 #include "tst_dialogbuilder.moc"

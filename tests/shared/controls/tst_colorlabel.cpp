@@ -2,6 +2,7 @@
 #include "shared/controls/CColorLabel.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/StandInOpener.h"
+#include "tests/support/TestRunner.h"
 
 #include <QDialog>
 #include <QTest>
@@ -137,5 +138,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ColorLabel)
+ZENTA_TEST_CLASS(tst_ColorLabel)
 #include "tst_colorlabel.moc"

@@ -2,6 +2,7 @@
 
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestRunner.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -216,5 +217,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_PdfLetters)
+ZENTA_TEST_CLASS(tst_PdfLetters)
 #include "tst_pdfletters.moc"

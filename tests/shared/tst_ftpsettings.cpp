@@ -5,6 +5,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestRunner.h"
 
 #include <QFile>
 #include <QTest>
@@ -69,5 +70,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_FtpSettings)
+ZENTA_TEST_CLASS(tst_FtpSettings)
 #include "tst_ftpsettings.moc"

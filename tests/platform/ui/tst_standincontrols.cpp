@@ -11,6 +11,7 @@
 #include "platform/ui/Text3DLabel.h"
 #include "platform/ui/VirtualKey.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/TestRunner.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -320,5 +321,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_StandInControls)
+ZENTA_TEST_CLASS(tst_StandInControls)
 #include "tst_standincontrols.moc"

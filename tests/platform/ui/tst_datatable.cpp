@@ -4,6 +4,7 @@
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/VirtualKey.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/TestRunner.h"
 
 #include <QHeaderView>
 #include <QAbstractItemView>
@@ -460,5 +461,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_DataTable)
+ZENTA_TEST_CLASS(tst_DataTable)
 #include "tst_datatable.moc"

@@ -2,6 +2,7 @@
 #include "shared/dialogs/CDlgLogIn.h"
 #include "shared/dialogs/CDlgUserAccounts.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/TestRunner.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -229,5 +230,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_LoginDialogs)
+ZENTA_TEST_CLASS(tst_LoginDialogs)
 #include "tst_logindialogs.moc"
