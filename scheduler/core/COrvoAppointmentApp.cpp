@@ -97,6 +97,7 @@ bool COrvoAppointmentApp::InitInstance()
 
     auto splash = std::make_unique<CDlgSchedulerSplash>();
     splash->ShowNow();
+    const CSplashGuard guard(splash.get());
 
     CreateMainWindow();
     if (!m_pMainWnd->InitialUpdateFrame()) {
