@@ -4,6 +4,7 @@
 
 #include "main/billing/ElectronicHcfaImage.h"
 #include "main/billing/HcfaClaim.h"
+#include "main/billing/SetupPrintPage.h"
 #include "shared/pdf/HcfaFieldArray.h"
 
 #include <QDir>
@@ -272,6 +273,33 @@ private slots:
         QVERIFY(!ElectronicHcfaImage::write(path, "claim", &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(!QFile::exists(path));
+    }
+
+    void printPageSetUp_data()
+    {
+        QTest::addColumn<QSize>("page");
+        QTest::addColumn<int>("unitsPerInch");
+        QTest::addColumn<int>("pen");
+        QTest::newRow("282 units per inch") << QSize(2400, 3150) << 282 << 2;
+        QTest::newRow("600") << QSize(5100, 6600) << 600 << 5;
+        QTest::newRow("1200") << QSize(10200, 13200) << 1200 << 10;
+        QTest::newRow("2000") << QSize(17000, 22000) << 2000 << 20;
+        QTest::newRow("3000") << QSize(25500, 33000) << 3000 << 2;
+        QTest::newRow("landscape 1200") << QSize(13200, 10200) << 1200 << 10;
+        QTest::newRow("650 exactly") << QSize(5525, 7150) << 650 << 2;
+    }
+    void printPageSetUp()
+    {
+        QFETCH(QSize, page);
+        QFETCH(int, unitsPerInch);
+        QFETCH(int, pen);
+        const QRect drawn(QPoint(0, 0), page);
+        QCOMPARE(PrintUnitsPerInch(drawn), unitsPerInch);
+        QRect rect;
+        int width = 0;
+        SetupPrintPage(drawn, &rect, &width);
+        QCOMPARE(rect, drawn);
+        QCOMPARE(width, pen);
     }
 
     void pdfValuesOfTheClaim()
