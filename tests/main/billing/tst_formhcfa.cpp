@@ -568,6 +568,7 @@ private slots:
         ztest::ScriptedMessages messages;
         office.print(CDlgPrintType::IDC_FULL_FORM);
         const QList<ztest::PdfWord> full = ztest::pdfWords(office.pdfPath());
+        const qint64 fullSize = QFileInfo(office.pdfPath()).size();
         QCOMPARE(ztest::runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), office.pdfPath()}).count('\n'), 3);
         office.print(CDlgPrintType::IDC_TEXT_ONLY);
         QCOMPARE(messages.count(), 0);
@@ -575,6 +576,8 @@ private slots:
         // The same file name, without the picture.
         QCOMPARE(viewer.urls.last().toLocalFile(), office.pdfPath());
         QCOMPARE(ztest::runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), office.pdfPath()}).count('\n'), 2);
+        // Nor does it carry the picture unseen.
+        QVERIFY(QFileInfo(office.pdfPath()).size() * 10 < fullSize);
         const QList<ztest::PdfWord> textOnly = ztest::pdfWords(office.pdfPath());
         for (const QString &word : {QStringLiteral("ACCT-77"), QStringLiteral("36-1234567"), QStringLiteral("P-778"),
                                     QStringLiteral("Doe,John,")}) {
