@@ -17,12 +17,12 @@
 #include "tests/support/FormHostFixture.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/StandInOpener.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QListView>
 #include <QRadioButton>
@@ -177,15 +177,6 @@ struct Office
         click(Form::IDC_PRINT);
     }
     QString pdfPath() const { return folder.filePath(QStringLiteral("PDFReport/") + Patient + "_HCFA1500.pdf"); }
-};
-
-// Catches what the program gives the desktop to open.
-struct Viewer
-{
-    ztest::UrlCatcher catcher;
-    QList<QUrl> &urls = catcher.urls;
-    Viewer() { QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open"); }
-    ~Viewer() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
 };
 
 } // namespace
@@ -541,11 +532,11 @@ private slots:
         QCOMPARE(written.readAll(), golden.readAll());
 
         // The full form as a PDF, opened for the user.
-        Viewer viewer;
+        ztest::StandInOpener viewer;
         office.print(CDlgPrintType::IDC_FULL_FORM);
         QCOMPARE(messages.texts(), QStringList{ImagePlaced});
-        QCOMPARE(viewer.urls.size(), 1);
-        QCOMPARE(viewer.urls.first().toLocalFile(), office.pdfPath());
+        QCOMPARE(viewer.urls().size(), 1);
+        QCOMPARE(viewer.urls().first().toLocalFile(), office.pdfPath());
         ZTEST_VERIFY_PDF(office.pdfPath(), 1, QSizeF(612, 792));
         const QString text = ztest::pdfText(office.pdfPath());
         for (const char *value : {"MEDICARE PART B", "123456789A", "Doe,John, Q", "99213", "$1,234.50", "$1,329.50",
@@ -564,7 +555,7 @@ private slots:
         office.setUpOffice(setup);
         office.start();
         office.type(1217, QStringLiteral("ACCT-77"));
-        Viewer viewer;
+        ztest::StandInOpener viewer;
         ztest::ScriptedMessages messages;
         office.print(CDlgPrintType::IDC_FULL_FORM);
         const QList<ztest::PdfWord> full = ztest::pdfWords(office.pdfPath());
@@ -572,9 +563,9 @@ private slots:
         QCOMPARE(ztest::runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), office.pdfPath()}).count('\n'), 3);
         office.print(CDlgPrintType::IDC_TEXT_ONLY);
         QCOMPARE(messages.count(), 0);
-        QCOMPARE(viewer.urls.size(), 2);
+        QCOMPARE(viewer.urls().size(), 2);
         // The same file name, without the picture.
-        QCOMPARE(viewer.urls.last().toLocalFile(), office.pdfPath());
+        QCOMPARE(viewer.urls().last().toLocalFile(), office.pdfPath());
         QCOMPARE(ztest::runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), office.pdfPath()}).count('\n'), 2);
         // Nor does it carry the picture unseen.
         QVERIFY(QFileInfo(office.pdfPath()).size() * 10 < fullSize);
@@ -595,13 +586,27 @@ private slots:
         Office office;
         office.addPatient(JohnDoe);
         office.start();
-        Viewer viewer;
+        ztest::StandInOpener viewer;
         ztest::ScriptedMessages messages;
         office.print(zui::IdCancel);
-        QVERIFY(viewer.urls.isEmpty());
+        QVERIFY(viewer.urls().isEmpty());
         QCOMPARE(messages.count(), 0);
         QVERIFY(!QFile::exists(office.pdfPath()));
         QVERIFY(QDir(office.folder.filePath(QStringLiteral("ElectronicForms"))).entryList(QDir::Files).isEmpty());
+    }
+
+    void noPdfReaderIsTold()
+    {
+        Office office;
+        office.addPatient(JohnDoe);
+        office.start();
+        ztest::StandInOpener viewer(3);
+        ztest::ScriptedMessages messages;
+        office.print(CDlgPrintType::IDC_FULL_FORM);
+        QCOMPARE(viewer.urls().size(), 1);
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("PDF reader was not found. Please make sure it has beed installed.")});
+        ZTEST_VERIFY_PDF(office.pdfPath(), 1, QSizeF(612, 792));
     }
 
     void failedOutputsNeverReportSuccess()
@@ -616,11 +621,11 @@ private slots:
         old.write("earlier claim");
         old.close();
         QVERIFY(QFile::remove(office.folder.filePath(QStringLiteral("HCFA1500.jpg"))));
-        Viewer viewer;
+        ztest::StandInOpener viewer;
         ztest::ScriptedMessages messages;
         office.print(CDlgPrintType::IDC_TEXT_ONLY);
         QCOMPARE(messages.texts(), QStringList{PrintFailed});
-        QVERIFY(viewer.urls.isEmpty());
+        QVERIFY(viewer.urls().isEmpty());
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("earlier claim"));
 
