@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -463,10 +464,63 @@ void CFormHCFA::Initialize(CFormHost *host)
 void CFormHCFA::LoadPicture()
 {
     // The blank form, drawn at the claim's scale; without it the boxes
-    // stand on white.
+    // stand on white, in their frames.
     QImageReader reader(QDir(Host()->DataFolder()).filePath(QStringLiteral("hcfa.bmp")));
     m_picture = reader.read();
+    if (!m_picture.isNull())
+        FieldsOverPicture();
     FitPage();
+}
+
+void CFormHCFA::FieldsOverPicture()
+{
+    const auto clear = [](QWidget *w) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, Qt::transparent);
+        w->setPalette(p);
+        w->setAutoFillBackground(false);
+    };
+    for (const TextBox &box : TextBoxes) {
+        QWidget *w = zui::control(this, box.id);
+        QLineEdit *line = nullptr;
+        if (auto *masked = qobject_cast<zui::MaskEdit *>(w))
+            line = masked->lineEdit();
+        else if (auto *money = qobject_cast<zui::CurrencyEdit *>(w))
+            line = money->lineEdit();
+        if (line) {
+            line->setFrame(false);
+            clear(line);
+        } else if (auto *lines = qobject_cast<QPlainTextEdit *>(w)) {
+            lines->setFrameShape(QFrame::NoFrame);
+            clear(lines->viewport());
+        }
+    }
+    for (const CheckGroup &g : CheckGroups)
+        for (int id : g.ids)
+            checkBox(id)->installEventFilter(this);
+}
+
+bool CFormHCFA::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *box = qobject_cast<QCheckBox *>(watched);
+    if (!box || event->type() != QEvent::Paint)
+        return CHostedForm::eventFilter(watched, event);
+    QPainter painter(box);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF square = QRectF(box->rect()).adjusted(2.5, 2.5, -2.5, -2.5);
+    if (box->hasFocus()) {
+        painter.setPen(QPen(box->palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        painter.drawRect(QRectF(box->rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+    if (box->isChecked()) {
+        // An X across the square, as a pen marks a paper form.
+        const double side = std::min(square.width(), square.height());
+        const QRectF mark(square.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
+        painter.setPen(QPen(QColor(0, 0, 96), 2, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(mark.topLeft(), mark.bottomRight());
+        painter.drawLine(mark.topRight(), mark.bottomLeft());
+    }
+    return true;
 }
 
 void CFormHCFA::FitPage()

@@ -144,6 +144,8 @@ public:
 protected:
     void OnInitialUpdate() override;
     void resizeEvent(QResizeEvent *event) override;
+    // The check boxes draw their mark only: the form's picture has the squares.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // The clock of the claim's dates and of the image's name and line 11.
     virtual QDateTime Now() const;
 
@@ -167,6 +169,8 @@ private:
     void ClearGroup(HcfaClaim::Group group);
     void OnCompanyListCommand(int code);
     void LoadPicture();
+    // Over the picture the fields show their text only, as typed on paper.
+    void FieldsOverPicture();
     void FitPage();
 
     QScrollArea *m_pScroll = nullptr;
