@@ -1,5 +1,6 @@
-# The claim's byte layout against golden files, and the claim screen and its
-# dialogs hosted by the fixture of the main view (no program).
-zenta_test(tst_electronicimage SOURCES tst_electronicimage.cpp LIBS zenta_main_billing)
-zenta_test(tst_hcfasetup SOURCES tst_hcfasetup.cpp LIBS zenta_main_billing)
-zenta_test(tst_formhcfa SOURCES tst_formhcfa.cpp LIBS zenta_main_billing zenta_test_formhost)
+# The HCFA 1500 claim: its byte layout against golden files, its set-up
+# dialog, and the claim screen hosted by the fixture of the main view (no
+# program), in one program.
+zenta_test(tst_hcfaclaim RUNNER
+  SOURCES tst_electronicimage.cpp tst_hcfasetup.cpp tst_formhcfa.cpp
+  LIBS zenta_main_billing zenta_test_formhost)

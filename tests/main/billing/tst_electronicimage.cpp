@@ -6,6 +6,7 @@
 #include "main/billing/HcfaClaim.h"
 #include "main/billing/SetupPrintPage.h"
 #include "shared/pdf/HcfaFieldArray.h"
+#include "tests/support/TestRunner.h"
 
 #include <QDir>
 #include <QFile>
@@ -337,5 +338,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ElectronicImage)
+ZENTA_TEST_CLASS(tst_ElectronicImage)
 #include "tst_electronicimage.moc"

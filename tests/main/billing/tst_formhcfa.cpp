@@ -20,7 +20,7 @@
 #include "tests/support/StandInOpener.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/TestRunner.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -663,5 +663,5 @@ private slots:
     }
 };
 
-ZENTA_TEST_MAIN(tst_FormHCFA)
+ZENTA_TEST_CLASS(tst_FormHCFA)
 #include "tst_formhcfa.moc"

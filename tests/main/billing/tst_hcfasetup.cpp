@@ -10,7 +10,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/TestRunner.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -254,5 +254,5 @@ private slots:
     }
 };
 
-ZENTA_TEST_MAIN(tst_HcfaSetup)
+ZENTA_TEST_CLASS(tst_HcfaSetup)
 #include "tst_hcfasetup.moc"
