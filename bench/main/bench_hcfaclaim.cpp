@@ -3,14 +3,17 @@
 // patient's row, the patient's companies and the set-up row, read at every
 // showing and patient change) and choosing a company, each against the
 // sqlite3 tool reading the same rows in the same run; and the electronic
-// image and the text-only PDF of a filled claim, against writing the same
-// bytes with a bare file and the same texts with bare libhpdf.
+// image and the two claim PDFs of a filled claim (company, six service
+// lines), against writing the same bytes with a bare file and the same
+// texts with bare libhpdf.
 #include "main/billing/CFormHCFA.h"
 #include "main/billing/ElectronicHcfaImage.h"
 
 #include "bench/support/BenchData.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/DataTable.h"
+#include "platform/ui/DialogBuilder.h"
 #include "shared/controls/CMultiColumnCombo.h"
 #include "shared/suite/ErasePassword.h"
 
@@ -145,10 +148,60 @@ private slots:
                    .arg(scanMs, 0, 'f', 1));
     }
 
+    void chooseCompany()
+    {
+        // The first company of each patient's claim, as a click in the list
+        // would choose it; opening the claim is not timed here.
+        QElapsedTimer t;
+        qint64 chooseNs = 0;
+        QByteArray script;
+        int chosen = 0;
+        for (const QString &id : std::as_const(m_ids)) {
+            m_form->SetupID(id);
+            auto *list = zui::control<CMultiColumnCombo>(m_form, CFormHCFA::IDC_COMPANY_LIST);
+            if (list->GetRowCount() == 0)
+                continue;
+            list->SetCurRow(0);
+            t.restart();
+            m_form->LoadInsuranceCompany();
+            chooseNs += t.nsecsElapsed();
+            ++chosen;
+            QVERIFY(!m_form->companyName().isEmpty());
+            script += QStringLiteral("SELECT * FROM FinancialCompanies WHERE \"Patient ID\" = '%1' "
+                                     "AND Type = '%2' AND \"Company Name\" = '%3';\n")
+                          .arg(id, m_form->companyType(), QString(m_form->companyName()).replace('\'', "''"))
+                          .toUtf8();
+        }
+        QVERIFY(chosen > 0);
+        const double formMs = chooseNs / 1e6 / chosen;
+        const double toolMs = runSqliteMs(m_dir.filePath(QStringLiteral("ORVO_DataBase.mdb")), script) / chosen;
+        report(QStringLiteral("choose a company (%1 claims): screen %2 ms; sqlite3 tool, the same row %3 ms (ratio %4)")
+                   .arg(chosen)
+                   .arg(formMs, 0, 'f', 2)
+                   .arg(toolMs, 0, 'f', 2)
+                   .arg(formMs / toolMs, 0, 'f', 2));
+    }
+
     void outputs()
     {
+        // A filled claim: the patient's first company and six service lines.
         m_form->SetupID(m_ids.first());
+        auto *list = zui::control<CMultiColumnCombo>(m_form, CFormHCFA::IDC_COMPANY_LIST);
+        list->SetCurRow(0);
+        m_form->LoadInsuranceCompany();
+        auto *lines = zui::control<zui::DataTable>(m_form, CFormHCFA::IDC_SERVICE_LINES);
+        auto *charges = zui::control<zui::DataTable>(m_form, CFormHCFA::IDC_SERVICE_CHARGES);
+        for (int r = 0; r < HcfaClaim::ServiceRows; ++r) {
+            lines->setText(r, 0, QStringLiteral("01/15/2007"));
+            lines->setText(r, 1, QStringLiteral("01/15/2007"));
+            lines->setText(r, 2, QStringLiteral("11"));
+            lines->setText(r, 4, QString::number(99211 + r));
+            lines->setText(r, 6, QStringLiteral("1"));
+            charges->setValue(r, 0, 125.5 + r);
+            charges->setText(r, 1, QStringLiteral("1"));
+        }
         const HcfaClaim claim = m_form->TakeClaim();
+        QVERIFY(!claim.text(HcfaClaim::InsuredId).isEmpty() || !claim.text(HcfaClaim::InsuredName).isEmpty());
         const QDateTime now = QDateTime::currentDateTime();
         const int n = 200;
 
@@ -173,7 +226,15 @@ private slots:
         for (int i = 0; i < pdfs; ++i)
             QVERIFY(!m_form->WritePdf(false).isEmpty());
         const double pdfMs = t.nsecsElapsed() / 1e6 / pdfs;
-        // Bare libhpdf: a letter page with the claim's texts in Helvetica 9.
+        const qint64 pdfBytes = QFile(m_dir.filePath(QStringLiteral("PDFReport/") + m_ids.first() + "_HCFA1500.pdf")).size();
+        t.restart();
+        for (int i = 0; i < pdfs; ++i)
+            QVERIFY(!m_form->WritePdf(true).isEmpty());
+        const double fullPdfMs = t.nsecsElapsed() / 1e6 / pdfs;
+        const qint64 fullPdfBytes =
+            QFile(m_dir.filePath(QStringLiteral("PDFReport/") + m_ids.first() + "_HCFA1500.pdf")).size();
+        // Bare libhpdf: a letter page with the claim's texts in Helvetica 9,
+        // one text object, the empty texts left out.
         const QStringList values = claim.fieldArray();
         t.restart();
         for (int i = 0; i < pdfs; ++i) {
@@ -183,12 +244,12 @@ private slots:
             HPDF_Page_SetWidth(page, 612);
             HPDF_Page_SetHeight(page, 792);
             HPDF_Font font = HPDF_GetFont(doc, "Helvetica", nullptr);
-            for (int v = 2; v < 178; ++v) {
-                HPDF_Page_BeginText(page);
-                HPDF_Page_SetFontAndSize(page, font, 9);
-                HPDF_Page_TextOut(page, 10 + v % 40 * 14, 10 + v / 40 * 150.0, values.at(v).toLatin1().constData());
-                HPDF_Page_EndText(page);
-            }
+            HPDF_Page_BeginText(page);
+            HPDF_Page_SetFontAndSize(page, font, 9);
+            for (int v = 2; v < 178; ++v)
+                if (!values.at(v).isEmpty())
+                    HPDF_Page_TextOut(page, 10 + v % 40 * 14, 10 + v / 40 * 150.0, values.at(v).toLatin1().constData());
+            HPDF_Page_EndText(page);
             HPDF_SaveToFile(doc, QFile::encodeName(m_dir.filePath(QStringLiteral("bare.pdf"))).constData());
             HPDF_Free(doc);
         }
@@ -199,9 +260,12 @@ private slots:
                    .arg(imageMs / bareFileMs, 0, 'f', 2));
         report(QStringLiteral("text-only claim PDF: %1 ms, %2 bytes; bare libhpdf, same texts %3 ms (ratio %4)")
                    .arg(pdfMs, 0, 'f', 2)
-                   .arg(QFile(m_dir.filePath(QStringLiteral("PDFReport/") + m_ids.first() + "_HCFA1500.pdf")).size())
+                   .arg(pdfBytes)
                    .arg(barePdfMs, 0, 'f', 2)
                    .arg(pdfMs / barePdfMs, 0, 'f', 2));
+        report(QStringLiteral("full-form claim PDF (over the form's picture): %1 ms, %2 bytes")
+                   .arg(fullPdfMs, 0, 'f', 2)
+                   .arg(fullPdfBytes));
     }
 
     void cleanupTestCase()
