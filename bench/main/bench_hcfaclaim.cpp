@@ -33,7 +33,10 @@ namespace {
 class BenchHost : public CFormHost
 {
 public:
-    explicit BenchHost(const QString &folder) : m_folder(folder) {}
+    explicit BenchHost(const QString &folder)
+        : m_folder(folder)
+    {
+    }
     const CEmployeeList &Staff() const override { return m_staff; }
     QString CurrentPatientId() const override { return m_patient; }
     QString PatientName(const QString &) const override { return {}; }
@@ -89,7 +92,9 @@ private slots:
         zbench::BenchDataOptions options;
         options.patients = m_patients;
         const zbench::BenchDataCounts counts = zbench::makeBenchData(m_dir.path(), options);
-        report(QStringLiteral("office of %1 patients, %2 company rows").arg(m_patients).arg(counts.value("FinancialCompanies")));
+        report(QStringLiteral("office of %1 patients, %2 company rows")
+                   .arg(m_patients)
+                   .arg(counts.value("FinancialCompanies")));
         // Patients with companies, spread over the office.
         zdb::Database db = zdb::Database::open(m_dir.path(), QStringLiteral("ORVO_DataBase.mdb"));
         zdb::Recordset rows = db.query(QStringLiteral("SELECT DISTINCT \"Patient ID\" FROM FinancialCompanies "
@@ -226,7 +231,8 @@ private slots:
         for (int i = 0; i < pdfs; ++i)
             QVERIFY(!m_form->WritePdf(false).isEmpty());
         const double pdfMs = t.nsecsElapsed() / 1e6 / pdfs;
-        const qint64 pdfBytes = QFile(m_dir.filePath(QStringLiteral("PDFReport/") + m_ids.first() + "_HCFA1500.pdf")).size();
+        const qint64 pdfBytes =
+            QFile(m_dir.filePath(QStringLiteral("PDFReport/") + m_ids.first() + "_HCFA1500.pdf")).size();
         t.restart();
         for (int i = 0; i < pdfs; ++i)
             QVERIFY(!m_form->WritePdf(true).isEmpty());
@@ -268,10 +274,7 @@ private slots:
                    .arg(fullPdfBytes));
     }
 
-    void cleanupTestCase()
-    {
-        m_window.reset();
-    }
+    void cleanupTestCase() { m_window.reset(); }
 };
 
 QTEST_MAIN(bench_HcfaClaim)

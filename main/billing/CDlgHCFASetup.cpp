@@ -19,7 +19,10 @@ using zui::ControlKind;
 
 // Template 155. Each box's caption stands above its field, as on the form.
 static const zui::DialogResource Setup155{
-    155, QStringLiteral("HCFA Form Setup"), 410, 170,
+    155,
+    QStringLiteral("HCFA Form Setup"),
+    410,
+    170,
     {
         {-1, ControlKind::Static, QStringLiteral("12. Patient's or authorized person's signature."), 7, 10, 94, 17},
         {1128, ControlKind::Edit, QString(), 7, 28, 94, 14},
@@ -162,8 +165,8 @@ void CDlgHCFASetup::LoadSettings()
         m_settings = loaded;
         m_bLoaded = true;
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error in HCFA load"), QStringLiteral("Unhandle exceptions in HCFA load"),
-                               1000, this);
+        zshared::ReportFailure(e, QStringLiteral("Error in HCFA load"),
+                               QStringLiteral("Unhandle exceptions in HCFA load"), 1000, this);
     }
     m_pSsn->setChecked(m_settings.m_n25FedTaxID_SSN != 0);
     m_pEin->setChecked(m_settings.m_n25FedTaxID_EIN != 0);
@@ -203,8 +206,8 @@ bool CDlgHCFASetup::SaveSettings()
         zdb::Database db = zdb::Database::open(m_strDataFolder, QStringLiteral("ORVO_DataBase.mdb"));
         m_settings.Save(db);
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error in HFCA save"), QStringLiteral("Unhandle exceptions in HFCA save"),
-                               1000, this);
+        zshared::ReportFailure(e, QStringLiteral("Error in HFCA save"),
+                               QStringLiteral("Unhandle exceptions in HFCA save"), 1000, this);
     }
     return true;
 }

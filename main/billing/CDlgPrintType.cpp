@@ -7,7 +7,10 @@
 using zui::ControlKind;
 
 static const zui::DialogResource PrintType172{
-    172, QStringLiteral("Print Type"), 180, 137,
+    172,
+    QStringLiteral("Print Type"),
+    180,
+    137,
     {
         {1, ControlKind::DefPushButton, QStringLiteral("OK"), 123, 116, 50, 14},
         {2, ControlKind::PushButton, QStringLiteral("Cancel"), 7, 116, 50, 14},

@@ -55,7 +55,10 @@ constexpr auto Check = ControlKind::CheckBox;
 // Template 154: the claim's boxes where the form's picture prints them.
 // Lists are as high as their dropped part.
 static const zui::DialogResource Claim154{
-    154, QString(), 491, 582,
+    154,
+    QString(),
+    491,
+    582,
     {
         {1344, ControlKind::Static, QStringLiteral("Select Insurance Company "), 192, 5, 115, 8},
         {1091, ControlKind::ComboBox, QString(), 309, 3, 171, 232},
@@ -186,24 +189,59 @@ struct TextBox
     int id;
 };
 const TextBox TextBoxes[] = {
-    {C::CarrierAddress, 1339},     {C::InsuredId, 1162},           {C::PatientName, 1163},
-    {C::PatientBirthDate, 1040},   {C::InsuredName, 1171},         {C::PatientStreet, 1174},
-    {C::PatientCity, 1164},        {C::PatientState, 1225},        {C::PatientZip, 1226},
-    {C::PatientPhone, 1176},       {C::InsuredStreet, 1172},       {C::InsuredCity, 1173},
-    {C::InsuredState, 1048},       {C::InsuredZip, 1175},          {C::InsuredPhone, 1036},
-    {C::OtherInsuredName, 1165},   {C::OtherInsuredPolicy, 1166},  {C::OtherInsuredBirthDate, 1039},
-    {C::OtherInsuredEmployer, 1167}, {C::OtherInsuredPlan, 1168},  {C::AutoAccidentPlace, 1049},
-    {C::LocalUse10d, 1202},        {C::InsuredPolicyGroup, 1177},  {C::InsuredBirthDate, 1041},
-    {C::InsuredEmployer, 1180},    {C::InsuredPlan, 1181},         {C::PatientSignature, 1210},
-    {C::PatientSignatureDate, 1046}, {C::InsuredSignature, 1211},  {C::CurrentIllnessDate, 1042},
-    {C::SimilarIllnessDate, 1043}, {C::UnableToWorkFrom, 1044},    {C::UnableToWorkTo, 1045},
-    {C::ReferringPhysician, 1200}, {C::ReferringPhysicianId, 1201}, {C::HospitalizedFrom, 1050},
-    {C::HospitalizedTo, 1051},     {C::LocalUse19, 1203},          {C::OutsideLabCharges, 1206},
-    {C::ResubmissionCode, 1207},   {C::OriginalReference, 1208},   {C::PriorAuthorization, 1209},
-    {C::FederalTaxId, 1214},       {C::PatientAccount, 1217},      {C::TotalCharge, 1220},
-    {C::AmountPaid, 1221},         {C::BalanceDue, 1222},          {C::PhysicianSignature, 1227},
-    {C::PhysicianSignatureDate, 1052}, {C::Facility, 1124},        {C::BillingPhysician, 1125},
-    {C::BillingPin, 1223},         {C::BillingGroup, 1224},
+    {C::CarrierAddress, 1339},
+    {C::InsuredId, 1162},
+    {C::PatientName, 1163},
+    {C::PatientBirthDate, 1040},
+    {C::InsuredName, 1171},
+    {C::PatientStreet, 1174},
+    {C::PatientCity, 1164},
+    {C::PatientState, 1225},
+    {C::PatientZip, 1226},
+    {C::PatientPhone, 1176},
+    {C::InsuredStreet, 1172},
+    {C::InsuredCity, 1173},
+    {C::InsuredState, 1048},
+    {C::InsuredZip, 1175},
+    {C::InsuredPhone, 1036},
+    {C::OtherInsuredName, 1165},
+    {C::OtherInsuredPolicy, 1166},
+    {C::OtherInsuredBirthDate, 1039},
+    {C::OtherInsuredEmployer, 1167},
+    {C::OtherInsuredPlan, 1168},
+    {C::AutoAccidentPlace, 1049},
+    {C::LocalUse10d, 1202},
+    {C::InsuredPolicyGroup, 1177},
+    {C::InsuredBirthDate, 1041},
+    {C::InsuredEmployer, 1180},
+    {C::InsuredPlan, 1181},
+    {C::PatientSignature, 1210},
+    {C::PatientSignatureDate, 1046},
+    {C::InsuredSignature, 1211},
+    {C::CurrentIllnessDate, 1042},
+    {C::SimilarIllnessDate, 1043},
+    {C::UnableToWorkFrom, 1044},
+    {C::UnableToWorkTo, 1045},
+    {C::ReferringPhysician, 1200},
+    {C::ReferringPhysicianId, 1201},
+    {C::HospitalizedFrom, 1050},
+    {C::HospitalizedTo, 1051},
+    {C::LocalUse19, 1203},
+    {C::OutsideLabCharges, 1206},
+    {C::ResubmissionCode, 1207},
+    {C::OriginalReference, 1208},
+    {C::PriorAuthorization, 1209},
+    {C::FederalTaxId, 1214},
+    {C::PatientAccount, 1217},
+    {C::TotalCharge, 1220},
+    {C::AmountPaid, 1221},
+    {C::BalanceDue, 1222},
+    {C::PhysicianSignature, 1227},
+    {C::PhysicianSignatureDate, 1052},
+    {C::Facility, 1124},
+    {C::BillingPhysician, 1125},
+    {C::BillingPin, 1223},
+    {C::BillingGroup, 1224},
 };
 
 // The boxes a new claim keeps: the three signatures, the two signature
@@ -211,7 +249,12 @@ const TextBox TextBoxes[] = {
 bool keptByNewClaim(int id)
 {
     switch (id) {
-    case 1210: case 1211: case 1227: case 1046: case 1052: case 1206:
+    case 1210:
+    case 1211:
+    case 1227:
+    case 1046:
+    case 1052:
+    case 1206:
         return true;
     default:
         return false;
@@ -276,7 +319,11 @@ const int ChargeColumnWidths[C::ChargeColumns] = {83, 30, 27, 24, 28, 76};
 class CFormHCFA::ClaimPage : public QWidget
 {
 public:
-    explicit ClaimPage(CFormHCFA *form) : QWidget(nullptr), m_form(form) {}
+    explicit ClaimPage(CFormHCFA *form)
+        : QWidget(nullptr)
+        , m_form(form)
+    {
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -310,7 +357,11 @@ protected:
 class CFormHCFA::ProgramChange
 {
 public:
-    explicit ProgramChange(CFormHCFA *form) : m_form(form) { ++m_form->m_nProgramChange; }
+    explicit ProgramChange(CFormHCFA *form)
+        : m_form(form)
+    {
+        ++m_form->m_nProgramChange;
+    }
     ~ProgramChange() { --m_form->m_nProgramChange; }
     ProgramChange(const ProgramChange &) = delete;
     ProgramChange &operator=(const ProgramChange &) = delete;
@@ -388,8 +439,8 @@ void CFormHCFA::OnInitialUpdate()
                                                 {IDC_BALANCE_DUE, &m_pBalance},
                                                 {IDC_LAB_CHARGES, &m_pLabCharges}});
     zui::bindControl(this, IDC_TITLE, m_pTitle);
-    zui::bindControls<zui::PictureButton>(
-        this, {{IDC_SETUP, &m_pSetup}, {IDC_PRINT, &m_pPrint}, {IDC_CODES, &m_pCodes}});
+    zui::bindControls<zui::PictureButton>(this,
+                                          {{IDC_SETUP, &m_pSetup}, {IDC_PRINT, &m_pPrint}, {IDC_CODES, &m_pCodes}});
     for (const TextBox &box : TextBoxes)
         if (!zui::control(this, box.id))
             zui::reportWiringProblem({QStringLiteral("CFormHCFA"), box.id, QStringLiteral("no control")});
@@ -790,8 +841,8 @@ void CFormHCFA::LoadPatient(zdb::Database &db)
         Mark(C::PatientSex, 0);
     else if (sex.compare(QLatin1String("Female"), Qt::CaseInsensitive) == 0)
         Mark(C::PatientSex, 1);
-    const int status = QStringList{QStringLiteral("Single"), QStringLiteral("Married"), QStringLiteral("Other")}
-                           .indexOf(marital);
+    const int status =
+        QStringList{QStringLiteral("Single"), QStringLiteral("Married"), QStringLiteral("Other")}.indexOf(marital);
     if (status >= 0)
         Mark(C::MaritalStatus, status);
 }

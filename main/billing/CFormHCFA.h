@@ -23,7 +23,7 @@ class DataTable;
 class PictureButton;
 class PvComboBox;
 class Text3DLabel;
-}
+} // namespace zui
 
 // The HCFA 1500 claim screen: the patient's insurance claim, its fields
 // laid over a picture of the blank paper form ("hcfa.bmp" of the data
@@ -54,9 +54,9 @@ public:
         IDC_CODES = 1053,
         IDC_TITLE = 1029,
         IDC_COMPANY_MIRROR = 1123,
-        IDC_SERVICE_LINES = 1067,    // box 24 A to E
-        IDC_SERVICE_CHARGES = 1089,  // box 24 F to K
-        IDC_DIAGNOSIS1 = 1340,       // box 21 items 1 to 4: 1340 to 1343
+        IDC_SERVICE_LINES = 1067,   // box 24 A to E
+        IDC_SERVICE_CHARGES = 1089, // box 24 F to K
+        IDC_DIAGNOSIS1 = 1340,      // box 21 items 1 to 4: 1340 to 1343
         IDC_INSURED_ID = 1162,
         IDC_PATIENT_NAME = 1163,
         IDC_PATIENT_BIRTH_DATE = 1040,
@@ -79,11 +79,11 @@ public:
         IDC_PIN = 1223,
         IDC_GRP = 1224,
         // Check boxes (each group in its order).
-        IDC_MEDICARE = 1152,         // box 1: 1152 to 1158
+        IDC_MEDICARE = 1152, // box 1: 1152 to 1158
         IDC_MALE = 1159,
         IDC_FEMALE = 1160,
-        IDC_SELF = 1184,             // box 6: 1184 to 1187
-        IDC_SINGLE = 1188,           // box 8: 1188 to 1190, 1191 to 1193
+        IDC_SELF = 1184,   // box 6: 1184 to 1187
+        IDC_SINGLE = 1188, // box 8: 1188 to 1190, 1191 to 1193
         IDC_INSURED_MALE = 1178,
         IDC_INSURED_FEMALE = 1179,
         IDC_ANOTHER_PLAN_YES = 1182,

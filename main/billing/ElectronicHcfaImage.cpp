@@ -22,7 +22,10 @@ const QByteArray LineEnd("\r\n");
 class FormLine
 {
 public:
-    FormLine() : m_bytes(ElectronicHcfaImage::LineWidth, ' ') {}
+    FormLine()
+        : m_bytes(ElectronicHcfaImage::LineWidth, ' ')
+    {
+    }
 
     // The field at column, pushing what stands there to the right.
     FormLine &field(int column, const QByteArray &bytes)
@@ -126,7 +129,7 @@ QByteArray ElectronicHcfaImage::build(const HcfaClaim &claim, const QDateTime &w
     out += FormLine().mark(m(C::Coverage), {3, 10, 17, 26, 33, 41, 47}).field(52, t(C::InsuredId)).finish(2);
     // 2, 3, 4: the name as last, first and middle initial were read.
     const QString name = t(C::PatientLastName) + QStringLiteral(", ") + t(C::PatientFirstName) + QLatin1Char(' ')
-        + t(C::PatientMiddleInitial);
+                         + t(C::PatientMiddleInitial);
     out += FormLine()
                .field(4, name)
                .field(32, t(C::PatientBirthDate))
@@ -239,9 +242,9 @@ QByteArray ElectronicHcfaImage::build(const HcfaClaim &claim, const QDateTime &w
 
 QString ElectronicHcfaImage::filePath(const QString &dataFolder, const QString &patientId, const QDateTime &writtenAt)
 {
-    return QDir(dataFolder).filePath(QStringLiteral("ElectronicForms/") + patientId + QLatin1Char('_')
-                                     + writtenAt.toString(QStringLiteral("MM-dd-yy-HHmm"))
-                                     + QStringLiteral("_HCFAImage.txt"));
+    return QDir(dataFolder)
+        .filePath(QStringLiteral("ElectronicForms/") + patientId + QLatin1Char('_')
+                  + writtenAt.toString(QStringLiteral("MM-dd-yy-HHmm")) + QStringLiteral("_HCFAImage.txt"));
 }
 
 bool ElectronicHcfaImage::write(const QString &path, const QByteArray &bytes, QString *error)

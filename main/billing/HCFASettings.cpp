@@ -25,12 +25,18 @@ enum Column {
 const QStringList &HCFASettings::columnNames()
 {
     static const QStringList names = {
-        QStringLiteral("m_str12PatientSignature"),    QStringLiteral("m_str13InsuredSignature"),
-        QStringLiteral("m_str25FederalTaxID"),        QStringLiteral("m_str31Signature"),
-        QStringLiteral("m_str32FacultyNameAddress"),  QStringLiteral("m_str33PhysicianNameAddress"),
-        QStringLiteral("m_str33PIN"),                 QStringLiteral("m_str33GBP"),
-        QStringLiteral("m_n25FedTaxID_SSN"),          QStringLiteral("m_n25FedTaxID_EIN"),
-        QStringLiteral("m_dXMargin"),                 QStringLiteral("m_dYMargin"),
+        QStringLiteral("m_str12PatientSignature"),
+        QStringLiteral("m_str13InsuredSignature"),
+        QStringLiteral("m_str25FederalTaxID"),
+        QStringLiteral("m_str31Signature"),
+        QStringLiteral("m_str32FacultyNameAddress"),
+        QStringLiteral("m_str33PhysicianNameAddress"),
+        QStringLiteral("m_str33PIN"),
+        QStringLiteral("m_str33GBP"),
+        QStringLiteral("m_n25FedTaxID_SSN"),
+        QStringLiteral("m_n25FedTaxID_EIN"),
+        QStringLiteral("m_dXMargin"),
+        QStringLiteral("m_dYMargin"),
     };
     return names;
 }
@@ -75,9 +81,8 @@ void HCFASettings::Save(zdb::Database &db) const
     if (row.isEOF())
         throw zdb::DbError(zdb::DbError::NoCurrentRecord,
                            QStringLiteral("The table HCFA has no row for the claim form setup."));
-    row.setValues(columnNames(),
-                  {m_str12PatientSignature, m_str13InsuredSignature, m_str25FederalTaxID, m_str31Signature,
-                   m_str32FacultyNameAddress, m_str33PhysicianNameAddress, m_str33PIN, m_str33GBP,
-                   m_n25FedTaxID_SSN, m_n25FedTaxID_EIN, m_dXMargin, m_dYMargin});
+    row.setValues(columnNames(), {m_str12PatientSignature, m_str13InsuredSignature, m_str25FederalTaxID,
+                                  m_str31Signature, m_str32FacultyNameAddress, m_str33PhysicianNameAddress, m_str33PIN,
+                                  m_str33GBP, m_n25FedTaxID_SSN, m_n25FedTaxID_EIN, m_dXMargin, m_dYMargin});
     row.update();
 }

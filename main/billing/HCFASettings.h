@@ -24,7 +24,7 @@ struct HCFASettings
     QString m_str32FacultyNameAddress;   // lines separated by CR LF
     QString m_str33PhysicianNameAddress; // lines separated by CR LF
     QString m_str33PIN;
-    QString m_str33GBP;                  // the group (GRP) number
+    QString m_str33GBP; // the group (GRP) number
     int m_n25FedTaxID_SSN = 0;
     int m_n25FedTaxID_EIN = 0;
     double m_dXMargin = 0.0;

@@ -27,8 +27,8 @@ QStringList HcfaClaim::fieldArray() const
     put(F::CompanyType, CompanyType);
     put(F::CompanyName, CompanyName);
     put(F::CarrierAddress, CarrierAddress);
-    mark(Coverage, {F::Medicare, F::Medicaid, F::Champus, F::Champva, F::GroupHealthPlan, F::FecaBlackLung,
-                    F::OtherCoverage});
+    mark(Coverage,
+         {F::Medicare, F::Medicaid, F::Champus, F::Champva, F::GroupHealthPlan, F::FecaBlackLung, F::OtherCoverage});
     put(F::PatientLastName, PatientLastName);
     put(F::PatientMiddleInitial, PatientMiddleInitial);
     put(F::PatientFirstName, PatientFirstName);

@@ -27,57 +27,57 @@ struct HcfaClaim
         PatientZipExtension,
         // Carrier block and boxes 1a to 11.
         CarrierAddress,
-        InsuredId,              // 1a
-        PatientName,            // 2 as shown ("Doe , John , Q")
-        PatientBirthDate,       // 3
-        InsuredName,            // 4
-        PatientStreet,          // 5
+        InsuredId,        // 1a
+        PatientName,      // 2 as shown ("Doe , John , Q")
+        PatientBirthDate, // 3
+        InsuredName,      // 4
+        PatientStreet,    // 5
         PatientCity,
         PatientState,
         PatientZip,
         PatientPhone,
-        InsuredStreet,          // 7
+        InsuredStreet, // 7
         InsuredCity,
         InsuredState,
         InsuredZip,
         InsuredPhone,
-        OtherInsuredName,       // 9
-        OtherInsuredPolicy,     // 9a
-        OtherInsuredBirthDate,  // 9b
-        OtherInsuredEmployer,   // 9c
-        OtherInsuredPlan,       // 9d
-        AutoAccidentPlace,      // 10b
-        LocalUse10d,            // 10d
-        InsuredPolicyGroup,     // 11
-        InsuredBirthDate,       // 11a
-        InsuredEmployer,        // 11b
-        InsuredPlan,            // 11c
+        OtherInsuredName,      // 9
+        OtherInsuredPolicy,    // 9a
+        OtherInsuredBirthDate, // 9b
+        OtherInsuredEmployer,  // 9c
+        OtherInsuredPlan,      // 9d
+        AutoAccidentPlace,     // 10b
+        LocalUse10d,           // 10d
+        InsuredPolicyGroup,    // 11
+        InsuredBirthDate,      // 11a
+        InsuredEmployer,       // 11b
+        InsuredPlan,           // 11c
         // Boxes 12 to 33.
-        PatientSignature,       // 12
+        PatientSignature, // 12
         PatientSignatureDate,
-        InsuredSignature,       // 13
-        CurrentIllnessDate,     // 14
-        SimilarIllnessDate,     // 15
-        UnableToWorkFrom,       // 16
+        InsuredSignature,   // 13
+        CurrentIllnessDate, // 14
+        SimilarIllnessDate, // 15
+        UnableToWorkFrom,   // 16
         UnableToWorkTo,
-        ReferringPhysician,     // 17
-        ReferringPhysicianId,   // 17a
-        HospitalizedFrom,       // 18
+        ReferringPhysician,   // 17
+        ReferringPhysicianId, // 17a
+        HospitalizedFrom,     // 18
         HospitalizedTo,
-        LocalUse19,             // 19
-        OutsideLabCharges,      // 20, as its money field shows it ("$0.00")
-        ResubmissionCode,       // 22
+        LocalUse19,        // 19
+        OutsideLabCharges, // 20, as its money field shows it ("$0.00")
+        ResubmissionCode,  // 22
         OriginalReference,
-        PriorAuthorization,     // 23
-        FederalTaxId,           // 25
-        PatientAccount,         // 26
-        TotalCharge,            // 28, 29, 30 as their money fields show them
+        PriorAuthorization, // 23
+        FederalTaxId,       // 25
+        PatientAccount,     // 26
+        TotalCharge,        // 28, 29, 30 as their money fields show them
         AmountPaid,
         BalanceDue,
-        PhysicianSignature,     // 31
+        PhysicianSignature, // 31
         PhysicianSignatureDate,
-        Facility,               // 32
-        BillingPhysician,       // 33
+        Facility,         // 32
+        BillingPhysician, // 33
         BillingPin,
         BillingGroup,
         TextCount
@@ -87,27 +87,27 @@ struct HcfaClaim
     // the form lists them (box 1: Medicare 0 to other 6; yes 0, no 1;
     // male 0, female 1; SSN 0, EIN 1).
     enum Group {
-        Coverage,           // 1: Medicare, Medicaid, CHAMPUS, CHAMPVA, group, FECA, other
-        PatientSex,         // 3
-        Relationship,       // 6: self, spouse, child, other
-        MaritalStatus,      // 8: single, married, other
-        Employment,         // 8: employed, full-time student, part-time student
-        OtherInsuredSex,    // 9b
-        EmploymentRelated,  // 10a
-        AutoAccident,       // 10b
-        OtherAccident,      // 10c
-        InsuredSex,         // 11a
-        AnotherPlan,        // 11d
-        OutsideLab,         // 20
-        TaxIdKind,          // 25
-        AcceptAssignment,   // 27
+        Coverage,          // 1: Medicare, Medicaid, CHAMPUS, CHAMPVA, group, FECA, other
+        PatientSex,        // 3
+        Relationship,      // 6: self, spouse, child, other
+        MaritalStatus,     // 8: single, married, other
+        Employment,        // 8: employed, full-time student, part-time student
+        OtherInsuredSex,   // 9b
+        EmploymentRelated, // 10a
+        AutoAccident,      // 10b
+        OtherAccident,     // 10c
+        InsuredSex,        // 11a
+        AnotherPlan,       // 11d
+        OutsideLab,        // 20
+        TaxIdKind,         // 25
+        AcceptAssignment,  // 27
         GroupCount
     };
     static constexpr int NoMark = -1;
 
     static constexpr int ServiceRows = 6;
-    static constexpr int LineColumns = 7;    // 24 A from, A to, B, C, D code, D modifier, E
-    static constexpr int ChargeColumns = 6;  // 24 F charges, G, H, I, J, K
+    static constexpr int LineColumns = 7;   // 24 A from, A to, B, C, D code, D modifier, E
+    static constexpr int ChargeColumns = 6; // 24 F charges, G, H, I, J, K
 
     HcfaClaim();
 

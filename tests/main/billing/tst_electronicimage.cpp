@@ -21,7 +21,8 @@ const QDateTime Written(QDate(2007, 1, 15), QTime(14, 30));
 
 QByteArray golden(const QString &name)
 {
-    QFile f(QDir(qEnvironmentVariable("ZENTA_SOURCE_DIR")).filePath(QStringLiteral("tests/main/billing/golden/") + name));
+    QFile f(
+        QDir(qEnvironmentVariable("ZENTA_SOURCE_DIR")).filePath(QStringLiteral("tests/main/billing/golden/") + name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
@@ -39,23 +40,47 @@ HcfaClaim medicareClaim()
 {
     HcfaClaim c = blankClaim();
     const QList<QPair<C::Text, const char *>> texts = {
-        {C::CompanyName, "MEDICARE PART B"}, {C::CompanyType, "Primary Insurance"},
-        {C::CarrierAddress, "PO BOX 3000\r\nSPRINGFIELD IL 62708"}, {C::InsuredId, "123456789A"},
-        {C::PatientLastName, "Doe"}, {C::PatientFirstName, "John"}, {C::PatientMiddleInitial, "Q"},
-        {C::PatientName, "Doe , John , Q"}, {C::PatientBirthDate, "07/04/1941"}, {C::InsuredName, "Doe, John Q"},
-        {C::PatientStreet, "12 Elm Street"}, {C::InsuredStreet, "12 Elm Street"}, {C::PatientCity, "Springfield"},
-        {C::PatientState, "IL"}, {C::InsuredCity, "Springfield"}, {C::InsuredState, "IL"}, {C::PatientZip, "62701"},
-        {C::PatientPhone, "(217) 555-0101"}, {C::InsuredZip, "62701"}, {C::InsuredPhone, "(217) 555-0101"},
-        {C::InsuredPolicyGroup, "NONE"}, {C::InsuredBirthDate, "07/04/1941"}, {C::InsuredEmployer, "RETIRED"},
-        {C::InsuredPlan, "MEDICARE PART B"}, {C::PatientSignature, "SIGNATURE ON FILE"},
-        {C::PatientSignatureDate, "03/15/24"}, {C::InsuredSignature, "SIGNATURE ON FILE"},
-        {C::CurrentIllnessDate, "01/02/2007"}, {C::ReferringPhysician, "ANN ADAMS MD"},
-        {C::ReferringPhysicianId, "A12345"}, {C::PriorAuthorization, "PA-778"}, {C::FederalTaxId, "36-1234567"},
-        {C::PatientAccount, "DJ000042"}, {C::TotalCharge, "$1,329.50"}, {C::BalanceDue, "$1,329.50"},
-        {C::PhysicianSignature, "ANN ADAMS MD"}, {C::PhysicianSignatureDate, "03/15/24"},
+        {C::CompanyName, "MEDICARE PART B"},
+        {C::CompanyType, "Primary Insurance"},
+        {C::CarrierAddress, "PO BOX 3000\r\nSPRINGFIELD IL 62708"},
+        {C::InsuredId, "123456789A"},
+        {C::PatientLastName, "Doe"},
+        {C::PatientFirstName, "John"},
+        {C::PatientMiddleInitial, "Q"},
+        {C::PatientName, "Doe , John , Q"},
+        {C::PatientBirthDate, "07/04/1941"},
+        {C::InsuredName, "Doe, John Q"},
+        {C::PatientStreet, "12 Elm Street"},
+        {C::InsuredStreet, "12 Elm Street"},
+        {C::PatientCity, "Springfield"},
+        {C::PatientState, "IL"},
+        {C::InsuredCity, "Springfield"},
+        {C::InsuredState, "IL"},
+        {C::PatientZip, "62701"},
+        {C::PatientPhone, "(217) 555-0101"},
+        {C::InsuredZip, "62701"},
+        {C::InsuredPhone, "(217) 555-0101"},
+        {C::InsuredPolicyGroup, "NONE"},
+        {C::InsuredBirthDate, "07/04/1941"},
+        {C::InsuredEmployer, "RETIRED"},
+        {C::InsuredPlan, "MEDICARE PART B"},
+        {C::PatientSignature, "SIGNATURE ON FILE"},
+        {C::PatientSignatureDate, "03/15/24"},
+        {C::InsuredSignature, "SIGNATURE ON FILE"},
+        {C::CurrentIllnessDate, "01/02/2007"},
+        {C::ReferringPhysician, "ANN ADAMS MD"},
+        {C::ReferringPhysicianId, "A12345"},
+        {C::PriorAuthorization, "PA-778"},
+        {C::FederalTaxId, "36-1234567"},
+        {C::PatientAccount, "DJ000042"},
+        {C::TotalCharge, "$1,329.50"},
+        {C::BalanceDue, "$1,329.50"},
+        {C::PhysicianSignature, "ANN ADAMS MD"},
+        {C::PhysicianSignatureDate, "03/15/24"},
         {C::Facility, "LAKESIDE SURGICAL CENTER\r\n400 LAKE SHORE DRIVE\r\nCHICAGO IL 60611"},
         {C::BillingPhysician, "LAKESIDE CLINIC\r\n400 LAKE SHORE DRIVE\r\nCHICAGO IL 60611\r\n(312) 555-0100"},
-        {C::BillingPin, "P-778"}, {C::BillingGroup, "G-44"},
+        {C::BillingPin, "P-778"},
+        {C::BillingGroup, "G-44"},
     };
     for (const auto &[t, v] : texts)
         c.texts[t] = QString::fromLatin1(v);
@@ -155,19 +180,19 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("Medicare with 1a") << 1 << QString() << QString()
-                                          << QByteArray("   x" + QByteArray(48, ' ') + "123456789A\t");
+        QTest::newRow("Medicare with 1a")
+            << 1 << QString() << QString() << QByteArray("   x" + QByteArray(48, ' ') + "123456789A\t");
         QTest::newRow("name without middle initial")
             << 2 << QStringLiteral("mi") << QString()
             << QByteArray("    Doe, John                   07/04/1941  x       Doe, John Q\t");
         QTest::newRow("box 5 street past box 6 carries its mark")
             << 3 << QStringLiteral("street") << QStringLiteral("1234 West Meadowbrook Lane Apt 5")
             << QByteArray("    1234 West Meadowbrook Lane Aptx 5               12 Elm Street\t");
-        QTest::newRow("box 7 street longer than its room") << 3 << QStringLiteral("insuredstreet")
-                                                           << QStringLiteral("1234 West Meadowbrook Lane Apt 5")
-                                                           << QByteArray("    12 Elm Street                 x  "
-                                                                         "               1234 West Meadowbrook Lane "
-                                                                         "Apt 5\t");
+        QTest::newRow("box 7 street longer than its room")
+            << 3 << QStringLiteral("insuredstreet") << QStringLiteral("1234 West Meadowbrook Lane Apt 5")
+            << QByteArray("    12 Elm Street                 x  "
+                          "               1234 West Meadowbrook Lane "
+                          "Apt 5\t");
         QTest::newRow("the tax-ID line") << 23 << QString() << QString()
                                          << QByteArray("    36-1234567       x    DJ000042      x              "
                                                        "1329.50      0.00  1329.50\t");
@@ -175,7 +200,8 @@ private slots:
             << 23 << QStringLiteral("balance") << QStringLiteral("-$10.00")
             << QByteArray("    36-1234567       x    DJ000042      x              1329.50      0.00   -10.00\t");
         QTest::newRow("a service row") << 17 << QString() << QString()
-                                       << QByteArray("   01/15/07 01/15/07 11     99213  25        1       1234.50 1\t");
+                                       << QByteArray(
+                                              "   01/15/07 01/15/07 11     99213  25        1       1234.50 1\t");
         QTest::newRow("a service row of no charge") << 17 << QStringLiteral("charge") << QStringLiteral("$0.00")
                                                     << QByteArray("   01/15/07 01/15/07 11     99213  25        1  "
                                                                   "             1\t");

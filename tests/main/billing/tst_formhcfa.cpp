@@ -54,28 +54,52 @@ using Row = QMap<QString, QString>;
 
 // John Q Doe, a Medicare patient.
 const Row JohnDoe = {
-    {"ID", Patient}, {"LastName", "Doe"}, {"MI", "Q"}, {"FirstName", "John"}, {"HomeAddress", "12 Elm Street"},
-    {"HomeAddressCity", "Springfield"}, {"HomeAddressState", "IL"}, {"HomeAddressZipCode", "62701"},
-    {"HomeAddressZipCodeExtension", "1234"}, {"HomePhoneNumber", "(217) 555-0101"}, {"DateofBirth", "7/4/1941"},
-    {"Sex", "Male"}, {"MaritalStatus", "Married"},
+    {"ID", Patient},
+    {"LastName", "Doe"},
+    {"MI", "Q"},
+    {"FirstName", "John"},
+    {"HomeAddress", "12 Elm Street"},
+    {"HomeAddressCity", "Springfield"},
+    {"HomeAddressState", "IL"},
+    {"HomeAddressZipCode", "62701"},
+    {"HomeAddressZipCodeExtension", "1234"},
+    {"HomePhoneNumber", "(217) 555-0101"},
+    {"DateofBirth", "7/4/1941"},
+    {"Sex", "Male"},
+    {"MaritalStatus", "Married"},
 };
 
 const Row Medicare = {
-    {"Type", "Primary Insurance"}, {"Company Name", "MEDICARE PART B"},
-    {"Company Address", "PO BOX 3000\r\nSPRINGFIELD IL 62708"}, {"Insured ID#", "123456789A"},
-    {"Insured Name", "Doe, John Q"}, {"Insured Address", "12 Elm Street"}, {"Insured City", "Springfield"},
-    {"Insured State", "IL"}, {"Insured ZipCode", "62701"}, {"Insured Phone", "(217) 555-0101"},
-    {"Insured DOB", "07/04/1941"}, {"Insured Sex", "Male"}, {"Relationship to Patient", "Self"},
-    {"Insured Group#", "NONE"}, {"Insured Employer", "RETIRED"}, {"Insurance Plan Name", "MEDICARE PART B"},
+    {"Type", "Primary Insurance"},
+    {"Company Name", "MEDICARE PART B"},
+    {"Company Address", "PO BOX 3000\r\nSPRINGFIELD IL 62708"},
+    {"Insured ID#", "123456789A"},
+    {"Insured Name", "Doe, John Q"},
+    {"Insured Address", "12 Elm Street"},
+    {"Insured City", "Springfield"},
+    {"Insured State", "IL"},
+    {"Insured ZipCode", "62701"},
+    {"Insured Phone", "(217) 555-0101"},
+    {"Insured DOB", "07/04/1941"},
+    {"Insured Sex", "Male"},
+    {"Relationship to Patient", "Self"},
+    {"Insured Group#", "NONE"},
+    {"Insured Employer", "RETIRED"},
+    {"Insurance Plan Name", "MEDICARE PART B"},
     {"Another Health Plan", "No"},
 };
 
 const Row OfficeSetup = {
-    {"m_str12PatientSignature", "SIGNATURE ON FILE"}, {"m_str13InsuredSignature", "SIGNATURE ON FILE"},
-    {"m_str25FederalTaxID", "36-1234567"}, {"m_str31Signature", "ANN ADAMS MD"},
+    {"m_str12PatientSignature", "SIGNATURE ON FILE"},
+    {"m_str13InsuredSignature", "SIGNATURE ON FILE"},
+    {"m_str25FederalTaxID", "36-1234567"},
+    {"m_str31Signature", "ANN ADAMS MD"},
     {"m_str32FacultyNameAddress", "LAKESIDE SURGICAL CENTER\r\n400 LAKE SHORE DRIVE\r\nCHICAGO IL 60611"},
     {"m_str33PhysicianNameAddress", "LAKESIDE CLINIC\r\n400 LAKE SHORE DRIVE\r\nCHICAGO IL 60611\r\n(312) 555-0100"},
-    {"m_str33PIN", "P-778"}, {"m_str33GBP", "G-44"}, {"m_n25FedTaxID_SSN", "0"}, {"m_n25FedTaxID_EIN", "1"},
+    {"m_str33PIN", "P-778"},
+    {"m_str33GBP", "G-44"},
+    {"m_n25FedTaxID_SSN", "0"},
+    {"m_n25FedTaxID_EIN", "1"},
 };
 
 struct Office
@@ -194,17 +218,27 @@ private slots:
         QTest::addColumn<QString>("box2");
         QTest::addColumn<QList<int>>("sexTicks");
         QTest::addColumn<QList<int>>("maritalTicks");
-        QTest::newRow("John Q Doe") << "Q" << "Male" << "Married" << "Doe , John , Q" << QList<int>{1159}
-                                    << QList<int>{1189};
-        QTest::newRow("no middle initial") << "" << "Female" << "Single" << "Doe , John" << QList<int>{1160}
-                                           << QList<int>{1188};
-        QTest::newRow("sex in capitals") << "Q" << "MALE" << "Other" << "Doe , John , Q" << QList<int>{1159}
-                                         << QList<int>{1190};
+        QTest::newRow("John Q Doe") << "Q"
+                                    << "Male"
+                                    << "Married"
+                                    << "Doe , John , Q" << QList<int>{1159} << QList<int>{1189};
+        QTest::newRow("no middle initial") << ""
+                                           << "Female"
+                                           << "Single"
+                                           << "Doe , John" << QList<int>{1160} << QList<int>{1188};
+        QTest::newRow("sex in capitals") << "Q"
+                                         << "MALE"
+                                         << "Other"
+                                         << "Doe , John , Q" << QList<int>{1159} << QList<int>{1190};
         // A claim states no sex the record does not know.
-        QTest::newRow("unknown sex, divorced") << "Q" << "Unknown" << "Divorced" << "Doe , John , Q" << QList<int>{}
-                                               << QList<int>{};
-        QTest::newRow("no sex, status in capitals") << "Q" << "" << "MARRIED" << "Doe , John , Q" << QList<int>{}
-                                                    << QList<int>{};
+        QTest::newRow("unknown sex, divorced") << "Q"
+                                               << "Unknown"
+                                               << "Divorced"
+                                               << "Doe , John , Q" << QList<int>{} << QList<int>{};
+        QTest::newRow("no sex, status in capitals") << "Q"
+                                                    << ""
+                                                    << "MARRIED"
+                                                    << "Doe , John , Q" << QList<int>{} << QList<int>{};
     }
     void patientBoxes()
     {
@@ -290,10 +324,14 @@ private slots:
         office.addPatient(JohnDoe);
         office.addCompany(Patient, Medicare);
         // The same company as the secondary insurance, for the wife's plan.
-        office.addCompany(Patient, {{"Type", "Secondary Insurance"}, {"Company Name", "MEDICARE PART B"},
-                                    {"Company Address", "PO BOX 4000"}, {"Insured ID#", "987654321B"},
-                                    {"Insured Name", "Doe, Jane"}, {"Insured DOB", "3/9/1945"},
-                                    {"Insured Sex", "Unknown"}, {"Relationship to Patient", "spouse"},
+        office.addCompany(Patient, {{"Type", "Secondary Insurance"},
+                                    {"Company Name", "MEDICARE PART B"},
+                                    {"Company Address", "PO BOX 4000"},
+                                    {"Insured ID#", "987654321B"},
+                                    {"Insured Name", "Doe, Jane"},
+                                    {"Insured DOB", "3/9/1945"},
+                                    {"Insured Sex", "Unknown"},
+                                    {"Relationship to Patient", "spouse"},
                                     {"Another Health Plan", "Yes"}});
         // Not listed: no type, no name, another patient's id in other letters.
         office.addCompany(Patient, {{"Company Name", "Aetna"}});
@@ -441,7 +479,8 @@ private slots:
         QCOMPARE(form->yOffset(), 4.0);
         QCOMPARE(office.sql(QStringLiteral("SELECT m_str25FederalTaxID, m_n25FedTaxID_SSN, m_n25FedTaxID_EIN, "
                                            "m_dXMargin, m_dYMargin, hex(m_str33PhysicianNameAddress) FROM HCFA")),
-                 QStringLiteral("123-45-6789|1|0|-2.5|4.0|") + QString::fromLatin1(QByteArray("LAKESIDE CLINIC\r\nCHICAGO IL").toHex().toUpper()));
+                 QStringLiteral("123-45-6789|1|0|-2.5|4.0|")
+                     + QString::fromLatin1(QByteArray("LAKESIDE CLINIC\r\nCHICAGO IL").toHex().toUpper()));
 
         // Cancel after typing leaves the claim and the row as they were.
         ztest::whenModal([](QWidget *dialog) {
@@ -523,7 +562,8 @@ private slots:
         ztest::ScriptedMessages messages;
         office.print(CDlgPrintType::IDC_ELECTRONIC);
         QCOMPARE(messages.texts(), QStringList{ImagePlaced});
-        const QString path = office.folder.filePath(QStringLiteral("ElectronicForms/DJ000042_01-15-07-1430_HCFAImage.txt"));
+        const QString path = office.folder.filePath(
+            QStringLiteral("ElectronicForms/DJ000042_01-15-07-1430_HCFAImage.txt"));
         QFile written(path);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QFile golden(QDir(qEnvironmentVariable("ZENTA_SOURCE_DIR"))
@@ -560,13 +600,15 @@ private slots:
         office.print(CDlgPrintType::IDC_FULL_FORM);
         const QList<ztest::PdfWord> full = ztest::pdfWords(office.pdfPath());
         const qint64 fullSize = QFileInfo(office.pdfPath()).size();
-        QCOMPARE(ztest::runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), office.pdfPath()}).count('\n'), 3);
+        QCOMPARE(ztest::runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), office.pdfPath()}).count('\n'),
+                 3);
         office.print(CDlgPrintType::IDC_TEXT_ONLY);
         QCOMPARE(messages.count(), 0);
         QCOMPARE(viewer.urls().size(), 2);
         // The same file name, without the picture.
         QCOMPARE(viewer.urls().last().toLocalFile(), office.pdfPath());
-        QCOMPARE(ztest::runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), office.pdfPath()}).count('\n'), 2);
+        QCOMPARE(ztest::runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), office.pdfPath()}).count('\n'),
+                 2);
         // Nor does it carry the picture unseen.
         QVERIFY(QFileInfo(office.pdfPath()).size() * 10 < fullSize);
         const QList<ztest::PdfWord> textOnly = ztest::pdfWords(office.pdfPath());

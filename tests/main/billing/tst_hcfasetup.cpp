@@ -44,7 +44,8 @@ struct Office
                             "m_str31Signature = 'ANN ADAMS MD', m_str32FacultyNameAddress = ?, "
                             "m_str33PhysicianNameAddress = ?, m_str33PIN = 'P-778', m_str33GBP = 'G-44', "
                             "m_n25FedTaxID_SSN = 0, m_n25FedTaxID_EIN = 1, m_dXMargin = 1.5, m_dYMargin = -2"),
-             {QStringLiteral("LAKESIDE SURGICAL CENTER\r\nCHICAGO IL"), QStringLiteral("LAKESIDE CLINIC\r\nCHICAGO IL")});
+             {QStringLiteral("LAKESIDE SURGICAL CENTER\r\nCHICAGO IL"),
+              QStringLiteral("LAKESIDE CLINIC\r\nCHICAGO IL")});
     }
 };
 
@@ -128,10 +129,15 @@ private slots:
         QTest::addColumn<QString>("x");
         QTest::addColumn<QString>("y");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("fractions and signs") << "-0.75" << " +3 " << "-0.75|3.0";
-        QTest::newRow("letters") << "abc" << "3" << QString();
-        QTest::newRow("blank") << "1" << " " << QString();
-        QTest::newRow("not finite") << "inf" << "1" << QString();
+        QTest::newRow("fractions and signs") << "-0.75"
+                                             << " +3 "
+                                             << "-0.75|3.0";
+        QTest::newRow("letters") << "abc"
+                                 << "3" << QString();
+        QTest::newRow("blank") << "1"
+                               << " " << QString();
+        QTest::newRow("not finite") << "inf"
+                                    << "1" << QString();
     }
     void marginsMustBeNumbers()
     {
