@@ -27,6 +27,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace {
 
 // The little of the program the screen asks of its host here.
@@ -225,6 +227,20 @@ private slots:
             f.write(bytes);
         }
         const double bareFileMs = t.nsecsElapsed() / 1e6 / n;
+        // The image is written to a temporary name, synced and renamed, so
+        // that a failure leaves no half file: the same with a bare file.
+        t.restart();
+        for (int i = 0; i < n; ++i) {
+            QFile f(m_dir.filePath(QStringLiteral("bare.tmp")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+            f.flush();
+            QVERIFY(::fsync(f.handle()) == 0);
+            f.close();
+            QFile::remove(m_dir.filePath(QStringLiteral("bare.txt")));
+            QVERIFY(f.rename(m_dir.filePath(QStringLiteral("bare.txt"))));
+        }
+        const double syncedFileMs = t.nsecsElapsed() / 1e6 / n;
 
         const int pdfs = 20;
         t.restart();
@@ -260,10 +276,13 @@ private slots:
             HPDF_Free(doc);
         }
         const double barePdfMs = t.nsecsElapsed() / 1e6 / pdfs;
-        report(QStringLiteral("electronic image: %1 ms; the same bytes to a bare file %2 ms (ratio %3)")
+        report(QStringLiteral("electronic image: %1 ms; the same bytes to a bare file %2 ms (ratio %3), "
+                              "synced and renamed as the image is %4 ms (ratio %5)")
                    .arg(imageMs, 0, 'f', 3)
                    .arg(bareFileMs, 0, 'f', 3)
-                   .arg(imageMs / bareFileMs, 0, 'f', 2));
+                   .arg(imageMs / bareFileMs, 0, 'f', 2)
+                   .arg(syncedFileMs, 0, 'f', 3)
+                   .arg(imageMs / syncedFileMs, 0, 'f', 2));
         report(QStringLiteral("text-only claim PDF: %1 ms, %2 bytes; bare libhpdf, same texts %3 ms (ratio %4)")
                    .arg(pdfMs, 0, 'f', 2)
                    .arg(pdfBytes)
