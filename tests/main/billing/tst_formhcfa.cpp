@@ -191,6 +191,7 @@ struct Office
         ztest::whenModal([typeButton](QWidget *dialog) {
             ztest::DialogDriver d(dialog);
             QVERIFY(d.as<QRadioButton>(CDlgPrintType::IDC_FULL_FORM)->isChecked());
+            ztest::saveScreenshot(dialog, QStringLiteral("hcfa_print_type"));
             if (typeButton == zui::IdCancel) {
                 d.click(zui::IdCancel);
                 return;
@@ -612,6 +613,7 @@ private slots:
         // Nor does it carry the picture unseen.
         QVERIFY(QFileInfo(office.pdfPath()).size() * 10 < fullSize);
         const QList<ztest::PdfWord> textOnly = ztest::pdfWords(office.pdfPath());
+        ztest::pdfPagePng(office.pdfPath(), 1, QStringLiteral("hcfa_claim_text_only_pdf"), 60);
         for (const QString &word : {QStringLiteral("ACCT-77"), QStringLiteral("36-1234567"), QStringLiteral("P-778"),
                                     QStringLiteral("Doe,John,")}) {
             const QList<ztest::PdfWord> a = ztest::pdfFind(full, word);
