@@ -11,6 +11,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/CurrencyEdit.h"
 #include "platform/ui/DataTable.h"
+#include "platform/ui/MaskEdit.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/controls/CMultiColumnCombo.h"
 #include "tests/support/DialogDriver.h"
@@ -24,6 +25,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QListView>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -704,6 +706,34 @@ private slots:
         QVERIFY(form->scrollPosition().y() > 0);
         const QPoint after = office.driver().widget(Form::IDC_TAX_ID)->mapTo(form, QPoint());
         QCOMPARE(after, before - QPoint(0, form->scrollPosition().y()));
+    }
+
+    // Without the form's picture the claim still works, its fields in their
+    // frames on white, and nothing is said.
+    void withoutItsPicture_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::newRow("missing") << false;
+        QTest::newRow("not a picture") << true;
+    }
+    void withoutItsPicture()
+    {
+        QFETCH(bool, present);
+        Office office;
+        office.addPatient(JohnDoe);
+        const QString picture = office.folder.filePath(QStringLiteral("hcfa.bmp"));
+        QVERIFY(QFile::remove(picture));
+        if (present)
+            ztest::writeFile(picture);
+        ztest::ScriptedMessages messages;
+        Form *form = office.start();
+        QCOMPARE(messages.count(), 0);
+        QVERIFY(!form->hasPicture());
+        QVERIFY(office.driver().as<zui::MaskEdit>(Form::IDC_PATIENT_NAME)->lineEdit()->hasFrame());
+        QCOMPARE(office.text(Form::IDC_PATIENT_NAME), QStringLiteral("Doe , John , Q"));
+        office.click(Form::IDC_MEDICARE);
+        QCOMPARE(office.tickedOf(C::Coverage), QList<int>{Form::IDC_MEDICARE});
+        ztest::saveScreenshot(form, QStringLiteral("hcfa_claim_without_picture"));
     }
 };
 
