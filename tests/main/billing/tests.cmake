@@ -1,0 +1,1 @@
+zenta_test(tst_billingrecords SOURCES tst_billingrecords.cpp LIBS zenta_main_billing)
