@@ -1,1 +1,2 @@
 zenta_benchmark(bench_datatable SOURCES bench_datatable.cpp LIBS zenta_platform)
+zenta_benchmark(bench_schedule SOURCES bench_schedule.cpp LIBS zenta_platform)
