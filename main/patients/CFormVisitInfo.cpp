@@ -2,7 +2,7 @@
 
 
 #include "main/office/CDlgCodes.h"
-#include "main/patients/CHorizontalUpDown.h"
+#include "platform/ui/HorizontalUpDown.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
@@ -168,7 +168,7 @@ void CFormVisitInfo::OnInitialUpdate()
 
     // The horizontal arrows take the place the template keeps for them.
     QWidget *place = control<QWidget>(this, IDC_RECORD_STEP);
-    m_pRecordStep = new CHorizontalUpDown(this);
+    m_pRecordStep = new zui::HorizontalUpDown(this);
     m_pRecordStep->setGeometry(place->geometry());
     m_pRecordStep->stackUnder(place);
     delete place;
@@ -213,7 +213,7 @@ void CFormVisitInfo::OnInitialUpdate()
     // The box takes no more than the table keeps; a stored note is shown whole.
     DialogBuilder::limitPlainText(m_pNotes, NotesLimit, [this] { return m_bFillingNotes; });
     connect(m_pNotes, &QPlainTextEdit::textChanged, this, &CFormVisitInfo::OnNotesChanged);
-    connect(m_pRecordStep, &CHorizontalUpDown::deltaPos, this, &CFormVisitInfo::OnRecordStep);
+    connect(m_pRecordStep, &zui::HorizontalUpDown::deltaPos, this, &CFormVisitInfo::OnRecordStep);
 }
 
 // ---- the screen contract

@@ -5,11 +5,11 @@
 
 #include <QString>
 
-class CHorizontalUpDown;
 class QPlainTextEdit;
 
 namespace zui {
 class DataTable;
+class HorizontalUpDown;
 class PictureButton;
 class Text3DLabel;
 }
@@ -158,7 +158,7 @@ private:
     zui::DataTable *m_pRecordGrid = nullptr;
     zui::DataTable *m_pVisitList = nullptr;
     zui::Text3DLabel *m_pRecordLabel = nullptr;
-    CHorizontalUpDown *m_pRecordStep = nullptr;
+    zui::HorizontalUpDown *m_pRecordStep = nullptr;
     QPlainTextEdit *m_pNotes = nullptr;
 
     QString m_strPatientId;

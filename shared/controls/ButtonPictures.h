@@ -14,6 +14,7 @@ enum class ButtonPicture {
     Save,
     Cancel,
     Print,
+    CreditCard,
 };
 
 QPixmap buttonPicture(ButtonPicture picture);
