@@ -1,5 +1,7 @@
 #include "main/billing/BillingLookups.h"
 
+#include "main/shell/CEmployeeList.h"
+
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/text/PlainText.h"
@@ -65,6 +67,23 @@ QList<CodeEntry> readCodeEntries(zdb::Database &db, const QString &table)
             entries.append(entry);
     }
     return entries;
+}
+
+QStringList procedureEntries(zdb::Database &db)
+{
+    QStringList entries;
+    for (const CodeEntry &e : readCodeEntries(db, QStringLiteral("Procedures"))) {
+        if (!e.code.isEmpty() && !e.description.isEmpty())
+            entries << e.code + QStringLiteral(" --  ") + e.description;
+        else
+            entries << e.code + e.description;
+    }
+    return entries;
+}
+
+QStringList chargeProviders(const CEmployeeList &staff)
+{
+    return staff.NamesWithTitle({QStringLiteral("doctor"), QStringLiteral("surgeon"), QStringLiteral("anesthesiologist")});
 }
 
 } // namespace zbilling

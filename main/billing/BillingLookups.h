@@ -2,6 +2,9 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+class CEmployeeList;
 
 namespace zdb {
 class Database;
@@ -39,5 +42,13 @@ struct CodeEntry
 // The table's rows in code order; a row with neither code nor description
 // is left out.
 QList<CodeEntry> readCodeEntries(zdb::Database &db, const QString &table);
+
+// The procedure list of the charges grids: per row of Procedures in code
+// order, the code, " --  " and the description, or the one of them that is
+// not empty.
+QStringList procedureEntries(zdb::Database &db);
+// The doctors the charges grids offer: the staff titled doctor, surgeon or
+// anesthesiologist (letter case ignored), as "Last, First MI".
+QStringList chargeProviders(const CEmployeeList &staff);
 
 } // namespace zbilling

@@ -15,8 +15,6 @@ namespace zbilling {
 
 namespace {
 
-const QString InvoiceCounter = QStringLiteral("nNumber of Invoices");
-
 bool isAmountColumn(int column)
 {
     if (column >= FeeService1Date && column <= FeeService5Amount)
@@ -129,7 +127,7 @@ QVariantList FeeDocumentStore::addNew(zdb::Database &db, QVariantList record) co
 {
     record.resize(columnCount());
     zdb::Transaction transaction(db);
-    const std::optional<qint64> raised = zshared::raiseConfigurationCounter(db, InvoiceCounter);
+    const std::optional<qint64> raised = zshared::RaiseInvoiceCount(db);
     if (!raised)
         throw CounterUnavailable();
     // The number is the counter as it stood: the value the screen showed,

@@ -16,8 +16,6 @@ namespace zbilling {
 
 namespace {
 
-const QString InvoiceCounter = QStringLiteral("nNumber of Invoices");
-
 bool isAmountColumn(int column)
 {
     if (column >= InsService1Date && column < InsBillSubmittedDate)
@@ -109,7 +107,7 @@ QVariantList InsuranceInvoiceStore::addNew(zdb::Database &db, QVariantList recor
 {
     record.resize(InsuranceColumnCount);
     zdb::Transaction transaction(db);
-    const std::optional<qint64> number = zshared::raiseConfigurationCounter(db, InvoiceCounter);
+    const std::optional<qint64> number = zshared::RaiseInvoiceCount(db);
     if (!number)
         throw CounterUnavailable();
     record[InsInvoiceNumber] = insuranceInvoiceNumber(record.at(InsPatientId).toString(), *number);
