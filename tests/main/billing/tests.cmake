@@ -2,3 +2,4 @@ zenta_test(tst_billingrecords SOURCES tst_billingrecords.cpp LIBS zenta_main_bil
 # The screens, each hosted by the fixture of the main view (no program).
 zenta_test(tst_formfinance SOURCES tst_formfinance.cpp LIBS zenta_main_billing zenta_test_formhost)
 zenta_test(tst_formcharges SOURCES tst_formcharges.cpp LIBS zenta_main_billing zenta_test_formhost)
+zenta_test(tst_formquotes SOURCES tst_formquotes.cpp LIBS zenta_main_billing zenta_test_formhost)
