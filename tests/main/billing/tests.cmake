@@ -3,3 +3,4 @@ zenta_test(tst_billingrecords SOURCES tst_billingrecords.cpp LIBS zenta_main_bil
 zenta_test(tst_formfinance SOURCES tst_formfinance.cpp LIBS zenta_main_billing zenta_test_formhost)
 zenta_test(tst_formcharges SOURCES tst_formcharges.cpp LIBS zenta_main_billing zenta_test_formhost)
 zenta_test(tst_formquotes SOURCES tst_formquotes.cpp LIBS zenta_main_billing zenta_test_formhost)
+zenta_test(tst_formchargescompany SOURCES tst_formchargescompany.cpp LIBS zenta_main_billing zenta_test_formhost)
