@@ -3,6 +3,7 @@
 #include "main/billing/FinancialCompaniesStore.h"
 
 #include "platform/db/Database.h"
+#include "platform/text/PlainText.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/MessageBox.h"
@@ -152,8 +153,14 @@ void CFormFinance::SaveCompanies()
     for (int c = 0; c < m_pGrid->columnCount(); ++c) {
         m_strCompanyType = m_pGrid->columnHeading(c);
         QVariantList attributes;
-        for (int r = 0; r < zbilling::CompanyAttributeCount; ++r)
-            attributes << m_pGrid->value(r, c);
+        for (int r = 0; r < zbilling::CompanyAttributeCount; ++r) {
+            QVariant value = m_pGrid->value(r, c);
+            // The tables keep a text's lines separated by CR LF, as the
+            // claim form and the profiles read them.
+            if (value.typeId() == QMetaType::QString && value.toString().contains(QLatin1Char('\n')))
+                value = ztext::withLineFeeds(value.toString()).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+            attributes << value;
+        }
         companies << attributes;
     }
     try {

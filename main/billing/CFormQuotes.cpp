@@ -381,6 +381,8 @@ void CFormQuotes::ShowQuote(int row)
     m_pGrid->setValue(FeeGrid::RowAmountDue, FeeGrid::ColAmount, r.at(FeeDueAmount));
     m_strNotes = r.at(FeeNotes).toString();
     ShowNotes();
+    // A stored quote on show can be deleted.
+    m_pDelete->show();
 }
 
 QVariantList CFormQuotes::QuoteRecord()

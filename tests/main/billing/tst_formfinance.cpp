@@ -186,6 +186,10 @@ private slots:
         QCOMPARE(grid->text(1, 0).split(QRegularExpression(QStringLiteral("\r?\n"))),
                  QStringList({QStringLiteral("PO Box 188061"), QStringLiteral("Chattanooga"),
                               QStringLiteral("TN 37422"), QString()}));
+        // Stored with the tables' line breaks.
+        office.driver().click(Form::IDC_SAVE);
+        QCOMPARE(office.sql(QStringLiteral("SELECT hex(\"Company Address\") FROM FinancialCompanies WHERE \"Patient ID\" = 'XX000001'")),
+                 QString::fromLatin1(QByteArray("PO Box 188061\r\nChattanooga\r\nTN 37422\r\n").toHex().toUpper()));
     }
 
     void cancelAsksToSave_data()
