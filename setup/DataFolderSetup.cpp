@@ -1,11 +1,11 @@
 #include "setup/DataFolderSetup.h"
 
+#include "setup/FolderAccess.h"
 #include "setup/InstallationFiles.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/security/Password.h"
-#include "platform/security/Signature.h"
 #include "platform/settings/InstallSettings.h"
 #include "schema/SchemaFiles.h"
 
@@ -13,9 +13,10 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSqlQuery>
+#include <QSettings>
 
 #include <stdexcept>
+#include <unistd.h>
 
 namespace zsetup {
 
@@ -27,13 +28,22 @@ struct TableStatements
     QStringList seeds;
 };
 
-QList<TableStatements> tablesOf(const QString &sql)
+struct SchemaStatements
+{
+    QList<TableStatements> tables;
+    QStringList indexes;
+};
+
+SchemaStatements statementsOf(const QString &sql)
 {
     static const QRegularExpression createRe(
         QStringLiteral("^\\s*CREATE\\s+TABLE\\s+\"([^\"]+)\""), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression insertRe(
         QStringLiteral("^\\s*INSERT\\s+INTO\\s+\"([^\"]+)\""), QRegularExpression::CaseInsensitiveOption);
-    QList<TableStatements> tables;
+    static const QRegularExpression indexRe(QStringLiteral("^\\s*CREATE\\s+INDEX\\s+IF\\s+NOT\\s+EXISTS\\s"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    SchemaStatements out;
+    QList<TableStatements> &tables = out.tables;
     QHash<QString, int> index;
     for (const QString &statement : splitStatements(sql)) {
         QRegularExpressionMatch m = createRe.match(statement);
@@ -43,20 +53,14 @@ QList<TableStatements> tablesOf(const QString &sql)
             continue;
         }
         m = insertRe.match(statement);
-        if (m.hasMatch() && index.contains(m.captured(1).toLower()))
+        if (m.hasMatch() && index.contains(m.captured(1).toLower())) {
             tables[index.value(m.captured(1).toLower())].seeds.append(statement);
+            continue;
+        }
+        if (indexRe.match(statement).hasMatch())
+            out.indexes.append(statement);
     }
-    return tables;
-}
-
-QString declaredType(zdb::Database &db, const QString &table, const QString &column)
-{
-    QSqlQuery q(db.sql());
-    q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(zdb::Database::quote(table)));
-    while (q.next())
-        if (q.value(1).toString() == column)
-            return q.value(2).toString();
-    return QStringLiteral("TEXT");
+    return out;
 }
 } // namespace
 
@@ -111,6 +115,15 @@ void DataFolderSetup::run(const Logins &logins)
     writeSettings();
     installFiles();
     storeLogins(logins);
+    restrictAccess(::getgid());
+}
+
+QStringList DataFolderSetup::restrictAccess(gid_t group)
+{
+    const FolderAccessResult result = restrictToOfficeGroup(m_folder, group);
+    if (!result.folderClosed)
+        throw std::runtime_error(("cannot limit access to the data folder: " + result.problems.value(0)).toStdString());
+    return result.problems;
 }
 
 void DataFolderSetup::applySchema()
@@ -119,7 +132,8 @@ void DataFolderSetup::applySchema()
         // The wanted tables, made in memory first so their columns can be
         // compared with what an existing database has.
         zdb::Database wanted = zdb::Database::create(QStringLiteral(":memory:"));
-        const QList<TableStatements> tables = tablesOf(file.sql);
+        const SchemaStatements statements = statementsOf(file.sql);
+        const QList<TableStatements> &tables = statements.tables;
         for (const TableStatements &t : tables)
             wanted.exec(t.create);
 
@@ -136,7 +150,7 @@ void DataFolderSetup::applySchema()
                     if (!have.contains(c.name.toLower()))
                         db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
                                     .arg(zdb::Database::quote(t.name), zdb::Database::quote(c.name),
-                                         declaredType(wanted, t.name, c.name)));
+                                         c.declaredType.isEmpty() ? QStringLiteral("TEXT") : c.declaredType));
             }
             // Seed rows (the one row of the set-up tables) go only into an
             // empty table, so a second run keeps what the office stored.
@@ -148,7 +162,13 @@ void DataFolderSetup::applySchema()
                         db.exec(seed);
             }
         }
+        // The indexes, made where missing: a data folder of an earlier
+        // version gets them on the next run.
+        for (const QString &index : statements.indexes)
+            db.exec(index);
         tx.commit();
+        // Amounts and yes/no values of an earlier version in today's forms.
+        db.upgradeFormat();
     }
 }
 
@@ -176,20 +196,14 @@ void DataFolderSetup::writeSettings()
          QLatin1String(zset::InstallSettings::DefaultElectronicClaimsPage));
     keep(zset::InstallSettings::KeyCreditCardProgram,
          QLatin1String(zset::InstallSettings::DefaultCreditCardProgram));
-    keep(zset::InstallSettings::KeyReportProgram, QLatin1String(zset::InstallSettings::DefaultReportProgram));
+    // No outside report program unless the office installs one and names it.
+    keep(zset::InstallSettings::KeyReportProgram, QString());
     keep(zset::InstallSettings::KeySendmailPath, QLatin1String(zset::InstallSettings::DefaultSendmailPath));
-    keep(zset::InstallSettings::KeyUpgradeSetupProgram,
-         QLatin1String(zset::InstallSettings::DefaultUpgradeSetupProgram));
-    keep(zset::InstallSettings::KeyUpgradePublicKey, QString());
-}
-
-void DataFolderSetup::setUpgradePublicKey(const QString &key)
-{
-    const QByteArray raw = zsec::decodePublicKey(key);
-    if (raw.isEmpty())
-        throw std::runtime_error("the upgrade public key is not a 32-byte Ed25519 key in base64 or hexadecimal");
-    zset::InstallSettings(m_folder).setValue(QLatin1String(zset::InstallSettings::KeyUpgradePublicKey),
-                                             zsec::encodePublicKey(raw));
+    // The upgrade's key and setup program were once named here; they are
+    // the installation's own now, and a stale entry must not suggest
+    // otherwise.
+    QSettings stale(settings.filePath(), QSettings::IniFormat);
+    stale.remove(QStringLiteral("Upgrade"));
 }
 
 void DataFolderSetup::installFiles()
