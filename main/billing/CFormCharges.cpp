@@ -30,7 +30,7 @@
 #include <QPlainTextEdit>
 
 using zbilling::FeeGrid;
-using zshared::Money;
+using zdb::Currency;
 using zui::ControlKind;
 
 // Template 132. The picture buttons carry pictures only.
@@ -272,15 +272,15 @@ void CFormCharges::ClearInvoice(bool newNumber)
             for (int c = FeeGrid::ColDate; c <= FeeGrid::ColProvider; ++c)
                 m_pGrid->setValue(r, c, QVariant());
         for (int r = FeeGrid::RowFee1; r <= FeeGrid::RowFee6; ++r)
-            m_pFees->setAmount(r, Money());
+            m_pFees->setAmount(r, Currency());
         for (int r : {int(FeeGrid::RowSubTotal), int(FeeGrid::RowPayment)}) {
             m_pGrid->setValue(r, FeeGrid::ColDate, QVariant());
-            m_pFees->setAmount(r, Money());
+            m_pFees->setAmount(r, Currency());
         }
         // The past-due date stays: a new invoice carries the last one's.
-        m_pFees->setAmount(FeeGrid::RowPastDue, Money());
+        m_pFees->setAmount(FeeGrid::RowPastDue, Currency());
         m_pGrid->setValue(FeeGrid::RowAmountDue, FeeGrid::ColDate, today);
-        m_pFees->setAmount(FeeGrid::RowAmountDue, Money());
+        m_pFees->setAmount(FeeGrid::RowAmountDue, Currency());
         m_strBillTo = m_strDefaultBillTo;
         m_strNotes.clear();
         m_strNotesInvoice.clear();
@@ -666,7 +666,7 @@ void CFormCharges::OnClickCreditCard()
         // Nothing of the invoice is handed over: the card is charged in the
         // program itself.
         const QString program = zset::InstallSettings(Host()->DataFolder()).creditCardProgram();
-        if (!zos::shellOpen(program, Host()->DataFolder()))
+        if (!zos::startProgram(program, Host()->DataFolder()))
             zui::messageBox(QStringLiteral(
                 "XCharge Credit Card module was not found.\nOn line Credit card charge is not available.\nMake "
                 "sure you have installed the XCharge module in its default location, during the installation "
@@ -708,7 +708,7 @@ void CFormCharges::OnGridCellChanged(int row, int column)
     }
     if (IsGrayCell(row, column) || column != FeeGrid::ColAmount || m_pFees->isSeparator(row))
         return;
-    const Money subTotal = m_pFees->feeTotal();
+    const Currency subTotal = m_pFees->feeTotal();
     m_pFees->setAmount(FeeGrid::RowSubTotal, subTotal);
     m_pFees->setAmount(FeeGrid::RowAmountDue,
                        zbilling::amountDue(subTotal, m_pFees->amount(FeeGrid::RowPastDue),

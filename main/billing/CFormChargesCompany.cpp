@@ -26,13 +26,13 @@
 #include "shared/dialogs/CDlgProgress.h"
 #include "shared/pdf/CPdfReport.h"
 #include "shared/pdf/ReportFileName.h"
-#include "shared/suite/Money.h"
+#include "main/billing/BillingMoney.h"
 #include "shared/suite/ReportFailure.h"
 
 #include <QPlainTextEdit>
 
 using zbilling::InsuranceInvoiceStore;
-using zshared::Money;
+using zdb::Currency;
 using zui::ControlKind;
 
 // Template 146. The picture buttons carry pictures only.
@@ -180,7 +180,7 @@ QVariant storedValue(const QVariant &v, bool amount)
     if (isEmpty(v))
         return QVariant();
     if (amount)
-        return Money::fromValue(v).toVariant();
+        return zbilling::amountOf(v).toVariant();
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime().date();
     return v;
@@ -411,7 +411,7 @@ void CFormChargesCompany::ClearInvoice()
                 m_pTracking->setValue(r, ColService, QString());
                 m_pTracking->setValue(r, ColProvider, QString());
             }
-            m_pTracking->setValue(r, ColAmount, Money().toVariant());
+            m_pTracking->setValue(r, ColAmount, Currency().toVariant());
         }
         for (zui::PvComboBox *selector : m_pCodeSelectors)
             selector->setCurrentIndex(-5);
@@ -443,7 +443,7 @@ void CFormChargesCompany::SelectNoCompany()
 
 void CFormChargesCompany::RecomputeBalance()
 {
-    const auto amount = [this](int row) { return Money::fromValue(m_pTracking->value(row, ColAmount)); };
+    const auto amount = [this](int row) { return zbilling::amountOf(m_pTracking->value(row, ColAmount)); };
     m_pTracking->setValue(RowBalanceDue, ColAmount,
                           zbilling::balanceDue(amount(RowBillSubmitted), amount(RowPaymentReceived),
                                                amount(RowAppliedDiscount), amount(RowPreviousBalance),
@@ -624,7 +624,7 @@ void CFormChargesCompany::OnClickSave()
         missing = " Please select a company from the COMPANY SELECTOR prior to saving ";
     else if (m_pTracking->text(RowService1, ColDate).isEmpty())
         missing = " Please enter a Service Date in the --Service#1 Row-- prior to saving ";
-    else if (Money::fromValue(m_pTracking->value(RowService1, ColAmount)).isZero())
+    else if (zbilling::amountOf(m_pTracking->value(RowService1, ColAmount)).raw() == 0)
         missing = " Please enter a Service Amount --Service#1 Row-- prior to saving ";
     else if (m_pTracking->text(RowBillSubmitted, ColDate).isEmpty())
         missing = " Please enter a Date for --Bill Submitted-- prior to saving ";
@@ -889,7 +889,7 @@ void CFormChargesCompany::OnTrackingCellChanged(int row, int column)
     if (!isEmpty(v)) {
         bool ok = true;
         if (column == ColAmount)
-            Money::fromValue(v, &ok);
+            zbilling::amountOf(v, &ok);
         else if (column == ColDate)
             ok = isDate(v);
         if (!ok) {
@@ -901,9 +901,9 @@ void CFormChargesCompany::OnTrackingCellChanged(int row, int column)
     MarkModified();
     if (column != ColAmount || row == RowPreviousBalance)
         return;
-    Money billed;
+    Currency billed;
     for (int r = RowService1; r <= RowService5; ++r)
-        billed += Money::fromValue(m_pTracking->value(r, ColAmount));
+        billed += zbilling::amountOf(m_pTracking->value(r, ColAmount));
     ProgramChange change(this);
     m_pTracking->setValue(RowBillSubmitted, ColAmount, billed.toVariant());
     RecomputeBalance();

@@ -31,7 +31,7 @@
 #include <QPlainTextEdit>
 
 using zbilling::FeeGrid;
-using zshared::Money;
+using zdb::Currency;
 using zui::ControlKind;
 
 // Template 183. The picture buttons carry pictures only.
@@ -263,9 +263,9 @@ void CFormQuotes::NewQuote(bool withNumber)
             for (int c = FeeGrid::ColDate; c <= FeeGrid::ColProvider; ++c)
                 m_pGrid->setValue(r, c, QVariant());
         for (int r = FeeGrid::RowFee1; r <= FeeGrid::RowFee6; ++r)
-            m_pFees->setAmount(r, Money());
+            m_pFees->setAmount(r, Currency());
         for (int r = FeeGrid::RowSubTotal; r <= FeeGrid::RowAmountDue; ++r)
-            m_pFees->setAmount(r, Money());
+            m_pFees->setAmount(r, Currency());
         for (int r : {int(FeeGrid::RowSubTotal), int(FeeGrid::RowPayment), int(FeeGrid::RowAmountDue)})
             m_pGrid->setValue(r, FeeGrid::ColDate, QVariant());
         m_strNotes.clear();
@@ -668,7 +668,7 @@ void CFormQuotes::OnGridCellChanged(int row, int column)
     if (IsGrayCell(row, column) || column != FeeGrid::ColAmount || m_pFees->isSeparator(row))
         return;
     // A quote has no payment and no past due: Amount Due is the Sub Total.
-    const Money subTotal = m_pFees->feeTotal();
+    const Currency subTotal = m_pFees->feeTotal();
     m_pFees->setAmount(FeeGrid::RowSubTotal, subTotal);
     m_pFees->setAmount(FeeGrid::RowAmountDue, subTotal);
     MarkModified();

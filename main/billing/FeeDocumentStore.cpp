@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-using zshared::Money;
+using zdb::Currency;
 
 namespace zbilling {
 
@@ -54,7 +54,7 @@ bool invoiceBefore(const QVariantList &a, const QVariantList &b)
 
 } // namespace
 
-Money amountDue(Money subTotal, Money pastDue, Money payment)
+Currency amountDue(Currency subTotal, Currency pastDue, Currency payment)
 {
     return subTotal + pastDue - payment;
 }
@@ -97,7 +97,7 @@ QList<QVariantList> FeeDocumentStore::readHistory(zdb::Database &db, const QStri
             if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
                 v = QVariant();
             else if (isAmountColumn(c))
-                v = Money::fromValue(v).toVariant();
+                v = zbilling::amountOf(v).toVariant();
             record << v;
         }
         history << record;
@@ -114,11 +114,11 @@ QList<QVariantList> FeeDocumentStore::readHistory(zdb::Database &db, const QStri
 void FeeDocumentStore::applyRunningBalance(QList<QVariantList> &invoices)
 {
     for (qsizetype i = 1; i < invoices.size(); ++i) {
-        const Money pastDue = Money::fromValue(invoices.at(i - 1).at(FeeDueAmount));
+        const Currency pastDue = zbilling::amountOf(invoices.at(i - 1).at(FeeDueAmount));
         QVariantList &row = invoices[i];
         row[FeePastDueAmount] = pastDue.toVariant();
         row[FeeDueAmount] =
-            amountDue(Money::fromValue(row.at(FeeSubTotal)), pastDue, Money::fromValue(row.at(FeePaymentAmount)))
+            amountDue(zbilling::amountOf(row.at(FeeSubTotal)), pastDue, zbilling::amountOf(row.at(FeePaymentAmount)))
                 .toVariant();
     }
 }

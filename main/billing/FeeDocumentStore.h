@@ -1,7 +1,7 @@
 #pragma once
 
 #include "main/billing/BillingTables.h"
-#include "shared/suite/Money.h"
+#include "main/billing/BillingMoney.h"
 
 #include <QList>
 #include <QVariantList>
@@ -23,13 +23,13 @@ public:
 };
 
 // Cash invoice totals: Amount Due = Sub Total + Past Due - Payment.
-zshared::Money amountDue(zshared::Money subTotal, zshared::Money pastDue, zshared::Money payment);
+zdb::Currency amountDue(zdb::Currency subTotal, zdb::Currency pastDue, zdb::Currency payment);
 
 // Cash invoices (ChargesHistory) and price quotes (PriceQuotes): the same
 // plan of five service lines, six fees and the totals block, keyed by the
 // patient's identifier and the document number. A record is the table's
 // columns in order (FeeColumn): texts, dates, and amounts as exact decimal
-// texts (zshared::Money::toVariant); an empty cell is a NULL value.
+// texts (zdb::Currency::toVariant); an empty cell is a NULL value.
 class FeeDocumentStore
 {
 public:

@@ -7,7 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 
-using zshared::Money;
+using zdb::Currency;
 
 namespace zbilling {
 
@@ -115,19 +115,19 @@ bool FeeGrid::isGray(int row, int column) const
     return m_table->cellBackColor(row, column) == Gray;
 }
 
-Money FeeGrid::amount(int row) const
+Currency FeeGrid::amount(int row) const
 {
-    return Money::fromValue(m_table->value(row, ColAmount));
+    return zbilling::amountOf(m_table->value(row, ColAmount));
 }
 
-void FeeGrid::setAmount(int row, Money amount)
+void FeeGrid::setAmount(int row, Currency amount)
 {
     m_table->setValue(row, ColAmount, amount.toVariant());
 }
 
-Money FeeGrid::feeTotal() const
+Currency FeeGrid::feeTotal() const
 {
-    Money total;
+    Currency total;
     for (int r = RowFee1; r <= RowFee6; ++r)
         total += amount(r);
     return total;
@@ -144,7 +144,7 @@ QString FeeGrid::rejectUnreadable(int row, int column)
     }
     if (column == ColAmount) {
         bool ok = true;
-        Money::fromValue(v, &ok);
+        zbilling::amountOf(v, &ok);
         if (!ok) {
             m_table->setValue(row, column, QVariant());
             return QStringLiteral(" Invalid amount entered. Please reenter a proper amount ");
@@ -160,7 +160,7 @@ void FeeGrid::takeValues(QVariantList &record) const
         if (isEmpty(v))
             return QVariant();
         if (column == ColAmount)
-            return Money::fromValue(v).toVariant();
+            return zbilling::amountOf(v).toVariant();
         if (column == ColDate && v.typeId() == QMetaType::QDateTime)
             return v.toDateTime().date();
         return v;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "main/billing/BillingPdfValues.h"
-#include "shared/suite/Money.h"
+#include "main/billing/BillingMoney.h"
 
 #include <QColor>
 #include <QString>
@@ -63,10 +63,10 @@ public:
     bool isGray(int row, int column) const;
     bool isSeparator(int row) const { return row == RowSeparator1 || row == RowSeparator2; }
 
-    zshared::Money amount(int row) const;
-    void setAmount(int row, zshared::Money amount);
+    zdb::Currency amount(int row) const;
+    void setAmount(int row, zdb::Currency amount);
     // The six fees added up.
-    zshared::Money feeTotal() const;
+    zdb::Currency feeTotal() const;
 
     // A value typed into a date or amount cell that is none: the cell is
     // emptied and the text to tell the user is returned; empty when the

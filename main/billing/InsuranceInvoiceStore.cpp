@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-using zshared::Money;
+using zdb::Currency;
 
 namespace zbilling {
 
@@ -48,15 +48,15 @@ bool matches(const zdb::Recordset &rows, const QString &patientId, const QString
 
 } // namespace
 
-Money balanceDue(Money billSubmitted, Money paymentReceived, Money appliedDiscount, Money previousBalance,
-                 Money patientPayment)
+Currency balanceDue(Currency billSubmitted, Currency paymentReceived, Currency appliedDiscount, Currency previousBalance,
+                 Currency patientPayment)
 {
     return billSubmitted - paymentReceived - appliedDiscount + previousBalance - patientPayment;
 }
 
-Money balanceDueOf(const QVariantList &record)
+Currency balanceDueOf(const QVariantList &record)
 {
-    const auto amount = [&](int column) { return Money::fromValue(record.value(column)); };
+    const auto amount = [&](int column) { return zbilling::amountOf(record.value(column)); };
     return balanceDue(amount(InsBillSubmittedAmount), amount(InsPaymentReceivedAmount),
                       amount(InsAppliedDiscountAmount), amount(InsPreviousBalanceAmount),
                       amount(InsPatientPaymentAmount));
@@ -82,7 +82,7 @@ QList<QVariantList> InsuranceInvoiceStore::readHistory(zdb::Database &db, const 
             if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
                 v = QVariant();
             else if (isAmountColumn(c))
-                v = Money::fromValue(v).toVariant();
+                v = zbilling::amountOf(v).toVariant();
             record << v;
         }
         history << record;
@@ -158,7 +158,7 @@ int InsuranceInvoiceStore::remove(zdb::Database &db, const QString &patientId, c
 void InsuranceInvoiceStore::writePastDue(zdb::Database &db, const QVariantList &record)
 {
     const QString patientId = record.value(InsPatientId).toString();
-    const QString amount = Money::fromValue(record.value(InsBalanceDueAmount)).toDisplayText();
+    const QString amount = zbilling::moneyText(zbilling::amountOf(record.value(InsBalanceDueAmount)));
     const QString date = amount == QLatin1String("$0.00") ? QString() : shownDate(record.value(InsBalanceDueDate));
     zdb::Recordset rows = db.findRows(PastDueTable, QStringLiteral("ID"), patientId);
     for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "main/billing/BillingTables.h"
-#include "shared/suite/Money.h"
+#include "main/billing/BillingMoney.h"
 
 #include <QList>
 #include <QVariantList>
@@ -15,11 +15,11 @@ namespace zbilling {
 // The insurance invoice's balance: Bill Submitted - Payment Received -
 // Applied Discount + Previous Balance - Patient Payment. The patient's
 // responsibility (deductible) is recorded only and does not enter it.
-zshared::Money balanceDue(zshared::Money billSubmitted, zshared::Money paymentReceived,
-                          zshared::Money appliedDiscount, zshared::Money previousBalance,
-                          zshared::Money patientPayment);
+zdb::Currency balanceDue(zdb::Currency billSubmitted, zdb::Currency paymentReceived,
+                          zdb::Currency appliedDiscount, zdb::Currency previousBalance,
+                          zdb::Currency patientPayment);
 // The same of a stored record (InsuranceColumn).
-zshared::Money balanceDueOf(const QVariantList &record);
+zdb::Currency balanceDueOf(const QVariantList &record);
 
 // Insurance invoices (PatientFinancial), keyed by patient, invoice number
 // and company, and the patient's company balance in PastDue. A record is

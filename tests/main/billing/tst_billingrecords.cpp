@@ -21,7 +21,7 @@
 #include <QTest>
 
 using namespace zbilling;
-using zshared::Money;
+using zdb::Currency;
 
 namespace {
 
@@ -29,7 +29,7 @@ const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
 
 QVariant money(const char *text)
 {
-    return Money::parse(QLatin1String(text))->toVariant();
+    return zdb::Currency::fromText(QLatin1String(text))->toVariant();
 }
 
 class Office
@@ -143,23 +143,54 @@ private slots:
         QCOMPARE(compareDocumentNumbers(later, later), 0);
     }
 
+    void amounts_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("null") << QVariant() << true << "$0.00";
+        QTest::newRow("empty text") << QVariant(QString()) << true << "$0.00";
+        QTest::newRow("typed") << QVariant(QStringLiteral("1300")) << true << "$1,300.00";
+        QTest::newRow("as shown") << QVariant(QStringLiteral("$1,234,567.89")) << true << "$1,234,567.89";
+        QTest::newRow("negative") << QVariant(QStringLiteral("-200")) << true << "-$200.00";
+        QTest::newRow("half a cent") << QVariant(QStringLiteral("0.005")) << true << "$0.01";
+        QTest::newRow("less than half a cent") << QVariant(QStringLiteral("-0.0049")) << true << "$0.00";
+        QTest::newRow("number typed into a cell") << QVariant(1000.1) << true << "$1,000.10";
+        QTest::newRow("currency") << Currency::fromRaw(125000).toVariant() << true << "$12.50";
+        QTest::newRow("no amount") << QVariant(QStringLiteral("abc")) << false << "$0.00";
+        QTest::newRow("a date") << QVariant(QDate(2024, 5, 1)) << false << "$0.00";
+    }
+    void amounts()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(bool, ok);
+        QFETCH(QString, shown);
+        bool read = !ok;
+        QCOMPARE(moneyText(amountOf(value, &read)), shown);
+        QCOMPARE(read, ok);
+    }
+
     void totals()
     {
+        // Ten dimes make a dollar.
+        Currency dimes;
+        for (int i = 0; i < 10; ++i)
+            dimes += *Currency::fromText(QStringLiteral("0.10"));
+        QCOMPARE(dimes, Currency::fromUnits(1));
         // Fees 1000, 250 and 50, payment 300, past due 100.
-        Money subTotal;
+        Currency subTotal;
         for (const char *fee : {"1000", "250", "50"})
-            subTotal += *Money::parse(QLatin1String(fee));
-        QCOMPARE(subTotal.toDisplayText(), QStringLiteral("$1,300.00"));
-        QCOMPARE(amountDue(subTotal, Money::fromDollars(100), Money::fromDollars(300)).toDisplayText(),
+            subTotal += *zdb::Currency::fromText(QLatin1String(fee));
+        QCOMPARE(moneyText(subTotal), QStringLiteral("$1,300.00"));
+        QCOMPARE(moneyText(amountDue(subTotal, Currency::fromUnits(100), Currency::fromUnits(300))),
                  QStringLiteral("$1,100.00"));
         // A payment larger than the total leaves a credit.
-        QCOMPARE(amountDue(subTotal, Money(), Money::fromDollars(1500)).toDisplayText(), QStringLiteral("-$200.00"));
+        QCOMPARE(moneyText(amountDue(subTotal, Currency(), Currency::fromUnits(1500))), QStringLiteral("-$200.00"));
         // Services 100, 50, 25; paid 60; discount 10; previous 40; patient 5.
-        const Money billed = Money::fromDollars(100) + Money::fromDollars(50) + Money::fromDollars(25);
-        QCOMPARE(billed.toDisplayText(), QStringLiteral("$175.00"));
-        QCOMPARE(balanceDue(billed, Money::fromDollars(60), Money::fromDollars(10), Money::fromDollars(40),
-                            Money::fromDollars(5))
-                     .toDisplayText(),
+        const Currency billed = Currency::fromUnits(100) + Currency::fromUnits(50) + Currency::fromUnits(25);
+        QCOMPARE(moneyText(billed), QStringLiteral("$175.00"));
+        QCOMPARE(moneyText(balanceDue(billed, Currency::fromUnits(60), Currency::fromUnits(10),
+                                      Currency::fromUnits(40), Currency::fromUnits(5))),
                  QStringLiteral("$140.00"));
     }
 
@@ -177,7 +208,8 @@ private slots:
         QCOMPARE(office.sqlite(QStringLiteral("SELECT ID, \"Invoice Number\", \"Service1 Procedure\", \"Surgeon Fee\", "
                                               "\"Due Amount\", \"Service1 Amount\" IS NULL, NotesInvoice "
                                               "FROM ChargesHistory")),
-                 QStringLiteral("SM000012|SM000012-INV347|Rhinoplasty|1300|1000|1|printed"));
+                 // Amounts are stored in ten-thousandths of a dollar.
+                 QStringLiteral("SM000012|SM000012-INV347|Rhinoplasty|13000000|10000000|1|printed"));
 
         // Another workstation took 348 meanwhile: the next invoice does not
         // repeat it, whatever number it showed.
@@ -248,14 +280,14 @@ private slots:
         const QList<QVariantList> history = store.readHistory(office.db, QStringLiteral("jd000012"));
         QCOMPARE(history.size(), 2);
         QCOMPARE(history.at(0).at(FeeInvoiceNumber).toString(), QStringLiteral("JD000012-INV99"));
-        QCOMPARE(Money::fromValue(history.at(0).at(FeeDueAmount)).toDisplayText(), QStringLiteral("$400.00"));
+        QCOMPARE(moneyText(zbilling::amountOf(history.at(0).at(FeeDueAmount))), QStringLiteral("$400.00"));
         QCOMPARE(history.at(1).at(FeeInvoiceNumber).toString(), QStringLiteral("JD000012-INV100"));
-        QCOMPARE(Money::fromValue(history.at(1).at(FeePastDueAmount)).toDisplayText(), QStringLiteral("$400.00"));
-        QCOMPARE(Money::fromValue(history.at(1).at(FeeDueAmount)).toDisplayText(), QStringLiteral("$600.00"));
+        QCOMPARE(moneyText(zbilling::amountOf(history.at(1).at(FeePastDueAmount))), QStringLiteral("$400.00"));
+        QCOMPARE(moneyText(zbilling::amountOf(history.at(1).at(FeeDueAmount))), QStringLiteral("$600.00"));
         // The stored rows are not rewritten.
         QCOMPARE(office.sqlite(QStringLiteral("SELECT \"Due Amount\" FROM ChargesHistory WHERE \"Invoice Number\" = "
                                               "'JD000012-INV100'")),
-                 QStringLiteral("7"));
+                 QStringLiteral("70000"));
     }
 
     void updateAndRemoveByIdAndNumber()
@@ -332,7 +364,7 @@ private slots:
         QVERIFY(InsuranceInvoiceStore::update(office.db, first));
         QCOMPARE(office.sqlite(QStringLiteral("SELECT * FROM PastDue")), QStringLiteral("SM000042|0||$0.00|"));
         QCOMPARE(office.sqlite(QStringLiteral("SELECT \"Payment Recieved Amount\" FROM PatientFinancial")),
-                 QStringLiteral("500"));
+                 QStringLiteral("5000000"));
 
         // The key takes the company: another company's invoice of that number is another row.
         QVariantList elsewhere = first;
@@ -366,9 +398,9 @@ private slots:
         const QList<QVariantList> history = InsuranceInvoiceStore::readHistory(office.db, id);
         QCOMPARE(history.size(), 2);
         QCOMPARE(history.at(0).at(InsCompanyName).toString(), QStringLiteral("Aetna"));
-        QCOMPARE(Money::fromValue(history.at(1).at(InsPreviousBalanceAmount)).toDisplayText(),
+        QCOMPARE(moneyText(zbilling::amountOf(history.at(1).at(InsPreviousBalanceAmount))),
                  QStringLiteral("$200.00"));
-        QCOMPARE(Money::fromValue(history.at(1).at(InsBalanceDueAmount)).toDisplayText(), QStringLiteral("$300.00"));
+        QCOMPARE(moneyText(zbilling::amountOf(history.at(1).at(InsBalanceDueAmount))), QStringLiteral("$300.00"));
     }
 
     void financialCompanies()

@@ -7,6 +7,7 @@
 
 #include "main/billing/CFormCharges.h"
 
+#include "platform/db/Currency.h"
 #include "platform/db/Database.h"
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/DataTable.h"
@@ -17,10 +18,10 @@
 #include "tests/support/OfficeDisplay.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/StandInOpener.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -40,6 +41,12 @@ const QString PageQuestion = QStringLiteral("Would like to save the current invo
 
 enum Row { Procedure1 = 0, Surgeon = 6, OR = 7, Anesthesia = 8, Others = 11, SubTotal = 13, Payment = 14, PastDue = 15, AmountDue = 16 };
 enum Col { Date = 0, Procedure = 1, Provider = 2, Amount = 3 };
+
+// An amount as the data layer stores it.
+QVariant amount(double dollars)
+{
+    return zdb::Currency::fromDouble(dollars)->toVariant();
+}
 
 struct Office
 {
@@ -77,8 +84,8 @@ struct Office
                             "\"Past Due Date\", \"Past Due Amount\", \"Due Date\", \"Due Amount\", Notes, BillTo, "
                             "NotesInvoice) VALUES (?, ?, ?, '2024-05-01', '30400 --  Rhinoplasty', 'House, Greg M', ?, ?, "
                             "?, ?, 0, '2024-06-01', ?, 'internal', NULL, 'Thank you')"),
-             {id, date, number, subTotal, subTotal, payment, pastDueDate.isEmpty() ? QVariant() : QVariant(pastDueDate),
-              due});
+             {id, date, number, amount(subTotal), amount(subTotal), amount(payment),
+              pastDueDate.isEmpty() ? QVariant() : QVariant(pastDueDate), amount(due)});
     }
 
     Form *start(const QString &patientId = QStringLiteral("SM000012"))
@@ -159,8 +166,9 @@ private slots:
         QCOMPARE(office.sql(QStringLiteral("SELECT ID, \"Invoice Number\", \"Service1 Procedure\", \"Service1 Doctor\", "
                                            "\"Surgeon Fee\", SubTotal, \"Payment Amount\", \"Due Amount\", Notes, "
                                            "NotesInvoice, \"Service1 Amount\" IS NULL FROM ChargesHistory")),
-                 QStringLiteral("SM000012|SM000012-INV347|30400 --  Rhinoplasty|House, Greg M|1000|1000|200|800|"
-                                "Paid by check 1042|Thank you|1"));
+                 // Amounts are stored in ten-thousandths of a dollar.
+                 QStringLiteral("SM000012|SM000012-INV347|30400 --  Rhinoplasty|House, Greg M|10000000|10000000|"
+                                "2000000|8000000|Paid by check 1042|Thank you|1"));
         QCOMPARE(office.sql(QStringLiteral("SELECT BillTo FROM ChargesHistory")),
                  QStringLiteral("Smith, Anna A.\r\n12 Elm St\r\nSpringfield, IL, 62704"));
         QCOMPARE(office.driver().text(Form::IDC_RECORD_LABEL), QStringLiteral("  Record # 1  of 1 "));
@@ -173,7 +181,7 @@ private slots:
         office.type(OR, Amount, QStringLiteral("250"));
         office.driver().click(Form::IDC_SAVE);
         QCOMPARE(office.sql(QStringLiteral("SELECT count(*), \"OR Fee\", SubTotal FROM ChargesHistory")),
-                 QStringLiteral("1|250|1250"));
+                 QStringLiteral("1|2500000|12500000"));
         QCOMPARE(office.counter(), QStringLiteral("348"));
     }
 
@@ -399,7 +407,7 @@ private slots:
     {
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("saved anew") << int(zui::IdYes) << QStringLiteral("SM000012-INV347|123");
+        QTest::newRow("saved anew") << int(zui::IdYes) << QStringLiteral("SM000012-INV347|1230000");
         QTest::newRow("kept on show") << int(zui::IdNo) << QString();
     }
     void savingAnInvoiceDeletedElsewhere()
@@ -470,13 +478,11 @@ private slots:
         office.type(Surgeon, Amount, QStringLiteral("1000"));
         office.driver().type(Form::IDC_NOTES, QStringLiteral("Secret internal remark"));
         office.driver().type(Form::IDC_NOTES_INVOICE, QStringLiteral("Payable within 30 days"));
-        ztest::UrlCatcher viewer;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "open");
+        ztest::StandInOpener viewer;
         office.driver().click(Form::IDC_PRINT);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QVERIFY(messages.texts().isEmpty());
         const QString path = office.folder.filePath(QStringLiteral("PDFReport/SM000012_cashInvoice.pdf"));
-        QCOMPARE(viewer.urls, QList<QUrl>{QUrl::fromLocalFile(path)});
+        QCOMPARE(viewer.urls(), QList<QUrl>{QUrl::fromLocalFile(path)});
         ZTEST_VERIFY_PDF(path, 1);
         const QString text = ztest::pdfText(path);
         // The unsaved invoice prints with its provisional number.
@@ -487,6 +493,11 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("$1,000.00")));
         QVERIFY(!text.contains(QStringLiteral("Secret")));
         QVERIFY(form->IsModified());
+
+        // No program for PDF files: the office is told; the file was written.
+        ztest::StandInOpener noViewer(3);
+        office.driver().click(Form::IDC_PRINT);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("PDF Reader was not found to open the report.")});
     }
 
     void creditCardProgram()

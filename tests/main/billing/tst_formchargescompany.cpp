@@ -6,6 +6,7 @@
 
 #include "main/billing/CFormChargesCompany.h"
 
+#include "platform/db/Currency.h"
 #include "platform/db/Database.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/HorizontalUpDown.h"
@@ -16,11 +17,11 @@
 #include "tests/support/OfficeDisplay.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/StandInOpener.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QTest>
 #include <QToolButton>
 
@@ -36,6 +37,12 @@ const QString GrayRefused = QStringLiteral("No editing is allowed in gray cells"
 const QString SelectCompanyFirst =
     QStringLiteral(" Please select a company from the COMPANY SELECTOR prior to editing ");
 const QString OldInvoice = QStringLiteral("No editing is allowed in old invoices. Make a new one and try again");
+
+// An amount as the data layer stores it.
+QVariant amount(double dollars)
+{
+    return zdb::Currency::fromDouble(dollars)->toVariant();
+}
 
 struct Office
 {
@@ -75,7 +82,7 @@ struct Office
                             "\"Bill Submitted Amount\", \"Payment Recieved Amount\", \"Balance Due Amount\", Notes) "
                             "VALUES ('SM000042', '05/01/2024', ?, ?, 'Primary Insurance', '470', 'Deviated septum', "
                             "'2024-04-20', 'Septoplasty', ?, '2024-05-01', ?, ?, ?, 'Claim sent')"),
-             {number, company, billed, billed, paid, balance});
+             {number, company, amount(billed), amount(billed), amount(paid), amount(balance)});
     }
 
     Form *start(const QString &patientId = QStringLiteral("SM000042"))
@@ -179,7 +186,7 @@ private slots:
                                            "\"Verified By\", \"Service# 1 Procedure\", \"Service# 1 Provider\", "
                                            "\"Bill Submitted Amount\", \"Balance Due Amount\", Notes FROM PatientFinancial")),
                  QStringLiteral("SM000042-INV000042|Blue Shield|Primary Insurance|470|Deviated septum|30520|"
-                                "Septoplasty|Kim at Blue Shield|Septoplasty|Quinn, Michaela|175|175|Claim sent by mail"));
+                                "Septoplasty|Kim at Blue Shield|Septoplasty|Quinn, Michaela|1750000|1750000|Claim sent by mail"));
         QCOMPARE(office.sql(QStringLiteral("SELECT * FROM PastDue")), QStringLiteral("SM000042|0||$175.00|"));
         QCOMPARE(office.driver().text(Form::IDC_RECORD_LABEL), QStringLiteral("  Record # 1  of 1 "));
         QVERIFY(!form->IsNewInvoice());
@@ -190,7 +197,7 @@ private slots:
         office.type(Form::RowBalanceDue, 0, QStringLiteral("06/30/2024"));
         office.driver().click(Form::IDC_SAVE);
         QCOMPARE(office.sql(QStringLiteral("SELECT count(*), \"Payment Recieved Amount\" FROM PatientFinancial")),
-                 QStringLiteral("1|175"));
+                 QStringLiteral("1|1750000"));
         QCOMPARE(office.sql(QStringLiteral("SELECT * FROM PastDue")), QStringLiteral("SM000042|0||$0.00|"));
         QCOMPARE(office.counter(), QStringLiteral("42"));
     }
@@ -323,13 +330,11 @@ private slots:
         office.start();
         office.fillInvoice();
         office.driver().type(Form::IDC_NOTES, QStringLiteral("Claim sent by mail"));
-        ztest::UrlCatcher viewer;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "open");
+        ztest::StandInOpener viewer;
         office.driver().click(Form::IDC_PRINT);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QVERIFY(messages.texts().isEmpty());
         const QString path = office.folder.filePath(QStringLiteral("PDFReport/SM000042_InsuranceInvoice.pdf"));
-        QCOMPARE(viewer.urls, QList<QUrl>{QUrl::fromLocalFile(path)});
+        QCOMPARE(viewer.urls(), QList<QUrl>{QUrl::fromLocalFile(path)});
         ZTEST_VERIFY_PDF(path, 1);
         const QString text = ztest::pdfText(path);
         for (const char *expected : {"Insurance Billing Statement", "Smith,Ann", "ID: SM000042", "Blue Shield",

@@ -6,6 +6,7 @@
 
 #include "main/billing/CFormQuotes.h"
 
+#include "platform/db/Currency.h"
 #include "platform/db/Database.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/HorizontalUpDown.h"
@@ -15,10 +16,10 @@
 #include "tests/support/OfficeDisplay.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/StandInOpener.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 
-#include <QDesktopServices>
 #include <QTest>
 #include <QToolButton>
 
@@ -35,6 +36,12 @@ const QString PageQuestion = QStringLiteral("Would like to save the current invo
 
 enum Row { Procedure1 = 0, Surgeon = 6, OR = 7, Laboratory = 10, SubTotal = 13, Payment = 14, AmountDue = 16 };
 enum Col { Date = 0, Procedure = 1, Provider = 2, Amount = 3 };
+
+// An amount as the data layer stores it.
+QVariant amount(double dollars)
+{
+    return zdb::Currency::fromDouble(dollars)->toVariant();
+}
 
 struct Office
 {
@@ -63,7 +70,7 @@ struct Office
                             "\"Service1 Procedure\", \"Service1 Doctor\", \"Surgeon Fee\", SubTotal, \"Due Amount\", "
                             "Notes) VALUES ('SM000012', ?, ?, '2024-05-01', '30400 --  Rhinoplasty', 'House, Greg M', "
                             "?, ?, ?, 'Valid for 90 days')"),
-             {date, number, fee, fee, fee});
+             {date, number, amount(fee), amount(fee), amount(fee)});
     }
 
     Form *start(const QString &patientId = QStringLiteral("SM000012"))
@@ -137,7 +144,9 @@ private slots:
         QCOMPARE(office.counter(), QStringLiteral("58"));
         QCOMPARE(office.sql(QStringLiteral("SELECT ID, \"Invoice Number\", \"Service1 Procedure\", \"Surgeon Fee\", "
                                            "\"OR Fee\", SubTotal, \"Due Amount\", Notes FROM PriceQuotes")),
-                 QStringLiteral("SM000012|SM000012-QOT-57|30400 --  Rhinoplasty|4500|1200.5|5800|5800|Valid for 90 days"));
+                 // Amounts are stored in ten-thousandths of a dollar.
+                 QStringLiteral("SM000012|SM000012-QOT-57|30400 --  Rhinoplasty|45000000|12005000|58000000|58000000|"
+                                "Valid for 90 days"));
         QCOMPARE(office.driver().text(Form::IDC_RECORD_LABEL), QStringLiteral("  Record # 1  of 1 "));
         QVERIFY(office.grid()->columnGroupHeading(0).endsWith(QStringLiteral("Quote Number: SM000012-QOT-57")));
         QVERIFY(!form->IsNewQuote());
@@ -148,7 +157,7 @@ private slots:
         office.type(OR, Amount, QStringLiteral("1000"));
         office.driver().click(Form::IDC_SAVE);
         QCOMPARE(office.sql(QStringLiteral("SELECT count(*), \"OR Fee\", SubTotal FROM PriceQuotes")),
-                 QStringLiteral("1|1000|5599.5"));
+                 QStringLiteral("1|10000000|55995000"));
         QCOMPARE(office.counter(), QStringLiteral("58"));
     }
 
@@ -217,7 +226,7 @@ private slots:
         form->SetupID(QStringLiteral("DJ000013"));
         QCOMPARE(messages.texts(), QStringList{SaveQuestion});
         QCOMPARE(office.sql(QStringLiteral("SELECT ID, \"Invoice Number\", SubTotal FROM PriceQuotes")),
-                 QStringLiteral("SM000012|SM000012-QOT-57|5800"));
+                 QStringLiteral("SM000012|SM000012-QOT-57|58000000"));
         QCOMPARE(form->patientId(), QStringLiteral("DJ000013"));
         QCOMPARE(form->quoteNumber(), QStringLiteral("DJ000013-QOT-58"));
     }
@@ -292,13 +301,11 @@ private slots:
         office.start();
         office.fillQuote();
         office.driver().type(Form::IDC_NOTES, QStringLiteral("Valid for 90 days"));
-        ztest::UrlCatcher viewer;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "open");
+        ztest::StandInOpener viewer;
         office.driver().click(Form::IDC_PRINT);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QVERIFY(messages.texts().isEmpty());
         const QString path = office.folder.filePath(QStringLiteral("PDFReport/SM000012_PriceGuote.pdf"));
-        QCOMPARE(viewer.urls, QList<QUrl>{QUrl::fromLocalFile(path)});
+        QCOMPARE(viewer.urls(), QList<QUrl>{QUrl::fromLocalFile(path)});
         ZTEST_VERIFY_PDF(path, 1);
         const QString text = ztest::pdfText(path);
         for (const char *expected : {"Professional Fee Proposal", "SM000012-QOT-57", "Smith, Anna A", "Rhinoplasty",
