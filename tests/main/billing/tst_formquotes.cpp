@@ -247,6 +247,24 @@ private slots:
         QCOMPARE(form->quoteNumber(), QStringLiteral("SM000012-QOT-57"));
     }
 
+    void savingAQuoteDeletedElsewhere()
+    {
+        // Said so, and stored anew when the user wants it.
+        Office office;
+        office.storeQuote(QStringLiteral("SM000012-QOT-9"), QStringLiteral("01/05/2025"), 300);
+        ztest::ScriptedMessages messages;
+        Form *form = office.start();
+        office.exec(QStringLiteral("DELETE FROM PriceQuotes"));
+        office.type(OR, Amount, QStringLiteral("50"));
+        messages.answer(zui::IdYes);
+        office.driver().click(Form::IDC_SAVE);
+        QCOMPARE(messages.count(), 1);
+        QVERIFY(messages.lastText().startsWith(QStringLiteral("This quote is no longer in the database")));
+        QCOMPARE(office.sql(QStringLiteral("SELECT \"Invoice Number\" FROM PriceQuotes")), QStringLiteral("SM000012-QOT-57"));
+        QCOMPARE(form->quoteNumber(), QStringLiteral("SM000012-QOT-57"));
+        QVERIFY(!form->IsModified());
+    }
+
     void pagingAndDelete()
     {
         Office office;
