@@ -1,32 +1,47 @@
 #include "main/billing/BillingPdfValues.h"
 
+#include "shared/pdf/BillingValues.h"
+
 namespace zbilling {
 
 namespace {
 
 constexpr int ValueCount = 200;
 
-QStringList feeDocumentValues(const FeeDocumentTexts &doc, const QString &name, const QString &billFrom)
+// Grid rows of the charges grid that reach the page.
+constexpr int FirstFeeRow = 6;
+constexpr int SubTotalRow = 13;
+constexpr int PaymentRow = 14;
+constexpr int PastDueRow = 15;
+constexpr int AmountDueRow = 16;
+constexpr int DateColumn = 0;
+constexpr int AmountColumn = 3;
+
+// The cash invoice and the fee proposal share their places up to the notes
+// (the writers' lists say so); the last one or two differ.
+QStringList feeDocumentValues(const FeeDocumentTexts &doc)
 {
+    namespace V = zpdf::CashInvoiceValues;
     QStringList v(ValueCount);
-    v[0] = doc.patientId;
-    v[1] = doc.date;
-    v[2] = doc.number;
-    for (int r = 0; r < 5; ++r)
-        for (int c = 0; c < 4; ++c)
-            v[3 + 4 * r + c] = doc.cells[r][c];
-    for (int r = 6; r <= 11; ++r)
-        v[23 + r - 6] = doc.cells[r][3];
-    v[29] = doc.cells[13][3];
-    v[30] = doc.cells[14][0];
-    v[31] = doc.cells[14][3];
-    v[32] = doc.cells[15][0];
-    v[33] = doc.cells[15][3];
-    v[34] = doc.cells[16][0];
-    v[35] = doc.cells[16][3];
-    v[36] = doc.notes;
-    v[37] = name;
-    v[38] = billFrom;
+    v[V::PatientId] = doc.patientId;
+    v[V::InvoiceDate] = doc.date;
+    v[V::InvoiceNumber] = doc.number;
+    for (int r = 0; r < 5; ++r) {
+        v[V::serviceDate(r)] = doc.cells[r][0];
+        v[V::serviceProcedure(r)] = doc.cells[r][1];
+        v[V::serviceDoctor(r)] = doc.cells[r][2];
+        v[V::serviceAmount(r)] = doc.cells[r][3];
+    }
+    for (int r = 0; r < 6; ++r)
+        v[V::fee(r)] = doc.cells[FirstFeeRow + r][AmountColumn];
+    v[V::SubTotal] = doc.cells[SubTotalRow][AmountColumn];
+    v[V::PaymentDate] = doc.cells[PaymentRow][DateColumn];
+    v[V::PaymentAmount] = doc.cells[PaymentRow][AmountColumn];
+    v[V::PastDueDate] = doc.cells[PastDueRow][DateColumn];
+    v[V::PastDueAmount] = doc.cells[PastDueRow][AmountColumn];
+    v[V::DueDate] = doc.cells[AmountDueRow][DateColumn];
+    v[V::DueAmount] = doc.cells[AmountDueRow][AmountColumn];
+    v[V::Notes] = doc.notes;
     return v;
 }
 
@@ -34,41 +49,51 @@ QStringList feeDocumentValues(const FeeDocumentTexts &doc, const QString &name, 
 
 QStringList cashInvoiceValues(const FeeDocumentTexts &invoice)
 {
-    return feeDocumentValues(invoice, invoice.billTo, invoice.billFrom);
+    namespace V = zpdf::CashInvoiceValues;
+    QStringList v = feeDocumentValues(invoice);
+    v[V::BillTo] = invoice.billTo;
+    v[V::BillFrom] = invoice.billFrom;
+    return v;
 }
 
 QStringList feeProposalValues(const FeeDocumentTexts &quote)
 {
-    return feeDocumentValues(quote, quote.patientName, QString());
+    QStringList v = feeDocumentValues(quote);
+    v[zpdf::FeeProposalValues::PatientName] = quote.patientName;
+    return v;
 }
 
 QStringList insuranceBillValues(const InsuranceBillTexts &bill)
 {
+    namespace V = zpdf::InsuranceBillValues;
     QStringList v(ValueCount);
-    v[0] = bill.patientId;
-    v[1] = bill.date;
-    v[2] = bill.number;
-    v[3] = bill.companyName;
-    v[4] = bill.companyType;
+    v[V::PatientId] = bill.patientId;
+    v[V::InvoiceDate] = bill.date;
+    v[V::InvoiceNumber] = bill.number;
+    v[V::CompanyName] = bill.companyName;
+    v[V::CompanyType] = bill.companyType;
     for (int i = 0; i < 7; ++i)
-        v[5 + i] = bill.verification[i];
+        v[V::DateOfVerification + i] = bill.verification[i];
     for (int k = 0; k < 5; ++k) {
-        v[12 + 2 * k] = bill.diagnosisDescriptions[k];
-        v[13 + 2 * k] = bill.diagnosisCodes[k];
-        v[22 + 2 * k] = bill.procedureDescriptions[k];
-        v[23 + 2 * k] = bill.procedureCodes[k];
+        v[V::codeDescription(k)] = bill.diagnosisDescriptions[k];
+        v[V::code(k)] = bill.diagnosisCodes[k];
+        v[V::codeDescription(5 + k)] = bill.procedureDescriptions[k];
+        v[V::code(5 + k)] = bill.procedureCodes[k];
     }
-    for (int k = 0; k < 5; ++k)
-        for (int c = 0; c < 4; ++c)
-            v[32 + 4 * k + c] = bill.tracking[k][c];
+    for (int r = 0; r < 5; ++r) {
+        v[V::serviceDate(r)] = bill.tracking[r][0];
+        v[V::serviceProcedure(r)] = bill.tracking[r][1];
+        v[V::serviceProvider(r)] = bill.tracking[r][2];
+        v[V::serviceAmount(r)] = bill.tracking[r][3];
+    }
     for (int j = 0; j < 7; ++j) {
-        v[52 + 2 * j] = bill.tracking[5 + j][0];
-        v[53 + 2 * j] = bill.tracking[5 + j][3];
+        v[V::trackingDate(j)] = bill.tracking[5 + j][0];
+        v[V::trackingAmount(j)] = bill.tracking[5 + j][3];
     }
-    v[66] = bill.notes;
-    v[67] = bill.lastName;
-    v[68] = bill.middleInitial;
-    v[69] = bill.firstName;
+    v[V::Notes] = bill.notes;
+    v[V::LastName] = bill.lastName;
+    v[V::MiddleInitial] = bill.middleInitial;
+    v[V::FirstName] = bill.firstName;
     return v;
 }
 
