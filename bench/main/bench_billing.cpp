@@ -149,8 +149,9 @@ private slots:
             for (int i = 0; i < Saves; ++i) {
                 sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
                 sqlite3_step(raise);
-                const QByteArray number =
-                    (m_ids.at(i) + QStringLiteral("-INV") + QString::number(sqlite3_column_int64(raise, 0) - 1)).toUtf8();
+                const QByteArray number = (m_ids.at(i) + QStringLiteral("-INV")
+                                           + QString::number(sqlite3_column_int64(raise, 0) - 1))
+                                              .toUtf8();
                 sqlite3_reset(raise);
                 const QByteArray id = m_ids.at(i).toUtf8();
                 sqlite3_bind_text(insert, 1, id.constData(), int(id.size()), SQLITE_TRANSIENT);

@@ -27,7 +27,7 @@ QString defaultBillTo(zdb::Database &db, const QString &patientId)
     if (!text("MI").isEmpty())
         billTo += QLatin1Char(' ') + text("MI") + QLatin1Char('.');
     billTo += CrLf + text("HomeAddress") + CrLf + text("HomeAddressCity") + QStringLiteral(", ")
-        + text("HomeAddressState") + QStringLiteral(", ") + text("HomeAddressZipCode");
+              + text("HomeAddressState") + QStringLiteral(", ") + text("HomeAddressZipCode");
     return billTo;
 }
 
@@ -83,7 +83,8 @@ QStringList procedureEntries(zdb::Database &db)
 
 QStringList chargeProviders(const CEmployeeList &staff)
 {
-    return staff.NamesWithTitle({QStringLiteral("doctor"), QStringLiteral("surgeon"), QStringLiteral("anesthesiologist")});
+    return staff.NamesWithTitle(
+        {QStringLiteral("doctor"), QStringLiteral("surgeon"), QStringLiteral("anesthesiologist")});
 }
 
 } // namespace zbilling

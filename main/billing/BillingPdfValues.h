@@ -37,7 +37,7 @@ struct InsuranceBillTexts
     QString number;
     QString companyName;
     QString companyType;
-    std::array<QString, 7> verification;       // verification grid rows 0-6
+    std::array<QString, 7> verification; // verification grid rows 0-6
     std::array<QString, 5> diagnosisCodes;
     std::array<QString, 5> diagnosisDescriptions;
     std::array<QString, 5> procedureCodes;

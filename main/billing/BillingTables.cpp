@@ -68,9 +68,9 @@ const QStringList &patientFinancialColumns()
         for (int k = 1; k <= 5; ++k)
             for (const char *part : {"Date", "Procedure", "Provider", "Amount"})
                 n << QStringLiteral("Service# %1 %2").arg(k).arg(QLatin1String(part));
-        for (const char *row : {"Bill Submitted", "Payment Recieved", "Applied Discount",
-                                "Patient Responsibility(deductible)", "Previous Balance", "Patient Payment",
-                                "Balance Due"})
+        for (const char *row :
+             {"Bill Submitted", "Payment Recieved", "Applied Discount", "Patient Responsibility(deductible)",
+              "Previous Balance", "Patient Payment", "Balance Due"})
             n << QLatin1String(row) + QStringLiteral(" Date") << QLatin1String(row) + QStringLiteral(" Amount");
         n << QStringLiteral("Notes");
         return n;

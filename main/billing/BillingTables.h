@@ -30,14 +30,17 @@ enum FeeColumn {
     FeeDueDate,
     FeeDueAmount,
     FeeNotes,
-    FeeBillTo,          // cash invoices only
-    FeeNotesInvoice,    // cash invoices only
-    ChargesColumnCount, // 39
+    FeeBillTo,                   // cash invoices only
+    FeeNotesInvoice,             // cash invoices only
+    ChargesColumnCount,          // 39
     QuoteColumnCount = FeeBillTo // 37
 };
 // The four cells of a service line, as offsets from its first column.
 enum FeeLinePart { FeeLineDate, FeeLineProcedure, FeeLineDoctor, FeeLineAmount };
-constexpr int feeServiceColumn(int line, int part) { return FeeService1Date + 4 * line + part; }
+constexpr int feeServiceColumn(int line, int part)
+{
+    return FeeService1Date + 4 * line + part;
+}
 
 // PatientFinancial (insurance invoices, 67 columns).
 enum InsuranceColumn {
@@ -53,7 +56,7 @@ enum InsuranceColumn {
     InsPreExistingClause,
     InsSecondOpinion,
     InsVerifiedBy,
-    InsDiagnosisType1, // diagnosis k (0-4): type (description) 12 + 2k, code 13 + 2k
+    InsDiagnosisType1,                          // diagnosis k (0-4): type (description) 12 + 2k, code 13 + 2k
     InsProcedureType1 = InsDiagnosisType1 + 10, // procedure k: 22 + 2k, 23 + 2k
     InsService1Date = InsProcedureType1 + 10,   // service k: 32 + 4k .. 35 + 4k
     InsBillSubmittedDate = InsService1Date + 20,
@@ -73,14 +76,35 @@ enum InsuranceColumn {
     InsNotes,
     InsuranceColumnCount // 67
 };
-constexpr int insDiagnosisTypeColumn(int k) { return InsDiagnosisType1 + 2 * k; }
-constexpr int insDiagnosisCodeColumn(int k) { return InsDiagnosisType1 + 2 * k + 1; }
-constexpr int insProcedureTypeColumn(int k) { return InsProcedureType1 + 2 * k; }
-constexpr int insProcedureCodeColumn(int k) { return InsProcedureType1 + 2 * k + 1; }
-constexpr int insServiceColumn(int line, int part) { return InsService1Date + 4 * line + part; }
+constexpr int insDiagnosisTypeColumn(int k)
+{
+    return InsDiagnosisType1 + 2 * k;
+}
+constexpr int insDiagnosisCodeColumn(int k)
+{
+    return InsDiagnosisType1 + 2 * k + 1;
+}
+constexpr int insProcedureTypeColumn(int k)
+{
+    return InsProcedureType1 + 2 * k;
+}
+constexpr int insProcedureCodeColumn(int k)
+{
+    return InsProcedureType1 + 2 * k + 1;
+}
+constexpr int insServiceColumn(int line, int part)
+{
+    return InsService1Date + 4 * line + part;
+}
 // Tracking rows 5-11 (Bill Submitted .. Balance Due): date and amount.
-constexpr int insTrackingDateColumn(int row) { return InsBillSubmittedDate + 2 * (row - 5); }
-constexpr int insTrackingAmountColumn(int row) { return InsBillSubmittedDate + 2 * (row - 5) + 1; }
+constexpr int insTrackingDateColumn(int row)
+{
+    return InsBillSubmittedDate + 2 * (row - 5);
+}
+constexpr int insTrackingAmountColumn(int row)
+{
+    return InsBillSubmittedDate + 2 * (row - 5) + 1;
+}
 
 // FinancialCompanies (43 columns): the patient, the company type, then the
 // 41 attributes that are the rows of the companies grid.
@@ -94,10 +118,10 @@ extern const QString PastDueTable;
 extern const QString FinancialCompaniesTable;
 
 // Column names in table order.
-const QStringList &chargesHistoryColumns(); // 39
-const QStringList &priceQuoteColumns();     // 37
-const QStringList &patientFinancialColumns(); // 67
+const QStringList &chargesHistoryColumns();     // 39
+const QStringList &priceQuoteColumns();         // 37
+const QStringList &patientFinancialColumns();   // 67
 const QStringList &financialCompaniesColumns(); // 43
-const QStringList &pastDueColumns();        // 5
+const QStringList &pastDueColumns();            // 5
 
 } // namespace zbilling

@@ -35,7 +35,10 @@ using zui::ControlKind;
 
 // Template 132. The picture buttons carry pictures only.
 static const zui::DialogResource Charges132{
-    132, QString(), 429, 267,
+    132,
+    QString(),
+    429,
+    267,
     {
         {1309, ControlKind::Static, QStringLiteral("Invoice Number : "), 4, 1, 53, 8},
         {1298, ControlKind::Text3D, QString(), 1, 9, 79, 9},
@@ -69,12 +72,12 @@ static const zui::DialogResource Charges132{
 // What the form listens to: control, event, handler.
 using F = CFormCharges;
 const zui::EventTable<F> F::Events{
-    {F::IDC_GRID, &zui::DataTable::cellChanged, &F::OnGridChange},        // 6
-    {F::IDC_GRID, &zui::DataTable::cellChanged, &F::OnGridCellChanged},   // 9
-    {F::IDC_GRID, &zui::DataTable::beforeEdit, &F::OnGridEditStart},      // 38
-    {F::IDC_GRID, &zui::DataTable::editorKey, &F::OnGridKeyPress},        // 47
-    {F::IDC_GRID, &zui::DataTable::keyDown, &F::OnGridKeyDown},           // -602
-    {F::IDC_GRID, &zui::DataTable::mouseDown, &F::OnGridMouseDown},       // -605
+    {F::IDC_GRID, &zui::DataTable::cellChanged, &F::OnGridChange},      // 6
+    {F::IDC_GRID, &zui::DataTable::cellChanged, &F::OnGridCellChanged}, // 9
+    {F::IDC_GRID, &zui::DataTable::beforeEdit, &F::OnGridEditStart},    // 38
+    {F::IDC_GRID, &zui::DataTable::editorKey, &F::OnGridKeyPress},      // 47
+    {F::IDC_GRID, &zui::DataTable::keyDown, &F::OnGridKeyDown},         // -602
+    {F::IDC_GRID, &zui::DataTable::mouseDown, &F::OnGridMouseDown},     // -605
     {F::IDC_RECORD_SPIN, &zui::HorizontalUpDown::deltaPos, &F::OnRecordSpin},
     {F::IDC_NOTES, &QPlainTextEdit::textChanged, &F::OnTextChange},
     {F::IDC_NOTES_INVOICE, &QPlainTextEdit::textChanged, &F::OnTextChange},
@@ -93,7 +96,11 @@ const zui::EventTable<F> F::Events{
 class CFormCharges::ProgramChange
 {
 public:
-    explicit ProgramChange(CFormCharges *form) : m_form(form) { ++m_form->m_nProgramChange; }
+    explicit ProgramChange(CFormCharges *form)
+        : m_form(form)
+    {
+        ++m_form->m_nProgramChange;
+    }
     ~ProgramChange() { --m_form->m_nProgramChange; }
     ProgramChange(const ProgramChange &) = delete;
     ProgramChange &operator=(const ProgramChange &) = delete;
@@ -114,9 +121,9 @@ const QString CounterUnreadable = QStringLiteral(
 const QString InvoiceGone = QStringLiteral(
     "This invoice is no longer in the database: it was deleted on another workstation.\n"
     "Do you want to save it as a new invoice ?");
-const QString NothingDeleted =
-    QStringLiteral("This invoice is no longer in the database: it was deleted on another workstation.\n"
-                   "Nothing was deleted.");
+const QString NothingDeleted = QStringLiteral(
+    "This invoice is no longer in the database: it was deleted on another workstation.\n"
+    "Nothing was deleted.");
 
 // The tables keep a text's lines separated by CR LF, the edit fields by LF.
 QString storedLines(const QString &shown)
@@ -321,8 +328,7 @@ void CFormCharges::TakeTexts()
 
 void CFormCharges::ShowRecordLabel()
 {
-    m_pRecordLabel->setCaption(
-        QString::asprintf("  Record # %d  of %d ", m_nRecordNumber, m_nInvoiceCount));
+    m_pRecordLabel->setCaption(QString::asprintf("  Record # %d  of %d ", m_nRecordNumber, m_nInvoiceCount));
 }
 
 void CFormCharges::ShowNewInvoiceCaptions()
@@ -640,8 +646,7 @@ QString CFormCharges::WriteInvoicePdf()
     texts.notes = m_strNotesInvoice;
     texts.billTo = m_strBillTo;
     texts.billFrom = m_strOfficeHeader;
-    const QString path =
-        zpdf::reportFilePath(Host()->DataFolder(), m_strPatientId, QStringLiteral("_cashInvoice.pdf"));
+    const QString path = zpdf::reportFilePath(Host()->DataFolder(), m_strPatientId, QStringLiteral("_cashInvoice.pdf"));
     CPdfReport report(Host()->DataFolder());
     report.WriteInvoice(path, zbilling::cashInvoiceValues(texts), m_pLineBreaker->font());
     return path;
@@ -710,9 +715,8 @@ void CFormCharges::OnGridCellChanged(int row, int column)
         return;
     const Currency subTotal = m_pFees->feeTotal();
     m_pFees->setAmount(FeeGrid::RowSubTotal, subTotal);
-    m_pFees->setAmount(FeeGrid::RowAmountDue,
-                       zbilling::amountDue(subTotal, m_pFees->amount(FeeGrid::RowPastDue),
-                                           m_pFees->amount(FeeGrid::RowPayment)));
+    m_pFees->setAmount(FeeGrid::RowAmountDue, zbilling::amountDue(subTotal, m_pFees->amount(FeeGrid::RowPastDue),
+                                                                  m_pFees->amount(FeeGrid::RowPayment)));
     MarkModified();
 }
 

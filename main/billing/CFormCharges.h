@@ -22,7 +22,7 @@ class DateEdit;
 class HorizontalUpDown;
 class PictureButton;
 class Text3DLabel;
-}
+} // namespace zui
 
 // The cash invoice screen: the invoices a patient pays directly, one at a
 // time in the charges grid (five procedure lines, six fees, sub total,
@@ -155,10 +155,10 @@ private:
     std::unique_ptr<zbilling::FeeGrid> m_pFees;
 
     // ---- form state
-    QString m_strNotes;         // internal note: stored, never printed
-    QString m_strInvoiceDate;   // the date as stored (or as shown, for a new invoice)
+    QString m_strNotes;       // internal note: stored, never printed
+    QString m_strInvoiceDate; // the date as stored (or as shown, for a new invoice)
     QString m_strBillTo;
-    QString m_strNotesInvoice;  // printed note
+    QString m_strNotesInvoice; // printed note
     QString m_strPatientId;
     QString m_strProcedureList; // entries, each followed by a TAB
     QStringList m_procedureItems;
@@ -166,7 +166,7 @@ private:
     QString m_strDefaultBillTo;
     QList<QVariantList> m_history; // the patient's invoices, oldest first
     int m_nInvoiceCount = 0;
-    int m_nRecordNumber = 0;  // 1-based; -1 when none
+    int m_nRecordNumber = 0; // 1-based; -1 when none
     bool m_bModified = false;
     bool m_bNewInvoice = false;
     int m_nProgramChange = 0;

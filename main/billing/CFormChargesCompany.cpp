@@ -37,7 +37,10 @@ using zui::ControlKind;
 
 // Template 146. The picture buttons carry pictures only.
 static const zui::DialogResource ChargesCompany146{
-    146, QString(), 411, 271,
+    146,
+    QString(),
+    411,
+    271,
     {
         {1029, ControlKind::Text3D, QStringLiteral("Invoice (Insurance)"), 0, 0, 276, 10},
         {-1, ControlKind::Static, QStringLiteral("Select Company"), 0, 12, 56, 8},
@@ -85,11 +88,11 @@ const zui::EventTable<F> F::Events{
     {F::IDC_PRINT, &zui::PictureButton::mouseUp, &F::OnClickPrint},
     {F::IDC_DELETE, &zui::PictureButton::mouseUp, &F::OnClickDelete},
     {F::IDC_CODES, &zui::PictureButton::mouseUp, &F::OnClickAddModifyCodes},
-    {F::IDC_COMPANY, &zui::PvComboBox::selectionChanged, &F::OnSelectCompany},         // 19
-    {F::IDC_TRACKING, &zui::DataTable::beforeEdit, &F::OnTrackingEditStart},           // 38
-    {F::IDC_TRACKING, &zui::DataTable::cellChanged, &F::OnTrackingCellChanged},        // 9
-    {F::IDC_TRACKING, &zui::DataTable::editorKey, &F::OnTrackingKeyPress},             // 47
-    {F::IDC_VERIFICATION, &zui::DataTable::beforeEdit, &F::OnGridEditStart},           // 38
+    {F::IDC_COMPANY, &zui::PvComboBox::selectionChanged, &F::OnSelectCompany},  // 19
+    {F::IDC_TRACKING, &zui::DataTable::beforeEdit, &F::OnTrackingEditStart},    // 38
+    {F::IDC_TRACKING, &zui::DataTable::cellChanged, &F::OnTrackingCellChanged}, // 9
+    {F::IDC_TRACKING, &zui::DataTable::editorKey, &F::OnTrackingKeyPress},      // 47
+    {F::IDC_VERIFICATION, &zui::DataTable::beforeEdit, &F::OnGridEditStart},    // 38
     {F::IDC_VERIFICATION, &zui::DataTable::cellChanged, &F::OnVerificationChanged},
     {F::IDC_NOTES, &QPlainTextEdit::textChanged, &F::OnNotesChange},
     {F::IDC_RECORD_SPIN, &zui::HorizontalUpDown::deltaPos, &F::OnRecordSpin},
@@ -109,7 +112,11 @@ const zui::EventTable<F> F::Events{
 class CFormChargesCompany::ProgramChange
 {
 public:
-    explicit ProgramChange(CFormChargesCompany *form) : m_form(form) { ++m_form->m_nProgramChange; }
+    explicit ProgramChange(CFormChargesCompany *form)
+        : m_form(form)
+    {
+        ++m_form->m_nProgramChange;
+    }
     ~ProgramChange() { --m_form->m_nProgramChange; }
     ProgramChange(const ProgramChange &) = delete;
     ProgramChange &operator=(const ProgramChange &) = delete;
@@ -125,8 +132,8 @@ const QColor Yellow(255, 255, 0);
 const QString DateFormat = QStringLiteral("MM/DD/YYYY");
 const QString MoneyFormat = QStringLiteral("$#,##0.00");
 const QString NewInvoiceCaption = QStringLiteral(" New Invoice");
-const QString SelectCompanyFirst =
-    QStringLiteral(" Please select a company from the COMPANY SELECTOR prior to editing ");
+const QString SelectCompanyFirst = QStringLiteral(
+    " Please select a company from the COMPANY SELECTOR prior to editing ");
 const QString EraseWarning = QStringLiteral("This command will permanently remove this record from the database.\n\n"
                                             " Need to have Administrative access level to proceed.");
 const QString CounterUnreadable = QStringLiteral(
@@ -135,20 +142,23 @@ const QString CounterUnreadable = QStringLiteral(
 const QString InvoiceGone = QStringLiteral(
     "This invoice is no longer in the database: it was deleted on another workstation.\n"
     "Do you want to save it as a new invoice ?");
-const QString NothingDeleted =
-    QStringLiteral("This invoice is no longer in the database: it was deleted on another workstation.\n"
-                   "Nothing was deleted.");
+const QString NothingDeleted = QStringLiteral(
+    "This invoice is no longer in the database: it was deleted on another workstation.\n"
+    "Nothing was deleted.");
 const QString InvalidDate = QStringLiteral(" Invalid date entered. Please reenter a proper date ");
 const QString InvalidAmount = QStringLiteral(" Invalid amount entered. Please reenter a proper amount ");
 
-const char *const VerificationCaptions[] = {"Date of Verification",         "Proposed Date of Service",
-                                            "Pre-Authorization Required ?", "Pre-Authorization    # ",
-                                            "Pre-Existing Clause",          "Second Opinion",
+const char *const VerificationCaptions[] = {"Date of Verification",
+                                            "Proposed Date of Service",
+                                            "Pre-Authorization Required ?",
+                                            "Pre-Authorization    # ",
+                                            "Pre-Existing Clause",
+                                            "Second Opinion",
                                             "Verified By"};
-const char *const TrackingCaptions[] = {"Service# 1",       "Service# 2",        "Service# 3",
-                                        "Service# 4",       "Service# 5",        "Bill Submitted",
-                                        "Payment Received", "Applied Discount",  "Patient Responsibility\n(Deductible)",
-                                        "Previous Balance", "Patient Payment",   "Balance Due"};
+const char *const TrackingCaptions[] = {"Service# 1",       "Service# 2",       "Service# 3",
+                                        "Service# 4",       "Service# 5",       "Bill Submitted",
+                                        "Payment Received", "Applied Discount", "Patient Responsibility\n(Deductible)",
+                                        "Previous Balance", "Patient Payment",  "Balance Due"};
 
 bool isEmpty(const QVariant &v)
 {
@@ -496,7 +506,8 @@ void CFormChargesCompany::ReadChargeHistory()
         if (m_nRecordCount > 0)
             progress.DrawProgress(m_nRecordCount, m_nRecordCount);
     } catch (const zdb::DbError &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error in Getting data Base Info. ***Company Charges History*** routine"));
+        zshared::ReportFailure(
+            e, QStringLiteral("Error in Getting data Base Info. ***Company Charges History*** routine"));
         throw;
     }
 }
@@ -815,8 +826,8 @@ QString CFormChargesCompany::WriteInsuranceInvoicePdf()
         bill.middleInitial = name.middle;
         bill.firstName = name.first;
     }
-    const QString path =
-        zpdf::reportFilePath(Host()->DataFolder(), m_strPatientId, QStringLiteral("_InsuranceInvoice.pdf"));
+    const QString path = zpdf::reportFilePath(Host()->DataFolder(), m_strPatientId,
+                                              QStringLiteral("_InsuranceInvoice.pdf"));
     CPdfReport report(Host()->DataFolder());
     report.WriteInsuranceBill(path, zbilling::insuranceBillValues(bill), m_pLineBreaker->font());
     return path;

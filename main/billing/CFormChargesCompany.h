@@ -17,7 +17,7 @@ class HorizontalUpDown;
 class PictureButton;
 class PvComboBox;
 class Text3DLabel;
-}
+} // namespace zui
 
 // The insurance invoice screen: the current patient's services billed to
 // one of the patient's companies (FinancialCompanies): the verification of

@@ -18,7 +18,10 @@ using zui::ControlKind;
 
 // Template 133.
 static const zui::DialogResource Finance133{
-    133, QString(), 349, 260,
+    133,
+    QString(),
+    349,
+    260,
     {
         {1089, ControlKind::DataTable, QString(), 0, 10, 347, 226},
         {1029, ControlKind::Text3D, QStringLiteral("Insurance / Finance Information"), 0, 0, 338, 9},
@@ -31,9 +34,9 @@ using F = CFormFinance;
 const zui::EventTable<F> F::Events{
     {F::IDC_SAVE, &zui::PictureButton::mouseUp, &F::SaveCompanies},
     {F::IDC_CANCEL, &zui::PictureButton::mouseUp, &F::OnClickCancel},
-    {F::IDC_GRID, &zui::DataTable::cellChanged, &F::OnGridCellChanged},  // 6
-    {F::IDC_GRID, &zui::DataTable::editStarted, &F::OnGridEditStart},    // 10
-    {F::IDC_GRID, &zui::DataTable::editorKey, &F::OnGridKeyDown},        // 47
+    {F::IDC_GRID, &zui::DataTable::cellChanged, &F::OnGridCellChanged}, // 6
+    {F::IDC_GRID, &zui::DataTable::editStarted, &F::OnGridEditStart},   // 10
+    {F::IDC_GRID, &zui::DataTable::editorKey, &F::OnGridKeyDown},       // 47
 };
 
 namespace {
@@ -44,8 +47,8 @@ const QColor CompanyColor(255, 255, 0);
 const QColor InsuredColor(255, 255, 125);
 const QColor TermsColor(255, 255, 200);
 
-const QString NameTooLong =
-    QStringLiteral("The company name cannot exceed 25 characters.\nCorrect the name and resave.");
+const QString NameTooLong = QStringLiteral(
+    "The company name cannot exceed 25 characters.\nCorrect the name and resave.");
 const QString NameMissing = QStringLiteral("Please specify a company name before saving");
 
 bool isAddressRow(int row)

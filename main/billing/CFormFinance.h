@@ -10,7 +10,7 @@ namespace zui {
 class DataTable;
 class PictureButton;
 class Text3DLabel;
-}
+} // namespace zui
 
 // The insurance and finance screen: the current patient's primary and
 // secondary insurance, finance and credit-card companies in one grid, a

@@ -36,7 +36,10 @@ using zui::ControlKind;
 
 // Template 183. The picture buttons carry pictures only.
 static const zui::DialogResource Quotes183{
-    183, QString(), 429, 267,
+    183,
+    QString(),
+    429,
+    267,
     {
         {1029, ControlKind::Text3D, QStringLiteral("Price Quote"), 0, 0, 338, 12},
         {1309, ControlKind::Static, QStringLiteral("Quote Number : "), 7, 15, 55, 8},
@@ -63,11 +66,11 @@ static const zui::DialogResource Quotes183{
 // and 9 are the other way round from the cash invoice's.
 using F = CFormQuotes;
 const zui::EventTable<F> F::Events{
-    {F::IDC_GRID, &zui::DataTable::cellChanged, &F::OnGridCellChanged},   // 6
-    {F::IDC_GRID, &zui::DataTable::cellChanged, &F::OnGridChange},        // 9
-    {F::IDC_GRID, &zui::DataTable::beforeEdit, &F::OnGridEditStart},      // 38
-    {F::IDC_GRID, &zui::DataTable::editorKey, &F::OnGridKeyPress},        // 47
-    {F::IDC_GRID, &zui::DataTable::mouseDown, &F::OnGridMouseDown},       // -605
+    {F::IDC_GRID, &zui::DataTable::cellChanged, &F::OnGridCellChanged}, // 6
+    {F::IDC_GRID, &zui::DataTable::cellChanged, &F::OnGridChange},      // 9
+    {F::IDC_GRID, &zui::DataTable::beforeEdit, &F::OnGridEditStart},    // 38
+    {F::IDC_GRID, &zui::DataTable::editorKey, &F::OnGridKeyPress},      // 47
+    {F::IDC_GRID, &zui::DataTable::mouseDown, &F::OnGridMouseDown},     // -605
     {F::IDC_RECORD_SPIN, &zui::HorizontalUpDown::deltaPos, &F::OnRecordSpin},
     {F::IDC_NOTES, &QPlainTextEdit::textChanged, &F::OnNotesChange},
     {F::IDC_DATE, &zui::DateEdit::dateChanged, &F::OnDateChange},
@@ -81,7 +84,11 @@ const zui::EventTable<F> F::Events{
 class CFormQuotes::ProgramChange
 {
 public:
-    explicit ProgramChange(CFormQuotes *form) : m_form(form) { ++m_form->m_nProgramChange; }
+    explicit ProgramChange(CFormQuotes *form)
+        : m_form(form)
+    {
+        ++m_form->m_nProgramChange;
+    }
     ~ProgramChange() { --m_form->m_nProgramChange; }
     ProgramChange(const ProgramChange &) = delete;
     ProgramChange &operator=(const ProgramChange &) = delete;
@@ -622,8 +629,7 @@ QString CFormQuotes::WriteQuotePdf()
     m_pFees->takeTexts(texts);
     texts.notes = m_strNotes;
     texts.patientName = Host()->PatientName(m_strPatientId);
-    const QString path =
-        zpdf::reportFilePath(Host()->DataFolder(), m_strPatientId, QStringLiteral("_PriceGuote.pdf"));
+    const QString path = zpdf::reportFilePath(Host()->DataFolder(), m_strPatientId, QStringLiteral("_PriceGuote.pdf"));
     CPdfReport report(Host()->DataFolder());
     report.WriteFeeProposal(path, zbilling::feeProposalValues(texts), m_pLineBreaker->font());
     return path;

@@ -22,7 +22,7 @@ class DateEdit;
 class HorizontalUpDown;
 class PictureButton;
 class Text3DLabel;
-}
+} // namespace zui
 
 // The price quote screen: the patient's professional fee proposals, one at
 // a time in a grid built like the cash invoice's (five procedure lines, six
@@ -141,7 +141,7 @@ private:
 
     // ---- form state
     QString m_strPatientId;
-    QString m_strQuoteDate;  // as stored (or as shown, for a new quote)
+    QString m_strQuoteDate; // as stored (or as shown, for a new quote)
     QString m_strNotes;
     QString m_strProcedureList;
     QStringList m_procedureItems;

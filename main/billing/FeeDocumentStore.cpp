@@ -19,8 +19,8 @@ bool isAmountColumn(int column)
 {
     if (column >= FeeService1Date && column <= FeeService5Amount)
         return (column - FeeService1Date) % 4 == FeeLineAmount;
-    return (column >= FeeSurgeon && column <= FeeSubTotal) || column == FeePaymentAmount
-        || column == FeePastDueAmount || column == FeeDueAmount;
+    return (column >= FeeSurgeon && column <= FeeSubTotal) || column == FeePaymentAmount || column == FeePastDueAmount
+           || column == FeeDueAmount;
 }
 
 QString textOf(const QVariant &value)
@@ -117,9 +117,9 @@ void FeeDocumentStore::applyRunningBalance(QList<QVariantList> &invoices)
         const Currency pastDue = zbilling::amountOf(invoices.at(i - 1).at(FeeDueAmount));
         QVariantList &row = invoices[i];
         row[FeePastDueAmount] = pastDue.toVariant();
-        row[FeeDueAmount] =
-            amountDue(zbilling::amountOf(row.at(FeeSubTotal)), pastDue, zbilling::amountOf(row.at(FeePaymentAmount)))
-                .toVariant();
+        row[FeeDueAmount] = amountDue(zbilling::amountOf(row.at(FeeSubTotal)), pastDue,
+                                      zbilling::amountOf(row.at(FeePaymentAmount)))
+                                .toVariant();
     }
 }
 

@@ -19,7 +19,10 @@ namespace zbilling {
 class CounterUnavailable : public std::runtime_error
 {
 public:
-    CounterUnavailable() : std::runtime_error("invoice counter unavailable") {}
+    CounterUnavailable()
+        : std::runtime_error("invoice counter unavailable")
+    {
+    }
 };
 
 // Cash invoice totals: Amount Due = Sub Total + Past Due - Payment.
@@ -35,7 +38,10 @@ class FeeDocumentStore
 public:
     enum Kind { CashInvoices, PriceQuotes };
 
-    explicit FeeDocumentStore(Kind kind) : m_kind(kind) {}
+    explicit FeeDocumentStore(Kind kind)
+        : m_kind(kind)
+    {
+    }
 
     Kind kind() const { return m_kind; }
     const QString &table() const;

@@ -19,9 +19,9 @@ const QString FeeGrid::DateFormat = QStringLiteral("MM/DD/YYYY");
 namespace {
 
 const char *const RowCaptions[FeeGrid::RowCount] = {
-    "Procedure #1", "Procedure #2", "Procedure #3", "Procedure #4", "Procedure #5", "",
-    "Surgeon fee",  "OR fee",       "Anesthesia fee", "Implants",   "Laboratory",   "Others", "",
-    "Sub Total",    "Payment",      "Past Due",     "Amount Due"};
+    "Procedure #1", "Procedure #2",   "Procedure #3", "Procedure #4", "Procedure #5", "", "Surgeon fee",
+    "OR fee",       "Anesthesia fee", "Implants",     "Laboratory",   "Others",       "", "Sub Total",
+    "Payment",      "Past Due",       "Amount Due"};
 
 bool isDate(const QVariant &v)
 {
@@ -69,7 +69,8 @@ void FeeGrid::build()
     for (int r = RowSubTotal; r <= RowAmountDue; ++r) {
         for (int c = 0; c < ColumnCount; ++c) {
             const bool typed = m_kind == CashInvoice
-                && ((r == RowPayment && (c == ColDate || c == ColAmount)) || (r == RowAmountDue && c == ColDate));
+                               && ((r == RowPayment && (c == ColDate || c == ColAmount))
+                                   || (r == RowAmountDue && c == ColDate));
             if (!typed)
                 m_table->setCellBackColor(r, c, Gray);
         }

@@ -44,7 +44,11 @@ public:
     static const QString MoneyFormat; // "$#,##0.00"
     static const QString DateFormat;  // "MM/DD/YYYY"
 
-    FeeGrid(zui::DataTable *table, Kind kind) : m_table(table), m_kind(kind) {}
+    FeeGrid(zui::DataTable *table, Kind kind)
+        : m_table(table)
+        , m_kind(kind)
+    {
+    }
 
     zui::DataTable *table() const { return m_table; }
 

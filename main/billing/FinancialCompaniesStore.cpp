@@ -124,7 +124,7 @@ int FinancialCompaniesStore::save(zdb::Database &db, const QString &patientId, c
 }
 
 QList<FinancialCompaniesStore::Company> FinancialCompaniesStore::companiesOf(zdb::Database &db,
-                                                                            const QString &patientId)
+                                                                             const QString &patientId)
 {
     QList<Company> companies;
     if (patientId.isEmpty())

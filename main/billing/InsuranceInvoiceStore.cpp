@@ -20,8 +20,7 @@ bool isAmountColumn(int column)
 {
     if (column >= InsService1Date && column < InsBillSubmittedDate)
         return (column - InsService1Date) % 4 == 3;
-    return column >= InsBillSubmittedDate && column <= InsBalanceDueAmount
-        && (column - InsBillSubmittedDate) % 2 == 1;
+    return column >= InsBillSubmittedDate && column <= InsBalanceDueAmount && (column - InsBillSubmittedDate) % 2 == 1;
 }
 
 // A date as the tracking grid shows it.
@@ -41,15 +40,14 @@ QString shownDate(const QVariant &value)
 
 bool matches(const zdb::Recordset &rows, const QString &patientId, const QString &number, const QString &company)
 {
-    return rows.text(QStringLiteral("Patient ID")) == patientId
-        && rows.text(QStringLiteral("Invoice Number")) == number
-        && rows.text(QStringLiteral("Company Name")) == company;
+    return rows.text(QStringLiteral("Patient ID")) == patientId && rows.text(QStringLiteral("Invoice Number")) == number
+           && rows.text(QStringLiteral("Company Name")) == company;
 }
 
 } // namespace
 
-Currency balanceDue(Currency billSubmitted, Currency paymentReceived, Currency appliedDiscount, Currency previousBalance,
-                 Currency patientPayment)
+Currency balanceDue(Currency billSubmitted, Currency paymentReceived, Currency appliedDiscount,
+                    Currency previousBalance, Currency patientPayment)
 {
     return billSubmitted - paymentReceived - appliedDiscount + previousBalance - patientPayment;
 }

@@ -15,9 +15,8 @@ namespace zbilling {
 // The insurance invoice's balance: Bill Submitted - Payment Received -
 // Applied Discount + Previous Balance - Patient Payment. The patient's
 // responsibility (deductible) is recorded only and does not enter it.
-zdb::Currency balanceDue(zdb::Currency billSubmitted, zdb::Currency paymentReceived,
-                          zdb::Currency appliedDiscount, zdb::Currency previousBalance,
-                          zdb::Currency patientPayment);
+zdb::Currency balanceDue(zdb::Currency billSubmitted, zdb::Currency paymentReceived, zdb::Currency appliedDiscount,
+                         zdb::Currency previousBalance, zdb::Currency patientPayment);
 // The same of a stored record (InsuranceColumn).
 zdb::Currency balanceDueOf(const QVariantList &record);
 
@@ -49,8 +48,7 @@ public:
 
     // Deletes the first row with that patient, number and company (exact).
     // Returns the number of rows deleted (0 or 1). PastDue stays.
-    static int remove(zdb::Database &db, const QString &patientId, const QString &number,
-                      const QString &companyName);
+    static int remove(zdb::Database &db, const QString &patientId, const QString &number, const QString &companyName);
 
     // The patient's PastDue row from the invoice just saved: Company Base
     // Amount the Balance Due as shown ("$1,250.00"), Company Base Date its

@@ -14,7 +14,7 @@ enum class ButtonPicture {
     Save,
     Cancel,
     Print,
-    Codes,      // the code lists ("Add Codes")
+    Codes, // the code lists ("Add Codes")
     CreditCard,
 };
 

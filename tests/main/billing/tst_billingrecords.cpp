@@ -35,18 +35,12 @@ QVariant money(const char *text)
 class Office
 {
 public:
-    Office()
-    {
-        db = zdb::Database::open(folder.path(), MainDatabase);
-    }
+    Office() { db = zdb::Database::open(folder.path(), MainDatabase); }
     void setCounter(qint64 value)
     {
         db.exec(QStringLiteral("UPDATE Configuration SET \"nNumber of Invoices\" = ?"), {value});
     }
-    QString sqlite(const QString &sql) const
-    {
-        return ztest::sqlite(QDir(folder.path()).filePath(MainDatabase), sql);
-    }
+    QString sqlite(const QString &sql) const { return ztest::sqlite(QDir(folder.path()).filePath(MainDatabase), sql); }
     QString counter() const { return sqlite(QStringLiteral("SELECT \"nNumber of Invoices\" FROM Configuration")); }
 
     ztest::TestDataFolder folder;
@@ -75,8 +69,8 @@ QVariantList cashInvoice(const QString &patientId, const QString &date, const ch
     return r;
 }
 
-QVariantList insuranceInvoice(const QString &patientId, const QString &company, const char *billed,
-                              const char *paid, const char *balance)
+QVariantList insuranceInvoice(const QString &patientId, const QString &company, const char *billed, const char *paid,
+                              const char *balance)
 {
     QVariantList r(InsuranceColumnCount);
     r[InsPatientId] = patientId;
@@ -119,8 +113,8 @@ private slots:
         QFETCH(QString, number);
         const QString id = QStringLiteral("SM000012");
         const QString made = kind == QLatin1String("cash")    ? cashInvoiceNumber(id, counter)
-            : kind == QLatin1String("quote")                   ? quoteNumber(id, counter)
-                                                               : insuranceInvoiceNumber(id, counter);
+                             : kind == QLatin1String("quote") ? quoteNumber(id, counter)
+                                                              : insuranceInvoiceNumber(id, counter);
         QCOMPARE(made, number);
     }
 
@@ -128,11 +122,16 @@ private slots:
     {
         QTest::addColumn<QString>("earlier");
         QTest::addColumn<QString>("later");
-        QTest::newRow("more digits") << "SM000012-INV99" << "SM000012-INV100";
-        QTest::newRow("padded") << "SM000012-INV000042" << "SM000012-INV000133";
-        QTest::newRow("seventh digit") << "SM000012-INV999999" << "SM000012-INV1000000";
-        QTest::newRow("quotes") << "SM000012-QOT-9" << "SM000012-QOT-10";
-        QTest::newRow("same value, then as text") << "SM000012-INV042" << "SM000012-INV42";
+        QTest::newRow("more digits") << "SM000012-INV99"
+                                     << "SM000012-INV100";
+        QTest::newRow("padded") << "SM000012-INV000042"
+                                << "SM000012-INV000133";
+        QTest::newRow("seventh digit") << "SM000012-INV999999"
+                                       << "SM000012-INV1000000";
+        QTest::newRow("quotes") << "SM000012-QOT-9"
+                                << "SM000012-QOT-10";
+        QTest::newRow("same value, then as text") << "SM000012-INV042"
+                                                  << "SM000012-INV42";
     }
     void numberOrder()
     {
@@ -189,8 +188,8 @@ private slots:
         // Services 100, 50, 25; paid 60; discount 10; previous 40; patient 5.
         const Currency billed = Currency::fromUnits(100) + Currency::fromUnits(50) + Currency::fromUnits(25);
         QCOMPARE(moneyText(billed), QStringLiteral("$175.00"));
-        QCOMPARE(moneyText(balanceDue(billed, Currency::fromUnits(60), Currency::fromUnits(10),
-                                      Currency::fromUnits(40), Currency::fromUnits(5))),
+        QCOMPARE(moneyText(balanceDue(billed, Currency::fromUnits(60), Currency::fromUnits(10), Currency::fromUnits(40),
+                                      Currency::fromUnits(5))),
                  QStringLiteral("$140.00"));
     }
 
@@ -200,9 +199,8 @@ private slots:
         office.setCounter(347);
         const FeeDocumentStore store(FeeDocumentStore::CashInvoices);
         QCOMPARE(store.numberFor(QStringLiteral("SM000012"), 347), QStringLiteral("SM000012-INV347"));
-        const QVariantList stored =
-            store.addNew(office.db, cashInvoice(QStringLiteral("SM000012"), QStringLiteral("5/1/2024"), "1300",
-                                                "300", "1000"));
+        const QVariantList stored = store.addNew(
+            office.db, cashInvoice(QStringLiteral("SM000012"), QStringLiteral("5/1/2024"), "1300", "300", "1000"));
         QCOMPARE(stored.at(FeeInvoiceNumber).toString(), QStringLiteral("SM000012-INV347"));
         QCOMPARE(office.counter(), QStringLiteral("348"));
         QCOMPARE(office.sqlite(QStringLiteral("SELECT ID, \"Invoice Number\", \"Service1 Procedure\", \"Surgeon Fee\", "
@@ -235,15 +233,17 @@ private slots:
         office.db.exec(QStringLiteral("DELETE FROM Configuration"));
         const QString id = QStringLiteral("SM000012");
         if (kind == QLatin1String("insurance")) {
-            QVERIFY_THROWS_EXCEPTION(CounterUnavailable, InsuranceInvoiceStore::addNew(
-                                                             office.db, insuranceInvoice(id, "Aetna", "100", "0", "100")));
+            QVERIFY_THROWS_EXCEPTION(
+                CounterUnavailable,
+                InsuranceInvoiceStore::addNew(office.db, insuranceInvoice(id, "Aetna", "100", "0", "100")));
             QCOMPARE(office.sqlite(QStringLiteral("SELECT count(*) FROM PatientFinancial")), QStringLiteral("0"));
             QCOMPARE(office.sqlite(QStringLiteral("SELECT count(*) FROM PastDue")), QStringLiteral("0"));
         } else {
             const FeeDocumentStore store(kind == QLatin1String("cash") ? FeeDocumentStore::CashInvoices
                                                                        : FeeDocumentStore::PriceQuotes);
-            QVERIFY_THROWS_EXCEPTION(CounterUnavailable,
-                                     store.addNew(office.db, cashInvoice(id, QStringLiteral("5/1/2024"), "1", "0", "1")));
+            QVERIFY_THROWS_EXCEPTION(
+                CounterUnavailable,
+                store.addNew(office.db, cashInvoice(id, QStringLiteral("5/1/2024"), "1", "0", "1")));
             QCOMPARE(office.sqlite(QStringLiteral("SELECT count(*) FROM ") + store.table()), QStringLiteral("0"));
         }
     }
@@ -254,9 +254,9 @@ private slots:
         Office office;
         office.setCounter(41);
         office.db.exec(QStringLiteral("DROP TABLE PastDue"));
-        QVERIFY_THROWS_EXCEPTION(zdb::DbError,
-                                 InsuranceInvoiceStore::addNew(office.db, insuranceInvoice(QStringLiteral("SM000042"),
-                                                                                           "Aetna", "100", "0", "100")));
+        QVERIFY_THROWS_EXCEPTION(
+            zdb::DbError, InsuranceInvoiceStore::addNew(
+                              office.db, insuranceInvoice(QStringLiteral("SM000042"), "Aetna", "100", "0", "100")));
         QCOMPARE(office.counter(), QStringLiteral("41"));
         QCOMPARE(office.sqlite(QStringLiteral("SELECT count(*) FROM PatientFinancial")), QStringLiteral("0"));
     }
@@ -352,7 +352,8 @@ private slots:
         Office office;
         office.setCounter(41);
         const QString id = QStringLiteral("SM000042");
-        QVariantList first = InsuranceInvoiceStore::addNew(office.db, insuranceInvoice(id, "Aetna", "500", "300", "200"));
+        QVariantList first = InsuranceInvoiceStore::addNew(office.db,
+                                                           insuranceInvoice(id, "Aetna", "500", "300", "200"));
         QCOMPARE(first.at(InsInvoiceNumber).toString(), QStringLiteral("SM000042-INV000042"));
         QCOMPARE(office.counter(), QStringLiteral("42"));
         QCOMPARE(office.sqlite(QStringLiteral("SELECT * FROM PastDue")),
@@ -398,8 +399,7 @@ private slots:
         const QList<QVariantList> history = InsuranceInvoiceStore::readHistory(office.db, id);
         QCOMPARE(history.size(), 2);
         QCOMPARE(history.at(0).at(InsCompanyName).toString(), QStringLiteral("Aetna"));
-        QCOMPARE(moneyText(zbilling::amountOf(history.at(1).at(InsPreviousBalanceAmount))),
-                 QStringLiteral("$200.00"));
+        QCOMPARE(moneyText(zbilling::amountOf(history.at(1).at(InsPreviousBalanceAmount))), QStringLiteral("$200.00"));
         QCOMPARE(moneyText(zbilling::amountOf(history.at(1).at(InsBalanceDueAmount))), QStringLiteral("$300.00"));
     }
 
@@ -427,8 +427,8 @@ private slots:
 
         // Saving again rewrites the rows of the types; a second patient's
         // row and a row of a type in other letter case are left alone.
-        office.db.addRow(FinancialCompaniesTable, {QStringLiteral("Patient ID"), QStringLiteral("Type"),
-                                                   QStringLiteral("Company Name")},
+        office.db.addRow(FinancialCompaniesTable,
+                         {QStringLiteral("Patient ID"), QStringLiteral("Type"), QStringLiteral("Company Name")},
                          {id, QStringLiteral("primary insurance"), QStringLiteral("Old")});
         companies[0][0] = QStringLiteral("Aetna Health");
         QCOMPARE(FinancialCompaniesStore::save(office.db, id, companies), 2);
@@ -443,25 +443,29 @@ private slots:
         QStringList choices;
         for (const FinancialCompaniesStore::Company &c : FinancialCompaniesStore::companiesOf(office.db, id))
             choices << c.name + QLatin1Char('/') + c.type;
-        QCOMPARE(choices, QStringList({QStringLiteral("Aetna Health/Primary Insurance"),
-                                       QStringLiteral("Visa/Primary Credit Card"),
-                                       QStringLiteral("Old/primary insurance")}));
+        QCOMPARE(choices,
+                 QStringList({QStringLiteral("Aetna Health/Primary Insurance"),
+                              QStringLiteral("Visa/Primary Credit Card"), QStringLiteral("Old/primary insurance")}));
     }
 
     void lookups()
     {
         Office office;
-        const QStringList patient{QStringLiteral("ID"), QStringLiteral("LastName"), QStringLiteral("MI"),
-                                  QStringLiteral("FirstName"), QStringLiteral("HomeAddress"),
-                                  QStringLiteral("HomeAddressCity"), QStringLiteral("HomeAddressState"),
+        const QStringList patient{QStringLiteral("ID"),
+                                  QStringLiteral("LastName"),
+                                  QStringLiteral("MI"),
+                                  QStringLiteral("FirstName"),
+                                  QStringLiteral("HomeAddress"),
+                                  QStringLiteral("HomeAddressCity"),
+                                  QStringLiteral("HomeAddressState"),
                                   QStringLiteral("HomeAddressZipCode")};
         office.db.addRow(QStringLiteral("PatientInformation"), patient,
-                         {QStringLiteral("JD000012"), QStringLiteral("Doe"), QStringLiteral("A"), QStringLiteral("Jane"),
-                          QStringLiteral("12 Elm St"), QStringLiteral("Springfield"), QStringLiteral("IL"),
-                          QStringLiteral("62704")});
+                         {QStringLiteral("JD000012"), QStringLiteral("Doe"), QStringLiteral("A"),
+                          QStringLiteral("Jane"), QStringLiteral("12 Elm St"), QStringLiteral("Springfield"),
+                          QStringLiteral("IL"), QStringLiteral("62704")});
         office.db.addRow(QStringLiteral("PatientInformation"), patient,
-                         {QStringLiteral("RM000013"), QStringLiteral("Roe"), QString(), QStringLiteral("Mark"), QString(), QString(),
-                          QString(), QString()});
+                         {QStringLiteral("RM000013"), QStringLiteral("Roe"), QString(), QStringLiteral("Mark"),
+                          QString(), QString(), QString(), QString()});
         QCOMPARE(defaultBillTo(office.db, QStringLiteral("JD000012")),
                  QStringLiteral("Doe, Jane A.\r\n12 Elm St\r\nSpringfield, IL, 62704"));
         QCOMPARE(defaultBillTo(office.db, QStringLiteral("RM000013")), QStringLiteral("Roe, Mark\r\n\r\n, , "));
@@ -488,8 +492,8 @@ private slots:
         invoice.patientId = QStringLiteral("SM000012");
         invoice.date = QStringLiteral("05/01/2024");
         invoice.number = QStringLiteral("SM000012-INV347");
-        invoice.cells[0] = {QStringLiteral("05/01/2024"), QStringLiteral("Rhinoplasty"), QStringLiteral("House, Greg M"),
-                            QString()};
+        invoice.cells[0] = {QStringLiteral("05/01/2024"), QStringLiteral("Rhinoplasty"),
+                            QStringLiteral("House, Greg M"), QString()};
         invoice.cells[6][3] = QStringLiteral("$1,000.00");
         invoice.cells[11][3] = QStringLiteral("$50.00");
         invoice.cells[13][3] = QStringLiteral("$1,300.00");

@@ -39,7 +39,17 @@ const QString GrayRefused = QStringLiteral("No editing is allowed in gray cells"
 const QString SaveQuestion = QStringLiteral("Save changes to charges ?");
 const QString PageQuestion = QStringLiteral("Would like to save the current invoice ?");
 
-enum Row { Procedure1 = 0, Surgeon = 6, OR = 7, Anesthesia = 8, Others = 11, SubTotal = 13, Payment = 14, PastDue = 15, AmountDue = 16 };
+enum Row {
+    Procedure1 = 0,
+    Surgeon = 6,
+    OR = 7,
+    Anesthesia = 8,
+    Others = 11,
+    SubTotal = 13,
+    Payment = 14,
+    PastDue = 15,
+    AmountDue = 16
+};
 enum Col { Date = 0, Procedure = 1, Provider = 2, Amount = 3 };
 
 // An amount as the data layer stores it.
@@ -55,10 +65,12 @@ struct Office
 
     Office()
     {
-        exec(QStringLiteral("INSERT INTO PatientInformation (ID, LastName, MI, FirstName, HomeAddress, HomeAddressCity, "
-                            "HomeAddressState, HomeAddressZipCode) VALUES ('SM000012', 'Smith', 'A', 'Anna', "
-                            "'12 Elm St', 'Springfield', 'IL', '62704')"));
-        exec(QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName) VALUES ('DJ000013', 'Doe', 'John')"));
+        exec(
+            QStringLiteral("INSERT INTO PatientInformation (ID, LastName, MI, FirstName, HomeAddress, HomeAddressCity, "
+                           "HomeAddressState, HomeAddressZipCode) VALUES ('SM000012', 'Smith', 'A', 'Anna', "
+                           "'12 Elm St', 'Springfield', 'IL', '62704')"));
+        exec(QStringLiteral(
+            "INSERT INTO PatientInformation (ID, LastName, FirstName) VALUES ('DJ000013', 'Doe', 'John')"));
         exec(QStringLiteral("INSERT INTO Employees (ID, Title, \"Last Name\", MI, \"First Name\") VALUES "
                             "('1', 'Surgeon', 'House', 'M', 'Greg'), ('2', 'DOCTOR', 'Quinn', '', 'Michaela'), "
                             "('3', 'Consultant', 'Adler', 'I', 'Irene')"));
@@ -76,14 +88,15 @@ struct Office
     QString counter() const { return sql(QStringLiteral("SELECT \"nNumber of Invoices\" FROM Configuration")); }
 
     // A stored invoice: its sub total, payment and due (the due as stored).
-    void storeInvoice(const QString &id, const QString &number, const QString &date, double subTotal,
-                      double payment, double due, const QString &pastDueDate = QString()) const
+    void storeInvoice(const QString &id, const QString &number, const QString &date, double subTotal, double payment,
+                      double due, const QString &pastDueDate = QString()) const
     {
-        exec(QStringLiteral("INSERT INTO ChargesHistory (ID, \"Invoice Date\", \"Invoice Number\", \"Service1 Date\", "
-                            "\"Service1 Procedure\", \"Service1 Doctor\", \"Surgeon Fee\", SubTotal, \"Payment Amount\", "
-                            "\"Past Due Date\", \"Past Due Amount\", \"Due Date\", \"Due Amount\", Notes, BillTo, "
-                            "NotesInvoice) VALUES (?, ?, ?, '2024-05-01', '30400 --  Rhinoplasty', 'House, Greg M', ?, ?, "
-                            "?, ?, 0, '2024-06-01', ?, 'internal', NULL, 'Thank you')"),
+        exec(QStringLiteral(
+                 "INSERT INTO ChargesHistory (ID, \"Invoice Date\", \"Invoice Number\", \"Service1 Date\", "
+                 "\"Service1 Procedure\", \"Service1 Doctor\", \"Surgeon Fee\", SubTotal, \"Payment Amount\", "
+                 "\"Past Due Date\", \"Past Due Amount\", \"Due Date\", \"Due Amount\", Notes, BillTo, "
+                 "NotesInvoice) VALUES (?, ?, ?, '2024-05-01', '30400 --  Rhinoplasty', 'House, Greg M', ?, ?, "
+                 "?, ?, 0, '2024-06-01', ?, 'internal', NULL, 'Thank you')"),
              {id, date, number, amount(subTotal), amount(subTotal), amount(payment),
               pastDueDate.isEmpty() ? QVariant() : QVariant(pastDueDate), amount(due)});
     }
@@ -163,12 +176,13 @@ private slots:
         office.driver().click(Form::IDC_SAVE);
         QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
         QCOMPARE(office.counter(), QStringLiteral("348"));
-        QCOMPARE(office.sql(QStringLiteral("SELECT ID, \"Invoice Number\", \"Service1 Procedure\", \"Service1 Doctor\", "
-                                           "\"Surgeon Fee\", SubTotal, \"Payment Amount\", \"Due Amount\", Notes, "
-                                           "NotesInvoice, \"Service1 Amount\" IS NULL FROM ChargesHistory")),
-                 // Amounts are stored in ten-thousandths of a dollar.
-                 QStringLiteral("SM000012|SM000012-INV347|30400 --  Rhinoplasty|House, Greg M|10000000|10000000|"
-                                "2000000|8000000|Paid by check 1042|Thank you|1"));
+        QCOMPARE(
+            office.sql(QStringLiteral("SELECT ID, \"Invoice Number\", \"Service1 Procedure\", \"Service1 Doctor\", "
+                                      "\"Surgeon Fee\", SubTotal, \"Payment Amount\", \"Due Amount\", Notes, "
+                                      "NotesInvoice, \"Service1 Amount\" IS NULL FROM ChargesHistory")),
+            // Amounts are stored in ten-thousandths of a dollar.
+            QStringLiteral("SM000012|SM000012-INV347|30400 --  Rhinoplasty|House, Greg M|10000000|10000000|"
+                           "2000000|8000000|Paid by check 1042|Thank you|1"));
         QCOMPARE(office.sql(QStringLiteral("SELECT BillTo FROM ChargesHistory")),
                  QStringLiteral("Smith, Anna A.\r\n12 Elm St\r\nSpringfield, IL, 62704"));
         QCOMPARE(office.driver().text(Form::IDC_RECORD_LABEL), QStringLiteral("  Record # 1  of 1 "));
@@ -251,7 +265,8 @@ private slots:
         const QStringList tail{QStringLiteral("Laboratory"), QStringLiteral("Others")};
         QTest::newRow("general office") << 2
                                         << (QStringList{QStringLiteral("Fee# 1"), QStringLiteral("Fee# 2"),
-                                                        QStringLiteral("Fee# 3"), QStringLiteral("Fee# 4")} + tail);
+                                                        QStringLiteral("Fee# 3"), QStringLiteral("Fee# 4")}
+                                            + tail);
         QTest::newRow("surgical office") << 1
                                          << (QStringList{QStringLiteral("Surgeon fee"), QStringLiteral("OR fee"),
                                                          QStringLiteral("Anesthesia fee"), QStringLiteral("Implants")}
@@ -262,7 +277,8 @@ private slots:
         QFETCH(int, officeType);
         QFETCH(QStringList, captions);
         Office office;
-        zset::InstallSettings(office.folder.path()).setValue(QLatin1String(zset::InstallSettings::KeyOfficeType), officeType);
+        zset::InstallSettings(office.folder.path())
+            .setValue(QLatin1String(zset::InstallSettings::KeyOfficeType), officeType);
         office.start();
         QStringList shown;
         for (int r = Surgeon; r <= Others; ++r)
@@ -276,7 +292,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("due date") << -1 << QStringLiteral("Please enter an Amount Due Date");
         QTest::newRow("date") << int(Date) << QStringLiteral("Please enter a Date for -Procedure1- entry");
-        QTest::newRow("procedure") << int(Procedure) << QStringLiteral("Please enter a Procedure for -Procedure1- entry");
+        QTest::newRow("procedure") << int(Procedure)
+                                   << QStringLiteral("Please enter a Procedure for -Procedure1- entry");
         QTest::newRow("provider") << int(Provider) << QStringLiteral("Please enter a Provider for -Procedure1- entry");
     }
     void saveChecks()
@@ -342,7 +359,8 @@ private slots:
         office.type(Surgeon, Amount, QStringLiteral("75"));
         messages.answer(zui::IdYes);
         office.spin(false);
-        QCOMPARE(messages.texts(), QStringList({PageQuestion, QStringLiteral("Please enter a Date for -Procedure1- entry")}));
+        QCOMPARE(messages.texts(),
+                 QStringList({PageQuestion, QStringLiteral("Please enter a Date for -Procedure1- entry")}));
         QVERIFY(form->IsNewInvoice());
         QCOMPARE(office.cell(Surgeon, Amount), QStringLiteral("$75.00"));
         messages.clear();
@@ -449,7 +467,8 @@ private slots:
         answerPassword(TestLogins::ErasePassword);
         office.driver().click(Form::IDC_DELETE);
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("Record deleted.")});
-        QCOMPARE(office.sql(QStringLiteral("SELECT \"Invoice Number\" FROM ChargesHistory")), QStringLiteral("SM000012-INV1"));
+        QCOMPARE(office.sql(QStringLiteral("SELECT \"Invoice Number\" FROM ChargesHistory")),
+                 QStringLiteral("SM000012-INV1"));
         QCOMPARE(form->invoiceNumber(), QStringLiteral("SM000012-INV1"));
         QCOMPARE(office.driver().text(Form::IDC_RECORD_LABEL), QStringLiteral("  Record # 1  of 1 "));
 

@@ -34,8 +34,8 @@ namespace {
 
 const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
 const QString GrayRefused = QStringLiteral("No editing is allowed in gray cells");
-const QString SelectCompanyFirst =
-    QStringLiteral(" Please select a company from the COMPANY SELECTOR prior to editing ");
+const QString SelectCompanyFirst = QStringLiteral(
+    " Please select a company from the COMPANY SELECTOR prior to editing ");
 const QString OldInvoice = QStringLiteral("No editing is allowed in old invoices. Make a new one and try again");
 
 // An amount as the data layer stores it.
@@ -181,12 +181,14 @@ private slots:
         QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
         QCOMPARE(form->invoiceNumber(), QStringLiteral("SM000042-INV000042"));
         QCOMPARE(office.counter(), QStringLiteral("42"));
-        QCOMPARE(office.sql(QStringLiteral("SELECT \"Invoice Number\", \"Company Name\", Type, \"Diagnosis Code 1\", "
-                                           "\"Diagnosis Type 1\", \"Procedure Code 1\", \"Procedure Type 1\", "
-                                           "\"Verified By\", \"Service# 1 Procedure\", \"Service# 1 Provider\", "
-                                           "\"Bill Submitted Amount\", \"Balance Due Amount\", Notes FROM PatientFinancial")),
-                 QStringLiteral("SM000042-INV000042|Blue Shield|Primary Insurance|470|Deviated septum|30520|"
-                                "Septoplasty|Kim at Blue Shield|Septoplasty|Quinn, Michaela|1750000|1750000|Claim sent by mail"));
+        QCOMPARE(office.sql(
+                     QStringLiteral("SELECT \"Invoice Number\", \"Company Name\", Type, \"Diagnosis Code 1\", "
+                                    "\"Diagnosis Type 1\", \"Procedure Code 1\", \"Procedure Type 1\", "
+                                    "\"Verified By\", \"Service# 1 Procedure\", \"Service# 1 Provider\", "
+                                    "\"Bill Submitted Amount\", \"Balance Due Amount\", Notes FROM PatientFinancial")),
+                 QStringLiteral(
+                     "SM000042-INV000042|Blue Shield|Primary Insurance|470|Deviated septum|30520|"
+                     "Septoplasty|Kim at Blue Shield|Septoplasty|Quinn, Michaela|1750000|1750000|Claim sent by mail"));
         QCOMPARE(office.sql(QStringLiteral("SELECT * FROM PastDue")), QStringLiteral("SM000042|0||$175.00|"));
         QCOMPARE(office.driver().text(Form::IDC_RECORD_LABEL), QStringLiteral("  Record # 1  of 1 "));
         QVERIFY(!form->IsNewInvoice());
@@ -337,9 +339,9 @@ private slots:
         QCOMPARE(viewer.urls(), QList<QUrl>{QUrl::fromLocalFile(path)});
         ZTEST_VERIFY_PDF(path, 1);
         const QString text = ztest::pdfText(path);
-        for (const char *expected : {"Insurance Billing Statement", "Smith,Ann", "ID: SM000042", "Blue Shield",
-                                     "Deviated septum", "470", "Septoplasty", "30520", "Quinn, Michaela", "$175.00",
-                                     "Kim at Blue Shield", "Claim sent by mail"})
+        for (const char *expected :
+             {"Insurance Billing Statement", "Smith,Ann", "ID: SM000042", "Blue Shield", "Deviated septum", "470",
+              "Septoplasty", "30520", "Quinn, Michaela", "$175.00", "Kim at Blue Shield", "Claim sent by mail"})
             QVERIFY2(text.contains(QLatin1String(expected)), expected);
     }
 };

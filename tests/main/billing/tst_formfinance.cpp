@@ -24,7 +24,8 @@ using Form = CFormFinance;
 namespace {
 
 const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
-const QString NameTooLong = QStringLiteral("The company name cannot exceed 25 characters.\nCorrect the name and resave.");
+const QString NameTooLong = QStringLiteral(
+    "The company name cannot exceed 25 characters.\nCorrect the name and resave.");
 const QString NameMissing = QStringLiteral("Please specify a company name before saving");
 const QString SaveQuestion = QStringLiteral("Save changes to Finance information?");
 
@@ -109,8 +110,9 @@ private slots:
         QVERIFY(messages.texts().isEmpty());
         QVERIFY(!form->IsModified());
         QCOMPARE(office.host->flagsRaised, 1);
-        QCOMPARE(office.sql(QStringLiteral("SELECT Type, \"Company Name\", \"Company Phone\", \"Insured Name\", "
-                                           "\"Insured Employer\", \"Provider paid\" FROM FinancialCompanies ORDER BY rowid")),
+        QCOMPARE(office.sql(
+                     QStringLiteral("SELECT Type, \"Company Name\", \"Company Phone\", \"Insured Name\", "
+                                    "\"Insured Employer\", \"Provider paid\" FROM FinancialCompanies ORDER BY rowid")),
                  QStringLiteral("Primary Insurance|Blue Shield|(800) 393-6130|Jane Doe|Acme Tools|80\n"
                                 "Secondary Insurance|Aetna|(800) 872-3862|John Doe||"));
         // Shown again, the screen reads what was stored.
@@ -126,10 +128,10 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
         QTest::addColumn<QStringList>("told");
-        QTest::newRow("26 characters") << QStringLiteral("Golden State Health Trust1") << QStringLiteral("Golden State Health Trust")
-                                       << QStringList{NameTooLong};
-        QTest::newRow("25 characters") << QStringLiteral("Golden State Health Trust") << QStringLiteral("Golden State Health Trust")
-                                       << QStringList{};
+        QTest::newRow("26 characters") << QStringLiteral("Golden State Health Trust1")
+                                       << QStringLiteral("Golden State Health Trust") << QStringList{NameTooLong};
+        QTest::newRow("25 characters") << QStringLiteral("Golden State Health Trust")
+                                       << QStringLiteral("Golden State Health Trust") << QStringList{};
     }
     void companyNameRule()
     {
@@ -188,7 +190,8 @@ private slots:
                               QStringLiteral("TN 37422"), QString()}));
         // Stored with the tables' line breaks.
         office.driver().click(Form::IDC_SAVE);
-        QCOMPARE(office.sql(QStringLiteral("SELECT hex(\"Company Address\") FROM FinancialCompanies WHERE \"Patient ID\" = 'XX000001'")),
+        QCOMPARE(office.sql(QStringLiteral(
+                     "SELECT hex(\"Company Address\") FROM FinancialCompanies WHERE \"Patient ID\" = 'XX000001'")),
                  QString::fromLatin1(QByteArray("PO Box 188061\r\nChattanooga\r\nTN 37422\r\n").toHex().toUpper()));
     }
 

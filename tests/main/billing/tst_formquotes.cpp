@@ -260,7 +260,8 @@ private slots:
         office.driver().click(Form::IDC_SAVE);
         QCOMPARE(messages.count(), 1);
         QVERIFY(messages.lastText().startsWith(QStringLiteral("This quote is no longer in the database")));
-        QCOMPARE(office.sql(QStringLiteral("SELECT \"Invoice Number\" FROM PriceQuotes")), QStringLiteral("SM000012-QOT-57"));
+        QCOMPARE(office.sql(QStringLiteral("SELECT \"Invoice Number\" FROM PriceQuotes")),
+                 QStringLiteral("SM000012-QOT-57"));
         QCOMPARE(form->quoteNumber(), QStringLiteral("SM000012-QOT-57"));
         QVERIFY(!form->IsModified());
     }
@@ -301,7 +302,8 @@ private slots:
         answerPassword(TestLogins::ErasePassword);
         office.driver().click(Form::IDC_DELETE);
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("Record deleted.")});
-        QCOMPARE(office.sql(QStringLiteral("SELECT \"Invoice Number\" FROM PriceQuotes")), QStringLiteral("SM000012-QOT-10"));
+        QCOMPARE(office.sql(QStringLiteral("SELECT \"Invoice Number\" FROM PriceQuotes")),
+                 QStringLiteral("SM000012-QOT-10"));
         QCOMPARE(form->quoteNumber(), QStringLiteral("SM000012-QOT-10"));
         messages.clear();
         answerPassword(TestLogins::ErasePassword);
@@ -326,9 +328,9 @@ private slots:
         QCOMPARE(viewer.urls(), QList<QUrl>{QUrl::fromLocalFile(path)});
         ZTEST_VERIFY_PDF(path, 1);
         const QString text = ztest::pdfText(path);
-        for (const char *expected : {"Professional Fee Proposal", "SM000012-QOT-57", "Smith, Anna A", "Rhinoplasty",
-                                     "House, Greg M", "Surgeon Fee", "$4,500.00", "Total Amount", "$5,800.00",
-                                     "Valid for 90 days"})
+        for (const char *expected :
+             {"Professional Fee Proposal", "SM000012-QOT-57", "Smith, Anna A", "Rhinoplasty", "House, Greg M",
+              "Surgeon Fee", "$4,500.00", "Total Amount", "$5,800.00", "Valid for 90 days"})
             QVERIFY2(text.contains(QLatin1String(expected)), expected);
     }
 };
