@@ -92,6 +92,7 @@ const zui::EventTable<F> F::Events{
     {F::IDC_TRACKING, &zui::DataTable::beforeEdit, &F::OnTrackingEditStart},    // 38
     {F::IDC_TRACKING, &zui::DataTable::cellChanged, &F::OnTrackingCellChanged}, // 9
     {F::IDC_TRACKING, &zui::DataTable::editorKey, &F::OnTrackingKeyPress},      // 47
+    {F::IDC_TRACKING, &zui::DataTable::keyDown, &F::OnTrackingKeyDown},
     {F::IDC_VERIFICATION, &zui::DataTable::beforeEdit, &F::OnGridEditStart},    // 38
     {F::IDC_VERIFICATION, &zui::DataTable::cellChanged, &F::OnVerificationChanged},
     {F::IDC_NOTES, &QPlainTextEdit::textChanged, &F::OnNotesChange},
@@ -925,6 +926,22 @@ void CFormChargesCompany::OnTrackingKeyPress(int &keyCode, int)
     MarkModified();
     if (keyCode != zui::VirtualKey::Return)
         return;
+    MoveOnEnter();
+    keyCode = 0;
+}
+
+void CFormChargesCompany::OnTrackingKeyDown(int &keyCode, int)
+{
+    // Enter on a cell not being edited moves along as well, so that an
+    // empty cell can be passed over; it changes nothing by itself.
+    if (keyCode != zui::VirtualKey::Return)
+        return;
+    MoveOnEnter();
+    keyCode = 0;
+}
+
+void CFormChargesCompany::MoveOnEnter()
+{
     m_pTracking->commitEdit();
     const int row = m_pTracking->currentRow();
     const int column = m_pTracking->currentColumn();
@@ -934,7 +951,6 @@ void CFormChargesCompany::OnTrackingKeyPress(int &keyCode, int)
     } else {
         m_pTracking->setCurrentCell(row, column + 1);
     }
-    keyCode = 0;
 }
 
 void CFormChargesCompany::OnVerificationChanged(int row, int column)

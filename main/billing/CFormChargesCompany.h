@@ -136,6 +136,8 @@ private:
     void OnTrackingEditStart(int row, int column, bool &cancel);
     void OnTrackingCellChanged(int row, int column);
     void OnTrackingKeyPress(int &keyCode, int shift);
+    void OnTrackingKeyDown(int &keyCode, int shift);
+    void MoveOnEnter();
     void OnGridEditStart(int row, int column);
     void OnVerificationChanged(int row, int column);
     void OnNotesChange();

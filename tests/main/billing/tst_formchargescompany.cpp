@@ -303,6 +303,16 @@ private slots:
         office.driver().editCell(Form::IDC_TRACKING, 1, 3, QStringLiteral("7"));
         QCOMPARE(office.tracking()->currentRow(), 2);
         QCOMPARE(office.tracking()->currentColumn(), 0);
+        // Enter on a cell not being edited passes over it, opening nothing.
+        office.tracking()->setCurrentCell(2, 2);
+        office.driver().key(Form::IDC_TRACKING, Qt::Key_Return);
+        QVERIFY(!office.tracking()->isEditing());
+        QCOMPARE(office.tracking()->currentRow(), 2);
+        QCOMPARE(office.tracking()->currentColumn(), 3);
+        office.driver().key(Form::IDC_TRACKING, Qt::Key_Return);
+        QCOMPARE(office.tracking()->currentRow(), 3);
+        QCOMPARE(office.tracking()->currentColumn(), 0);
+        QCOMPARE(office.cell(2, 2), QString());
     }
 
     void deleteBehindTheErasePassword()
