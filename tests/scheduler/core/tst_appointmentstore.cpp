@@ -8,6 +8,7 @@
 #include "scheduler/core/AppointmentStore.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestRunner.h"
 
 #include <QTest>
 
@@ -348,5 +349,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_AppointmentStore)
+ZENTA_TEST_CLASS(tst_AppointmentStore)
 #include "tst_appointmentstore.moc"
