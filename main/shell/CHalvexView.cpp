@@ -104,7 +104,8 @@ const SubButtonRow SubButtons[] = {
     {CHalvexView::ID_GROUPMAIL, {"Full List", "State", "City", "Zip Code", "Referral", ""}, {}, 6},
     {CHalvexView::ID_PRINT, {"Print Profile", "Print Label", "", "", "", ""}, {}, 2},
     {CHalvexView::ID_ADMINISTRATION,
-     {"Login Setup", "General Setup", "Employee Information", "Contact Information", "", ""}, {}, 4},
+     {"Login Setup", "General Setup", "Employee Information", "Contact Information", "MIRCal Abstract", ""},
+     {nullptr, nullptr, nullptr, nullptr, "State ambulatory-surgery abstract (MIRCal)..."}, 5},
 };
 
 const SubButtonRow *subButtonRow(int category)
@@ -140,6 +141,7 @@ const ScreenResource Screens[CHalvexView::ScreenCount + 1] = {
     {5, 650, 475, true, false, false},   // employees
     {5, 650, 475, true, false, false},   // contacts
     {-20, 770, 0, false, true, false},   // HCFA 1500 claim: down to 90 pixels above the screen's bottom
+    {5, 650, 475, false, true, true},    // state abstract (Administration)
 };
 
 // The editable screens, in the order they are asked to save their changes.
@@ -150,7 +152,7 @@ const CHalvexView::Screen EditableScreens[] = {CHalvexView::PatientInformation, 
 const CHalvexView::Screen PatientScreens[] = {
     CHalvexView::PatientInformation, CHalvexView::Finance, CHalvexView::Quotes, CHalvexView::Charges,
     CHalvexView::ChargesCompany, CHalvexView::HCFA, CHalvexView::VisitInfo, CHalvexView::VisitInfoModule,
-    CHalvexView::Mail};
+    CHalvexView::Mail, CHalvexView::MIRCal};
 
 // The picture stretched over the whole view (below the header): a quiet
 // light surface the screens stand on.
@@ -555,6 +557,11 @@ void CHalvexView::ShowHCFA()
     ShowForm(HCFA);
 }
 
+void CHalvexView::ShowMIRCal()
+{
+    ShowForm(MIRCal);
+}
+
 void CHalvexView::ShowProfile()
 {
     CHostedForm *profile = EnsureForm(Profile);
@@ -763,6 +770,8 @@ void CHalvexView::OnSubButton(int index)
                 ShowPersonal();
             else if (index == 3)
                 ShowContacts();
+            else if (index == 4)
+                ShowMIRCal();
             break;
         default:
             break;
