@@ -75,6 +75,19 @@ public:
     static int CheckDuplicates(zdb::Database &db, const Identity &typed, const Identity &loaded,
                                const QString &miQuestion, bool *miQuestionYes = nullptr);
 
+    // How far a caller's duplicate check reaches beyond the rules above.
+    struct CheckScope
+    {
+        // The row of the patient being changed, which never counts as its
+        // own duplicate (empty for a new patient).
+        QString ownId;
+        // A new number that no other row holds does not end the check: the
+        // names are compared as well.
+        bool namesAfterNewSsn = false;
+    };
+    static int CheckDuplicates(zdb::Database &db, const Identity &typed, const Identity &loaded,
+                               const QString &miQuestion, bool *miQuestionYes, const CheckScope &scope);
+
     // The questions the programs ask when only the middle initial differs.
     static QString AddAsNewQuestion();     // the main program
     static QString ContinueQuestion();     // the scheduler and the photo program
@@ -108,8 +121,9 @@ public:
     // The number of rows of PatientInformation.
     static int Count(zdb::Database &db);
 
-    // The patient's photo folder: the identifier in the data folder's
-    // "Images"; empty for an identifier that would name a folder elsewhere.
+    // The patient's photo folder: the identifier in the data folder's photo
+    // folder (PhotoFolders.h); empty for an identifier that would name a
+    // folder elsewhere.
     static QString PhotoFolder(const QString &dataFolder, const QString &patientId);
 };
 
