@@ -31,7 +31,10 @@ using Record = MIRCalAbstractRecord;
 // code grids right; the commands below them. The combos' heights include
 // their dropped part.
 static const zui::DialogResource MIRCal182{
-    CFormMIRCal::IDD, QString(), 430, 290,
+    CFormMIRCal::IDD,
+    QString(),
+    430,
+    290,
     {
         {1029, ControlKind::Text3D, QStringLiteral("MIRCal"), 0, 0, 426, 13, zui::AlignCenter},
         {-1, ControlKind::Static, QStringLiteral("A. Facility ID"), 4, 21, 74, 8},
@@ -224,8 +227,7 @@ void CFormMIRCal::OnInitialUpdate()
                                             {IDC_SSN, &m_pSsn},
                                             {IDC_NATIONAL_ID, &m_pNationalId}});
     zui::bindControl(this, IDC_CODES, m_pCodes);
-    zui::bindControls<zui::PictureButton>(
-        this, {{IDC_SAVE, &m_pSave}, {IDC_CLEAR, &m_pClear}, {IDC_HELP, &m_pHelp}});
+    zui::bindControls<zui::PictureButton>(this, {{IDC_SAVE, &m_pSave}, {IDC_CLEAR, &m_pClear}, {IDC_HELP, &m_pHelp}});
 
     QFont title(QStringLiteral("Arial"));
     title.setPixelSize(18);
@@ -235,8 +237,8 @@ void CFormMIRCal::OnInitialUpdate()
     m_pSave->setPicture(zshared::buttonPicture(zshared::ButtonPicture::Save));
     m_pClear->setPicture(zshared::buttonPicture(zshared::ButtonPicture::New));
 
-    for (const auto &[grid, spec] : {std::pair{m_pDiagnoses, Diagnoses}, std::pair{m_pECodes, ECodes},
-                                     std::pair{m_pProcedures, Procedures}}) {
+    for (const auto &[grid, spec] :
+         {std::pair{m_pDiagnoses, Diagnoses}, std::pair{m_pECodes, ECodes}, std::pair{m_pProcedures, Procedures}}) {
         grid->setColumnCount(1);
         grid->setColumnGroupHeading(0, QLatin1String(spec.title));
         grid->setColumnHeading(0, QLatin1String(spec.heading));
@@ -525,12 +527,12 @@ bool CFormMIRCal::SaveAbstract()
         return true;
     QApplication::beep();
     const QString name = QDir::toNativeSeparators(m_strFilePath);
-    zui::messageBox(status == zos::ExclusiveFile::Status::Busy
-                        ? QStringLiteral("The MIRCal file %1 is in use at another workstation.\nNothing was "
-                                         "written; please save again in a moment.")
-                              .arg(name)
-                        : QStringLiteral("The MIRCal file %1 could not be written:\n%2\nNothing was written.")
-                              .arg(name, reason));
+    zui::messageBox(
+        status == zos::ExclusiveFile::Status::Busy
+            ? QStringLiteral("The MIRCal file %1 is in use at another workstation.\nNothing was "
+                             "written; please save again in a moment.")
+                  .arg(name)
+            : QStringLiteral("The MIRCal file %1 could not be written:\n%2\nNothing was written.").arg(name, reason));
     return false;
 }
 
@@ -561,8 +563,7 @@ void CFormMIRCal::OnClickClear()
 
 void CFormMIRCal::OnClickHelp()
 {
-    const QString document =
-        QDir(Host()->DataFolder()).filePath(HelpFolder() + QLatin1Char('/') + HelpDocument());
+    const QString document = QDir(Host()->DataFolder()).filePath(HelpFolder() + QLatin1Char('/') + HelpDocument());
     if (!zos::shellOpen(document, Host()->DataFolder()))
         zui::messageBox(QStringLiteral("Either the file or Word application was not found"));
 }

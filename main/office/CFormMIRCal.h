@@ -16,7 +16,7 @@ class DateEdit;
 class MaskEdit;
 class PictureButton;
 class Text3DLabel;
-}
+} // namespace zui
 
 // The state ambulatory-surgery abstract ("MIRCal"): the patient's date of
 // birth, sex, social security number and zip code from the patient's

@@ -67,7 +67,8 @@ bool ExclusiveFile::writeFromStart(const QByteArray &bytes)
 
 bool ExclusiveFile::append(const QByteArray &bytes)
 {
-    struct stat st{};
+    struct stat st
+    {};
     if (::fstat(m_lock.handle(), &st) != 0) {
         m_error = QString::fromLocal8Bit(std::strerror(errno));
         return false;

@@ -194,10 +194,14 @@ private slots:
     {
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("written");
-        QTest::newRow("as a date box shows it") << "01/05/2007" << "20070105";
-        QTest::newRow("without leading zeros") << "1/5/2007" << "20070105";
-        QTest::newRow("as stored") << "2007-01-05" << "20070105";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("as a date box shows it") << "01/05/2007"
+                                                << "20070105";
+        QTest::newRow("without leading zeros") << "1/5/2007"
+                                               << "20070105";
+        QTest::newRow("as stored") << "2007-01-05"
+                                   << "20070105";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void centuryDates()
     {
@@ -213,7 +217,7 @@ private slots:
         QCOMPARE(record.bytes().right(2), QByteArray("\r\n"));
         record.setCode(Record::Diagnoses, 0, QStringLiteral("123.4567"));
         record.setCode(Record::Procedures, 0, QStringLiteral("123456"));
-        record.setCode(Record::Procedures, 21, QStringLiteral("99999"));   // no such row: nothing
+        record.setCode(Record::Procedures, 21, QStringLiteral("99999")); // no such row: nothing
         record.setField(Record::ZipCode, QStringLiteral("9"));
         QCOMPARE(record.code(Record::Diagnoses, 0), QStringLiteral("123.456"));
         QCOMPARE(record.code(Record::Procedures, 0), QStringLiteral("12345"));
@@ -232,13 +236,19 @@ private slots:
         QTest::addColumn<QString>("shownSsn");
         QTest::addColumn<QString>("sexCode");
         QTest::addColumn<QString>("shownZip");
-        QTest::newRow("dashes") << QVariant("123-45-6789") << QVariant("FEMALE") << QVariant("62704")
-                                << "123-45-6789" << "F" << "62704";
-        QTest::newRow("no digits") << QVariant("n/a") << QVariant("male") << QVariant() << "000-00-0001" << "M"
+        QTest::newRow("dashes") << QVariant("123-45-6789") << QVariant("FEMALE") << QVariant("62704") << "123-45-6789"
+                                << "F"
+                                << "62704";
+        QTest::newRow("no digits") << QVariant("n/a") << QVariant("male") << QVariant() << "000-00-0001"
+                                   << "M"
                                    << "99999";
         QTest::newRow("twelve digits") << QVariant("123456789012") << QVariant("X") << QVariant("10001")
-                                       << "123-45-6789" << "U" << "10001";
-        QTest::newRow("no values") << QVariant() << QVariant() << QVariant() << "000-00-0001" << "" << "99999";
+                                       << "123-45-6789"
+                                       << "U"
+                                       << "10001";
+        QTest::newRow("no values") << QVariant() << QVariant() << QVariant() << "000-00-0001"
+                                   << ""
+                                   << "99999";
     }
     void patientValues()
     {
@@ -374,11 +384,11 @@ private slots:
         QTest::newRow("service date") << int(Form::IDC_SERVICE_DATE) << "Please enter proper Date of Service.";
         QTest::newRow("payment") << int(Form::IDC_PAYMENT) << "Please enter proper Expected Source of Payment.";
         QTest::newRow("disposition") << int(Form::IDC_DISPOSITION) << "Please enter proper Disposition of Patient.";
-        QTest::newRow("principal diagnosis") << int(Form::IDC_DIAGNOSIS)
-                                             << "Please enter proper Principal Diagnosis Code.";
+        QTest::newRow("principal diagnosis")
+            << int(Form::IDC_DIAGNOSIS) << "Please enter proper Principal Diagnosis Code.";
         QTest::newRow("principal E-code") << int(Form::IDC_ECODES) << "Please enter proper Principal E-Code.";
-        QTest::newRow("principal procedure") << int(Form::IDC_PROCEDURES)
-                                             << "Please enter proper Principal Procedure Code.";
+        QTest::newRow("principal procedure")
+            << int(Form::IDC_PROCEDURES) << "Please enter proper Principal Procedure Code.";
     }
     void checksStopAtTheFirstMissingValue()
     {

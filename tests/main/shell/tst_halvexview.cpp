@@ -568,14 +568,14 @@ private slots:
         QCOMPARE(f.enabledSubButtons(), 6);
         auto *mail = view->recording<CFormMailAll>(CHalvexView::MailAll);
         QCOMPARE(f.shown(), mail);
-        QCOMPARE(mail->note(), QStringLiteral("Generate & Send mail to the selected States"));
+        QCOMPARE(mail->category(), int(CFormMailAll::States));
         QCOMPARE(view->button(CHalvexView::ID_SUB1 + 1)->GetCheck(), 1);
         // The blank sixth only hides the screens.
         f.click(CHalvexView::ID_SUB1 + 5);
         QCOMPARE(f.shown(), nullptr);
         QCOMPARE(f.enabledSubButtons(), 6);
         f.click(CHalvexView::ID_SUB1 + 4);
-        QCOMPARE(mail->note(), QStringLiteral("Generate & Send mail to the selected Referral Sources"));
+        QCOMPARE(mail->category(), int(CFormMailAll::ReferralSources));
     }
 
     void sendMailLeavesNoSubButton()
@@ -620,9 +620,10 @@ private slots:
         TestView *view = f.start();
         f.choose(CHalvexView::IDC_BYNAME, QStringLiteral("Bak"));
         f.click(CHalvexView::ID_ADMINISTRATION);
-        QCOMPARE(f.captions(), (QStringList{QStringLiteral("Login Setup"), QStringLiteral("General Setup"),
-                                            QStringLiteral("Employee Information"), QStringLiteral("Contact Information"),
-                                            QStringLiteral("MIRCal Abstract"), QString()}));
+        QCOMPARE(f.captions(),
+                 (QStringList{QStringLiteral("Login Setup"), QStringLiteral("General Setup"),
+                              QStringLiteral("Employee Information"), QStringLiteral("Contact Information"),
+                              QStringLiteral("MIRCal Abstract"), QString()}));
         QCOMPARE(view->button(CHalvexView::ID_SUB1 + 4)->toolTip(),
                  QStringLiteral("State ambulatory-surgery abstract (MIRCal)..."));
         QCOMPARE(view->button(CHalvexView::ID_SUB1 + 1)->toolTip(), QStringLiteral("General Setup"));
