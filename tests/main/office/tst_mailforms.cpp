@@ -195,9 +195,8 @@ private slots:
                  QStringLiteral("We missed you on Monday."));
 
         // Enter with a name no type has: told, and nothing is chosen.
-        types->setText(QStringLiteral("Birthday"));
-        int key = 13, shift = 0;
-        form->OnMailTypeKeyDown(key, shift);
+        d.type(CMailForm::IDC_MAILTYPE, QStringLiteral("Zebra notice"));
+        d.key(CMailForm::IDC_MAILTYPE, Qt::Key_Return);
         QCOMPARE(messages.texts(),
                  QStringList{QStringLiteral("This version will not allow generating new mail types")});
         QVERIFY(form->mailTypePosition() < 0);
@@ -208,8 +207,8 @@ private slots:
         QVERIFY(!ztest::sqlite(office.folder.filePath(MainDatabase), QStringLiteral("SELECT Body FROM MailTypes"))
                      .contains(QStringLiteral("lost")));
         // Enter with the first type's name chooses it.
-        types->setText(types->itemText(0));
-        form->OnMailTypeKeyDown(key, shift);
+        d.type(CMailForm::IDC_MAILTYPE, types->itemText(0));
+        d.key(CMailForm::IDC_MAILTYPE, Qt::Key_Return);
         QCOMPARE(form->mailTypePosition(), 0);
         QCOMPARE(types->currentIndex(), 0);
     }
