@@ -1,0 +1,50 @@
+#pragma once
+
+#include "marketing/reports/Money.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace zui {
+class DataTable;
+}
+
+// Small rules the marketing reports share.
+namespace zmarketing {
+
+// The row header of the row that closes a report with its totals.
+inline const QString TotalRowHeader = QStringLiteral("Total");
+// The money formats the report tables show amounts in.
+inline const QString MoneyFormat = QStringLiteral("$#,##0,.00");
+inline const QString DateFormat = QStringLiteral("MM/DD/YYYY");
+
+QString trimRight(QString text);
+// Lower-cased without trailing blanks: how search options and the fields
+// they are compared with are read.
+QString compareKey(const QString &text);
+// Without any blank: how doctor names are compared.
+QString withoutBlanks(QString text);
+
+// The date of a stored value (a date, or a text in one of the suite's date
+// forms); an invalid date when it is none.
+QDate storedDate(const QVariant &value);
+// Start <= date <= end, both ends included; never for an invalid date.
+bool dateInRange(const QDate &date, const QDate &start, const QDate &end);
+// The reports' calendar approximation of the days from one date to another:
+// 365 x years + 30 x months + days of the difference.
+int approxDays(const QDate &from, const QDate &to);
+// A NULL, empty or blank-only value.
+bool isBlank(const QVariant &value);
+
+// Appends the total row: row header "Total", the sums in their columns in
+// bold red. Returns the row.
+int appendTotalRow(zui::DataTable &table, const QList<int> &columns, const QList<Money> &sums);
+// The total row is known by its header, wherever it stands (a cancelled
+// build has none).
+bool isTotalRow(const zui::DataTable &table, int row);
+// The amount of a cell (an empty cell is zero).
+Money cellMoney(const zui::DataTable &table, int row, int column);
+
+} // namespace zmarketing
