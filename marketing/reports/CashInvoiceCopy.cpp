@@ -1,0 +1,134 @@
+#include "marketing/reports/CashInvoiceCopy.h"
+
+#include "marketing/reports/ReportFunctions.h"
+#include "marketing/reports/ReportProgress.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/RowReader.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+
+namespace {
+
+QVariant storedValue(const zdb::RowReader &reader, int column)
+{
+    const QVariant v = reader.value(column);
+    if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
+        return QVariant();
+    return v;
+}
+
+} // namespace
+
+const QStringList &CashInvoiceCopy::columnNames()
+{
+    static const QStringList names = [] {
+        QStringList n = {QStringLiteral("ID"), QStringLiteral("Invoice Date"), QStringLiteral("Invoice Number")};
+        for (int s = 1; s <= 5; ++s)
+            for (const char *part : {"Date", "Procedure", "Doctor", "Amount"})
+                n << QStringLiteral("Service%1 %2").arg(s).arg(QLatin1String(part));
+        n << QStringLiteral("Surgeon Fee") << QStringLiteral("OR Fee") << QStringLiteral("Anesthesia Fee")
+          << QStringLiteral("Implants") << QStringLiteral("Laboratory") << QStringLiteral("Others")
+          << QStringLiteral("SubTotal") << QStringLiteral("Payment Date") << QStringLiteral("Payment Amount")
+          << QStringLiteral("Past Due Date") << QStringLiteral("Past Due Amount") << QStringLiteral("Due Date")
+          << QStringLiteral("Due Amount") << QStringLiteral("Notes") << QStringLiteral("BillTo")
+          << QStringLiteral("NotesInvoice");
+        return n;
+    }();
+    return names;
+}
+
+bool CashInvoiceCopy::isDateColumn(int k)
+{
+    return k == InvoiceDate || (k >= 3 && k <= 22 && (k - 3) % 4 == 0) || k == PaymentDate || k == PastDueDate
+           || k == DueDate;
+}
+
+bool CashInvoiceCopy::isMoneyColumn(int k)
+{
+    return (k >= 3 && k <= 22 && (k - 3) % 4 == 3) || (k >= 23 && k <= 29) || k == PaymentAmount
+           || k == PastDueAmount || k == DueAmount;
+}
+
+void CashInvoiceCopy::read(zdb::Database &db, ReportProgress &progress)
+{
+    m_invoices.clear();
+    const auto q = [](const char *name) { return zdb::Database::quote(QLatin1String(name)); };
+    zdb::RowReader count(db, QStringLiteral("SELECT count(*) FROM ChargesHistory"));
+    const int total = count.next() ? std::max(1, count.value(0).toInt()) : 1;
+    zdb::RowReader reader(db, QStringLiteral("SELECT rowid, %1, %2, %3, %4, %5, %6, %7, %8 FROM ChargesHistory")
+                                  .arg(q("ID"), q("Invoice Number"), q("Service1 Date"), q("Service1 Doctor"),
+                                       q("Service1 Procedure"), q("Due Date"), q("SubTotal"), q("Payment Amount")));
+    m_invoices.reserve(size_t(total));
+    while (reader.next()) {
+        if (progress.cancelRequested())
+            throw ReportCancelled();
+        Invoice inv;
+        inv.rowId = reader.value(0).toLongLong();
+        inv.id = reader.text(1);
+        inv.number = reader.text(2);
+        inv.serviceDate = zmarketing::storedDate(reader.value(3));
+        inv.doctor = storedValue(reader, 4);
+        inv.procedure = storedValue(reader, 5);
+        inv.dueDate = zmarketing::storedDate(reader.value(6));
+        inv.subTotal = Money::fromValue(reader.value(7));
+        inv.payment = Money::fromValue(reader.value(8));
+        m_invoices.push_back(std::move(inv));
+        progress.draw(total, int(m_invoices.size()));
+    }
+}
+
+void CashInvoiceCopy::adjustBalances(ReportProgress &progress)
+{
+    std::stable_sort(m_invoices.begin(), m_invoices.end(), [](const Invoice &a, const Invoice &b) {
+        return a.number.compare(b.number, Qt::CaseInsensitive) < 0;
+    });
+    const int total = std::max<int>(1, int(m_invoices.size()));
+    size_t i = 0;
+    while (i < m_invoices.size()) {
+        if (progress.cancelRequested())
+            throw ReportCancelled();
+        // One patient's invoices, oldest first: each carries what the one
+        // before it left due.
+        const QString id = m_invoices[i].id;
+        Money carried;
+        for (; i < m_invoices.size() && m_invoices[i].id.compare(id, Qt::CaseInsensitive) == 0; ++i) {
+            if (progress.cancelRequested())
+                throw ReportCancelled();
+            Invoice &inv = m_invoices[i];
+            inv.pastDue = carried;
+            inv.due = inv.subTotal + carried - inv.payment;
+            carried = inv.due;
+        }
+        progress.draw(total, int(i));
+    }
+}
+
+QHash<qint64, QVariantList> CashInvoiceCopy::records(zdb::Database &db, const std::vector<qint64> &rowIds)
+{
+    QHash<qint64, QVariantList> out;
+    if (rowIds.empty())
+        return out;
+    QJsonArray ids;
+    for (qint64 id : rowIds)
+        ids.append(id);
+    QStringList columns;
+    for (const QString &name : columnNames())
+        columns << zdb::Database::quote(name);
+    zdb::RowReader reader(db,
+                          QStringLiteral("SELECT rowid, %1 FROM ChargesHistory WHERE rowid IN (SELECT value FROM json_each(?))")
+                              .arg(columns.join(QStringLiteral(", "))),
+                          {QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact))});
+    out.reserve(qsizetype(rowIds.size()));
+    while (reader.next()) {
+        QVariantList values;
+        values.reserve(ColumnCount);
+        for (int k = 0; k < ColumnCount; ++k)
+            values << storedValue(reader, k + 1);
+        out.insert(reader.value(0).toLongLong(), values);
+    }
+    return out;
+}

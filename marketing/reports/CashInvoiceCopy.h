@@ -1,0 +1,84 @@
+#pragma once
+
+#include "marketing/reports/Money.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <vector>
+
+namespace zdb {
+class Database;
+}
+class ReportProgress;
+
+// The office's cash invoices (ChargesHistory) as the invoice reports work
+// on them: every invoice read once, sorted by invoice number so that each
+// patient's invoices stand together, with the balance each one carries
+// from the patient's earlier invoices. The full stored record is read only
+// for the invoices a report lists.
+class CashInvoiceCopy
+{
+public:
+    // The stored columns in the order the reports number them: 0 ID ...
+    // 36 Notes, 37 BillTo, 38 NotesInvoice.
+    enum Column {
+        Id = 0,
+        InvoiceDate = 1,
+        InvoiceNumber = 2,
+        Service1Date = 3,
+        Service1Procedure = 4,
+        Service1Doctor = 5,
+        SubTotal = 29,
+        PaymentDate = 30,
+        PaymentAmount = 31,
+        PastDueDate = 32,
+        PastDueAmount = 33,
+        DueDate = 34,
+        DueAmount = 35,
+        Notes = 36,
+        BillTo = 37,
+        NotesInvoice = 38,
+        ColumnCount = 39,
+    };
+    static const QStringList &columnNames();
+    // Whether column k holds a date or an amount (for the tables' formats).
+    static bool isDateColumn(int k);
+    static bool isMoneyColumn(int k);
+
+    struct Invoice
+    {
+        qint64 rowId = 0;
+        QString id;
+        QString number;
+        QDate serviceDate;
+        QVariant doctor;          // Service1 Doctor as stored
+        QVariant procedure;       // Service1 Procedure as stored
+        QDate dueDate;
+        Money subTotal;
+        Money payment;
+        Money pastDue;            // carried from the patient's earlier invoices
+        Money due;                // subTotal + pastDue - payment
+    };
+
+    // Reads every invoice. cancelled() is asked before each one; true stops
+    // the read (ReportCancelled).
+    void read(zdb::Database &db, ReportProgress &progress);
+    // Sorts by invoice number (letter case ignored, ties in table order) and
+    // recomputes each invoice's carried and due balance per patient.
+    void adjustBalances(ReportProgress &progress);
+
+    std::vector<Invoice> &invoices() { return m_invoices; }
+    const std::vector<Invoice> &invoices() const { return m_invoices; }
+
+    // The full stored records (39 values each, as stored; NULL and empty
+    // values as an invalid QVariant) of the given invoices, by row id.
+    static QHash<qint64, QVariantList> records(zdb::Database &db, const std::vector<qint64> &rowIds);
+
+private:
+    std::vector<Invoice> m_invoices;
+};

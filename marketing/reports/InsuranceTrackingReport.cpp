@@ -1,0 +1,143 @@
+#include "marketing/reports/InsuranceTrackingReport.h"
+
+#include "marketing/reports/ReportContext.h"
+#include "marketing/reports/ReportFunctions.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/RowReader.h"
+#include "platform/ui/DataTable.h"
+#include "platform/ui/MessageBox.h"
+
+#include <algorithm>
+#include <climits>
+#include <exception>
+
+namespace {
+
+QVariant stored(const zdb::RowReader &reader, int column)
+{
+    const QVariant v = reader.value(column);
+    if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
+        return QVariant();
+    return v;
+}
+
+void setUpTable(zui::DataTable &t)
+{
+    t.setRedraw(false);
+    t.reset();
+    const QStringList groups = {QStringLiteral("Account Information"), QStringLiteral("Account Information"),
+                                QStringLiteral("Account Information"), QStringLiteral("Payment"),
+                                QStringLiteral("Payment"),             QStringLiteral("Balance"),
+                                QStringLiteral("Balance"),             QStringLiteral("Balance"),
+                                QStringLiteral("Balance"),             QStringLiteral("Balance")};
+    const QStringList titles = {QStringLiteral("Company"),  QStringLiteral("Date of Service"),
+                                QStringLiteral("Billed Amount"), QStringLiteral("Recieved"),
+                                QStringLiteral("Others"),   QStringLiteral("30 days"),
+                                QStringLiteral("60 days"),  QStringLiteral("90 days"),
+                                QStringLiteral("120 days"), QStringLiteral(">120 days")};
+    for (int c = 0; c < 10; ++c) {
+        t.addColumn(titles.at(c));
+        t.setColumnGroupHeading(c, groups.at(c));
+        if (c >= 2) {
+            t.setColumnAlignment(c, zui::DataTable::AlignRight);
+            t.setColumnFormat(c, zmarketing::MoneyFormat);
+            t.setColumnWidth(c, 100);
+        }
+    }
+    t.setColumnAlignment(0, zui::DataTable::AlignLeft);
+    t.setColumnAlignment(1, zui::DataTable::AlignCenter);
+    t.setColumnFormat(1, zmarketing::DateFormat);
+    t.setHeadingHeight(45);
+    t.setRowHeadingTitle(QStringLiteral("Patient Name"));
+    t.setRowHeadingWidth(120);
+}
+
+} // namespace
+
+std::vector<InsuranceTrackingReport::Invoice> InsuranceTrackingReport::ReadPatientFinancial(const QString &dataFolder,
+                                                                                            ReportProgress &progress)
+{
+    std::vector<Invoice> invoices;
+    ProgressScope popup(progress, QStringLiteral("Reading Charges information"));
+    try {
+        zdb::Database db = zdb::Database::open(dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
+        zdb::RowReader count(db, QStringLiteral("SELECT count(*) FROM PatientFinancial"));
+        const int total = count.next() ? std::max(1, count.value(0).toInt()) : 1;
+        zdb::RowReader reader(
+            db, QStringLiteral("SELECT \"Patient ID\", \"Invoice Number\", \"Company Name\", \"Service# 1 Date\", "
+                               "\"Bill Submitted Date\", \"Bill Submitted Amount\", \"Payment Recieved Amount\", "
+                               "\"Applied Discount Amount\", \"Patient Payment Amount\" FROM PatientFinancial"));
+        while (reader.next()) {
+            Invoice inv;
+            inv.patientId = stored(reader, 0);
+            inv.number = reader.text(1);
+            inv.company = stored(reader, 2);
+            inv.serviceDate = stored(reader, 3);
+            inv.billDate = zmarketing::storedDate(reader.value(4));
+            inv.billed = stored(reader, 5);
+            inv.received = stored(reader, 6);
+            inv.discount = Money::fromValue(reader.value(7));
+            inv.patientPayment = Money::fromValue(reader.value(8));
+            invoices.push_back(std::move(inv));
+            progress.draw(total, int(invoices.size()));
+        }
+        std::stable_sort(invoices.begin(), invoices.end(), [](const Invoice &a, const Invoice &b) {
+            return a.number.compare(b.number, Qt::CaseInsensitive) < 0;
+        });
+    } catch (const zdb::DbError &e) {
+        zui::messageBox(zdb::ComErrorText(e));
+        zui::messageBox(QStringLiteral("Error in Getting charge history data Base Info. ***Reports*** "));
+        throw;
+    } catch (const std::exception &) {
+        zui::messageBox(QStringLiteral("Unhandled Error in Getting charge history data Base Info. ***Reports*** "));
+        throw;
+    }
+    return invoices;
+}
+
+void InsuranceTrackingReport::BuildInsuranceTrackingReport(ReportContext &context)
+{
+    zui::DataTable &table = *context.report;
+    ReportProgress &progress = *context.progress;
+    const QDate today = context.now().date();
+    try {
+        context.remark = QStringLiteral("Invoice Tracking information was extracted from the INSURANCE BILLING page,\n"
+                                        "Using the first service date and its amount.");
+        const std::vector<Invoice> invoices = ReadPatientFinancial(context.dataFolder, progress);
+        ProgressScope popup(progress, QStringLiteral("Setup report table...\n(press mouse to cancel)"));
+        setUpTable(table);
+        PatientNames names(context.dataFolder);
+        Money sums[8];
+        for (size_t i = 0; i < invoices.size(); ++i) {
+            if (progress.cancelRequested())
+                throw ReportCancelled();
+            const Invoice &inv = invoices[i];
+            const Money billed = Money::fromValue(inv.billed);
+            const Money received = Money::fromValue(inv.received);
+            const Money others = inv.discount + inv.patientPayment;
+            const Money balance = billed - received - others;
+            if (context.inRange(zmarketing::storedDate(inv.serviceDate))) {
+                // No valid bill date is as old as can be.
+                const int age = inv.billDate.isValid() ? zmarketing::approxDays(inv.billDate, today) : INT_MAX;
+                const int bucket = age <= 30 ? 5 : age <= 60 ? 6 : age <= 90 ? 7 : age <= 120 ? 8 : 9;
+                QVariantList values{inv.company, inv.serviceDate, inv.billed, inv.received, others.toCell()};
+                for (int c = 5; c <= 9; ++c)
+                    values << (c == bucket ? balance.toCell() : QVariant());
+                const int row = table.addRow(values);
+                table.setRowHeading(row, names.GetPatientName(inv.patientId));
+                sums[0] += billed;
+                sums[1] += received;
+                sums[2] += others;
+                sums[bucket - 2] += balance;
+            }
+            progress.draw(int(invoices.size()), int(i));
+        }
+        zmarketing::appendTotalRow(table, {2, 3, 4, 5, 6, 7, 8, 9},
+                                   {sums[0], sums[1], sums[2], sums[3], sums[4], sums[5], sums[6], sums[7]});
+        table.setRedraw(true);
+    } catch (...) {
+        // Stops quietly where it stood; the reader has said what failed.
+        table.setRedraw(true);
+    }
+}
