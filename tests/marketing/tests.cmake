@@ -1,2 +1,3 @@
 zenta_test(tst_marketingreports SOURCES tst_marketingreports.cpp MarketingData.cpp MarketingData.h
   LIBS zenta_marketing)
+zenta_test(tst_reportprint SOURCES tst_reportprint.cpp MarketingData.cpp MarketingData.h LIBS zenta_marketing)

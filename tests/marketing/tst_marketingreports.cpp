@@ -267,7 +267,7 @@ private slots:
                                         {"Service1 Date", "2024-03-10"}, {"Service1 Doctor", "Miller, Ann"},
                                         {"SubTotal", "100"}});
         ReportContext context = data.context(QDate(2024, 3, 1), QDate(2024, 3, 31), {"All"});
-        // Five reads, two balance checks, five selections, then two rows.
+        // Five reads, six balance checks, five selections, then two rows.
         data.progress = SilentProgress(5 + 1 + 5 + 5 + 3);
         ztest::ScriptedMessages messages;
         CashAgingReport::BuildCashAgingReport(context);

@@ -10,3 +10,4 @@ zenta_test(tst_pdfreport SOURCES tst_pdfreport.cpp ReportTestData.cpp ReportTest
 zenta_test(tst_pdfletters SOURCES tst_pdfletters.cpp LIBS zenta_shared)
 zenta_test(tst_pdfclaim SOURCES tst_pdfclaim.cpp LIBS zenta_shared)
 zenta_test(tst_printlayout SOURCES tst_printlayout.cpp LIBS zenta_shared)
+zenta_test(tst_pdfmarketing SOURCES tst_pdfmarketing.cpp LIBS zenta_shared)
