@@ -80,7 +80,7 @@ void CashAgingReport::BuildCashAgingReport(ReportContext &context)
                                         "Using the FIRST Provider, it's Service Date and Amount over $10");
         zdb::Database db = zdb::Database::open(context.dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
         CashInvoiceCopy copy;
-        copy.read(db, progress);
+        copy.read(db, progress, CashInvoiceCopy::Order::InvoiceNumber, CashInvoiceCopy::Rows::All, start, end);
 
         progress.setMessage(QStringLiteral("Adjust the invoice balances...\n(press mouse to cancel)"));
         progress.clear();
@@ -104,32 +104,51 @@ void CashAgingReport::BuildCashAgingReport(ReportContext &context)
             listed.push_back(&inv);
         }
 
+        QStringList patientIds;
+        for (const auto *inv : listed)
+            patientIds << inv->id;
+        PatientNames names(context.dataFolder, patientIds);
+        Money sums[5];
         std::vector<qint64> ids;
         ids.reserve(listed.size());
-        for (const auto *inv : listed)
-            ids.push_back(inv->rowId);
-        const QHash<qint64, QVariantList> records = CashInvoiceCopy::records(db, ids);
-        PatientNames names(context.dataFolder);
-        Money sums[5];
-        QVariantList values;
+        QHash<qint64, int> rowOf;
+        bool cancelled = false;
+        // The rows are made empty and their cells set one by one: a row of
+        // values put together first would cost as much again.
+        const int first = table.rowCount();
         for (size_t i = 0; i < listed.size(); ++i) {
-            if (progress.cancelRequested())
-                throw ReportCancelled();
+            if (progress.cancelRequested()) {
+                cancelled = true;
+                break;
+            }
             const CashInvoiceCopy::Invoice &inv = *listed[i];
-            QVariantList record = records.value(inv.rowId);
-            record.resize(CashInvoiceCopy::ColumnCount);
-            record[CashInvoiceCopy::PastDueAmount] = inv.pastDue.toCell();
-            record[CashInvoiceCopy::DueAmount] = inv.due.toCell();
             const int bucket = ageColumn(inv.dueDate, today);
-            values.clear();
-            values << inv.doctor << names.GetPatientName(record.value(CashInvoiceCopy::Id));
-            for (int c = 2; c <= 6; ++c)
-                values << (c == bucket ? inv.due.toCell() : QVariant());
-            values << record;
-            table.addRow(values);
+            const int r = first + int(i);
+            table.addEmptyRows(1);
+            table.setValue(r, 0, inv.doctor);
+            table.setValue(r, 1, names.GetPatientName(inv.id));
+            table.setValue(r, bucket, inv.due.toCell());
+            rowOf.insert(inv.rowId, r);
+            ids.push_back(inv.rowId);
             sums[bucket - 2] += inv.due;
             progress.draw(int(listed.size()), int(i + 1));
         }
+        // Each row carries its whole invoice, with the balances as the
+        // report computed them.
+        CashInvoiceCopy::readRecords(db, ids, [&](qint64 rowId, const QVariantList &record) {
+            const int r = rowOf.value(rowId, -1);
+            if (r < 0)
+                return;
+            for (int k = 0; k < CashInvoiceCopy::ColumnCount; ++k)
+                table.setValue(r, FirstRecordColumn + k, record.at(k));
+        });
+        for (int i = 0; i < int(ids.size()); ++i) {
+            const CashInvoiceCopy::Invoice &inv = *listed[size_t(i)];
+            table.setValue(first + i, FirstRecordColumn + CashInvoiceCopy::PastDueAmount, inv.pastDue.toCell());
+            table.setValue(first + i, FirstRecordColumn + CashInvoiceCopy::DueAmount, inv.due.toCell());
+        }
+        if (cancelled)
+            throw ReportCancelled();
         const int total = zmarketing::appendTotalRow(table, {2, 3, 4, 5, 6},
                                                      {sums[0], sums[1], sums[2], sums[3], sums[4]});
         table.setValue(total, 0, QString());

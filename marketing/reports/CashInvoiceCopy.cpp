@@ -15,8 +15,10 @@ namespace {
 
 QVariant storedValue(const zdb::RowReader &reader, int column)
 {
+    if (reader.isNull(column))
+        return QVariant();
     const QVariant v = reader.value(column);
-    if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
+    if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
         return QVariant();
     return v;
 }
@@ -53,27 +55,39 @@ bool CashInvoiceCopy::isMoneyColumn(int k)
            || k == PastDueAmount || k == DueAmount;
 }
 
-void CashInvoiceCopy::read(zdb::Database &db, ReportProgress &progress)
+void CashInvoiceCopy::read(zdb::Database &db, ReportProgress &progress, Order order, Rows rows, const QDate &start,
+                           const QDate &end)
 {
     m_invoices.clear();
     const auto q = [](const char *name) { return zdb::Database::quote(QLatin1String(name)); };
     zdb::RowReader count(db, QStringLiteral("SELECT count(*) FROM ChargesHistory"));
-    const int total = count.next() ? std::max(1, count.value(0).toInt()) : 1;
-    zdb::RowReader reader(db, QStringLiteral("SELECT rowid, %1, %2, %3, %4, %5, %6, %7, %8 FROM ChargesHistory")
-                                  .arg(q("ID"), q("Invoice Number"), q("Service1 Date"), q("Service1 Doctor"),
-                                       q("Service1 Procedure"), q("Due Date"), q("SubTotal"), q("Payment Amount")));
+    const int total = count.next() ? std::max<int>(1, int(count.integer(0))) : 1;
+    const bool inRangeOnly = rows == Rows::InRange;
+    zdb::RowReader reader(db,
+                          QStringLiteral("SELECT rowid, %1, %2, %3, %4, %5, %6, %7, %8 FROM ChargesHistory %9 ORDER BY %10")
+                              .arg(q("ID"), q("Invoice Number"), q("Service1 Date"), q("Service1 Doctor"),
+                                   q("Service1 Procedure"), q("Due Date"), q("SubTotal"), q("Payment Amount"),
+                                   inRangeOnly ? QStringLiteral("WHERE ") + zmarketing::storedDateRangeSql(
+                                                     QStringLiteral("Service1 Date"))
+                                               : QString(),
+                                   order == Order::InvoiceNumber
+                                       ? q("Invoice Number") + QStringLiteral(" COLLATE NOCASE, rowid")
+                                       : QStringLiteral("rowid")),
+                          inRangeOnly ? zmarketing::storedDateRangeValues(start, end) : QVariantList());
     m_invoices.reserve(size_t(total));
     while (reader.next()) {
         if (progress.cancelRequested())
             throw ReportCancelled();
         Invoice inv;
-        inv.rowId = reader.value(0).toLongLong();
+        inv.rowId = reader.integer(0);
         inv.id = reader.text(1);
-        inv.number = reader.text(2);
         inv.serviceDate = zmarketing::storedDate(reader.value(3));
-        inv.doctor = storedValue(reader, 4);
-        inv.procedure = storedValue(reader, 5);
-        inv.dueDate = zmarketing::storedDate(reader.value(6));
+        if (zmarketing::dateInRange(inv.serviceDate, start, end)) {
+            inv.number = reader.text(2);
+            inv.doctor = storedValue(reader, 4);
+            inv.procedure = storedValue(reader, 5);
+            inv.dueDate = zmarketing::storedDate(reader.value(6));
+        }
         inv.subTotal = Money::fromValue(reader.value(7));
         inv.payment = Money::fromValue(reader.value(8));
         m_invoices.push_back(std::move(inv));
@@ -83,9 +97,6 @@ void CashInvoiceCopy::read(zdb::Database &db, ReportProgress &progress)
 
 void CashInvoiceCopy::adjustBalances(ReportProgress &progress)
 {
-    std::stable_sort(m_invoices.begin(), m_invoices.end(), [](const Invoice &a, const Invoice &b) {
-        return a.number.compare(b.number, Qt::CaseInsensitive) < 0;
-    });
     const int total = std::max<int>(1, int(m_invoices.size()));
     size_t i = 0;
     while (i < m_invoices.size()) {
@@ -107,11 +118,11 @@ void CashInvoiceCopy::adjustBalances(ReportProgress &progress)
     }
 }
 
-QHash<qint64, QVariantList> CashInvoiceCopy::records(zdb::Database &db, const std::vector<qint64> &rowIds)
+void CashInvoiceCopy::readRecords(zdb::Database &db, const std::vector<qint64> &rowIds,
+                                  const std::function<void(qint64, const QVariantList &)> &take)
 {
-    QHash<qint64, QVariantList> out;
     if (rowIds.empty())
-        return out;
+        return;
     QJsonArray ids;
     for (qint64 id : rowIds)
         ids.append(id);
@@ -122,13 +133,10 @@ QHash<qint64, QVariantList> CashInvoiceCopy::records(zdb::Database &db, const st
                           QStringLiteral("SELECT rowid, %1 FROM ChargesHistory WHERE rowid IN (SELECT value FROM json_each(?))")
                               .arg(columns.join(QStringLiteral(", "))),
                           {QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact))});
-    out.reserve(qsizetype(rowIds.size()));
+    QVariantList values(ColumnCount);
     while (reader.next()) {
-        QVariantList values;
-        values.reserve(ColumnCount);
         for (int k = 0; k < ColumnCount; ++k)
-            values << storedValue(reader, k + 1);
-        out.insert(reader.value(0).toLongLong(), values);
+            values[k] = storedValue(reader, k + 1);
+        take(reader.integer(0), values);
     }
-    return out;
 }

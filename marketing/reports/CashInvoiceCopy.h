@@ -65,19 +65,27 @@ public:
         Money due;                // subTotal + pastDue - payment
     };
 
-    // Reads every invoice. cancelled() is asked before each one; true stops
-    // the read (ReportCancelled).
-    void read(zdb::Database &db, ReportProgress &progress);
-    // Sorts by invoice number (letter case ignored, ties in table order) and
-    // recomputes each invoice's carried and due balance per patient.
+    enum class Order { Table, InvoiceNumber };
+    enum class Rows { All, InRange };
+    // Reads the invoices, in table order or by invoice number (letter case
+    // ignored, ties in table order): every one, or those whose first service
+    // falls between start and end. The provider, procedure and due date are
+    // read only for the latter. The user's click stops the read
+    // (ReportCancelled).
+    void read(zdb::Database &db, ReportProgress &progress, Order order, Rows rows, const QDate &start,
+              const QDate &end);
+    // Recomputes each invoice's carried and due balance per patient, over
+    // invoices read by invoice number.
     void adjustBalances(ReportProgress &progress);
 
     std::vector<Invoice> &invoices() { return m_invoices; }
     const std::vector<Invoice> &invoices() const { return m_invoices; }
 
-    // The full stored records (39 values each, as stored; NULL and empty
-    // values as an invalid QVariant) of the given invoices, by row id.
-    static QHash<qint64, QVariantList> records(zdb::Database &db, const std::vector<qint64> &rowIds);
+    // Reads the full stored records of the given invoices: for each, its
+    // row id and its 39 values (column k as stored; NULL and empty values
+    // as an invalid QVariant).
+    static void readRecords(zdb::Database &db, const std::vector<qint64> &rowIds,
+                            const std::function<void(qint64 rowId, const QVariantList &values)> &take);
 
 private:
     std::vector<Invoice> m_invoices;

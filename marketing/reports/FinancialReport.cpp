@@ -12,8 +12,9 @@
 
 namespace {
 
-constexpr int ColumnCount = 42;
-constexpr int FirstRecordColumn = 7;   // procedure-list columns 0 to 34 from here
+// Doctor, patient, billed, paid and balance. (No reader takes an invoice
+// from this report, so it carries none in hidden columns.)
+constexpr int ColumnCount = 5;
 
 void setUpTable(zui::DataTable &t)
 {
@@ -36,12 +37,6 @@ void setUpTable(zui::DataTable &t)
         t.setColumnHeading(c, titles.at(c));
     t.setColumnWidth(0, 120);
     t.setColumnWidth(1, 120);
-    for (int c = 5; c < ColumnCount; ++c)
-        t.setColumnHidden(c, true);
-    // The carried invoice values keep their own look in the hidden columns.
-    for (int k = 0; k <= 34; ++k)
-        if (CashInvoiceCopy::isDateColumn(k))
-            t.setColumnFormat(FirstRecordColumn + k, zmarketing::DateFormat);
 }
 
 } // namespace
@@ -58,61 +53,46 @@ void FinancialReport::BuildFinancialReport(ReportContext &context)
         context.remark = QStringLiteral("Financial Performance information was extracted from the CASH BILLING page,\n"
                                         "Using the FIRST Provider's Service Date as selector");
         zdb::Database db = zdb::Database::open(context.dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
+        // By invoice number, so each patient's invoices stand together. The
+        // balance of a row is its own invoice's: nothing carried enters it.
         CashInvoiceCopy copy;
-        copy.read(db, progress);
-
-        progress.setMessage(QStringLiteral("Adjust the invoice balances...\n(press mouse to cancel)"));
-        progress.clear();
-        copy.adjustBalances(progress);
+        copy.read(db, progress, CashInvoiceCopy::Order::InvoiceNumber, CashInvoiceCopy::Rows::InRange, start, end);
 
         progress.setMessage(QStringLiteral("Setup report table...\n(press mouse to cancel)"));
         progress.clear();
         const QString provider = context.option(0);
-        std::vector<const CashInvoiceCopy::Invoice *> listed;
+        QStringList patientIds;
+        for (const CashInvoiceCopy::Invoice &inv : copy.invoices())
+            patientIds << inv.id;
+        PatientNames names(context.dataFolder, patientIds);
+        Money billedSum, paidSum, balanceSum;
+        bool cancelled = false;
         const auto &invoices = copy.invoices();
         for (size_t r = 0; r < invoices.size(); ++r) {
-            if (progress.cancelRequested())
-                throw ReportCancelled();
+            if (progress.cancelRequested()) {
+                cancelled = true;
+                break;
+            }
             const CashInvoiceCopy::Invoice &inv = invoices[r];
-            if (!zmarketing::dateInRange(inv.serviceDate, start, end))
-                continue;
-            if (!inv.doctor.isValid())
+            if (!zmarketing::dateInRange(inv.serviceDate, start, end) || !inv.doctor.isValid())
                 continue;
             // Letter case and trailing blanks of the provider do not count;
             // leading ones do.
             if (provider != QLatin1String("all") && provider != zmarketing::compareKey(inv.doctor.toString()))
                 continue;
-            listed.push_back(&inv);
-        }
-
-        std::vector<qint64> ids;
-        ids.reserve(listed.size());
-        for (const auto *inv : listed)
-            ids.push_back(inv->rowId);
-        const QHash<qint64, QVariantList> records = CashInvoiceCopy::records(db, ids);
-        PatientNames names(context.dataFolder);
-        Money billedSum, paidSum, balanceSum;
-        QVariantList values;
-        for (size_t i = 0; i < listed.size(); ++i) {
-            if (progress.cancelRequested())
-                throw ReportCancelled();
-            const CashInvoiceCopy::Invoice &inv = *listed[i];
-            QVariantList record = records.value(inv.rowId);
-            record.resize(CashInvoiceCopy::ColumnCount);
-            record[CashInvoiceCopy::PastDueAmount] = inv.pastDue.toCell();
-            record[CashInvoiceCopy::DueAmount] = inv.due.toCell();
             const Money balance = inv.subTotal - inv.payment;
-            values.clear();
-            values << inv.doctor << names.GetPatientName(record.value(CashInvoiceCopy::Id))
-                   << inv.subTotal.toCell() << inv.payment.toCell() << balance.toCell() << QVariant() << QVariant();
-            for (int k = 0; k <= 34; ++k)
-                values << record.value(k);
-            table.addRow(values);
+            zmarketing::appendRow(table, {{0, inv.doctor},
+                                          {1, names.GetPatientName(inv.id)},
+                                          {2, inv.subTotal.toCell()},
+                                          {3, inv.payment.toCell()},
+                                          {4, balance.toCell()}});
             billedSum += inv.subTotal;
             paidSum += inv.payment;
             balanceSum += balance;
-            progress.draw(int(listed.size()), int(i + 1));
+            progress.draw(int(invoices.size()), int(r + 1));
         }
+        if (cancelled)
+            throw ReportCancelled();
         zmarketing::appendTotalRow(table, {2, 3, 4}, {billedSum, paidSum, balanceSum});
         table.setRedraw(true);
     } catch (const ReportCancelled &) {

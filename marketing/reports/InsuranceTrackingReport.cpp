@@ -16,8 +16,10 @@ namespace {
 
 QVariant stored(const zdb::RowReader &reader, int column)
 {
+    if (reader.isNull(column))
+        return QVariant();
     const QVariant v = reader.value(column);
-    if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
+    if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
         return QVariant();
     return v;
 }
@@ -56,7 +58,9 @@ void setUpTable(zui::DataTable &t)
 } // namespace
 
 std::vector<InsuranceTrackingReport::Invoice> InsuranceTrackingReport::ReadPatientFinancial(const QString &dataFolder,
-                                                                                            ReportProgress &progress)
+                                                                                            ReportProgress &progress,
+                                                                                            const QDate &start,
+                                                                                            const QDate &end)
 {
     std::vector<Invoice> invoices;
     ProgressScope popup(progress, QStringLiteral("Reading Charges information"));
@@ -67,11 +71,13 @@ std::vector<InsuranceTrackingReport::Invoice> InsuranceTrackingReport::ReadPatie
         zdb::RowReader reader(
             db, QStringLiteral("SELECT \"Patient ID\", \"Invoice Number\", \"Company Name\", \"Service# 1 Date\", "
                                "\"Bill Submitted Date\", \"Bill Submitted Amount\", \"Payment Recieved Amount\", "
-                               "\"Applied Discount Amount\", \"Patient Payment Amount\" FROM PatientFinancial"));
+                               "\"Applied Discount Amount\", \"Patient Payment Amount\" FROM PatientFinancial WHERE %1 "
+                               "ORDER BY \"Invoice Number\" COLLATE NOCASE, rowid")
+                .arg(zmarketing::storedDateRangeSql(QStringLiteral("Service# 1 Date"))),
+            zmarketing::storedDateRangeValues(start, end));
         while (reader.next()) {
             Invoice inv;
             inv.patientId = stored(reader, 0);
-            inv.number = reader.text(1);
             inv.company = stored(reader, 2);
             inv.serviceDate = stored(reader, 3);
             inv.billDate = zmarketing::storedDate(reader.value(4));
@@ -82,9 +88,6 @@ std::vector<InsuranceTrackingReport::Invoice> InsuranceTrackingReport::ReadPatie
             invoices.push_back(std::move(inv));
             progress.draw(total, int(invoices.size()));
         }
-        std::stable_sort(invoices.begin(), invoices.end(), [](const Invoice &a, const Invoice &b) {
-            return a.number.compare(b.number, Qt::CaseInsensitive) < 0;
-        });
     } catch (const zdb::DbError &e) {
         zui::messageBox(zdb::ComErrorText(e));
         zui::messageBox(QStringLiteral("Error in Getting charge history data Base Info. ***Reports*** "));
@@ -104,27 +107,35 @@ void InsuranceTrackingReport::BuildInsuranceTrackingReport(ReportContext &contex
     try {
         context.remark = QStringLiteral("Invoice Tracking information was extracted from the INSURANCE BILLING page,\n"
                                         "Using the first service date and its amount.");
-        const std::vector<Invoice> invoices = ReadPatientFinancial(context.dataFolder, progress);
+        const std::vector<Invoice> invoices = ReadPatientFinancial(context.dataFolder, progress, context.startDate, context.endDate);
         ProgressScope popup(progress, QStringLiteral("Setup report table...\n(press mouse to cancel)"));
         setUpTable(table);
-        PatientNames names(context.dataFolder);
+        QStringList ids;
+        for (const Invoice &inv : invoices)
+            ids << inv.patientId.toString();
+        PatientNames names(context.dataFolder, ids);
         Money sums[8];
+        bool cancelled = false;
         for (size_t i = 0; i < invoices.size(); ++i) {
-            if (progress.cancelRequested())
-                throw ReportCancelled();
+            if (progress.cancelRequested()) {
+                cancelled = true;
+                break;
+            }
             const Invoice &inv = invoices[i];
-            const Money billed = Money::fromValue(inv.billed);
-            const Money received = Money::fromValue(inv.received);
-            const Money others = inv.discount + inv.patientPayment;
-            const Money balance = billed - received - others;
             if (context.inRange(zmarketing::storedDate(inv.serviceDate))) {
+                const Money billed = Money::fromValue(inv.billed);
+                const Money received = Money::fromValue(inv.received);
+                const Money others = inv.discount + inv.patientPayment;
+                const Money balance = billed - received - others;
                 // No valid bill date is as old as can be.
                 const int age = inv.billDate.isValid() ? zmarketing::approxDays(inv.billDate, today) : INT_MAX;
                 const int bucket = age <= 30 ? 5 : age <= 60 ? 6 : age <= 90 ? 7 : age <= 120 ? 8 : 9;
-                QVariantList values{inv.company, inv.serviceDate, inv.billed, inv.received, others.toCell()};
-                for (int c = 5; c <= 9; ++c)
-                    values << (c == bucket ? balance.toCell() : QVariant());
-                const int row = table.addRow(values);
+                const int row = zmarketing::appendRow(table, {{0, inv.company},
+                                                              {1, inv.serviceDate},
+                                                              {2, inv.billed},
+                                                              {3, inv.received},
+                                                              {4, others.toCell()},
+                                                              {bucket, balance.toCell()}});
                 table.setRowHeading(row, names.GetPatientName(inv.patientId));
                 sums[0] += billed;
                 sums[1] += received;
@@ -133,6 +144,8 @@ void InsuranceTrackingReport::BuildInsuranceTrackingReport(ReportContext &contex
             }
             progress.draw(int(invoices.size()), int(i));
         }
+        if (cancelled)
+            throw ReportCancelled();
         zmarketing::appendTotalRow(table, {2, 3, 4, 5, 6, 7, 8, 9},
                                    {sums[0], sums[1], sums[2], sums[3], sums[4], sums[5], sums[6], sums[7]});
         table.setRedraw(true);

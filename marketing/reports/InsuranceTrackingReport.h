@@ -20,7 +20,6 @@ public:
     struct Invoice
     {
         QVariant patientId;
-        QString number;
         QVariant company;
         QVariant serviceDate;     // Service# 1 Date as stored
         QDate billDate;           // Bill Submitted Date
@@ -30,9 +29,11 @@ public:
         Money patientPayment;
     };
 
-    // Every insurance invoice, sorted by invoice number. A failure shows
-    // its messages and goes on.
-    static std::vector<Invoice> ReadPatientFinancial(const QString &dataFolder, ReportProgress &progress);
+    // The insurance invoices whose first service falls between start and
+    // end, sorted by invoice number. A failure shows its messages and goes
+    // on.
+    static std::vector<Invoice> ReadPatientFinancial(const QString &dataFolder, ReportProgress &progress,
+                                                     const QDate &start, const QDate &end);
 
     // Never passes a failure on: a failure or a cancel ends the build where
     // it stands (no total row when that came first).

@@ -2,7 +2,11 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowReader.h"
 #include "platform/ui/MessageBox.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <exception>
 
@@ -116,14 +120,29 @@ void PatientNames::load()
     m_loaded = true;
     try {
         zdb::Database db = zdb::Database::open(m_dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
-        zdb::Recordset rs = db.query(QStringLiteral("SELECT ID, LastName, FirstName, MI FROM PatientInformation"));
-        for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
-            if (rs.isNull(QStringLiteral("ID")))
+        // The name is put together by the database: one text a patient
+        // instead of three.
+        QString where;
+        QVariantList params;
+        if (m_onlyWanted) {
+            QJsonArray ids;
+            for (const QString &id : std::as_const(m_wanted))
+                ids.append(id.toLower());
+            where = QStringLiteral(" WHERE lower(ID) IN (SELECT value FROM json_each(?))");
+            params << QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact));
+        }
+        zdb::RowReader rs(db,
+                          QStringLiteral("SELECT ID, coalesce(LastName, '') || ', ' || coalesce(FirstName, '') || ' ' "
+                                         "|| coalesce(MI, '') FROM PatientInformation%1 ORDER BY rowid")
+                              .arg(where),
+                          params);
+        while (rs.next()) {
+            if (rs.isNull(0))
                 continue;
             const QString key = rs.text(0).toLower();
             // The first row of an identifier is the one a look-up finds.
             if (!m_names.contains(key))
-                m_names.insert(key, patientName(rs.text(1), rs.text(2), rs.text(3)));
+                m_names.insert(key, trimRight(rs.text(1)));
         }
     } catch (const zdb::DbError &e) {
         m_names.clear();

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // The drop-down lists of the search options and the office header that
@@ -46,6 +47,9 @@ class PatientNames
 {
 public:
     explicit PatientNames(const QString &dataFolder) : m_dataFolder(dataFolder) {}
+    // Only these identifiers will be asked for: only their patients are read.
+    PatientNames(const QString &dataFolder, const QStringList &identifiers)
+        : m_dataFolder(dataFolder), m_wanted(identifiers), m_onlyWanted(true) {}
 
     QString GetPatientName(const QVariant &identifier);
     static QString patientName(const QString &last, const QString &first, const QString &mi);
@@ -55,5 +59,7 @@ private:
 
     QString m_dataFolder;
     QHash<QString, QString> m_names;   // lower-cased identifier -> name
+    QStringList m_wanted;
+    bool m_onlyWanted = false;
     bool m_loaded = false;
 };

@@ -95,11 +95,30 @@ Money Money::fromValue(const QVariant &value)
 
 QString Money::toString() const
 {
-    const qint64 a = m_units < 0 ? -m_units : m_units;
-    QString frac = QString::number(a % Scale).rightJustified(4, QLatin1Char('0'));
-    while (frac.size() > 2 && frac.endsWith(QLatin1Char('0')))
-        frac.chop(1);
-    return (m_units < 0 ? QStringLiteral("-") : QString()) + QString::number(a / Scale) + QLatin1Char('.') + frac;
+    // Written digit by digit: the reports make one of these per amount cell.
+    char buffer[32];
+    char *end = buffer + sizeof buffer;
+    char *p = end;
+    quint64 a = m_units < 0 ? quint64(-(m_units + 1)) + 1 : quint64(m_units);
+    int fraction = int(a % Scale);
+    quint64 whole = a / Scale;
+    int decimals = 4;
+    while (decimals > 2 && fraction % 10 == 0) {
+        fraction /= 10;
+        --decimals;
+    }
+    for (int i = 0; i < decimals; ++i) {
+        *--p = char('0' + fraction % 10);
+        fraction /= 10;
+    }
+    *--p = '.';
+    do {
+        *--p = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole);
+    if (m_units < 0)
+        *--p = '-';
+    return QString::fromLatin1(p, end - p);
 }
 
 QString Money::toDollars() const

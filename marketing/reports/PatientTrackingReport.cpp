@@ -102,27 +102,25 @@ void PatientTrackingReport::BuildPatientTrackingReport(ReportContext &context)
                                     " as date selector\n Click on each header to sort");
     try {
         zdb::Database db = zdb::Database::open(context.dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
-        std::vector<Patient> patients = readPatients(db);
+        int all = 0;
+        const std::vector<Patient> patients = readPatients(db, context.startDate, context.endDate, &all);
         QStringList inRange;
-        for (Patient &p : patients) {
-            p.entryDate = zmarketing::storedDate(p.values.at(EntryDate));
-            if (context.inRange(p.entryDate) && p.has(Id))
-                inRange << p.text(Id);
-        }
+        for (const Patient &p : patients)
+            inRange << p.text(Id);
         const QHash<QString, QList<QVariantList>> visits =
             readVisits(db, QStringLiteral("VisitInformation"), visitColumns(), inRange);
-        PatientNames names(context.dataFolder);
         TrackingSummary summary;
-        const int total = std::max(1, context.patientCount);
+        const int total = std::max<int>(1, int(patients.size()));
         int done = 0;
+        bool cancelled = false;
         for (const Patient &p : patients) {
             ++done;
-            if (progress.cancelRequested())
-                throw ReportCancelled();
+            if (progress.cancelRequested()) {
+                cancelled = true;
+                break;
+            }
             progress.draw(total, done);
-            if (!context.inRange(p.entryDate) || !p.has(Id))
-                continue;
-            const QString name = names.GetPatientName(p.values.at(Id));
+            const QString &name = p.name;
             const QString address = addressText(p);
             const auto it = visits.constFind(p.text(Id).toLower());
             if (it == visits.constEnd() || it->isEmpty()) {
@@ -131,15 +129,13 @@ void PatientTrackingReport::BuildPatientTrackingReport(ReportContext &context)
                 if (!statusOk || !passes(option[2], p.values.at(Doctor), true)
                     || !passes(option[4], p.values.at(ReferralSource)))
                     continue;
-                QVariantList row(ColumnCount);
-                row[PatientName] = name;
-                row[PatientTrackingReport::Doctor] = p.values.at(Doctor);
-                row[DaysElapsed] = zmarketing::approxDays(p.entryDate, today);
-                row[Referral] = p.values.at(ReferralSource);
-                row[Address] = address.isEmpty() ? QVariant() : QVariant(address);
-                row[PatientTrackingReport::Email] = p.values.at(PatientVisits::Email);
-                row[PatientId] = p.values.at(Id);
-                table.addRow(row);
+                zmarketing::appendRow(table, {{PatientName, name},
+                                              {PatientTrackingReport::Doctor, p.values.at(Doctor)},
+                                              {DaysElapsed, zmarketing::approxDays(p.entryDate, today)},
+                                              {Referral, p.values.at(ReferralSource)},
+                                              {Address, address.isEmpty() ? QVariant() : QVariant(address)},
+                                              {PatientTrackingReport::Email, p.values.at(PatientVisits::Email)},
+                                              {PatientId, p.values.at(Id)}});
                 ++summary.listed;
                 continue;
             }
@@ -157,30 +153,30 @@ void PatientTrackingReport::BuildPatientTrackingReport(ReportContext &context)
                     days = zmarketing::approxDays(initial, today);
                 else
                     days = zmarketing::approxDays(initial, booked);
-                QVariantList row(ColumnCount);
-                row[Status] = v.at(VStatus);
-                row[PatientName] = name;
-                row[Reason] = v.at(VReason);
-                row[PatientTrackingReport::Doctor] = v.at(VDoctor);
-                row[Consultant] = v.at(VConsultant);
-                row[InitialDate] = dateCell(v.at(VInitial));
-                row[BookingDate] = dateCell(v.at(VBooked));
-                row[ProcedureDate] = dateCell(v.at(VPerformed));
-                row[DaysElapsed] = days;
-                row[Referral] = p.values.at(ReferralSource);
-                row[Office] = v.at(VOffice);
-                row[FirstFollowUp] = v.at(VNote1);
-                row[SecondFollowUp] = v.at(VNote2);
-                row[ThirdFollowUp] = v.at(VNote3);
-                row[Address] = address.isEmpty() ? QVariant() : QVariant(address);
-                row[PatientTrackingReport::Email] = p.values.at(PatientVisits::Email);
-                row[PatientId] = p.values.at(Id);
-                table.addRow(row);
+                zmarketing::appendRow(table, {{Status, v.at(VStatus)},
+                                              {PatientName, name},
+                                              {Reason, v.at(VReason)},
+                                              {PatientTrackingReport::Doctor, v.at(VDoctor)},
+                                              {Consultant, v.at(VConsultant)},
+                                              {InitialDate, dateCell(v.at(VInitial))},
+                                              {BookingDate, dateCell(v.at(VBooked))},
+                                              {ProcedureDate, dateCell(v.at(VPerformed))},
+                                              {DaysElapsed, days},
+                                              {Referral, p.values.at(ReferralSource)},
+                                              {Office, v.at(VOffice)},
+                                              {FirstFollowUp, v.at(VNote1)},
+                                              {SecondFollowUp, v.at(VNote2)},
+                                              {ThirdFollowUp, v.at(VNote3)},
+                                              {Address, address.isEmpty() ? QVariant() : QVariant(address)},
+                                              {PatientTrackingReport::Email, p.values.at(PatientVisits::Email)},
+                                              {PatientId, p.values.at(Id)}});
                 ++summary.listed;
                 if (v.at(VBooked).isValid())
                     ++summary.booked;
             }
         }
+        if (cancelled)
+            throw ReportCancelled();
         table.setRedraw(true);
         context.summary = summary;
     } catch (const ReportCancelled &) {

@@ -1,5 +1,7 @@
 #include "marketing/reports/PatientVisits.h"
 
+#include "marketing/reports/ReportFunctions.h"
+
 #include "platform/db/Database.h"
 #include "platform/db/RowReader.h"
 
@@ -12,27 +14,50 @@ namespace {
 
 QVariant stored(const zdb::RowReader &reader, int column)
 {
+    if (reader.isNull(column))
+        return QVariant();
     const QVariant v = reader.value(column);
-    if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
+    if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
         return QVariant();
     return v;
 }
 
 } // namespace
 
-std::vector<Patient> readPatients(zdb::Database &db)
+std::vector<Patient> readPatients(zdb::Database &db, const QDate &start, const QDate &end, int *total)
 {
     std::vector<Patient> patients;
     zdb::RowReader reader(db, QStringLiteral("SELECT ID, EntryDate, ReferralSource, Doctor, HomeAddress, HomeAddressCity, "
-                                             "HomeAddressState, HomeAddressZipCode, Email FROM PatientInformation "
+                                             "HomeAddressState, HomeAddressZipCode, Email, coalesce(LastName, '') || ', ' "
+                                             "|| coalesce(FirstName, '') || ' ' || coalesce(MI, '') FROM PatientInformation "
                                              "ORDER BY ID COLLATE NOCASE, rowid"));
+    int count = 0;
+    QString lastKey;
+    QString lastName;
     while (reader.next()) {
+        ++count;
+        if (reader.isNull(Id))
+            continue;
+        // The name a look-up by identifier finds is the first row's.
+        const QString key = reader.text(Id).toLower();
+        if (key != lastKey) {
+            lastKey = key;
+            lastName.clear();
+            lastName = zmarketing::trimRight(reader.text(PatientColumns));
+        }
+        const QDate entered = zmarketing::storedDate(reader.value(EntryDate));
+        if (!zmarketing::dateInRange(entered, start, end))
+            continue;
         Patient p;
+        p.entryDate = entered;
+        p.name = lastName;
         p.values.reserve(PatientColumns);
         for (int c = 0; c < PatientColumns; ++c)
             p.values << stored(reader, c);
         patients.push_back(std::move(p));
     }
+    if (total)
+        *total = count;
     return patients;
 }
 

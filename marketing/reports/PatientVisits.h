@@ -26,12 +26,15 @@ struct Patient
 {
     QVariantList values;     // PatientColumn order; NULL and empty as invalid
     QDate entryDate;
+    QString name;            // as the report tables show it
     QString text(int column) const { return values.value(column).toString(); }
     bool has(int column) const { return values.value(column).isValid(); }
 };
 
-// Every patient, in identifier order (letter case ignored).
-std::vector<Patient> readPatients(zdb::Database &db);
+// The patients entered between start and end (both included), in
+// identifier order (letter case ignored); total receives the number of all
+// patients read. A patient without an identifier is left out.
+std::vector<Patient> readPatients(zdb::Database &db, const QDate &start, const QDate &end, int *total);
 
 // The rows of the visit table (columns as named) of the given patients, by
 // lower-cased identifier, each patient's rows in table order. Identifiers

@@ -15,7 +15,9 @@
 
 namespace {
 
-constexpr int ProcedureListColumns = 37;
+// The invoice's first columns, as the mail merge by procedure reads them:
+// 0 the patient's identifier ... 4 the procedure.
+constexpr int ProcedureListColumns = 5;
 
 void setUpTable(zui::DataTable &t)
 {
@@ -64,29 +66,27 @@ void ProcedureReport::BuildProcedureReport(ReportContext &context)
             list.addColumn();
 
         CashInvoiceCopy copy;
-        copy.read(db, progress);
-        std::vector<const CashInvoiceCopy::Invoice *> kept;
+        copy.read(db, progress, CashInvoiceCopy::Order::Table, CashInvoiceCopy::Rows::InRange, start, end);
+        struct Kept
+        {
+            const CashInvoiceCopy::Invoice *invoice;
+            QString key;
+        };
+        std::vector<Kept> kept;
         for (const CashInvoiceCopy::Invoice &inv : copy.invoices())
             if (zmarketing::dateInRange(inv.serviceDate, start, end))
-                kept.push_back(&inv);
+                kept.push_back(Kept{&inv, procedureKey(inv.procedure)});
 
         progress.setMessage(QStringLiteral("Adjust balances...\n(press mouse to cancel)"));
         progress.clear();
-        std::stable_sort(kept.begin(), kept.end(), [](const auto *a, const auto *b) {
-            return procedureKey(a->procedure) < procedureKey(b->procedure);
-        });
+        std::stable_sort(kept.begin(), kept.end(), [](const Kept &a, const Kept &b) { return a.key < b.key; });
         // The invoices counted, for the mail merge by procedure.
         QList<QVariantList> rows;
         rows.reserve(qsizetype(kept.size()));
-        for (const auto *inv : kept) {
-            QVariantList row(ProcedureListColumns);
-            row[CashInvoiceCopy::Id] = inv->id.isEmpty() ? QVariant() : QVariant(inv->id);
-            row[CashInvoiceCopy::InvoiceNumber] = inv->number;
-            row[CashInvoiceCopy::Service1Date] = inv->serviceDate;
-            row[CashInvoiceCopy::Service1Procedure] = inv->procedure;
-            row[CashInvoiceCopy::Service1Doctor] = inv->doctor;
-            row[CashInvoiceCopy::SubTotal] = inv->subTotal.toCell();
-            rows << row;
+        for (const Kept &k : kept) {
+            const CashInvoiceCopy::Invoice *inv = k.invoice;
+            rows << QVariantList{inv->id.isEmpty() ? QVariant() : QVariant(inv->id), QVariant(), inv->number,
+                                 inv->serviceDate, inv->procedure};
         }
         list.addRows(rows);
         list.setRedraw(true);
@@ -96,13 +96,13 @@ void ProcedureReport::BuildProcedureReport(ReportContext &context)
         while (r < kept.size()) {
             if (progress.cancelRequested())
                 throw ReportCancelled();
-            const QString key = procedureKey(kept[r]->procedure);
-            const QVariant shown = kept[r]->procedure;
+            const QString &key = kept[r].key;
+            const QVariant shown = kept[r].invoice->procedure;
             int count = 0;
             Money sum;
-            for (; r < kept.size() && procedureKey(kept[r]->procedure) == key; ++r) {
+            for (; r < kept.size() && kept[r].key == key; ++r) {
                 ++count;
-                sum += kept[r]->subTotal;
+                sum += kept[r].invoice->subTotal;
             }
             table.addRow({shown.isValid() ? shown : QVariant(QString()), count, sum.toCell()});
             total += sum;

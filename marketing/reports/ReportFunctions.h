@@ -3,9 +3,13 @@
 #include "marketing/reports/Money.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QVariant>
+
+#include <initializer_list>
+#include <utility>
 
 namespace zui {
 class DataTable;
@@ -30,6 +34,9 @@ QString withoutBlanks(QString text);
 // The date of a stored value (a date, or a text in one of the suite's date
 // forms); an invalid date when it is none.
 QDate storedDate(const QVariant &value);
+// The date and time of day of a stored value, as the wall clock read them
+// (kept apart from any time zone); invalid when it is no date.
+QDateTime storedDateTime(const QVariant &value);
 // Start <= date <= end, both ends included; never for an invalid date.
 bool dateInRange(const QDate &date, const QDate &start, const QDate &end);
 // The reports' calendar approximation of the days from one date to another:
@@ -37,6 +44,18 @@ bool dateInRange(const QDate &date, const QDate &start, const QDate &end);
 int approxDays(const QDate &from, const QDate &to);
 // A NULL, empty or blank-only value.
 bool isBlank(const QVariant &value);
+
+// A condition of a query that keeps the rows whose date column (stored as
+// "YYYY-MM-DD[ HH:MM:SS]") falls between start and end, both days
+// included, with its two values; the caller still checks each row it reads.
+// Without both dates the condition keeps nothing.
+QString storedDateRangeSql(const QString &column);
+QVariantList storedDateRangeValues(const QDate &start, const QDate &end);
+
+// Appends an empty row and sets the cells given (column, value); the others
+// stay empty. Cheaper than a row of values put together first, which the
+// table would copy.
+int appendRow(zui::DataTable &table, std::initializer_list<std::pair<int, QVariant>> cells);
 
 // Appends the total row: row header "Total", the sums in their columns in
 // bold red. Returns the row.

@@ -4,7 +4,6 @@
 #include "marketing/reports/ReportFunctions.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/DateText.h"
 #include "platform/db/RowReader.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/MessageBox.h"
@@ -47,8 +46,11 @@ void ScheduledReport::BuildScheduledReport(ReportContext &context)
         zdb::RowReader count(db, QStringLiteral("SELECT count(*) FROM OperatingRooms"));
         const int total = count.next() ? std::max(1, count.value(0).toInt()) : 1;
         zdb::RowReader reader(
-            db, QStringLiteral("SELECT \"Personal Name\", \"Appointment Name\", \"Appointment Reason\", \"Date\" "
-                               "FROM OperatingRooms"));
+            db,
+            QStringLiteral("SELECT \"Personal Name\", \"Appointment Name\", \"Appointment Reason\", \"Date\" "
+                           "FROM OperatingRooms WHERE %1 ORDER BY rowid")
+                .arg(zmarketing::storedDateRangeSql(QStringLiteral("Date"))),
+            zmarketing::storedDateRangeValues(context.startDate, context.endDate));
         const QString doctor = context.option(0);
         int done = 0;
         while (reader.next()) {
@@ -56,7 +58,7 @@ void ScheduledReport::BuildScheduledReport(ReportContext &context)
                 throw ReportCancelled();
             progress.draw(total, done++);
             // The time of day of a booking does not count against the range.
-            const QDateTime when = zdb::parseDateText(reader.text(3));
+            const QDateTime when = zmarketing::storedDateTime(reader.value(3));
             if (!context.inRange(when.date()))
                 continue;
             const QString person = reader.text(0);
@@ -68,7 +70,7 @@ void ScheduledReport::BuildScheduledReport(ReportContext &context)
             const QString reason = reader.text(2);
             if (patient.isEmpty() || reason.isEmpty())
                 continue;
-            table.addRow({person, patient, reason, when});
+            zmarketing::appendRow(table, {{0, person}, {1, patient}, {2, reason}, {3, when}});
         }
         table.setRedraw(true);
     } catch (const ReportCancelled &) {

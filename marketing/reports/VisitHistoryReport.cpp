@@ -69,24 +69,23 @@ void VisitHistoryReport::BuildVisitReport(ReportContext &context)
         QStringList option;
         for (int c = 0; c < 5; ++c)
             option << context.option(c);
-        std::vector<Patient> patients = readPatients(db);
+        int all = 0;
+        const std::vector<Patient> patients = readPatients(db, context.startDate, context.endDate, &all);
         QStringList inRange;
-        for (Patient &p : patients) {
-            p.entryDate = zmarketing::storedDate(p.values.at(EntryDate));
-            if (context.inRange(p.entryDate) && p.has(Id))
-                inRange << p.text(Id);
-        }
+        for (const Patient &p : patients)
+            inRange << p.text(Id);
         const QHash<QString, QList<QVariantList>> visits =
             readVisits(db, QStringLiteral("VisitHistory"), visitColumns(), inRange);
-        const int total = std::max(1, context.patientCount);
+        const int total = std::max<int>(1, int(patients.size()));
         int done = 0;
+        bool cancelled = false;
         for (const Patient &p : patients) {
             ++done;
-            if (progress.cancelRequested())
-                throw ReportCancelled();
+            if (progress.cancelRequested()) {
+                cancelled = true;
+                break;
+            }
             progress.draw(total, done);
-            if (!context.inRange(p.entryDate) || !p.has(Id))
-                continue;
             // A patient without a referral counts as the empty text.
             const bool referralOk = p.has(ReferralSource) ? passes(option[2], p.values.at(ReferralSource))
                                                           : option[2] == QLatin1String("all") || option[2].isEmpty();
@@ -95,19 +94,19 @@ void VisitHistoryReport::BuildVisitReport(ReportContext &context)
                 if (!passes(option[0], v.at(VOffice)) || !passes(option[1], v.at(VDoctor), true) || !referralOk
                     || !passes(option[3], v.at(VType)) || !passes(option[4], v.at(VReason)))
                     continue;
-                QVariantList row(ColumnCount);
-                row[Office] = v.at(VOffice);
-                row[VisitHistoryReport::Doctor] = v.at(VDoctor);
-                row[VisitDate] = v.at(VDate);
-                row[Referral] = p.values.at(ReferralSource);
-                row[VisitType] = v.at(VType);
-                row[VisitReason] = v.at(VReason);
-                row[Address] = address.isEmpty() ? QVariant() : QVariant(address);
-                row[VisitHistoryReport::Email] = p.values.at(PatientVisits::Email);
-                row[PatientId] = p.values.at(Id);
-                table.addRow(row);
+                zmarketing::appendRow(table, {{Office, v.at(VOffice)},
+                                              {VisitHistoryReport::Doctor, v.at(VDoctor)},
+                                              {VisitDate, v.at(VDate)},
+                                              {Referral, p.values.at(ReferralSource)},
+                                              {VisitType, v.at(VType)},
+                                              {VisitReason, v.at(VReason)},
+                                              {Address, address.isEmpty() ? QVariant() : QVariant(address)},
+                                              {VisitHistoryReport::Email, p.values.at(PatientVisits::Email)},
+                                              {PatientId, p.values.at(Id)}});
             }
         }
+        if (cancelled)
+            throw ReportCancelled();
         table.setRedraw(true);
     } catch (const ReportCancelled &) {
         table.setRedraw(true);

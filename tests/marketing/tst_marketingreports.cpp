@@ -94,6 +94,32 @@ private slots:
         QCOMPARE(rowTexts(data.report, 0, 4), (QStringList{"", "", "0", "", "0"}));
     }
 
+    void storedDates_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QTime>("time");
+        QTest::newRow("stored date") << "2024-03-31" << QDate(2024, 3, 31) << QTime(0, 0);
+        QTest::newRow("stored date and time") << "2024-03-31 16:30:00" << QDate(2024, 3, 31) << QTime(16, 30);
+        QTest::newRow("shown date and time") << "3/1/2024 9:15:00 PM" << QDate(2024, 3, 1) << QTime(21, 15);
+        QTest::newRow("visit form") << "03 05 2024" << QDate(2024, 3, 5) << QTime(0, 0);
+        QTest::newRow("dashes") << "03-05-2024" << QDate(2024, 3, 5) << QTime(0, 0);
+        QTest::newRow("no such day") << "2/30/2024" << QDate() << QTime();
+        QTest::newRow("two-digit year") << "3/1/24" << QDate() << QTime();
+        QTest::newRow("a word") << "someday" << QDate() << QTime();
+        QTest::newRow("13 PM") << "3/1/2024 13:00 PM" << QDate() << QTime();
+    }
+    void storedDates()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        QFETCH(QTime, time);
+        QCOMPARE(zmarketing::storedDate(text), date);
+        const QDateTime both = zmarketing::storedDateTime(text);
+        QCOMPARE(both.date(), date);
+        QCOMPARE(both.time(), time);
+    }
+
     void lookupLists()
     {
         MarketingData data;
@@ -298,8 +324,7 @@ private slots:
         QCOMPARE(rowTexts(data.report, 1, 5),
                  (QStringList{"", "Miller, Ann", "Smith, Anne", "$200.00", "$50.25", "$149.75"}));
         QCOMPARE(rowTexts(data.report, 2, 5), (QStringList{"Total", "", "", "$300.00", "$50.25", "$249.75"}));
-        QVERIFY(data.report.isColumnHidden(5));
-        QCOMPARE(data.report.text(1, 7), QStringLiteral("SA000001"));
+        QCOMPARE(data.report.columnCount(), 5);
     }
 
     void emptyFinancialReportHasItsTotal()
