@@ -20,17 +20,21 @@ function(zenta_library name)
   target_link_libraries(${name} PUBLIC zenta_qt ${Z_LIBS})
 endfunction()
 
-# zenta_folder_library(name [RECURSE] LIBS ...): a library of every .cpp/.h of
-# the calling folder (and its sub-folders with RECURSE), leaving out main.cpp.
-# A new file needs no edit of a list: re-running the build picks it up.
+# zenta_folder_library(name [RECURSE] [EXCLUDE regex] LIBS ... [EXTRA ...]): a
+# library of every .cpp/.h of the calling folder (and its sub-folders with
+# RECURSE), leaving out main.cpp and the files EXCLUDE matches. A new file
+# needs no edit of a list: re-running the build picks it up.
 function(zenta_folder_library name)
-  cmake_parse_arguments(Z "RECURSE" "" "LIBS;EXTRA" ${ARGN})
+  cmake_parse_arguments(Z "RECURSE" "EXCLUDE" "LIBS;EXTRA" ${ARGN})
   if(Z_RECURSE)
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   else()
     file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   endif()
   list(FILTER srcs EXCLUDE REGEX "/main[.]cpp$")
+  if(Z_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "${Z_EXCLUDE}")
+  endif()
   zenta_library(${name} SOURCES ${srcs} ${Z_EXTRA} LIBS ${Z_LIBS})
   # A file added to the folder must be scanned by moc even in a build that
   # already ran it; moc's step only looks again at files it knew, so a

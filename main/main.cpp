@@ -1,3 +1,4 @@
+#include "main/app/CMainProgramScreens.h"
 #include "main/shell/CHalvexApp.h"
 
 #include "platform/ui/MessageBox.h"
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Zenta"));
     zui::installResponderFromEnvironment();
     CHalvexApp theApp;
+    theApp.SetScreenFactory(std::make_unique<CMainProgramScreens>());
     if (!theApp.InitInstance(app.arguments().mid(1))) {
         theApp.ExitInstance();
         return 1;

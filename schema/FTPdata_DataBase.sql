@@ -1,4 +1,6 @@
--- Dates in DATETIME columns are ISO-8601 text (YYYY-MM-DD or YYYY-MM-DD HH:MM:SS); CURRENCY is a decimal number; BOOLEAN is 0 or 1.
+-- Dates in DATETIME columns are ISO-8601 text (YYYY-MM-DD or YYYY-MM-DD HH:MM:SS); a time of day alone
+-- is kept on 1899-12-30. CURRENCY is a whole number of ten-thousandths (1250.00 is 12500000). BOOLEAN is
+-- -1 (yes) or 0 (no). PRAGMA user_version 1 marks a file whose values have these forms.
 -- Statistics template; copied at start-up, filled and uploaded once a month.
 
 -- Patients entered in the previous month, without names or addresses.

@@ -1,4 +1,6 @@
--- Dates in DATETIME columns are ISO-8601 text (YYYY-MM-DD or YYYY-MM-DD HH:MM:SS); CURRENCY is a decimal number; BOOLEAN is 0 or 1.
+-- Dates in DATETIME columns are ISO-8601 text (YYYY-MM-DD or YYYY-MM-DD HH:MM:SS); a time of day alone
+-- is kept on 1899-12-30. CURRENCY is a whole number of ten-thousandths (1250.00 is 12500000). BOOLEAN is
+-- -1 (yes) or 0 (no). PRAGMA user_version 1 marks a file whose values have these forms.
 -- Main database: patients, visits, billing, code lists, staff, settings and log-ins.
 
 -- Office settings, counters, log-in accounts and scheduler hours; exactly one row.
@@ -489,3 +491,78 @@ CREATE TABLE "MailTypes" (
     "Types" TEXT,
     "Body" TEXT
 );
+
+-- Indexes for the look-ups and sorts of the programs (made again by every
+-- run of the set-up, so an older data folder gets them too). A plain index
+-- serves an exact comparison ("ID" = ?) and date ranges. A look-up that
+-- ignores letter case (full case folding) uses the NOCASE index, asking it
+-- for each form of the value with its non-ASCII letters in each of their
+-- cases, and the small partial index of the texts that hold one of the few
+-- letters whose folding changes length or becomes ASCII ("ß" is "ss").
+-- Only SQLite's own collations and functions are used, so the sqlite3 tool
+-- reads and changes the files as the programs do.
+
+CREATE INDEX IF NOT EXISTS "zx_PatientInformation_ID" ON "PatientInformation" ("ID");
+CREATE INDEX IF NOT EXISTS "zx_PatientInformation_ID_nocase" ON "PatientInformation" ("ID" COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS "zx_PatientInformation_ID_special" ON "PatientInformation" ("ID") WHERE "ID" GLOB '*[ßİŉſǰΐΰևẖ-ẚẞὐὒὔὖᾀ-ᾯᾲ-ᾴᾶ-ᾷᾼῂ-ῄῆ-ῇῌῒ-ΐῖ-ῗῢ-ῤῦ-ῧῲ-ῴῶ-ῷῼKﬀ-ﬆﬓ-ﬗ]*';
+CREATE INDEX IF NOT EXISTS "zx_PatientInformation_LastName_nocase" ON "PatientInformation" ("LastName" COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS "zx_PatientInformation_LastName_special" ON "PatientInformation" ("LastName") WHERE "LastName" GLOB '*[ßİŉſǰΐΰևẖ-ẚẞὐὒὔὖᾀ-ᾯᾲ-ᾴᾶ-ᾷᾼῂ-ῄῆ-ῇῌῒ-ΐῖ-ῗῢ-ῤῦ-ῧῲ-ῴῶ-ῷῼKﬀ-ﬆﬓ-ﬗ]*';
+CREATE INDEX IF NOT EXISTS "zx_PatientInformation_SocialSecurityNumber_nocase" ON "PatientInformation" ("SocialSecurityNumber" COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS "zx_PatientInformation_SocialSecurityNumber_special" ON "PatientInformation" ("SocialSecurityNumber") WHERE "SocialSecurityNumber" GLOB '*[ßİŉſǰΐΰևẖ-ẚẞὐὒὔὖᾀ-ᾯᾲ-ᾴᾶ-ᾷᾼῂ-ῄῆ-ῇῌῒ-ΐῖ-ῗῢ-ῤῦ-ῧῲ-ῴῶ-ῷῼKﬀ-ﬆﬓ-ﬗ]*';
+
+CREATE INDEX IF NOT EXISTS "zx_VisitInformation_ID" ON "VisitInformation" ("ID");
+CREATE INDEX IF NOT EXISTS "zx_VisitInformation_ID_nocase" ON "VisitInformation" ("ID" COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS "zx_VisitInformation_ID_special" ON "VisitInformation" ("ID") WHERE "ID" GLOB '*[ßİŉſǰΐΰևẖ-ẚẞὐὒὔὖᾀ-ᾯᾲ-ᾴᾶ-ᾷᾼῂ-ῄῆ-ῇῌῒ-ΐῖ-ῗῢ-ῤῦ-ῧῲ-ῴῶ-ῷῼKﬀ-ﬆﬓ-ﬗ]*';
+CREATE INDEX IF NOT EXISTS "zx_VisitInformation_Number" ON "VisitInformation" ("Number");
+CREATE INDEX IF NOT EXISTS "zx_VisitInformation_Number_nocase" ON "VisitInformation" ("Number" COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS "zx_VisitInformation_Number_special" ON "VisitInformation" ("Number") WHERE "Number" GLOB '*[ßİŉſǰΐΰևẖ-ẚẞὐὒὔὖᾀ-ᾯᾲ-ᾴᾶ-ᾷᾼῂ-ῄῆ-ῇῌῒ-ΐῖ-ῗῢ-ῤῦ-ῧῲ-ῴῶ-ῷῼKﬀ-ﬆﬓ-ﬗ]*';
+CREATE INDEX IF NOT EXISTS "zx_VisitInformation_Date_of_Initial_Consultation" ON "VisitInformation" ("Date of Initial Consultation");
+CREATE INDEX IF NOT EXISTS "zx_VisitInformation_Date_of_Initial_Consultation_nocase" ON "VisitInformation" ("Date of Initial Consultation" COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS "zx_VisitInformation_Date_of_Initial_Consultation_special" ON "VisitInformation" ("Date of Initial Consultation") WHERE "Date of Initial Consultation" GLOB '*[ßİŉſǰΐΰևẖ-ẚẞὐὒὔὖᾀ-ᾯᾲ-ᾴᾶ-ᾷᾼῂ-ῄῆ-ῇῌῒ-ΐῖ-ῗῢ-ῤῦ-ῧῲ-ῴῶ-ῷῼKﬀ-ﬆﬓ-ﬗ]*';
+
+CREATE INDEX IF NOT EXISTS "zx_VisitHistory_ID" ON "VisitHistory" ("ID");
+CREATE INDEX IF NOT EXISTS "zx_VisitHistory_ID_nocase" ON "VisitHistory" ("ID" COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS "zx_VisitHistory_ID_special" ON "VisitHistory" ("ID") WHERE "ID" GLOB '*[ßİŉſǰΐΰևẖ-ẚẞὐὒὔὖᾀ-ᾯᾲ-ᾴᾶ-ᾷᾼῂ-ῄῆ-ῇῌῒ-ΐῖ-ῗῢ-ῤῦ-ῧῲ-ῴῶ-ῷῼKﬀ-ﬆﬓ-ﬗ]*';
+CREATE INDEX IF NOT EXISTS "zx_VisitHistory_Visit_Number" ON "VisitHistory" ("Visit Number");
+CREATE INDEX IF NOT EXISTS "zx_VisitHistory_Visit_Number_nocase" ON "VisitHistory" ("Visit Number" COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS "zx_VisitHistory_Visit_Number_special" ON "VisitHistory" ("Visit Number") WHERE "Visit Number" GLOB '*[ßİŉſǰΐΰևẖ-ẚẞὐὒὔὖᾀ-ᾯᾲ-ᾴᾶ-ᾷᾼῂ-ῄῆ-ῇῌῒ-ΐῖ-ῗῢ-ῤῦ-ῧῲ-ῴῶ-ῷῼKﬀ-ﬆﬓ-ﬗ]*';
+CREATE INDEX IF NOT EXISTS "zx_VisitHistory_Visit_Date" ON "VisitHistory" ("Visit Date");
+CREATE INDEX IF NOT EXISTS "zx_VisitHistory_Visit_Date_nocase" ON "VisitHistory" ("Visit Date" COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS "zx_VisitHistory_Visit_Date_special" ON "VisitHistory" ("Visit Date") WHERE "Visit Date" GLOB '*[ßİŉſǰΐΰևẖ-ẚẞὐὒὔὖᾀ-ᾯᾲ-ᾴᾶ-ᾷᾼῂ-ῄῆ-ῇῌῒ-ΐῖ-ῗῢ-ῤῦ-ῧῲ-ῴῶ-ῷῼKﬀ-ﬆﬓ-ﬗ]*';
+
+CREATE INDEX IF NOT EXISTS "zx_ChargesHistory_ID" ON "ChargesHistory" ("ID");
+CREATE INDEX IF NOT EXISTS "zx_ChargesHistory_ID_nocase" ON "ChargesHistory" ("ID" COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS "zx_ChargesHistory_ID_special" ON "ChargesHistory" ("ID") WHERE "ID" GLOB '*[ßİŉſǰΐΰևẖ-ẚẞὐὒὔὖᾀ-ᾯᾲ-ᾴᾶ-ᾷᾼῂ-ῄῆ-ῇῌῒ-ΐῖ-ῗῢ-ῤῦ-ῧῲ-ῴῶ-ῷῼKﬀ-ﬆﬓ-ﬗ]*';
+CREATE INDEX IF NOT EXISTS "zx_ChargesHistory_Invoice_Number" ON "ChargesHistory" ("Invoice Number");
+CREATE INDEX IF NOT EXISTS "zx_ChargesHistory_Invoice_Number_nocase" ON "ChargesHistory" ("Invoice Number" COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS "zx_ChargesHistory_Invoice_Number_special" ON "ChargesHistory" ("Invoice Number") WHERE "Invoice Number" GLOB '*[ßİŉſǰΐΰևẖ-ẚẞὐὒὔὖᾀ-ᾯᾲ-ᾴᾶ-ᾷᾼῂ-ῄῆ-ῇῌῒ-ΐῖ-ῗῢ-ῤῦ-ῧῲ-ῴῶ-ῷῼKﬀ-ﬆﬓ-ﬗ]*';
+
+CREATE INDEX IF NOT EXISTS "zx_PriceQuotes_ID" ON "PriceQuotes" ("ID");
+CREATE INDEX IF NOT EXISTS "zx_PriceQuotes_ID_nocase" ON "PriceQuotes" ("ID" COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS "zx_PriceQuotes_ID_special" ON "PriceQuotes" ("ID") WHERE "ID" GLOB '*[ßİŉſǰΐΰևẖ-ẚẞὐὒὔὖᾀ-ᾯᾲ-ᾴᾶ-ᾷᾼῂ-ῄῆ-ῇῌῒ-ΐῖ-ῗῢ-ῤῦ-ῧῲ-ῴῶ-ῷῼKﬀ-ﬆﬓ-ﬗ]*';
+CREATE INDEX IF NOT EXISTS "zx_PriceQuotes_Invoice_Number" ON "PriceQuotes" ("Invoice Number");
+CREATE INDEX IF NOT EXISTS "zx_PriceQuotes_Invoice_Number_nocase" ON "PriceQuotes" ("Invoice Number" COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS "zx_PriceQuotes_Invoice_Number_special" ON "PriceQuotes" ("Invoice Number") WHERE "Invoice Number" GLOB '*[ßİŉſǰΐΰևẖ-ẚẞὐὒὔὖᾀ-ᾯᾲ-ᾴᾶ-ᾷᾼῂ-ῄῆ-ῇῌῒ-ΐῖ-ῗῢ-ῤῦ-ῧῲ-ῴῶ-ῷῼKﬀ-ﬆﬓ-ﬗ]*';
+
+CREATE INDEX IF NOT EXISTS "zx_PatientFinancial_Patient_ID" ON "PatientFinancial" ("Patient ID");
+CREATE INDEX IF NOT EXISTS "zx_PatientFinancial_Patient_ID_nocase" ON "PatientFinancial" ("Patient ID" COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS "zx_PatientFinancial_Patient_ID_special" ON "PatientFinancial" ("Patient ID") WHERE "Patient ID" GLOB '*[ßİŉſǰΐΰևẖ-ẚẞὐὒὔὖᾀ-ᾯᾲ-ᾴᾶ-ᾷᾼῂ-ῄῆ-ῇῌῒ-ΐῖ-ῗῢ-ῤῦ-ῧῲ-ῴῶ-ῷῼKﬀ-ﬆﬓ-ﬗ]*';
+CREATE INDEX IF NOT EXISTS "zx_PatientFinancial_Invoice_Number" ON "PatientFinancial" ("Invoice Number");
+CREATE INDEX IF NOT EXISTS "zx_PatientFinancial_Invoice_Number_nocase" ON "PatientFinancial" ("Invoice Number" COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS "zx_PatientFinancial_Invoice_Number_special" ON "PatientFinancial" ("Invoice Number") WHERE "Invoice Number" GLOB '*[ßİŉſǰΐΰևẖ-ẚẞὐὒὔὖᾀ-ᾯᾲ-ᾴᾶ-ᾷᾼῂ-ῄῆ-ῇῌῒ-ΐῖ-ῗῢ-ῤῦ-ῧῲ-ῴῶ-ῷῼKﬀ-ﬆﬓ-ﬗ]*';
+
+CREATE INDEX IF NOT EXISTS "zx_PastDue_ID" ON "PastDue" ("ID");
+CREATE INDEX IF NOT EXISTS "zx_PastDue_ID_nocase" ON "PastDue" ("ID" COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS "zx_PastDue_ID_special" ON "PastDue" ("ID") WHERE "ID" GLOB '*[ßİŉſǰΐΰևẖ-ẚẞὐὒὔὖᾀ-ᾯᾲ-ᾴᾶ-ᾷᾼῂ-ῄῆ-ῇῌῒ-ΐῖ-ῗῢ-ῤῦ-ῧῲ-ῴῶ-ῷῼKﬀ-ﬆﬓ-ﬗ]*';
+
+CREATE INDEX IF NOT EXISTS "zx_FinancialCompanies_Patient_ID" ON "FinancialCompanies" ("Patient ID");
+CREATE INDEX IF NOT EXISTS "zx_FinancialCompanies_Patient_ID_nocase" ON "FinancialCompanies" ("Patient ID" COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS "zx_FinancialCompanies_Patient_ID_special" ON "FinancialCompanies" ("Patient ID") WHERE "Patient ID" GLOB '*[ßİŉſǰΐΰևẖ-ẚẞὐὒὔὖᾀ-ᾯᾲ-ᾴᾶ-ᾷᾼῂ-ῄῆ-ῇῌῒ-ΐῖ-ῗῢ-ῤῦ-ῧῲ-ῴῶ-ῷῼKﬀ-ﬆﬓ-ﬗ]*';
+
+CREATE INDEX IF NOT EXISTS "zx_Employees_ID" ON "Employees" ("ID");
+CREATE INDEX IF NOT EXISTS "zx_Employees_ID_nocase" ON "Employees" ("ID" COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS "zx_Employees_ID_special" ON "Employees" ("ID") WHERE "ID" GLOB '*[ßİŉſǰΐΰևẖ-ẚẞὐὒὔὖᾀ-ᾯᾲ-ᾴᾶ-ᾷᾼῂ-ῄῆ-ῇῌῒ-ΐῖ-ῗῢ-ῤῦ-ῧῲ-ῴῶ-ῷῼKﬀ-ﬆﬓ-ﬗ]*';
+
+CREATE INDEX IF NOT EXISTS "zx_Contacts_ID" ON "Contacts" ("ID");
+CREATE INDEX IF NOT EXISTS "zx_Contacts_ID_nocase" ON "Contacts" ("ID" COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS "zx_Contacts_ID_special" ON "Contacts" ("ID") WHERE "ID" GLOB '*[ßİŉſǰΐΰևẖ-ẚẞὐὒὔὖᾀ-ᾯᾲ-ᾴᾶ-ᾷᾼῂ-ῄῆ-ῇῌῒ-ΐῖ-ῗῢ-ῤῦ-ῧῲ-ῴῶ-ῷῼKﬀ-ﬆﬓ-ﬗ]*';

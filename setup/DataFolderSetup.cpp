@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSqlQuery>
 
 #include <stdexcept>
 
@@ -27,13 +26,22 @@ struct TableStatements
     QStringList seeds;
 };
 
-QList<TableStatements> tablesOf(const QString &sql)
+struct SchemaStatements
+{
+    QList<TableStatements> tables;
+    QStringList indexes;
+};
+
+SchemaStatements statementsOf(const QString &sql)
 {
     static const QRegularExpression createRe(
         QStringLiteral("^\\s*CREATE\\s+TABLE\\s+\"([^\"]+)\""), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression insertRe(
         QStringLiteral("^\\s*INSERT\\s+INTO\\s+\"([^\"]+)\""), QRegularExpression::CaseInsensitiveOption);
-    QList<TableStatements> tables;
+    static const QRegularExpression indexRe(QStringLiteral("^\\s*CREATE\\s+INDEX\\s+IF\\s+NOT\\s+EXISTS\\s"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    SchemaStatements out;
+    QList<TableStatements> &tables = out.tables;
     QHash<QString, int> index;
     for (const QString &statement : splitStatements(sql)) {
         QRegularExpressionMatch m = createRe.match(statement);
@@ -43,20 +51,14 @@ QList<TableStatements> tablesOf(const QString &sql)
             continue;
         }
         m = insertRe.match(statement);
-        if (m.hasMatch() && index.contains(m.captured(1).toLower()))
+        if (m.hasMatch() && index.contains(m.captured(1).toLower())) {
             tables[index.value(m.captured(1).toLower())].seeds.append(statement);
+            continue;
+        }
+        if (indexRe.match(statement).hasMatch())
+            out.indexes.append(statement);
     }
-    return tables;
-}
-
-QString declaredType(zdb::Database &db, const QString &table, const QString &column)
-{
-    QSqlQuery q(db.sql());
-    q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(zdb::Database::quote(table)));
-    while (q.next())
-        if (q.value(1).toString() == column)
-            return q.value(2).toString();
-    return QStringLiteral("TEXT");
+    return out;
 }
 } // namespace
 
@@ -119,7 +121,8 @@ void DataFolderSetup::applySchema()
         // The wanted tables, made in memory first so their columns can be
         // compared with what an existing database has.
         zdb::Database wanted = zdb::Database::create(QStringLiteral(":memory:"));
-        const QList<TableStatements> tables = tablesOf(file.sql);
+        const SchemaStatements statements = statementsOf(file.sql);
+        const QList<TableStatements> &tables = statements.tables;
         for (const TableStatements &t : tables)
             wanted.exec(t.create);
 
@@ -136,7 +139,7 @@ void DataFolderSetup::applySchema()
                     if (!have.contains(c.name.toLower()))
                         db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
                                     .arg(zdb::Database::quote(t.name), zdb::Database::quote(c.name),
-                                         declaredType(wanted, t.name, c.name)));
+                                         c.declaredType.isEmpty() ? QStringLiteral("TEXT") : c.declaredType));
             }
             // Seed rows (the one row of the set-up tables) go only into an
             // empty table, so a second run keeps what the office stored.
@@ -148,7 +151,13 @@ void DataFolderSetup::applySchema()
                         db.exec(seed);
             }
         }
+        // The indexes, made where missing: a data folder of an earlier
+        // version gets them on the next run.
+        for (const QString &index : statements.indexes)
+            db.exec(index);
         tx.commit();
+        // Amounts and yes/no values of an earlier version in today's forms.
+        db.upgradeFormat();
     }
 }
 

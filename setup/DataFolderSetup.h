@@ -19,7 +19,9 @@ struct Logins
 };
 
 // Makes or brings up to date a data folder: the databases (an existing
-// database is never replaced; missing tables and columns are added), the
+// database is never replaced; missing tables, columns and indexes are
+// added, and amounts and yes/no values stored by an earlier version are
+// converted to today's forms), the
 // folders the programs use, the installation settings and files, and the
 // logins (stored hashed).
 class DataFolderSetup

@@ -1,1 +1,3 @@
 zenta_benchmark(bench_datatable SOURCES bench_datatable.cpp LIBS zenta_platform)
+zenta_benchmark(bench_database SOURCES bench_database.cpp LIBS zenta_benchdata)
+zenta_benchmark(bench_schedule SOURCES bench_schedule.cpp LIBS zenta_platform)

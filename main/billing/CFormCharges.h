@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/shell/CPlaceholderForm.h"
+#include "main/shell/CFormHost.h"
 
 // The cash invoice screen: the patient's cash invoices.
 class CFormCharges : public CPlaceholderForm

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/shell/CPlaceholderForm.h"
+#include "main/shell/CFormHost.h"
 
 // The insurance invoice screen: the patient's invoices to insurance companies.
 class CFormChargesCompany : public CPlaceholderForm

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/shell/CPlaceholderForm.h"
+#include "main/shell/CFormHost.h"
 
 // The insurance and finance screen: the patient's insurance, finance and
 // credit-card companies.

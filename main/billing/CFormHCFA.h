@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/shell/CPlaceholderForm.h"
+#include "main/shell/CFormHost.h"
 
 // The HCFA 1500 claim screen: the patient's claim on the form's picture.
 class CFormHCFA : public CPlaceholderForm

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/shell/CPlaceholderForm.h"
+#include "main/shell/CFormHost.h"
 
 // The price quote screen: the patient's fee proposals.
 class CFormQuotes : public CPlaceholderForm

@@ -1,13 +1,11 @@
 #include "main/office/CDlgCodes.h"
 
-#include "main/shell/CHalvexApp.h"
-
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/MessageBox.h"
-
+#include "shared/suite/ReportFailure.h"
 
 using namespace zui;
 
@@ -68,8 +66,9 @@ QVariant presentValue(const zdb::Recordset &rows, const QString &column)
 
 } // namespace
 
-CDlgCodes::CDlgCodes(QWidget *parent)
+CDlgCodes::CDlgCodes(const QString &dataFolder, QWidget *parent)
     : CDataExchangeDialog(parent)
+    , m_strDataFolder(dataFolder)
 {
     BuildResource(Codes175);
     for (const CodeList &list : CodeLists) {
@@ -112,7 +111,7 @@ void CDlgCodes::LoadCodeLists()
 {
     const QString routine = QStringLiteral("Unhandle exceptions - building the code list (AddProcedureNew)");
     try {
-        zdb::Database db = CHalvexApp::OpenMainDatabase();
+        zdb::Database db = zdb::Database::open(m_strDataFolder, QStringLiteral("ORVO_DataBase.mdb"));
         for (const CodeList &list : CodeLists) {
             DataTable *table = grid(list.grid);
             table->removeAllRows();
@@ -128,12 +127,8 @@ void CDlgCodes::LoadCodeLists()
             m_strAbstractRecord = presentValue(mircal, AbstractColumn).toString();
             m_strNationalId = presentValue(mircal, NationalColumn).toString();
         }
-    } catch (const zdb::DbError &e) {
-        messageBox(zdb::ComErrorText(e));
-        messageBox(routine);
-        throw;
-    } catch (const std::exception &) {
-        messageBox(routine);
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, routine);
         throw;
     }
 }
@@ -142,7 +137,7 @@ void CDlgCodes::SaveCodeLists()
 {
     UpdateData(true);
     try {
-        zdb::Database db = CHalvexApp::OpenMainDatabase();
+        zdb::Database db = zdb::Database::open(m_strDataFolder, QStringLiteral("ORVO_DataBase.mdb"));
         // One transaction: a failure part-way leaves every list as it was
         // instead of a list emptied and only partly written again.
         zdb::Transaction transaction(db);
@@ -162,12 +157,9 @@ void CDlgCodes::SaveCodeLists()
                          {m_strFacilityId, m_strAbstractRecord, m_strNationalId});
         mircal.update();
         transaction.commit();
-    } catch (const zdb::DbError &e) {
-        messageBox(zdb::ComErrorText(e));
-        messageBox(QStringLiteral("Unhandle exceptions - saving the code list"));
-        throw;
-    } catch (const std::exception &) {
-        messageBox(QStringLiteral("Unhandle exceptions - saving the procedure list"));
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QStringLiteral("Unhandle exceptions - saving the code list"),
+                               QStringLiteral("Unhandle exceptions - saving the procedure list"));
         throw;
     }
 }

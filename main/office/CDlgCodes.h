@@ -31,7 +31,8 @@ public:
         IDC_NATIONAL_ID = 1339,
     };
 
-    explicit CDlgCodes(QWidget *parent = nullptr);
+    // dataFolder: where the main database lies.
+    explicit CDlgCodes(const QString &dataFolder, QWidget *parent = nullptr);
     ~CDlgCodes() override;
 
     // Fills the three grids and the three fields from the tables. A database
@@ -56,4 +57,6 @@ protected:
 
 private:
     zui::DataTable *grid(int id) const;
+
+    QString m_strDataFolder;
 };

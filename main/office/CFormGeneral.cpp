@@ -10,3 +10,9 @@ CFormGeneral::~CFormGeneral() = default;
 void CFormGeneral::LoadSettings()
 {
 }
+
+void CFormGeneral::OnScreenCommand(ScreenCommand command, int argument)
+{
+    if (command == ScreenCommand::LoadSettings)
+        LoadSettings();
+}

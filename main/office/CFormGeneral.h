@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/shell/CPlaceholderForm.h"
+#include "main/shell/CFormHost.h"
 
 // The general setup screen: the office's data and its lookup tables.
 class CFormGeneral : public CPlaceholderForm
@@ -13,4 +13,6 @@ public:
 
     // Loads the lookup tables and the office's settings into the screen.
     void LoadSettings();
+
+    void OnScreenCommand(ScreenCommand command, int argument = 0) override;
 };

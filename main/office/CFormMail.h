@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/shell/CPlaceholderForm.h"
+#include "main/shell/CFormHost.h"
 
 // The send mail screen: a letter or e-mail to the current patient.
 class CFormMail : public CPlaceholderForm

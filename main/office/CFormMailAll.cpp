@@ -29,3 +29,9 @@ void CFormMailAll::SetMailCategory(int category)
         break;
     }
 }
+
+void CFormMailAll::OnScreenCommand(ScreenCommand command, int argument)
+{
+    if (command == ScreenCommand::SetMailCategory)
+        SetMailCategory(argument);
+}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/shell/CPlaceholderForm.h"
+#include "main/shell/CFormHost.h"
 
 // The employee screen: the office's staff.
 class CFormPersonal : public CPlaceholderForm

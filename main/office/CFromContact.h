@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/shell/CPlaceholderForm.h"
+#include "main/shell/CFormHost.h"
 
 // The contact screen: the office's contacts.
 class CFromContact : public CPlaceholderForm

@@ -1,6 +1,5 @@
 #include "main/patients/CDlgAppointmentHistory.h"
 
-#include "main/shell/CHalvexApp.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/dialogs/CDlgProgress.h"
+#include "shared/suite/ReportFailure.h"
 
 #include <QVariantList>
 #include <QDateTime>
@@ -44,12 +44,11 @@ const QColor Canceled(255, 100, 100);
 // Runs once through a table of the scheduler's database under the progress
 // popup, handing every row to take. A failure is told and the grid keeps
 // the rows taken so far.
-void readScheduleTable(const QString &table, const QString &message,
+void readScheduleTable(const QString &dataFolder, const QString &table, const QString &message,
                        const std::function<void(const zdb::Recordset &)> &take)
 {
     try {
-        zdb::Database db =
-            zdb::Database::open(CHalvexApp::CurrentDataFolder(), QStringLiteral("Scheduler_DataBase.mdb"));
+        zdb::Database db = zdb::Database::open(dataFolder, QStringLiteral("Scheduler_DataBase.mdb"));
         zdb::Recordset rows = db.openTable(table);
         CDlgProgress progress;
         progress.Open(message);
@@ -59,11 +58,9 @@ void readScheduleTable(const QString &table, const QString &message,
             progress.DrawProgress(total, ++done);
             take(rows);
         }
-    } catch (const zdb::DbError &e) {
-        zui::messageBox(zdb::ComErrorText(e));
-        zui::messageBox(QStringLiteral("Error in SetupPersonalTable (SearchDialog)"));
-    } catch (const std::exception &) {
-        zui::messageBox(QStringLiteral("Unhandle exceptions in SetupPersonalTable (SearchDialog)"));
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QStringLiteral("Error in SetupPersonalTable (SearchDialog)"),
+                               QStringLiteral("Unhandle exceptions in SetupPersonalTable (SearchDialog)"));
     }
 }
 
@@ -138,7 +135,7 @@ void CDlgAppointmentHistory::SetupPersonalTable(const QString &patientId, const 
     zui::DataTable *grid = officeGrid();
     // Without a name or an identifier nothing is the patient's.
     const bool anyone = !patientId.isEmpty() && !patientName.isEmpty();
-    readScheduleTable(QStringLiteral("Personal"), QStringLiteral("Reading Patient database"),
+    readScheduleTable(m_strDataFolder, QStringLiteral("Personal"), QStringLiteral("Reading Patient database"),
                       [&](const zdb::Recordset &row) {
                           const QDateTime date = appointmentDate(row);
                           if (!anyone || !holds(row, QStringLiteral("Name"), patientId) || !date.isValid())
@@ -156,7 +153,7 @@ void CDlgAppointmentHistory::SetupPersonalTable(const QString &patientId, const 
 void CDlgAppointmentHistory::ReadORAppointments(const QString &patientId, const QString &patientName)
 {
     zui::DataTable *grid = proceduresGrid();
-    readScheduleTable(QStringLiteral("OperatingRooms"), QStringLiteral("Reading OR Appointment database"),
+    readScheduleTable(m_strDataFolder, QStringLiteral("OperatingRooms"), QStringLiteral("Reading OR Appointment database"),
                       [&](const zdb::Recordset &row) {
                           const QDateTime date = appointmentDate(row);
                           if (patientId.isEmpty() || !holds(row, QStringLiteral("Name"), patientId)

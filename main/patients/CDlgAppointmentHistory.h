@@ -9,8 +9,8 @@ class DataTable;
 
 // The patient's appointments with the office's staff and the procedures
 // booked for the patient in the operating rooms, read from the scheduler's
-// database (which this program never writes). The caller sets the patient's
-// identifier and display name, then runs it modally.
+// database (which this program never writes). The caller sets the data
+// folder, the patient's identifier and display name, then runs it modally.
 class CDlgAppointmentHistory : public QDialog
 {
     Q_OBJECT
@@ -24,6 +24,7 @@ public:
 
     int DoModal();
 
+    QString m_strDataFolder;
     QString m_strPatientId;
     QString m_strPatientName;
 

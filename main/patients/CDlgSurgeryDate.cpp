@@ -1,6 +1,6 @@
 #include "main/patients/CDlgSurgeryDate.h"
 
-#include "main/shell/CEmployeeList.h"
+#include "main/shell/CFormHost.h"
 
 #include "platform/text/PlainText.h"
 #include "platform/ui/DialogBuilder.h"

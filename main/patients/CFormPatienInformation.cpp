@@ -1,36 +1,27 @@
 #include "main/patients/CFormPatienInformation.h"
 
-#include "main/shell/CHalvexApp.h"
-#include "main/shell/CHalvexView.h"
-
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
 #include "platform/db/Recordset.h"
 #include "platform/text/PlainText.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/EventTable.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/Text3DLabel.h"
 #include "platform/ui/VirtualKey.h"
-#include "shared/dialogs/CDlgPassword.h"
-#include "shared/patients/PatientIdentifier.h"
-#include "shared/profile/ProfileFile.h"
+#include "shared/controls/ButtonPictures.h"
+#include "shared/suite/ReportFailure.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 
-#include <optional>
-
+using zshared::PatientRecords;
 using zui::ControlKind;
 
 // Template 131. The labels stand left of their fields; the two required
@@ -102,65 +93,47 @@ static const zui::DialogResource Patient131{
     }};
 
 // What the form listens to: control, event, handler.
-enum class CFormPatienInformation::Event {
-    ButtonUp,       // a picture button or a masked field: mouse button released over it
-    KeyDown,        // a list: key down (key code, shift)
-    SelChange,      // a list: the chosen entry changed
-    FocusLeft,      // a list: the keyboard focus left it
-    TextChange,     // a masked field: the user changed its text
-    DatePicked,     // the date picker: the user changed the date
-    DateChange,     // the date picker: any change of its date
-    EditChange,     // a plain edit: its text changed
-};
-
-struct CFormPatienInformation::EventEntry
-{
-    int id;
-    Event event;
-    void (CFormPatienInformation::*handler)();
-    void (CFormPatienInformation::*keyHandler)(int &, int &) = nullptr;
-};
-
 using F = CFormPatienInformation;
-const CFormPatienInformation::EventEntry CFormPatienInformation::s_events[] = {
-    {1026, Event::ButtonUp, &F::OnNew},
-    {1053, Event::ButtonUp, &F::OnClose},
-    {1052, Event::ButtonUp, &F::OnSave},
-    {1054, Event::ButtonUp, &F::OnDelete},
-    {1068, Event::KeyDown, nullptr, &F::OnReferralKeyDown},
-    {1068, Event::SelChange, &F::OnReferralSelected},
-    {1068, Event::FocusLeft, &F::OnReferralLeft},
-    {1101, Event::SelChange, &F::OnDoctorSelected},
-    {1101, Event::KeyDown, nullptr, &F::OnDoctorKeyDown},
-    {1101, Event::FocusLeft, &F::OnDoctorLeft},
-    {1038, Event::TextChange, &F::OnBirthDateText},
-    {1333, Event::DatePicked, &F::OnBirthDatePicked},
-    {1333, Event::DateChange, &F::OnModified},
-    {1034, Event::ButtonUp, &F::OnModified},
-    {1035, Event::ButtonUp, &F::OnModified},
-    {1036, Event::ButtonUp, &F::OnModified},
-    {1037, Event::ButtonUp, &F::OnModified},
-    {1038, Event::ButtonUp, &F::OnModified},
-    {1039, Event::ButtonUp, &F::OnModified},
-    {1040, Event::ButtonUp, &F::OnModified},
-    {1041, Event::ButtonUp, &F::OnModified},
-    {1042, Event::ButtonUp, &F::OnModified},
-    {1043, Event::ButtonUp, &F::OnModified},
-    {1044, Event::ButtonUp, &F::OnModified},
-    {1045, Event::ButtonUp, &F::OnModified},
-    {1046, Event::ButtonUp, &F::OnModified},
-    {1047, Event::ButtonUp, &F::OnModified},
-    {1048, Event::ButtonUp, &F::OnModified},
-    {1049, Event::ButtonUp, &F::OnModified},
-    {1050, Event::ButtonUp, &F::OnModified},
-    {1065, Event::ButtonUp, &F::OnModified},
-    {1066, Event::ButtonUp, &F::OnModified},
-    {1016, Event::EditChange, &F::OnModified},
-    {1024, Event::EditChange, &F::OnModified},
-    {1067, Event::EditChange, &F::OnModified},
-    {1073, Event::EditChange, &F::OnModified},
-    {1071, Event::SelChange, &F::OnModified},
-    {1072, Event::SelChange, &F::OnModified},
+const zui::EventTable<F> F::Events{
+    {F::IDC_NEW, &zui::PictureButton::mouseUp, &F::OnNew},
+    {F::IDC_CLOSE, &zui::PictureButton::mouseUp, &F::OnClose},
+    {F::IDC_SAVE, &zui::PictureButton::mouseUp, &F::OnSave},
+    {F::IDC_DELETE, &zui::PictureButton::mouseUp, &F::OnDelete},
+    {F::IDC_REFERRAL, &zui::PvComboBox::keyDown, &F::OnReferralKeyDown},
+    {F::IDC_REFERRAL, &zui::PvComboBox::selectionChanged, &F::OnReferralSelected},
+    {F::IDC_REFERRAL, &zui::PvComboBox::focusLeft, &F::OnReferralLeft},
+    {F::IDC_DOCTOR, &zui::PvComboBox::selectionChanged, &F::OnDoctorSelected},
+    {F::IDC_DOCTOR, &zui::PvComboBox::keyDown, &F::OnDoctorKeyDown},
+    {F::IDC_DOCTOR, &zui::PvComboBox::focusLeft, &F::OnDoctorLeft},
+    {F::IDC_DOBTEXT, &zui::MaskEdit::changed, &F::OnBirthDateText},
+    {F::IDC_DOB, &zui::DateEdit::dateChanged, &F::OnBirthDatePicked},
+    {F::IDC_DOB, &zui::DateEdit::changed, &F::OnModified},
+    // A click in a masked field counts as a change; typing alone does not.
+    {F::IDC_SSN, &zui::MaskEdit::mouseUp, &F::OnModified},
+    {F::IDC_PHONE, &zui::MaskEdit::mouseUp, &F::OnModified},
+    {F::IDC_WORKPHONE, &zui::MaskEdit::mouseUp, &F::OnModified},
+    {F::IDC_WORKEXT, &zui::MaskEdit::mouseUp, &F::OnModified},
+    {F::IDC_DOBTEXT, &zui::MaskEdit::mouseUp, &F::OnModified},
+    {F::IDC_PAGER, &zui::MaskEdit::mouseUp, &F::OnModified},
+    {F::IDC_DRIVERLICENSE, &zui::MaskEdit::mouseUp, &F::OnModified},
+    {F::IDC_CELLPHONE, &zui::MaskEdit::mouseUp, &F::OnModified},
+    {F::IDC_AGE, &zui::MaskEdit::mouseUp, &F::OnModified},
+    {F::IDC_LASTNAME, &zui::MaskEdit::mouseUp, &F::OnModified},
+    {F::IDC_MI, &zui::MaskEdit::mouseUp, &F::OnModified},
+    {F::IDC_FIRSTNAME, &zui::MaskEdit::mouseUp, &F::OnModified},
+    {F::IDC_ZIPCODE, &zui::MaskEdit::mouseUp, &F::OnModified},
+    {F::IDC_STATE, &zui::MaskEdit::mouseUp, &F::OnModified},
+    {F::IDC_CITY, &zui::MaskEdit::mouseUp, &F::OnModified},
+    {F::IDC_OCCUPATION, &zui::MaskEdit::mouseUp, &F::OnModified},
+    {F::IDC_EMPLOYER, &zui::MaskEdit::mouseUp, &F::OnModified},
+    {F::IDC_EMAIL, &zui::MaskEdit::mouseUp, &F::OnModified},
+    {F::IDC_ZIPEXT, &zui::MaskEdit::mouseUp, &F::OnModified},
+    {F::IDC_HOMEADDRESS, &QPlainTextEdit::textChanged, &F::OnModified},
+    {F::IDC_EMPLOYERADDRESS, &QPlainTextEdit::textChanged, &F::OnModified},
+    {F::IDC_EMERGENCY, &QPlainTextEdit::textChanged, &F::OnModified},
+    {F::IDC_NOTE, &QPlainTextEdit::textChanged, &F::OnModified},
+    {F::IDC_MARITAL, &QComboBox::activated, &F::OnModified},
+    {F::IDC_SEX, &QComboBox::activated, &F::OnModified},
 };
 
 // The form setting its own controls: their change notifications are no
@@ -179,44 +152,26 @@ private:
 
 namespace {
 
-const QString PatientTable = QStringLiteral("PatientInformation");
-const QString BlankSSN = QStringLiteral("   -  -    ");
-
-const QStringList SexEntries = {QStringLiteral("Male"), QStringLiteral("Female"), QStringLiteral("Unknown")};
-const QStringList MaritalEntries = {QStringLiteral("Single"),   QStringLiteral("Married"),
-                                    QStringLiteral("Divorced"), QStringLiteral("Legally Seperated"),
-                                    QStringLiteral("Widowed"),  QStringLiteral("Other")};
-
-// The fields shown in a text control of their own, by column.
+// The fields shown in a text control of their own: column and control.
 struct TextField
 {
     int column;
     int id;
 };
 const TextField TextFields[] = {
-    {CFormPatienInformation::ColLastName, 1043},        {CFormPatienInformation::ColMI, 1044},
-    {CFormPatienInformation::ColFirstName, 1045},       {CFormPatienInformation::ColHomeAddress, 1016},
-    {CFormPatienInformation::ColCity, 1048},            {CFormPatienInformation::ColState, 1047},
-    {CFormPatienInformation::ColZipCode, 1046},         {CFormPatienInformation::ColZipExt, 1066},
-    {CFormPatienInformation::ColHomePhone, 1035},       {CFormPatienInformation::ColSSN, 1034},
-    {CFormPatienInformation::ColDriverLicense, 1040},   {CFormPatienInformation::ColEmail, 1065},
-    {CFormPatienInformation::ColAge, 1042},             {CFormPatienInformation::ColOccupation, 1049},
-    {CFormPatienInformation::ColEmployer, 1050},        {CFormPatienInformation::ColEmployerAddress, 1024},
-    {CFormPatienInformation::ColWorkPhone, 1036},       {CFormPatienInformation::ColWorkExt, 1037},
-    {CFormPatienInformation::ColEmergencyContact, 1067}, {CFormPatienInformation::ColPager, 1039},
-    {CFormPatienInformation::ColCellPhone, 1041},       {CFormPatienInformation::ColEntryDate, 1124},
-    {CFormPatienInformation::ColNote, 1073},
+    {F::ColLastName, F::IDC_LASTNAME},       {F::ColMI, F::IDC_MI},
+    {F::ColFirstName, F::IDC_FIRSTNAME},     {F::ColHomeAddress, F::IDC_HOMEADDRESS},
+    {F::ColCity, F::IDC_CITY},               {F::ColState, F::IDC_STATE},
+    {F::ColZipCode, F::IDC_ZIPCODE},         {F::ColZipExt, F::IDC_ZIPEXT},
+    {F::ColHomePhone, F::IDC_PHONE},         {F::ColSSN, F::IDC_SSN},
+    {F::ColDriverLicense, F::IDC_DRIVERLICENSE}, {F::ColEmail, F::IDC_EMAIL},
+    {F::ColAge, F::IDC_AGE},                 {F::ColOccupation, F::IDC_OCCUPATION},
+    {F::ColEmployer, F::IDC_EMPLOYER},       {F::ColEmployerAddress, F::IDC_EMPLOYERADDRESS},
+    {F::ColWorkPhone, F::IDC_WORKPHONE},     {F::ColWorkExt, F::IDC_WORKEXT},
+    {F::ColEmergencyContact, F::IDC_EMERGENCY}, {F::ColPager, F::IDC_PAGER},
+    {F::ColCellPhone, F::IDC_CELLPHONE},     {F::ColEntryDate, F::IDC_ENTRYDATE},
+    {F::ColNote, F::IDC_NOTE},
 };
-
-// The entry whose text, upper-cased, is the value upper-cased; -1 for none.
-int entryOf(const QComboBox *list, const QString &value)
-{
-    const QString wanted = value.toUpper();
-    for (int i = 0; i < list->count(); ++i)
-        if (list->itemText(i).toUpper() == wanted)
-            return i;
-    return -1;
-}
 
 void selectListEntry(QComboBox *list, int index)
 {
@@ -225,72 +180,18 @@ void selectListEntry(QComboBox *list, int index)
         list->setEditText(QString());
 }
 
-// The pictures of the four buttons, drawn at 24 x 24.
-QPixmap buttonPicture(int id)
+// The label of a required field: bold and red.
+void markRequired(QLabel *label)
 {
-    QPixmap pm(24, 24);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    switch (id) {
-    case CFormPatienInformation::IDC_CLOSE: {
-        // A door with an arrow leading out.
-        p.setPen(QPen(QColor(90, 70, 50), 1.5));
-        p.setBrush(QColor(196, 160, 110));
-        p.drawRect(QRectF(3.5, 2.5, 11, 19));
-        p.setPen(QPen(QColor(30, 90, 160), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawLine(QPointF(10, 12), QPointF(21, 12));
-        p.drawPolyline(QPolygonF({QPointF(17, 8), QPointF(21, 12), QPointF(17, 16)}));
-        break;
-    }
-    case CFormPatienInformation::IDC_NEW: {
-        // A blank sheet with a green plus.
-        QPainterPath sheet;
-        sheet.moveTo(4.5, 2.5);
-        sheet.lineTo(14.5, 2.5);
-        sheet.lineTo(19.5, 7.5);
-        sheet.lineTo(19.5, 21.5);
-        sheet.lineTo(4.5, 21.5);
-        sheet.closeSubpath();
-        p.setPen(QPen(QColor(110, 110, 120), 1));
-        p.setBrush(Qt::white);
-        p.drawPath(sheet);
-        p.setPen(QPen(QColor(30, 150, 60), 3, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(12, 10), QPointF(12, 18));
-        p.drawLine(QPointF(8, 14), QPointF(16, 14));
-        break;
-    }
-    case CFormPatienInformation::IDC_DELETE:
-        // A red cross.
-        p.setPen(QPen(QColor(200, 40, 40), 4, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(5, 5), QPointF(19, 19));
-        p.drawLine(QPointF(19, 5), QPointF(5, 19));
-        break;
-    case CFormPatienInformation::IDC_SAVE:
-        // A disk.
-        p.setPen(QPen(QColor(20, 50, 100), 1));
-        p.setBrush(QColor(40, 90, 170));
-        p.drawRoundedRect(QRectF(2.5, 2.5, 19, 19), 2, 2);
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(6.5, 2.5, 11, 7));
-        p.setBrush(QColor(200, 200, 205));
-        p.drawRect(QRectF(6.5, 13.5, 11, 8));
-        break;
-    default:
-        break;
-    }
-    return pm;
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    QPalette red = label->palette();
+    red.setColor(QPalette::WindowText, QColor(200, 0, 0));
+    label->setPalette(red);
 }
 
 } // namespace
-
-const QStringList &CFormPatienInformation::columnNames()
-{
-    // The profile carries the first 28 columns in the same order.
-    static const QStringList names = zshared::ProfileFile::patientColumns()
-                                     + QStringList{QStringLiteral("EntryDate"), QStringLiteral("Note")};
-    return names;
-}
 
 CFormPatienInformation::CFormPatienInformation()
 {
@@ -305,133 +206,90 @@ CFormPatienInformation::~CFormPatienInformation() = default;
 void CFormPatienInformation::OnInitialUpdate()
 {
     zui::DialogBuilder::build(this, Patient131);
+    zui::bindControl(this, IDC_DOCTOR, m_pDoctors);
+    zui::bindControl(this, IDC_REFERRAL, m_pReferrals);
+    zui::bindControl(this, IDC_DOB, m_pBirthDate);
+    zui::bindControl(this, IDC_DOBTEXT, m_pBirthDateText);
+    zui::bindControl(this, IDC_AGE, m_pAge);
+    zui::bindControl(this, IDC_ENTRYDATE, m_pEntryDate);
+    zui::bindControls<QComboBox>(this, {{IDC_SEX, &m_pSex}, {IDC_MARITAL, &m_pMarital}});
+    zui::bindControls<zui::Text3DLabel>(this, {{IDC_MANDATORY, &m_pMandatory}, {IDC_TITLE, &m_pTitle}});
+    zui::bindControls<zui::PictureButton>(
+        this, {{IDC_CLOSE, &m_pClose}, {IDC_NEW, &m_pNew}, {IDC_DELETE, &m_pDelete}, {IDC_SAVE, &m_pSave}});
+    for (const TextField &f : TextFields)
+        zui::bindControl(this, f.id, m_pFieldControls[f.column]);
 
-    for (QLabel *label : findChildren<QLabel *>()) {
-        if (label->text() == QLatin1String("Last Name") || label->text() == QLatin1String("First Name")) {
-            QFont bold = label->font();
-            bold.setBold(true);
-            label->setFont(bold);
-            QPalette red = label->palette();
-            red.setColor(QPalette::WindowText, QColor(200, 0, 0));
-            label->setPalette(red);
-        }
-    }
-    auto *mandatory = zui::control<zui::Text3DLabel>(this, IDC_MANDATORY);
-    mandatory->setTextColor(QColor(200, 0, 0));
-    mandatory->setBold(true);
-    auto *title = zui::control<zui::Text3DLabel>(this, IDC_TITLE);
+    for (QLabel *label : findChildren<QLabel *>())
+        if (label->text() == QLatin1String("Last Name") || label->text() == QLatin1String("First Name"))
+            markRequired(label);
+    m_pMandatory->setTextColor(QColor(200, 0, 0));
+    m_pMandatory->setBold(true);
     QFont arial(QStringLiteral("Arial"));
     arial.setPixelSize(16);
     arial.setBold(true);
-    title->setFont(arial);
-    title->hide();
+    m_pTitle->setFont(arial);
+    m_pTitle->hide();
 
     // The age follows from the date of birth: shown on grey, not typed.
-    QLineEdit *age = zui::control<zui::MaskEdit>(this, IDC_AGE)->lineEdit();
-    QPalette grey = age->palette();
+    QPalette grey = m_pAge->lineEdit()->palette();
     grey.setColor(QPalette::Base, QColor(212, 212, 212));
-    age->setPalette(grey);
+    m_pAge->lineEdit()->setPalette(grey);
 
     // A list is as high as its field; the template's height held its dropped part.
-    for (int id : {IDC_SEX, IDC_MARITAL}) {
-        QWidget *list = Control(id);
+    for (QComboBox *list : {m_pSex, m_pMarital})
         list->resize(list->width(), zui::DialogBuilder::toPixels(0, 0, 0, 12).height());
-    }
-    for (int id : {IDC_CLOSE, IDC_NEW, IDC_DELETE, IDC_SAVE})
-        zui::control<zui::PictureButton>(this, id)->setPicture(buttonPicture(id));
+    m_pClose->setPicture(zshared::buttonPicture(zshared::ButtonPicture::Close));
+    m_pNew->setPicture(zshared::buttonPicture(zshared::ButtonPicture::New));
+    m_pDelete->setPicture(zshared::buttonPicture(zshared::ButtonPicture::Delete));
+    m_pSave->setPicture(zshared::buttonPicture(zshared::ButtonPicture::Save));
 
-    SexList()->setInsertPolicy(QComboBox::NoInsert);
-    MaritalList()->setInsertPolicy(QComboBox::NoInsert);
+    m_pSex->setInsertPolicy(QComboBox::NoInsert);
+    m_pMarital->setInsertPolicy(QComboBox::NoInsert);
     {
         ProgramChange change(this);
-        SexList()->clear();
-        SexList()->addItems(SexEntries);
-        selectListEntry(SexList(), -1);
+        m_pSex->clear();
+        m_pSex->addItems(PatientRecords::sexEntries());
+        selectListEntry(m_pSex, -1);
     }
-    ConnectEvents();
+    zui::connectEvents(this, Events);
 }
 
-void CFormPatienInformation::ConnectEvents()
+void CFormPatienInformation::Initialize(CFormHost *host)
 {
-    for (const EventEntry &e : s_events) {
-        QWidget *w = Control(e.id);
-        const auto handler = [this, h = e.handler] { (this->*h)(); };
-        switch (e.event) {
-        case Event::ButtonUp:
-            if (auto *button = qobject_cast<zui::PictureButton *>(w))
-                connect(button, &zui::PictureButton::mouseUp, this, handler);
-            else if (auto *mask = qobject_cast<zui::MaskEdit *>(w))
-                connect(mask, &zui::MaskEdit::mouseUp, this, handler);
-            break;
-        case Event::KeyDown:
-            connect(qobject_cast<zui::PvComboBox *>(w), &zui::PvComboBox::keyDown, this,
-                    [this, h = e.keyHandler](int &keyCode, int &shift) { (this->*h)(keyCode, shift); });
-            break;
-        case Event::SelChange:
-            if (auto *list = qobject_cast<zui::PvComboBox *>(w))
-                connect(list, &zui::PvComboBox::selectionChanged, this, handler);
-            else if (auto *combo = qobject_cast<QComboBox *>(w))
-                connect(combo, &QComboBox::activated, this, handler);
-            break;
-        case Event::FocusLeft:
-            connect(qobject_cast<zui::PvComboBox *>(w), &zui::PvComboBox::focusLeft, this, handler);
-            break;
-        case Event::TextChange:
-            connect(qobject_cast<zui::MaskEdit *>(w), &zui::MaskEdit::changed, this, handler);
-            break;
-        case Event::DatePicked:
-            connect(qobject_cast<zui::DateEdit *>(w), &zui::DateEdit::dateChanged, this, handler);
-            break;
-        case Event::DateChange:
-            connect(qobject_cast<zui::DateEdit *>(w), &zui::DateEdit::changed, this, handler);
-            break;
-        case Event::EditChange:
-            if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
-                connect(plain, &QPlainTextEdit::textChanged, this, handler);
-            break;
-        }
-    }
-}
-
-void CFormPatienInformation::Initialize(CHalvexDoc *document)
-{
-    CHostedForm::Initialize(document);
+    CHostedForm::Initialize(host);
     ProgramChange change(this);
 
     // Doctors: the staff titled Doctor, as "Last, First MI".
-    Doctors()->clear();
+    m_pDoctors->clear();
     m_nDoctorIndex = -5;
-    if (const CHalvexView *view = GetMainView())
-        for (const QString &name : view->EmployeeList.NamesWithTitle(QStringLiteral("doctor")))
-            Doctors()->addItem(name);
+    for (const QString &name : Host()->Staff().NamesWithTitle(QStringLiteral("doctor")))
+        m_pDoctors->addItem(name);
 
     try {
-        zdb::Database db = CHalvexApp::OpenMainDatabase();
+        zdb::Database db = Host()->OpenDatabase();
         FillReferralList(db);
-    } catch (const zdb::DbError &e) {
-        zui::messageBox(zdb::ComErrorText(e));
-        zui::messageBox(QStringLiteral("error in setting up the doctor list"));
-        throw;
-    } catch (const std::exception &) {
-        zui::messageBox(QStringLiteral("Unhandle exceptions - setting up the doctor list -"));
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QStringLiteral("error in setting up the doctor list"),
+                               QStringLiteral("Unhandle exceptions - setting up the doctor list -"));
+        if (zshared::IsDatabaseError(e))
+            throw;
         return;
     }
 
-    MaritalList()->clear();
-    MaritalList()->addItems(MaritalEntries);
-    selectListEntry(MaritalList(), -1);
+    m_pMarital->clear();
+    m_pMarital->addItems(PatientRecords::maritalEntries());
+    selectListEntry(m_pMarital, -1);
 }
 
 void CFormPatienInformation::FillReferralList(zdb::Database &db)
 {
     ProgramChange change(this);
-    zui::PvComboBox *list = Referrals();
-    list->clear();
+    m_pReferrals->clear();
     zdb::Recordset rows = db.openTable(QStringLiteral("Referrals"));
     for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
         const QString source = rows.text(QStringLiteral("Source"));
         if (!source.isEmpty())
-            list->addItem(source);
+            m_pReferrals->addItem(source);
     }
     m_nReferralIndex = -5;
     m_values[ColReferralSource].clear();
@@ -439,52 +297,22 @@ void CFormPatienInformation::FillReferralList(zdb::Database &db)
 
 // ---- controls and fields
 
-QWidget *CFormPatienInformation::Control(int id) const
-{
-    return zui::control<QWidget>(this, id);
-}
-
-zui::PvComboBox *CFormPatienInformation::Doctors() const
-{
-    return zui::control<zui::PvComboBox>(this, IDC_DOCTOR);
-}
-
-zui::PvComboBox *CFormPatienInformation::Referrals() const
-{
-    return zui::control<zui::PvComboBox>(this, IDC_REFERRAL);
-}
-
-zui::DateEdit *CFormPatienInformation::BirthDate() const
-{
-    return zui::control<zui::DateEdit>(this, IDC_DOB);
-}
-
-QComboBox *CFormPatienInformation::SexList() const
-{
-    return zui::control<QComboBox>(this, IDC_SEX);
-}
-
-QComboBox *CFormPatienInformation::MaritalList() const
-{
-    return zui::control<QComboBox>(this, IDC_MARITAL);
-}
-
 void CFormPatienInformation::TakeFields()
 {
     for (const TextField &f : TextFields)
-        m_values[f.column] = zui::controlText(Control(f.id));
+        m_values[f.column] = zui::controlText(m_pFieldControls[f.column]);
     m_values[ColState] = m_values.at(ColState).toUpper();
-    m_values[ColDateOfBirth] = BirthDate()->text();
-    m_values[ColSex] = SexList()->currentText();
-    m_values[ColMaritalStatus] = MaritalList()->currentText();
+    m_values[ColDateOfBirth] = m_pBirthDate->text();
+    m_values[ColSex] = m_pSex->currentText();
+    m_values[ColMaritalStatus] = m_pMarital->currentText();
     // The lists give their chosen entry; a typed text that is no entry is
     // not taken (leaving the field puts the chosen entry back).
     const auto chosen = [](const zui::PvComboBox *list) {
         const int i = list->currentIndex();
         return i >= 0 ? list->itemText(i) : QString();
     };
-    m_values[ColDoctor] = chosen(Doctors());
-    m_values[ColReferralSource] = chosen(Referrals());
+    m_values[ColDoctor] = chosen(m_pDoctors);
+    m_values[ColReferralSource] = chosen(m_pReferrals);
     m_values[ColCountry].clear();
 }
 
@@ -492,9 +320,9 @@ void CFormPatienInformation::ShowFields()
 {
     ProgramChange change(this);
     for (const TextField &f : TextFields)
-        zui::setControlText(Control(f.id), m_values.at(f.column));
-    BirthDate()->setText(m_values.at(ColDateOfBirth));
-    zui::control<zui::MaskEdit>(this, IDC_DOBTEXT)->setText(m_values.at(ColDateOfBirth));
+        zui::setControlText(m_pFieldControls[f.column], m_values.at(f.column));
+    m_pBirthDate->setText(m_values.at(ColDateOfBirth));
+    m_pBirthDateText->setText(m_values.at(ColDateOfBirth));
 }
 
 void CFormPatienInformation::EmptyFields()
@@ -502,28 +330,31 @@ void CFormPatienInformation::EmptyFields()
     for (QString &value : m_values)
         value.clear();
     ProgramChange change(this);
-    BirthDate()->clear();
+    m_pBirthDate->clear();
     TakeLoadedValues();
 }
 
 void CFormPatienInformation::TakeLoadedValues()
 {
-    m_strLoadedLast = m_values.at(ColLastName);
-    m_strLoadedFirst = m_values.at(ColFirstName);
-    m_strLoadedMI = m_values.at(ColMI);
-    m_strLoadedDOB = m_values.at(ColDateOfBirth);
-    m_strLoadedSSN = m_values.at(ColSSN);
+    m_loaded = TypedIdentity();
+}
+
+PatientRecords::Identity CFormPatienInformation::TypedIdentity() const
+{
+    return {m_values.at(ColLastName), m_values.at(ColMI), m_values.at(ColFirstName), m_values.at(ColDateOfBirth),
+            m_values.at(ColSSN)};
 }
 
 void CFormPatienInformation::SelectLists(bool doctorSexMarital)
 {
     ProgramChange change(this);
     if (doctorSexMarital) {
-        selectListEntry(SexList(), entryOf(SexList(), m_values.at(ColSex)));
-        selectListEntry(MaritalList(), entryOf(MaritalList(), m_values.at(ColMaritalStatus)));
-        SelectEntry(Doctors(), Doctors()->findItem(m_values.at(ColDoctor), 0, 0, Qt::CaseSensitive));
+        selectListEntry(m_pSex, PatientRecords::EntryOf(PatientRecords::sexEntries(), m_values.at(ColSex)));
+        selectListEntry(m_pMarital,
+                        PatientRecords::EntryOf(PatientRecords::maritalEntries(), m_values.at(ColMaritalStatus)));
+        SelectEntry(m_pDoctors, m_pDoctors->findItem(m_values.at(ColDoctor), 0, 0, Qt::CaseSensitive));
     }
-    SelectEntry(Referrals(), Referrals()->findItem(m_values.at(ColReferralSource), 0, 0, Qt::CaseSensitive));
+    SelectEntry(m_pReferrals, m_pReferrals->findItem(m_values.at(ColReferralSource), 0, 0, Qt::CaseSensitive));
 }
 
 void CFormPatienInformation::SelectEntry(zui::PvComboBox *list, int index)
@@ -535,7 +366,7 @@ void CFormPatienInformation::SelectEntry(zui::PvComboBox *list, int index)
     list->setText(index >= 0 ? list->itemText(index) : QString());
     const int remembered = index >= 0 ? index : -5;
     const QString text = index >= 0 ? list->itemText(index) : QString();
-    if (list == Doctors()) {
+    if (list == m_pDoctors) {
         m_nDoctorIndex = remembered;
         m_values[ColDoctor] = text;
     } else {
@@ -561,8 +392,8 @@ void CFormPatienInformation::SetupID(const QString &patientId)
     }
 
     try {
-        zdb::Database db = CHalvexApp::OpenMainDatabase();
-        zdb::Recordset row = db.findRows(PatientTable, QStringLiteral("ID"), patientId);
+        zdb::Database db = Host()->OpenDatabase();
+        zdb::Recordset row = db.findRows(PatientRecords::Table, QStringLiteral("ID"), patientId);
         if (!row.isEOF()) {
             for (int c = 0; c < ColumnCount; ++c)
                 if (c != ColCountry)
@@ -570,23 +401,20 @@ void CFormPatienInformation::SetupID(const QString &patientId)
             m_values[ColState] = m_values.at(ColState).toUpper();
             m_values[ColDoctor] = ztext::withoutTrailingBlanks(m_values.at(ColDoctor));
         }
-    } catch (const zdb::DbError &e) {
-        zui::messageBox(zdb::ComErrorText(e));
-        zui::messageBox(QStringLiteral("exceptions - SetupID -"));
-        return;
-    } catch (const std::exception &) {
-        zui::messageBox(QStringLiteral("Unhandle exceptions - SetupID -"));
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QStringLiteral("exceptions - SetupID -"),
+                               QStringLiteral("Unhandle exceptions - SetupID -"));
         return;
     }
 
-    if (m_values.at(ColSSN) == BlankSSN)
+    if (m_values.at(ColSSN) == PatientRecords::BlankSsn)
         m_values[ColSSN].clear();
     SelectLists(true);
     ShowFields();
     // A save takes the date of birth as the picker shows it ("03/05/1980"
     // for a stored "3/5/1980"): compare with that, not with the stored text.
-    if (!BirthDate()->text().isEmpty())
-        m_values[ColDateOfBirth] = BirthDate()->text();
+    if (!m_pBirthDate->text().isEmpty())
+        m_values[ColDateOfBirth] = m_pBirthDate->text();
     TakeLoadedValues();
     m_bNewPatient = false;
     m_bModified = false;
@@ -608,13 +436,12 @@ void CFormPatienInformation::OnNew()
 {
     ProgramChange change(this);
     EmptyFields();
-    zui::control<zui::MaskEdit>(this, IDC_DOBTEXT)->clear();
-    selectListEntry(SexList(), -1);
-    selectListEntry(MaritalList(), -1);
-    SelectEntry(Doctors(), -1);
-    SelectEntry(Referrals(), -1);
-    if (CHalvexView *view = GetMainView())
-        view->SelectNoPatient();
+    m_pBirthDateText->clear();
+    selectListEntry(m_pSex, -1);
+    selectListEntry(m_pMarital, -1);
+    SelectEntry(m_pDoctors, -1);
+    SelectEntry(m_pReferrals, -1);
+    Host()->SelectNoPatient();
     ShowFields();
     m_bNewPatient = true;
 }
@@ -632,13 +459,11 @@ void CFormPatienInformation::OnSave()
         if (!Save(m_bNewPatient))
             return;
         TakeLoadedValues();
-        if (CHalvexApp *app = GetApp())
-            app->WriteNetworkFlag(QStringLiteral("1"));
+        Host()->RaiseChangeFlags();
         update();
-    } catch (const zdb::DbError &e) {
-        zui::messageBox(zdb::ComErrorText(e));
-    } catch (const std::exception &) {
-        zui::messageBox(QStringLiteral("Unhandle exceptions - Save -"));
+    } catch (const std::exception &e) {
+        // What typed stays in the fields for the user to keep.
+        zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions - Save -"));
     }
 }
 
@@ -652,28 +477,18 @@ void CFormPatienInformation::OnClose()
 void CFormPatienInformation::OnDelete()
 {
     TakeFields();
-    const CHalvexView *view = GetMainView();
-    if (m_values.at(ColLastName).isEmpty() || m_values.at(ColFirstName).isEmpty() || !view
-        || !view->IsPatientSelected()) {
+    if (m_values.at(ColLastName).isEmpty() || m_values.at(ColFirstName).isEmpty() || !Host()->IsPatientSelected()) {
         zui::messageBox(QStringLiteral("Must have a proper record with first and last name to delete"));
         return;
     }
-    QApplication::beep();
-    CDlgPassword password(this);
-    password.m_strMessage = QStringLiteral("This command will permanently remove a patient record from the "
-                                           "database.\n\n Need to have Administrative access level to proceed.");
-    password.m_strPassword.clear();
-    if (password.DoModal() != zui::IdOk)
+    if (!Host()->ConfirmErase(this, QStringLiteral("This command will permanently remove a patient record from "
+                                                   "the database.\n\n Need to have Administrative access level "
+                                                   "to proceed.")))
         return;
-    CHalvexApp *app = GetApp();
-    if (!app || !app->CheckErasePassword(password.m_strPassword)) {
-        zui::messageBox(QStringLiteral("Need a proper password to proceed."));
-        return;
-    }
     try {
         Delete();
         OnNew();
-        app->WriteNetworkFlag(QStringLiteral("1"));
+        Host()->RaiseChangeFlags();
         zui::messageBox(QStringLiteral("Record deleted."));
     } catch (const std::exception &) {
         // Delete has told the user.
@@ -682,99 +497,30 @@ void CFormPatienInformation::OnDelete()
 
 // ---- table operations
 
-QString CFormPatienInformation::MakePatientID(zdb::Database &db, QString *problem)
-{
-    if (m_values.at(ColLastName).isEmpty()) {
-        *problem = QStringLiteral("Please enter a Last name");
-        return {};
-    }
-    if (m_values.at(ColFirstName).isEmpty()) {
-        *problem = QStringLiteral("Please enter a First name");
-        return {};
-    }
-    const QString id = zshared::PatientIdentifier::takeNew(db, m_values.at(ColLastName), m_values.at(ColFirstName));
-    if (id.isEmpty())
-        *problem = QStringLiteral("Erro in creating new ID");
-    return id;
-}
-
 int CFormPatienInformation::Add()
 {
-    try {
-        zdb::Database db = CHalvexApp::OpenMainDatabase();
-        const QString ssn = m_values.at(ColSSN);
-        if (!ssn.isEmpty() && ssn != m_strLoadedSSN) {
-            // A new number decides alone.
-            if (!db.findRows(PatientTable, QStringLiteral("SocialSecurityNumber"), ssn).isEmpty()) {
-                zui::messageBox(QStringLiteral("A record with the same social security number already exists"));
-                return AddDuplicate;
-            }
-            return AddGoOn;
-        }
-        const QString last = m_values.at(ColLastName);
-        const QString first = m_values.at(ColFirstName);
-        const QString mi = m_values.at(ColMI);
-        const QString dob = m_values.at(ColDateOfBirth);
-        if (last == m_strLoadedLast && mi == m_strLoadedMI && first == m_strLoadedFirst && dob == m_strLoadedDOB)
-            return AddGoOn;
-
-        zdb::Recordset rows = db.findRows(PatientTable, QStringLiteral("LastName"), last, QStringLiteral("LastName"));
-        for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
-            if (rows.isNull(QStringLiteral("FirstName")) || rows.isNull(QStringLiteral("DateofBirth"))
-                || rows.text(QStringLiteral("FirstName")) != first || rows.text(QStringLiteral("DateofBirth")) != dob)
-                continue;
-            if (rows.text(QStringLiteral("MI")) == mi) {
-                zui::messageBox(QStringLiteral("A record with the same Last, first, MI and DOB already exists"));
-                return AddDuplicate;
-            }
-            QApplication::beep();
-            if (zui::messageBox(QStringLiteral("A record with the same Last, first,and DOB already exists.\nThe new "
-                                               "record is only different in MI.\nDo you wish to Add in as a new "
-                                               "patient ?"),
-                                zui::MbYesNo | zui::MbIconQuestion)
-                != zui::IdYes)
-                return AddDeclined;
-            m_bNewPatient = true;
-            return AddGoOn;
-        }
-        return AddGoOn;
-    } catch (const zdb::DbError &e) {
-        zui::messageBox(zdb::ComErrorText(e));
-        zui::messageBox(QStringLiteral("Error in Add "));
-        throw;
-    } catch (const std::exception &) {
-        zui::messageBox(QStringLiteral("Unhandle exceptions - Add "));
-        throw;
-    }
+    zdb::Database db = Host()->OpenDatabase();
+    bool asNew = false;
+    const int result =
+        PatientRecords::CheckDuplicates(db, TypedIdentity(), m_loaded, PatientRecords::AddAsNewQuestion(), &asNew);
+    // Only a different middle initial, and the user wants a new patient:
+    // the save inserts, also when a loaded patient was shown.
+    if (asNew)
+        m_bNewPatient = true;
+    return result;
 }
 
 bool CFormPatienInformation::Save(bool newPatient)
 {
-    CHalvexView *view = GetMainView();
     try {
         TakeFields();
-        zdb::Database db = CHalvexApp::OpenMainDatabase();
-        QVariantList values;
-        // Empty fields are stored as empty text, never as NULL.
-        for (const QString &value : std::as_const(m_values))
-            values << (value.isNull() ? QStringLiteral("") : value);
-
+        zdb::Database db = Host()->OpenDatabase();
         if (newPatient) {
-            // The raised counter and the row are stored together or not at
-            // all: no other workstation can take the same number meanwhile.
-            QString problem;
-            QString id;
+            QVariantList values(m_values.cbegin(), m_values.cend());
             const QDateTime entered(Today(), QTime(0, 0));
-            {
-                zdb::Transaction transaction(db);
-                id = MakePatientID(db, &problem);
-                if (!id.isEmpty()) {
-                    values[ColID] = id;
-                    values[ColEntryDate] = entered;
-                    db.addRow(PatientTable, columnNames(), values);
-                    transaction.commit();
-                }
-            }
+            values[ColEntryDate] = entered;
+            QString problem;
+            const QString id = PatientRecords::Insert(db, values, &problem);
             if (id.isEmpty()) {
                 zui::messageBox(problem);
                 return false;
@@ -782,23 +528,16 @@ bool CFormPatienInformation::Save(bool newPatient)
             m_values[ColID] = id;
             m_values[ColEntryDate] = zdb::dateToText(entered);
             ProgramChange change(this);
-            zui::setControlText(Control(IDC_ENTRYDATE), m_values.at(ColEntryDate));
+            m_pEntryDate->setText(m_values.at(ColEntryDate));
         } else {
+            QVariantList values(m_values.cbegin(), m_values.cend());
             if (m_values.at(ColEntryDate).isEmpty())
                 values[ColEntryDate] = QDateTime::currentDateTime();
-            zdb::Transaction transaction(db);
-            zdb::Recordset row = db.findRows(PatientTable, QStringLiteral("ID"), m_values.at(ColID));
-            if (row.isEOF())
-                throw zdb::DbError(zdb::DbError::RowGone, QStringLiteral("The patient's row was not found."));
-            row.setValues(columnNames(), values);
-            row.update();
-            transaction.commit();
+            PatientRecords::Update(db, m_values.at(ColID), columnNames(), values);
         }
-
         m_bModified = false;
         m_bNewPatient = false;
-        if (view)
-            view->FillPatientList(m_values.at(ColID));
+        Host()->FillPatientList(m_values.at(ColID));
         return true;
     } catch (const zdb::DbError &e) {
         if (e.code() == zdb::DbError::RowGone) {
@@ -808,75 +547,28 @@ bool CFormPatienInformation::Save(bool newPatient)
                                            "deleted at another workstation.\nThe changes were not saved."));
             return false;
         }
-        zui::messageBox(zdb::ComErrorText(e));
-        zui::messageBox(QStringLiteral("Error in Save routine"));
+        zshared::ReportFailure(e, QStringLiteral("Error in Save routine"));
         throw;
-    } catch (const std::exception &) {
-        zui::messageBox(QStringLiteral("Unhandle exceptions - in Save routine -"));
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions - in Save routine -"));
         throw;
     }
 }
-
-namespace {
-
-// The patient's photo folder in "Images": its pictures go, then the folder
-// when nothing else is left in it. An identifier that would name a folder
-// anywhere else is left alone.
-void removePhotoFolder(const QString &folder, const QString &patientId)
-{
-    if (patientId.isEmpty() || patientId.contains(QLatin1Char('/')) || patientId.contains(QLatin1Char('\\'))
-        || patientId == QLatin1String(".") || patientId == QLatin1String(".."))
-        return;
-    QDir images(QDir(folder).filePath(QStringLiteral("Images")));
-    QDir photos(images.filePath(patientId));
-    if (!photos.exists())
-        return;
-    const QFileInfoList pictures =
-        photos.entryInfoList({QStringLiteral("*.jpg")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo &picture : pictures) {
-        QFile::setPermissions(picture.filePath(), QFile::permissions(picture.filePath()) | QFileDevice::ReadOwner
-                                                      | QFileDevice::WriteOwner);
-        QFile::remove(picture.filePath());
-    }
-    images.rmdir(patientId);
-}
-
-} // namespace
 
 void CFormPatienInformation::Delete()
 {
-    CHalvexView *view = GetMainView();
-    if (!view || !view->IsPatientSelected())
+    if (!Host()->IsPatientSelected())
         return;
-    const QString id = view->currentPatientId;
+    const QString id = Host()->CurrentPatientId();
     try {
-        zdb::Database db = CHalvexApp::OpenMainDatabase();
-        {
-            // Every row of the patient goes, or none does.
-            zdb::Transaction transaction(db);
-            db.deleteRows(QStringLiteral("ChargesHistory"), QStringLiteral("ID"), id);
-            db.deleteRows(QStringLiteral("PatientFinancial"), QStringLiteral("Patient ID"), id);
-            db.deleteRows(QStringLiteral("FinancialCompanies"), QStringLiteral("Patient ID"), id);
-            db.deleteRows(QStringLiteral("VisitHistory"), QStringLiteral("ID"), id);
-            db.deleteRows(QStringLiteral("VisitInformation"), QStringLiteral("ID"), id);
-            db.exec(QStringLiteral("DELETE FROM \"PatientInformation\" WHERE _rowid_ = (SELECT _rowid_ FROM "
-                                   "\"PatientInformation\" WHERE \"ID\" = ? ORDER BY _rowid_ LIMIT 1)"),
-                    {id});
-            transaction.commit();
-        }
-        // The pictures only once the rows are gone for good.
-        removePhotoFolder(CHalvexApp::CurrentDataFolder(), id);
-        zdb::Recordset count = db.query(QStringLiteral("SELECT COUNT(*) FROM \"PatientInformation\""));
-        view->patientCount = count.value(0).toInt();
-    } catch (const zdb::DbError &e) {
-        zui::messageBox(zdb::ComErrorText(e));
-        zui::messageBox(QStringLiteral("Error in Delete --Form Patient Info-- routine"));
-        throw;
-    } catch (const std::exception &) {
-        zui::messageBox(QStringLiteral("Unhandle exceptions in Delete --Form Patient Info-- routine"));
+        zdb::Database db = Host()->OpenDatabase();
+        PatientRecords::Delete(db, Host()->DataFolder(), id);
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QStringLiteral("Error in Delete --Form Patient Info-- routine"),
+                               QStringLiteral("Unhandle exceptions in Delete --Form Patient Info-- routine"));
         throw;
     }
-    view->RemovePatient(id);
+    Host()->PatientDeleted(id);
 }
 
 // ---- events
@@ -889,15 +581,14 @@ void CFormPatienInformation::OnModified()
 
 void CFormPatienInformation::OnReferralKeyDown(int &keyCode, int &)
 {
-    zui::PvComboBox *list = Referrals();
-    const QString text = list->text();
-    const int entry = list->findItem(text, 0, 0, Qt::CaseSensitive);
+    const QString text = m_pReferrals->text();
+    const int entry = m_pReferrals->findItem(text, 0, 0, Qt::CaseSensitive);
     m_bNewReferral = entry < 0;
     if (keyCode != zui::VirtualKey::Return)
         return;
     keyCode = 0;
     if (entry >= 0) {
-        SelectEntry(list, entry);
+        SelectEntry(m_pReferrals, entry);
         OnModified();
         return;
     }
@@ -905,44 +596,41 @@ void CFormPatienInformation::OnReferralKeyDown(int &keyCode, int &)
     if (text.isEmpty())
         return;
     try {
-        zdb::Database db = CHalvexApp::OpenMainDatabase();
+        zdb::Database db = Host()->OpenDatabase();
         db.addRow(QStringLiteral("Referrals"), {QStringLiteral("Source")}, {text});
         FillReferralList(db);
-        SelectEntry(list, list->findItem(text, 0, 0, Qt::CaseSensitive));
+        SelectEntry(m_pReferrals, m_pReferrals->findItem(text, 0, 0, Qt::CaseSensitive));
         m_bNewReferral = false;
         OnModified();
-    } catch (const zdb::DbError &e) {
-        zui::messageBox(zdb::ComErrorText(e));
-    } catch (const std::exception &) {
-        zui::messageBox(QStringLiteral("Unhandle exceptions - referral source keydown-"));
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions - referral source keydown-"));
     }
 }
 
 void CFormPatienInformation::OnReferralSelected()
 {
-    const int i = Referrals()->currentIndex();
+    const int i = m_pReferrals->currentIndex();
     m_nReferralIndex = i >= 0 ? i : -5;
-    m_values[ColReferralSource] = i >= 0 ? Referrals()->itemText(i) : QString();
+    m_values[ColReferralSource] = i >= 0 ? m_pReferrals->itemText(i) : QString();
     OnModified();
 }
 
 void CFormPatienInformation::OnReferralLeft()
 {
-    zui::PvComboBox *list = Referrals();
-    const QString text = list->text();
-    m_bNewReferral = list->findItem(text, 0, 0, Qt::CaseSensitive) < 0;
+    const QString text = m_pReferrals->text();
+    m_bNewReferral = m_pReferrals->findItem(text, 0, 0, Qt::CaseSensitive) < 0;
     if (m_bNewReferral && !text.isEmpty())
         zui::messageBox(QStringLiteral("This is a new referral source entry.  \nPlease retype the information and "
                                        "press ENTER to add it to the list."));
     ProgramChange change(this);
-    SelectEntry(list, m_nReferralIndex);
+    SelectEntry(m_pReferrals, m_nReferralIndex);
 }
 
 void CFormPatienInformation::OnDoctorSelected()
 {
-    const int i = Doctors()->currentIndex();
+    const int i = m_pDoctors->currentIndex();
     m_nDoctorIndex = i >= 0 ? i : -5;
-    m_values[ColDoctor] = i >= 0 ? Doctors()->itemText(i) : QString();
+    m_values[ColDoctor] = i >= 0 ? m_pDoctors->itemText(i) : QString();
     OnModified();
 }
 
@@ -951,17 +639,17 @@ void CFormPatienInformation::OnDoctorKeyDown(int &keyCode, int &)
     if (keyCode != zui::VirtualKey::Return)
         return;
     keyCode = 0;
-    const int entry = Doctors()->findItem(Doctors()->text(), 0, 0, Qt::CaseSensitive);
+    const int entry = m_pDoctors->findItem(m_pDoctors->text(), 0, 0, Qt::CaseSensitive);
     if (entry < 0)
         return;
-    SelectEntry(Doctors(), entry);
+    SelectEntry(m_pDoctors, entry);
     OnModified();
 }
 
 void CFormPatienInformation::OnDoctorLeft()
 {
     ProgramChange change(this);
-    SelectEntry(Doctors(), m_nDoctorIndex);
+    SelectEntry(m_pDoctors, m_nDoctorIndex);
 }
 
 // ---- date of birth and age
@@ -983,7 +671,7 @@ void CFormPatienInformation::ShowAge(const QDate &birth)
 {
     m_values[ColAge] = QString::number(AgeOn(birth, Today()));
     ProgramChange change(this);
-    zui::setControlText(Control(IDC_AGE), m_values.at(ColAge));
+    m_pAge->setText(m_values.at(ColAge));
 }
 
 void CFormPatienInformation::InvalidBirthDate(bool clearPicker)
@@ -992,10 +680,10 @@ void CFormPatienInformation::InvalidBirthDate(bool clearPicker)
     m_values[ColDateOfBirth].clear();
     {
         ProgramChange change(this);
-        zui::setControlText(Control(IDC_AGE), QString());
-        zui::setControlText(Control(IDC_DOBTEXT), QString());
+        m_pAge->setText(QString());
+        m_pBirthDateText->setText(QString());
         if (clearPicker)
-            BirthDate()->clear();
+            m_pBirthDate->clear();
     }
     zui::messageBox(QStringLiteral(" Invalid date entered. Please reenter a proper date "));
 }
@@ -1003,13 +691,13 @@ void CFormPatienInformation::InvalidBirthDate(bool clearPicker)
 void CFormPatienInformation::OnBirthDatePicked()
 {
     TakeFields();
-    const QDate birth = BirthDate()->value();
+    const QDate birth = m_pBirthDate->value();
     if (!birth.isValid()) {
         // Emptied by the user (to type another): no age, and nothing to complain of.
         m_values[ColAge].clear();
         ProgramChange change(this);
-        zui::setControlText(Control(IDC_AGE), QString());
-        zui::setControlText(Control(IDC_DOBTEXT), QString());
+        m_pAge->setText(QString());
+        m_pBirthDateText->setText(QString());
         return;
     }
     if (birth.year() <= 0 || birth.year() >= Today().year()) {
@@ -1018,7 +706,7 @@ void CFormPatienInformation::OnBirthDatePicked()
     }
     {
         ProgramChange change(this);
-        zui::setControlText(Control(IDC_DOBTEXT), BirthDate()->text());
+        m_pBirthDateText->setText(m_pBirthDate->text());
     }
     ShowAge(birth);
 }
@@ -1026,7 +714,7 @@ void CFormPatienInformation::OnBirthDatePicked()
 void CFormPatienInformation::OnBirthDateText()
 {
     TakeFields();
-    const QDate birth = QDate::fromString(zui::controlText(Control(IDC_DOBTEXT)), QStringLiteral("MM/dd/yyyy"));
+    const QDate birth = QDate::fromString(m_pBirthDateText->text(), QStringLiteral("MM/dd/yyyy"));
     if (!birth.isValid() || birth.year() <= 0 || birth.year() >= Today().year()) {
         InvalidBirthDate(false);
         return;

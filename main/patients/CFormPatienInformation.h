@@ -1,29 +1,39 @@
 #pragma once
 
-#include "main/shell/CHostedForm.h"
+#include "main/shell/CFormHost.h"
+
+#include "platform/ui/EventTable.h"
+#include "shared/patients/PatientRecords.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
 class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
 
 namespace zdb {
 class Database;
 }
 namespace zui {
 class DateEdit;
+class MaskEdit;
+class PictureButton;
 class PvComboBox;
+class Text3DLabel;
 }
 
 // The patient information screen: a patient's demographic record (a row of
 // PatientInformation), new or loaded, with its duplicate check, its save,
 // its delete across the patient tables and the office's referral sources.
+// The table's rules (duplicates, identifiers, the delete) are the suite's
+// (zshared::PatientRecords); the screen adds the fields and the questions.
 //
-// Every new patient is written with a new PatientId: the initials of the
-// last and first name and the raised patient counter. The counter is raised
-// in the transaction that writes the row, so two workstations saving at the
-// same moment never get one identifier.
+// This screen is the example of a hosted form: the resource table, the
+// event table, typed pointers to the controls taken once after building,
+// the host as the only way to the program, the shared services for the
+// suite's rules, and one way of telling failures (zshared::ReportFailure).
 class CFormPatienInformation : public CHostedForm
 {
     Q_OBJECT
@@ -71,23 +81,22 @@ public:
     };
 
     // The 30 columns of PatientInformation, in table order: the record's fields.
-    enum Column {
-        ColID, ColLastName, ColMI, ColFirstName, ColHomeAddress, ColCity, ColState, ColZipCode, ColZipExt,
-        ColCountry, ColHomePhone, ColDateOfBirth, ColSSN, ColDriverLicense, ColEmail, ColSex, ColMaritalStatus,
-        ColAge, ColOccupation, ColEmployer, ColEmployerAddress, ColWorkPhone, ColWorkExt, ColEmergencyContact,
-        ColReferralSource, ColDoctor, ColPager, ColCellPhone, ColEntryDate, ColNote,
-        ColumnCount
-    };
-    static const QStringList &columnNames();
+    using Column = zshared::PatientRecords::Column;
+    using enum zshared::PatientRecords::Column;
+    static const QStringList &columnNames() { return zshared::PatientRecords::columnNames(); }
 
     // What the duplicate check tells the save.
-    enum AddResult { AddGoOn = 1001, AddDeclined = 1002, AddDuplicate = 1003 };
+    enum AddResult {
+        AddGoOn = zshared::PatientRecords::GoOn,
+        AddDeclined = zshared::PatientRecords::Declined,
+        AddDuplicate = zshared::PatientRecords::Duplicate,
+    };
 
     CFormPatienInformation();
     ~CFormPatienInformation() override;
 
     // ---- the form contract
-    void Initialize(CHalvexDoc *document) override;
+    void Initialize(CFormHost *host) override;
     void SetupID(const QString &patientId) override;
     void SaveChangesPrompt() override;
 
@@ -105,19 +114,16 @@ public:
     void OnDelete();
 
     // ---- the table operations
-    // The new PatientId, taken on db inside the transaction that then writes
-    // the row. Empty when a name is missing or the counter cannot be read;
-    // problem then holds what to tell the user.
-    QString MakePatientID(zdb::Database &db, QString *problem);
     // The duplicate check before every save: AddGoOn, AddDeclined (the user
     // said No) or AddDuplicate. Writes nothing; the middle-initial question's
     // Yes makes the record a new patient.
     int Add();
-    // Inserts the record as a new row (making its PatientId) or updates the
-    // row of its PatientId, then rebuilds the main view's selectors with it
-    // selected. False when nothing was written (the user was told).
+    // Inserts the record as a new row (making its PatientId in the same
+    // transaction) or updates the row of its PatientId, then rebuilds the
+    // host's selectors with it selected. False when nothing was written (the
+    // user was told).
     bool Save(bool newPatient);
-    // Deletes the main view's current patient from every patient table and
+    // Deletes the host's current patient from every patient table and
     // removes the patient's photo folder.
     void Delete();
 
@@ -130,18 +136,9 @@ protected:
     virtual QDate Today() const;
 
 private:
-    enum class Event;
-    struct EventEntry;
-    static const EventEntry s_events[];
     class ProgramChange;
-
-    void ConnectEvents();
-    QWidget *Control(int id) const;
-    zui::PvComboBox *Doctors() const;
-    zui::PvComboBox *Referrals() const;
-    zui::DateEdit *BirthDate() const;
-    QComboBox *SexList() const;
-    QComboBox *MaritalList() const;
+    // Control, event, handler: defined below the resource table.
+    static const zui::EventTable<CFormPatienInformation> Events;
 
     // Controls into the fields, and the fields into the text controls.
     void TakeFields();
@@ -151,6 +148,7 @@ private:
     void SelectEntry(zui::PvComboBox *list, int index);
     void FillReferralList(zdb::Database &db);
     void TakeLoadedValues();
+    zshared::PatientRecords::Identity TypedIdentity() const;
     void ShowAge(const QDate &birth);
     void InvalidBirthDate(bool clearPicker);
 
@@ -165,10 +163,29 @@ private:
     void OnBirthDateText();
     void OnBirthDatePicked();
 
+    // ---- the controls, taken once after building
+    zui::PvComboBox *m_pDoctors = nullptr;
+    zui::PvComboBox *m_pReferrals = nullptr;
+    zui::DateEdit *m_pBirthDate = nullptr;
+    zui::MaskEdit *m_pBirthDateText = nullptr;
+    zui::MaskEdit *m_pAge = nullptr;
+    QLineEdit *m_pEntryDate = nullptr;
+    QComboBox *m_pSex = nullptr;
+    QComboBox *m_pMarital = nullptr;
+    zui::Text3DLabel *m_pMandatory = nullptr;
+    zui::Text3DLabel *m_pTitle = nullptr;
+    zui::PictureButton *m_pClose = nullptr;
+    zui::PictureButton *m_pNew = nullptr;
+    zui::PictureButton *m_pDelete = nullptr;
+    zui::PictureButton *m_pSave = nullptr;
+    // The control of each field shown as text, by column (null for the
+    // fields shown otherwise).
+    QWidget *m_pFieldControls[zshared::PatientRecords::ColumnCount] = {};
+
     // The record's 30 fields (HomeAddressCountry stays empty).
     QStringList m_values;
     // As loaded or last saved: what the duplicate check compares with.
-    QString m_strLoadedLast, m_strLoadedFirst, m_strLoadedMI, m_strLoadedDOB, m_strLoadedSSN;
+    zshared::PatientRecords::Identity m_loaded;
     bool m_bNewPatient = true;
     bool m_bModified = false;
     int m_nDoctorIndex = -5;

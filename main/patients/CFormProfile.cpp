@@ -1,8 +1,6 @@
 #include "main/patients/CFormProfile.h"
 
 #include "main/patients/CDlgSurgeryDate.h"
-#include "main/shell/CHalvexApp.h"
-#include "main/shell/CHalvexView.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -176,10 +174,7 @@ void CFormProfile::DoDataExchange()
 
 zshared::ReportRequestBlock *CFormProfile::reportBlock() const
 {
-    if (m_pBlock)
-        return m_pBlock;
-    const CHalvexApp *app = GetApp();
-    return app ? app->block() : nullptr;
+    return Host() ? Host()->ReportBlock() : nullptr;
 }
 
 void CFormProfile::SetupID(const QString &patientId)
@@ -188,7 +183,7 @@ void CFormProfile::SetupID(const QString &patientId)
         (this->*binding.field).clear();
     if (!patientId.isEmpty()) {
         try {
-            zdb::Database db = CHalvexApp::OpenMainDatabase();
+            zdb::Database db = Host()->OpenDatabase();
             zdb::Recordset row = db.findRows(PatientTable, QStringLiteral("ID"), patientId);
             if (!row.isEOF()) {
                 for (const FieldBinding &binding : Fields)
@@ -207,7 +202,7 @@ void CFormProfile::SetupID(const QString &patientId)
 
 QString CFormProfile::WriteProfile()
 {
-    const QString folder = CHalvexApp::CurrentDataFolder();
+    const QString folder = Host()->DataFolder();
     ProfileFile record;
     record.setTypeText(ProfileFile::typeTextFull());
     QStringList list(ProfileListSize);
@@ -218,7 +213,7 @@ QString CFormProfile::WriteProfile()
     // The patient whose identifier is exactly the loaded one, then the
     // patient's insurance rows in the order the table keeps them.
     try {
-        zdb::Database db = CHalvexApp::OpenMainDatabase();
+        zdb::Database db = Host()->OpenDatabase();
         zdb::Recordset patient = db.query(
             QStringLiteral("SELECT * FROM \"PatientInformation\" WHERE \"ID\" = ? ORDER BY \"ID\" ASC"), {m_strID});
         if (!patient.isEOF()) {
@@ -298,7 +293,7 @@ bool CFormProfile::SaveProfileFile(const ProfileFile &record, const QString &pat
 
 bool CFormProfile::ReadProfileText(QString *text) const
 {
-    const QString path = QDir(CHalvexApp::CurrentDataFolder()).filePath(QStringLiteral("ProfileText.txt"));
+    const QString path = QDir(Host()->DataFolder()).filePath(QStringLiteral("ProfileText.txt"));
     zos::ExclusiveFile file;
     bool ok = file.open(path) == zos::ExclusiveFile::Status::Ok;
     QByteArray bytes;
@@ -326,7 +321,7 @@ void CFormProfile::PrintWithTabrix()
         // Nothing to print: the user was told why.
         if (pdfPath.isEmpty())
             return;
-        const QString folder = CHalvexApp::CurrentDataFolder();
+        const QString folder = Host()->DataFolder();
         if (zshared::ReportRequestBlock *block = reportBlock())
             block->clearReportParameters();
         if (zos::startProgram(zset::InstallSettings(folder).reportProgram(), {pdfPath}, folder))
@@ -355,7 +350,7 @@ bool CFormProfile::WriteNamesFile()
         blankWhenEmpty(m_strAge),
         blankWhenEmpty(m_strSex),
     };
-    const QString path = MailMergeNamesFile::filePath(CHalvexApp::CurrentDataFolder());
+    const QString path = MailMergeNamesFile::filePath(Host()->DataFolder());
     switch (MailMergeNamesFile::write(path, MailMergeNamesFile::content({values}))) {
     case MailMergeNamesFile::WriteStatus::Ok:
         return true;
@@ -371,16 +366,15 @@ bool CFormProfile::WriteNamesFile()
 void CFormProfile::PrintLabel()
 {
     try {
-        CHalvexView *view = GetMainView();
         CDlgSurgeryDate dialog(window());
-        dialog.m_pEmployeeList = view ? &view->EmployeeList : nullptr;
+        dialog.m_pEmployeeList = Host() ? &Host()->Staff() : nullptr;
         dialog.m_strDoctor = m_strDoctor;
         if (dialog.DoModal() != zui::IdOk)
             return;
         m_strSurgeryDate = dialog.m_strDate;
         m_strDoctor = dialog.m_strDoctor;
         const QString path = WriteLabelPdf();
-        if (!zos::shellOpen(path, CHalvexApp::CurrentDataFolder()))
+        if (!zos::shellOpen(path, Host()->DataFolder()))
             zui::messageBox(PdfReaderMissing);
     } catch (...) {
         // The label writer told the user what failed.
@@ -393,8 +387,25 @@ QString CFormProfile::WriteLabelPdf()
         m_strID, m_strLastName, m_strMI, m_strFirstName, m_strSex, m_strAge, m_strDoctor, QString(),
         m_strSurgeryDate, m_strDateofBirth,
     };
-    const QString folder = CHalvexApp::CurrentDataFolder();
+    const QString folder = Host()->DataFolder();
     const QString path = zpdf::reportFilePath(folder, m_strID, QStringLiteral("_Label.pdf"));
     CPdfReport(folder).WriteLabel(path, values);
     return path;
+}
+
+void CFormProfile::OnScreenCommand(ScreenCommand command, int)
+{
+    switch (command) {
+    case ScreenCommand::WriteNamesFile:
+        WriteNamesFile();
+        break;
+    case ScreenCommand::PrintWithTabrix:
+        PrintWithTabrix();
+        break;
+    case ScreenCommand::PrintLabel:
+        PrintLabel();
+        break;
+    default:
+        break;
+    }
 }

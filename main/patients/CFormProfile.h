@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/shell/CHostedForm.h"
+#include "main/shell/CFormHost.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,6 +27,8 @@ public:
     // Loads the patient whose ID equals patientId (letter case ignored) into
     // the fields; an empty id or an unknown patient leaves them empty.
     void SetupID(const QString &patientId) override;
+    // Start Word, Print Profile and Print Label of the main view.
+    void OnScreenCommand(ScreenCommand command, int argument = 0) override;
 
     // Writes the loaded patient's profile file (".zta") and profile PDF into
     // "PDFReport" and stores the profile file's path in the shared block.
@@ -45,10 +47,6 @@ public:
     // Writes the label sheet of the loaded patient; returns its full path.
     // Throws zpdf::PdfReportError (the user was told).
     QString WriteLabelPdf();
-
-    // The block the profile path is stored in: the console's, as the
-    // application joined it, unless another is set here.
-    void SetReportBlock(zshared::ReportRequestBlock *block) { m_pBlock = block; }
 
     // The loaded patient (PatientInformation columns of the same names).
     QString m_strID;
@@ -102,6 +100,4 @@ private:
     // Stores the profile file and its path in the block; false (after the
     // message, with the path emptied) when either cannot be done.
     bool SaveProfileFile(const zshared::ProfileFile &record, const QString &path);
-
-    zshared::ReportRequestBlock *m_pBlock = nullptr;
 };

@@ -1,11 +1,8 @@
 #include "main/patients/CFormVisitInfo.h"
 
-#include "main/shell/CHalvexDoc.h"
 
 #include "main/office/CDlgCodes.h"
 #include "main/patients/CHorizontalUpDown.h"
-#include "main/shell/CHalvexApp.h"
-#include "main/shell/CHalvexView.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
@@ -17,7 +14,7 @@
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/Text3DLabel.h"
 #include "platform/ui/VirtualKey.h"
-#include "shared/dialogs/CDlgPassword.h"
+#include "shared/suite/ConfigurationCounter.h"
 #include "shared/dialogs/CDlgProgress.h"
 
 #include <QApplication>
@@ -221,9 +218,9 @@ void CFormVisitInfo::OnInitialUpdate()
 
 // ---- the screen contract
 
-void CFormVisitInfo::Initialize(CHalvexDoc *document)
+void CFormVisitInfo::Initialize(CFormHost *host)
 {
-    CHostedForm::Initialize(document);
+    CHostedForm::Initialize(host);
     try {
         for (int r = 0; r < RecordRowCount; ++r)
             m_pRecordGrid->setRowHeading(r, QLatin1String(RecordHeadings[r]));
@@ -380,7 +377,7 @@ void CFormVisitInfo::ReadVisitRecords()
     CDlgProgress progress;
     progress.Open(QStringLiteral("Reading Patient database"));
     try {
-        zdb::Database db = CHalvexApp::OpenMainDatabase();
+        zdb::Database db = Host()->OpenDatabase();
         zdb::Recordset rows = db.findRows(VisitTable, QStringLiteral("ID"), m_strPatientId);
         m_pVisitList->removeAllRows();
         m_nRecordCount = 0;
@@ -419,12 +416,12 @@ void CFormVisitInfo::SaveVisitRecord(bool newRecord)
             values << storedValue(m_pStatusGrid->value(r, 0));
         values << m_strNotes;
 
-        zdb::Database db = CHalvexApp::OpenMainDatabase();
+        zdb::Database db = Host()->OpenDatabase();
         if (newRecord) {
             // The number and the row are stored together: a save that fails
             // uses up no number, and two workstations never get the same one.
             zdb::Transaction transaction(db);
-            const std::optional<qint64> counter = CHalvexDoc::RaiseInvoiceCount(db);
+            const std::optional<qint64> counter = zshared::RaiseInvoiceCount(db);
             if (!counter)
                 throw zdb::DbError(zdb::DbError::Unspecified,
                                    QStringLiteral("The Configuration table has no row to number the visit."));
@@ -467,7 +464,7 @@ void CFormVisitInfo::DeleteVisitRecord()
         // A new record has neither a row nor a place in the visit list: the
         // number held is that of the record shown before it.
         if (!m_bNewRecord) {
-            zdb::Database db = CHalvexApp::OpenMainDatabase();
+            zdb::Database db = Host()->OpenDatabase();
             zdb::Recordset rows = db.findRows(VisitTable, QStringLiteral("Number"), m_strVisitNumber);
             for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
                 if (rows.text(QStringLiteral("ID")) == m_strPatientId
@@ -500,9 +497,9 @@ void CFormVisitInfo::BuildStaffLists()
 {
     m_doctors.clear();
     m_consultants.clear();
-    if (CHalvexView *view = GetMainView()) {
-        m_doctors = LookupList(view->EmployeeList.NamesWithTitle(QStringLiteral("doctor")));
-        m_consultants = LookupList(view->EmployeeList.NamesWithTitle(QStringLiteral("consultant")));
+    if (Host()) {
+        m_doctors = LookupList(Host()->Staff().NamesWithTitle(QStringLiteral("doctor")));
+        m_consultants = LookupList(Host()->Staff().NamesWithTitle(QStringLiteral("consultant")));
     }
 }
 
@@ -512,7 +509,7 @@ void CFormVisitInfo::LoadLookupLists()
         list->clear();
     const QString routine = QStringLiteral("Error in reading status database (visitinfo)-status ");
     try {
-        zdb::Database db = CHalvexApp::OpenMainDatabase();
+        zdb::Database db = Host()->OpenDatabase();
         const QString description = QStringLiteral("Description");
         m_statuses = LookupList::readValues(db, QStringLiteral("Status"), description);
         m_offices = LookupList::readValues(db, QStringLiteral("Office"), QStringLiteral("Types"));
@@ -603,7 +600,7 @@ void CFormVisitInfo::SaveDataBaseInfo_Setup()
         {m_pRecordGrid, RowReason, &m_reasons, QStringLiteral("ConsultationReason"), description},
     };
     try {
-        zdb::Database db = CHalvexApp::OpenMainDatabase();
+        zdb::Database db = Host()->OpenDatabase();
         for (const Addition &a : additions) {
             const QString value = a.grid->value(a.row, 0).toString();
             // Whole values: a text that is only part of an entry is new.
@@ -657,7 +654,7 @@ bool CFormVisitInfo::Save()
         SetupVisitHistory(m_nCurrentRecord);
         m_bNewRecord = false;
         m_bModified = false;
-        GetApp()->WriteNetworkFlag(QStringLiteral("1"));
+        Host()->RaiseChangeFlags();
         return true;
     } catch (...) {
         messageBox(QStringLiteral("Error in saving new visit record ***Visit Info*** routine"));
@@ -687,18 +684,10 @@ void CFormVisitInfo::OnClickDelete()
 {
     CommitEdits();
     try {
-        CDlgPassword password(this);
-        password.m_strMessage = QStringLiteral(
-            "This command will permanently remove this record from the database.\n\n Need to have Administrative "
-            "access level to proceed.");
-        password.m_strPassword.clear();
-        QApplication::beep();
-        if (password.DoModal() != IdOk)
+        if (!Host()->ConfirmErase(this, QStringLiteral("This command will permanently remove this record from the "
+                                                       "database.\n\n Need to have Administrative access level to "
+                                                       "proceed.")))
             return;
-        if (!GetApp()->CheckErasePassword(password.m_strPassword)) {
-            messageBox(QStringLiteral("Need a proper password to proceed."));
-            return;
-        }
         DeleteVisitRecord();
         ClearRecord();
         if (m_nRecordCount > 0) {
@@ -720,7 +709,7 @@ void CFormVisitInfo::OnClickDelete()
 void CFormVisitInfo::OnClickAddCodes()
 {
     try {
-        CDlgCodes codes;
+        CDlgCodes codes(Host()->DataFolder());
         if (codes.DoModal() == IdCancel)
             return;
         LoadLookupLists();

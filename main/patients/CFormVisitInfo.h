@@ -1,7 +1,7 @@
 #pragma once
 
 #include "main/patients/LookupList.h"
-#include "main/shell/CHostedForm.h"
+#include "main/shell/CFormHost.h"
 
 #include <QString>
 
@@ -72,7 +72,7 @@ public:
     ~CFormVisitInfo() override;
 
     // ---- the screen contract
-    void Initialize(CHalvexDoc *document) override;
+    void Initialize(CFormHost *host) override;
     void SetupID(const QString &patientId) override;
     void AdjustLayout() override;
     // With unsaved changes: "Save changes to Visit information ?", saving on Yes.

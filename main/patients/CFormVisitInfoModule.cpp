@@ -1,9 +1,6 @@
 #include "main/patients/CFormVisitInfoModule.h"
 
 #include "main/patients/LookupList.h"
-#include "main/shell/CHalvexApp.h"
-#include "main/shell/CHalvexDoc.h"
-#include "main/shell/CHalvexView.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -17,7 +14,7 @@
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/VirtualKey.h"
 #include "shared/dialogs/CDlgNote.h"
-#include "shared/dialogs/CDlgPassword.h"
+#include "shared/suite/ConfigurationCounter.h"
 #include "shared/dialogs/CDlgProgress.h"
 #include "shared/pdf/CPdfReport.h"
 #include "shared/pdf/ReportFileName.h"
@@ -178,18 +175,17 @@ void CFormVisitInfoModule::OnInitialUpdate()
 
 // ---- form contract
 
-void CFormVisitInfoModule::Initialize(CHalvexDoc *document)
+void CFormVisitInfoModule::Initialize(CFormHost *host)
 {
-    CHostedForm::Initialize(document);
+    CHostedForm::Initialize(host);
     try {
         // The doctor list is built once: staff added later appear after the
         // next start of the program.
-        CHalvexView *view = GetMainView();
-        if (!view)
+        if (!Host())
             return;
         const QSignalBlocker quiet(m_pDoctor);
         m_pDoctor->clear();
-        for (const QString &name : view->EmployeeList.NamesWithTitle(QStringLiteral("doctor")))
+        for (const QString &name : Host()->Staff().NamesWithTitle(QStringLiteral("doctor")))
             m_pDoctor->addItem(name);
         m_pDoctor->setCurrentIndex(NoIndex);
     } catch (const std::exception &) {
@@ -257,7 +253,7 @@ void CFormVisitInfoModule::LoadLookupLists()
             list->addItem(item);
     };
     try {
-        zdb::Database db = CHalvexApp::OpenMainDatabase();
+        zdb::Database db = Host()->OpenDatabase();
         const QString description = QStringLiteral("Description");
         fill(m_pOffice, LookupList::readValues(db, QStringLiteral("Office"), QStringLiteral("Types")));
         fill(m_pReason, LookupList::readValues(db, QStringLiteral("ConsultationReason"), description, description));
@@ -281,7 +277,7 @@ void CFormVisitInfoModule::LoadVisitHistory()
     m_changedRows.clear();
     m_nSelectedRow = -1;
     try {
-        zdb::Database db = CHalvexApp::OpenMainDatabase();
+        zdb::Database db = Host()->OpenDatabase();
         zdb::Recordset rows = db.openTable(VisitHistory);
         const int total = rows.count();
         QList<QVariantList> patientRows;
@@ -333,7 +329,7 @@ void CFormVisitInfoModule::OnClickSave()
     try {
         // The changed notes and the new visit with its number go in
         // together or not at all.
-        zdb::Database db = CHalvexApp::OpenMainDatabase();
+        zdb::Database db = Host()->OpenDatabase();
         zdb::Transaction transaction(db);
         if (m_bRewriteRows)
             RewriteChangedRows(db);
@@ -361,8 +357,7 @@ void CFormVisitInfoModule::OnClickSave()
         ExchangeNotes(false);
         m_bVisitChanged = false;
     }
-    if (CHalvexApp *app = GetApp())
-        app->WriteNetworkFlag(QStringLiteral("1"));
+    Host()->RaiseChangeFlags();
 
     if (rewritten || added) {
         try {
@@ -377,7 +372,7 @@ void CFormVisitInfoModule::OnClickSave()
 
 void CFormVisitInfoModule::AddVisit(zdb::Database &db)
 {
-    const std::optional<qint64> n = CHalvexDoc::RaiseInvoiceCount(db);
+    const std::optional<qint64> n = zshared::RaiseInvoiceCount(db);
     if (!n)
         throw zdb::DbError(zdb::DbError::Unspecified,
                            QStringLiteral("The Configuration table has no row: no visit number can be given."));
@@ -419,7 +414,7 @@ void CFormVisitInfoModule::DeleteVisit(int row)
 {
     const QString number = m_pGrid->text(row, ColNumber);
     try {
-        zdb::Database db = CHalvexApp::OpenMainDatabase();
+        zdb::Database db = Host()->OpenDatabase();
         zdb::Recordset rows = db.openTable(VisitHistory);
         if (!m_strPatientId.isEmpty() && !number.isEmpty()) {
             for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
@@ -491,18 +486,9 @@ void CFormVisitInfoModule::OnClickDelete()
         return;
     }
     try {
-        CDlgPassword dialog(this);
-        dialog.m_strMessage = QStringLiteral("You about to permanently remove a patient record from the "
-                                             "database.\n\n Need to have Administrative access level to proceed.");
-        dialog.m_strPassword.clear();
-        QApplication::beep();
-        if (dialog.DoModal() != IdOk) {
-            ResetGridSelection();
-            return;
-        }
-        CHalvexApp *app = GetApp();
-        if (!app || !app->CheckErasePassword(dialog.m_strPassword)) {
-            messageBox(QStringLiteral("Need a proper password to proceed."));
+        if (!Host()->ConfirmErase(this, QStringLiteral("You about to permanently remove a patient record from the "
+                                                       "database.\n\n Need to have Administrative access level to "
+                                                       "proceed."))) {
             ResetGridSelection();
             return;
         }
@@ -530,7 +516,7 @@ QString CFormVisitInfoModule::WriteVisitPdf()
     QString mi;
     QString firstName;
     try {
-        zdb::Database db = CHalvexApp::OpenMainDatabase();
+        zdb::Database db = Host()->OpenDatabase();
         zdb::Recordset patient = db.findRows(QStringLiteral("PatientInformation"), QStringLiteral("ID"),
                                              m_strPatientId);
         if (!patient.isEOF()) {
@@ -546,8 +532,8 @@ QString CFormVisitInfoModule::WriteVisitPdf()
     const QStringList visit{m_strPatientId,   QString(),  m_pDate->text(), m_pDoctor->text(), m_pVisitType->text(),
                             m_strReason,      m_strNotes, lastName,        mi,                firstName};
     // One file per patient, replaced by each print.
-    const QString path = zpdf::reportFilePath(CHalvexApp::CurrentDataFolder(), m_strPatientId, QStringLiteral("_Visit.pdf"));
-    CPdfReport report(CHalvexApp::CurrentDataFolder());
+    const QString path = zpdf::reportFilePath(Host()->DataFolder(), m_strPatientId, QStringLiteral("_Visit.pdf"));
+    CPdfReport report(Host()->DataFolder());
     report.WriteProgressNotes(path, visit);
     return path;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/shell/CHostedForm.h"
+#include "main/shell/CFormHost.h"
 
 #include <QSet>
 #include <QStringList>
@@ -53,7 +53,7 @@ public:
     CFormVisitInfoModule();
     ~CFormVisitInfoModule() override;
 
-    void Initialize(CHalvexDoc *document) override;
+    void Initialize(CFormHost *host) override;
     void SetupID(const QString &patientId) override;
     void AdjustLayout() override;
     void SaveChangesPrompt() override;

@@ -5,20 +5,20 @@
 #include "main/shell/CHalvexDoc.h"
 #include "main/shell/CHalvexView.h"
 #include "main/shell/CMainFrame.h"
+#include "main/shell/CScreenFactory.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/os/ProgramLaunch.h"
 #include "platform/os/SingleInstance.h"
-#include "platform/security/Password.h"
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/MessageBox.h"
-#include "shared/dialogs/CDlgLogIn.h"
 #include "shared/dialogs/CDlgSplash.h"
 #include "shared/print/PrintLayout.h"
 #include "shared/suite/FolderContents.h"
 #include "shared/suite/ModuleStart.h"
 #include "shared/suite/NetworkFlags.h"
+#include "shared/suite/ReportFailure.h"
 
 #include <QApplication>
 #include <QDate>
@@ -58,6 +58,17 @@ CHalvexApp::~CHalvexApp()
 CHalvexApp *CHalvexApp::instance()
 {
     return g_app;
+}
+
+void CHalvexApp::SetScreenFactory(std::unique_ptr<CScreenFactory> factory)
+{
+    m_screens = std::move(factory);
+}
+
+void CHalvexApp::SetDataFolder(const QString &folder)
+{
+    m_strDataFolder = folder;
+    m_logins.setDataFolder(folder);
 }
 
 QString CHalvexApp::CurrentDataFolder()
@@ -107,7 +118,7 @@ bool CHalvexApp::InitInstance(const QStringList &arguments)
         return false;
     // A block without a data folder takes the folder the program was
     // started in, which the module start has made its data folder.
-    m_strDataFolder = m_start->dataFolder();
+    SetDataFolder(m_start->dataFolder());
     if (m_start->block().dataFolder().isEmpty())
         m_start->block().setDataFolder(m_strDataFolder);
     QCoreApplication::setOrganizationName(QStringLiteral("ORVO"));
@@ -179,49 +190,12 @@ int CHalvexApp::ExitInstance()
 
 bool CHalvexApp::LogIn()
 {
-    CDlgLogIn dialog;
-    dialog.m_strUserName.clear();
-    dialog.m_strPassword.clear();
-    dialog.m_strMessage = QStringLiteral("Enter user and password to login (case sensitive)");
-    QApplication::beep();
-    if (dialog.DoModal() != zui::IdOk)
-        return false;
-    // As often as the user likes; the dialog comes back with what was typed.
-    for (;;) {
-        const QString level = CheckLogin(dialog.m_strUserName, dialog.m_strPassword);
-        if (level == QLatin1String(LevelAdministrator) || level == QLatin1String(LevelUser))
-            return true;
-        zui::messageBox(QStringLiteral("Need a proper user name and password to login."));
-        if (dialog.DoModal() != zui::IdOk)
-            return false;
-    }
+    return m_logins.LogIn();
 }
 
 QString CHalvexApp::CheckLogin(const QString &userName, const QString &password)
 {
-    try {
-        zdb::Database db = zdb::Database::open(m_strDataFolder, QLatin1String(MainDatabaseFile));
-        zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
-        const auto column = [&config](const char *name) { return config.text(QLatin1String(name)); };
-
-        // Passwords are stored hashed: an empty stored password matches
-        // nothing, so an installation without logins lets nobody in.
-        QString level;
-        if (userName == column("Password1") && zsec::checkPassword(column("Password2"), password))
-            level = QLatin1String(LevelAdministrator);
-        if (level.isEmpty() && userName == column("Password3") && zsec::checkPassword(column("Password4"), password))
-            level = QLatin1String(LevelUser);
-        m_strErasePassword = column("Password10");
-        return level;
-    } catch (const zdb::DbError &e) {
-        zui::messageBox(zdb::ComErrorText(e));
-        zui::messageBox(QStringLiteral("Data base connection could not be establised"));
-        throw;
-    } catch (const std::exception &) {
-        zui::messageBox(
-            QStringLiteral("** Unhandled Exception in CheckLogin ***\nData base connection could not be establised"));
-        throw;
-    }
+    return m_logins.CheckLogin(userName, password);
 }
 
 void CHalvexApp::IncrementUsageCount()
@@ -236,12 +210,9 @@ void CHalvexApp::IncrementUsageCount()
             config.update();
         }
         transaction.commit();
-    } catch (const zdb::DbError &e) {
-        zui::messageBox(zdb::ComErrorText(e));
-        zui::messageBox(QStringLiteral("** Error in SetCount ***"));
-        throw;
-    } catch (const std::exception &) {
-        zui::messageBox(QStringLiteral("** Unhandled Exception in SetCount ***"));
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QStringLiteral("** Error in SetCount ***"),
+                               QStringLiteral("** Unhandled Exception in SetCount ***"));
         throw;
     }
 }
@@ -278,21 +249,29 @@ void CHalvexApp::ReadStationId()
     StationId = zshared::ReadStationId();
 }
 
+zshared::ChangeFlags CHalvexApp::changeFlags() const
+{
+    return zshared::ChangeFlags(m_strDataFolder, StationId, zshared::PatientChangeMain);
+}
+
 void CHalvexApp::WriteNetworkFlag(const QString &value)
 {
-    if (zshared::WriteNetworkFlag(m_strDataFolder, StationId, value) == zshared::NetworkMonitorFile::Access::Failed)
-        zui::messageBox(QStringLiteral("Error in getting NetworkFile info."));
+    if (value == QLatin1String("1"))
+        changeFlags().RaisePatientChange();
+    else if (value == QLatin1String("0"))
+        changeFlags().Clear();
 }
 
 void CHalvexApp::ReadNetworkFlag(QString &value)
 {
-    if (zshared::ReadNetworkFlag(m_strDataFolder, StationId, value) == zshared::NetworkMonitorFile::Access::Failed)
-        zui::messageBox(QStringLiteral("Error in getting NetworkFile info."));
+    const QString read = changeFlags().Read();
+    if (!read.isNull())
+        value = read;
 }
 
 bool CHalvexApp::CheckErasePassword(const QString &typed) const
 {
-    return zsec::checkPassword(m_strErasePassword, typed);
+    return m_logins.erasePassword().Matches(typed);
 }
 
 void CHalvexApp::OnAppAbout()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "shared/suite/ChangeFlags.h"
+#include "shared/suite/Logins.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -7,6 +10,7 @@
 #include <memory>
 
 class CDlgClock;
+class CScreenFactory;
 class CHalvexDoc;
 class CHalvexView;
 class CMainFrame;
@@ -41,6 +45,11 @@ public:
     CHalvexApp();
     ~CHalvexApp() override;
 
+    // The program's own screens: the start-up code (main.cpp) hands over the
+    // factory the main view makes its screens and dialogs with.
+    void SetScreenFactory(std::unique_ptr<CScreenFactory> factory);
+    CScreenFactory *screenFactory() const { return m_screens.get(); }
+
     // The one application object of the process (nullptr before it is made).
     static CHalvexApp *instance();
 
@@ -54,11 +63,14 @@ public:
     // The log-in loop of the start-up: the log-in dialog until a login
     // matches, or false when the user cancels.
     bool LogIn();
-    // The access level of a login: LevelAdministrator, LevelUser or empty.
-    // The user name is compared exactly (case and blanks count); the
-    // password against the stored hash. Reads the record-erase password as a
+    // The access level of a login: LevelAdministrator, LevelUser or empty
+    // (zshared::Logins::CheckLogin). Reads the record-erase password as a
     // side effect. A database error is told to the user and thrown on.
     QString CheckLogin(const QString &userName, const QString &password);
+    // The suite's accounts of the data folder: log-in, erase password and
+    // the accounts set-up.
+    zshared::Logins &logins() { return m_logins; }
+    const zshared::Logins &logins() const { return m_logins; }
     // "Usage Count" + 1 (a NULL count stays NULL). Errors are told and thrown on.
     void IncrementUsageCount();
 
@@ -71,11 +83,14 @@ public:
     void EmptyReportFolder();
 
     // The change flags of the flag file for this workstation (see
-    // shared/suite/NetworkFlags.h). A file that cannot be read or written
-    // while held open is told with "Error in getting NetworkFile info.".
+    // shared/suite/ChangeFlags.h): "1" raises the other programs' patient
+    // flags, "0" clears the main program's own. A file that cannot be read
+    // or written while held open is told with "Error in getting NetworkFile
+    // info.".
     void ReadStationId();
     void WriteNetworkFlag(const QString &value);
     void ReadNetworkFlag(QString &value);
+    zshared::ChangeFlags changeFlags() const;
 
     // True when typed is the record-erase password (the one stored when the
     // user logged in or the accounts were last saved). An empty stored
@@ -97,7 +112,7 @@ public:
     static bool OpenHelpPage(const QString &page);
 
     QString dataFolder() const { return m_strDataFolder; }
-    void SetDataFolder(const QString &folder) { m_strDataFolder = folder; }
+    void SetDataFolder(const QString &folder);
 
     // The database of the patients, visits and office lists, in the data folder.
     static constexpr const char *MainDatabaseFile = "ORVO_DataBase.mdb";
@@ -117,8 +132,6 @@ public:
 
     // This workstation's identity in the flag file.
     QString StationId;
-    // The record-erase password as stored (hashed); empty until log-in.
-    QString m_strErasePassword;
     // Set once the main view's start-up sequence has completed; a later
     // initial update of the view then does nothing.
     bool m_bViewStarted = false;
@@ -129,6 +142,8 @@ private:
 
     QString m_strDataFolder;
     QString m_strStatisticsCopy;
+    zshared::Logins m_logins;
+    std::unique_ptr<CScreenFactory> m_screens;
     std::unique_ptr<zos::SingleInstance> m_instance;
     std::unique_ptr<zshared::ModuleStart> m_start;
     CHalvexDoc *m_pDocument = nullptr;

@@ -70,7 +70,7 @@ void CHalvexDoc::SetInvoiceCount(long value)
 
 std::optional<qint64> CHalvexDoc::RaiseInvoiceCount(zdb::Database &db)
 {
-    return zshared::raiseConfigurationCounter(db, QStringLiteral("nNumber of Invoices"));
+    return zshared::RaiseInvoiceCount(db);
 }
 
 int CHalvexDoc::SendMail(const QStringList *recipients, const QString &subject, const QString &body,

@@ -1,26 +1,11 @@
 #include "main/shell/CHalvexView.h"
 
-#include "main/billing/CFormCharges.h"
-#include "main/billing/CFormChargesCompany.h"
-#include "main/billing/CFormFinance.h"
-#include "main/billing/CFormHCFA.h"
-#include "main/billing/CFormQuotes.h"
-#include "main/office/CFormGeneral.h"
-#include "main/office/CFormMail.h"
-#include "main/office/CFormMailAll.h"
-#include "main/office/CFormPersonal.h"
-#include "main/office/CFromContact.h"
-#include "main/patients/CDlgAppointmentHistory.h"
-#include "main/patients/CFormPatienInformation.h"
-#include "main/patients/CFormProfile.h"
-#include "main/patients/CFormVisitInfo.h"
-#include "main/patients/CFormVisitInfoModule.h"
 #include "main/shell/CDlgRemotePatient.h"
 #include "main/shell/CFTPthread.h"
 #include "main/shell/CHalvexApp.h"
 #include "main/shell/CHalvexDoc.h"
-#include "main/shell/CHostedForm.h"
 #include "main/shell/CMainFrame.h"
+#include "main/shell/CScreenFactory.h"
 #include "main/shell/FindProfileFiles.h"
 #include "main/shell/ProfileImport.h"
 #include "main/shell/RemoteRecordStore.h"
@@ -28,18 +13,19 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/os/ProgramLaunch.h"
-#include "platform/security/Password.h"
 #include "platform/text/PlainText.h"
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/controls/CImageButton.h"
 #include "shared/controls/CMultiColumnCombo.h"
-#include "shared/dialogs/CDlgLogIn.h"
 #include "shared/dialogs/CDlgProgress.h"
-#include "shared/dialogs/CDlgUserAccounts.h"
+#include "shared/patients/PatientRecords.h"
 #include "shared/profile/ProfileFile.h"
+#include "shared/suite/ChangePoller.h"
+#include "shared/suite/ErasePassword.h"
 #include "shared/suite/LoadBitmapFile.h"
+#include "shared/suite/ReportFailure.h"
 #include "shared/suite/ReportRequestBlock.h"
 
 #include <QApplication>
@@ -193,12 +179,6 @@ int findExact(const CMultiColumnCombo *combo, int column, const QString &text)
     return -1;
 }
 
-void showDatabaseError(const std::exception &error)
-{
-    if (const auto *db = dynamic_cast<const zdb::DbError *>(&error))
-        zui::messageBox(zdb::ComErrorText(*db));
-}
-
 } // namespace
 
 CHalvexView::CHalvexView(CHalvexDoc *document, QWidget *parent)
@@ -209,6 +189,16 @@ CHalvexView::CHalvexView(CHalvexDoc *document, QWidget *parent)
     // The header is an installation file of the data folder.
     if (!zshared::LoadBitmapFile(QDir(CHalvexApp::CurrentDataFolder()).filePath(QStringLiteral("zenta_bkg.bmp")), &m_header))
         m_header = QPixmap();
+
+    // The refresh timer: the console's close request, then this
+    // workstation's change flag; held while the patient list is refilled.
+    m_poller = new zshared::ChangePoller(this);
+    m_poller->setCloseRequest([] {
+        const CHalvexApp *app = CHalvexApp::instance();
+        return app && app->block() && app->block()->closeRequest() != 0;
+    });
+    m_poller->setPoll([this] { PollChanges(); });
+    connect(m_poller, &zshared::ChangePoller::closeRequested, this, &CHalvexView::PostCloseToMainWindow);
 }
 
 CHalvexView::~CHalvexView()
@@ -322,12 +312,9 @@ void CHalvexView::ReadEmployees()
         EmployeeList.RemoveAll();
         for (rows.moveFirst(); !rows.isEOF(); rows.moveNext())
             EmployeeList.AddRow(rows);
-    } catch (const zdb::DbError &e) {
-        zui::messageBox(zdb::ComErrorText(e));
-        zui::messageBox(QStringLiteral("Error in Employee data base (MainView)"));
-        throw;
-    } catch (const std::exception &) {
-        zui::messageBox(QStringLiteral("Unhandle exceptions - Error in Employee data base (MainView)-"));
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QStringLiteral("Error in Employee data base (MainView)"),
+                               QStringLiteral("Unhandle exceptions - Error in Employee data base (MainView)-"));
         throw;
     }
 }
@@ -352,8 +339,7 @@ void CHalvexView::RemoveDuplicateDescriptions()
             }
         }
     } catch (const std::exception &e) {
-        showDatabaseError(e);
-        zui::messageBox(QStringLiteral("Unhandle exceptions - checking the procedures (MainView)"));
+        zshared::ReportFailure(e, QStringLiteral("Unhandle exceptions - checking the procedures (MainView)"));
         throw;
     }
 }
@@ -414,37 +400,9 @@ void CHalvexView::OnFilePrint()
 
 CHostedForm *CHalvexView::CreateForm(Screen screen)
 {
-    switch (screen) {
-    case PatientInformation:
-        return new CFormPatienInformation;
-    case VisitInfo:
-        return new CFormVisitInfo;
-    case VisitInfoModule:
-        return new CFormVisitInfoModule;
-    case Quotes:
-        return new CFormQuotes;
-    case Charges:
-        return new CFormCharges;
-    case ChargesCompany:
-        return new CFormChargesCompany;
-    case Finance:
-        return new CFormFinance;
-    case Profile:
-        return new CFormProfile;
-    case Mail:
-        return new CFormMail;
-    case MailAll:
-        return new CFormMailAll;
-    case General:
-        return new CFormGeneral;
-    case Personal:
-        return new CFormPersonal;
-    case Contacts:
-        return new CFromContact;
-    case HCFA:
-        return new CFormHCFA;
-    }
-    return nullptr;
+    const CHalvexApp *app = CHalvexApp::instance();
+    CScreenFactory *screens = app ? app->screenFactory() : nullptr;
+    return screens ? screens->CreateForm(screen) : nullptr;
 }
 
 CHostedForm *CHalvexView::EnsureForm(Screen screen)
@@ -453,8 +411,10 @@ CHostedForm *CHalvexView::EnsureForm(Screen screen)
     if (!slot.form) {
         // Made once and kept: its state outlives hiding.
         slot.form = CreateForm(screen);
+        if (!slot.form)
+            throw std::runtime_error("the program has no screen for this slot");
         slot.form->Create(this);
-        slot.form->Initialize(m_pDocument);
+        slot.form->Initialize(this);
     }
     return slot.form;
 }
@@ -571,12 +531,13 @@ void CHalvexView::ShowMail()
 
 void CHalvexView::ShowMailAll(int category)
 {
-    ShowForm(MailAll, [category](CHostedForm *f) { static_cast<CFormMailAll *>(f)->SetMailCategory(category); });
+    ShowForm(MailAll,
+             [category](CHostedForm *f) { f->OnScreenCommand(CHostedForm::ScreenCommand::SetMailCategory, category); });
 }
 
 void CHalvexView::ShowGeneral()
 {
-    ShowForm(General, [](CHostedForm *f) { static_cast<CFormGeneral *>(f)->LoadSettings(); });
+    ShowForm(General, [](CHostedForm *f) { f->OnScreenCommand(CHostedForm::ScreenCommand::LoadSettings); });
 }
 
 void CHalvexView::ShowPersonal()
@@ -596,9 +557,9 @@ void CHalvexView::ShowHCFA()
 
 void CHalvexView::ShowProfile()
 {
-    auto *profile = static_cast<CFormProfile *>(EnsureForm(Profile));
+    CHostedForm *profile = EnsureForm(Profile);
     profile->SetupID(currentPatientId);
-    profile->WriteNamesFile();
+    profile->OnScreenCommand(CHostedForm::ScreenCommand::WriteNamesFile);
     // The office's letter templates, to open with the names file in the
     // word processor.
     QFileDialog dialog(this, QStringLiteral("Open Zenta document template"),
@@ -615,24 +576,23 @@ void CHalvexView::ShowProfile()
 
 void CHalvexView::PrintProfile()
 {
-    auto *profile = static_cast<CFormProfile *>(EnsureForm(Profile));
+    CHostedForm *profile = EnsureForm(Profile);
     profile->SetupID(currentPatientId);
-    profile->PrintWithTabrix();
+    profile->OnScreenCommand(CHostedForm::ScreenCommand::PrintWithTabrix);
 }
 
 void CHalvexView::PrintLabel()
 {
-    auto *profile = static_cast<CFormProfile *>(EnsureForm(Profile));
+    CHostedForm *profile = EnsureForm(Profile);
     profile->SetupID(currentPatientId);
-    profile->PrintLabel();
+    profile->OnScreenCommand(CHostedForm::ScreenCommand::PrintLabel);
 }
 
 void CHalvexView::ShowAppointmentHistory()
 {
-    CDlgAppointmentHistory dialog(this);
-    dialog.m_strPatientId = currentPatientId;
-    dialog.m_strPatientName = GetPatientName(currentPatientId);
-    dialog.DoModal();
+    const CHalvexApp *app = CHalvexApp::instance();
+    if (CScreenFactory *screens = app ? app->screenFactory() : nullptr)
+        screens->ShowAppointmentHistory(this, this);
 }
 
 // ---- navigation
@@ -669,11 +629,6 @@ void CHalvexView::OnCommand(int command)
             OnSubButton(command - ID_SUB1);
         break;
     }
-}
-
-bool CHalvexView::IsPatientSelected() const
-{
-    return !currentPatientId.isEmpty() && currentPatientId != QLatin1String(" ");
 }
 
 bool CHalvexView::RefuseWithoutPatient(CImageButton *pressed)
@@ -836,66 +791,8 @@ void CHalvexView::OnHelp()
 
 void CHalvexView::SaveLogin()
 {
-    CHalvexApp *app = CHalvexApp::instance();
-    CDlgLogIn login(this);
-    login.m_strUserName.clear();
-    login.m_strPassword.clear();
-    login.m_strMessage = QStringLiteral("Need administartor access to continue.");
-    QApplication::beep();
-    try {
-        for (;;) {
-            if (login.DoModal() != zui::IdOk)
-                return;
-            if (app->CheckLogin(login.m_strUserName, login.m_strPassword)
-                == QLatin1String(CHalvexApp::LevelAdministrator))
-                break;
-            zui::messageBox(QStringLiteral("Need a proper Administrator user name and password to access."));
-        }
-
-        zdb::Database db = CHalvexApp::OpenMainDatabase();
-        zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
-        const QStringList columns = {QStringLiteral("Password1"), QStringLiteral("Password2"),
-                                     QStringLiteral("Password3"), QStringLiteral("Password4"),
-                                     QStringLiteral("Password5"), QStringLiteral("Password6"),
-                                     QStringLiteral("Password10")};
-        QStringList stored;
-        for (const QString &column : columns)
-            stored << config.text(column);
-
-        // The passwords are stored hashed and never shown: the dialog gets the
-        // stored values and hands back the same value for a field the user
-        // left empty, or what was typed.
-        CDlgUserAccounts accounts(this);
-        accounts.m_strAdminName = stored.at(0);
-        accounts.m_strAdminPassword = stored.at(1);
-        accounts.m_strUserName = stored.at(2);
-        accounts.m_strUserPassword = stored.at(3);
-        accounts.m_strLowAdminName = stored.at(4);
-        accounts.m_strLowAdminPassword = stored.at(5);
-        accounts.m_strErasePassword = stored.at(6);
-        QApplication::beep();
-        if (accounts.DoModal() != zui::IdOk)
-            return;
-        const auto password = [](const QString &given, const QString &before) {
-            return given == before ? before : zsec::hashPassword(given);
-        };
-        const QStringList values = {accounts.m_strAdminName,
-                                    password(accounts.m_strAdminPassword, stored.at(1)),
-                                    accounts.m_strUserName,
-                                    password(accounts.m_strUserPassword, stored.at(3)),
-                                    accounts.m_strLowAdminName,
-                                    password(accounts.m_strLowAdminPassword, stored.at(5)),
-                                    password(accounts.m_strErasePassword, stored.at(6))};
-        config.setValues(columns, QVariantList(values.cbegin(), values.cend()));
-        config.update();
-        app->m_strErasePassword = values.at(6);
-    } catch (const zdb::DbError &e) {
-        zui::messageBox(zdb::ComErrorText(e));
-        zui::messageBox(QStringLiteral("Data base connection could not be establised"));
-    } catch (const std::exception &) {
-        zui::messageBox(
-            QStringLiteral("** Unhandled Exception in SaveLogin ***\nData base connection could not be establised"));
-    }
+    if (CHalvexApp *app = CHalvexApp::instance())
+        app->logins().SaveLogin(this);
 }
 
 // ---- patients
@@ -922,7 +819,9 @@ void CHalvexView::FillPatientList(const QString &selectId)
         return;
     refillBusy = 1;
     pollChanges = 0;
-    KillTimer(ID_TIMER_REFRESH);
+    // No refresh tick while the list is refilled; the timer runs again
+    // afterwards, also when the refill failed.
+    zshared::ChangePoller::Hold noRefresh(m_poller);
 
     CDlgProgress progress;
     progress.Open(QStringLiteral("Update..."));
@@ -972,21 +871,12 @@ void CHalvexView::FillPatientList(const QString &selectId)
         suppressSelectorEvents = 0;
         refillBusy = 0;
         pollChanges = 1;
-        SetTimer(ID_TIMER_REFRESH, 5000);
-    } catch (const zdb::DbError &e) {
-        zui::messageBox(zdb::ComErrorText(e));
-        zui::messageBox(QStringLiteral("Error creating the patient list(MainView)"));
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QStringLiteral("Error creating the patient list(MainView)"),
+                               QStringLiteral("Unhandle exceptions - creating the patient list (MainView)"));
         suppressSelectorEvents = 0;
         refillBusy = 0;
-        pollChanges = 1;
-        SetTimer(ID_TIMER_REFRESH, 5000);
-        throw;
-    } catch (const std::exception &) {
-        zui::messageBox(QStringLiteral("Unhandle exceptions - creating the patient list (MainView)"));
-        suppressSelectorEvents = 0;
-        refillBusy = 0;
-        pollChanges = 0;
-        SetTimer(ID_TIMER_REFRESH, 5000);
+        pollChanges = zshared::IsDatabaseError(e) ? 1 : 0;
         throw;
     }
 }
@@ -1067,10 +957,52 @@ void CHalvexView::SelectNoPatient()
     suppressSelectorEvents = 0;
 }
 
+// ---- the screens' host
+
+void CHalvexView::PatientDeleted(const QString &patientId)
+{
+    try {
+        zdb::Database db = OpenDatabase();
+        patientCount = zshared::PatientRecords::Count(db);
+    } catch (const std::exception &) {
+        // The count is only shown; the selectors are what matters.
+    }
+    RemovePatient(patientId);
+}
+
+QString CHalvexView::DataFolder() const
+{
+    return CHalvexApp::CurrentDataFolder();
+}
+
+zshared::ReportRequestBlock *CHalvexView::ReportBlock() const
+{
+    const CHalvexApp *app = CHalvexApp::instance();
+    return app ? app->block() : nullptr;
+}
+
+const zshared::ErasePassword &CHalvexView::ErasePassword() const
+{
+    static const zshared::ErasePassword none;
+    const CHalvexApp *app = CHalvexApp::instance();
+    return app ? app->logins().erasePassword() : none;
+}
+
+void CHalvexView::RaiseChangeFlags()
+{
+    if (CHalvexApp *app = CHalvexApp::instance())
+        app->WriteNetworkFlag(QStringLiteral("1"));
+}
+
 // ---- timers and profile records
 
 void CHalvexView::SetTimer(int timer, int milliseconds)
 {
+    if (timer == ID_TIMER_REFRESH) {
+        m_poller->setPeriod(milliseconds);
+        m_poller->start();
+        return;
+    }
     QTimer *t = m_timers.value(timer);
     if (!t) {
         t = new QTimer(this);
@@ -1083,45 +1015,45 @@ void CHalvexView::SetTimer(int timer, int milliseconds)
 
 void CHalvexView::KillTimer(int timer)
 {
-    if (QTimer *t = m_timers.value(timer))
+    if (timer == ID_TIMER_REFRESH)
+        m_poller->stop();
+    else if (QTimer *t = m_timers.value(timer))
         t->stop();
 }
 
 bool CHalvexView::IsTimerActive(int timer) const
 {
+    if (timer == ID_TIMER_REFRESH)
+        return m_poller->isActive();
     const QTimer *t = m_timers.value(timer);
     return t && t->isActive();
 }
 
 int CHalvexView::TimerPeriod(int timer) const
 {
+    if (timer == ID_TIMER_REFRESH)
+        return m_poller->period();
     const QTimer *t = m_timers.value(timer);
     return t ? t->interval() : -1;
 }
 
 void CHalvexView::OnTimer(int timer)
 {
+    if (timer == ID_TIMER_REFRESH) {
+        m_poller->tick();
+        return;
+    }
     KillTimer(timer);
     CHalvexApp *app = CHalvexApp::instance();
     // The console asks every module to close: no question, and no timer is
     // started again.
     if (app && app->block() && app->block()->closeRequest() != 0) {
+        m_poller->stop();
         PostCloseToMainWindow();
         return;
     }
     try {
-        if (timer == ID_TIMER_REFRESH) {
-            // Another program or workstation changed patients: the list and
-            // the shown screen follow, then this workstation's flag is down.
-            QString flag;
-            if (app)
-                app->ReadNetworkFlag(flag);
-            if (flag == QLatin1String("1") && pollChanges == 1) {
-                FillPatientList(currentPatientId);
-                SetupID(currentPatientId);
-                app->WriteNetworkFlag(QStringLiteral("0"));
-            }
-        } else if (timer == ID_TIMER_PROFILE_FILES) {
+        if (timer == ID_TIMER_PROFILE_FILES) {
             QStringList names;
             bool found = false;
             FindProfileFiles(CHalvexApp::CurrentDataFolder(), &names, &found);
@@ -1130,21 +1062,45 @@ void CHalvexView::OnTimer(int timer)
             profileCountdown = 4;
             SetTimer(ID_TIMER_PROFILE_FILES, 20000);
         }
-        // A file still there (cancelled, refused, held by another program)
-        // is offered again after about 15 seconds: each tick brings the
-        // next scan 5 seconds closer.
-        QStringList names;
-        bool found = false;
-        if (FindProfileFiles(CHalvexApp::CurrentDataFolder(), &names, &found)) {
-            profileCountdown = qMax(0, profileCountdown - 1);
-            SetTimer(ID_TIMER_PROFILE_FILES, profileCountdown * 5000);
-        }
-        SetTimer(ID_TIMER_REFRESH, 5000);
+        ShortenProfileTimer();
     } catch (...) {
-        // What failed has told the user; the refresh tick keeps running so
-        // that the close request is still heard.
-        if (!IsTimerActive(ID_TIMER_REFRESH))
-            SetTimer(ID_TIMER_REFRESH, 5000);
+        // What failed has told the user.
+    }
+    // Every tick starts the refresh again, so that the close request is
+    // still heard.
+    m_poller->start();
+}
+
+void CHalvexView::PollChanges()
+{
+    // Another program or workstation changed patients: the list and the
+    // shown screen follow, then this workstation's flag is down.
+    CHalvexApp *app = CHalvexApp::instance();
+    QString flag;
+    if (app)
+        app->ReadNetworkFlag(flag);
+    try {
+        if (flag == QLatin1String("1") && pollChanges == 1) {
+            FillPatientList(currentPatientId);
+            SetupID(currentPatientId);
+            app->WriteNetworkFlag(QStringLiteral("0"));
+        }
+    } catch (...) {
+        // The refill has told the user; the profile files are still looked at.
+    }
+    ShortenProfileTimer();
+}
+
+void CHalvexView::ShortenProfileTimer()
+{
+    // A file still there (cancelled, refused, held by another program) is
+    // offered again after about 15 seconds: each tick brings the next scan
+    // 5 seconds closer.
+    QStringList names;
+    bool found = false;
+    if (FindProfileFiles(CHalvexApp::CurrentDataFolder(), &names, &found)) {
+        profileCountdown = qMax(0, profileCountdown - 1);
+        SetTimer(ID_TIMER_PROFILE_FILES, profileCountdown * 5000);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/shell/CEmployeeList.h"
+#include "main/shell/CFormHost.h"
 
 #include "shared/FtpSettings.h"
 
@@ -13,11 +14,11 @@
 
 class CFTPthread;
 class CHalvexDoc;
-class CHostedForm;
 class CMultiColumnCombo;
 class QTimer;
 
 namespace zshared {
+class ChangePoller;
 class CImageButton;
 class ProfileFile;
 }
@@ -28,8 +29,9 @@ class ProfileFile;
 // identifier and social security number); below the header it shows one
 // working screen at a time. It holds the current patient, the office's
 // staff list for the screens, and runs the program's timers and the
-// statistics upload.
-class CHalvexView : public QWidget
+// statistics upload. It is the screens' host (CFormHost): what they see of
+// the program.
+class CHalvexView : public QWidget, public CFormHost
 {
     Q_OBJECT
 
@@ -141,17 +143,26 @@ public:
     // ---- patients
     // Rebuilds the three selectors from PatientInformation and makes selectId
     // the current patient (empty: none). The screens are not told.
-    void FillPatientList(const QString &selectId);
+    void FillPatientList(const QString &selectId) override;
     // The display name of a listed patient ("Last, First MI"); empty when
     // the identifier is not listed, NULL or empty.
     QString GetPatientName(const QVariant &patientId) const;
     // A deleted patient leaves the selectors; no patient is current then.
     void RemovePatient(const QString &patientId);
     // No patient is current: the selectors show none, and the screens are not told.
-    void SelectNoPatient();
-    // A patient is selected: the current identifier is neither empty nor one blank.
-    bool IsPatientSelected() const;
+    void SelectNoPatient() override;
     CMultiColumnCombo *selector(int id) const;
+
+    // ---- the screens' host
+    const CEmployeeList &Staff() const override { return EmployeeList; }
+    QString CurrentPatientId() const override { return currentPatientId; }
+    QString PatientName(const QString &patientId) const override { return GetPatientName(patientId); }
+    // The patient leaves the selectors and the count is taken again.
+    void PatientDeleted(const QString &patientId) override;
+    QString DataFolder() const override;
+    zshared::ReportRequestBlock *ReportBlock() const override;
+    const zshared::ErasePassword &ErasePassword() const override;
+    void RaiseChangeFlags() override;
 
     // ---- start-up pieces
     void ReadEmployees();
@@ -159,7 +170,8 @@ public:
     void ReadFtpConfig();
 
     // ---- timers and profile records
-    // The view's timers run once per start (single shot).
+    // The view's timers run once per start (single shot). The refresh
+    // timer is the suite's change poller (zshared::ChangePoller).
     void SetTimer(int timer, int milliseconds);
     void KillTimer(int timer);
     bool IsTimerActive(int timer) const;
@@ -186,6 +198,7 @@ public:
     // Closes the main window the normal way, once no modal dialog is open
     // any more (so a dialog in use ends first).
     void PostCloseToMainWindow();
+    zshared::ChangePoller *poller() const { return m_poller; }
 
     // The office's staff, read at start.
     CEmployeeList EmployeeList;
@@ -208,8 +221,8 @@ public:
     zshared::FtpSettings m_ftp;
 
 protected:
-    // The screen of a slot, made the first time; the program's screens by
-    // default.
+    // The screen of a slot, made the first time: by the program's screen
+    // factory (CHalvexApp::screenFactory) by default.
     virtual CHostedForm *CreateForm(Screen screen);
     void paintEvent(QPaintEvent *event) override;
 
@@ -232,6 +245,10 @@ private:
     void OnSelectName();
     void OnSelectIdOrSsn(CMultiColumnCombo *combo, int idColumn);
     void StartUpload();
+    // One tick of the refresh timer: the change flag, then the profile timer.
+    void PollChanges();
+    // The profile-file timer after a tick: shortened while files remain.
+    void ShortenProfileTimer();
 
     CHalvexDoc *m_pDocument;
     std::array<FormSlot, ScreenCount + 1> m_slots{};
@@ -243,5 +260,6 @@ private:
     CMultiColumnCombo *m_pById = nullptr;
     CMultiColumnCombo *m_pBySsn = nullptr;
     QHash<int, QTimer *> m_timers;
+    zshared::ChangePoller *m_poller = nullptr;
     CFTPthread *m_pThread = nullptr;
 };

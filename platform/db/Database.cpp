@@ -1,5 +1,6 @@
 #include "platform/db/Database.h"
 
+#include "platform/db/CaseFold.h"
 #include "platform/db/DatabaseImpl.h"
 #include "platform/db/DateText.h"
 #include "platform/db/Recordset.h"
@@ -7,31 +8,167 @@
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlRecord>
+#include <QSqlDriver>
+#include <QSqlError>
+
+#include <atomic>
+
+#include <sys/stat.h>
 
 namespace zdb {
 
 namespace {
 QAtomicInt connectionSerial;
+std::atomic<int> busyWait{15000};
+
+Database::StatementObserver &statementObserver()
+{
+    static Database::StatementObserver observer;
+    return observer;
+}
+
+// The connections of this thread by file. A connection belongs to the thread
+// that opened it (SQLite connections of Qt may not change threads).
+thread_local QHash<QString, std::weak_ptr<Database::Impl>> openFiles;
+
+constexpr int StatementCacheSize = 48;
+// The most forms of a folded text a look-up asks the index for one by one.
+constexpr int MaxCaseVariants = 64;
 
 DbError missingFile(const QString &path)
 {
     return DbError(DbError::Unspecified,
                    QStringLiteral("Could not find file '%1'.").arg(QDir::toNativeSeparators(path)));
 }
+
+DbError typeMismatch()
+{
+    return DbError(DbError::TypeMismatch, QStringLiteral("Data type mismatch in criteria expression."));
+}
+
+bool fileIdentity(const QString &path, quint64 *device, quint64 *inode)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    *device = quint64(st.st_dev);
+    *inode = quint64(st.st_ino);
+    return true;
+}
+
+QString fileKey(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+// Yes or no from every spelling the suite's users and files have: a bool,
+// a number (not zero is yes), or the texts True/False, Yes/No, On/Off and
+// numbers written as text.
+std::optional<bool> yesNo(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool();
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return value.toLongLong() != 0;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return value.toDouble() != 0;
+    default:
+        break;
+    }
+    if (value.metaType() == QMetaType::fromType<Currency>())
+        return value.value<Currency>().raw() != 0;
+    const QString text = value.toString().trimmed().toLower();
+    if (text == QLatin1String("true") || text == QLatin1String("yes") || text == QLatin1String("on"))
+        return true;
+    if (text == QLatin1String("false") || text == QLatin1String("no") || text == QLatin1String("off"))
+        return false;
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    if (ok)
+        return number != 0;
+    return std::nullopt;
+}
+
+std::optional<bool> cellYesNo(const CellView &cell)
+{
+    switch (cell.kind) {
+    case CellKind::Integer: return cell.integer != 0;
+    case CellKind::Real: return cell.real != 0;
+    case CellKind::Text: return yesNo(cell.text());
+    default: return std::nullopt;
+    }
+}
+
+// An amount as a file of the given format stores it: ten-thousandths in an
+// integer now; whole units (an integer or a floating-point number) in the
+// files of earlier versions. A floating-point number is units in both, and
+// an amount written as text is read as such.
+std::optional<Currency> cellAmount(const CellView &cell, int format)
+{
+    switch (cell.kind) {
+    case CellKind::Integer:
+        if (format >= 1)
+            return Currency::fromRaw(cell.integer);
+        return Currency::fromVariant(QVariant(qlonglong(cell.integer)));
+    case CellKind::Real: return Currency::fromDouble(cell.real);
+    case CellKind::Text: return Currency::fromText(cell.text());
+    default: return std::nullopt;
+    }
+}
+
+bool isAscii(const char *data, int size)
+{
+    for (int i = 0; i < size; ++i)
+        if (static_cast<unsigned char>(data[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+}
+
+void requireOpen(const std::shared_ptr<Database::Impl> &impl)
+{
+    if (!impl)
+        throw DbError(DbError::Unspecified,
+                      QStringLiteral("Operation is not allowed when the object is closed."));
+}
 } // namespace
 
-DbError errorFrom(const QSqlError &error)
+// ---------------------------------------------------------------------------
+// Errors and column types
+
+DbError lockedError(const QString &path)
 {
-    QString text = error.databaseText();
-    if (text.isEmpty())
-        text = error.text();
-    unsigned long code = DbError::Unspecified;
-    if (text.contains(QLatin1String("no such table")))
-        code = DbError::NoSuchTable;
-    else if (text.contains(QLatin1String("no such column")) || text.contains(QLatin1String("has no column")))
-        code = DbError::NoSuchColumn;
-    return DbError(code, text);
+    const QFileInfo file(path);
+    return DbError(DbError::Busy,
+                   QStringLiteral("The data folder \"%1\" is in use: another program or workstation has kept "
+                                  "\"%2\" locked for longer than %3 seconds. Nothing was changed; please try again.")
+                       .arg(QDir::toNativeSeparators(file.absolutePath()), file.fileName())
+                       .arg((Database::busyTimeout() + 999) / 1000));
+}
+
+DbError noSuchTable(const QString &table)
+{
+    return DbError(DbError::NoSuchTable,
+                   QStringLiteral("The Microsoft Jet database engine cannot find the input table or query '%1'.  Make sure it exists and that its name is spelled correctly.")
+                       .arg(table));
 }
 
 ColumnType typeFromDeclared(const QString &declared)
@@ -51,12 +188,192 @@ ColumnType typeFromDeclared(const QString &declared)
     return ColumnType::Text;
 }
 
+DbError Database::Impl::error(int rc) const
+{
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return lockedError(path);
+    QString text = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString();
+    if (text.isEmpty())
+        text = QString::fromUtf8(sqlite3_errstr(rc));
+    unsigned long code = DbError::Unspecified;
+    if (text.contains(QLatin1String("no such table")))
+        code = DbError::NoSuchTable;
+    else if (text.contains(QLatin1String("no such column")) || text.contains(QLatin1String("has no column")))
+        code = DbError::NoSuchColumn;
+    return DbError(code, text);
+}
+
+// ---------------------------------------------------------------------------
+// Statements
+
+Statement::Statement(Database::Impl &impl, const QString &sql)
+    : m_impl(impl)
+{
+    if (const Database::StatementObserver &observer = statementObserver())
+        observer(impl.path, sql);
+    for (size_t i = 0; i < impl.statements.size(); ++i) {
+        Database::Impl::Cached &c = impl.statements[i];
+        if (!c.inUse && c.sql == sql) {
+            c.inUse = true;
+            c.lastUse = ++impl.statementUses;
+            m_stmt = c.stmt;
+            m_cached = int(i);
+            return;
+        }
+    }
+    const QByteArray text = sql.toUtf8();
+    const char *tail = nullptr;
+    const int rc = sqlite3_prepare_v3(impl.handle, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &m_stmt, &tail);
+    if (rc != SQLITE_OK) {
+        const DbError e = impl.error(rc);
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        throw e;
+    }
+    if (!m_stmt)
+        throw DbError(DbError::Unspecified, QStringLiteral("The statement is empty."));
+    if (tail && !QByteArray(tail).trimmed().isEmpty()) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        throw DbError(DbError::Unspecified, QStringLiteral("Unable to execute multiple statements at a time."));
+    }
+    // Kept for the next use; the least recently used one that is not in use
+    // makes room.
+    if (int(impl.statements.size()) < StatementCacheSize) {
+        impl.statements.push_back({sql, m_stmt, true, ++impl.statementUses});
+        m_cached = int(impl.statements.size() - 1);
+        return;
+    }
+    int oldest = -1;
+    for (size_t i = 0; i < impl.statements.size(); ++i)
+        if (!impl.statements[i].inUse
+            && (oldest < 0 || impl.statements[i].lastUse < impl.statements[size_t(oldest)].lastUse))
+            oldest = int(i);
+    if (oldest >= 0) {
+        Database::Impl::Cached &c = impl.statements[size_t(oldest)];
+        sqlite3_finalize(c.stmt);
+        c = {sql, m_stmt, true, ++impl.statementUses};
+        m_cached = oldest;
+    }
+}
+
+Statement::~Statement()
+{
+    if (!m_stmt)
+        return;
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    if (m_cached >= 0)
+        m_impl.statements[size_t(m_cached)].inUse = false;
+    else
+        sqlite3_finalize(m_stmt);
+}
+
+void Statement::bind(int index, const QVariant &value)
+{
+    int rc = SQLITE_OK;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else if (value.metaType() == QMetaType::fromType<Currency>()) {
+        rc = sqlite3_bind_int64(m_stmt, index, value.value<Currency>().raw());
+    } else if (value.metaType() == QMetaType::fromType<RawText>()) {
+        m_buffer = value.value<RawText>().bytes;
+        rc = sqlite3_bind_text(m_stmt, index, m_buffer.constData(), int(m_buffer.size()), SQLITE_TRANSIENT);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::QDate:
+            m_buffer = value.toDate().toString(Qt::ISODate).toUtf8();
+            rc = sqlite3_bind_text(m_stmt, index, m_buffer.constData(), int(m_buffer.size()), SQLITE_TRANSIENT);
+            break;
+        case QMetaType::QDateTime:
+            m_buffer = dateToStored(value.toDateTime()).toUtf8();
+            rc = sqlite3_bind_text(m_stmt, index, m_buffer.constData(), int(m_buffer.size()), SQLITE_TRANSIENT);
+            break;
+        default: {
+            const CellView cell = CellView::fromVariant(value, m_buffer);
+            bind(index, cell);
+            return;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        throw m_impl.error(rc);
+}
+
+void Statement::bind(int index, const CellView &cell)
+{
+    int rc = SQLITE_OK;
+    switch (cell.kind) {
+    case CellKind::Null: rc = sqlite3_bind_null(m_stmt, index); break;
+    case CellKind::Integer: rc = sqlite3_bind_int64(m_stmt, index, cell.integer); break;
+    case CellKind::Real: rc = sqlite3_bind_double(m_stmt, index, cell.real); break;
+    case CellKind::Text:
+        rc = sqlite3_bind_text(m_stmt, index, cell.data ? cell.data : "", cell.size, SQLITE_TRANSIENT);
+        break;
+    case CellKind::Blob: rc = sqlite3_bind_blob(m_stmt, index, cell.data, cell.size, SQLITE_TRANSIENT); break;
+    }
+    if (rc != SQLITE_OK)
+        throw m_impl.error(rc);
+}
+
+void Statement::bindAll(const QVariantList &params)
+{
+    for (int i = 0; i < params.size(); ++i)
+        bind(i + 1, params.at(i));
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    throw m_impl.error(rc);
+}
+
+CellView Statement::column(sqlite3_stmt *stmt, int index)
+{
+    CellView c;
+    switch (sqlite3_column_type(stmt, index)) {
+    case SQLITE_INTEGER:
+        c.kind = CellKind::Integer;
+        c.integer = sqlite3_column_int64(stmt, index);
+        break;
+    case SQLITE_FLOAT:
+        c.kind = CellKind::Real;
+        c.real = sqlite3_column_double(stmt, index);
+        break;
+    case SQLITE_TEXT:
+        c.kind = CellKind::Text;
+        c.data = reinterpret_cast<const char *>(sqlite3_column_text(stmt, index));
+        c.size = sqlite3_column_bytes(stmt, index);
+        break;
+    case SQLITE_BLOB:
+        c.kind = CellKind::Blob;
+        c.data = static_cast<const char *>(sqlite3_column_blob(stmt, index));
+        c.size = sqlite3_column_bytes(stmt, index);
+        break;
+    default:
+        break;
+    }
+    return c;
+}
+
+// ---------------------------------------------------------------------------
+// The connection
+
 Database::Impl::~Impl()
 {
+    for (Cached &c : statements)
+        sqlite3_finalize(c.stmt);
+    statements.clear();
     {
-        QSqlDatabase handle = QSqlDatabase::database(connectionName, false);
-        if (handle.isOpen())
-            handle.close();
+        QSqlDatabase connection = QSqlDatabase::database(connectionName, false);
+        if (connection.isOpen())
+            connection.close();
     }
     QSqlDatabase::removeDatabase(connectionName);
 }
@@ -66,40 +383,55 @@ QSqlDatabase Database::Impl::db() const
     return QSqlDatabase::database(connectionName, false);
 }
 
+int Database::Impl::exec(const QString &sql, const QVariantList &params)
+{
+    Statement st(*this, sql);
+    st.bindAll(params);
+    const sqlite3_int64 before = sqlite3_total_changes64(handle);
+    while (st.step()) {
+    }
+    return int(sqlite3_total_changes64(handle) - before);
+}
+
+qint64 Database::Impl::pragma(const QString &name)
+{
+    Statement st(*this, QStringLiteral("PRAGMA %1").arg(name));
+    return st.step() ? sqlite3_column_int64(st.handle(), 0) : 0;
+}
+
 const QList<ColumnInfo> &Database::Impl::columns(const QString &table)
 {
-    auto it = columnCache.find(table.toLower());
+    const QString key = table.toLower();
+    auto it = columnCache.find(key);
     if (it != columnCache.end())
         return *it;
-    QSqlQuery q(db());
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quote(table))))
-        throw errorFrom(q.lastError());
     QList<ColumnInfo> list;
-    while (q.next())
-        list.append(ColumnInfo{q.value(1).toString(), typeFromDeclared(q.value(2).toString())});
+    {
+        Statement st(*this, QStringLiteral("PRAGMA table_info(%1)").arg(quote(table)));
+        while (st.step()) {
+            const QString declared =
+                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.handle(), 2)));
+            list.append(ColumnInfo{
+                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.handle(), 1))),
+                typeFromDeclared(declared), declared});
+        }
+    }
     if (list.isEmpty())
-        throw DbError(DbError::NoSuchTable,
-                      QStringLiteral("The Microsoft Jet database engine cannot find the input table or query '%1'.  Make sure it exists and that its name is spelled correctly.")
-                          .arg(table));
-    return *columnCache.insert(table.toLower(), list);
+        throw noSuchTable(table);
+    return *columnCache.insert(key, list);
 }
 
-QSqlQuery Database::Impl::prepare(const QString &sql, const QVariantList &params)
+const ColumnInfo *Database::Impl::column(const QString &table, const QString &name)
 {
-    QSqlQuery q(db());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw errorFrom(q.lastError());
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, params.at(i));
-    return q;
-}
-
-void Database::Impl::run(QSqlQuery &query)
-{
-    if (!query.exec())
-        throw errorFrom(query.lastError());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const QList<ColumnInfo> &list = columns(table);
+        for (const ColumnInfo &c : list)
+            if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+                return &c;
+        // Another program may have added the column since the list was read.
+        columnCache.remove(table.toLower());
+    }
+    return nullptr;
 }
 
 Database::~Database() = default;
@@ -108,20 +440,55 @@ Database &Database::operator=(Database &&other) noexcept = default;
 
 Database Database::openPath(const QString &path, bool mayCreate)
 {
-    if (!mayCreate && !QFileInfo::exists(path))
+    const bool memory = path == QLatin1String(":memory:");
+    if (!memory && !mayCreate && !QFileInfo::exists(path))
         throw missingFile(path);
+    const QString key = memory ? QString() : fileKey(path);
+    if (!memory) {
+        for (auto it = openFiles.begin(); it != openFiles.end();)
+            it = it.value().expired() ? openFiles.erase(it) : std::next(it);
+        if (std::shared_ptr<Impl> shared = openFiles.value(key).lock()) {
+            quint64 device = 0, inode = 0;
+            // The same file still: not one put in its place since.
+            if (fileIdentity(shared->path, &device, &inode) && device == shared->device && inode == shared->inode)
+                return Database(shared);
+        }
+    }
+
     auto impl = std::make_shared<Impl>();
     impl->connectionName = QStringLiteral("zenta-%1").arg(connectionSerial.fetchAndAddRelaxed(1));
-    impl->path = path == QLatin1String(":memory:") ? path : QFileInfo(path).absoluteFilePath();
+    impl->path = memory ? path : QFileInfo(path).absoluteFilePath();
     {
-        QSqlDatabase handle = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), impl->connectionName);
-        handle.setDatabaseName(impl->path);
-        // Several programs and workstations share the files: wait for a busy
-        // database instead of failing at once.
-        handle.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
-        if (!handle.open())
-            throw errorFrom(handle.lastError());
+        QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), impl->connectionName);
+        connection.setDatabaseName(impl->path);
+        if (!connection.open()) {
+            const QSqlError e = connection.lastError();
+            throw DbError(DbError::Unspecified, e.databaseText().isEmpty() ? e.text() : e.databaseText());
+        }
+        const QVariant handle = connection.driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            impl->handle = *static_cast<sqlite3 *const *>(handle.constData());
+        if (!impl->handle)
+            throw DbError(DbError::Unspecified, QStringLiteral("The SQLite driver gave no connection."));
     }
+    // Several programs and workstations share the files: wait for a busy
+    // file instead of failing at once.
+    sqlite3_busy_timeout(impl->handle, busyWait.load());
+    if (!memory)
+        fileIdentity(impl->path, &impl->device, &impl->inode);
+
+    impl->format = int(impl->pragma(QStringLiteral("user_version")));
+    if (mayCreate && impl->format == 0) {
+        Statement st(*impl, QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        const bool empty = st.step() && sqlite3_column_int64(st.handle(), 0) == 0;
+        if (empty) {
+            // A new file: written in the current forms from the start.
+            impl->exec(QStringLiteral("PRAGMA user_version = %1").arg(CurrentFormat));
+            impl->format = CurrentFormat;
+        }
+    }
+    if (!memory)
+        openFiles.insert(fileKey(impl->path), impl);
     return Database(std::move(impl));
 }
 
@@ -155,11 +522,66 @@ QSqlDatabase Database::sql() const
     return m_impl ? m_impl->db() : QSqlDatabase();
 }
 
-static void requireOpen(const std::shared_ptr<Database::Impl> &impl)
+int Database::format() const
 {
-    if (!impl)
-        throw DbError(DbError::Unspecified,
-                      QStringLiteral("Operation is not allowed when the object is closed."));
+    requireOpen(m_impl);
+    return m_impl->format;
+}
+
+void Database::setBusyTimeout(int milliseconds)
+{
+    busyWait.store(qMax(0, milliseconds));
+}
+
+int Database::busyTimeout()
+{
+    return busyWait.load();
+}
+
+void Database::setStatementObserver(StatementObserver observer)
+{
+    statementObserver() = std::move(observer);
+}
+
+void Database::upgradeFormat()
+{
+    requireOpen(m_impl);
+    if (m_impl->format >= CurrentFormat)
+        return;
+    const int from = m_impl->format;
+    Transaction tx(*this);
+    for (const QString &table : tables()) {
+        for (const ColumnInfo &c : columns(table)) {
+            if (c.type != ColumnType::Currency && c.type != ColumnType::Boolean)
+                continue;
+            // Values that cannot be read as an amount or a yes/no stay as
+            // they are: nothing is lost, and they read as their text.
+            QList<QPair<qint64, QVariant>> changes;
+            {
+                Statement st(*m_impl, QStringLiteral("SELECT _rowid_, %1 FROM %2 WHERE %1 IS NOT NULL")
+                                          .arg(quote(c.name), quote(table)));
+                while (st.step()) {
+                    const CellView cell = Statement::column(st.handle(), 1);
+                    QVariant value;
+                    if (c.type == ColumnType::Currency) {
+                        if (const std::optional<Currency> amount = cellAmount(cell, from))
+                            value = qlonglong(amount->raw());
+                    } else if (const std::optional<bool> yes = cellYesNo(cell)) {
+                        value = qlonglong(*yes ? -1 : 0);
+                    }
+                    if (value.isValid())
+                        changes.append({sqlite3_column_int64(st.handle(), 0), value});
+                }
+            }
+            const QString update =
+                QStringLiteral("UPDATE %1 SET %2 = ? WHERE _rowid_ = ?").arg(quote(table), quote(c.name));
+            for (const auto &change : changes)
+                m_impl->exec(update, {change.second, change.first});
+        }
+    }
+    m_impl->exec(QStringLiteral("PRAGMA user_version = %1").arg(CurrentFormat));
+    tx.commit();
+    m_impl->format = CurrentFormat;
 }
 
 QString Database::quote(const QString &identifier)
@@ -169,10 +591,14 @@ QString Database::quote(const QString &identifier)
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
-QVariant Database::toStored(ColumnType type, const QVariant &value)
+// ---------------------------------------------------------------------------
+// Values
+
+QVariant storedValue(ColumnType type, const QVariant &value, int format)
 {
     if (value.isNull() || !value.isValid())
         return QVariant();
+    const bool blankText = (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty());
     switch (type) {
     case ColumnType::DateTime: {
         QDateTime dt;
@@ -180,64 +606,262 @@ QVariant Database::toStored(ColumnType type, const QVariant &value)
             dt = QDateTime(value.toDate(), QTime(0, 0));
         else if (value.typeId() == QMetaType::QDateTime)
             dt = value.toDateTime();
+        else if (value.typeId() == QMetaType::QTime)
+            dt = QDateTime(dayZero(), value.toTime());
         else {
-            const QString text = value.toString().trimmed();
-            if (text.isEmpty())
+            if (blankText)
                 return QVariant();
-            dt = parseDateText(text);
+            dt = parseDateText(value.toString());
             if (!dt.isValid())
-                throw DbError(DbError::TypeMismatch,
-                              QStringLiteral("Data type mismatch in criteria expression."));
+                throw typeMismatch();
         }
+        if (!dt.isValid())
+            throw typeMismatch();
         return dateToStored(dt);
     }
+    case ColumnType::Currency: {
+        if (blankText)
+            return QVariant();
+        const std::optional<Currency> amount = Currency::fromVariant(value);
+        if (!amount)
+            throw typeMismatch();
+        // A file of an earlier version keeps its amounts in units.
+        if (format < 1)
+            return amount->toDouble();
+        return qlonglong(amount->raw());
+    }
+    case ColumnType::Boolean: {
+        if (blankText)
+            return QVariant();
+        const std::optional<bool> yes = yesNo(value);
+        if (!yes)
+            throw typeMismatch();
+        return qlonglong(*yes ? -1 : 0);
+    }
     case ColumnType::Integer:
-    case ColumnType::Boolean:
     case ColumnType::Real:
-    case ColumnType::Currency:
-        if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
+        if (blankText)
             return QVariant();
         if (value.typeId() == QMetaType::Bool)
             return value.toBool() ? 1 : 0;
+        if (value.metaType() == QMetaType::fromType<Currency>())
+            return value.value<Currency>().toDouble();
         return value;
     case ColumnType::Text:
         if (value.typeId() == QMetaType::QDate)
             return dateToText(QDateTime(value.toDate(), QTime(0, 0)));
         if (value.typeId() == QMetaType::QDateTime)
             return dateToText(value.toDateTime());
+        if (value.typeId() == QMetaType::QTime)
+            return dateToText(QDateTime(dayZero(), value.toTime()));
         return value.toString();
     }
     return value;
 }
 
+QVariant cellValue(ColumnType type, const CellView &cell, int format)
+{
+    if (cell.isNull())
+        return QVariant();
+    switch (type) {
+    case ColumnType::DateTime:
+        if (cell.kind == CellKind::Text) {
+            const QDateTime dt = parseDateText(cell.text());
+            if (dt.isValid())
+                return dt;
+        }
+        break;
+    case ColumnType::Boolean:
+        if (const std::optional<bool> yes = cellYesNo(cell))
+            return *yes;
+        break;
+    case ColumnType::Currency:
+        if (const std::optional<Currency> amount = cellAmount(cell, format))
+            return amount->toVariant();
+        break;
+    default:
+        break;
+    }
+    return cell.raw();
+}
+
+QString cellText(ColumnType type, const CellView &cell, int format)
+{
+    switch (cell.kind) {
+    case CellKind::Null:
+        return QString();
+    case CellKind::Text:
+        if (type == ColumnType::Text)
+            return cell.text();
+        break;
+    default:
+        break;
+    }
+    switch (type) {
+    case ColumnType::DateTime:
+        if (cell.kind == CellKind::Text) {
+            const QDateTime dt = parseDateText(cell.text());
+            if (dt.isValid())
+                return dateToText(dt);
+        }
+        break;
+    case ColumnType::Boolean:
+        if (const std::optional<bool> yes = cellYesNo(cell))
+            return *yes ? QStringLiteral("True") : QStringLiteral("False");
+        break;
+    case ColumnType::Currency:
+        if (const std::optional<Currency> amount = cellAmount(cell, format))
+            return amount->toString();
+        break;
+    default:
+        break;
+    }
+    switch (cell.kind) {
+    case CellKind::Integer: return QString::number(cell.integer);
+    case CellKind::Real: return QString::number(cell.real, 'g', 15);
+    case CellKind::Text:
+    case CellKind::Blob: return cell.text();
+    case CellKind::Null: break;
+    }
+    return QString();
+}
+
+QVariant Database::toStored(ColumnType type, const QVariant &value)
+{
+    return storedValue(type, value, CurrentFormat);
+}
+
 QVariant Database::fromStored(ColumnType type, const QVariant &stored)
 {
-    if (stored.isNull())
-        return QVariant();
-    if (type == ColumnType::DateTime) {
-        const QDateTime dt = parseDateText(stored.toString());
-        return dt.isValid() ? QVariant(dt) : stored;
-    }
-    if (type == ColumnType::Boolean)
-        return stored.toInt() != 0;
-    return stored;
+    QByteArray buffer;
+    return cellValue(type, CellView::fromVariant(stored, buffer), CurrentFormat);
 }
 
 QString Database::toText(ColumnType type, const QVariant &stored)
 {
-    if (stored.isNull() || !stored.isValid())
-        return QString();
-    if (type == ColumnType::DateTime) {
-        const QDateTime dt = parseDateText(stored.toString());
-        if (dt.isValid())
-            return dateToText(dt);
-    }
-    if (type == ColumnType::Boolean)
-        return stored.toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False");
-    if (stored.typeId() == QMetaType::Double)
-        return QString::number(stored.toDouble(), 'g', 15);
-    return stored.toString();
+    QByteArray buffer;
+    return cellText(type, CellView::fromVariant(stored, buffer), CurrentFormat);
 }
+
+// ---------------------------------------------------------------------------
+// The one look-up rule
+
+MatchKey MatchKey::make(ColumnType type, const QVariant &value, int format)
+{
+    MatchKey key;
+    key.type = type;
+    key.format = format;
+    if (!value.isValid() || value.isNull()) {
+        key.never = true;
+        return key;
+    }
+    switch (type) {
+    case ColumnType::Text: {
+        const QString text = storedValue(ColumnType::Text, value, format).toString();
+        if (text.isEmpty()) {
+            key.never = true;
+            break;
+        }
+        key.folded = foldCase(text);
+        const QByteArray utf8 = key.folded.toUtf8();
+        if (isAscii(utf8.constData(), int(utf8.size())))
+            key.foldedAscii = utf8;
+        break;
+    }
+    case ColumnType::DateTime:
+        try {
+            key.storedText = storedValue(type, value, format).toString().toUtf8();
+        } catch (const DbError &) {
+        }
+        key.never = key.storedText.isEmpty();
+        break;
+    case ColumnType::Integer: {
+        bool ok = false;
+        qlonglong n = 0;
+        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+            const double d = value.toDouble();
+            ok = d == double(qlonglong(d));
+            n = qlonglong(d);
+        } else if (value.typeId() == QMetaType::Bool) {
+            ok = true;
+            n = value.toBool() ? 1 : 0;
+        } else {
+            n = value.toString().trimmed().toLongLong(&ok);
+        }
+        key.never = !ok;
+        key.stored = n;
+        break;
+    }
+    case ColumnType::Real: {
+        bool ok = false;
+        const double d = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok)
+                                                              : value.toDouble(&ok);
+        key.never = !ok;
+        key.stored = d;
+        break;
+    }
+    case ColumnType::Currency:
+        key.amount = Currency::fromVariant(value);
+        key.never = !key.amount;
+        break;
+    case ColumnType::Boolean: {
+        const std::optional<bool> yes = yesNo(value);
+        key.never = !yes || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty());
+        key.yes = yes.value_or(false);
+        break;
+    }
+    }
+    return key;
+}
+
+bool MatchKey::matches(const CellView &cell) const
+{
+    if (never || cell.isNull())
+        return false;
+    switch (type) {
+    case ColumnType::Text: {
+        if (cell.kind != CellKind::Text) {
+            const QString text = cellText(type, cell, format);
+            return !text.isEmpty() && foldCase(text) == folded;
+        }
+        if (cell.size == 0)
+            return false;
+        if (isAscii(cell.data, cell.size)) {
+            // Plain ASCII folds to its lower case: no need to build a text.
+            if (foldedAscii.isEmpty() || cell.size != foldedAscii.size())
+                return false;
+            for (int i = 0; i < cell.size; ++i)
+                if (asciiLower(cell.data[i]) != foldedAscii.at(i))
+                    return false;
+            return true;
+        }
+        return foldCase(cell.text()) == folded;
+    }
+    case ColumnType::DateTime:
+        return cell.kind == CellKind::Text && cell.size == storedText.size()
+               && std::memcmp(cell.data, storedText.constData(), size_t(cell.size)) == 0;
+    case ColumnType::Integer:
+        if (cell.kind == CellKind::Integer)
+            return cell.integer == stored.toLongLong();
+        return cell.kind == CellKind::Real && cell.real == double(stored.toLongLong());
+    case ColumnType::Real:
+        if (cell.kind == CellKind::Integer)
+            return double(cell.integer) == stored.toDouble();
+        return cell.kind == CellKind::Real && cell.real == stored.toDouble();
+    case ColumnType::Currency: {
+        const std::optional<Currency> a = cellAmount(cell, format);
+        return a && *a == *amount;
+    }
+    case ColumnType::Boolean: {
+        const std::optional<bool> yes = cellYesNo(cell);
+        return yes && *yes == this->yes;
+    }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Tables and rows
 
 QList<ColumnInfo> Database::columns(const QString &table)
 {
@@ -245,14 +869,32 @@ QList<ColumnInfo> Database::columns(const QString &table)
     return m_impl->columns(table);
 }
 
+QStringList Database::tables()
+{
+    requireOpen(m_impl);
+    QStringList names;
+    Statement st(*m_impl, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                         "'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
+    while (st.step())
+        names << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.handle(), 0)));
+    return names;
+}
+
 bool Database::hasTable(const QString &table)
 {
     requireOpen(m_impl);
-    QSqlQuery q = m_impl->prepare(
-        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"),
-        {table});
-    m_impl->run(q);
-    return q.next();
+    Statement st(*m_impl,
+                 QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"));
+    st.bind(1, table);
+    return st.step();
+}
+
+static QString orderClause(const QString &orderByColumn)
+{
+    // Rows with equal values (or all rows, without a column) in table order.
+    if (orderByColumn.isEmpty())
+        return QStringLiteral(" ORDER BY _rowid_");
+    return QStringLiteral(" ORDER BY %1 ASC, _rowid_").arg(Database::quote(orderByColumn));
 }
 
 Recordset Database::openTable(const QString &table, const QString &orderByColumn)
@@ -261,7 +903,7 @@ Recordset Database::openTable(const QString &table, const QString &orderByColumn
     m_impl->columns(table); // a missing table is an error
     QString sql = QStringLiteral("SELECT _rowid_, * FROM %1").arg(quote(table));
     if (!orderByColumn.isEmpty())
-        sql += QStringLiteral(" ORDER BY %1 ASC").arg(quote(orderByColumn));
+        sql += orderClause(orderByColumn);
     return Recordset::load(m_impl, table, sql, {});
 }
 
@@ -269,12 +911,80 @@ Recordset Database::findRows(const QString &table, const QString &column, const 
                              const QString &orderByColumn)
 {
     requireOpen(m_impl);
-    m_impl->columns(table);
-    QString sql = QStringLiteral("SELECT _rowid_, * FROM %1 WHERE %2 = ? COLLATE NOCASE AND %2 <> ''")
-                      .arg(quote(table), quote(column));
-    if (!orderByColumn.isEmpty())
-        sql += QStringLiteral(" ORDER BY %1 ASC").arg(quote(orderByColumn));
-    return Recordset::load(m_impl, table, sql, {value});
+    const ColumnInfo *info = m_impl->column(table, column);
+    if (!info)
+        throw DbError(DbError::NoSuchColumn,
+                      QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (%1)")
+                          .arg(column));
+    const MatchKey key = MatchKey::make(info->type, value, m_impl->format);
+    const QString t = quote(table);
+    const QString c = quote(info->name);
+    const QString order = orderClause(orderByColumn);
+    QString sql;
+    QVariantList params;
+    // The rows that can match, from an index where the column has one; the
+    // rule itself then picks the rows, as Recordset::find does.
+    if (key.never) {
+        sql = QStringLiteral("SELECT _rowid_, * FROM %1 WHERE 0").arg(t);
+    } else {
+        switch (info->type) {
+        case ColumnType::Text: {
+            // A text without the few letters of special folding folds letter
+            // by letter: it matches when it equals, in ASCII letter case,
+            // one of the forms of the folded value with its other letters
+            // in each of their cases (the NOCASE index). Texts with those
+            // letters are taken from the small index that keeps them apart.
+            QStringList parts;
+            QStringList variants = caseVariants(key.folded, MaxCaseVariants);
+            if (!variants.isEmpty()) {
+                QStringList marks;
+                for (const QString &v : variants) {
+                    marks << QStringLiteral("?");
+                    params << v;
+                }
+                parts << (variants.size() == 1
+                              ? QStringLiteral("SELECT _rowid_ FROM %1 WHERE %2 = ? COLLATE NOCASE").arg(t, c)
+                              : QStringLiteral("SELECT _rowid_ FROM %1 WHERE %2 COLLATE NOCASE IN (%3)")
+                                    .arg(t, c, marks.join(QLatin1Char(','))));
+            } else {
+                // Too many forms (a long text of letters with cases beyond
+                // ASCII): the texts that begin with one of the forms of the
+                // longest beginning that has few enough of them.
+                QString prefix = key.folded;
+                while (variants.isEmpty() && !prefix.isEmpty()) {
+                    prefix.chop(prefix.size() > 1 && prefix.back().isLowSurrogate() ? 2 : 1);
+                    variants = caseVariants(prefix, MaxCaseVariants);
+                }
+                for (const QString &v : variants) {
+                    parts << QStringLiteral("SELECT _rowid_ FROM %1 WHERE %2 >= ? COLLATE NOCASE AND %2 < ? COLLATE NOCASE")
+                                 .arg(t, c);
+                    // Past every text that begins with it: no UTF-8 byte is 0xF5.
+                    QByteArray upper = v.toUtf8();
+                    upper.append(char(0xF5));
+                    params << v << QVariant::fromValue(RawText{upper});
+                }
+            }
+            parts << QStringLiteral("SELECT _rowid_ FROM %1 WHERE %2 GLOB '%3'").arg(t, c, specialFoldingGlob());
+            sql = QStringLiteral("SELECT _rowid_, * FROM %1 WHERE _rowid_ IN (%2)%3")
+                      .arg(t, parts.join(QStringLiteral(" UNION ALL ")), order);
+            break;
+        }
+        case ColumnType::DateTime:
+            sql = QStringLiteral("SELECT _rowid_, * FROM %1 WHERE %2 = ?%3").arg(t, c, order);
+            params << QString::fromUtf8(key.storedText);
+            break;
+        case ColumnType::Integer:
+        case ColumnType::Real:
+            sql = QStringLiteral("SELECT _rowid_, * FROM %1 WHERE %2 = ?%3").arg(t, c, order);
+            params << key.stored;
+            break;
+        case ColumnType::Currency:
+        case ColumnType::Boolean:
+            sql = QStringLiteral("SELECT _rowid_, * FROM %1 WHERE %2 IS NOT NULL%3").arg(t, c, order);
+            break;
+        }
+    }
+    return Recordset::load(m_impl, table, sql, params, &key, info->name);
 }
 
 Recordset Database::query(const QString &sql, const QVariantList &params)
@@ -286,9 +996,11 @@ Recordset Database::query(const QString &sql, const QVariantList &params)
 int Database::exec(const QString &sql, const QVariantList &params)
 {
     requireOpen(m_impl);
-    QSqlQuery q = m_impl->prepare(sql, params);
-    m_impl->run(q);
-    return q.numRowsAffected();
+    const QString head = sql.trimmed().left(6).toUpper();
+    const int changed = m_impl->exec(sql, params);
+    if (head == QLatin1String("CREATE") || head == QLatin1String("ALTER ") || head.startsWith(QLatin1String("DROP")))
+        m_impl->forgetColumns();
+    return changed;
 }
 
 void Database::addRow(const QString &table, const QStringList &columns, const QVariantList &values)
@@ -304,28 +1016,48 @@ int Database::deleteRows(const QString &table, const QString &column, const QVar
     return exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quote(table), quote(column)), {value});
 }
 
+// ---------------------------------------------------------------------------
+// Transactions
+
 Transaction::Transaction(Database &db)
-    : m_db(db)
+    : m_impl(db.m_impl)
 {
-    requireOpen(db.m_impl);
-    db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    requireOpen(m_impl);
+    const int level = m_impl->transactionDepth + 1;
+    m_impl->exec(level == 1 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT zenta_%1").arg(level));
+    m_impl->transactionDepth = level;
+    m_level = level;
     m_active = true;
 }
 
 Transaction::~Transaction()
 {
-    if (m_active && m_db.m_impl) {
-        QSqlQuery q(m_db.m_impl->db());
-        q.exec(QStringLiteral("ROLLBACK"));
+    if (!m_active)
+        return;
+    try {
+        if (m_level == 1) {
+            // An error may have ended the transaction already.
+            if (!sqlite3_get_autocommit(m_impl->handle))
+                m_impl->exec(QStringLiteral("ROLLBACK"));
+        } else {
+            m_impl->exec(QStringLiteral("ROLLBACK TO zenta_%1").arg(m_level));
+            m_impl->exec(QStringLiteral("RELEASE zenta_%1").arg(m_level));
+        }
+    } catch (const DbError &) {
     }
+    m_impl->transactionDepth = m_level - 1;
 }
 
 void Transaction::commit()
 {
     if (!m_active)
         return;
-    m_db.exec(QStringLiteral("COMMIT"));
+    // A commit that fails (the file locked past the wait) leaves the
+    // transaction open; the destructor rolls it back, so nothing of it is
+    // written.
+    m_impl->exec(m_level == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE zenta_%1").arg(m_level));
     m_active = false;
+    m_impl->transactionDepth = m_level - 1;
 }
 
 } // namespace zdb

@@ -2,11 +2,16 @@
 
 // Private to platform/db.
 
+#include "platform/db/Currency.h"
 #include "platform/db/Database.h"
+#include "platform/db/RowStore.h"
 
 #include <QHash>
-#include <QSqlError>
-#include <QSqlQuery>
+
+#include <sqlite3.h>
+
+#include <optional>
+#include <vector>
 
 namespace zdb {
 
@@ -14,19 +19,107 @@ struct Database::Impl
 {
     QString connectionName;
     QString path;
+    sqlite3 *handle = nullptr;
+    quint64 device = 0; // the file the connection has open, to notice a file
+    quint64 inode = 0;  // replaced under the same name
+    int format = Database::CurrentFormat;
+    int transactionDepth = 0;
     QHash<QString, QList<ColumnInfo>> columnCache;
 
+    // Prepared statements kept for reuse, the most recently used last.
+    struct Cached
+    {
+        QString sql;
+        sqlite3_stmt *stmt = nullptr;
+        bool inUse = false;
+        quint64 lastUse = 0;
+    };
+    std::vector<Cached> statements;
+    quint64 statementUses = 0;
+
+    Impl() = default;
+    Impl(const Impl &) = delete;
+    Impl &operator=(const Impl &) = delete;
     ~Impl();
+
     QSqlDatabase db() const;
+    // The table's columns; a missing table is DbError::NoSuchTable.
     const QList<ColumnInfo> &columns(const QString &table);
-    QSqlQuery prepare(const QString &sql, const QVariantList &params);
-    void run(QSqlQuery &query);
+    // The column of the table by name (letter case ignored), read again from
+    // the file once when the cached list lacks it; nullptr when absent.
+    const ColumnInfo *column(const QString &table, const QString &name);
+    void forgetColumns() { columnCache.clear(); }
+    DbError error(int rc) const;
+    // Runs a statement to its end; returns the number of rows it changed.
+    int exec(const QString &sql, const QVariantList &params = {});
+    qint64 pragma(const QString &name);
 };
 
-DbError errorFrom(const QSqlError &error);
+// A text bound as these exact bytes (which need not be valid UTF-8).
+struct RawText
+{
+    QByteArray bytes;
+};
+
+// One statement on a connection: prepared (or taken from the connection's
+// cache), bound, stepped, and reset when destroyed, so no statement keeps a
+// lock on the file.
+class Statement
+{
+public:
+    Statement(Database::Impl &impl, const QString &sql);
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    sqlite3_stmt *handle() const { return m_stmt; }
+    void bind(int index, const QVariant &value); // index from 1
+    void bind(int index, const CellView &cell);
+    void bindAll(const QVariantList &params);
+    // Steps once: true with a row, false at the end; an error throws.
+    bool step();
+    static CellView column(sqlite3_stmt *stmt, int index);
+
+private:
+    Database::Impl &m_impl;
+    sqlite3_stmt *m_stmt = nullptr;
+    int m_cached = -1;
+    QByteArray m_buffer;
+};
+
+// The error for a file another program or workstation kept locked past the
+// busy wait: it names the data folder and the file.
+DbError lockedError(const QString &path);
+DbError noSuchTable(const QString &table);
+ColumnType typeFromDeclared(const QString &declared);
 // Inserts one row (values converted for their columns); returns its row id.
 qint64 insertRow(Database::Impl &impl, const QString &table, const QStringList &columns,
                  const QVariantList &values);
-ColumnType typeFromDeclared(const QString &declared);
+
+// The stored value for a column of a file of the given format.
+QVariant storedValue(ColumnType type, const QVariant &value, int format);
+// What a stored cell reads as, for a column of a file of the given format.
+QVariant cellValue(ColumnType type, const CellView &cell, int format);
+QString cellText(ColumnType type, const CellView &cell, int format);
+
+// The one look-up rule (Database::findRows, Recordset::find): the wanted
+// value prepared once for a column, then matched against stored cells.
+struct MatchKey
+{
+    ColumnType type = ColumnType::Text;
+    int format = Database::CurrentFormat;
+    bool never = false;     // empty, or not a value of the column's kind
+    QString folded;         // text: the value after full case folding
+    QByteArray foldedAscii; // the same when all of it is ASCII, else empty
+    QVariant stored;        // numbers: the stored form
+    QByteArray storedText;  // dates: the stored form
+    std::optional<Currency> amount;
+    bool yes = false;
+
+    static MatchKey make(ColumnType type, const QVariant &value, int format);
+    bool matches(const CellView &cell) const;
+};
 
 } // namespace zdb
+
+Q_DECLARE_METATYPE(zdb::RawText)

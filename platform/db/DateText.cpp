@@ -13,6 +13,22 @@ static QDateTime make(int y, int m, int d, int hh = 0, int mm = 0, int ss = 0)
     return QDateTime(date, time);
 }
 
+// The hour of a 24-hour day from an hour written with an optional AM or PM;
+// -1 when the hour does not fit the half of the day.
+static int hourOfDay(int hour, const QString &halfText)
+{
+    const QString half = halfText.toUpper();
+    if (half.isEmpty())
+        return hour;
+    if (hour < 1 || hour > 12)
+        return -1;
+    if (half == QLatin1String("PM") && hour != 12)
+        return hour + 12;
+    if (half == QLatin1String("AM") && hour == 12)
+        return 0;
+    return hour;
+}
+
 QDateTime parseDateText(const QString &input)
 {
     const QString text = input.trimmed();
@@ -22,24 +38,29 @@ QDateTime parseDateText(const QString &input)
         QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
     static const QRegularExpression us(QStringLiteral(
         "^(\\d{1,2})[/ -](\\d{1,2})[/ -](\\d{4})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*([AaPp][Mm])?)?$"));
+    // A time of day alone, as the scheduler keeps its start and end times.
+    static const QRegularExpression time(QStringLiteral(
+        "^(\\d{1,2})(?::(\\d{2})(?::(\\d{2}))?)?\\s*([AaPp][Mm])?$"));
     QRegularExpressionMatch m = iso.match(text);
     if (m.hasMatch())
         return make(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
                     m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
     m = us.match(text);
     if (m.hasMatch()) {
-        int hour = m.captured(4).toInt();
-        const QString half = m.captured(7).toUpper();
-        if (!half.isEmpty()) {
-            if (hour < 1 || hour > 12)
-                return {};
-            if (half == QLatin1String("PM") && hour != 12)
-                hour += 12;
-            if (half == QLatin1String("AM") && hour == 12)
-                hour = 0;
-        }
+        const int hour = hourOfDay(m.captured(4).toInt(), m.captured(7));
+        if (hour < 0)
+            return {};
         return make(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt(), hour,
                     m.captured(5).toInt(), m.captured(6).toInt());
+    }
+    m = time.match(text);
+    // A bare number is no time: it needs its minutes or its AM/PM.
+    if (m.hasMatch() && (m.capturedLength(2) > 0 || m.capturedLength(4) > 0)) {
+        const int hour = hourOfDay(m.captured(1).toInt(), m.captured(4));
+        if (hour < 0)
+            return {};
+        const QDate d = dayZero();
+        return make(d.year(), d.month(), d.day(), hour, m.captured(2).toInt(), m.captured(3).toInt());
     }
     return {};
 }
@@ -49,8 +70,10 @@ QString dateToText(const QDateTime &value)
     if (!value.isValid())
         return {};
     const QDate d = value.date();
-    QString text = QStringLiteral("%1/%2/%3").arg(d.month()).arg(d.day()).arg(d.year());
     const QTime t = value.time();
+    if (d == dayZero())
+        return t.toString(QStringLiteral("h:mm:ss AP"));
+    QString text = QStringLiteral("%1/%2/%3").arg(d.month()).arg(d.day()).arg(d.year());
     if (t != QTime(0, 0))
         text += QLatin1Char(' ') + t.toString(QStringLiteral("h:mm:ss AP"));
     return text;

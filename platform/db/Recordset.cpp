@@ -2,9 +2,24 @@
 
 #include "platform/db/DatabaseImpl.h"
 
-#include <QSqlRecord>
+#include <vector>
 
 namespace zdb {
+
+namespace {
+DbError noSuchColumn(const QString &column)
+{
+    return DbError(DbError::NoSuchColumn,
+                   QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (%1)")
+                       .arg(column));
+}
+
+DbError rowGone()
+{
+    return DbError(DbError::RowGone,
+                   QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."));
+}
+} // namespace
 
 qint64 insertRow(Database::Impl &impl, const QString &table, const QStringList &columns,
                  const QVariantList &values)
@@ -12,59 +27,58 @@ qint64 insertRow(Database::Impl &impl, const QString &table, const QStringList &
     if (columns.size() != values.size())
         throw DbError(DbError::Unspecified,
                       QStringLiteral("The number of field names and values differ."));
-    const QList<ColumnInfo> &info = impl.columns(table);
     QStringList names;
     QStringList marks;
     QVariantList bound;
     for (int i = 0; i < columns.size(); ++i) {
-        const ColumnInfo *col = nullptr;
-        for (const ColumnInfo &c : info)
-            if (c.name.compare(columns.at(i), Qt::CaseInsensitive) == 0)
-                col = &c;
+        const ColumnInfo *col = impl.column(table, columns.at(i));
         if (!col)
-            throw DbError(DbError::NoSuchColumn,
-                          QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (%1)")
-                              .arg(columns.at(i)));
+            throw noSuchColumn(columns.at(i));
         names << Database::quote(col->name);
         marks << QStringLiteral("?");
-        bound << Database::toStored(col->type, values.at(i));
+        bound << storedValue(col->type, values.at(i), impl.format);
     }
-    QString sql = names.isEmpty()
-                      ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Database::quote(table))
-                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(Database::quote(table), names.join(QLatin1Char(',')),
-                                 marks.join(QLatin1Char(',')));
-    QSqlQuery q = impl.prepare(sql, bound);
-    impl.run(q);
-    return q.lastInsertId().toLongLong();
+    const QString sql = names.isEmpty()
+                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Database::quote(table))
+                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(Database::quote(table), names.join(QLatin1Char(',')),
+                                       marks.join(QLatin1Char(',')));
+    impl.exec(sql, bound);
+    return sqlite3_last_insert_rowid(impl.handle);
 }
 
 Recordset Recordset::load(const std::shared_ptr<Database::Impl> &impl, const QString &table,
-                          const QString &sql, const QVariantList &params)
+                          const QString &sql, const QVariantList &params, const MatchKey *key,
+                          const QString &keyColumn)
 {
     Recordset rs;
-    QSqlQuery q = impl->prepare(sql, params);
-    impl->run(q);
-    const QSqlRecord rec = q.record();
+    rs.m_format = impl->format;
+    Statement st(*impl, sql);
+    st.bindAll(params);
+    sqlite3_stmt *stmt = st.handle();
     const bool keyed = !table.isEmpty();
     const int first = keyed ? 1 : 0; // column 0 holds the row id
-    QHash<QString, ColumnType> declared;
-    if (keyed)
-        for (const ColumnInfo &c : impl->columns(table))
-            declared.insert(c.name.toLower(), c.type);
-    for (int i = first; i < rec.count(); ++i) {
-        const QString name = rec.fieldName(i);
-        rs.m_index.insert(name.toLower(), int(rs.m_columns.size()));
-        rs.m_columns.append(ColumnInfo{name, declared.value(name.toLower(), ColumnType::Text)});
+    const int n = sqlite3_column_count(stmt);
+    int keyIndex = -1;
+    for (int i = first; i < n; ++i) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+        // A column taken straight from a table has its declared kind.
+        const char *declared = sqlite3_column_decltype(stmt, i);
+        const QString declaredType = declared ? QString::fromUtf8(declared) : QString();
+        const QString lower = name.toLower();
+        if (!rs.m_index.contains(lower))
+            rs.m_index.insert(lower, int(rs.m_columns.size()));
+        if (key && keyIndex < 0 && name.compare(keyColumn, Qt::CaseInsensitive) == 0)
+            keyIndex = i;
+        rs.m_columns.append(ColumnInfo{name, typeFromDeclared(declaredType), declaredType});
     }
-    const int n = rec.count();
-    while (q.next()) {
-        QVector<QVariant> row;
-        row.reserve(n - first);
-        for (int i = first; i < n; ++i)
-            row.append(q.value(i));
-        rs.m_rows.append(std::move(row));
-        rs.m_rowIds.append(keyed ? q.value(0).toLongLong() : -1);
+    rs.m_rows = RowStore(n - first);
+    while (st.step()) {
+        if (key && (keyIndex < 0 || !key->matches(Statement::column(stmt, keyIndex))))
+            continue;
+        const qint64 id = keyed ? sqlite3_column_int64(stmt, 0) : -1;
+        const int row = rs.m_rows.storeRow(id, [&](int i) { return Statement::column(stmt, i + first); });
+        rs.m_rows.append(row);
     }
     if (keyed) {
         rs.m_db = impl;
@@ -83,9 +97,7 @@ int Recordset::requireColumn(const QString &column) const
 {
     const int i = columnIndex(column);
     if (i < 0)
-        throw DbError(DbError::NoSuchColumn,
-                      QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (%1)")
-                          .arg(column));
+        throw noSuchColumn(column);
     return i;
 }
 
@@ -106,62 +118,58 @@ void Recordset::requireTable(const char *what) const
                       QStringLiteral("Current Recordset does not support updating. (%1)").arg(QLatin1String(what)));
 }
 
-const QVariant &Recordset::cell(int index) const
+CellView Recordset::cell(int index) const
 {
     requireCurrent();
+    if (index < 0 || index >= columnCount())
+        throw noSuchColumn(QString::number(index));
     auto it = m_pending.constFind(index);
     if (it != m_pending.constEnd())
-        return *it;
-    return m_rows.at(m_pos).at(index);
+        return CellView::fromVariant(*it, m_pendingBuffer);
+    return m_rows.cell(m_pos, index);
 }
 
 bool Recordset::find(const QString &column, const QVariant &value, bool startAfterCurrent)
 {
     const int col = requireColumn(column);
-    const QString wanted = value.toString();
     int row = m_pos < 0 ? 0 : m_pos;
     if (startAfterCurrent && !m_deleted)
         ++row;
     m_deleted = false;
-    if (!wanted.isEmpty()) {
-        const ColumnType type = m_columns.at(col).type;
+    m_pending.clear();
+    const MatchKey key = MatchKey::make(m_columns.at(col).type, value, m_format);
+    if (!key.never) {
         for (; row < count(); ++row) {
-            const QVariant &v = m_rows.at(row).at(col);
-            if (v.isNull())
-                continue;
-            const QString text = type == ColumnType::Text ? v.toString() : Database::toText(type, v);
-            if (!text.isEmpty() && text.compare(wanted, Qt::CaseInsensitive) == 0) {
+            if (key.matches(m_rows.cell(row, col))) {
                 m_pos = row;
-                m_pending.clear();
                 return true;
             }
         }
     }
     m_pos = count();
-    m_pending.clear();
     return false;
 }
 
 QVariant Recordset::value(const QString &column) const
 {
-    const int i = requireColumn(column);
-    return Database::fromStored(m_columns.at(i).type, cell(i));
+    return value(requireColumn(column));
 }
 
 QVariant Recordset::value(int index) const
 {
-    return Database::fromStored(m_columns.at(index).type, cell(index));
+    const CellView c = cell(index);
+    return cellValue(m_columns.at(index).type, c, m_format);
 }
 
 QString Recordset::text(const QString &column) const
 {
-    const int i = requireColumn(column);
-    return Database::toText(m_columns.at(i).type, cell(i));
+    return text(requireColumn(column));
 }
 
 QString Recordset::text(int index) const
 {
-    return Database::toText(m_columns.at(index).type, cell(index));
+    const CellView c = cell(index);
+    return cellText(m_columns.at(index).type, c, m_format);
 }
 
 bool Recordset::isNull(const QString &column) const
@@ -173,7 +181,7 @@ void Recordset::setValue(const QString &column, const QVariant &value)
 {
     requireCurrent();
     const int i = requireColumn(column);
-    m_pending.insert(i, Database::toStored(m_columns.at(i).type, value));
+    m_pending.insert(i, storedValue(m_columns.at(i).type, value, m_format));
 }
 
 void Recordset::setValues(const QStringList &columns, const QVariantList &values)
@@ -183,6 +191,24 @@ void Recordset::setValues(const QStringList &columns, const QVariantList &values
                       QStringLiteral("The number of field names and values differ."));
     for (int i = 0; i < columns.size(); ++i)
         setValue(columns.at(i), values.at(i));
+}
+
+QString Recordset::rowCondition() const
+{
+    QString where = QStringLiteral("_rowid_ = ?");
+    for (const ColumnInfo &c : m_columns)
+        where += QStringLiteral(" AND %1 IS ?").arg(Database::quote(c.name));
+    return where;
+}
+
+int Recordset::storeFromFile(qint64 rowId)
+{
+    Statement st(*m_db, QStringLiteral("SELECT _rowid_, * FROM %1 WHERE _rowid_ = ?").arg(Database::quote(m_table)));
+    st.bind(1, QVariant(qlonglong(rowId)));
+    if (!st.step() || sqlite3_column_count(st.handle()) != columnCount() + 1)
+        return -1;
+    sqlite3_stmt *stmt = st.handle();
+    return m_rows.storeRow(rowId, [&](int i) { return Statement::column(stmt, i + 1); });
 }
 
 void Recordset::update()
@@ -197,18 +223,34 @@ void Recordset::update()
         sets << QStringLiteral("%1 = ?").arg(Database::quote(m_columns.at(it.key()).name));
         bound << it.value();
     }
-    bound << m_rowIds.at(m_pos);
-    QSqlQuery q = m_db->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_ = ?")
-                                    .arg(Database::quote(m_table), sets.join(QLatin1Char(','))),
-                                bound);
-    m_db->run(q);
-    if (q.numRowsAffected() == 0) {
-        m_pending.clear();
-        throw DbError(DbError::RowGone,
-                      QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."));
+    const qint64 rowId = m_rows.rowId(m_pos);
+    int changed = 0;
+    {
+        Statement st(*m_db, QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                .arg(Database::quote(m_table), sets.join(QLatin1Char(',')), rowCondition()));
+        st.bindAll(bound);
+        int index = int(bound.size());
+        st.bind(++index, QVariant(qlonglong(rowId)));
+        for (int c = 0; c < columnCount(); ++c)
+            st.bind(++index, m_rows.cell(m_pos, c));
+        st.step();
+        changed = sqlite3_changes(m_db->handle);
     }
-    for (auto it = m_pending.constBegin(); it != m_pending.constEnd(); ++it)
-        m_rows[m_pos][it.key()] = it.value();
+    if (changed == 0) {
+        m_pending.clear();
+        throw rowGone();
+    }
+    int row = storeFromFile(rowId);
+    if (row < 0) {
+        // The row as written, should the file no longer give it back.
+        std::vector<QByteArray> buffers(static_cast<size_t>(columnCount()));
+        row = m_rows.storeRow(rowId, [&](int i) {
+            auto it = m_pending.constFind(i);
+            return it != m_pending.constEnd() ? CellView::fromVariant(*it, buffers[size_t(i)])
+                                              : m_rows.cell(m_pos, i);
+        });
+    }
+    m_rows.replace(m_pos, row);
     m_pending.clear();
 }
 
@@ -221,14 +263,19 @@ void Recordset::deleteCurrent()
 {
     requireTable("delete");
     requireCurrent();
-    QSqlQuery q = m_db->prepare(
-        QStringLiteral("DELETE FROM %1 WHERE _rowid_ = ?").arg(Database::quote(m_table)), {m_rowIds.at(m_pos)});
-    m_db->run(q);
-    if (q.numRowsAffected() == 0)
-        throw DbError(DbError::RowGone,
-                      QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."));
-    m_rows.removeAt(m_pos);
-    m_rowIds.removeAt(m_pos);
+    int changed = 0;
+    {
+        Statement st(*m_db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(Database::quote(m_table), rowCondition()));
+        int index = 0;
+        st.bind(++index, QVariant(qlonglong(m_rows.rowId(m_pos))));
+        for (int c = 0; c < columnCount(); ++c)
+            st.bind(++index, m_rows.cell(m_pos, c));
+        st.step();
+        changed = sqlite3_changes(m_db->handle);
+    }
+    if (changed == 0)
+        throw rowGone();
+    m_rows.remove(m_pos);
     m_pending.clear();
     m_deleted = true;
 }
@@ -237,14 +284,18 @@ void Recordset::addNew(const QStringList &columns, const QVariantList &values)
 {
     requireTable("add");
     const qint64 id = insertRow(*m_db, m_table, columns, values);
-    QVector<QVariant> row(m_columns.size());
-    for (int i = 0; i < columns.size(); ++i) {
-        const int c = columnIndex(columns.at(i));
-        if (c >= 0)
-            row[c] = Database::toStored(m_columns.at(c).type, values.at(i));
+    int row = storeFromFile(id);
+    if (row < 0) {
+        std::vector<QVariant> stored(static_cast<size_t>(columnCount()));
+        for (int i = 0; i < columns.size(); ++i) {
+            const int c = columnIndex(columns.at(i));
+            if (c >= 0)
+                stored[size_t(c)] = storedValue(m_columns.at(c).type, values.at(i), m_format);
+        }
+        std::vector<QByteArray> buffers(static_cast<size_t>(columnCount()));
+        row = m_rows.storeRow(id, [&](int i) { return CellView::fromVariant(stored[size_t(i)], buffers[size_t(i)]); });
     }
     m_rows.append(row);
-    m_rowIds.append(id);
     m_pos = count() - 1;
     m_pending.clear();
     m_deleted = false;

@@ -10,6 +10,7 @@
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/PvPicture.h"
 #include "platform/ui/Text3DLabel.h"
+#include "platform/ui/schedule/ScheduleControl.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -231,6 +232,8 @@ static QWidget *makeStandard(const ControlResource &c, QWidget *parent)
         picture->setStretch(!(c.style & CenterImage));
         return picture;
     }
+    case ControlKind::Schedule:
+        return new ScheduleControl(parent);
     case ControlKind::SpinButton: {
         auto *spin = new QSpinBox(parent);
         spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);

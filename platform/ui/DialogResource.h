@@ -35,6 +35,7 @@ enum class ControlKind {
     Dial,
     PvPicture,      // CenterImage: shown whole and centred, else stretched
     OutlookBar,     // hidden, kept for its id
+    Schedule,       // the appointment calendar (ScheduleControl)
     Custom,         // made by the form itself
 };
 

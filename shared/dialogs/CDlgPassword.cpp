@@ -1,6 +1,7 @@
 #include "shared/dialogs/CDlgPassword.h"
 
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Text3DLabel.h"
 
 #include <QLineEdit>
@@ -35,4 +36,16 @@ void CDlgPassword::DoDataExchange(bool save)
 {
     DDX_Text(save, PasswordId, m_strPassword);
     DDX_Text(save, MessageId, m_strMessage);
+}
+
+void CDlgPassword::accept()
+{
+    if (m_check) {
+        const QString typed = controlText(control<QLineEdit>(this, PasswordId));
+        if (!m_check(typed)) {
+            messageBox(QStringLiteral("Need a proper password to proceed."), MbOk, QString(), this);
+            return;
+        }
+    }
+    CDataExchangeDialog::accept();
 }

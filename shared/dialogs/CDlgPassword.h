@@ -2,10 +2,14 @@
 
 #include "shared/dialogs/CDataExchangeDialog.h"
 
+#include <functional>
+
 // The confirmation that guards every destructive command: the caller's
-// warning, "Are you sure ?" and a masked password edit. The dialog checks
-// nothing: on OK the caller compares m_strPassword with the record-erase
-// password.
+// warning, "Are you sure ?" and a masked password edit. Without a check the
+// dialog checks nothing: on OK the caller compares m_strPassword with the
+// record-erase password (zshared::AskErasePassword does both). With one, OK
+// passes only a password the check accepts; another is told "Need a proper
+// password to proceed." and the dialog stays open.
 class CDlgPassword : public CDataExchangeDialog
 {
     Q_OBJECT
@@ -15,9 +19,16 @@ public:
 
     explicit CDlgPassword(QWidget *parent = nullptr);
 
+    void SetCheck(std::function<bool(const QString &typed)> check) { m_check = std::move(check); }
+
     QString m_strPassword;
     QString m_strMessage;
 
+    void accept() override;
+
 protected:
     void DoDataExchange(bool save) override;
+
+private:
+    std::function<bool(const QString &)> m_check;
 };

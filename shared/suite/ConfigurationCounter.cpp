@@ -16,4 +16,9 @@ std::optional<qint64> raiseConfigurationCounter(zdb::Database &db, const QString
     return next;
 }
 
+std::optional<qint64> RaiseInvoiceCount(zdb::Database &db)
+{
+    return raiseConfigurationCounter(db, QStringLiteral("nNumber of Invoices"));
+}
+
 } // namespace zshared

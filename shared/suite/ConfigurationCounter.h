@@ -18,4 +18,8 @@ namespace zshared {
 // stored and the result is empty. Throws zdb::DbError.
 std::optional<qint64> raiseConfigurationCounter(zdb::Database &db, const QString &column);
 
+// "nNumber of Invoices": the number of the next cash or insurance invoice,
+// quote, visit record or progress note, raised as above.
+std::optional<qint64> RaiseInvoiceCount(zdb::Database &db);
+
 } // namespace zshared

@@ -1,9 +1,16 @@
+#include "platform/db/CaseFold.h"
+#include "platform/db/Currency.h"
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
 #include "platform/db/Recordset.h"
+#include "tests/support/TestFiles.h"
 
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace zdb;
 
@@ -21,7 +28,8 @@ private:
         Database db = Database::create(m_path);
         db.exec(QStringLiteral("CREATE TABLE \"People\" (\"ID\" TEXT, \"Last Name\" TEXT, "
                                "\"First  Follow up Note\" TEXT, \"Date of Birth\" DATETIME, "
-                               "\"Amount\" CURRENCY, \"Count\" INTEGER)"));
+                               "\"Amount\" CURRENCY, \"Count\" INTEGER, \"Start Time\" DATETIME, "
+                               "\"Alarm\" BOOLEAN)"));
         db.addRow(QStringLiteral("People"), {"ID", "Last Name", "Date of Birth"},
                   {"OB000001", "O'Brien", QDate(1965, 7, 4)});
         db.addRow(QStringLiteral("People"), {"ID", "Last Name"}, {"SM000002", "Smith"});
@@ -29,7 +37,26 @@ private:
         return db;
     }
 
+    // What the sqlite3 tool prints: the stored form, as another program sees it.
+    QString stored(const QString &sql) const { return ztest::sqlite(m_path, sql); }
+    QString storedOf(const QString &column, const QString &id) const
+    {
+        return stored(QStringLiteral("SELECT \"%1\" FROM People WHERE ID = '%2'").arg(column, id));
+    }
+    static QStringList idsOf(Recordset rows)
+    {
+        QStringList ids;
+        for (rows.moveFirst(); !rows.isEOF(); rows.moveNext())
+            ids << rows.text(QStringLiteral("ID"));
+        return ids;
+    }
+
 private slots:
+    void initTestCase()
+    {
+        // A test that would wait for a lock fails soon rather than after 15 s.
+        Database::setBusyTimeout(2000);
+    }
     void init() { m_path = m_dir.filePath(QStringLiteral("t.mdb")); }
 
     void openMissingFileIsAnError()
@@ -97,7 +124,7 @@ private slots:
     void datesStoreAsIsoText_data()
     {
         QTest::addColumn<QVariant>("input");
-        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("expected");
         QTest::newRow("QDate") << QVariant(QDate(2006, 3, 7)) << "2006-03-07";
         QTest::newRow("us text") << QVariant("03/07/2006") << "2006-03-07";
         QTest::newRow("us text no zeros") << QVariant("3/7/2006") << "2006-03-07";
@@ -108,12 +135,10 @@ private slots:
     void datesStoreAsIsoText()
     {
         QFETCH(QVariant, input);
-        QFETCH(QString, stored);
+        QFETCH(QString, expected);
         Database db = freshDb();
         db.addRow(QStringLiteral("People"), {"ID", "Date of Birth"}, {"DT000009", input});
-        Recordset raw = db.query(QStringLiteral("SELECT \"Date of Birth\" FROM \"People\" WHERE \"ID\" = ?"),
-                                 {QStringLiteral("DT000009")});
-        QCOMPARE(raw.text(0), stored);
+        QCOMPARE(storedOf(QStringLiteral("Date of Birth"), QStringLiteral("DT000009")), expected);
     }
 
     void badDateIsATypeMismatch()
@@ -237,6 +262,448 @@ private slots:
         QFETCH(QDate, date);
         QCOMPARE(parseDateText(text).date(), date);
     }
+    // --- Row identity ---------------------------------------------------
+
+    void rowChangedElsewhereIsNeverTakenForAnother_data()
+    {
+        QTest::addColumn<QString>("elsewhere"); // what another workstation does meanwhile
+        QTest::addColumn<bool>("remove");       // our change: delete, else update
+        const QString replaced = QStringLiteral(
+            "DELETE FROM People WHERE ID = 'OX000003'; INSERT INTO People (ID, \"Last Name\") VALUES ('NW000004', 'Newman')");
+        const QString changed = QStringLiteral("UPDATE People SET \"Last Name\" = 'Malley' WHERE ID = 'OX000003'");
+        QTest::newRow("last row deleted, a row added, update") << replaced << false;
+        QTest::newRow("last row deleted, a row added, delete") << replaced << true;
+        QTest::newRow("row changed, update") << changed << false;
+        QTest::newRow("row changed, delete") << changed << true;
+    }
+    void rowChangedElsewhereIsNeverTakenForAnother()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(bool, remove);
+        Database db = freshDb();
+        Recordset rs = db.openTable(QStringLiteral("People"));
+        QVERIFY(rs.find(QStringLiteral("ID"), QStringLiteral("OX000003")));
+        const QString rowId = stored(QStringLiteral("SELECT rowid FROM People WHERE ID = 'OX000003'"));
+
+        // The other workstation: a connection of its own (the sqlite3 tool).
+        stored(elsewhere);
+        if (elsewhere.contains(QLatin1String("NW000004"))) // SQLite gave the new row the deleted row's id
+            QCOMPARE(stored(QStringLiteral("SELECT rowid FROM People WHERE ID = 'NW000004'")), rowId);
+        const QString before = stored(QStringLiteral("SELECT rowid, * FROM People ORDER BY rowid"));
+
+        try {
+            if (remove) {
+                rs.deleteCurrent();
+            } else {
+                rs.setValue(QStringLiteral("Last Name"), QStringLiteral("O'Connor"));
+                rs.update();
+            }
+            QFAIL("a row changed elsewhere was written");
+        } catch (const DbError &e) {
+            QCOMPARE(e.code(), DbError::RowGone);
+        }
+        QCOMPARE(stored(QStringLiteral("SELECT rowid, * FROM People ORDER BY rowid")), before);
+    }
+
+    void rowUnchangedElsewhereIsUpdatedAgainAndDeleted()
+    {
+        Database db = freshDb();
+        Recordset rs = db.openTable(QStringLiteral("People"));
+        QVERIFY(rs.find(QStringLiteral("ID"), QStringLiteral("SM000002")));
+        for (const char *name : {"Smythe", "Smithers"}) {
+            rs.setValue(QStringLiteral("Last Name"), QLatin1String(name));
+            rs.update();
+            QCOMPARE(storedOf(QStringLiteral("Last Name"), QStringLiteral("SM000002")), QLatin1String(name));
+        }
+        // A new row reads back with what the file gave it.
+        rs.addNew({"ID", "Amount"}, {"NW000005", "$5.00"});
+        QCOMPARE(rs.value(QStringLiteral("Amount")).value<Currency>(), Currency::fromUnits(5));
+        rs.deleteCurrent();
+        rs.moveFirst();
+        QVERIFY(rs.find(QStringLiteral("ID"), QStringLiteral("SM000002")));
+        rs.deleteCurrent();
+        QCOMPARE(stored(QStringLiteral("SELECT ID FROM People ORDER BY rowid")), QStringLiteral("OB000001\nOX000003"));
+    }
+
+    // --- Times of day -----------------------------------------------------
+
+    void timesOfDayRoundTrip_data()
+    {
+        QTest::addColumn<QVariant>("input");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("expected"); // stored form
+        QTest::newRow("10:30 AM") << QVariant("10:30 AM") << QTime(10, 30) << "1899-12-30 10:30:00";
+        QTest::newRow("QTime") << QVariant(QTime(10, 30)) << QTime(10, 30) << "1899-12-30 10:30:00";
+        QTest::newRow("24-hour text") << QVariant("10:30:00") << QTime(10, 30) << "1899-12-30 10:30:00";
+        QTest::newRow("afternoon") << QVariant("2:05 pm") << QTime(14, 5) << "1899-12-30 14:05:00";
+        QTest::newRow("midnight") << QVariant("12:00 AM") << QTime(0, 0) << "1899-12-30";
+    }
+    void timesOfDayRoundTrip()
+    {
+        QFETCH(QVariant, input);
+        QFETCH(QTime, time);
+        QFETCH(QString, expected);
+        Database db = freshDb();
+        db.addRow(QStringLiteral("People"), {"ID", "Start Time"}, {"TM000009", input});
+        QCOMPARE(storedOf(QStringLiteral("Start Time"), QStringLiteral("TM000009")), expected);
+        Recordset rs = db.findRows(QStringLiteral("People"), QStringLiteral("Start Time"), input);
+        QCOMPARE(idsOf(rs), QStringList{QStringLiteral("TM000009")});
+        rs.moveFirst();
+        QCOMPARE(rs.value(QStringLiteral("Start Time")).toTime(), time);
+        // A time alone reads as its time, without the day.
+        QCOMPARE(rs.text(QStringLiteral("Start Time")), time.toString(QStringLiteral("h:mm:ss AP")));
+    }
+
+    // --- Currency ---------------------------------------------------------
+
+    void amountsAreStoredExactly_data()
+    {
+        QTest::addColumn<QVariant>("input");
+        QTest::addColumn<QString>("expected"); // stored ten-thousandths; "mismatch" for a type error
+        QTest::newRow("sign and separators") << QVariant("$1,250.00") << "12500000";
+        QTest::newRow("separators") << QVariant("1,250") << "12500000";
+        QTest::newRow("minus before the sign") << QVariant("-$12.50") << "-125000";
+        QTest::newRow("minus after the sign") << QVariant("$-12.50") << "-125000";
+        QTest::newRow("parentheses") << QVariant("($12.50)") << "-125000";
+        QTest::newRow("blanks") << QVariant(" $ 7.5 ") << "75000";
+        QTest::newRow("double") << QVariant(1250.5) << "12505000";
+        QTest::newRow("a tenth") << QVariant(0.1) << "1000";
+        QTest::newRow("integer") << QVariant(42) << "420000";
+        QTest::newRow("fifth decimal rounds") << QVariant("0.00005") << "1";
+        QTest::newRow("empty is null") << QVariant("") << "";
+        QTest::newRow("bad grouping") << QVariant("1,25") << "mismatch";
+        QTest::newRow("words") << QVariant("12.50 USD") << "mismatch";
+        QTest::newRow("two signs") << QVariant("-$-5") << "mismatch";
+        QTest::newRow("open parenthesis") << QVariant("(5") << "mismatch";
+    }
+    void amountsAreStoredExactly()
+    {
+        QFETCH(QVariant, input);
+        QFETCH(QString, expected);
+        Database db = freshDb();
+        try {
+            db.addRow(QStringLiteral("People"), {"ID", "Amount"}, {"AM000009", input});
+            QCOMPARE(storedOf(QStringLiteral("Amount"), QStringLiteral("AM000009")), expected);
+        } catch (const DbError &e) {
+            QCOMPARE(expected, QStringLiteral("mismatch"));
+            QCOMPARE(e.code(), DbError::TypeMismatch);
+        }
+    }
+
+    void amountsSumExactly()
+    {
+        Database db = freshDb();
+        db.exec(QStringLiteral("DELETE FROM People"));
+        db.addRow(QStringLiteral("People"), {"ID", "Amount"}, {"A", 0.1});
+        db.addRow(QStringLiteral("People"), {"ID", "Amount"}, {"B", 0.2});
+        db.addRow(QStringLiteral("People"), {"ID", "Amount"}, {"C", "$1,250.00"});
+        Recordset rs = db.openTable(QStringLiteral("People"), QStringLiteral("ID"));
+        QCOMPARE(rs.text(QStringLiteral("Amount")), QStringLiteral("0.1"));
+        QCOMPARE(rs.value(QStringLiteral("Amount")).toDouble(), 0.1);
+        Currency sum;
+        for (rs.moveFirst(); !rs.isEOF(); rs.moveNext())
+            if (rs.text(QStringLiteral("ID")) != QLatin1String("C"))
+                sum += rs.value(QStringLiteral("Amount")).value<Currency>();
+        QCOMPARE(sum, Currency::fromText(QStringLiteral("0.3")).value());
+        QCOMPARE(sum.toString(), QStringLiteral("0.3"));
+        QCOMPARE(sum.toString(2), QStringLiteral("0.30"));
+        rs.moveLast();
+        QCOMPARE(rs.text(QStringLiteral("Amount")), QStringLiteral("1250"));
+        QCOMPARE(rs.value(QStringLiteral("Amount")).toString(), QStringLiteral("1250"));
+        // An outside reader sums the same column exactly, in ten-thousandths.
+        QCOMPARE(stored(QStringLiteral("SELECT SUM(Amount) FROM People WHERE ID <> 'C'")), QStringLiteral("3000"));
+    }
+
+    void filesOfAnEarlierVersionKeepTheirValuesUntilUpgraded()
+    {
+        // A file as an earlier version left it: amounts in units (whole ones
+        // as integers), yes/no as 1 or a text.
+        QFile::remove(m_path);
+        stored(QStringLiteral(
+            "CREATE TABLE People (ID TEXT, Amount CURRENCY, Alarm BOOLEAN);"
+            "INSERT INTO People VALUES ('A', 1250.5, 1), ('B', 1250, 'True'), ('C', '$7.25', 0), ('D', 'n/a', 'No')"));
+        Database db = Database::open(m_path);
+        QCOMPARE(db.format(), 0);
+        const auto amounts = [&db] {
+            QStringList out;
+            Recordset rs = db.openTable(QStringLiteral("People"));
+            for (rs.moveFirst(); !rs.isEOF(); rs.moveNext())
+                out << rs.text(QStringLiteral("Amount")) + QLatin1Char('/') + rs.text(QStringLiteral("Alarm"));
+            return out;
+        };
+        const QStringList read = {"1250.5/True", "1250/True", "7.25/False", "n/a/False"};
+        QCOMPARE(amounts(), read);
+        // Written in the file's own form until the set-up upgrades it.
+        db.addRow(QStringLiteral("People"), {"ID", "Amount"}, {"E", "0.1"});
+        QCOMPARE(storedOf(QStringLiteral("Amount"), QStringLiteral("E")), QStringLiteral("0.1"));
+
+        db.upgradeFormat();
+        QCOMPARE(db.format(), Database::CurrentFormat);
+        const QString upgraded = stored(QStringLiteral("SELECT Amount, Alarm FROM People ORDER BY rowid"));
+        QCOMPARE(upgraded, QStringLiteral("12505000|-1\n12500000|-1\n72500|0\nn/a|0\n1000|"));
+        QCOMPARE(stored(QStringLiteral("PRAGMA user_version")), QString::number(Database::CurrentFormat));
+        QCOMPARE(amounts(), read + QStringList{"0.1/"});
+        db.upgradeFormat(); // once only
+        QCOMPARE(stored(QStringLiteral("SELECT Amount, Alarm FROM People ORDER BY rowid")), upgraded);
+    }
+
+    // --- Yes/no -----------------------------------------------------------
+
+    void yesNoSpellings_data()
+    {
+        QTest::addColumn<QVariant>("input");
+        QTest::addColumn<QString>("expected"); // stored; "mismatch" for a type error
+        QTest::addColumn<QString>("text");
+        QTest::newRow("True") << QVariant("True") << "-1" << "True";
+        QTest::newRow("yes") << QVariant("yes") << "-1" << "True";
+        QTest::newRow("-1 text") << QVariant("-1") << "-1" << "True";
+        QTest::newRow("1 text") << QVariant("1") << "-1" << "True";
+        QTest::newRow("bool") << QVariant(true) << "-1" << "True";
+        QTest::newRow("-1") << QVariant(-1) << "-1" << "True";
+        QTest::newRow("False") << QVariant("False") << "0" << "False";
+        QTest::newRow("No") << QVariant("No") << "0" << "False";
+        QTest::newRow("0 text") << QVariant("0") << "0" << "False";
+        QTest::newRow("false bool") << QVariant(false) << "0" << "False";
+        QTest::newRow("empty") << QVariant("") << "" << "";
+        QTest::newRow("other text") << QVariant("maybe") << "mismatch" << "";
+    }
+    void yesNoSpellings()
+    {
+        QFETCH(QVariant, input);
+        QFETCH(QString, expected);
+        QFETCH(QString, text);
+        Database db = freshDb();
+        try {
+            db.addRow(QStringLiteral("People"), {"ID", "Alarm"}, {"YN000009", input});
+        } catch (const DbError &e) {
+            QCOMPARE(expected, QStringLiteral("mismatch"));
+            QCOMPARE(e.code(), DbError::TypeMismatch);
+            return;
+        }
+        QCOMPARE(storedOf(QStringLiteral("Alarm"), QStringLiteral("YN000009")), expected);
+        Recordset rs = db.findRows(QStringLiteral("People"), QStringLiteral("ID"), QStringLiteral("YN000009"));
+        QCOMPARE(rs.text(QStringLiteral("Alarm")), text);
+        if (!text.isEmpty())
+            QCOMPARE(rs.value(QStringLiteral("Alarm")).toBool(), text == QLatin1String("True"));
+        if (!text.isEmpty()) // the same rule finds it on both paths
+            QCOMPARE(idsOf(db.findRows(QStringLiteral("People"), QStringLiteral("Alarm"), input)),
+                     QStringList{QStringLiteral("YN000009")});
+    }
+
+    // --- One look-up rule -------------------------------------------------
+
+    void oneLookUpRuleOnEveryPath_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList muller = {"MU000010", "MU000011"};
+        const QStringList strasse = {"ST000012", "ST000013"};
+        QTest::newRow("Müller") << "Last Name" << QVariant("Müller") << muller;
+        QTest::newRow("MÜLLER") << "Last Name" << QVariant("MÜLLER") << muller;
+        QTest::newRow("müller") << "Last Name" << QVariant("müller") << muller;
+        QTest::newRow("Mueller is another name") << "Last Name" << QVariant("MUELLER") << QStringList{"MU000014"};
+        QTest::newRow("strasse") << "Last Name" << QVariant("strasse") << strasse;
+        QTest::newRow("STRAßE") << "Last Name" << QVariant("STRAßE") << strasse;
+        QTest::newRow("date as US text") << "Date of Birth" << QVariant("5/1/2024") << QStringList{"MU000010"};
+        QTest::newRow("date as ISO text") << "Date of Birth" << QVariant("2024-05-01") << QStringList{"MU000010"};
+        QTest::newRow("date as blank-separated text") << "Date of Birth" << QVariant("05 01 2024") << QStringList{"MU000010"};
+        QTest::newRow("QDate") << "Date of Birth" << QVariant(QDate(2024, 5, 1)) << QStringList{"MU000010"};
+        QTest::newRow("date and time") << "Date of Birth" << QVariant("5/1/2024 9:00 AM") << QStringList{"MU000011"};
+        QTest::newRow("not a date") << "Date of Birth" << QVariant("May") << QStringList();
+        QTest::newRow("amount") << "Amount" << QVariant("$12.50") << QStringList{"ST000012"};
+        QTest::newRow("number") << "Count" << QVariant("7") << QStringList{"ST000013"};
+        QTest::newRow("Kelvin sign") << "Last Name" << QVariant("KLINE") << QStringList{"KL000015"};
+        QTest::newRow("many letter forms") << "Last Name" << QVariant("ΠΑΠΑΔΟΠΟΥΛΟΣ") << QStringList{"PA000016"};
+        QTest::newRow("final sigma") << "Last Name" << QVariant("παπαδοπουλοσ") << QStringList{"PA000016"};
+    }
+    void oneLookUpRuleOnEveryPath()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        QFETCH(QStringList, expected);
+        Database db = freshDb();
+        const QStringList columns = {"ID", "Last Name", "Date of Birth", "Amount", "Count"};
+        db.addRow(QStringLiteral("People"), columns, {"MU000010", "Müller", "5/1/2024", QVariant(), QVariant()});
+        db.addRow(QStringLiteral("People"), columns, {"MU000011", "MÜLLER", "5/1/2024 9:00 AM", QVariant(), QVariant()});
+        db.addRow(QStringLiteral("People"), columns, {"ST000012", "Straße", QVariant(), 12.5, QVariant()});
+        db.addRow(QStringLiteral("People"), columns, {"ST000013", "STRASSE", QVariant(), QVariant(), 7});
+        db.addRow(QStringLiteral("People"), columns, {"MU000014", "Mueller", QVariant(), QVariant(), QVariant()});
+        db.addRow(QStringLiteral("People"), columns, {"KL000015", "\u212Aline", QVariant(), QVariant(), QVariant()});
+        db.addRow(QStringLiteral("People"), columns, {"PA000016", "Παπαδοπουλος", QVariant(), QVariant(), QVariant()});
+        // The look-up by the database.
+        QCOMPARE(idsOf(db.findRows(QStringLiteral("People"), column, value)), expected);
+        // The same look-up walking the rows.
+        Recordset all = db.openTable(QStringLiteral("People"));
+        QStringList walked;
+        for (bool hit = all.find(column, value); hit; hit = all.find(column, value, true))
+            walked << all.text(QStringLiteral("ID"));
+        QCOMPARE(walked, expected);
+    }
+
+    // --- One connection per file and thread -------------------------------
+
+    void routinesOfAThreadShareOneConnection()
+    {
+        Database db = freshDb();
+        db.exec(QStringLiteral("CREATE TABLE Counter (n INTEGER)"));
+        db.exec(QStringLiteral("INSERT INTO Counter VALUES (0)"));
+        // Two routines that each open the database, as the forms do.
+        const auto raiseCounter = [this] {
+            Database own = Database::open(m_path);
+            Recordset counter = own.openTable(QStringLiteral("Counter"));
+            counter.setValue(QStringLiteral("n"), counter.value(QStringLiteral("n")).toInt() + 1);
+            counter.update();
+        };
+        const auto addPatient = [this] {
+            Database own = Database::open(m_path);
+            own.addRow(QStringLiteral("People"), {"ID"}, {"CN000001"});
+        };
+        {
+            Transaction tx(db);
+            raiseCounter();
+            addPatient();
+            // Not committed: neither is kept.
+        }
+        QCOMPARE(stored(QStringLiteral("SELECT n FROM Counter")), QStringLiteral("0"));
+        QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM People WHERE ID = 'CN000001'")), QStringLiteral("0"));
+        {
+            Transaction tx(db);
+            raiseCounter();
+            addPatient();
+            tx.commit();
+        }
+        QCOMPARE(stored(QStringLiteral("SELECT n FROM Counter")), QStringLiteral("1"));
+        QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM People WHERE ID = 'CN000001'")), QStringLiteral("1"));
+        QCOMPARE(Database::open(m_path).sql().connectionName(), db.sql().connectionName());
+    }
+
+    void anInnerTransactionRollsBackOnlyItsOwnChanges()
+    {
+        Database db = freshDb();
+        {
+            Transaction outer(db);
+            db.addRow(QStringLiteral("People"), {"ID"}, {"TX000001"});
+            {
+                Transaction inner(db);
+                db.addRow(QStringLiteral("People"), {"ID"}, {"TX000002"});
+            }
+            {
+                Transaction inner(db);
+                db.addRow(QStringLiteral("People"), {"ID"}, {"TX000003"});
+                inner.commit();
+            }
+            outer.commit();
+        }
+        QCOMPARE(stored(QStringLiteral("SELECT ID FROM People WHERE ID LIKE 'TX%' ORDER BY ID")),
+                 QStringLiteral("TX000001\nTX000003"));
+    }
+
+    void everyThreadHasItsOwnConnection()
+    {
+        Database db = freshDb();
+        QString name;
+        int rows = 0;
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            Database own = Database::open(m_path);
+            name = own.sql().connectionName();
+            rows = own.openTable(QStringLiteral("People")).count();
+        }));
+        thread->start();
+        QVERIFY(thread->wait(10000));
+        QVERIFY(!name.isEmpty());
+        QVERIFY(name != db.sql().connectionName());
+        QCOMPARE(rows, 3);
+    }
+
+    void aLockOutlastingTheWaitNamesTheDataFolder_data()
+    {
+        QTest::addColumn<bool>("reading"); // the other program reads (else writes) meanwhile
+        QTest::newRow("another program writes") << false;
+        QTest::newRow("another program reads while we commit") << true;
+    }
+    void aLockOutlastingTheWaitNamesTheDataFolder()
+    {
+        QFETCH(bool, reading);
+        Database::setBusyTimeout(300);
+        Database db = freshDb();
+        const QString before = stored(QStringLiteral("SELECT rowid, * FROM People"));
+        {
+            // Another program holds the file: a connection of its own.
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(m_path);
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            QVERIFY(q.exec(reading ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE")));
+            QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM People")) && q.next());
+            try {
+                Transaction tx(db);
+                db.addRow(QStringLiteral("People"), {"ID"}, {"LK000001"});
+                db.addRow(QStringLiteral("People"), {"ID"}, {"LK000002"});
+                tx.commit();
+                QFAIL("wrote past another program's lock");
+            } catch (const DbError &e) {
+                QCOMPARE(e.code(), DbError::Busy);
+                QVERIFY2(e.description().contains(QDir::toNativeSeparators(m_dir.path())), qPrintable(e.description()));
+                QVERIFY(e.description().contains(QLatin1String("t.mdb")));
+            }
+            q.finish();
+            QVERIFY(q.exec(QStringLiteral("ROLLBACK")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        Database::setBusyTimeout(2000);
+        // Nothing of the stopped transaction was written.
+        QCOMPARE(stored(QStringLiteral("SELECT rowid, * FROM People")), before);
+        db.addRow(QStringLiteral("People"), {"ID"}, {"LK000003"});
+        QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM People")), QStringLiteral("4"));
+    }
+
+    void foldCaseIsFull_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("folded");
+        QTest::newRow("ASCII") << "SMITH" << "smith";
+        QTest::newRow("umlaut") << "MÜLLER" << "müller";
+        QTest::newRow("sharp s") << "Straße" << "strasse";
+        QTest::newRow("capital sharp s") << "STRAẞE" << "strasse";
+        QTest::newRow("ligature") << "ﬁnn" << "finn";
+        QTest::newRow("Greek final sigma") << "ΟΔΟΣ" << "οδοσ";
+        QTest::newRow("outside the BMP") << "𐐀" << "𐐨";
+    }
+    void foldCaseIsFull()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, folded);
+        QCOMPARE(foldCase(text), folded);
+        // Each form of the folded text folds back to it.
+        const QStringList forms = caseVariants(folded, 1000);
+        QVERIFY(forms.contains(folded));
+        for (const QString &form : forms)
+            QCOMPARE(foldCase(form), folded);
+    }
+
+    void specialFoldingIsWhatTheIndexesKeepApart()
+    {
+        // The letters whose folding is longer or ASCII: exactly those the
+        // indexes' pattern names.
+        int special = 0;
+        for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF)
+                continue;
+            QString letter;
+            if (QChar::requiresSurrogates(c))
+                letter = QString(QChar(QChar::highSurrogate(c))) + QChar(QChar::lowSurrogate(c));
+            else
+                letter = QString(QChar(char16_t(c)));
+            const QString folded = foldCase(letter);
+            const bool expected = folded.toUcs4().size() > 1 || folded.at(0).unicode() < 0x80;
+            QVERIFY2(hasSpecialFolding(c) == expected, qPrintable(QString::number(c, 16)));
+            special += expected ? 1 : 0;
+        }
+        QCOMPARE(special, 106);
+        QVERIFY(specialFoldingGlob().startsWith(QStringLiteral("*[ß")));
+    }
+
 };
 
 QTEST_GUILESS_MAIN(tst_Database)

@@ -206,6 +206,59 @@ private slots:
         QVERIFY(db.openTable(QStringLiteral("Referrals")).hasColumn(QStringLiteral("Source")));
     }
 
+    void secondRunUpgradesAnEarlierDataFolder()
+    {
+        // A data folder as an earlier version left it: no indexes, amounts in
+        // units, yes/no as 1, no format mark.
+        ztest::TestDataFolder folder;
+        const QString orvo = folder.filePath(QStringLiteral("ORVO_DataBase.mdb"));
+        const QString scheduler = folder.filePath(QStringLiteral("Scheduler_DataBase.mdb"));
+        const auto indexes = [](const QString &file) {
+            return ztest::sqlite(file, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'")).toInt();
+        };
+        const int orvoIndexes = indexes(orvo);
+        const int schedulerIndexes = indexes(scheduler);
+        QVERIFY(orvoIndexes > 20);
+        QVERIFY(schedulerIndexes > 5);
+        for (const QString &file : {orvo, scheduler}) {
+            const QStringList names =
+                ztest::sqlite(file, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'")).split(QLatin1Char('\n'));
+            QString drop = QStringLiteral("PRAGMA user_version = 0;");
+            for (const QString &name : names)
+                drop += QStringLiteral("DROP INDEX \"%1\";").arg(name);
+            ztest::sqlite(file, drop);
+            QCOMPARE(indexes(file), 0);
+        }
+        ztest::sqlite(orvo, QStringLiteral(
+            "INSERT INTO PatientInformation (ID, LastName) VALUES ('SM000001', 'Smith'), ('MU000002', 'Müller');"
+            "INSERT INTO ChargesHistory (ID, \"Invoice Number\", \"Surgeon Fee\", SubTotal) "
+            "VALUES ('SM000001', 'SM000001-INV7', 1250.5, 1300)"));
+        ztest::sqlite(scheduler, QStringLiteral(
+            "INSERT INTO Personal (\"Personal Name\", Date, Alarm, Event) VALUES ('Miller, Ann', '2024-05-01', 1, 0)"));
+
+        for (int run = 0; run < 2; ++run) { // the second run changes nothing more
+            QTemporaryDir dataHome;
+            QProcess setup;
+            startSetup(setup, dataHome.path(), {folder.path(), QStringLiteral("--no-prompt")});
+            QVERIFY(setup.waitForFinished(60000));
+            QCOMPARE(setup.exitCode(), 0);
+
+            QCOMPARE(indexes(orvo), orvoIndexes);
+            QCOMPARE(indexes(scheduler), schedulerIndexes);
+            QCOMPARE(ztest::sqlite(orvo, QStringLiteral("SELECT ID, LastName FROM PatientInformation ORDER BY rowid")),
+                     QStringLiteral("SM000001|Smith\nMU000002|Müller"));
+            QCOMPARE(ztest::sqlite(orvo, QStringLiteral("SELECT \"Surgeon Fee\", SubTotal FROM ChargesHistory")),
+                     QStringLiteral("12505000|13000000"));
+            QCOMPARE(ztest::sqlite(scheduler, QStringLiteral("SELECT Alarm, Event FROM Personal")), QStringLiteral("-1|0"));
+            for (const QString &file : {orvo, scheduler})
+                QCOMPARE(ztest::sqlite(file, QStringLiteral("PRAGMA user_version")), QStringLiteral("1"));
+        }
+        zdb::Database db = zdb::Database::open(orvo);
+        zdb::Recordset charges = db.openTable(QStringLiteral("ChargesHistory"));
+        QCOMPARE(charges.text(QStringLiteral("Surgeon Fee")), QStringLiteral("1250.5"));
+        QCOMPARE(db.findRows(QStringLiteral("PatientInformation"), QStringLiteral("LastName"), QStringLiteral("MÜLLER")).count(), 1);
+    }
+
     void noPasswordInTheClear()
     {
         ztest::TestDataFolder folder;

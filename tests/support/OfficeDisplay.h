@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/TestMain.h"
+
 #include <QApplication>
 #include <QTest>
 
@@ -11,7 +13,7 @@ bool useOfficeDisplay();
 
 } // namespace ztest
 
-// A test's main() on that display, at 96 dpi.
+// A test's main() on that display, at 96 dpi, with the wiring check.
 #define ZENTA_OFFICE_DISPLAY_MAIN(TestObject)                                                                      \
     int main(int argc, char **argv)                                                                                \
     {                                                                                                              \
@@ -21,5 +23,5 @@ bool useOfficeDisplay();
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                                   \
         TestObject test;                                                                                           \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                 \
-        return QTest::qExec(&test, argc, argv);                                                                    \
+        return ztest::checkWiring(QTest::qExec(&test, argc, argv));                                                \
     }

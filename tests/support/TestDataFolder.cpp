@@ -2,6 +2,10 @@
 
 #include "setup/DataFolderSetup.h"
 
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/security/Password.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -12,15 +16,30 @@
 namespace ztest {
 
 namespace {
-// The set-up (hashing the logins above all) is made once per test program
-// and copied for every folder a test asks for.
+// The set-up is made once per test program and copied for every folder a
+// test asks for. The logins are stored as the set-up stores them, hashed,
+// but with the cheapest hash settings: a hash records its own settings, so
+// every log-in a test makes is checked at that cost too (the programs and
+// the set-up keep full strength).
 const QTemporaryDir &templateFolder()
 {
     static std::unique_ptr<QTemporaryDir> dir = [] {
         auto d = std::make_unique<QTemporaryDir>();
         zsetup::DataFolderSetup setup(d->path());
-        setup.run(zsetup::Logins{TestLogins::AdminUser, TestLogins::AdminPassword, TestLogins::User,
-                                 TestLogins::UserPassword, TestLogins::ErasePassword});
+        setup.applySchema();
+        setup.makeFolders();
+        setup.writeSettings();
+        setup.installFiles();
+        zdb::Database db = zdb::Database::open(d->path(), QStringLiteral("ORVO_DataBase.mdb"));
+        zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
+        const auto quick = [](const QString &password) {
+            return zsec::hashPassword(password, zsec::HashCost::Quick);
+        };
+        config.setValues({QStringLiteral("Password1"), QStringLiteral("Password2"), QStringLiteral("Password3"),
+                          QStringLiteral("Password4"), QStringLiteral("Password10")},
+                         {TestLogins::AdminUser, quick(TestLogins::AdminPassword), TestLogins::User,
+                          quick(TestLogins::UserPassword), quick(TestLogins::ErasePassword)});
+        config.update();
         return d;
     }();
     return *dir;

@@ -2,7 +2,6 @@
 // and the abstract identifiers, read when it opens and written on OK.
 
 #include "main/office/CDlgCodes.h"
-#include "main/shell/CHalvexApp.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -10,6 +9,7 @@
 #include "tests/support/DialogDriver.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QTest>
@@ -51,12 +51,9 @@ QString mircal(const QString &folder, const QString &column)
 struct Fixture
 {
     ztest::TestDataFolder folder;
-    CHalvexApp app;
 
     Fixture()
     {
-        app.SetDataFolder(folder.path());
-        QDir::setCurrent(folder.path());
         zdb::Database db = openDb(folder.path());
         const QStringList code = {QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Code1")};
         db.addRow(QStringLiteral("Diagnosis"), code,
@@ -95,7 +92,7 @@ private slots:
     {
         Fixture f;
         ztest::ScriptedMessages messages;
-        CDlgCodes codes;
+        CDlgCodes codes(f.folder.path());
         codes.show();
         ztest::DialogDriver d(&codes);
         QCOMPARE(codes.windowTitle(), QStringLiteral("Add / Modify Codes"));
@@ -117,7 +114,7 @@ private slots:
     {
         Fixture f;
         ztest::ScriptedMessages messages;
-        CDlgCodes codes;
+        CDlgCodes codes(f.folder.path());
         codes.show();
         codes.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&codes));
@@ -158,7 +155,7 @@ private slots:
     {
         Fixture f;
         const QStringList before = rowsOf(f.folder.path(), QStringLiteral("Procedures"));
-        CDlgCodes codes;
+        CDlgCodes codes(f.folder.path());
         codes.show();
         ztest::DialogDriver d(&codes);
         grid(d, CDlgCodes::IDC_PROCEDURES)->removeAllRows();
@@ -174,7 +171,7 @@ private slots:
         Fixture f;
         openDb(f.folder.path()).exec(QStringLiteral("DELETE FROM MIRCal"));
         ztest::ScriptedMessages messages;
-        CDlgCodes codes;
+        CDlgCodes codes(f.folder.path());
         codes.show();
         ztest::DialogDriver d(&codes);
         grid(d, CDlgCodes::IDC_DIAGNOSIS)->removeAllRows();
@@ -187,5 +184,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_DlgCodes)
+ZENTA_TEST_MAIN(tst_DlgCodes)
 #include "tst_dlgcodes.moc"

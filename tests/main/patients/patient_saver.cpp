@@ -10,8 +10,7 @@
 // failed or any message came up (printed on the error output).
 
 #include "main/patients/CFormPatienInformation.h"
-#include "main/shell/CHalvexApp.h"
-#include "main/shell/CHalvexDoc.h"
+#include "tests/support/FormHostFixture.h"
 
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/MaskEdit.h"
@@ -38,12 +37,10 @@ int main(int argc, char **argv)
         return zui::defaultAnswer(box.type);
     });
 
-    CHalvexApp app;
-    app.SetDataFolder(folder);
-    CHalvexDoc document;
+    ztest::FormHostFixture host(folder);
     CFormPatienInformation form;
     form.Create(nullptr);
-    form.Initialize(&document);
+    form.Initialize(&host);
 
     QTextStream out(stdout);
     out << "ready" << Qt::endl;

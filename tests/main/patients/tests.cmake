@@ -1,13 +1,14 @@
-zenta_test(tst_progressnotes SOURCES tst_progressnotes.cpp LIBS zenta_main_shell)
-zenta_test(tst_formvisitinfo SOURCES tst_formvisitinfo.cpp LIBS zenta_main_shell)
-zenta_test(tst_formprofile SOURCES tst_formprofile.cpp LIBS zenta_main_shell)
-zenta_test(tst_patientinformation SOURCES tst_patientinformation.cpp LIBS zenta_main_shell)
-zenta_test(tst_appointmenthistory SOURCES tst_appointmenthistory.cpp LIBS zenta_main_shell)
+# The screens, each hosted by the fixture of the main view (no program).
+zenta_test(tst_progressnotes SOURCES tst_progressnotes.cpp LIBS zenta_main_patients zenta_test_formhost)
+zenta_test(tst_formvisitinfo SOURCES tst_formvisitinfo.cpp LIBS zenta_main_patients zenta_test_formhost)
+zenta_test(tst_formprofile SOURCES tst_formprofile.cpp LIBS zenta_main_patients zenta_test_formhost)
+zenta_test(tst_patientinformation SOURCES tst_patientinformation.cpp LIBS zenta_main_patients zenta_test_formhost)
+zenta_test(tst_appointmenthistory SOURCES tst_appointmenthistory.cpp LIBS zenta_main_patients)
 
 # Saves new patients through the patient screen's own save, as one
 # workstation; the concurrency test runs two at once.
 add_executable(zenta-test-patient-saver ${CMAKE_CURRENT_LIST_DIR}/patient_saver.cpp)
-target_link_libraries(zenta-test-patient-saver PRIVATE zenta_qt zenta_main_shell)
+target_link_libraries(zenta-test-patient-saver PRIVATE zenta_qt zenta_main_patients zenta_test_formhost)
 set_target_properties(zenta-test-patient-saver PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 zenta_test(tst_patientconcurrency SOURCES tst_patientconcurrency.cpp LIBS zenta_platform TIMEOUT 240)
 add_dependencies(tst_patientconcurrency zenta-test-patient-saver)

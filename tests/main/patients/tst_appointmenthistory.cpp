@@ -2,7 +2,6 @@
 // in Scheduler_DataBase.mdb.
 
 #include "main/patients/CDlgAppointmentHistory.h"
-#include "main/shell/CHalvexApp.h"
 
 #include "platform/db/Database.h"
 #include "platform/ui/DataTable.h"
@@ -55,15 +54,15 @@ QStringList rowsOf(const zui::DataTable *grid)
 struct Office
 {
     ztest::TestDataFolder folder;
-    CHalvexApp app;
-    Office() { app.SetDataFolder(folder.path()); }
     zdb::Database scheduler() const { return zdb::Database::open(folder.path(), Scheduler); }
 };
 
 // Opens the dialog as the main view does and hands it to look before OK closes it.
-void openHistory(const QString &id, const QString &name, const std::function<void(CDlgAppointmentHistory *)> &look)
+void openHistory(const QString &folder, const QString &id, const QString &name,
+                 const std::function<void(CDlgAppointmentHistory *)> &look)
 {
     CDlgAppointmentHistory dialog;
+    dialog.m_strDataFolder = folder;
     dialog.m_strPatientId = id;
     dialog.m_strPatientName = name;
     ztest::whenModal([&](QWidget *) {
@@ -98,7 +97,7 @@ private slots:
         db.close();
 
         ztest::ScriptedMessages messages;
-        openHistory(AnnaId, AnnaName, [&](CDlgAppointmentHistory *dialog) {
+        openHistory(office.folder.path(), AnnaId, AnnaName, [&](CDlgAppointmentHistory *dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Appointment History for: Smith, Anna J"));
             const zui::DataTable *officeGrid = dialog->officeGrid();
             QCOMPARE(rowsOf(officeGrid),
@@ -123,11 +122,11 @@ private slots:
         addOffice(db, {AnnaId, QDate(2007, 4, 2), "Park, Lee", "Follow-up", "Check", "Confirmed", AnnaName});
         addRoom(db, {AnnaId, QString(), QDate(2007, 4, 20), "Jones, Mary A", "Arthroscopy"});
         db.close();
-        openHistory(AnnaId, QString(), [](CDlgAppointmentHistory *dialog) {
+        openHistory(office.folder.path(), AnnaId, QString(), [](CDlgAppointmentHistory *dialog) {
             QCOMPARE(dialog->officeGrid()->rowCount(), 0);
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Appointment History for: "));
         });
-        openHistory(QStringLiteral("BC000007"), QStringLiteral("Baker, Carl"), [](CDlgAppointmentHistory *dialog) {
+        openHistory(office.folder.path(), QStringLiteral("BC000007"), QStringLiteral("Baker, Carl"), [](CDlgAppointmentHistory *dialog) {
             QCOMPARE(dialog->officeGrid()->rowCount(), 0);
             QCOMPARE(dialog->proceduresGrid()->rowCount(), 0);
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Appointment History for: Baker, Carl"));
@@ -139,7 +138,7 @@ private slots:
         Office office;
         QVERIFY(QFile::remove(office.folder.filePath(Scheduler)));
         ztest::ScriptedMessages messages;
-        openHistory(AnnaId, AnnaName, [](CDlgAppointmentHistory *dialog) {
+        openHistory(office.folder.path(), AnnaId, AnnaName, [](CDlgAppointmentHistory *dialog) {
             QCOMPARE(dialog->officeGrid()->rowCount(), 0);
             QCOMPARE(dialog->proceduresGrid()->rowCount(), 0);
         });

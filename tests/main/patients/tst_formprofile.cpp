@@ -4,9 +4,6 @@
 
 #include "main/patients/CDlgSurgeryDate.h"
 #include "main/patients/CFormProfile.h"
-#include "main/shell/CHalvexApp.h"
-#include "main/shell/CHalvexDoc.h"
-#include "main/shell/CHalvexView.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -17,12 +14,14 @@
 #include "shared/pdf/CPdfReport.h"
 #include "shared/suite/ReportRequestBlock.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/FormHostFixture.h"
 #include "tests/support/IsolatedRuntime.h"
 #include "tests/support/KnownPatient.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestMain.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -77,30 +76,25 @@ QString writeStandInTabrix(const QString &path)
                                                    "printf '%s\\n' \"$#\" \"$@\" > \"$out.tmp\" && mv \"$out.tmp\" \"$out\""));
 }
 
-// The main view with its staff list, the console's block and the profile
-// form made as the view makes it, on a test data folder.
+// The profile form made as the main view makes it (never shown), hosted by
+// the fixture of the view with the console's block, on a test data folder.
 struct Fixture
 {
     ztest::IsolatedRuntime runtime;
     ztest::TestDataFolder folder;
-    CHalvexApp app;
-    CHalvexDoc doc;
-    std::unique_ptr<CHalvexView> view;
+    std::unique_ptr<ztest::FormHostFixture> host;
     ReportRequestBlock console;
-    CFormProfile *form = nullptr; // a child of the view
+    CFormProfile *form = nullptr; // a child of the host's window
 
     explicit Fixture(const QString &nameTemplate = QString())
         : folder(nameTemplate)
     {
-        app.SetDataFolder(folder.path());
-        QDir::setCurrent(folder.path());
-        view = std::make_unique<CHalvexView>(&doc);
-        doc.AddView(view.get());
+        host = std::make_unique<ztest::FormHostFixture>(folder.path());
         console.create(folder.path());
+        host->block = &console;
         form = new CFormProfile;
-        form->Create(view.get());
-        form->Initialize(&doc);
-        form->SetReportBlock(&console);
+        form->Create(host->window());
+        form->Initialize(host.get());
     }
 
     zdb::Database db() const { return zdb::Database::open(folder.path(), MainDatabase); }
@@ -128,9 +122,7 @@ struct Fixture
                             {QStringLiteral("ID"), QStringLiteral("Title"), QStringLiteral("Last Name"),
                              QStringLiteral("MI"), QStringLiteral("First Name")},
                             {r.at(0), r.at(1), r.at(2), r.at(3), r.at(4)});
-        zdb::Recordset staff = database.openTable(QStringLiteral("Employees"));
-        for (staff.moveFirst(); !staff.isEOF(); staff.moveNext())
-            view->EmployeeList.AddRow(staff);
+        host->ReadStaff();
     }
     // What the report program finds in the block.
     QString blockProfilePath() const
@@ -347,17 +339,17 @@ private slots:
     {
         Fixture f;
         f.storeKnownPatient();
-        const QString tabrix = writeStandInTabrix(f.folder.filePath(QStringLiteral("Tabrix")));
+        // No report program is installed: a start would be refused at once
+        // and told ("Tabrix application could not be found").
+        QVERIFY(!QFile::exists(zset::InstallSettings(f.folder.path()).reportProgram()));
         // Something that is no file stands where the PDF goes.
         QVERIFY(QDir().mkpath(f.reportFile(QStringLiteral("Smith_Ann_Profile.pdf/held"))));
         ztest::ScriptedMessages messages;
         f.form->SetupID(QStringLiteral("SA000042"));
         const QList<QUrl> opened = filesOpenedBy([&] { f.form->PrintWithTabrix(); });
+        // Told of the PDF only: the report program was never tried.
         QCOMPARE(messages.texts(), (QStringList{CPdfReport::ReopenMessage, QStringLiteral("Unhandle exceptions")}));
         QCOMPARE(opened, QList<QUrl>());
-        // A started program would have answered within this time.
-        QTest::qWait(500);
-        QVERIFY(!QFile::exists(QFileInfo(tabrix).dir().filePath(QStringLiteral("tabrix-call.txt"))));
     }
 
     // ---- mail-merge names file
@@ -561,5 +553,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_FormProfile)
+ZENTA_TEST_MAIN(tst_FormProfile)
 #include "tst_formprofile.moc"

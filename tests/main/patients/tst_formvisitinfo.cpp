@@ -1,22 +1,23 @@
-// The visit history screen as a user meets it in the main view: stepping
+// The visit history screen as a user meets it, hosted by a fixture of the
+// main view: stepping
 // through a patient's visits, adding, saving and deleting them, the lists of
 // its cells and the lookup values it adds, offscreen on a test data folder.
 
 #include "main/patients/CFormVisitInfo.h"
 #include "main/patients/CHorizontalUpDown.h"
 #include "main/patients/LookupList.h"
-#include "main/shell/CHalvexApp.h"
-#include "main/shell/CHalvexDoc.h"
-#include "main/shell/CHalvexView.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/os/StationIdentity.h"
 #include "platform/ui/DataTable.h"
 #include "shared/suite/NetworkMonitorFile.h"
 #include "shared/suite/NetworkFlags.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/FormHostFixture.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
@@ -100,24 +101,19 @@ qint64 invoiceCounter(const QString &folder)
     return config.value(QStringLiteral("nNumber of Invoices")).toLongLong();
 }
 
-// The main view on a test data folder with an office's staff and lookup
-// tables, the patient SM000012 current; show() opens the visit history.
+// A test data folder with an office's staff and lookup tables, the patient
+// SM000012 current; show() opens the visit history, hosted by the fixture
+// of the main view.
 struct Fixture
 {
     ztest::TestDataFolder folder;
-    CHalvexApp app;
-    CHalvexDoc doc;
-    std::unique_ptr<CHalvexView> view;
+    std::unique_ptr<ztest::FormHostFixture> host;
     V *form = nullptr;
 
     Fixture()
     {
-        app.SetDataFolder(folder.path());
-        app.ReadStationId();
-        QDir::setCurrent(folder.path());
-        // The login keeps the record-erase password.
-        app.CheckLogin(TestLogins::AdminUser, TestLogins::AdminPassword);
-        zshared::NetworkMonitorFile::resetAndRegister(folder.path(), QStringLiteral("2007.1"), app.StationId);
+        zshared::NetworkMonitorFile::resetAndRegister(folder.path(), QStringLiteral("2007.1"),
+                                                      zos::stationIdentity());
 
         zdb::Database db = openDb(folder.path());
         db.exec(QStringLiteral("UPDATE Configuration SET \"nNumber of Invoices\" = 41"));
@@ -147,25 +143,18 @@ struct Fixture
         db.addRow(QStringLiteral("Diagnosis"), code, {QStringLiteral("724.2"), QStringLiteral("Lumbago")});
         db.addRow(QStringLiteral("Procedures"), code, {QStringLiteral("23600"), QStringLiteral("Closed treatment")});
     }
-    ~Fixture() { view.reset(); }
-
     V *show(const QString &patientId = Patient)
     {
-        view = std::make_unique<CHalvexView>(&doc);
-        doc.AddView(view.get());
-        view->ReadEmployees();
-        view->resize(1000, 740);
-        view->show();
-        view->currentPatientId = patientId;
-        view->ShowVisitInfo();
-        form = static_cast<V *>(view->form(CHalvexView::VisitInfo));
-        activate();
+        host = std::make_unique<ztest::FormHostFixture>(folder.path());
+        host->window()->resize(1000, 740);
+        host->currentPatientId = patientId;
+        form = host->show(new V, QRect(5, 0, 650, 475));
         return form;
     }
     void activate() const
     {
-        view->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+        host->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(host->window()));
     }
     ztest::DialogDriver driver() const { return ztest::DialogDriver(form); }
     QString label() const { return driver().text(V::IDC_RECORD_LABEL); }
@@ -323,7 +312,7 @@ private slots:
         QVERIFY(!form->isModified());
         // The other workstations are told.
         QString flag;
-        zshared::NetworkMonitorFile::readFlag(f.folder.path(), f.app.StationId, zshared::PatientChangeScheduler, &flag);
+        zshared::NetworkMonitorFile::readFlag(f.folder.path(), zos::stationIdentity(), zshared::PatientChangeScheduler, &flag);
         QCOMPARE(flag, QStringLiteral("1"));
 
         // Saving it again keeps its number and takes no new one.
@@ -365,7 +354,7 @@ private slots:
         QCOMPARE(stored[0].value(QStringLiteral("Date of Procedure Services Performed")), QString());
 
         // Read back when the screen is shown again.
-        f.view->ShowVisitInfo();
+        f.host->showScreen();
         QCOMPARE(f.cell(V::RowInitialConsultation), QStringLiteral("03/07/2006"));
         QCOMPARE(form->currentRecord(), 1);
         QCOMPARE(f.cell(V::RowProcedureBooked), QString());
@@ -468,7 +457,7 @@ private slots:
         QVERIFY(!form->isModified());
 
         // The screen as it stands in the main view, on the view's background.
-        ztest::saveScreenshot(f.view.get(), QStringLiteral("visitinfo_three_visits"));
+        ztest::saveScreenshot(f.host->window(), QStringLiteral("visitinfo_three_visits"));
 
         f.stepLeft();
         QCOMPARE(f.label(), QStringLiteral("  Record # 2  of 3 "));
@@ -489,8 +478,7 @@ private slots:
         QCOMPARE(messages.count(), 0);
 
         // Another patient starts with its last record; one without visits is empty.
-        f.view->currentPatientId = QStringLiteral("BC000007");
-        f.view->SetupID(QStringLiteral("BC000007"));
+        f.host->choose(QStringLiteral("BC000007"));
         QCOMPARE(f.label(), QStringLiteral("  Record # 0  of 0 "));
         QCOMPARE(f.cell(V::RowOffice), QString());
         QCOMPARE(f.notes(), QString());
@@ -581,10 +569,10 @@ private slots:
         f.driver().clickCell(V::IDC_RECORD_GRID, V::RowOffice, 0);
         f.driver().keyToFocus(Qt::Key_Down);
         messages.answer(zui::IdNo);
-        f.view->ShowQuotes();
+        f.host->hideScreen();
         QCOMPARE(messages.texts(), QStringList{SaveQuestion});
-        f.view->ShowVisitInfo();
-        f.view->ShowQuotes();
+        f.host->showScreen();
+        f.host->hideScreen();
         QCOMPARE(messages.count(), 1);
     }
 
@@ -733,5 +721,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_FormVisitInfo)
+ZENTA_TEST_MAIN(tst_FormVisitInfo)
 #include "tst_formvisitinfo.moc"

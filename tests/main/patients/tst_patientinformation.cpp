@@ -1,21 +1,19 @@
-// The patient information screen as a user meets it in the main view:
-// typing a patient, saving, the duplicate checks, the lists, the age, the
-// delete behind the record-erase password. What was stored is read back with
-// the sqlite3 tool.
+// The patient information screen as a user meets it, hosted by a fixture
+// of the main view: typing a patient, saving, the duplicate checks, the
+// lists, the age, the delete behind the record-erase password. What was
+// stored is read back with the sqlite3 tool.
 
 #include "main/patients/CFormPatienInformation.h"
-#include "main/shell/CHalvexApp.h"
-#include "main/shell/CHalvexDoc.h"
-#include "main/shell/CHalvexView.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/os/StationIdentity.h"
 #include "platform/ui/PvComboBox.h"
-#include "shared/controls/CMultiColumnCombo.h"
 #include "shared/dialogs/CDlgPassword.h"
 #include "shared/suite/NetworkFlags.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/FormHostFixture.h"
 #include "tests/support/OfficeDisplay.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
@@ -53,52 +51,21 @@ protected:
     QDate Today() const override { return today; }
 };
 
-class TestView : public CHalvexView
-{
-public:
-    using CHalvexView::CHalvexView;
-
-protected:
-    CHostedForm *CreateForm(Screen screen) override
-    {
-        return screen == PatientInformation ? new DatedForm : CHalvexView::CreateForm(screen);
-    }
-};
-
-// An office's data folder with the main view started on it, the patient
-// information screen shown.
+// An office's data folder with the patient information screen shown by the
+// fixture of its host.
 struct Office
 {
     ztest::TestDataFolder folder;
-    CHalvexApp app;
-    CHalvexDoc doc;
-    std::unique_ptr<TestView> view;
-
-    Office()
-    {
-        app.SetDataFolder(folder.path());
-        app.ReadStationId();
-        QDir::setCurrent(folder.path());
-    }
-    ~Office() { view.reset(); }
+    std::unique_ptr<ztest::FormHostFixture> host;
 
     Form *start()
     {
         DatedForm::today = QDate(2007, 3, 15);
-        // The login keeps the record-erase password.
-        app.CheckLogin(TestLogins::AdminUser, TestLogins::AdminPassword);
-        view = std::make_unique<TestView>(&doc);
-        doc.AddView(view.get());
-        view->show();
-        view->OnInitialUpdate();
-        // The main window's client area on the office's display.
-        view->resize(1024, 700);
-        view->activateWindow();
-        if (!QTest::qWaitForWindowActive(view.get()))
-            qWarning("the view did not become active");
-        return form();
+        host = std::make_unique<ztest::FormHostFixture>(folder.path());
+        return host->show(new DatedForm);
     }
-    Form *form() const { return static_cast<Form *>(view->form(CHalvexView::PatientInformation)); }
+    Form *form() const { return static_cast<Form *>(host->form()); }
+    QString stationId() const { return zos::stationIdentity(); }
     ztest::DialogDriver driver() const { return ztest::DialogDriver(form()); }
     QString sql(const QString &statement) const { return ztest::sqlite(folder.filePath(MainDatabase), statement); }
     void exec(const QString &statement, const QVariantList &values = {}) const
@@ -111,17 +78,9 @@ struct Office
     }
     QString counter() const { return sql(QStringLiteral("SELECT \"nNumber of Patients\" FROM Configuration")); }
 
-    // Picks a patient in the name selector as a person does: the list drops
-    // with the first match, Return takes it.
-    void choose(const QString &typed) const
-    {
-        CMultiColumnCombo *names = view->selector(CHalvexView::IDC_BYNAME);
-        names->lineEdit()->setFocus(Qt::MouseFocusReason);
-        names->lineEdit()->selectAll();
-        QTest::keyClicks(names->lineEdit(), typed);
-        QWidget *popup = QApplication::activePopupWidget();
-        QTest::keyClick(popup ? popup : names->lineEdit(), Qt::Key_Return);
-    }
+    // Picks a patient in the selectors: the screen asks to save its
+    // changes, then loads the patient.
+    void choose(const QString &patientId) const { host->choose(patientId); }
     // Types into a field after clicking it, as a person does.
     void fill(int id, const QString &text) const
     {
@@ -199,7 +158,7 @@ private slots:
         office.exec(QStringLiteral("INSERT INTO Referrals (Source) VALUES ('Newspaper'), (''), ('Friend')"));
         office.setCounter(41);
         zshared::NetworkMonitorFile::resetAndRegister(office.folder.path(), QStringLiteral("2007.1"),
-                                                      office.app.StationId);
+                                                      office.stationId());
         Form *form = office.start();
         const ztest::DialogDriver d = office.driver();
         ztest::ScriptedMessages messages;
@@ -257,12 +216,12 @@ private slots:
                  QStringLiteral("0"));
 
         // The selectors were rebuilt with the new patient chosen.
-        QCOMPARE(office.view->currentPatientId, QStringLiteral("SA000042"));
-        QCOMPARE(office.view->selector(CHalvexView::IDC_BYNAME)->GetWindowText(), QStringLiteral("smith, anna J"));
-        QCOMPARE(office.view->selector(CHalvexView::IDC_BYID)->GetWindowText(), QStringLiteral("SA000042"));
+        QCOMPARE(office.host->filledWith, QStringList{QStringLiteral("SA000042")});
+        QCOMPARE(office.host->currentPatientId, QStringLiteral("SA000042"));
+        QCOMPARE(office.host->PatientName(QStringLiteral("SA000042")), QStringLiteral("smith, anna J"));
         // The other programs are told.
         QString flag;
-        zshared::NetworkMonitorFile::readFlag(office.folder.path(), office.app.StationId,
+        zshared::NetworkMonitorFile::readFlag(office.folder.path(), office.stationId(),
                                               zshared::PatientChangeScheduler, &flag);
         QCOMPARE(flag, QStringLiteral("1"));
 
@@ -362,8 +321,8 @@ private slots:
         office.save();
         QCOMPARE(messages.texts(), QStringList{SameAll});
         // And the stored one loads by its identifier.
-        office.choose(QStringLiteral("O'B"));
-        QCOMPARE(office.view->currentPatientId, QStringLiteral("OP000001"));
+        office.choose(QStringLiteral("OP000001"));
+        QCOMPARE(office.host->currentPatientId, QStringLiteral("OP000001"));
         QCOMPARE(office.driver().text(Form::IDC_LASTNAME), QStringLiteral("O'Brien"));
     }
 
@@ -373,7 +332,7 @@ private slots:
         storePatient(office, AnnaSmith);
         office.setCounter(60);
         Form *form = office.start();
-        office.choose(QStringLiteral("Smi"));
+        office.choose(QStringLiteral("SA000042"));
         QCOMPARE(form->patientId(), QStringLiteral("SA000042"));
         ztest::ScriptedMessages messages;
 
@@ -398,7 +357,7 @@ private slots:
         QCOMPARE(office.sql(QStringLiteral("SELECT ID, MI, HomeAddressCity FROM PatientInformation ORDER BY ID")),
                  QStringLiteral("SA000042|J|Peoria\nSA000061|Q|Peoria"));
         QCOMPARE(form->patientId(), QStringLiteral("SA000061"));
-        QCOMPARE(office.view->currentPatientId, QStringLiteral("SA000061"));
+        QCOMPARE(office.host->currentPatientId, QStringLiteral("SA000061"));
     }
 
     void anUpdateOfADeletedRowSaysSo()
@@ -406,7 +365,7 @@ private slots:
         Office office;
         storePatient(office, AnnaSmith);
         office.start();
-        office.choose(QStringLiteral("Smi"));
+        office.choose(QStringLiteral("SA000042"));
         // Another workstation deletes her meanwhile.
         office.exec(QStringLiteral("DELETE FROM PatientInformation"));
         ztest::ScriptedMessages messages;
@@ -462,7 +421,7 @@ private slots:
         addDoctor(office, QStringLiteral("Jones"), QStringLiteral("Mary"), QStringLiteral("A"));
         ztest::ScriptedMessages messages;
         Form *form = office.start();
-        office.choose(QStringLiteral("Smi"));
+        office.choose(QStringLiteral("SA000042"));
         const ztest::DialogDriver d = office.driver();
         QCOMPARE(d.text(Form::IDC_SSN), QString());
         QCOMPARE(d.text(Form::IDC_STATE), QStringLiteral("IL"));
@@ -499,7 +458,7 @@ private slots:
         anna["Sex"] = stored;
         storePatient(office, anna);
         office.start();
-        office.choose(QStringLiteral("Smi"));
+        office.choose(QStringLiteral("SA000042"));
         QCOMPARE(office.driver().text(Form::IDC_SEX), shown);
         // The next save writes what the field shows.
         office.fill(Form::IDC_CITY, QStringLiteral("Peoria"));
@@ -513,21 +472,21 @@ private slots:
         storePatient(office, AnnaSmith);
         storePatient(office, CarlBaker);
         Form *form = office.start();
-        office.choose(QStringLiteral("Smi"));
+        office.choose(QStringLiteral("SA000042"));
         ztest::ScriptedMessages messages;
         office.driver().type(Form::IDC_CITY, QStringLiteral("Peoria"));
-        office.choose(QStringLiteral("Bak"));
+        office.choose(QStringLiteral("BC000007"));
         QCOMPARE(messages.texts(), QStringList());
         QCOMPARE(form->patientId(), QStringLiteral("BC000007"));
         // A click in the field marks the record changed: the question comes,
         // and Yes saves before the chosen patient loads.
         office.fill(Form::IDC_CITY, QStringLiteral("Joliet"));
         messages.answer(zui::IdYes);
-        office.choose(QStringLiteral("Smi"));
+        office.choose(QStringLiteral("SA000042"));
         QCOMPARE(messages.texts(), QStringList{SaveQuestion});
         QCOMPARE(office.sql(QStringLiteral("SELECT HomeAddressCity FROM PatientInformation WHERE ID = 'BC000007'")),
                  QStringLiteral("Joliet"));
-        QCOMPARE(office.view->currentPatientId, QStringLiteral("SA000042"));
+        QCOMPARE(office.host->currentPatientId, QStringLiteral("SA000042"));
         QCOMPARE(form->patientId(), QStringLiteral("SA000042"));
         QCOMPARE(office.driver().text(Form::IDC_FIRSTNAME), QStringLiteral("Anna"));
     }
@@ -537,7 +496,7 @@ private slots:
         Office office;
         storePatient(office, AnnaSmith);
         Form *form = office.start();
-        office.choose(QStringLiteral("Smi"));
+        office.choose(QStringLiteral("SA000042"));
         office.fill(Form::IDC_CITY, QStringLiteral("Peoria"));
         ztest::ScriptedMessages messages;
         messages.answer(zui::IdNo);
@@ -548,7 +507,8 @@ private slots:
         QCOMPARE(office.sql(QStringLiteral("SELECT HomeAddressCity FROM PatientInformation")),
                  QStringLiteral("Springfield"));
         // The view brings it back with the patient as stored.
-        office.view->ShowPatientInformation();
+        form->SetupID(office.host->currentPatientId);
+        form->show();
         QVERIFY(form->isVisible());
         QCOMPARE(office.driver().text(Form::IDC_CITY), QStringLiteral("Springfield"));
         QCOMPARE(messages.count(), 1);
@@ -599,11 +559,11 @@ private slots:
         Office office;
         storePatient(office, AnnaSmith);
         office.start();
-        office.choose(QStringLiteral("Smi"));
+        office.choose(QStringLiteral("SA000042"));
         ztest::ScriptedMessages messages;
         office.driver().click(Form::IDC_NEW);
-        QCOMPARE(office.view->currentPatientId, QString());
-        QCOMPARE(office.view->selector(CHalvexView::IDC_BYNAME)->GetWindowText(), QString());
+        QCOMPARE(office.host->currentPatientId, QString());
+        QCOMPARE(office.host->noPatientCalls, 1);
         // Names typed, yet nothing stored is shown.
         office.fill(Form::IDC_LASTNAME, QStringLiteral("Smith"));
         office.fill(Form::IDC_FIRSTNAME, QStringLiteral("Anna"));
@@ -629,13 +589,13 @@ private slots:
         Office office;
         storePatient(office, AnnaSmith);
         office.start();
-        office.choose(QStringLiteral("Smi"));
+        office.choose(QStringLiteral("SA000042"));
         ztest::ScriptedMessages messages;
         answerPassword(password, button);
         office.driver().click(Form::IDC_DELETE);
         QCOMPARE(messages.texts(), texts);
         QCOMPARE(office.sql(QStringLiteral("SELECT COUNT(*) FROM PatientInformation")), QStringLiteral("1"));
-        QCOMPARE(office.view->currentPatientId, QStringLiteral("SA000042"));
+        QCOMPARE(office.host->currentPatientId, QStringLiteral("SA000042"));
     }
 
     void deleteRemovesThePatientFromEveryTable()
@@ -662,9 +622,9 @@ private slots:
         ztest::writeFile(photos + QStringLiteral("/side.JPG"));
         ztest::writeFile(office.folder.filePath(QStringLiteral("Images/BC000007/front.jpg")));
         zshared::NetworkMonitorFile::resetAndRegister(office.folder.path(), QStringLiteral("2007.1"),
-                                                      office.app.StationId);
+                                                      office.stationId());
         Form *form = office.start();
-        office.choose(QStringLiteral("Smi"));
+        office.choose(QStringLiteral("SA000042"));
         ztest::ScriptedMessages messages;
         answerPassword(TestLogins::ErasePassword);
         office.driver().click(Form::IDC_DELETE);
@@ -692,12 +652,11 @@ private slots:
         // An empty screen for a new patient; nobody selected.
         QVERIFY(form->IsNewPatient());
         QCOMPARE(office.driver().text(Form::IDC_LASTNAME), QString());
-        QCOMPARE(office.view->currentPatientId, QString());
-        QCOMPARE(office.view->currentRow, -1);
-        QCOMPARE(office.view->patientCount, 1);
-        QCOMPARE(office.view->selector(CHalvexView::IDC_BYNAME)->GetRowCount(), 1);
+        QCOMPARE(office.host->currentPatientId, QString());
+        QCOMPARE(office.host->deletedPatients, QStringList{QStringLiteral("SA000042")});
+        QCOMPARE(office.host->flagsRaised, 1);
         QString flag;
-        zshared::NetworkMonitorFile::readFlag(office.folder.path(), office.app.StationId,
+        zshared::NetworkMonitorFile::readFlag(office.folder.path(), office.stationId(),
                                               zshared::PatientChangeScheduler, &flag);
         QCOMPARE(flag, QStringLiteral("1"));
     }
@@ -710,7 +669,7 @@ private slots:
         ztest::writeFile(photos + QStringLiteral("/front.jpg"));
         ztest::writeFile(photos + QStringLiteral("/notes.txt"));
         office.start();
-        office.choose(QStringLiteral("Smi"));
+        office.choose(QStringLiteral("SA000042"));
         ztest::ScriptedMessages messages;
         answerPassword(TestLogins::ErasePassword);
         office.driver().click(Form::IDC_DELETE);
@@ -730,7 +689,7 @@ private slots:
         office.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON PatientInformation "
                                    "BEGIN SELECT RAISE(ABORT, 'the table is locked'); END"));
         office.start();
-        office.choose(QStringLiteral("Smi"));
+        office.choose(QStringLiteral("SA000042"));
         ztest::ScriptedMessages messages;
         answerPassword(TestLogins::ErasePassword);
         office.driver().click(Form::IDC_DELETE);
@@ -741,7 +700,7 @@ private slots:
         QCOMPARE(office.sql(QStringLiteral("SELECT COUNT(*) FROM VisitHistory")), QStringLiteral("1"));
         QCOMPARE(office.sql(QStringLiteral("SELECT COUNT(*) FROM PatientInformation")), QStringLiteral("1"));
         QVERIFY(QFileInfo::exists(photo));
-        QCOMPARE(office.view->currentPatientId, QStringLiteral("SA000042"));
+        QCOMPARE(office.host->currentPatientId, QStringLiteral("SA000042"));
     }
 
     void formWithAPatientLoaded()
@@ -777,7 +736,7 @@ private slots:
                               {"ReferralSource", "Friend"},
                               {"Doctor", "Jones, Mary A"}});
         office.start();
-        office.choose(QStringLiteral("Smi"));
+        office.choose(QStringLiteral("SA000042"));
         const ztest::DialogDriver d = office.driver();
         QCOMPARE(d.text(Form::IDC_SEX), QStringLiteral("Female"));
         QCOMPARE(d.as<zui::PvComboBox>(Form::IDC_REFERRAL)->text(), QStringLiteral("Friend"));
@@ -790,7 +749,7 @@ private slots:
             QVERIFY2(screen.contains(d.rect(id)), qPrintable(QString::number(id)));
         QVERIFY(!d.rect(Form::IDC_SEX).intersects(d.rect(Form::IDC_MARITAL)));
         QVERIFY(!d.widget(Form::IDC_TITLE)->isVisible());
-        ztest::saveScreenshot(office.view.get(), QStringLiteral("patient_information"));
+        ztest::saveScreenshot(office.host->window(), QStringLiteral("patient_information"));
     }
 };
 

@@ -1,22 +1,23 @@
-// The progress notes screen as a user meets it in the main view: writing,
-// reading, changing, deleting and printing a patient's progress notes, with
-// what lands in VisitHistory checked through the sqlite3 tool.
+// The progress notes screen as a user meets it, hosted by a fixture of the
+// main view: writing, reading, changing, deleting and printing a patient's
+// progress notes, with what lands in VisitHistory checked through the
+// sqlite3 tool.
 
 #include "main/patients/CFormVisitInfoModule.h"
-#include "main/shell/CHalvexApp.h"
-#include "main/shell/CHalvexDoc.h"
-#include "main/shell/CHalvexView.h"
 
 #include "platform/db/Database.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DataTableView.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/PvComboBox.h"
-#include "shared/controls/CMultiColumnCombo.h"
+#include "platform/os/StationIdentity.h"
 #include "shared/dialogs/CDlgNote.h"
 #include "shared/dialogs/CDlgPassword.h"
+#include "shared/suite/ConfigurationCounter.h"
 #include "shared/suite/NetworkFlags.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/FormHostFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
@@ -93,58 +94,34 @@ QString visitNumbers(const QString &folder, const QString &patientId)
                               .arg(patientId));
 }
 
-// The application, the document and the main view on a test data folder,
-// started as the program starts them, the administrator logged in.
+// A test data folder with an office's lists, and the progress notes screen
+// hosted by the fixture of the main view, the administrator logged in.
 struct Fixture
 {
     ztest::TestDataFolder folder;
-    CHalvexApp app;
-    CHalvexDoc doc;
-    std::unique_ptr<CHalvexView> view;
+    std::unique_ptr<ztest::FormHostFixture> host;
 
     Fixture()
     {
-        app.SetDataFolder(folder.path());
-        app.ReadStationId();
-        QDir::setCurrent(folder.path());
         // The console registered this workstation in the flag file.
-        zshared::NetworkMonitorFile::resetAndRegister(folder.path(), QStringLiteral("2007.1"), app.StationId);
+        zshared::NetworkMonitorFile::resetAndRegister(folder.path(), QStringLiteral("2007.1"),
+                                                      zos::stationIdentity());
         fillOffice(folder.path());
-        app.CheckLogin(TestLogins::AdminUser, TestLogins::AdminPassword);
     }
-    ~Fixture() { view.reset(); }
 
-    // The view with the progress notes of a patient on screen.
+    // The progress notes of a patient on screen.
     Form *start(const QString &patientId)
     {
-        view = std::make_unique<CHalvexView>(&doc);
-        doc.AddView(view.get());
-        view->show();
-        view->OnInitialUpdate();
-        // The main window's size on a 1024 x 768 display.
-        view->resize(1000, 700);
-        view->activateWindow();
-        if (!QTest::qWaitForWindowActive(view.get()))
-            qWarning("the view did not become active");
-        view->FillPatientList(patientId);
-        view->ShowVisitInfoModule();
-        return form();
+        host = std::make_unique<ztest::FormHostFixture>(folder.path());
+        host->currentPatientId = patientId;
+        return host->show(new Form, QRect(5, 0, 650, 475));
     }
-    Form *form() const { return static_cast<Form *>(view->form(CHalvexView::VisitInfoModule)); }
+    Form *form() const { return static_cast<Form *>(host->form()); }
     ztest::DialogDriver driver() const { return ztest::DialogDriver(form()); }
     zui::DataTable *grid() const { return zui::control<zui::DataTable>(form(), Form::IDC_VISITGRID); }
 
-    // Chooses a patient in the name selector as a person does: typing drops
-    // the list with the first match picked, Return takes it.
-    void choosePatient(const QString &typed) const
-    {
-        CMultiColumnCombo *combo = view->selector(CHalvexView::IDC_BYNAME);
-        combo->lineEdit()->setFocus(Qt::MouseFocusReason);
-        combo->lineEdit()->selectAll();
-        QTest::keyClicks(combo->lineEdit(), typed);
-        QWidget *popup = QApplication::activePopupWidget();
-        QTest::keyClick(popup ? popup : combo->lineEdit(), Qt::Key_Return);
-    }
+    // Chooses a patient in the selectors.
+    void choosePatient(const QString &patientId) const { host->choose(patientId); }
     // Writes a visit in the current visit section: date, a doctor typed and
     // taken with Return, the first office and visit type, a reason, the note.
     void writeVisit(const QString &date, const QString &note) const
@@ -294,7 +271,7 @@ private slots:
         if (invoiceBetween) {
             zdb::Database db = zdb::Database::open(f.folder.path(), MainDatabase);
             zdb::Transaction t(db);
-            QCOMPARE(CHalvexDoc::RaiseInvoiceCount(db), std::optional<qint64>(43));
+            QCOMPARE(zshared::RaiseInvoiceCount(db), std::optional<qint64>(43));
             t.commit();
         }
         f.typeNote(QStringLiteral("Stitches out."));
@@ -313,7 +290,7 @@ private slots:
         QCOMPARE(f.grid()->rowCount(), 2);
         QCOMPARE(f.grid()->text(1, Form::ColNote), QStringLiteral("Stitches out."));
         QString flag;
-        zshared::NetworkMonitorFile::readFlag(f.folder.path(), f.app.StationId, zshared::PatientChangePhoto, &flag);
+        zshared::NetworkMonitorFile::readFlag(f.folder.path(), zos::stationIdentity(), zshared::PatientChangePhoto, &flag);
         QCOMPARE(flag, QStringLiteral("1"));
     }
 
@@ -576,8 +553,8 @@ private slots:
         Form *form = f.start(QStringLiteral("JD000012"));
         f.typeNote(QStringLiteral("Unsaved thoughts."));
 
-        f.choosePatient(QStringLiteral("Roe"));
-        QCOMPARE(f.view->currentPatientId, QStringLiteral("RM000013"));
+        f.choosePatient(QStringLiteral("RM000013"));
+        QCOMPARE(f.host->currentPatientId, QStringLiteral("RM000013"));
         QCOMPARE(messages.texts(), QStringList{SaveQuestion});
         QCOMPARE(sqlite(f.folder.path(), QStringLiteral("SELECT ID, \"Doctor Note\" FROM VisitHistory")), stored);
         // The screen shows the new patient, with an empty section.
@@ -586,7 +563,7 @@ private slots:
         QCOMPARE(f.driver().text(Form::IDC_NOTES), QString());
 
         // Nothing is left to ask about when the screen changes.
-        f.view->ShowVisitInfo();
+        f.host->hideScreen();
         QCOMPARE(messages.count(), 1);
     }
 
@@ -597,7 +574,7 @@ private slots:
         messages.answer(zui::IdYes);
         f.start(QStringLiteral("JD000012"));
         f.typeNote(QStringLiteral("Written before leaving."));
-        f.view->ShowVisitInfo();
+        f.host->hideScreen();
         QCOMPARE(messages.texts(), QStringList{SaveQuestion});
         QCOMPARE(sqlite(f.folder.path(), QStringLiteral("SELECT \"Doctor Note\" FROM VisitHistory")),
                  QStringLiteral("Written before leaving."));
@@ -614,7 +591,7 @@ private slots:
         QCOMPARE(f.driver().text(Form::IDC_NOTES), QString());
         QCOMPARE(f.driver().text(Form::IDC_DOCTOR), QString());
         QCOMPARE(f.driver().text(Form::IDC_OFFICE), QStringLiteral("Main office"));
-        f.view->ShowVisitInfo();
+        f.host->hideScreen();
         QCOMPARE(messages.count(), 0);
         QCOMPARE(visitCount(f.folder.path()), QStringLiteral("0"));
     }
@@ -635,9 +612,9 @@ private slots:
                                                                 "answered.\nContinue exercises at home."));
         QCOMPARE(messages.count(), 0);
         f.selectRow(1);
-        ztest::saveScreenshot(f.view.get(), QStringLiteral("progress_notes"));
+        ztest::saveScreenshot(f.host->window(), QStringLiteral("progress_notes"));
     }
 };
 
-QTEST_MAIN(tst_ProgressNotes)
+ZENTA_TEST_MAIN(tst_ProgressNotes)
 #include "tst_progressnotes.moc"

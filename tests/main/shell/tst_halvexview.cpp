@@ -2,6 +2,7 @@
 // patient selectors, the start-up and the login set-up, offscreen on a
 // 1024 x 768 display.
 
+#include "main/app/CMainProgramScreens.h"
 #include "main/billing/CFormCharges.h"
 #include "main/billing/CFormChargesCompany.h"
 #include "main/billing/CFormFinance.h"
@@ -79,10 +80,10 @@ public:
         , m_question(question)
     {
     }
-    void Initialize(CHalvexDoc *document) override
+    void Initialize(CFormHost *host) override
     {
         record(QStringLiteral("Initialize"));
-        Form::Initialize(document);
+        Form::Initialize(host);
     }
     void SetupID(const QString &patientId) override
     {
@@ -203,6 +204,9 @@ struct Fixture
     {
         app.SetDataFolder(folder.path());
         app.ReadStationId();
+        // The program's screens and dialogs, as main.cpp hands them over;
+        // the test's view makes its own recording screens.
+        app.SetScreenFactory(std::make_unique<CMainProgramScreens>());
         QDir::setCurrent(folder.path());
     }
     ~Fixture() { view.reset(); }
@@ -341,6 +345,47 @@ private slots:
         view->OnInitialUpdate();
         QCOMPARE(view->findChildren<CMultiColumnCombo *>().size(), 3);
         QCOMPARE(view->log.matching(QStringLiteral("Initialize")).size(), 1);
+    }
+
+    void aPatientSavedOnItsScreenIsChosenInTheSelectors()
+    {
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        zdb::Database::open(f.folder.path(), MainDatabase)
+            .exec(QStringLiteral("UPDATE Configuration SET \"nNumber of Patients\" = 60"));
+        // The log-in keeps the record-erase password.
+        f.app.CheckLogin(TestLogins::AdminUser, TestLogins::AdminPassword);
+        TestView *view = f.start();
+        ztest::ScriptedMessages messages;
+        const ztest::DialogDriver screen(view->form(CHalvexView::PatientInformation));
+        for (auto [id, text] : {std::pair{int(CFormPatienInformation::IDC_LASTNAME), "smith"},
+                                std::pair{int(CFormPatienInformation::IDC_MI), "B"},
+                                std::pair{int(CFormPatienInformation::IDC_FIRSTNAME), "anna"}}) {
+            screen.click(id);
+            screen.type(id, QLatin1String(text));
+        }
+        screen.click(CFormPatienInformation::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList());
+        // The selectors were filled again with the new patient chosen.
+        QCOMPARE(view->currentPatientId, QStringLiteral("SA000061"));
+        QCOMPARE(view->selector(CHalvexView::IDC_BYNAME)->GetRowCount(), 5);
+        QCOMPARE(selectorText(view, CHalvexView::IDC_BYNAME), QStringLiteral("smith, anna B"));
+        QCOMPARE(selectorText(view, CHalvexView::IDC_BYID), QStringLiteral("SA000061"));
+        QCOMPARE(view->patientCount, 5);
+
+        // Deleted on the same screen: out of the selectors, nobody chosen.
+        ztest::whenModal([](QWidget *dialog) {
+            ztest::DialogDriver d(dialog);
+            d.type(1079, TestLogins::ErasePassword);
+            d.click(1);
+        });
+        screen.click(CFormPatienInformation::IDC_DELETE);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Record deleted.")});
+        QCOMPARE(view->currentPatientId, QString());
+        QCOMPARE(view->currentRow, -1);
+        QCOMPARE(view->patientCount, 4);
+        QCOMPARE(view->selector(CHalvexView::IDC_BYNAME)->GetRowCount(), 4);
+        QCOMPARE(selectorText(view, CHalvexView::IDC_BYNAME), QString());
     }
 
     void sameScreenTwiceMakesOneForm()
@@ -727,7 +772,7 @@ private slots:
     void loginSetupNeedsAnAdministrator()
     {
         Fixture f;
-        TestView *view = f.start();
+        f.start();
         ztest::ScriptedMessages messages;
         f.click(CHalvexView::ID_ADMINISTRATION);
         QCOMPARE(f.enabledSubButtons(), 4);

@@ -1,1 +1,1 @@
-zenta_test(tst_patientidentifier SOURCES tst_patientidentifier.cpp LIBS zenta_shared)
+zenta_test(tst_patients SOURCES tst_patients.cpp LIBS zenta_shared)

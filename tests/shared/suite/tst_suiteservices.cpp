@@ -1,7 +1,28 @@
+// The suite services every program shares: folders and bitmaps, the mouse
+// cancel of long loops, the failure message, the log-in accounts and the
+// erase password, the change flags and their poll, the per-program settings.
+
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/security/Password.h"
+#include "shared/dialogs/CDlgLogIn.h"
+#include "shared/dialogs/CDlgPassword.h"
+#include "shared/dialogs/CDlgUserAccounts.h"
+#include "shared/suite/ChangeFlags.h"
+#include "shared/suite/ChangePoller.h"
+#include "shared/suite/ErasePassword.h"
 #include "shared/suite/FolderContents.h"
 #include "shared/suite/IsLeftClickPending.h"
 #include "shared/suite/LoadBitmapFile.h"
+#include "shared/suite/Logins.h"
+#include "shared/suite/ReportFailure.h"
+#include "shared/suite/SuiteSettings.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,10 +31,56 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <unistd.h>
+
+using ztest::TestLogins;
+
+namespace {
+
+const QString NoConnection = QStringLiteral("Data base connection could not be establised");
+const QString WrongPassword = QStringLiteral("Need a proper password to proceed.");
+
+// Answers the next password dialog: types the password, then OK (1) or
+// Cancel (2); a second answer for a dialog that stays open.
+void answerPassword(const QStringList &passwords, int button = 1)
+{
+    ztest::whenModal([passwords, button](QWidget *dialog) {
+        ztest::DialogDriver d(dialog);
+        for (const QString &password : passwords) {
+            d.type(CDlgPassword::PasswordId, password);
+            d.click(button);
+        }
+    });
+}
+
+// Answers the next log-in dialog with each pair in turn, then Cancel.
+void answerLogIns(const QList<QPair<QString, QString>> &pairs, const std::function<void(QWidget *)> &then = {})
+{
+    ztest::whenModal([pairs, then](QWidget *dialog) {
+        ztest::DialogDriver d(dialog);
+        d.type(CDlgLogIn::UserNameId, pairs.first().first);
+        d.type(CDlgLogIn::PasswordId, pairs.first().second);
+        d.click(1);
+        // The same dialog comes back after a refused try.
+        const QList<QPair<QString, QString>> rest = pairs.mid(1);
+        if (!rest.isEmpty())
+            answerLogIns(rest, then);
+        else if (then)
+            ztest::whenModal(then);
+    });
+}
+
+QString configuration(const QString &folder, const QString &column)
+{
+    zdb::Database db = zdb::Database::open(folder, QStringLiteral("ORVO_DataBase.mdb"));
+    return db.openTable(QStringLiteral("Configuration")).text(column);
+}
+
+} // namespace
 
 static void postMouse(QWidget *w, QEvent::Type type, Qt::MouseButton button)
 {
@@ -100,7 +167,8 @@ private slots:
         QVERIFY(zshared::IsLeftClickPending());     // the press
         // What the loop did not look at reaches the button once the program
         // is idle again: nothing is lost, the press did not click.
-        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QCOMPARE(clicked.count(), 0);
         QVERIFY(!zshared::IsLeftClickPending());
     }
@@ -146,7 +214,296 @@ private slots:
         QCOMPARE(pixmap.size(), QSize(5, 3));
         QCOMPARE(palette, QList<QRgb>{qRgb(1, 2, 3)});
     }
+
+    // ---- one way to tell a failure
+
+    void reportFailure_data()
+    {
+        QTest::addColumn<bool>("database");
+        QTest::addColumn<QString>("onDatabase");
+        QTest::addColumn<QString>("onOther");
+        QTest::addColumn<int>("boxes");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("database error") << true << "Error in Save routine" << "Unhandle exceptions" << 2
+                                        << "Error in Save routine";
+        QTest::newRow("database error, text only") << true << "" << "Unhandle exceptions" << 1 << "";
+        QTest::newRow("other failure") << false << "Error in Save routine" << "Unhandle exceptions" << 1
+                                       << "Unhandle exceptions";
+        QTest::newRow("other failure, nothing to say") << false << "Error" << "" << 0 << "";
+    }
+    void reportFailure()
+    {
+        QFETCH(bool, database);
+        QFETCH(QString, onDatabase);
+        QFETCH(QString, onOther);
+        QFETCH(int, boxes);
+        QFETCH(QString, last);
+        ztest::ScriptedMessages messages;
+        const zdb::DbError dbError(zdb::DbError::Busy, QStringLiteral("database is locked"));
+        const std::runtime_error other("out of memory");
+        if (database)
+            zshared::ReportFailure(dbError, onDatabase, onOther);
+        else
+            zshared::ReportFailure(other, onDatabase, onOther);
+        QCOMPARE(messages.count(), boxes);
+        if (database)
+            QCOMPARE(messages.texts().first(), zdb::ComErrorText(dbError));
+        if (!last.isEmpty())
+            QCOMPARE(messages.lastText(), last);
+    }
+
+    // ---- the log-in accounts
+
+    void checkLogin_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("level");
+        QTest::newRow("administrator") << TestLogins::AdminUser << TestLogins::AdminPassword << "Administrator";
+        QTest::newRow("user") << TestLogins::User << TestLogins::UserPassword << "User";
+        QTest::newRow("password in other letters") << TestLogins::AdminUser << TestLogins::AdminPassword.toLower()
+                                                   << "";
+        QTest::newRow("name in other letters") << TestLogins::User.toUpper() << TestLogins::UserPassword << "";
+        QTest::newRow("a blank too many") << TestLogins::User + " " << TestLogins::UserPassword << "";
+        QTest::newRow("user name, administrator password") << TestLogins::User << TestLogins::AdminPassword << "";
+        QTest::newRow("empty") << "" << "" << "";
+    }
+    void checkLogin()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QString, level);
+        ztest::TestDataFolder folder;
+        zshared::Logins logins(folder.path());
+        QCOMPARE(logins.CheckLogin(user, password), level);
+        // The erase password is read at every check.
+        QVERIFY(logins.erasePassword().Matches(TestLogins::ErasePassword));
+        QVERIFY(!logins.erasePassword().Matches(TestLogins::ErasePassword.toLower()));
+    }
+
+    void anEmptyStoredPasswordNeverMatches()
+    {
+        ztest::TestDataFolder folder;
+        zdb::Database::open(folder.path(), QStringLiteral("ORVO_DataBase.mdb"))
+            .exec(QStringLiteral("UPDATE Configuration SET Password1 = '', Password2 = '', Password3 = NULL, "
+                                 "Password4 = NULL, Password10 = NULL"));
+        zshared::Logins logins(folder.path());
+        QCOMPARE(logins.CheckLogin(QString(), QString()), QString());
+        QVERIFY(!logins.erasePassword().isSet());
+        QVERIFY(!logins.erasePassword().Matches(QString()));
+    }
+
+    void checkLoginWithoutItsTableTellsAndThrows()
+    {
+        ztest::TestDataFolder folder;
+        zdb::Database::open(folder.path(), QStringLiteral("ORVO_DataBase.mdb"))
+            .exec(QStringLiteral("DROP TABLE Configuration"));
+        ztest::ScriptedMessages messages;
+        zshared::Logins logins(folder.path());
+        QVERIFY_THROWS_EXCEPTION(zdb::DbError, logins.CheckLogin(TestLogins::AdminUser, TestLogins::AdminPassword));
+        QCOMPARE(messages.count(), 2);
+        QCOMPARE(messages.lastText(), NoConnection);
+    }
+
+    void logInAsksUntilALoginMatches()
+    {
+        ztest::TestDataFolder folder;
+        zshared::Logins logins(folder.path());
+        ztest::ScriptedMessages messages;
+        answerLogIns({{TestLogins::User, QStringLiteral("wrong")}, {TestLogins::User, TestLogins::UserPassword}});
+        QVERIFY(logins.LogIn());
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Need a proper user name and password to login.")});
+    }
+
+    void saveLoginKeepsWhatIsLeftEmpty()
+    {
+        ztest::TestDataFolder folder;
+        zshared::Logins logins(folder.path());
+        const QString adminHash = configuration(folder.path(), QStringLiteral("Password2"));
+        ztest::ScriptedMessages messages;
+        // A user account is refused; the administrator opens the accounts.
+        answerLogIns({{TestLogins::User, TestLogins::UserPassword}, {TestLogins::AdminUser, TestLogins::AdminPassword}},
+                     [](QWidget *dialog) {
+                         ztest::DialogDriver d(dialog);
+                         // Passwords are never shown.
+                         QCOMPARE(d.text(CDlgUserAccounts::AdminPasswordId), QString());
+                         d.type(CDlgUserAccounts::UserNameId, QStringLiteral("Desk"));
+                         d.type(CDlgUserAccounts::UserPasswordId, QStringLiteral("Desk-pass2"));
+                         d.type(CDlgUserAccounts::ErasePasswordId, QStringLiteral("Erase-pass2"));
+                         d.click(1);
+                     });
+        QVERIFY(logins.SaveLogin());
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("Need a proper Administrator user name and password to access.")});
+        // Left empty: the stored hash stays; typed: stored hashed.
+        QCOMPARE(configuration(folder.path(), QStringLiteral("Password2")), adminHash);
+        QCOMPARE(configuration(folder.path(), QStringLiteral("Password3")), QStringLiteral("Desk"));
+        const QString userHash = configuration(folder.path(), QStringLiteral("Password4"));
+        QVERIFY(zsec::isPasswordHash(userHash));
+        QCOMPARE(logins.CheckLogin(QStringLiteral("Desk"), QStringLiteral("Desk-pass2")), zshared::Logins::User);
+        QVERIFY(logins.erasePassword().Matches(QStringLiteral("Erase-pass2")));
+    }
+
+    // ---- the record-erase password
+
+    void askErasePassword_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("wrongMeets");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("texts");
+        const int ends = int(zshared::WrongErasePassword::EndsTheQuestion);
+        const int again = int(zshared::WrongErasePassword::AsksAgain);
+        QTest::newRow("right") << QStringList{TestLogins::ErasePassword} << 1 << ends
+                               << int(zshared::EraseAnswer::Confirmed) << QStringList();
+        QTest::newRow("wrong") << QStringList{QStringLiteral("erase-pass1")} << 1 << ends
+                               << int(zshared::EraseAnswer::Refused) << QStringList{WrongPassword};
+        QTest::newRow("empty") << QStringList{QString()} << 1 << ends << int(zshared::EraseAnswer::Refused)
+                               << QStringList{WrongPassword};
+        QTest::newRow("cancel") << QStringList{TestLogins::ErasePassword} << 2 << ends
+                                << int(zshared::EraseAnswer::Cancelled) << QStringList();
+        QTest::newRow("wrong, then right") << QStringList{QStringLiteral("nope"), TestLogins::ErasePassword} << 1
+                                           << again << int(zshared::EraseAnswer::Confirmed)
+                                           << QStringList{WrongPassword};
+    }
+    void askErasePassword()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(int, button);
+        QFETCH(int, wrongMeets);
+        QFETCH(int, answer);
+        QFETCH(QStringList, texts);
+        ztest::TestDataFolder folder;
+        const zshared::ErasePassword stored = zshared::ErasePassword::Read(folder.path());
+        ztest::ScriptedMessages messages;
+        answerPassword(typed, button);
+        QCOMPARE(int(zshared::AskErasePassword(nullptr, QStringLiteral("This command will permanently remove a "
+                                                                      "record."),
+                                               stored, zshared::WrongErasePassword(wrongMeets))),
+                 answer);
+        QCOMPARE(messages.texts(), texts);
+    }
+
+    // ---- change flags and their poll
+
+    void patientChangeOfEachProgram_data()
+    {
+        QTest::addColumn<int>("own");
+        QTest::addColumn<QString>("here");
+        QTest::newRow("main program") << int(zshared::PatientChangeMain) << "011";
+        QTest::newRow("photo program") << int(zshared::PatientChangePhoto) << "101";
+        QTest::newRow("scheduler") << int(zshared::PatientChangeScheduler) << "110";
+    }
+    void patientChangeOfEachProgram()
+    {
+        QFETCH(int, own);
+        QFETCH(QString, here);
+        QTemporaryDir dir;
+        const QString a = QStringLiteral("0A:0A:0A:0A:0A:0A");
+        const QString b = QStringLiteral("0B:0B:0B:0B:0B:0B");
+        QVERIFY(zshared::NetworkMonitorFile::resetAndRegister(dir.path(), QStringLiteral("2007.1"), a));
+        QVERIFY(zshared::NetworkMonitorFile::resetAndRegister(dir.path(), QStringLiteral("2007.1"), b));
+        const zshared::ChangeFlags flags(dir.path(), a, zshared::NetworkFlagColumn(own));
+        flags.RaisePatientChange();
+        const auto columns = [&](const QString &station) {
+            const zshared::ChangeFlags of(dir.path(), station, zshared::PatientChangeMain);
+            return of.Read(0) + of.Read(1) + of.Read(2);
+        };
+        QCOMPARE(columns(a), here);
+        QCOMPARE(columns(b), QStringLiteral("111"));
+        QVERIFY(!flags.IsRaised());
+        // Its own column is cleared after a reload; the others stay.
+        const zshared::ChangeFlags other(dir.path(), b, zshared::NetworkFlagColumn(own));
+        QVERIFY(other.IsRaised());
+        other.Clear();
+        QVERIFY(!other.IsRaised());
+        QCOMPARE(columns(b).count(QLatin1Char('1')), 2);
+    }
+
+    void pollerTicksUntilTheCloseRequest()
+    {
+        zshared::ChangePoller poller(nullptr, 10);
+        bool close = false;
+        int polls = 0;
+        poller.setCloseRequest([&close] { return close; });
+        poller.setPoll([&polls] { ++polls; });
+        QSignalSpy polled(&poller, &zshared::ChangePoller::polled);
+        QSignalSpy closing(&poller, &zshared::ChangePoller::closeRequested);
+        poller.start();
+        QVERIFY(polled.wait());
+        QVERIFY(polled.wait());
+        QVERIFY(polls >= 2);
+        close = true;
+        QVERIFY(closing.wait());
+        QVERIFY(!poller.isActive());
+        QVERIFY(poller.isClosed());
+        // Nothing starts it again.
+        poller.start();
+        QVERIFY(!poller.isActive());
+        QCOMPARE(closing.count(), 1);
+    }
+
+    void pollerHoldsWhileEditingAndOutlivesAFailure()
+    {
+        zshared::ChangePoller poller;
+        QCOMPARE(poller.period(), 5000);
+        int polls = 0;
+        poller.setPoll([&polls] {
+            ++polls;
+            throw zdb::DbError(zdb::DbError::Busy, QStringLiteral("database is locked"));
+        });
+        poller.start();
+        QVERIFY(poller.isActive());
+        {
+            // "Not while editing": no tick runs the poll, the timer stays off.
+            zshared::ChangePoller::Hold editing(&poller);
+            QVERIFY(!poller.isActive());
+            poller.tick();
+            QCOMPARE(polls, 0);
+            QVERIFY(!poller.isActive());
+        }
+        QVERIFY(poller.isActive());
+        // A poll that fails leaves the timer running.
+        poller.tick();
+        QCOMPARE(polls, 1);
+        QVERIFY(poller.isActive());
+        // A poll that holds the timer itself (a reload) does not start it early.
+        poller.setPoll([&poller] {
+            zshared::ChangePoller::Hold reload(&poller);
+            QVERIFY(!poller.isActive());
+        });
+        poller.tick();
+        QVERIFY(poller.isActive());
+    }
+
+    // ---- per-program settings
+
+    void programSettingsUnderTheirNames()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        const zshared::SettingsNames scheduler = zshared::settingsNames(zshared::SuiteProgram::Scheduler);
+        QCOMPARE(QLatin1String(scheduler.key), QLatin1String("OrvoAppointment"));
+        QCOMPARE(QLatin1String(scheduler.section), QLatin1String("Appointment Settings"));
+        const zshared::SettingsNames photo = zshared::settingsNames(zshared::SuiteProgram::Photo);
+        QCOMPARE(QLatin1String(photo.key), QLatin1String("OrvoPhoto"));
+        QCOMPARE(QLatin1String(photo.section), QLatin1String("Settings"));
+
+        zset::ProgramSettings settings = zshared::ProgramSettings(zshared::SuiteProgram::Scheduler);
+        settings.Remove(QStringLiteral("View Mode"));
+        QCOMPARE(settings.Int(QStringLiteral("View Mode"), 9), 9);
+        settings.SetInt(QStringLiteral("View Mode"), 2);
+        QVERIFY(settings.filePath().contains(QStringLiteral("OrvoAppointment")));
+        QVERIFY(settings.filePath().contains(QStringLiteral("ZentaAppointment")));
+        // Read back the way another start of the program reads it.
+        const zset::ProgramSettings again = zshared::ProgramSettings(zshared::SuiteProgram::Scheduler);
+        QCOMPARE(again.Int(QStringLiteral("View Mode")), 2);
+        QFile file(settings.filePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("[Appointment%20Settings]"));
+        settings.Remove(QStringLiteral("View Mode"));
+    }
 };
 
-QTEST_MAIN(tst_SuiteServices)
+ZENTA_TEST_MAIN(tst_SuiteServices)
 #include "tst_suiteservices.moc"

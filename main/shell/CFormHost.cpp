@@ -1,9 +1,68 @@
-#include "main/shell/CPlaceholderForm.h"
+#include "main/shell/CFormHost.h"
 
-#include "main/shell/CHalvexView.h"
+#include "platform/db/Database.h"
+#include "shared/suite/ErasePassword.h"
 
 #include <QPainter>
 #include <QPainterPath>
+
+CFormHost::~CFormHost() = default;
+
+bool CFormHost::IsPatientSelected() const
+{
+    const QString id = CurrentPatientId();
+    return !id.isEmpty() && id != QLatin1String(" ");
+}
+
+zdb::Database CFormHost::OpenDatabase(const QString &fileName) const
+{
+    return zdb::Database::open(DataFolder(),
+                               fileName.isEmpty() ? QStringLiteral("ORVO_DataBase.mdb") : fileName);
+}
+
+bool CFormHost::ConfirmErase(QWidget *parent, const QString &warning) const
+{
+    return zshared::AskErasePassword(parent, warning, ErasePassword()) == zshared::EraseAnswer::Confirmed;
+}
+
+CHostedForm::CHostedForm(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+CHostedForm::~CHostedForm() = default;
+
+void CHostedForm::Create(QWidget *view)
+{
+    hide();
+    setParent(view);
+    OnInitialUpdate();
+}
+
+void CHostedForm::OnInitialUpdate()
+{
+}
+
+void CHostedForm::Initialize(CFormHost *host)
+{
+    m_pHost = host;
+}
+
+void CHostedForm::SetupID(const QString &)
+{
+}
+
+void CHostedForm::AdjustLayout()
+{
+}
+
+void CHostedForm::SaveChangesPrompt()
+{
+}
+
+void CHostedForm::OnScreenCommand(ScreenCommand, int)
+{
+}
 
 CPlaceholderForm::CPlaceholderForm(const QString &title, bool patientBound, QWidget *parent)
     : CHostedForm(parent)
@@ -18,8 +77,7 @@ CPlaceholderForm::~CPlaceholderForm() = default;
 void CPlaceholderForm::SetupID(const QString &patientId)
 {
     m_patientId = patientId;
-    CHalvexView *view = GetMainView();
-    m_patientName = view ? view->GetPatientName(patientId) : QString();
+    m_patientName = Host() ? Host()->PatientName(patientId) : QString();
     update();
 }
 

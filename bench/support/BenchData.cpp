@@ -1,0 +1,362 @@
+#include "bench/support/BenchData.h"
+
+#include "platform/db/Database.h"
+#include "setup/DataFolderSetup.h"
+
+#include <QDate>
+#include <QDir>
+#include <QRandomGenerator>
+#include <QStringList>
+
+#include <functional>
+
+namespace zbench {
+
+namespace {
+
+const char *const lastNames[] = {
+    "Smith", "Johnson", "Williams", "Brown", "Jones", "Garcia", "Miller", "Davis", "Rodriguez", "Martinez",
+    "Hernandez", "Lopez", "Gonzalez", "Wilson", "Anderson", "Thomas", "Taylor", "Moore", "Jackson", "Martin",
+    "Lee", "Perez", "Thompson", "White", "Harris", "Sanchez", "Clark", "Ramirez", "Lewis", "Robinson",
+    "Walker", "Young", "Allen", "King", "Wright", "Scott", "Torres", "Nguyen", "Hill", "Flores",
+    "Green", "Adams", "Nelson", "Baker", "Hall", "Rivera", "Campbell", "Mitchell", "Carter", "Roberts",
+    "O'Brien", "Müller", "Núñez", "D'Angelo", "Van der Berg", "McAllister", "Øster", "Kowalski", "Schäfer", "Peña"};
+const char *const firstNames[] = {
+    "James", "Mary", "Robert", "Patricia", "John", "Jennifer", "Michael", "Linda", "David", "Elizabeth",
+    "William", "Barbara", "Richard", "Susan", "Joseph", "Jessica", "Thomas", "Sarah", "Charles", "Karen",
+    "Christopher", "Lisa", "Daniel", "Nancy", "Matthew", "Betty", "Anthony", "Margaret", "Mark", "Sandra",
+    "José", "Zoë", "Renée", "André", "Chloé", "Ángel"};
+const char *const streets[] = {"Main St", "Oak Ave", "Maple Dr", "Cedar Ln", "Park Blvd", "Elm St", "Pine Rd",
+                               "Washington Ave", "Lake Shore Dr", "Sunset Blvd", "Hillcrest Rd", "Broadway"};
+const char *const cities[][3] = {{"Los Angeles", "CA", "900"}, {"San Diego", "CA", "921"}, {"Houston", "TX", "770"},
+                                 {"Dallas", "TX", "752"}, {"Miami", "FL", "331"}, {"Orlando", "FL", "328"},
+                                 {"New York", "NY", "100"}, {"Chicago", "IL", "606"}, {"Phoenix", "AZ", "850"},
+                                 {"Seattle", "WA", "981"}, {"Denver", "CO", "802"}, {"Boston", "MA", "021"}};
+const char *const occupations[] = {"Teacher", "Engineer", "Nurse", "Accountant", "Sales Manager", "Retired",
+                                   "Student", "Attorney", "Designer", "Electrician", "Chef", "Homemaker"};
+const char *const employers[] = {"City Schools", "Acme Corp.", "General Hospital", "First National Bank",
+                                 "Self-employed", "State University", "Northwind Traders", "Contoso Ltd."};
+const char *const referrals[] = {"Internet", "Friend", "Magazine", "Physician", "Television", "Radio", "Other"};
+const char *const doctors[] = {"Miller, Ann", "Chen, Robert", "Okafor, Grace", "Schmidt, Paul", "Alvarez, Rosa"};
+const char *const offices[] = {"Main Office", "Westside Clinic", "Downtown Surgery Center"};
+const char *const procedures[] = {"Rhinoplasty", "Blepharoplasty", "Face lift", "Breast augmentation",
+                                  "Liposuction", "Abdominoplasty", "Botox injection", "Chemical peel"};
+const char *const reasons[] = {"Consultation", "Follow-up", "Pre-op visit", "Post-op visit", "Second opinion"};
+const char *const companies[] = {"Blue Shield of California", "Aetna", "Cigna", "United Healthcare", "Humana",
+                                 "CareCredit", "Medicare"};
+const char *const rooms[] = {"OR 1", "OR 2", "Procedure Room"};
+const char *const appointmentTypes[] = {"Consultation", "Follow-up", "Surgery", "Injection", "Post-op"};
+
+template <size_t N>
+QString pick(const char *const (&list)[N], quint32 n)
+{
+    return QString::fromUtf8(list[n % N]);
+}
+
+// The names of patient i, the same wherever they are needed.
+QString lastNameOf(int i)
+{
+    return pick(lastNames, quint32(i) * 7919u + 3u);
+}
+
+QString firstNameOf(int i)
+{
+    return pick(firstNames, quint32(i) * 104729u + 13u);
+}
+
+int rowsFor(int patients, double perPatient)
+{
+    return int(double(patients) * perPatient + 0.5);
+}
+
+class Generator
+{
+public:
+    Generator(const QString &folder, const BenchDataOptions &options)
+        : m_folder(folder)
+        , m_options(options)
+        , m_random(options.seed)
+    {
+    }
+
+    BenchDataCounts run();
+
+private:
+    quint32 next(quint32 bound) { return m_random.bounded(bound); }
+    int patient() { return int(next(quint32(m_options.patients))); }
+    QString money(int lowDollars, int highDollars)
+    {
+        // Whole cents, as invoices carry them.
+        const int cents = lowDollars * 100 + int(next(quint32((highDollars - lowDollars) * 100 + 1)));
+        return QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
+    }
+    QDate dayIn(int fromYear, int toYear)
+    {
+        const QDate first(fromYear, 1, 1);
+        return first.addDays(next(quint32(first.daysTo(QDate(toYear, 12, 31)) + 1)));
+    }
+    QString phone()
+    {
+        return QStringLiteral("(%1) %2-%3")
+            .arg(200 + next(800))
+            .arg(200 + next(800))
+            .arg(next(10000), 4, 10, QLatin1Char('0'));
+    }
+    void add(zdb::Database &db, const QString &table, const QStringList &columns, int rows,
+             const std::function<QVariantList(int)> &row)
+    {
+        for (int r = 0; r < rows; ++r)
+            db.addRow(table, columns, row(r));
+        m_counts[table] += rows;
+    }
+
+    void patients(zdb::Database &db);
+    void visits(zdb::Database &db);
+    void billing(zdb::Database &db);
+    void appointments(zdb::Database &db);
+    void photos(zdb::Database &db);
+
+    QString m_folder;
+    BenchDataOptions m_options;
+    QRandomGenerator m_random;
+    BenchDataCounts m_counts;
+    qint64 m_documents = 0; // "nNumber of Invoices": visits, notes, invoices and quotes share it
+};
+
+void Generator::patients(zdb::Database &db)
+{
+    const QStringList columns = {
+        "ID", "LastName", "MI", "FirstName", "HomeAddress", "HomeAddressCity", "HomeAddressState",
+        "HomeAddressZipCode", "HomeAddressZipCodeExtension", "HomeAddressCountry", "HomePhoneNumber", "DateofBirth",
+        "SocialSecurityNumber", "DriverLicense", "Email", "Sex", "MaritalStatus", "Age", "Occupation", "Employer",
+        "EmployerAddress", "WorkPhoneNumber", "WorkPhoneExtNumber", "EmergencyContact", "ReferralSource", "Doctor",
+        "Pager", "CellPhone", "EntryDate", "Note"};
+    const QDate today(2024, 6, 1);
+    add(db, QStringLiteral("PatientInformation"), columns, m_options.patients, [&](int i) {
+        const QString last = lastNameOf(i);
+        const QString first = firstNameOf(i);
+        const auto city = cities[next(std::size(cities))];
+        const QDate born = dayIn(1935, 2005);
+        const bool female = next(3) > 0;
+        QString mail = first.left(1) + last;
+        mail.remove(QLatin1Char(' ')).remove(QLatin1Char('\''));
+        return QVariantList{
+            benchPatientId(i), last, QString(QChar(u'A' + char16_t(next(26)))), first,
+            QStringLiteral("%1 %2").arg(100 + next(9900)).arg(pick(streets, next(100))),
+            QString::fromUtf8(city[0]), QString::fromUtf8(city[1]),
+            QString::fromUtf8(city[2]) + QStringLiteral("%1").arg(next(100), 2, 10, QLatin1Char('0')),
+            next(4) == 0 ? QStringLiteral("%1").arg(next(10000), 4, 10, QLatin1Char('0')) : QString(),
+            QStringLiteral("USA"), phone(), born.toString(QStringLiteral("MM/dd/yyyy")),
+            // Unique: the patient's number in the serial part.
+            QStringLiteral("%1-%2-%3").arg(100 + next(800)).arg(10 + i / 10000).arg(i % 10000, 4, 10, QLatin1Char('0')),
+            QStringLiteral("D%1").arg(next(10000000), 7, 10, QLatin1Char('0')),
+            mail.toLower() + QStringLiteral("%1@example.com").arg(i % 100),
+            female ? QStringLiteral("Female") : QStringLiteral("Male"),
+            next(2) ? QStringLiteral("Married") : QStringLiteral("Single"),
+            QString::number(born.daysTo(today) / 365), pick(occupations, next(100)), pick(employers, next(100)),
+            QStringLiteral("%1 %2").arg(1 + next(999)).arg(pick(streets, next(100))), phone(),
+            next(3) == 0 ? QString::number(100 + next(900)) : QString(),
+            pick(firstNames, next(100)) + QLatin1Char(' ') + last + QStringLiteral(", ") + phone(),
+            pick(referrals, next(100)), pick(doctors, next(100)), QString(), phone(),
+            QStringLiteral("%1/%2/%3").arg(1 + next(12)).arg(1 + next(28)).arg(2004 + next(20)),
+            next(4) == 0 ? QStringLiteral("Prefers morning appointments.") : QString()};
+    });
+}
+
+void Generator::visits(zdb::Database &db)
+{
+    const QStringList visitColumns = {
+        "ID", "Number", "Office", "Doctor", "Consultant", "Payment Type", "Reason For Consultation",
+        "Date of Initial Consultation", "Diagnosis# 1", "Date of Procedure Booked", "Procedure# 1",
+        "First  Follow up Note", "Status", "Notes"};
+    add(db, QStringLiteral("VisitInformation"), visitColumns,
+        rowsFor(m_options.patients, m_options.visitsPerPatient), [&](int) {
+            const QString id = benchPatientId(patient());
+            const QDate seen = dayIn(2005, 2024);
+            return QVariantList{
+                id, id + QStringLiteral("-%1").arg(++m_documents, 6, 10, QLatin1Char('0')), pick(offices, next(100)),
+                pick(doctors, next(100)), pick(doctors, next(100)), next(2) ? QStringLiteral("Cash") : QStringLiteral("Insurance"),
+                pick(reasons, next(100)), seen.toString(QStringLiteral("MM dd yyyy")),
+                QStringLiteral("V50.%1").arg(next(10)), seen.addDays(14 + next(60)).toString(QStringLiteral("MM dd yyyy")),
+                pick(procedures, next(100)), QStringLiteral("Patient doing well."), QStringLiteral("Active"),
+                QStringLiteral("Discussed options and expected recovery.")};
+        });
+    const QStringList noteColumns = {"ID", "Visit Number", "Visit Date", "Doctor Name", "Visit Type", "Visit Reason",
+                                     "Doctor Note", "Office"};
+    add(db, QStringLiteral("VisitHistory"), noteColumns, rowsFor(m_options.patients, m_options.progressNotesPerPatient),
+        [&](int) {
+            const QString id = benchPatientId(patient());
+            return QVariantList{id, id + QStringLiteral("-VIS") + QString::number(++m_documents),
+                                dayIn(2005, 2024).toString(QStringLiteral("MM/dd/yyyy")), pick(doctors, next(100)),
+                                pick(appointmentTypes, next(100)), pick(reasons, next(100)),
+                                QStringLiteral("Healing as expected; sutures removed. Next visit in %1 weeks.").arg(1 + next(8)),
+                                pick(offices, next(100))};
+        });
+}
+
+void Generator::billing(zdb::Database &db)
+{
+    const QStringList invoiceColumns = {
+        "ID", "Invoice Date", "Invoice Number", "Service1 Date", "Service1 Procedure", "Service1 Doctor",
+        "Service1 Amount", "Surgeon Fee", "OR Fee", "Anesthesia Fee", "SubTotal", "Payment Date", "Payment Amount",
+        "Due Date", "Due Amount", "BillTo"};
+    const auto invoice = [&](const QString &numberInfix) {
+        return [&, numberInfix](int) {
+            const int p = patient();
+            const QString id = benchPatientId(p);
+            const QDate day = dayIn(2005, 2024);
+            const QString fee = money(500, 9000);
+            return QVariantList{id, day.toString(QStringLiteral("MM/dd/yyyy")),
+                                id + numberInfix + QString::number(++m_documents), day, pick(procedures, next(100)),
+                                pick(doctors, next(100)), fee, fee, money(200, 2500), money(100, 1500),
+                                money(800, 14000), day.addDays(next(30)), money(100, 5000), day.addDays(30),
+                                money(0, 5000), lastNameOf(p) + QStringLiteral(", ") + firstNameOf(p)};
+        };
+    };
+    add(db, QStringLiteral("ChargesHistory"), invoiceColumns, rowsFor(m_options.patients, m_options.cashInvoicesPerPatient),
+        invoice(QStringLiteral("-INV")));
+    QStringList quoteColumns = invoiceColumns;
+    quoteColumns.removeLast(); // quotes have no bill-to
+    add(db, QStringLiteral("PriceQuotes"), quoteColumns, rowsFor(m_options.patients, m_options.quotesPerPatient),
+        [&](int r) {
+            QVariantList row = invoice(QStringLiteral("-QOT-"))(r);
+            row.removeLast();
+            return row;
+        });
+
+    const QStringList insuranceColumns = {
+        "Patient ID", "Invoice date", "Invoice Number", "Company Name", "Type", "Date of Verification",
+        "Diagnosis Code 1", "Procedure Code 1", "Service# 1 Date", "Service# 1 Amount", "Bill Submitted Date",
+        "Bill Submitted Amount", "Payment Recieved Date", "Payment Recieved Amount", "Balance Due Amount"};
+    add(db, QStringLiteral("PatientFinancial"), insuranceColumns,
+        rowsFor(m_options.patients, m_options.insuranceInvoicesPerPatient), [&](int) {
+            const QString id = benchPatientId(patient());
+            const QDate day = dayIn(2005, 2024);
+            return QVariantList{id, day.toString(QStringLiteral("MM/dd/yyyy")),
+                                id + QStringLiteral("-INV%1").arg(++m_documents, 6, 10, QLatin1Char('0')),
+                                pick(companies, next(100)), QStringLiteral("Primary Insurance"), day,
+                                QStringLiteral("V50.%1").arg(next(10)), QStringLiteral("15%1").arg(800 + next(100)),
+                                day, money(300, 6000), day.addDays(3), money(300, 6000), day.addDays(40),
+                                money(100, 4000), money(0, 2000)};
+        });
+
+    const QStringList companyColumns = {"Patient ID", "Type", "Company Name", "Company Address", "Company Phone",
+                                        "Insured Name", "Insured Policy#", "Insured Group#", "Relationship to Patient"};
+    add(db, QStringLiteral("FinancialCompanies"), companyColumns,
+        rowsFor(m_options.patients, m_options.companiesPerPatient), [&](int r) {
+            const int p = patient();
+            return QVariantList{benchPatientId(p),
+                                r % 5 == 4 ? QStringLiteral("Secondary Insurance") : QStringLiteral("Primary Insurance"),
+                                pick(companies, next(100)), QStringLiteral("P.O. Box %1").arg(1000 + next(9000)),
+                                phone(), firstNameOf(p) + QLatin1Char(' ') + lastNameOf(p),
+                                QStringLiteral("XG%1").arg(next(100000000), 8, 10, QLatin1Char('0')),
+                                QString::number(10000 + next(90000)), QStringLiteral("Self")};
+        });
+
+    add(db, QStringLiteral("PastDue"), {"ID", "Cash Base Amount", "Cash Base Date", "Company Base Amount", "Company Base Date"},
+        rowsFor(m_options.patients, m_options.pastDuePerPatient), [&](int) {
+            const QDate day = dayIn(2015, 2024);
+            return QVariantList{benchPatientId(patient()), money(0, 3000), day.toString(QStringLiteral("MM/dd/yyyy")),
+                                money(0, 3000), day.toString(QStringLiteral("MM/dd/yyyy"))};
+        });
+}
+
+void Generator::appointments(zdb::Database &db)
+{
+    const QStringList personal = {"Personal Name", "Date", "Start Time", "Duration", "Appointment Type",
+                                  "Appointment Reason", "Appointment Name", "Appointment Phone", "Appointment Email",
+                                  "Comments", "Age", "Sex", "Alarm", "BackColor", "ForeColor", "Event",
+                                  "Appointment ID", "Priroity", "Name", "Notes", "CheckedIn", "Confirmation"};
+    int serial = 0;
+    const auto common = [&] {
+        return QVariantList{dayIn(2018, 2025), QTime(8, 0).addSecs(60 * 15 * int(next(36))), 15 * (1 + int(next(8)))};
+    };
+    add(db, QStringLiteral("Personal"), personal, rowsFor(m_options.patients, m_options.appointmentsPerPatient),
+        [&](int) {
+            const int p = patient();
+            const QString name = lastNameOf(p) + QStringLiteral(", ") + firstNameOf(p);
+            const QVariantList when = common();
+            static const char *const states[] = {"NotConfirmed", "Confirmed", "Canceled"};
+            return QVariantList{pick(doctors, next(100)), when[0], when[1], when[2], pick(appointmentTypes, next(100)),
+                                pick(reasons, next(100)), name, phone(), QString(), QString(),
+                                QString::number(20 + next(60)), next(3) ? QStringLiteral("Female") : QStringLiteral("Male"),
+                                false, 64250, 0, false, ++serial, 0, benchPatientId(p), QString(), int(next(2)),
+                                pick(states, next(3))};
+        });
+    const QStringList operating = {"Room", "Personal Name", "Date", "Start Time", "Duration", "Appointment Reason",
+                                   "Appointment Name", "Anesthesiologist", "Anesthetic Type", "Alarm", "BackColor",
+                                   "ForeColor", "Event", "Appointment ID", "Priroity", "Name", "CheckedIn",
+                                   "Confirmation"};
+    add(db, QStringLiteral("OperatingRooms"), operating, rowsFor(m_options.patients, m_options.roomBookingsPerPatient),
+        [&](int) {
+            const int p = patient();
+            const QVariantList when = common();
+            return QVariantList{pick(rooms, next(100)), pick(doctors, next(100)), when[0], when[1], 60 + 30 * int(next(6)),
+                                pick(procedures, next(100)), lastNameOf(p) + QStringLiteral(", ") + firstNameOf(p),
+                                pick(doctors, next(100)), QStringLiteral("General"), false, 16777215, 0, false,
+                                ++serial, 0, benchPatientId(p), 0, QStringLiteral("Confirmed")};
+        });
+}
+
+void Generator::photos(zdb::Database &db)
+{
+    add(db, QStringLiteral("Photos"), {"ID", "Date", "Procedure", "Photo", "ThumbNail", "Doctor", "Note"},
+        rowsFor(m_options.patients, m_options.photosPerPatient), [&](int r) {
+            const QString id = benchPatientId(patient());
+            const QString file = QStringLiteral("%1_%2.jpg").arg(id).arg(r);
+            return QVariantList{id, dayIn(2010, 2024).toString(QStringLiteral("MM/dd/yyyy")), pick(procedures, next(100)),
+                                QDir(m_folder).filePath(QStringLiteral("images/") + id + QLatin1Char('/') + file),
+                                QDir(m_folder).filePath(QStringLiteral("images/thumbnails/") + file + QStringLiteral(".bmp")),
+                                pick(doctors, next(100)), QStringLiteral("Before")};
+        });
+}
+
+BenchDataCounts Generator::run()
+{
+    {
+        zdb::Database db = zdb::Database::open(m_folder, QStringLiteral("ORVO_DataBase.mdb"));
+        zdb::Transaction tx(db);
+        patients(db);
+        visits(db);
+        billing(db);
+        db.exec(QStringLiteral("UPDATE \"Configuration\" SET \"nNumber of Patients\" = ?, \"nNumber of Invoices\" = ?"),
+                {m_options.patients, m_documents});
+        tx.commit();
+    }
+    {
+        zdb::Database db = zdb::Database::open(m_folder, QStringLiteral("Scheduler_DataBase.mdb"));
+        zdb::Transaction tx(db);
+        appointments(db);
+        tx.commit();
+    }
+    {
+        zdb::Database db = zdb::Database::open(m_folder, QStringLiteral("ORVO_Photo_DataBase.mdb"));
+        zdb::Transaction tx(db);
+        photos(db);
+        tx.commit();
+    }
+    return m_counts;
+}
+
+} // namespace
+
+QString benchPatientId(int i)
+{
+    return (lastNameOf(i).left(1) + firstNameOf(i).left(1)).toUpper()
+           + QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0'));
+}
+
+BenchDataCounts fillBenchData(const QString &folder, const BenchDataOptions &options)
+{
+    return Generator(folder, options).run();
+}
+
+BenchDataCounts makeBenchData(const QString &folder, const BenchDataOptions &options)
+{
+    zsetup::DataFolderSetup setup(folder);
+    setup.run(zsetup::Logins{QStringLiteral("admin"), QStringLiteral("admin-pass"), QStringLiteral("user"),
+                             QStringLiteral("user-pass"), QStringLiteral("erase-pass")});
+    return fillBenchData(folder, options);
+}
+
+} // namespace zbench

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+
+namespace zbench {
+
+// How many rows of each patient table a generated office has, per patient.
+// Visits and progress notes come at 1.2 per patient; the other tables at
+// what a practice of some years holds. Every row names a patient of the
+// office by its PatientId, with plausible values in its columns.
+struct BenchDataOptions
+{
+    int patients = 5000;
+    double visitsPerPatient = 1.2;            // VisitInformation
+    double progressNotesPerPatient = 1.2;     // VisitHistory
+    double cashInvoicesPerPatient = 0.5;      // ChargesHistory
+    double quotesPerPatient = 0.2;            // PriceQuotes
+    double insuranceInvoicesPerPatient = 0.3; // PatientFinancial
+    double companiesPerPatient = 0.6;         // FinancialCompanies (primary, some a secondary)
+    double pastDuePerPatient = 0.2;           // PastDue
+    double appointmentsPerPatient = 1.5;      // Personal of the scheduler
+    double roomBookingsPerPatient = 0.2;      // OperatingRooms of the scheduler
+    double photosPerPatient = 0.3;            // Photos (rows only, no picture files)
+    quint32 seed = 20240501;                  // the same office for the same seed
+};
+
+// Rows written, by table.
+using BenchDataCounts = QMap<QString, int>;
+
+// The identifier of generated patient number i (0-based): the initials of
+// its names and the counter i + 1, as the programs make them.
+QString benchPatientId(int i);
+
+// Makes a data folder with the set-up command's steps (the logins given as
+// admin/admin-pass, user/user-pass, erase-pass) and fills it. Throws
+// zdb::DbError or std::runtime_error.
+BenchDataCounts makeBenchData(const QString &folder, const BenchDataOptions &options);
+
+// Fills a data folder the set-up made (its tables empty). The counters of
+// the Configuration row are set past the numbers handed out, so the
+// programs go on numbering from there.
+BenchDataCounts fillBenchData(const QString &folder, const BenchDataOptions &options);
+
+} // namespace zbench

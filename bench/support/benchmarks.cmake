@@ -1,0 +1,7 @@
+# The shared generator of data folders for the benchmarks: a library the
+# benchmarks link, and the command zenta-benchdata DIR --patients N.
+add_library(zenta_benchdata STATIC ${CMAKE_CURRENT_LIST_DIR}/BenchData.cpp ${CMAKE_CURRENT_LIST_DIR}/BenchData.h)
+target_link_libraries(zenta_benchdata PUBLIC zenta_qt zenta_setup)
+add_executable(zenta-benchdata ${CMAKE_CURRENT_LIST_DIR}/zenta_benchdata.cpp)
+target_link_libraries(zenta-benchdata PRIVATE zenta_benchdata)
+set_target_properties(zenta-benchdata PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)

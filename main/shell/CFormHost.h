@@ -1,0 +1,158 @@
+#pragma once
+
+#include "main/shell/CEmployeeList.h"
+
+#include <QString>
+#include <QWidget>
+
+class CFormHost;
+
+namespace zdb {
+class Database;
+}
+namespace zshared {
+class ErasePassword;
+class ReportRequestBlock;
+}
+
+// The two halves of the contract between the main program's shell and its
+// working screens (patient information, visits, billing, claims, mail,
+// administration). This header is all of the shell a screen includes.
+//
+// CFormHost is what a screen sees of the program, handed over in
+// Initialize: the staff list, the current patient and the patient
+// selectors, the data folder and its databases, the record-erase password
+// and the change flags. The main view implements it; a screen's test
+// implements it with a small fixture (tests/support/FormHostFixture.h).
+class CFormHost
+{
+public:
+    virtual ~CFormHost();
+
+    // ---- the staff, as read at start (table Employees)
+    virtual const CEmployeeList &Staff() const = 0;
+
+    // ---- the current patient and the selectors
+    // The patient the selectors show (empty, or one blank: none).
+    virtual QString CurrentPatientId() const = 0;
+    // A patient is selected: the identifier is neither empty nor one blank.
+    bool IsPatientSelected() const;
+    // The patient's name as the name selector shows it ("Last, First MI");
+    // empty when the identifier is not listed.
+    virtual QString PatientName(const QString &patientId) const = 0;
+    // Rebuilds the selectors from PatientInformation and makes selectId the
+    // current patient (empty: none). The shown screen is not told.
+    virtual void FillPatientList(const QString &selectId) = 0;
+    // No patient is current; the selectors show none. Screens are not told.
+    virtual void SelectNoPatient() = 0;
+    // A deleted patient leaves the selectors (and the patient count); no
+    // patient is current then.
+    virtual void PatientDeleted(const QString &patientId) = 0;
+
+    // ---- the data folder and its databases
+    virtual QString DataFolder() const = 0;
+    // A database of the data folder by its file name; "ORVO_DataBase.mdb"
+    // (patients, visits, billing, office lists) by default. Throws zdb::DbError.
+    zdb::Database OpenDatabase(const QString &fileName = QString()) const;
+    // The console's block (the report program reads its requests there);
+    // nullptr when the program runs without one.
+    virtual zshared::ReportRequestBlock *ReportBlock() const = 0;
+
+    // ---- deletions and changes
+    // The record-erase password kept since the log-in.
+    virtual const zshared::ErasePassword &ErasePassword() const = 0;
+    // The question before a record is erased, with the screen's warning:
+    // true when the user gave the right erase password (a wrong one was
+    // told "Need a proper password to proceed.").
+    bool ConfirmErase(QWidget *parent, const QString &warning) const;
+    // After a save or a delete that the other programs and workstations
+    // must see: raises their patient change flags.
+    virtual void RaiseChangeFlags() = 0;
+};
+
+// A working screen as the main view hosts it. The view makes each screen
+// once, the first time it is needed, as a hidden child window below its
+// header, and drives it through this contract:
+//
+//   OnInitialUpdate()   once, right after the window was made: the screen
+//                       builds its controls (resource table), binds its
+//                       typed pointers and connects its event table
+//   Initialize(host)    once, after that: the screen keeps the host and
+//                       builds its grids and lists (the staff list is
+//                       filled by then)
+//   SetupID(id)         every time a patient-bound screen is shown, and for
+//                       the shown screen when the patient changes; an empty
+//                       id means no patient is selected
+//   AdjustLayout()      after each placement: fit grids to the client size
+//   SaveChangesPrompt() before any screen is hidden or the patient changes:
+//                       an editable screen with unsaved changes asks its
+//                       question ("Save changes to ... ?") and saves on Yes
+//   OnScreenCommand()   the few entry points of particular screens (the
+//                       group-mail category, the profile's exports)
+//
+// Each operation has an empty default. A screen draws no background of its
+// own: the view's picture shows through it, as behind the view's texts.
+class CHostedForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The entry points the view calls on particular screens.
+    enum class ScreenCommand {
+        SetMailCategory,   // group mail: argument is the category
+        LoadSettings,      // general set-up: read the office settings again
+        WriteNamesFile,    // profile: the mail-merge names file (Start Word)
+        PrintWithTabrix,   // profile: the profile through the report program
+        PrintLabel,        // profile: the patient's address label
+    };
+
+    explicit CHostedForm(QWidget *parent = nullptr);
+    ~CHostedForm() override;
+
+    // Makes the screen a hidden child of the view and runs its initial update.
+    void Create(QWidget *view);
+
+    virtual void Initialize(CFormHost *host);
+    virtual void SetupID(const QString &patientId);
+    virtual void AdjustLayout();
+    virtual void SaveChangesPrompt();
+    virtual void OnScreenCommand(ScreenCommand command, int argument = 0);
+
+    CFormHost *Host() const { return m_pHost; }
+
+protected:
+    virtual void OnInitialUpdate();
+
+    CFormHost *m_pHost = nullptr;
+};
+
+// The face of a screen whose controls are not in this program yet: the
+// screen's title, for a patient-bound screen the patient it was given, and
+// a line of its own. It keeps the contract (nothing on it can be changed,
+// so it has nothing to save) and stands where the real screen will stand.
+class CPlaceholderForm : public CHostedForm
+{
+    Q_OBJECT
+
+public:
+    CPlaceholderForm(const QString &title, bool patientBound, QWidget *parent = nullptr);
+    ~CPlaceholderForm() override;
+
+    void SetupID(const QString &patientId) override;
+
+    QString title() const { return m_title; }
+    // The patient of the last SetupID.
+    QString patientId() const { return m_patientId; }
+    QString note() const { return m_note; }
+
+protected:
+    void SetNote(const QString &note);
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_title;
+    bool m_bPatientBound;
+    QString m_patientId;
+    QString m_patientName;
+    QString m_note;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+class QSettings;
+
+namespace zset {
+
+// A program's own per-user settings (window and view choices), kept as the
+// suite's programs always kept them: under a key, the program's name and a
+// section, read with a default and written at once. On Linux they are the
+// QSettings file "<key>/<program>.conf" of the user's configuration folder,
+// its section a group of that file.
+class ProgramSettings
+{
+public:
+    ProgramSettings(const QString &key, const QString &program, const QString &section);
+    ~ProgramSettings();
+    ProgramSettings(ProgramSettings &&) noexcept;
+    ProgramSettings &operator=(ProgramSettings &&) noexcept;
+
+    QString key() const { return m_key; }
+    QString program() const { return m_program; }
+    QString section() const { return m_section; }
+    // The file the settings are kept in.
+    QString filePath() const;
+
+    bool contains(const QString &name) const;
+    // A whole number; fallback when the value is absent or no number.
+    int Int(const QString &name, int fallback = 0) const;
+    QString Text(const QString &name, const QString &fallback = {}) const;
+    void SetInt(const QString &name, int value);
+    void SetText(const QString &name, const QString &value);
+    void Remove(const QString &name);
+
+private:
+    QString m_key;
+    QString m_program;
+    QString m_section;
+    std::unique_ptr<QSettings> m_settings;
+};
+
+} // namespace zset

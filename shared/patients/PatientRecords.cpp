@@ -1,0 +1,220 @@
+#include "shared/patients/PatientRecords.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/patients/PatientIdentifier.h"
+#include "shared/profile/ProfileFile.h"
+#include "shared/suite/ReportFailure.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace zshared {
+
+namespace {
+
+// Empty fields are written as empty text, never as NULL.
+void emptyTextForNull(QVariantList &values)
+{
+    for (QVariant &value : values)
+        if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isNull()))
+            value = QStringLiteral("");
+}
+
+} // namespace
+
+const QString PatientRecords::Table = QStringLiteral("PatientInformation");
+const QString PatientRecords::BlankSsn = QStringLiteral("   -  -    ");
+
+const QStringList &PatientRecords::columnNames()
+{
+    // The profile file carries the first 28 columns in the same order.
+    static const QStringList names =
+        ProfileFile::patientColumns() + QStringList{QStringLiteral("EntryDate"), QStringLiteral("Note")};
+    return names;
+}
+
+const QStringList &PatientRecords::sexEntries()
+{
+    static const QStringList entries{QStringLiteral("Male"), QStringLiteral("Female"), QStringLiteral("Unknown")};
+    return entries;
+}
+
+const QStringList &PatientRecords::maritalEntries()
+{
+    static const QStringList entries{QStringLiteral("Single"),   QStringLiteral("Married"),
+                                     QStringLiteral("Divorced"), QStringLiteral("Legally Seperated"),
+                                     QStringLiteral("Widowed"),  QStringLiteral("Other")};
+    return entries;
+}
+
+int PatientRecords::EntryOf(const QStringList &entries, const QString &value)
+{
+    const QString wanted = value.toUpper();
+    for (int i = 0; i < entries.size(); ++i)
+        if (entries.at(i).toUpper() == wanted)
+            return i;
+    return -1;
+}
+
+QString PatientRecords::AddAsNewQuestion()
+{
+    return QStringLiteral("A record with the same Last, first,and DOB already exists.\nThe new record is only "
+                          "different in MI.\nDo you wish to Add in as a new patient ?");
+}
+
+QString PatientRecords::ContinueQuestion()
+{
+    return QStringLiteral("A record with the same Last, first,and DOB already exists.\nThe new record is only "
+                          "different in MI.\nDo you wish to continue ?");
+}
+
+int PatientRecords::CheckDuplicates(zdb::Database &db, const Identity &typed, const Identity &loaded,
+                                    const QString &miQuestion, bool *miQuestionYes)
+{
+    if (miQuestionYes)
+        *miQuestionYes = false;
+    try {
+        if (!typed.ssn.isEmpty() && typed.ssn != loaded.ssn) {
+            // A new number decides alone.
+            if (!db.findRows(Table, QStringLiteral("SocialSecurityNumber"), typed.ssn).isEmpty()) {
+                zui::messageBox(QStringLiteral("A record with the same social security number already exists"));
+                return Duplicate;
+            }
+            return GoOn;
+        }
+        if (typed.lastName == loaded.lastName && typed.mi == loaded.mi && typed.firstName == loaded.firstName
+            && typed.dateOfBirth == loaded.dateOfBirth)
+            return GoOn;
+
+        const QString first = QStringLiteral("FirstName");
+        const QString birth = QStringLiteral("DateofBirth");
+        zdb::Recordset rows =
+            db.findRows(Table, QStringLiteral("LastName"), typed.lastName, QStringLiteral("LastName"));
+        for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
+            if (rows.isNull(first) || rows.isNull(birth) || rows.text(first) != typed.firstName
+                || rows.text(birth) != typed.dateOfBirth)
+                continue;
+            if (rows.text(QStringLiteral("MI")) == typed.mi) {
+                zui::messageBox(QStringLiteral("A record with the same Last, first, MI and DOB already exists"));
+                return Duplicate;
+            }
+            QApplication::beep();
+            if (zui::messageBox(miQuestion, zui::MbYesNo | zui::MbIconQuestion) != zui::IdYes)
+                return Declined;
+            if (miQuestionYes)
+                *miQuestionYes = true;
+            return GoOn;
+        }
+        return GoOn;
+    } catch (const std::exception &e) {
+        ReportFailure(e, QStringLiteral("Error in Add "), QStringLiteral("Unhandle exceptions - Add "));
+        throw;
+    }
+}
+
+QString PatientRecords::Insert(zdb::Database &db, QVariantList values, QString *problem)
+{
+    problem->clear();
+    const QString last = values.value(ColLastName).toString();
+    const QString firstName = values.value(ColFirstName).toString();
+    if (last.isEmpty()) {
+        *problem = QStringLiteral("Please enter a Last name");
+        return {};
+    }
+    if (firstName.isEmpty()) {
+        *problem = QStringLiteral("Please enter a First name");
+        return {};
+    }
+    while (values.size() < ColumnCount)
+        values << QString();
+    emptyTextForNull(values);
+    // The raised counter and the row are stored together or not at all: no
+    // other workstation can take the same number meanwhile.
+    zdb::Transaction transaction(db);
+    const QString id = PatientIdentifier::takeNew(db, last, firstName);
+    if (id.isEmpty()) {
+        *problem = QStringLiteral("Erro in creating new ID");
+        return {};
+    }
+    values[ColID] = id;
+    db.addRow(Table, columnNames(), values);
+    transaction.commit();
+    return id;
+}
+
+void PatientRecords::Update(zdb::Database &db, const QString &patientId, const QStringList &columns,
+                            const QVariantList &values)
+{
+    QVariantList stored = values;
+    emptyTextForNull(stored);
+    zdb::Transaction transaction(db);
+    zdb::Recordset row = db.findRows(Table, QStringLiteral("ID"), patientId);
+    if (patientId.isEmpty() || row.isEOF())
+        throw zdb::DbError(zdb::DbError::RowGone, QStringLiteral("The patient's row was not found."));
+    row.setValues(columns, stored);
+    row.update();
+    transaction.commit();
+}
+
+QString PatientRecords::PhotoFolder(const QString &dataFolder, const QString &patientId)
+{
+    if (patientId.isEmpty() || patientId.contains(QLatin1Char('/')) || patientId.contains(QLatin1Char('\\'))
+        || patientId == QLatin1String(".") || patientId == QLatin1String(".."))
+        return {};
+    return QDir(QDir(dataFolder).filePath(QStringLiteral("Images"))).filePath(patientId);
+}
+
+namespace {
+
+// The patient's pictures go, then the folder when nothing else is left in it.
+void removePhotoFolder(const QString &folder)
+{
+    if (folder.isEmpty())
+        return;
+    QDir photos(folder);
+    if (!photos.exists())
+        return;
+    const QFileInfoList pictures =
+        photos.entryInfoList({QStringLiteral("*.jpg")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &picture : pictures) {
+        QFile::setPermissions(picture.filePath(), QFile::permissions(picture.filePath()) | QFileDevice::ReadOwner
+                                                      | QFileDevice::WriteOwner);
+        QFile::remove(picture.filePath());
+    }
+    QDir(QFileInfo(folder).absolutePath()).rmdir(QFileInfo(folder).fileName());
+}
+
+} // namespace
+
+void PatientRecords::Delete(zdb::Database &db, const QString &dataFolder, const QString &patientId)
+{
+    if (patientId.isEmpty())
+        return;
+    {
+        // Every row of the patient goes, or none does.
+        zdb::Transaction transaction(db);
+        db.deleteRows(QStringLiteral("ChargesHistory"), QStringLiteral("ID"), patientId);
+        db.deleteRows(QStringLiteral("PatientFinancial"), QStringLiteral("Patient ID"), patientId);
+        db.deleteRows(QStringLiteral("FinancialCompanies"), QStringLiteral("Patient ID"), patientId);
+        db.deleteRows(QStringLiteral("VisitHistory"), QStringLiteral("ID"), patientId);
+        db.deleteRows(QStringLiteral("VisitInformation"), QStringLiteral("ID"), patientId);
+        db.exec(QStringLiteral("DELETE FROM \"PatientInformation\" WHERE _rowid_ = (SELECT _rowid_ FROM "
+                               "\"PatientInformation\" WHERE \"ID\" = ? ORDER BY _rowid_ LIMIT 1)"),
+                {patientId});
+        transaction.commit();
+    }
+    // The pictures only once the rows are gone for good.
+    removePhotoFolder(PhotoFolder(dataFolder, patientId));
+}
+
+int PatientRecords::Count(zdb::Database &db)
+{
+    zdb::Recordset count = db.query(QStringLiteral("SELECT COUNT(*) FROM \"PatientInformation\""));
+    return count.value(0).toInt();
+}
+
+} // namespace zshared

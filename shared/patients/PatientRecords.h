@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+namespace zdb {
+class Database;
+}
+
+namespace zshared {
+
+// The suite's rules for the patients of the table PatientInformation, which
+// the main program's patient screen, the scheduler's patient dialog and the
+// photo program's patient dialog all write: the duplicate checks before a
+// save, a new patient's identifier taken in the transaction that writes its
+// row, the update of a row, and the deletion of a patient with everything
+// keyed on the identifier. Each operation works on the caller's open
+// connection; the caller raises the change flags (ChangeFlags) after a save
+// or a delete, and words its own failure messages (ReportFailure).
+class PatientRecords
+{
+public:
+    static const QString Table;   // "PatientInformation"
+
+    // The 30 columns of PatientInformation, in table order: every writer
+    // passes them in this order, empty fields as empty text (never NULL).
+    enum Column {
+        ColID, ColLastName, ColMI, ColFirstName, ColHomeAddress, ColCity, ColState, ColZipCode, ColZipExt,
+        ColCountry, ColHomePhone, ColDateOfBirth, ColSSN, ColDriverLicense, ColEmail, ColSex, ColMaritalStatus,
+        ColAge, ColOccupation, ColEmployer, ColEmployerAddress, ColWorkPhone, ColWorkExt, ColEmergencyContact,
+        ColReferralSource, ColDoctor, ColPager, ColCellPhone, ColEntryDate, ColNote,
+        ColumnCount
+    };
+    static const QStringList &columnNames();
+
+    // The list entries of the sex and marital-status fields, and the blank
+    // social security mask that stands for no number.
+    static const QStringList &sexEntries();
+    static const QStringList &maritalEntries();
+    static const QString BlankSsn;   // "   -  -    "
+    // The entry whose text, upper-cased, is value upper-cased; -1 for none
+    // (a stored "female" selects "Female", "F" nothing).
+    static int EntryOf(const QStringList &entries, const QString &value);
+
+    // What identifies a patient to the duplicate check: the values as typed,
+    // and as they were when the record was loaded or last saved (all empty
+    // for a new patient).
+    struct Identity
+    {
+        QString lastName;
+        QString mi;
+        QString firstName;
+        QString dateOfBirth;
+        QString ssn;
+    };
+
+    enum CheckResult { GoOn = 1001, Declined = 1002, Duplicate = 1003 };
+
+    // The duplicate check before every save, of a new or of a loaded patient:
+    // 1. A social security number that is not empty and not the loaded one
+    //    decides alone: held by another row (same text, letter case ignored)
+    //    "A record with the same social security number already exists" and
+    //    Duplicate; else GoOn.
+    // 2. Otherwise, when last name, MI, first name and date of birth are all
+    //    as loaded, GoOn.
+    // 3. Otherwise each row of the same last name (letter case ignored): the
+    //    same first name and date of birth (exactly; a NULL never equals a
+    //    text) and the same MI is "A record with the same Last, first, MI and
+    //    DOB already exists" and Duplicate; another MI asks miQuestion (a
+    //    beep, Yes/No, question icon): No is Declined, Yes is GoOn with
+    //    *miQuestionYes set (the main program then saves a new patient).
+    // Writes nothing. A database error shows its text, then "Error in Add ";
+    // any other failure "Unhandle exceptions - Add "; both are passed on.
+    static int CheckDuplicates(zdb::Database &db, const Identity &typed, const Identity &loaded,
+                               const QString &miQuestion, bool *miQuestionYes = nullptr);
+
+    // The questions the programs ask when only the middle initial differs.
+    static QString AddAsNewQuestion();     // the main program
+    static QString ContinueQuestion();     // the scheduler and the photo program
+
+    // Writes a new patient: in one transaction the patient counter is raised,
+    // the identifier made from it (PatientIdentifier::takeNew) and the row
+    // added with values (the 30 columns; its ID is replaced by the new
+    // identifier, empty texts stay empty texts). Returns the identifier.
+    // Nothing is written when a name is missing ("Please enter a Last name",
+    // "Please enter a First name") or the counter cannot be read ("Erro in
+    // creating new ID"): the result is empty and *problem says what to tell.
+    // Throws zdb::DbError.
+    static QString Insert(zdb::Database &db, QVariantList values, QString *problem);
+
+    // Rewrites columns of the patient's row (the first whose ID is the
+    // identifier) in one transaction. A patient whose row is gone (deleted
+    // at another workstation) throws zdb::DbError with code RowGone and
+    // nothing is written. Throws zdb::DbError.
+    static void Update(zdb::Database &db, const QString &patientId, const QStringList &columns,
+                       const QVariantList &values);
+
+    // Deletes a patient: every row keyed on the identifier (exactly, with
+    // case) of ChargesHistory, PatientFinancial, FinancialCompanies,
+    // VisitHistory and VisitInformation, and the patient's first row of
+    // PatientInformation, all in one transaction (all go or none); then the
+    // pictures ("*.jpg") of the patient's photo folder and the folder when
+    // nothing else is left in it. Quotes, past-due rows, photo records and
+    // appointments stay. Throws zdb::DbError (nothing deleted then).
+    static void Delete(zdb::Database &db, const QString &dataFolder, const QString &patientId);
+
+    // The number of rows of PatientInformation.
+    static int Count(zdb::Database &db);
+
+    // The patient's photo folder: the identifier in the data folder's
+    // "Images"; empty for an identifier that would name a folder elsewhere.
+    static QString PhotoFolder(const QString &dataFolder, const QString &patientId);
+};
+
+} // namespace zshared

@@ -1,0 +1,62 @@
+#include "shared/suite/ChangePoller.h"
+
+namespace zshared {
+
+ChangePoller::ChangePoller(QObject *parent, int periodMs)
+    : QObject(parent)
+{
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(periodMs);
+    connect(&m_timer, &QTimer::timeout, this, &ChangePoller::tick);
+}
+
+void ChangePoller::start()
+{
+    if (m_closed || m_holds > 0)
+        return;
+    m_timer.start();
+}
+
+void ChangePoller::stop()
+{
+    m_timer.stop();
+}
+
+void ChangePoller::hold()
+{
+    ++m_holds;
+    m_timer.stop();
+}
+
+void ChangePoller::release()
+{
+    if (m_holds > 0 && --m_holds == 0)
+        start();
+}
+
+void ChangePoller::tick()
+{
+    m_timer.stop();
+    if (m_closed)
+        return;
+    if (m_closeRequest && m_closeRequest()) {
+        m_closed = true;
+        emit closeRequested();
+        return;
+    }
+    if (m_holds > 0)
+        return;     // release() starts the timer again
+    // The poll itself may hold the timer (a reload that refills a list);
+    // holding it over the poll makes a nested release start nothing early.
+    ++m_holds;
+    try {
+        if (m_poll)
+            m_poll();
+    } catch (...) {
+        // The poll has told what failed; the polling goes on.
+    }
+    release();
+    emit polled();
+}
+
+} // namespace zshared

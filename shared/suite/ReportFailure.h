@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+class QWidget;
+
+namespace zshared {
+
+// The one way a routine of the suite tells the user that it failed: a
+// database error first shows its text (zdb::ComErrorText) in a box of its
+// own, then the routine's message for database errors; any other failure
+// shows the routine's message for other failures. An empty message shows
+// no box. The routine decides itself whether it passes the failure on:
+//
+//   } catch (const std::exception &e) {
+//       zshared::ReportFailure(e, "Error in Save routine", "Unhandle exceptions - in Save routine -");
+//       throw;
+//   }
+//
+// area: the size of each line of the error text (1000 in the modules, 100
+// in the console).
+void ReportFailure(const std::exception &error, const QString &onDatabaseError, const QString &onOtherError,
+                   int area = 1000, QWidget *parent = nullptr);
+
+// The same message for both kinds of failure (after the error text of a
+// database error).
+inline void ReportFailure(const std::exception &error, const QString &message)
+{
+    ReportFailure(error, message, message);
+}
+
+// True when the failure is one of the data layer's.
+bool IsDatabaseError(const std::exception &error);
+
+} // namespace zshared

@@ -1,0 +1,2 @@
+zenta_test(tst_schedulemodel SOURCES tst_schedulemodel.cpp LIBS zenta_platform)
+zenta_test(tst_schedulecontrol SOURCES tst_schedulecontrol.cpp LIBS zenta_platform)

@@ -1,0 +1,239 @@
+// The suite's patient rules: identifiers, the duplicate checks, writing,
+// updating and deleting a patient, on a data folder made by the set-up.
+
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "shared/patients/PatientIdentifier.h"
+#include "shared/patients/PatientRecords.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDataFolder.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestMain.h"
+
+#include <QTest>
+
+using zshared::PatientIdentifier;
+
+class tst_Patients : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void identifiers_data()
+    {
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<qint64>("number");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("initials upper-cased") << "smith" << "anna" << qint64(42) << "SA000042";
+        QTest::newRow("counter 41 raised") << "Smith" << "john" << qint64(42) << "SJ000042";
+        QTest::newRow("blank in the name") << "van Dyke" << "anna" << qint64(10) << "VA000010";
+        QTest::newRow("digit initial stays") << "3rd" << "x" << qint64(1) << "3X000001";
+        QTest::newRow("six places") << "A" << "B" << qint64(999999) << "AB999999";
+        QTest::newRow("no last name") << "" << "anna" << qint64(1) << "";
+        QTest::newRow("no first name") << "smith" << "" << qint64(1) << "";
+    }
+    void identifiers()
+    {
+        QFETCH(QString, last);
+        QFETCH(QString, first);
+        QFETCH(qint64, number);
+        QFETCH(QString, id);
+        QCOMPARE(PatientIdentifier::make(last, first, number), id);
+    }
+
+    void counterIsRaisedAndStored()
+    {
+        ztest::TestDataFolder folder;
+        zdb::Database db = zdb::Database::open(folder.path(), QStringLiteral("ORVO_DataBase.mdb"));
+        db.exec(QStringLiteral("UPDATE \"Configuration\" SET \"nNumber of Patients\" = 41"));
+        QCOMPARE(PatientIdentifier::raiseCounter(db), std::optional<qint64>(42));
+        QCOMPARE(PatientIdentifier::raiseCounter(db), std::optional<qint64>(43));
+        zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
+        QCOMPARE(config.value(QStringLiteral("nNumber of Patients")).toLongLong(), 43);
+
+        db.exec(QStringLiteral("UPDATE \"Configuration\" SET \"nNumber of Patients\" = NULL"));
+        QCOMPARE(PatientIdentifier::raiseCounter(db), std::optional<qint64>(1));
+
+        db.exec(QStringLiteral("DELETE FROM \"Configuration\""));
+        QCOMPARE(PatientIdentifier::raiseCounter(db), std::nullopt);
+        QCOMPARE(PatientIdentifier::takeNew(db, QStringLiteral("Smith"), QStringLiteral("Anna")), QString());
+    }
+
+    void takenIdentifierIsNeverGivenAgain()
+    {
+        ztest::TestDataFolder folder;
+        zdb::Database db = zdb::Database::open(folder.path(), QStringLiteral("ORVO_DataBase.mdb"));
+        // The counter was set back below a patient already stored.
+        db.exec(QStringLiteral("UPDATE \"Configuration\" SET \"nNumber of Patients\" = 41"));
+        db.addRow(QStringLiteral("PatientInformation"), {QStringLiteral("ID"), QStringLiteral("LastName")},
+                  {QStringLiteral("SA000042"), QStringLiteral("Sanders")});
+        QCOMPARE(PatientIdentifier::takeNew(db, QStringLiteral("smith"), QStringLiteral("anna")),
+                 QStringLiteral("SA000043"));
+        QCOMPARE(PatientIdentifier::takeNew(db, QStringLiteral("Baker"), QStringLiteral("Carl")),
+                 QStringLiteral("BC000044"));
+        // Without a name nothing is raised.
+        QCOMPARE(PatientIdentifier::takeNew(db, QString(), QStringLiteral("Carl")), QString());
+        zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
+        QCOMPARE(config.value(QStringLiteral("nNumber of Patients")).toLongLong(), 44);
+    }
+
+    // ---- PatientRecords
+
+    void duplicateChecks_data()
+    {
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("mi");
+        QTest::addColumn<QString>("ssn");
+        QTest::addColumn<bool>("loadedAnna");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("texts");
+        const QString continueQuestion = zshared::PatientRecords::ContinueQuestion();
+        using R = zshared::PatientRecords;
+        QTest::newRow("new, same in every way") << "smith" << "J" << "" << false << 0 << int(R::Duplicate)
+                                                << QStringList{"A record with the same Last, first, MI and DOB "
+                                                               "already exists"};
+        QTest::newRow("new, other MI, No") << "Smith" << "K" << "" << false << int(zui::IdNo) << int(R::Declined)
+                                           << QStringList{continueQuestion};
+        QTest::newRow("new, other MI, Yes") << "Smith" << "K" << "" << false << int(zui::IdYes) << int(R::GoOn)
+                                            << QStringList{continueQuestion};
+        QTest::newRow("new, number of another") << "Jones" << "" << "222-33-4444" << false << 0
+                                                << int(R::Duplicate)
+                                                << QStringList{"A record with the same social security number "
+                                                               "already exists"};
+        QTest::newRow("new number decides alone") << "Smith" << "J" << "999-88-7777" << false << 0 << int(R::GoOn)
+                                                  << QStringList();
+        QTest::newRow("loaded, nothing changed") << "Smith" << "J" << "" << true << 0 << int(R::GoOn)
+                                                 << QStringList();
+        QTest::newRow("loaded, MI changed") << "Smith" << "Q" << "" << true << int(zui::IdNo) << int(R::Declined)
+                                            << QStringList{continueQuestion};
+    }
+    void duplicateChecks()
+    {
+        QFETCH(QString, last);
+        QFETCH(QString, mi);
+        QFETCH(QString, ssn);
+        QFETCH(bool, loadedAnna);
+        QFETCH(int, answer);
+        QFETCH(int, result);
+        QFETCH(QStringList, texts);
+        ztest::TestDataFolder folder;
+        zdb::Database db = zdb::Database::open(folder.path(), QStringLiteral("ORVO_DataBase.mdb"));
+        db.exec(QStringLiteral("INSERT INTO PatientInformation (ID, LastName, MI, FirstName, DateofBirth, "
+                               "SocialSecurityNumber) VALUES ('SA000042', 'Smith', 'J', 'Anna', '03/15/1980', ''), "
+                               "('BC000007', 'Baker', '', 'Carl', '07/04/1960', '222-33-4444')"));
+        const zshared::PatientRecords::Identity typed{last, mi, QStringLiteral("Anna"), QStringLiteral("03/15/1980"),
+                                                      ssn};
+        const zshared::PatientRecords::Identity loaded =
+            loadedAnna ? zshared::PatientRecords::Identity{QStringLiteral("Smith"), QStringLiteral("J"),
+                                                           QStringLiteral("Anna"), QStringLiteral("03/15/1980"),
+                                                           QString()}
+                       : zshared::PatientRecords::Identity{};
+        ztest::ScriptedMessages messages;
+        if (answer)
+            messages.answer(answer);
+        bool yes = false;
+        QCOMPARE(zshared::PatientRecords::CheckDuplicates(db, typed, loaded,
+                                                          zshared::PatientRecords::ContinueQuestion(), &yes),
+                 result);
+        QCOMPARE(messages.texts(), texts);
+        QCOMPARE(yes, answer == zui::IdYes);
+    }
+
+    void insertTakesTheIdentifierWithTheRow()
+    {
+        ztest::TestDataFolder folder;
+        zdb::Database db = zdb::Database::open(folder.path(), QStringLiteral("ORVO_DataBase.mdb"));
+        db.exec(QStringLiteral("UPDATE Configuration SET \"nNumber of Patients\" = 41"));
+        QVariantList values;
+        for (int c = 0; c < zshared::PatientRecords::ColumnCount; ++c)
+            values << QString();
+        values[zshared::PatientRecords::ColLastName] = QStringLiteral("smith");
+        values[zshared::PatientRecords::ColFirstName] = QStringLiteral("anna");
+        QString problem;
+        QCOMPARE(zshared::PatientRecords::Insert(db, values, &problem), QStringLiteral("SA000042"));
+        QVERIFY(problem.isEmpty());
+        const QString file = folder.filePath(QStringLiteral("ORVO_DataBase.mdb"));
+        QCOMPARE(ztest::sqlite(file, QStringLiteral("SELECT ID, LastName, Note IS NULL FROM PatientInformation")),
+                 QStringLiteral("SA000042|smith|0"));
+        QCOMPARE(ztest::sqlite(file, QStringLiteral("SELECT \"nNumber of Patients\" FROM Configuration")),
+                 QStringLiteral("42"));
+
+        // A name missing, or no counter to raise: nothing is written.
+        values[zshared::PatientRecords::ColFirstName] = QString();
+        QCOMPARE(zshared::PatientRecords::Insert(db, values, &problem), QString());
+        QCOMPARE(problem, QStringLiteral("Please enter a First name"));
+        values[zshared::PatientRecords::ColFirstName] = QStringLiteral("Bo");
+        db.exec(QStringLiteral("DELETE FROM Configuration"));
+        QCOMPARE(zshared::PatientRecords::Insert(db, values, &problem), QString());
+        QCOMPARE(problem, QStringLiteral("Erro in creating new ID"));
+        QCOMPARE(ztest::sqlite(file, QStringLiteral("SELECT COUNT(*) FROM PatientInformation")), QStringLiteral("1"));
+    }
+
+    void updateOfAPatientGoneSaysSo()
+    {
+        ztest::TestDataFolder folder;
+        zdb::Database db = zdb::Database::open(folder.path(), QStringLiteral("ORVO_DataBase.mdb"));
+        db.exec(QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName) VALUES ('SA000042', "
+                               "'Smith', 'Anna')"));
+        zshared::PatientRecords::Update(db, QStringLiteral("SA000042"), {QStringLiteral("HomeAddressCity")},
+                                        {QStringLiteral("Peoria")});
+        QCOMPARE(ztest::sqlite(folder.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                               QStringLiteral("SELECT HomeAddressCity FROM PatientInformation")),
+                 QStringLiteral("Peoria"));
+        try {
+            zshared::PatientRecords::Update(db, QStringLiteral("XX000001"), {QStringLiteral("HomeAddressCity")},
+                                            {QStringLiteral("Joliet")});
+            QFAIL("an update of no row must fail");
+        } catch (const zdb::DbError &e) {
+            QCOMPARE(e.code(), zdb::DbError::RowGone);
+        }
+    }
+
+    void deleteRemovesEveryRowOfThePatientOrNone()
+    {
+        ztest::TestDataFolder folder;
+        const QString file = folder.filePath(QStringLiteral("ORVO_DataBase.mdb"));
+        zdb::Database db = zdb::Database::open(file);
+        for (const char *id : {"SA000042", "BC000007"}) {
+            db.exec(QStringLiteral("INSERT INTO PatientInformation (ID) VALUES (?)"), {QLatin1String(id)});
+            db.exec(QStringLiteral("INSERT INTO ChargesHistory (ID) VALUES (?)"), {QLatin1String(id)});
+            db.exec(QStringLiteral("INSERT INTO FinancialCompanies (\"Patient ID\") VALUES (?)"),
+                    {QLatin1String(id)});
+            db.exec(QStringLiteral("INSERT INTO PriceQuotes (ID) VALUES (?)"), {QLatin1String(id)});
+        }
+        ztest::writeFile(folder.filePath(QStringLiteral("Images/SA000042/front.jpg")));
+        // A refusing last table undoes the rows deleted before it.
+        db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON PatientInformation "
+                               "BEGIN SELECT RAISE(ABORT, 'the table is locked'); END"));
+        QVERIFY_THROWS_EXCEPTION(zdb::DbError,
+                                 zshared::PatientRecords::Delete(db, folder.path(), QStringLiteral("SA000042")));
+        QCOMPARE(ztest::sqlite(file, QStringLiteral("SELECT COUNT(*) FROM ChargesHistory")), QStringLiteral("2"));
+        QVERIFY(QFile::exists(folder.filePath(QStringLiteral("Images/SA000042/front.jpg"))));
+        db.exec(QStringLiteral("DROP TRIGGER refuse"));
+        zshared::PatientRecords::Delete(db, folder.path(), QStringLiteral("SA000042"));
+        QCOMPARE(ztest::sqlite(file, QStringLiteral("SELECT group_concat(ID) FROM PatientInformation")),
+                 QStringLiteral("BC000007"));
+        QCOMPARE(ztest::sqlite(file, QStringLiteral("SELECT group_concat(\"Patient ID\") FROM FinancialCompanies")),
+                 QStringLiteral("BC000007"));
+        QCOMPARE(ztest::sqlite(file, QStringLiteral("SELECT COUNT(*) FROM PriceQuotes")), QStringLiteral("2"));
+        QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("Images/SA000042"))));
+        QCOMPARE(zshared::PatientRecords::Count(db), 1);
+    }
+
+    void readingRules()
+    {
+        using R = zshared::PatientRecords;
+        QCOMPARE(R::EntryOf(R::sexEntries(), QStringLiteral("fEmAlE")), 1);
+        QCOMPARE(R::EntryOf(R::sexEntries(), QStringLiteral("F")), -1);
+        QCOMPARE(R::EntryOf(R::maritalEntries(), QStringLiteral("LEGALLY SEPERATED")), 3);
+        QCOMPARE(R::columnNames().size(), int(R::ColumnCount));
+        QCOMPARE(R::columnNames().at(R::ColEntryDate), QStringLiteral("EntryDate"));
+        QCOMPARE(R::PhotoFolder(QStringLiteral("/data"), QStringLiteral("..")), QString());
+    }
+};
+
+ZENTA_TEST_MAIN(tst_Patients)
+#include "tst_patients.moc"
