@@ -1,7 +1,8 @@
-// Each report of the marketing program built over an office of 100,000
+// Each report of the marketing program built over an office of 20,000
 // patients with 100,000 cash invoices, 100,000 insurance invoices, 100,000
 // visit records, 100,000 progress-note visits and 100,000 operating-room
-// bookings, over every row and over one month. The baseline is the
+// bookings (the shared generator of bench/support), over every row and over
+// one month. The baseline is the
 // sqlite3 tool running a plain SQL aggregate of the same rows (count and
 // sums, grouped as the report groups them), started as a process in the
 // same run. Prints the build time, the baseline and their ratio (median of
@@ -19,16 +20,14 @@
 #include "marketing/reports/ScheduledReport.h"
 #include "marketing/reports/VisitHistoryReport.h"
 
+#include "bench/support/BenchData.h"
 #include "platform/db/Database.h"
 #include "platform/ui/DataTable.h"
-#include "setup/DataFolderSetup.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QRandomGenerator>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,45 +36,10 @@
 
 namespace {
 
-constexpr int Patients = 100000;
-constexpr int Rows = 100000;
-
-const char *const Cities[] = {"Boston", "boston", "BOSTON ", "Austin", "Chicago", "Denver", "El Paso", "Fresno",
-                              "Houston", "Irvine", "Jackson", "Kent", "Lima", "Miami", "Newark", "Omaha"};
-const char *const Procedures[] = {"Knee", "knee", "Hip", "Rhinoplasty", "Lipo", "Facelift", "Botox", "Peel"};
-const char *const Doctors[] = {"Miller, Ann", "Lee, Kim", "Brown, Carl", "Adams, Dana"};
-
-QString patientId(int i)
-{
-    return QStringLiteral("PT%1").arg(i, 6, 10, QLatin1Char('0'));
-}
-
-// A prepared insert run for every row inside one transaction.
-void fill(zdb::Database &db, const QString &table, const QStringList &columns, int rows,
-          const std::function<QVariantList(int)> &row)
-{
-    QStringList quoted, marks;
-    for (const QString &c : columns) {
-        quoted << zdb::Database::quote(c);
-        marks << QStringLiteral("?");
-    }
-    QSqlQuery q(db.sql());
-    q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(zdb::Database::quote(table), quoted.join(','), marks.join(',')));
-    db.sql().transaction();
-    for (int i = 0; i < rows; ++i) {
-        const QVariantList values = row(i);
-        for (int c = 0; c < values.size(); ++c)
-            q.bindValue(c, values.at(c));
-        q.exec();
-    }
-    db.sql().commit();
-}
-
-QString isoDate(int dayOffset)
-{
-    return QDate(2020, 1, 1).addDays(dayOffset % 1800).toString(Qt::ISODate);
-}
+// 20,000 patients with five of each kind of row: 100,000 invoices, visits,
+// progress notes and bookings.
+constexpr int Patients = 20000;
+constexpr double PerPatient = 5;
 
 const QString Main = QStringLiteral("ORVO_DataBase.mdb");
 
@@ -108,7 +72,7 @@ class bench_MarketingReports : public QObject
         c.options = options;
         c.patientCount = Patients;
         c.progress = &m_progress;
-        c.clock = [] { return QDateTime(QDate(2025, 1, 15), QTime(9, 0)); };
+        c.clock = [] { return QDateTime(QDate(2024, 6, 15), QTime(9, 0)); };
         return c;
     }
 
@@ -147,8 +111,8 @@ class bench_MarketingReports : public QObject
         QTest::addColumn<QDate>("start");
         QTest::addColumn<QDate>("end");
         QTest::addColumn<QString>("entryLike");   // the same month as EntryDate texts show it
-        QTest::newRow("every row") << QDate(2019, 1, 1) << QDate(2025, 12, 31) << QStringLiteral("%");
-        QTest::newRow("one month") << QDate(2024, 6, 1) << QDate(2024, 6, 30) << QStringLiteral("6/%/2024 %");
+        QTest::newRow("every row") << QDate(2000, 1, 1) << QDate(2025, 12, 31) << QStringLiteral("%");
+        QTest::newRow("one month") << QDate(2023, 6, 1) << QDate(2023, 6, 30) << QStringLiteral("6/%/2023");
     }
 
     // The baseline's text with the range put in: %S and %E the dates,
@@ -181,64 +145,16 @@ private slots:
         if (QFile::exists(QDir(m_folder).filePath(QStringLiteral("ORVO_DataBase.mdb"))))
             return;
         QDir().mkpath(m_folder);
-        zsetup::DataFolderSetup setup(m_folder);
-        setup.run(zsetup::Logins{QStringLiteral("a"), QStringLiteral("a-pass"), QStringLiteral("u"),
-                                 QStringLiteral("u-pass"), QStringLiteral("e-pass")});
-        zdb::Database db = zdb::Database::open(m_folder, QStringLiteral("ORVO_DataBase.mdb"));
-        QRandomGenerator random(2024);
-        fill(db, QStringLiteral("PatientInformation"),
-             {"ID", "LastName", "FirstName", "MI", "HomeAddress", "HomeAddressCity", "HomeAddressState",
-              "HomeAddressZipCode", "ReferralSource", "Doctor", "Email", "EntryDate"},
-             Patients, [&](int i) {
-                 const QDate entry = QDate(2020, 1, 1).addDays(i % 1800);
-                 return QVariantList{patientId(i), QStringLiteral("Last%1").arg(i), QStringLiteral("First"),
-                                     QStringLiteral("Q"), QStringLiteral("%1 Elm St").arg(i),
-                                     QLatin1String(Cities[i % 16]), QStringLiteral("MA"),
-                                     QStringLiteral("0%1").arg(2100 + i % 300), QStringLiteral("Radio"),
-                                     QLatin1String(Doctors[i % 4]), QStringLiteral("p%1@example.org").arg(i),
-                                     QStringLiteral("%1/%2/%3 9:15:00 AM").arg(entry.month()).arg(entry.day()).arg(entry.year())};
-             });
-        fill(db, QStringLiteral("ChargesHistory"),
-             {"ID", "Invoice Date", "Invoice Number", "Service1 Date", "Service1 Procedure", "Service1 Doctor",
-              "Service1 Amount", "SubTotal", "Payment Amount", "Due Date", "BillTo", "NotesInvoice"},
-             Rows, [&](int i) {
-                 const int p = int(random.bounded(Patients));
-                 const int total = 100 + int(random.bounded(5000));
-                 return QVariantList{patientId(p), QStringLiteral("3/1/2024"),
-                                     patientId(p) + QStringLiteral("-INV%1").arg(i), isoDate(i),
-                                     QLatin1String(Procedures[i % 8]), QLatin1String(Doctors[i % 4]), total, total,
-                                     i % 3 ? QVariant(total / 2) : QVariant(), isoDate(i + 30),
-                                     QStringLiteral("Patient %1").arg(p), QStringLiteral("Thank you")};
-             });
-        fill(db, QStringLiteral("PatientFinancial"),
-             {"Patient ID", "Invoice Number", "Company Name", "Service# 1 Date", "Bill Submitted Date",
-              "Bill Submitted Amount", "Payment Recieved Amount", "Applied Discount Amount", "Patient Payment Amount"},
-             Rows, [&](int i) {
-                 const int p = int(random.bounded(Patients));
-                 return QVariantList{patientId(p), patientId(p) + QStringLiteral("-INV%1").arg(i),
-                                     QStringLiteral("Acme Health"), isoDate(i), isoDate(i + 7), 1000, 600, 50, 25};
-             });
-        fill(db, QStringLiteral("VisitInformation"),
-             {"ID", "Status", "Doctor", "Consultant", "Office", "Reason For Consultation",
-              "Date of Initial Consultation", "Date of Procedure Booked"},
-             Rows, [&](int i) {
-                 const QDate d = QDate(2020, 1, 1).addDays(i % 1800);
-                 return QVariantList{patientId(i % Patients), QStringLiteral("Open"), QLatin1String(Doctors[i % 4]),
-                                     QStringLiteral("Kim Lee"), QStringLiteral("North"), QStringLiteral("Knee pain"),
-                                     d.toString(QStringLiteral("MM dd yyyy")),
-                                     i % 2 ? d.addDays(14).toString(QStringLiteral("MM dd yyyy")) : QString()};
-             });
-        fill(db, QStringLiteral("VisitHistory"),
-             {"ID", "Visit Date", "Doctor Name", "Visit Type", "Visit Reason", "Office"}, Rows, [&](int i) {
-                 return QVariantList{patientId(i % Patients), QStringLiteral("3/3/2024"), QLatin1String(Doctors[i % 4]),
-                                     QStringLiteral("Follow-up"), QStringLiteral("Check"), QStringLiteral("North")};
-             });
-        zdb::Database scheduler = zdb::Database::open(m_folder, QStringLiteral("Scheduler_DataBase.mdb"));
-        fill(scheduler, QStringLiteral("OperatingRooms"),
-             {"Personal Name", "Appointment Name", "Appointment Reason", "Date"}, Rows, [&](int i) {
-                 return QVariantList{QLatin1String(Doctors[i % 4]), QStringLiteral("Patient %1").arg(i),
-                                     QLatin1String(Procedures[i % 8]), isoDate(i) + QStringLiteral(" 16:30:00")};
-             });
+        zbench::BenchDataOptions options;
+        options.patients = Patients;
+        options.visitsPerPatient = PerPatient;
+        options.progressNotesPerPatient = PerPatient;
+        options.cashInvoicesPerPatient = PerPatient;
+        options.insuranceInvoicesPerPatient = PerPatient;
+        options.roomBookingsPerPatient = PerPatient;
+        options.appointmentsPerPatient = 0.1;
+        options.quotesPerPatient = 0.1;
+        zbench::makeBenchData(m_folder, options);
     }
 
     void byCity_data() { ranges(); }
@@ -281,7 +197,7 @@ private slots:
             ReportContext c = rangeContext({"All"});
             CashAgingReport::BuildCashAgingReport(c);
         }, Main, withRange("SELECT CASE WHEN age <= 30 THEN 2 WHEN age <= 60 THEN 3 WHEN age <= 90 THEN 4 "
-                           "WHEN age <= 120 THEN 5 ELSE 6 END b, count(*), sum(due) FROM (SELECT julianday('2025-01-15') "
+                           "WHEN age <= 120 THEN 5 ELSE 6 END b, count(*), sum(due) FROM (SELECT julianday('2024-06-15') "
                            "- julianday(\"Due Date\") age, sum(SubTotal - coalesce(\"Payment Amount\", 0)) OVER "
                            "(PARTITION BY ID ORDER BY \"Invoice Number\") due, \"Service1 Date\" FROM ChargesHistory) "
                            "WHERE due > 10 AND substr(\"Service1 Date\", 1, 10) BETWEEN '%S' AND '%E' GROUP BY b"));

@@ -6,7 +6,7 @@
 #include "marketing/reports/ReportProgress.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/RowReader.h"
+#include "marketing/reports/QueryRows.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/MessageBox.h"
 
@@ -15,7 +15,7 @@
 
 namespace {
 
-QVariant stored(const zdb::RowReader &reader, int column)
+QVariant stored(const QueryRows &reader, int column)
 {
     const QVariant v = reader.value(column);
     return v.isNull() ? QVariant() : QVariant(v.toString());
@@ -71,7 +71,7 @@ void MailRecipients::loadPatients(const QString &dataFolder)
     QStringList columns;
     for (const QString &c : MailPatient::columnNames())
         columns << zdb::Database::quote(c);
-    zdb::RowReader reader(db, QStringLiteral("SELECT %1 FROM PatientInformation ORDER BY rowid").arg(columns.join(", ")));
+    QueryRows reader(db, QStringLiteral("SELECT %1 FROM PatientInformation ORDER BY rowid").arg(columns.join(", ")));
     while (reader.next()) {
         MailPatient p;
         p.values.reserve(MailPatient::FieldCount);
@@ -184,7 +184,7 @@ void MailRecipients::byProcedure(Purpose purpose, const Request &request, const 
         return;
     }
     zdb::Database db = zdb::Database::open(request.dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
-    zdb::RowReader reader(db, QStringLiteral("SELECT ID, \"Service1 Procedure\", \"Service1 Date\" FROM ChargesHistory "
+    QueryRows reader(db, QStringLiteral("SELECT ID, \"Service1 Procedure\", CAST(\"Service1 Date\" AS TEXT) FROM ChargesHistory "
                                              "ORDER BY rowid"));
     const bool email = purpose == Purpose::Email;
     const bool cancellable = purpose == Purpose::NamesFile;

@@ -7,8 +7,8 @@
 #include "shared/pdf/EditControlWrap.h"
 #include "shared/pdf/ReportFileName.h"
 #include "shared/profile/MailMergeNamesFile.h"
-#include "platform/db/DbError.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/suite/ReportFailure.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,8 +45,8 @@ std::optional<QList<MailPatient>> selected(MailRecipients::Purpose purpose, cons
     try {
         if (recipients.select(purpose, request) != MailRecipients::Outcome::Selected)
             return std::nullopt;
-    } catch (const zdb::DbError &e) {
-        zui::messageBox(zdb::ComErrorText(e));
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions"));
         return std::nullopt;
     }
     return recipients.patients();
@@ -60,8 +60,8 @@ std::optional<EmailList> emailList(const MailRecipients::Request &request)
     try {
         if (recipients.select(MailRecipients::Purpose::Email, request) != MailRecipients::Outcome::Selected)
             return std::nullopt;
-    } catch (const zdb::DbError &e) {
-        zui::messageBox(zdb::ComErrorText(e));
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions"));
         throw;
     }
     EmailList list;

@@ -7,13 +7,14 @@
 #include "platform/db/Database.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/suite/ReportFailure.h"
 
 #include <exception>
 
 namespace {
 
 constexpr int ColumnCount = 46;
-const Money Threshold = Money::fromCents(1000);
+const zdb::Currency Threshold = zdb::Currency::fromUnits(10);
 
 void setUpTable(zui::DataTable &t)
 {
@@ -108,7 +109,7 @@ void CashAgingReport::BuildCashAgingReport(ReportContext &context)
         for (const auto *inv : listed)
             patientIds << inv->id;
         PatientNames names(context.dataFolder, patientIds);
-        Money sums[5];
+        zdb::Currency sums[5];
         std::vector<qint64> ids;
         ids.reserve(listed.size());
         QHash<qint64, int> rowOf;
@@ -127,7 +128,7 @@ void CashAgingReport::BuildCashAgingReport(ReportContext &context)
             table.addEmptyRows(1);
             table.setValue(r, 0, inv.doctor);
             table.setValue(r, 1, names.GetPatientName(inv.id));
-            table.setValue(r, bucket, inv.due.toCell());
+            table.setValue(r, bucket, zmarketing::amountCell(inv.due));
             rowOf.insert(inv.rowId, r);
             ids.push_back(inv.rowId);
             sums[bucket - 2] += inv.due;
@@ -144,8 +145,8 @@ void CashAgingReport::BuildCashAgingReport(ReportContext &context)
         });
         for (int i = 0; i < int(ids.size()); ++i) {
             const CashInvoiceCopy::Invoice &inv = *listed[size_t(i)];
-            table.setValue(first + i, FirstRecordColumn + CashInvoiceCopy::PastDueAmount, inv.pastDue.toCell());
-            table.setValue(first + i, FirstRecordColumn + CashInvoiceCopy::DueAmount, inv.due.toCell());
+            table.setValue(first + i, FirstRecordColumn + CashInvoiceCopy::PastDueAmount, zmarketing::amountCell(inv.pastDue));
+            table.setValue(first + i, FirstRecordColumn + CashInvoiceCopy::DueAmount, zmarketing::amountCell(inv.due));
         }
         if (cancelled)
             throw ReportCancelled();
@@ -156,14 +157,10 @@ void CashAgingReport::BuildCashAgingReport(ReportContext &context)
         table.setRedraw(true);
     } catch (const ReportCancelled &) {
         table.setRedraw(true);
-    } catch (const zdb::DbError &e) {
+    } catch (const std::exception &e) {
         table.setRedraw(true);
-        zui::messageBox(zdb::ComErrorText(e));
-        zui::messageBox(QStringLiteral("Error in Getting data Base Cash charge Info."));
-        throw;
-    } catch (const std::exception &) {
-        table.setRedraw(true);
-        zui::messageBox(QStringLiteral("Unhandled Error in Getting data Base Cash charge Info."));
+        zshared::ReportFailure(e, QStringLiteral("Error in Getting data Base Cash charge Info."),
+                               QStringLiteral("Unhandled Error in Getting data Base Cash charge Info."));
         throw;
     }
 }

@@ -4,7 +4,7 @@
 #include "marketing/reports/ReportProgress.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/RowReader.h"
+#include "marketing/reports/QueryRows.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,7 +13,7 @@
 
 namespace {
 
-QVariant storedValue(const zdb::RowReader &reader, int column)
+QVariant storedValue(const QueryRows &reader, int column)
 {
     if (reader.isNull(column))
         return QVariant();
@@ -60,18 +60,22 @@ void CashInvoiceCopy::read(zdb::Database &db, ReportProgress &progress, Order or
 {
     m_invoices.clear();
     const auto q = [](const char *name) { return zdb::Database::quote(QLatin1String(name)); };
-    zdb::RowReader count(db, QStringLiteral("SELECT count(*) FROM ChargesHistory"));
+    // Dates in their stored form, read without the date parser.
+    const auto stored = [&q](const char *name) { return QStringLiteral("CAST(%1 AS TEXT)").arg(q(name)); };
+    QueryRows count(db, QStringLiteral("SELECT count(*) FROM ChargesHistory"));
     const int total = count.next() ? std::max<int>(1, int(count.integer(0))) : 1;
     const bool inRangeOnly = rows == Rows::InRange;
-    zdb::RowReader reader(db,
+    QueryRows reader(db,
                           QStringLiteral("SELECT rowid, %1, %2, %3, %4, %5, %6, %7, %8 FROM ChargesHistory %9 ORDER BY %10")
-                              .arg(q("ID"), q("Invoice Number"), q("Service1 Date"), q("Service1 Doctor"),
-                                   q("Service1 Procedure"), q("Due Date"), q("SubTotal"), q("Payment Amount"),
+                              .arg(q("ID"), q("Invoice Number"), stored("Service1 Date"), q("Service1 Doctor"),
+                                   q("Service1 Procedure"), stored("Due Date"), q("SubTotal"), q("Payment Amount"),
                                    inRangeOnly ? QStringLiteral("WHERE ") + zmarketing::storedDateRangeSql(
                                                      QStringLiteral("Service1 Date"))
                                                : QString(),
+                                   // Sorted after the rows are picked (the "+" keeps the
+                                   // database from walking the whole index in order).
                                    order == Order::InvoiceNumber
-                                       ? q("Invoice Number") + QStringLiteral(" COLLATE NOCASE, rowid")
+                                       ? QStringLiteral("+") + q("Invoice Number") + QStringLiteral(" COLLATE NOCASE, rowid")
                                        : QStringLiteral("rowid")),
                           inRangeOnly ? zmarketing::storedDateRangeValues(start, end) : QVariantList());
     m_invoices.reserve(size_t(total));
@@ -88,8 +92,8 @@ void CashInvoiceCopy::read(zdb::Database &db, ReportProgress &progress, Order or
             inv.procedure = storedValue(reader, 5);
             inv.dueDate = zmarketing::storedDate(reader.value(6));
         }
-        inv.subTotal = Money::fromValue(reader.value(7));
-        inv.payment = Money::fromValue(reader.value(8));
+        inv.subTotal = zmarketing::amountOf(reader.value(7));
+        inv.payment = zmarketing::amountOf(reader.value(8));
         m_invoices.push_back(std::move(inv));
         progress.draw(total, int(m_invoices.size()));
     }
@@ -105,7 +109,7 @@ void CashInvoiceCopy::adjustBalances(ReportProgress &progress)
         // One patient's invoices, oldest first: each carries what the one
         // before it left due.
         const QString id = m_invoices[i].id;
-        Money carried;
+        zdb::Currency carried;
         for (; i < m_invoices.size() && m_invoices[i].id.compare(id, Qt::CaseInsensitive) == 0; ++i) {
             if (progress.cancelRequested())
                 throw ReportCancelled();
@@ -127,9 +131,12 @@ void CashInvoiceCopy::readRecords(zdb::Database &db, const std::vector<qint64> &
     for (qint64 id : rowIds)
         ids.append(id);
     QStringList columns;
-    for (const QString &name : columnNames())
-        columns << zdb::Database::quote(name);
-    zdb::RowReader reader(db,
+    for (int k = 0; k < ColumnCount; ++k) {
+        const QString name = zdb::Database::quote(columnNames().at(k));
+        // Dates in their stored form, which the table shows as dates.
+        columns << (isDateColumn(k) ? QStringLiteral("CAST(%1 AS TEXT)").arg(name) : name);
+    }
+    QueryRows reader(db,
                           QStringLiteral("SELECT rowid, %1 FROM ChargesHistory WHERE rowid IN (SELECT value FROM json_each(?))")
                               .arg(columns.join(QStringLiteral(", "))),
                           {QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact))});

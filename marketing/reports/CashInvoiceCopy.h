@@ -1,6 +1,6 @@
 #pragma once
 
-#include "marketing/reports/Money.h"
+#include "platform/db/Currency.h"
 
 #include <QDate>
 #include <QHash>
@@ -59,10 +59,10 @@ public:
         QVariant doctor;          // Service1 Doctor as stored
         QVariant procedure;       // Service1 Procedure as stored
         QDate dueDate;
-        Money subTotal;
-        Money payment;
-        Money pastDue;            // carried from the patient's earlier invoices
-        Money due;                // subTotal + pastDue - payment
+        zdb::Currency subTotal;
+        zdb::Currency payment;
+        zdb::Currency pastDue;            // carried from the patient's earlier invoices
+        zdb::Currency due;                // subTotal + pastDue - payment
     };
 
     enum class Order { Table, InvoiceNumber };

@@ -5,9 +5,10 @@
 #include "marketing/reports/ReportFunctions.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/RowReader.h"
+#include "marketing/reports/QueryRows.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/suite/ReportFailure.h"
 
 #include <QColor>
 
@@ -96,7 +97,7 @@ void CategoryReport::GetDataBaseInfo(ReportContext &context, int kind)
 
         zdb::Database db = zdb::Database::open(context.dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
         std::vector<Row> rows;
-        zdb::RowReader reader(db, QStringLiteral("SELECT %1, LastName FROM PatientInformation")
+        QueryRows reader(db, QStringLiteral("SELECT %1, LastName FROM PatientInformation")
                                       .arg(zdb::Database::quote(groupingColumn(kind))));
         while (reader.next()) {
             // A patient without a value belongs to no group.
@@ -129,12 +130,9 @@ void CategoryReport::GetDataBaseInfo(ReportContext &context, int kind)
         // The last group; an empty table still shows one empty row.
         writeGroup(key, count, names);
         table.setRedraw(true);
-    } catch (const zdb::DbError &e) {
+    } catch (const std::exception &e) {
         table.setRedraw(true);
-        zui::messageBox(zdb::ComErrorText(e));
-        zui::messageBox(QStringLiteral("Error in GetDataBaseInfo (Report)"));
-    } catch (const std::exception &) {
-        table.setRedraw(true);
-        zui::messageBox(QStringLiteral("Unhandled Error in GetDataBaseInfo (Report)"));
+        zshared::ReportFailure(e, QStringLiteral("Error in GetDataBaseInfo (Report)"),
+                               QStringLiteral("Unhandled Error in GetDataBaseInfo (Report)"));
     }
 }

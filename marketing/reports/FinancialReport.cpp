@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/suite/ReportFailure.h"
 
 #include <exception>
 
@@ -65,7 +66,7 @@ void FinancialReport::BuildFinancialReport(ReportContext &context)
         for (const CashInvoiceCopy::Invoice &inv : copy.invoices())
             patientIds << inv.id;
         PatientNames names(context.dataFolder, patientIds);
-        Money billedSum, paidSum, balanceSum;
+        zdb::Currency billedSum, paidSum, balanceSum;
         bool cancelled = false;
         const auto &invoices = copy.invoices();
         for (size_t r = 0; r < invoices.size(); ++r) {
@@ -80,12 +81,12 @@ void FinancialReport::BuildFinancialReport(ReportContext &context)
             // leading ones do.
             if (provider != QLatin1String("all") && provider != zmarketing::compareKey(inv.doctor.toString()))
                 continue;
-            const Money balance = inv.subTotal - inv.payment;
+            const zdb::Currency balance = inv.subTotal - inv.payment;
             zmarketing::appendRow(table, {{0, inv.doctor},
                                           {1, names.GetPatientName(inv.id)},
-                                          {2, inv.subTotal.toCell()},
-                                          {3, inv.payment.toCell()},
-                                          {4, balance.toCell()}});
+                                          {2, zmarketing::amountCell(inv.subTotal)},
+                                          {3, zmarketing::amountCell(inv.payment)},
+                                          {4, zmarketing::amountCell(balance)}});
             billedSum += inv.subTotal;
             paidSum += inv.payment;
             balanceSum += balance;
@@ -97,14 +98,10 @@ void FinancialReport::BuildFinancialReport(ReportContext &context)
         table.setRedraw(true);
     } catch (const ReportCancelled &) {
         table.setRedraw(true);
-    } catch (const zdb::DbError &e) {
+    } catch (const std::exception &e) {
         table.setRedraw(true);
-        zui::messageBox(zdb::ComErrorText(e));
-        zui::messageBox(QStringLiteral("Error in Getting data Base Cash charge Info."));
-        throw;
-    } catch (const std::exception &) {
-        table.setRedraw(true);
-        zui::messageBox(QStringLiteral("Unhandled Error in Getting data Base Cash charge Info."));
+        zshared::ReportFailure(e, QStringLiteral("Error in Getting data Base Cash charge Info."),
+                               QStringLiteral("Unhandled Error in Getting data Base Cash charge Info."));
         throw;
     }
 }

@@ -4,9 +4,10 @@
 #include "marketing/reports/ReportFunctions.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/RowReader.h"
+#include "marketing/reports/QueryRows.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/suite/ReportFailure.h"
 
 #include <algorithm>
 #include <climits>
@@ -14,7 +15,7 @@
 
 namespace {
 
-QVariant stored(const zdb::RowReader &reader, int column)
+QVariant stored(const QueryRows &reader, int column)
 {
     if (reader.isNull(column))
         return QVariant();
@@ -66,13 +67,13 @@ std::vector<InsuranceTrackingReport::Invoice> InsuranceTrackingReport::ReadPatie
     ProgressScope popup(progress, QStringLiteral("Reading Charges information"));
     try {
         zdb::Database db = zdb::Database::open(dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
-        zdb::RowReader count(db, QStringLiteral("SELECT count(*) FROM PatientFinancial"));
+        QueryRows count(db, QStringLiteral("SELECT count(*) FROM PatientFinancial"));
         const int total = count.next() ? std::max(1, count.value(0).toInt()) : 1;
-        zdb::RowReader reader(
-            db, QStringLiteral("SELECT \"Patient ID\", \"Invoice Number\", \"Company Name\", \"Service# 1 Date\", "
-                               "\"Bill Submitted Date\", \"Bill Submitted Amount\", \"Payment Recieved Amount\", "
+        QueryRows reader(
+            db, QStringLiteral("SELECT \"Patient ID\", \"Invoice Number\", \"Company Name\", CAST(\"Service# 1 Date\" AS TEXT), "
+                               "CAST(\"Bill Submitted Date\" AS TEXT), \"Bill Submitted Amount\", \"Payment Recieved Amount\", "
                                "\"Applied Discount Amount\", \"Patient Payment Amount\" FROM PatientFinancial WHERE %1 "
-                               "ORDER BY \"Invoice Number\" COLLATE NOCASE, rowid")
+                               "ORDER BY +\"Invoice Number\" COLLATE NOCASE, rowid")
                 .arg(zmarketing::storedDateRangeSql(QStringLiteral("Service# 1 Date"))),
             zmarketing::storedDateRangeValues(start, end));
         while (reader.next()) {
@@ -83,17 +84,14 @@ std::vector<InsuranceTrackingReport::Invoice> InsuranceTrackingReport::ReadPatie
             inv.billDate = zmarketing::storedDate(reader.value(4));
             inv.billed = stored(reader, 5);
             inv.received = stored(reader, 6);
-            inv.discount = Money::fromValue(reader.value(7));
-            inv.patientPayment = Money::fromValue(reader.value(8));
+            inv.discount = zmarketing::amountOf(reader.value(7));
+            inv.patientPayment = zmarketing::amountOf(reader.value(8));
             invoices.push_back(std::move(inv));
             progress.draw(total, int(invoices.size()));
         }
-    } catch (const zdb::DbError &e) {
-        zui::messageBox(zdb::ComErrorText(e));
-        zui::messageBox(QStringLiteral("Error in Getting charge history data Base Info. ***Reports*** "));
-        throw;
-    } catch (const std::exception &) {
-        zui::messageBox(QStringLiteral("Unhandled Error in Getting charge history data Base Info. ***Reports*** "));
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QStringLiteral("Error in Getting charge history data Base Info. ***Reports*** "),
+                               QStringLiteral("Unhandled Error in Getting charge history data Base Info. ***Reports*** "));
         throw;
     }
     return invoices;
@@ -114,7 +112,7 @@ void InsuranceTrackingReport::BuildInsuranceTrackingReport(ReportContext &contex
         for (const Invoice &inv : invoices)
             ids << inv.patientId.toString();
         PatientNames names(context.dataFolder, ids);
-        Money sums[8];
+        zdb::Currency sums[8];
         bool cancelled = false;
         for (size_t i = 0; i < invoices.size(); ++i) {
             if (progress.cancelRequested()) {
@@ -123,10 +121,10 @@ void InsuranceTrackingReport::BuildInsuranceTrackingReport(ReportContext &contex
             }
             const Invoice &inv = invoices[i];
             if (context.inRange(zmarketing::storedDate(inv.serviceDate))) {
-                const Money billed = Money::fromValue(inv.billed);
-                const Money received = Money::fromValue(inv.received);
-                const Money others = inv.discount + inv.patientPayment;
-                const Money balance = billed - received - others;
+                const zdb::Currency billed = zmarketing::amountOf(inv.billed);
+                const zdb::Currency received = zmarketing::amountOf(inv.received);
+                const zdb::Currency others = inv.discount + inv.patientPayment;
+                const zdb::Currency balance = billed - received - others;
                 // No valid bill date is as old as can be.
                 const int age = inv.billDate.isValid() ? zmarketing::approxDays(inv.billDate, today) : INT_MAX;
                 const int bucket = age <= 30 ? 5 : age <= 60 ? 6 : age <= 90 ? 7 : age <= 120 ? 8 : 9;
@@ -134,8 +132,8 @@ void InsuranceTrackingReport::BuildInsuranceTrackingReport(ReportContext &contex
                                                               {1, inv.serviceDate},
                                                               {2, inv.billed},
                                                               {3, inv.received},
-                                                              {4, others.toCell()},
-                                                              {bucket, balance.toCell()}});
+                                                              {4, zmarketing::amountCell(others)},
+                                                              {bucket, zmarketing::amountCell(balance)}});
                 table.setRowHeading(row, names.GetPatientName(inv.patientId));
                 sums[0] += billed;
                 sums[1] += received;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "marketing/reports/Money.h"
+#include "platform/db/Currency.h"
 
 #include <QDate>
 #include <QVariant>
@@ -25,8 +25,8 @@ public:
         QDate billDate;           // Bill Submitted Date
         QVariant billed;          // Bill Submitted Amount as stored
         QVariant received;        // Payment Recieved Amount as stored
-        Money discount;
-        Money patientPayment;
+        zdb::Currency discount;
+        zdb::Currency patientPayment;
     };
 
     // The insurance invoices whose first service falls between start and

@@ -2,8 +2,9 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/RowReader.h"
+#include "marketing/reports/QueryRows.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/suite/ReportFailure.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -84,12 +85,9 @@ void MarketingLookups::GetDataBaseSetup(const QString &dataFolder)
             if (!address.isEmpty())
                 officeHeader += QStringLiteral("\r\n") + address;
         }
-    } catch (const zdb::DbError &e) {
-        zui::messageBox(zdb::ComErrorText(e));
-        zui::messageBox(QStringLiteral("Error in GetDataBaseSetup"));
-        throw;
-    } catch (const std::exception &) {
-        zui::messageBox(QStringLiteral("Unhandle exceptions - Error in GetDataBaseSetup-"));
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QStringLiteral("Error in GetDataBaseSetup"),
+                               QStringLiteral("Unhandle exceptions - Error in GetDataBaseSetup-"));
         throw;
     }
 }
@@ -101,11 +99,8 @@ int CountPatients(const QString &dataFolder)
         zdb::Recordset rs = db.query(QStringLiteral("SELECT count(*) FROM PatientInformation"));
         rs.moveFirst();
         return rs.isEOF() ? 0 : rs.value(0).toInt();
-    } catch (const zdb::DbError &e) {
-        zui::messageBox(zdb::ComErrorText(e));
-        zui::messageBox(QStringLiteral("Error in Getting count"));
-    } catch (const std::exception &) {
-        zui::messageBox(QStringLiteral("Error in Getting count"));
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QStringLiteral("Error in Getting count"), QStringLiteral("Error in Getting count"));
     }
     return 0;
 }
@@ -131,7 +126,7 @@ void PatientNames::load()
             where = QStringLiteral(" WHERE lower(ID) IN (SELECT value FROM json_each(?))");
             params << QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact));
         }
-        zdb::RowReader rs(db,
+        QueryRows rs(db,
                           QStringLiteral("SELECT ID, coalesce(LastName, '') || ', ' || coalesce(FirstName, '') || ' ' "
                                          "|| coalesce(MI, '') FROM PatientInformation%1 ORDER BY rowid")
                               .arg(where),
@@ -144,13 +139,9 @@ void PatientNames::load()
             if (!m_names.contains(key))
                 m_names.insert(key, trimRight(rs.text(1)));
         }
-    } catch (const zdb::DbError &e) {
+    } catch (const std::exception &e) {
         m_names.clear();
-        zui::messageBox(zdb::ComErrorText(e));
-        zui::messageBox(QStringLiteral("Error in Getting name"));
-    } catch (const std::exception &) {
-        m_names.clear();
-        zui::messageBox(QStringLiteral("Error in Getting name"));
+        zshared::ReportFailure(e, QStringLiteral("Error in Getting name"), QStringLiteral("Error in Getting name"));
     }
 }
 

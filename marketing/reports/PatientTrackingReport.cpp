@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/suite/ReportFailure.h"
 
 #include <exception>
 
@@ -181,14 +182,10 @@ void PatientTrackingReport::BuildPatientTrackingReport(ReportContext &context)
         context.summary = summary;
     } catch (const ReportCancelled &) {
         table.setRedraw(true);
-    } catch (const zdb::DbError &e) {
+    } catch (const std::exception &e) {
         table.setRedraw(true);
-        zui::messageBox(zdb::ComErrorText(e));
-        zui::messageBox(QStringLiteral("Error in Getting charge history data Base Info. ***Reports*** "));
-        throw;
-    } catch (const std::exception &) {
-        table.setRedraw(true);
-        zui::messageBox(QStringLiteral("Unhandled Error in Getting charge history data Base Info. ***Reports*** "));
+        zshared::ReportFailure(e, QStringLiteral("Error in Getting charge history data Base Info. ***Reports*** "),
+                               QStringLiteral("Unhandled Error in Getting charge history data Base Info. ***Reports*** "));
         throw;
     }
 }

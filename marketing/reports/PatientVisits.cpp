@@ -3,7 +3,7 @@
 #include "marketing/reports/ReportFunctions.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/RowReader.h"
+#include "marketing/reports/QueryRows.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,7 +12,7 @@ namespace PatientVisits {
 
 namespace {
 
-QVariant stored(const zdb::RowReader &reader, int column)
+QVariant stored(const QueryRows &reader, int column)
 {
     if (reader.isNull(column))
         return QVariant();
@@ -27,10 +27,10 @@ QVariant stored(const zdb::RowReader &reader, int column)
 std::vector<Patient> readPatients(zdb::Database &db, const QDate &start, const QDate &end, int *total)
 {
     std::vector<Patient> patients;
-    zdb::RowReader reader(db, QStringLiteral("SELECT ID, EntryDate, ReferralSource, Doctor, HomeAddress, HomeAddressCity, "
+    QueryRows reader(db, QStringLiteral("SELECT ID, EntryDate, ReferralSource, Doctor, HomeAddress, HomeAddressCity, "
                                              "HomeAddressState, HomeAddressZipCode, Email, coalesce(LastName, '') || ', ' "
                                              "|| coalesce(FirstName, '') || ' ' || coalesce(MI, '') FROM PatientInformation "
-                                             "ORDER BY ID COLLATE NOCASE, rowid"));
+                                             "ORDER BY +ID COLLATE NOCASE, rowid"));
     int count = 0;
     QString lastKey;
     QString lastName;
@@ -73,8 +73,8 @@ QHash<QString, QList<QVariantList>> readVisits(zdb::Database &db, const QString 
     QStringList quoted;
     for (const QString &c : columns)
         quoted << zdb::Database::quote(c);
-    zdb::RowReader reader(db, QStringLiteral("SELECT ID, %1 FROM %2 WHERE lower(ID) IN (SELECT value FROM json_each(?)) "
-                                             "ORDER BY ID COLLATE NOCASE, rowid")
+    QueryRows reader(db, QStringLiteral("SELECT ID, %1 FROM %2 WHERE lower(ID) IN (SELECT value FROM json_each(?)) "
+                                             "ORDER BY +ID COLLATE NOCASE, rowid")
                                   .arg(quoted.join(QStringLiteral(", ")), zdb::Database::quote(table)),
                           {QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact))});
     while (reader.next()) {

@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/suite/ReportFailure.h"
 
 #include <QColor>
 
@@ -91,7 +92,7 @@ void ProcedureReport::BuildProcedureReport(ReportContext &context)
         list.addRows(rows);
         list.setRedraw(true);
 
-        Money total;
+        zdb::Currency total;
         size_t r = 0;
         while (r < kept.size()) {
             if (progress.cancelRequested())
@@ -99,12 +100,12 @@ void ProcedureReport::BuildProcedureReport(ReportContext &context)
             const QString &key = kept[r].key;
             const QVariant shown = kept[r].invoice->procedure;
             int count = 0;
-            Money sum;
+            zdb::Currency sum;
             for (; r < kept.size() && kept[r].key == key; ++r) {
                 ++count;
                 sum += kept[r].invoice->subTotal;
             }
-            table.addRow({shown.isValid() ? shown : QVariant(QString()), count, sum.toCell()});
+            table.addRow({shown.isValid() ? shown : QVariant(QString()), count, zmarketing::amountCell(sum)});
             total += sum;
             progress.draw(int(kept.size()), int(r));
         }
@@ -113,16 +114,11 @@ void ProcedureReport::BuildProcedureReport(ReportContext &context)
     } catch (const ReportCancelled &) {
         list.setRedraw(true);
         table.setRedraw(true);
-    } catch (const zdb::DbError &e) {
+    } catch (const std::exception &e) {
         list.setRedraw(true);
         table.setRedraw(true);
-        zui::messageBox(zdb::ComErrorText(e));
-        zui::messageBox(QStringLiteral("Error in Getting data Base Cash charge Info."));
-        throw;
-    } catch (const std::exception &) {
-        list.setRedraw(true);
-        table.setRedraw(true);
-        zui::messageBox(QStringLiteral("Unhandled Error in Getting data Base Cash charge Info."));
+        zshared::ReportFailure(e, QStringLiteral("Error in Getting data Base Cash charge Info."),
+                               QStringLiteral("Unhandled Error in Getting data Base Cash charge Info."));
         throw;
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "marketing/reports/MarketingLookups.h"
-#include "marketing/reports/Money.h"
+#include "platform/db/Currency.h"
 #include "marketing/reports/ReportProgress.h"
 
 #include <QDate>

@@ -194,13 +194,13 @@ int appendRow(zui::DataTable &table, std::initializer_list<std::pair<int, QVaria
     return row;
 }
 
-int appendTotalRow(zui::DataTable &table, const QList<int> &columns, const QList<Money> &sums)
+int appendTotalRow(zui::DataTable &table, const QList<int> &columns, const QList<zdb::Currency> &sums)
 {
     const int row = table.addRow();
     table.setRowHeading(row, TotalRowHeader);
     for (int i = 0; i < columns.size(); ++i) {
         const int c = columns.at(i);
-        table.setValue(row, c, sums.value(i).toCell());
+        table.setValue(row, c, amountCell(sums.value(i)));
         table.setCellBold(row, c, true);
         table.setCellTextColor(row, c, QColor(255, 0, 0));
     }
@@ -212,9 +212,21 @@ bool isTotalRow(const zui::DataTable &table, int row)
     return table.rowHeading(row) == TotalRowHeader;
 }
 
-Money cellMoney(const zui::DataTable &table, int row, int column)
+zdb::Currency cellAmount(const zui::DataTable &table, int row, int column)
 {
-    return Money::fromValue(table.value(row, column));
+    return amountOf(table.value(row, column));
+}
+
+zdb::Currency amountOf(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return zdb::Currency();
+    return zdb::Currency::fromVariant(value).value_or(zdb::Currency());
+}
+
+QVariant amountCell(zdb::Currency amount)
+{
+    return amount.toVariant();
 }
 
 } // namespace zmarketing

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "marketing/reports/Money.h"
+#include "platform/db/Currency.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -17,6 +17,12 @@ class DataTable;
 
 // Small rules the marketing reports share.
 namespace zmarketing {
+
+// An amount as the reports count it: a stored amount, a number or a text
+// read as an amount; NULL, an empty cell and anything else count as zero.
+zdb::Currency amountOf(const QVariant &value);
+// The value an amount cell receives (shown in the column's money format).
+QVariant amountCell(zdb::Currency amount);
 
 // The row header of the row that closes a report with its totals.
 inline const QString TotalRowHeader = QStringLiteral("Total");
@@ -59,11 +65,11 @@ int appendRow(zui::DataTable &table, std::initializer_list<std::pair<int, QVaria
 
 // Appends the total row: row header "Total", the sums in their columns in
 // bold red. Returns the row.
-int appendTotalRow(zui::DataTable &table, const QList<int> &columns, const QList<Money> &sums);
+int appendTotalRow(zui::DataTable &table, const QList<int> &columns, const QList<zdb::Currency> &sums);
 // The total row is known by its header, wherever it stands (a cancelled
 // build has none).
 bool isTotalRow(const zui::DataTable &table, int row);
 // The amount of a cell (an empty cell is zero).
-Money cellMoney(const zui::DataTable &table, int row, int column);
+zdb::Currency cellAmount(const zui::DataTable &table, int row, int column);
 
 } // namespace zmarketing

@@ -4,9 +4,10 @@
 #include "marketing/reports/ReportFunctions.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/RowReader.h"
+#include "marketing/reports/QueryRows.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/suite/ReportFailure.h"
 
 #include <exception>
 
@@ -43,11 +44,11 @@ void ScheduledReport::BuildScheduledReport(ReportContext &context)
         setUpTable(table);
         context.remark = QStringLiteral("Report is extracted from the scheduled dates\n \n");
         zdb::Database db = zdb::Database::open(context.dataFolder, QStringLiteral("Scheduler_DataBase.mdb"));
-        zdb::RowReader count(db, QStringLiteral("SELECT count(*) FROM OperatingRooms"));
+        QueryRows count(db, QStringLiteral("SELECT count(*) FROM OperatingRooms"));
         const int total = count.next() ? std::max(1, count.value(0).toInt()) : 1;
-        zdb::RowReader reader(
+        QueryRows reader(
             db,
-            QStringLiteral("SELECT \"Personal Name\", \"Appointment Name\", \"Appointment Reason\", \"Date\" "
+            QStringLiteral("SELECT \"Personal Name\", \"Appointment Name\", \"Appointment Reason\", CAST(\"Date\" AS TEXT) "
                            "FROM OperatingRooms WHERE %1 ORDER BY rowid")
                 .arg(zmarketing::storedDateRangeSql(QStringLiteral("Date"))),
             zmarketing::storedDateRangeValues(context.startDate, context.endDate));
@@ -75,14 +76,10 @@ void ScheduledReport::BuildScheduledReport(ReportContext &context)
         table.setRedraw(true);
     } catch (const ReportCancelled &) {
         table.setRedraw(true);
-    } catch (const zdb::DbError &e) {
+    } catch (const std::exception &e) {
         table.setRedraw(true);
-        zui::messageBox(zdb::ComErrorText(e));
-        zui::messageBox(QStringLiteral("Error in Getting Scheduler information"));
-        throw;
-    } catch (const std::exception &) {
-        table.setRedraw(true);
-        zui::messageBox(QStringLiteral("Unhandled Error in Getting Scheduler information"));
+        zshared::ReportFailure(e, QStringLiteral("Error in Getting Scheduler information"),
+                               QStringLiteral("Unhandled Error in Getting Scheduler information"));
         throw;
     }
 }

@@ -193,43 +193,45 @@ private slots:
                       {"SA000001", "Visit", "2024-03-02", i < 10 ? 0.1 : 0.2});
         ReportContext context = data.context(QDate(2024, 3, 1), QDate(2024, 3, 31));
         ProcedureReport::BuildProcedureReport(context);
-        QCOMPARE(data.report.value(1, 2).toString(), QStringLiteral("5.00"));
-        QCOMPARE(Money::fromValue(0.1) + Money::fromValue(0.2), Money::fromValue("0.30"));
-        QCOMPARE(Money::fromValue("$1,234.5").toDollars(), QStringLiteral("$1,234.50"));
-        QCOMPARE(Money::fromValue("(3.25)").toString(), QStringLiteral("-3.25"));
+        QCOMPARE(zmarketing::amountOf(data.report.value(1, 2)), zdb::Currency::fromUnits(5));
+        QCOMPARE(data.report.text(1, 2), QStringLiteral("$5.00"));
+        QCOMPARE(zmarketing::amountOf(QVariant()), zdb::Currency());
+        QCOMPARE(zmarketing::amountOf(QStringLiteral("$1,234.5")), zdb::Currency::fromRaw(12345000));
     }
 
     void agingBuckets_data()
     {
         QTest::addColumn<QString>("subTotal");
+        QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("dueDate");
         QTest::addColumn<int>("column");     // -1: not listed
         // Read on 2024-06-15.
-        QTest::newRow("$10.00 is left out") << "10.00" << "2024-06-15" << -1;
-        QTest::newRow("$10.01 is listed") << "10.01" << "2024-06-15" << 2;
-        QTest::newRow("due today") << "50" << "2024-06-15" << 2;
-        QTest::newRow("due later") << "50" << "2024-07-30" << 2;
-        QTest::newRow("30 days") << "50" << "2024-05-15" << 2;
-        QTest::newRow("31 days") << "50" << "2024-05-14" << 3;
-        QTest::newRow("90 days") << "50" << "2024-03-15" << 4;
-        QTest::newRow("120 days") << "50" << "2024-02-15" << 5;
-        QTest::newRow("121 days") << "50" << "2024-02-14" << 6;
-        QTest::newRow("no due date") << "50" << "" << 6;
-        QTest::newRow("a due date that is no date") << "50" << "someday" << 6;
+        QTest::newRow("$10.00 is left out") << "10.00" << "$10.00" << "2024-06-15" << -1;
+        QTest::newRow("$10.01 is listed") << "10.01" << "$10.01" << "2024-06-15" << 2;
+        QTest::newRow("due today") << "50" << "$50.00" << "2024-06-15" << 2;
+        QTest::newRow("due later") << "50" << "$50.00" << "2024-07-30" << 2;
+        QTest::newRow("30 days") << "50" << "$50.00" << "2024-05-15" << 2;
+        QTest::newRow("31 days") << "50" << "$50.00" << "2024-05-14" << 3;
+        QTest::newRow("90 days") << "50" << "$50.00" << "2024-03-15" << 4;
+        QTest::newRow("120 days") << "50" << "$50.00" << "2024-02-15" << 5;
+        QTest::newRow("121 days") << "50" << "$50.00" << "2024-02-14" << 6;
+        QTest::newRow("no due date") << "50" << "$50.00" << "" << 6;
+        QTest::newRow("a due date that is no date") << "50" << "$50.00" << "someday" << 6;
     }
     void agingBuckets()
     {
         QFETCH(QString, subTotal);
+        QFETCH(QString, shown);
         QFETCH(QString, dueDate);
         QFETCH(int, column);
         MarketingData data;
         data.addPatient("SA000001", "Smith", "Anne");
-        zdb::Database db = data.mainDb();
+        data.add("ChargesHistory", {{"ID", "SA000001"}, {"Invoice Number", "SA000001-INV1"},
+                                    {"Service1 Date", "2024-03-10"}, {"Service1 Doctor", "Miller, Ann"},
+                                    {"SubTotal", subTotal}});
         // A date that is no date can only come from outside the programs.
-        db.sql().exec(QStringLiteral("INSERT INTO ChargesHistory (ID, \"Invoice Number\", \"Service1 Date\", "
-                                     "\"Service1 Doctor\", SubTotal, \"Due Date\") VALUES ('SA000001', "
-                                     "'SA000001-INV1', '2024-03-10', 'Miller, Ann', '%1', %2)")
-                          .arg(subTotal, dueDate.isEmpty() ? QStringLiteral("NULL") : "'" + dueDate + "'"));
+        if (!dueDate.isEmpty())
+            data.mainDb().exec(QStringLiteral("UPDATE ChargesHistory SET \"Due Date\" = ?"), {dueDate});
         ReportContext context = data.context(QDate(2024, 3, 1), QDate(2024, 3, 31), {"All"});
         CashAgingReport::BuildCashAgingReport(context);
         QCOMPARE(data.report.rowCount(), column < 0 ? 1 : 2);
@@ -238,8 +240,8 @@ private slots:
             return;
         for (int c = 2; c <= 6; ++c)
             QCOMPARE(data.report.value(0, c).isValid(), c == column);
-        QCOMPARE(data.report.text(0, column), Money::fromValue(subTotal).toDollars());
-        QCOMPARE(data.report.text(1, column), Money::fromValue(subTotal).toDollars());
+        QCOMPARE(data.report.text(0, column), shown);
+        QCOMPARE(data.report.text(1, column), shown);
         QCOMPARE(rowTexts(data.report, 0, 2), (QStringList{"", "Miller, Ann", "Smith, Anne"}));
         QCOMPARE(data.report.text(0, 7), QStringLiteral("SA000001"));
         QCOMPARE(data.report.text(0, 9), QStringLiteral("SA000001-INV1"));
