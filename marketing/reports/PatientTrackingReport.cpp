@@ -62,7 +62,8 @@ void setUpTable(zui::DataTable &t)
     t.setColumnAlignment(C::DaysElapsed, zui::DataTable::AlignRight);
     for (int c = C::FirstFollowUp; c < C::ColumnCount; ++c)
         t.setColumnHidden(c, true);
-    t.setHeadingHeight(30);
+    // Three lines of a title ("Initial Consultation Date") are seen whole.
+    t.setHeadingHeight(45);
 }
 
 // A stored date column as the cell holds it: the date when it reads as

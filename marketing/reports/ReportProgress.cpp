@@ -3,6 +3,9 @@
 #include "shared/dialogs/CDlgProgress.h"
 #include "shared/suite/IsLeftClickPending.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 PopupProgress::PopupProgress() = default;
 
 PopupProgress::~PopupProgress() = default;
@@ -36,6 +39,14 @@ void PopupProgress::clear()
 bool PopupProgress::cancelRequested()
 {
     return zshared::IsLeftClickPending();
+}
+
+void PopupProgress::linger(int milliseconds)
+{
+    // The popup stays painted; the user's clicks and keys wait meanwhile.
+    QEventLoop wait;
+    QTimer::singleShot(milliseconds, &wait, &QEventLoop::quit);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void PopupProgress::close()

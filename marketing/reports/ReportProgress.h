@@ -24,6 +24,8 @@ public:
     virtual void clear() = 0;
     // Takes the user's pending click: true when the run should stop.
     virtual bool cancelRequested() = 0;
+    // Leaves the popup's last message up for a while (a run's result).
+    virtual void linger(int milliseconds) = 0;
     // Takes the popup away (also after a cancel or a failure).
     virtual void close() = 0;
 };
@@ -41,6 +43,7 @@ public:
     void draw(int total, int done) override;
     void clear() override;
     bool cancelRequested() override;
+    void linger(int milliseconds) override;
     void close() override;
 
 private:
@@ -60,6 +63,7 @@ public:
     void draw(int total, int done) override { m_lastTotal = total; m_lastDone = done; ++m_draws; }
     void clear() override {}
     bool cancelRequested() override { return m_cancelAt > 0 && ++m_checks >= m_cancelAt; }
+    void linger(int) override {}
     void close() override { m_open = false; }
 
     QStringList messages() const { return m_messages; }
