@@ -31,7 +31,8 @@ using namespace zui;
 using zshared::CImageButton;
 using M = CDlgReportMail;
 
-// Template 181.
+// Template 181; the two labels are as wide as their words in the dialog
+// font.
 static const DialogResource Mail181{
     M::IDD, QStringLiteral("Mail to the selected list from generated report page"), 486, 281,
     {
@@ -39,13 +40,13 @@ static const DialogResource Mail181{
         {M::IDC_MAIL_TYPE, ControlKind::ComboBox, QString(), 71, 7, 52, 157},
         {M::IDC_CATEGORY_LABEL, ControlKind::Static, QStringLiteral("Static"), 7, 25, 61, 8},
         {M::IDC_CATEGORY, ControlKind::ComboBox, QString(), 71, 23, 113, 134},
-        {-1, ControlKind::Static, QStringLiteral("Email Subject:  "), 7, 39, 47, 8},
+        {-1, ControlKind::Static, QStringLiteral("Email Subject:  "), 7, 39, 62, 8},
         {M::IDC_SUBJECT, ControlKind::Edit, QString(), 71, 38, 113, 12, HScroll},
         {-1, ControlKind::GroupBox, QStringLiteral("Select and send attachment file"), 7, 53, 364, 23},
         {M::IDC_SEND_ATTACHMENT, ControlKind::CheckBox, QStringLiteral("Send Attachment file"), 10, 62, 84, 10},
         {M::IDC_SELECT_FILE, ControlKind::PushButton, QStringLiteral("Select File"), 108, 62, 101, 12},
         {M::IDC_ATTACHMENT_LABEL, ControlKind::Static, QStringLiteral("Static"), 224, 62, 131, 8},
-        {M::IDC_BODY_LABEL, ControlKind::Static, QStringLiteral("Body of mail"), 7, 84, 39, 9},
+        {M::IDC_BODY_LABEL, ControlKind::Static, QStringLiteral("Body of mail"), 7, 84, 54, 9},
         {M::IDC_SAVE_MAIL, ControlKind::PushButton, QStringLiteral("Save Mail"), 63, 82, 50, 12},
         {M::IDC_BODY, ControlKind::MultiEdit, QString(), 7, 129, 85, 132, WantReturn | VScroll},
         {M::IDC_LINK, ControlKind::PushButton, QStringLiteral("Link to MSWord or PDF"), 182, 7, 101, 14},
@@ -215,7 +216,10 @@ bool CDlgReportMail::OnInitDialog()
         }
         const QScreen *screen = QGuiApplication::primaryScreen();
         const int screenHeight = screen ? screen->geometry().height() : 768;
-        setGeometry(0, 250, 740, std::max(300, screenHeight - 310));
+        move(0, 250);
+        resize(740, std::max(300, screenHeight - 310));
+        raise();
+        show();
     } catch (...) {
         // The dialog opens with what was done; the loading routine has told
         // what failed.

@@ -102,11 +102,9 @@ MailRecipients::Outcome MailRecipients::select(Purpose purpose, const Request &r
     try {
         loadPatients(request.dataFolder);
         if (isCategoryReport(type)) {
-            // The e-mail takes the box's text in lower case as it stands;
-            // the letters, labels and the mail-merge file trim it as well.
-            const QString chosen = purpose == Purpose::Email ? request.category.toLower()
-                                                             : request.category.trimmed().toLower();
-            byCategory(purpose, request, chosen);
+            // A category is the report's group: its value without letter case
+            // and without blanks around it.
+            byCategory(purpose, request, CategoryReport::groupKey(request.category));
         } else if (type == ReportProcedures) {
             QString chosen = request.category.toLower();
             if (purpose == Purpose::Letters || purpose == Purpose::NamesFile)
@@ -149,10 +147,9 @@ void MailRecipients::byCategory(Purpose purpose, const Request &request, const Q
         if (all)
             taken = !email || !value.isEmpty();
         else
-            // One category is every row of that value: rows that differ only
-            // in letter case (or, apart from the e-mail, in blanks around
-            // it) wherever the sort put them.
-            taken = (email ? value.toLower() : CategoryReport::groupKey(value)) == chosen;
+            // One category is every row of the report's group, wherever the
+            // sort put its rows.
+            taken = CategoryReport::groupKey(value) == chosen;
         if (!taken)
             continue;
         if (cancellable)

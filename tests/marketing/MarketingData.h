@@ -19,6 +19,7 @@ public:
     MarketingData();
 
     QString path() const { return m_folder.path(); }
+    QString filePath(const QString &name) const { return m_folder.filePath(name); }
     bool isValid() const { return m_folder.isValid(); }
     zdb::Database mainDb() const;
     zdb::Database schedulerDb() const;

@@ -3,3 +3,4 @@ zenta_test(tst_marketingreports SOURCES tst_marketingreports.cpp MarketingData.c
 zenta_test(tst_reportprint SOURCES tst_reportprint.cpp MarketingData.cpp MarketingData.h LIBS zenta_marketing)
 zenta_test(tst_mailruns SOURCES tst_mailruns.cpp MarketingData.cpp MarketingData.h LIBS zenta_marketing)
 zenta_test(tst_marketingdialog SOURCES tst_marketingdialog.cpp MarketingData.cpp MarketingData.h LIBS zenta_marketing)
+zenta_test(tst_reportmail SOURCES tst_reportmail.cpp MarketingData.cpp MarketingData.h LIBS zenta_marketing)

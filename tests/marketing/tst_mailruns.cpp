@@ -82,8 +82,8 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         const int email = int(MailRecipients::Purpose::Email);
         const int letters = int(MailRecipients::Purpose::Letters);
-        QTest::newRow("e-mail: case ignored, leading blank counts")
-            << email << "boston" << QStringList{"Able", "Cole"};
+        QTest::newRow("e-mail: the report's group, case and blanks ignored")
+            << email << "boston" << QStringList{"Dean", "Able", "Cole"};
         QTest::newRow("letters: blanks around ignored") << letters << " Boston " << QStringList{"Dean", "Able", "Cole"};
         QTest::newRow("e-mail: all categories leaves out an empty city")
             << email << "ALL CATEGORIES" << QStringList{"Dean", "Baker", "Able", "Cole"};
