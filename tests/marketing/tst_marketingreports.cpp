@@ -339,6 +339,24 @@ private slots:
         QCOMPARE(data.report.columnHeading(4), QStringLiteral("Balance"));
     }
 
+    void failuresAreToldThenPassedOn()
+    {
+        MarketingData data;
+        ReportContext context = data.context(QDate(2024, 3, 1), QDate(2024, 3, 31), {"All"});
+        data.mainDb().exec(QStringLiteral("DROP TABLE ChargesHistory"));
+        data.mainDb().exec(QStringLiteral("DROP TABLE PatientInformation"));
+        ztest::ScriptedMessages messages;
+        QVERIFY_THROWS_EXCEPTION(zdb::DbError, FinancialReport::BuildFinancialReport(context));
+        QCOMPARE(messages.count(), 2);
+        QVERIFY(messages.texts().at(0).startsWith(QStringLiteral("Code = ")));
+        QCOMPARE(messages.texts().at(1), QStringLiteral("Error in Getting data Base Cash charge Info."));
+        QVERIFY(!data.progress.isOpen());
+        // The report by category keeps the failure to itself.
+        messages.clear();
+        CategoryReport::GetDataBaseInfo(context, ReportCity);
+        QCOMPARE(messages.texts().value(1), QStringLiteral("Error in GetDataBaseInfo (Report)"));
+    }
+
     void scheduledBookings()
     {
         MarketingData data;
