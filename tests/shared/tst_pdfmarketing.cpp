@@ -106,6 +106,25 @@ private slots:
         QCOMPARE(ztest::pdfFind(ztest::pdfWords(path), QStringLiteral("Doctor:")).size(), 6);
     }
 
+    void moreThanAThousandPages()
+    {
+        // The pages are kept in a list that grows: row 25,023 lands on
+        // page 1,001 like any other.
+        const QStringList row = trackingRow(QStringLiteral("Open"), QStringLiteral("Lee"), QStringLiteral("Pat"));
+        QStringList rows;
+        const int count = 22 + 25 * 1000 + 1;
+        rows.reserve(count * zpdf::TrackingTextCount);
+        for (int i = 0; i < count; ++i)
+            rows << row;
+        const QString path = m_dir.filePath(QStringLiteral("Thousand.pdf"));
+        CPdfReport(m_dir.path()).WritePatientTracking(path, rows);
+        QCOMPARE(ztest::pdfPageSizes(path).size(), 1002);
+        QVERIFY(ztest::qpdfProblems(path).isEmpty());
+        QVERIFY(ztest::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1002"), path,
+                                                             QStringLiteral("-")})
+                    .contains("Pat"));
+    }
+
     void longNameWraps()
     {
         QStringList row = trackingRow(QStringLiteral("Open"), QStringLiteral("Lee"),
