@@ -11,20 +11,6 @@
 
 #include <algorithm>
 
-namespace {
-
-QVariant storedValue(const QueryRows &reader, int column)
-{
-    if (reader.isNull(column))
-        return QVariant();
-    const QVariant v = reader.value(column);
-    if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
-        return QVariant();
-    return v;
-}
-
-} // namespace
-
 const QStringList &CashInvoiceCopy::columnNames()
 {
     static const QStringList names = [] {
@@ -88,8 +74,8 @@ void CashInvoiceCopy::read(zdb::Database &db, ReportProgress &progress, Order or
         inv.serviceDate = zmarketing::storedDate(reader.value(3));
         if (zmarketing::dateInRange(inv.serviceDate, start, end)) {
             inv.number = reader.text(2);
-            inv.doctor = storedValue(reader, 4);
-            inv.procedure = storedValue(reader, 5);
+            inv.doctor = reader.stored(4);
+            inv.procedure = reader.stored(5);
             inv.dueDate = zmarketing::storedDate(reader.value(6));
         }
         inv.subTotal = zmarketing::amountOf(reader.value(7));
@@ -143,7 +129,7 @@ void CashInvoiceCopy::readRecords(zdb::Database &db, const std::vector<qint64> &
     QVariantList values(ColumnCount);
     while (reader.next()) {
         for (int k = 0; k < ColumnCount; ++k)
-            values[k] = storedValue(reader, k + 1);
+            values[k] = reader.stored(k + 1);
         take(reader.integer(0), values);
     }
 }

@@ -15,16 +15,6 @@
 
 namespace {
 
-QVariant stored(const QueryRows &reader, int column)
-{
-    if (reader.isNull(column))
-        return QVariant();
-    const QVariant v = reader.value(column);
-    if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
-        return QVariant();
-    return v;
-}
-
 void setUpTable(zui::DataTable &t)
 {
     t.setRedraw(false);
@@ -78,12 +68,12 @@ std::vector<InsuranceTrackingReport::Invoice> InsuranceTrackingReport::ReadPatie
             zmarketing::storedDateRangeValues(start, end));
         while (reader.next()) {
             Invoice inv;
-            inv.patientId = stored(reader, 0);
-            inv.company = stored(reader, 2);
-            inv.serviceDate = stored(reader, 3);
+            inv.patientId = reader.stored(0);
+            inv.company = reader.stored(2);
+            inv.serviceDate = reader.stored(3);
             inv.billDate = zmarketing::storedDate(reader.value(4));
-            inv.billed = stored(reader, 5);
-            inv.received = stored(reader, 6);
+            inv.billed = reader.stored(5);
+            inv.received = reader.stored(6);
             inv.discount = zmarketing::amountOf(reader.value(7));
             inv.patientPayment = zmarketing::amountOf(reader.value(8));
             invoices.push_back(std::move(inv));

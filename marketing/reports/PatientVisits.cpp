@@ -8,21 +8,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
+
 namespace PatientVisits {
-
-namespace {
-
-QVariant stored(const QueryRows &reader, int column)
-{
-    if (reader.isNull(column))
-        return QVariant();
-    const QVariant v = reader.value(column);
-    if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
-        return QVariant();
-    return v;
-}
-
-} // namespace
 
 std::vector<Patient> readPatients(zdb::Database &db, const QDate &start, const QDate &end, int *total)
 {
@@ -30,32 +18,28 @@ std::vector<Patient> readPatients(zdb::Database &db, const QDate &start, const Q
     QueryRows reader(db, QStringLiteral("SELECT ID, EntryDate, ReferralSource, Doctor, HomeAddress, HomeAddressCity, "
                                              "HomeAddressState, HomeAddressZipCode, Email, coalesce(LastName, '') || ', ' "
                                              "|| coalesce(FirstName, '') || ' ' || coalesce(MI, '') FROM PatientInformation "
-                                             "ORDER BY +ID COLLATE NOCASE, rowid"));
+                                             "ORDER BY rowid"));
     int count = 0;
-    QString lastKey;
-    QString lastName;
     while (reader.next()) {
         ++count;
         if (reader.isNull(Id))
             continue;
-        // The name a look-up by identifier finds is the first row's.
-        const QString key = reader.text(Id).toLower();
-        if (key != lastKey) {
-            lastKey = key;
-            lastName.clear();
-            lastName = zmarketing::trimRight(reader.text(PatientColumns));
-        }
         const QDate entered = zmarketing::storedDate(reader.value(EntryDate));
         if (!zmarketing::dateInRange(entered, start, end))
             continue;
         Patient p;
         p.entryDate = entered;
-        p.name = lastName;
+        p.name = zmarketing::trimRight(reader.text(PatientColumns));
         p.values.reserve(PatientColumns);
         for (int c = 0; c < PatientColumns; ++c)
-            p.values << stored(reader, c);
+            p.values << reader.stored(c);
         patients.push_back(std::move(p));
     }
+    // In identifier order, letter case ignored; the patients of one
+    // identifier in table order. Only those in range are sorted.
+    std::stable_sort(patients.begin(), patients.end(), [](const Patient &a, const Patient &b) {
+        return a.text(Id).compare(b.text(Id), Qt::CaseInsensitive) < 0;
+    });
     if (total)
         *total = count;
     return patients;
@@ -81,7 +65,7 @@ QHash<QString, QList<QVariantList>> readVisits(zdb::Database &db, const QString 
         QVariantList row;
         row.reserve(qsizetype(columns.size()));
         for (int c = 0; c < columns.size(); ++c)
-            row << stored(reader, c + 1);
+            row << reader.stored(c + 1);
         visits[reader.text(0).toLower()].append(row);
     }
     return visits;

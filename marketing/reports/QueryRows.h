@@ -28,7 +28,19 @@ public:
     }
     int count() const { return m_rows.count(); }
     QVariant value(int column) const { return m_rows.value(column); }
-    bool isNull(int column) const { return m_rows.isNull(m_rows.columnName(column)); }
+    bool isNull(int column) const
+    {
+        const QVariant v = m_rows.value(column);
+        return !v.isValid() || v.isNull();
+    }
+    // The value with NULL and an empty text both as an invalid QVariant.
+    QVariant stored(int column) const
+    {
+        const QVariant v = m_rows.value(column);
+        if (!v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
+            return QVariant();
+        return v;
+    }
     // NULL reads as empty text.
     QString text(int column) const { return m_rows.text(column); }
     qint64 integer(int column) const { return m_rows.value(column).toLongLong(); }
