@@ -4,26 +4,35 @@
 
 #include "platform/net/FtpClient.h"
 #include "platform/net/WorkerThread.h"
+#include "platform/os/RuntimeFolder.h"
 #include "platform/security/Signature.h"
-#include "platform/settings/InstallSettings.h"
+#include "platform/security/UpgradeKey.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/SuiteInfo.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
 
+const QString RefusedMessage = QStringLiteral(
+    "The upgrade file is not signed by the publisher of Zenta and was not installed.\n"
+    "Please contact your administrator.");
+const QString NotStartedMessage = QStringLiteral(
+    "The upgrade could not be started.\nZenta goes on with the version installed.");
+
 // Lives in the upgrade thread; all it knows it got as copies.
 class UpgradeWorker : public QObject
 {
 public:
     QString host, user, password, dataFolder;
+    QByteArray publicKey;
     const std::atomic_bool *stop = nullptr;
     std::function<void(CFTPthread::Outcome, const QString &)> finish;
-    std::function<void(const QString &)> offer;
+    std::function<void(const QString &, const QByteArray &)> offer;
 
     void upgrade();
 
@@ -57,14 +66,12 @@ void UpgradeWorker::upgradeWith(znet::FtpClient &ftp)
     if (description.GetValue(QStringLiteral("version"), QStringLiteral("count")) == zshared::consoleVersionText())
         return finish(CFTPthread::UpToDate, {});
 
-    const zset::InstallSettings settings(dataFolder);
-    // Only a file name: the setting never points outside the data folder.
-    const QString setupName = QFileInfo(settings.upgradeSetupProgram()).fileName();
+    const QString setupName = QLatin1String(CFTPthread::SetupProgram);
     const QString setupPath = folder.filePath(setupName);
-    if (setupName.isEmpty() || !ftp.getFile(setupName, setupPath, true))
+    if (!ftp.getFile(setupName, setupPath, true))
         return finish(CFTPthread::SetupNotFetched, QStringLiteral("could not get the upgrade file."));
 
-    // Nothing downloaded runs unless the publisher's key signed it.
+    // Nothing downloaded is offered unless the publisher's key signed it.
     const QString signatureName = setupName + QLatin1String(CFTPthread::SignatureSuffix);
     const QString signaturePath = folder.filePath(signatureName);
     QByteArray signature;
@@ -74,15 +81,12 @@ void UpgradeWorker::upgradeWith(znet::FtpClient &ftp)
             signature = zsec::decodeSignature(file.read(4096));
     }
     ftp.close();
-    if (!zsec::verifyFileSignature(setupPath, signature, zsec::decodePublicKey(settings.upgradePublicKey()))) {
+    if (!zsec::verifyFileSignature(setupPath, signature, publicKey)) {
         QFile::remove(setupPath);
         QFile::remove(signaturePath);
-        return finish(CFTPthread::SignatureRefused,
-                      QStringLiteral("The upgrade file is not signed by the publisher of Zenta and was not installed.\n"
-                                     "Please contact your administrator."));
+        return finish(CFTPthread::SignatureRefused, RefusedMessage);
     }
-    QFile::setPermissions(setupPath, QFile::permissions(setupPath) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-    offer(setupPath);
+    offer(setupPath, signature);
 }
 
 } // namespace
@@ -100,6 +104,8 @@ CFTPthread::CFTPthread(const QString &host, const QString &user, const QString &
       m_dataFolder(QDir(dataFolder).absolutePath()),
       m_hooks(std::move(hooks))
 {
+    m_publicKey = m_hooks.trustedKey ? m_hooks.trustedKey()
+                                     : zsec::installedUpgradeKey(QCoreApplication::applicationDirPath());
 }
 
 CFTPthread::~CFTPthread()
@@ -116,14 +122,16 @@ bool CFTPthread::CreateThread()
     worker->user = m_strUser;
     worker->password = m_strPassword;
     worker->dataFolder = m_dataFolder;
+    worker->publicKey = m_publicKey;
     // Results come back as queued calls on this object, so they run on the
     // user-interface thread (and are dropped if this object is gone).
     worker->finish = [this](Outcome outcome, const QString &message) {
         QMetaObject::invokeMethod(this, [this, outcome, message] { finish(outcome, message); },
                                   Qt::QueuedConnection);
     };
-    worker->offer = [this](const QString &setupPath) {
-        QMetaObject::invokeMethod(this, [this, setupPath] { offerUpgrade(setupPath); }, Qt::QueuedConnection);
+    worker->offer = [this](const QString &setupPath, const QByteArray &signature) {
+        QMetaObject::invokeMethod(this, [this, setupPath, signature] { offerUpgrade(setupPath, signature); },
+                                  Qt::QueuedConnection);
     };
     m_thread = std::make_unique<znet::WorkerThread>(std::move(worker), QStringLiteral("upgrade check"));
     static_cast<UpgradeWorker *>(m_thread->worker())->stop = m_thread->stopFlag();
@@ -154,7 +162,7 @@ void CFTPthread::finish(Outcome outcome, const QString &message)
     emit checkFinished(outcome);
 }
 
-void CFTPthread::offerUpgrade(const QString &setupPath)
+void CFTPthread::offerUpgrade(const QString &setupPath, const QByteArray &signature)
 {
     QApplication::beep();
     const int answer = zui::messageBox(
@@ -163,9 +171,19 @@ void CFTPthread::offerUpgrade(const QString &setupPath)
         zui::MbYesNo | zui::MbIconQuestion);
     if (answer != zui::IdYes)
         return finish(Declined, {});
-    if (!m_hooks.launchSetup || !m_hooks.launchSetup(setupPath))
-        return finish(SetupNotStarted, QStringLiteral("The upgrade could not be started.\n"
-                                                      "Zenta goes on with the version installed."));
+    // The file in the data folder may have been changed while the question
+    // was open: what runs is a private copy, checked again.
+    const QString privateFolder = zos::privateRuntimeFolder(QStringLiteral("upgrade"));
+    if (privateFolder.isEmpty())
+        return finish(SetupNotStarted, NotStartedMessage);
+    const QString program = zsec::takeVerifiedCopy(setupPath, privateFolder, signature, m_publicKey);
+    if (program.isEmpty()) {
+        QFile::remove(setupPath);
+        QFile::remove(setupPath + QLatin1String(SignatureSuffix));
+        return finish(SignatureRefused, RefusedMessage);
+    }
+    if (!m_hooks.launchSetup || !m_hooks.launchSetup(program))
+        return finish(SetupNotStarted, NotStartedMessage);
     if (m_hooks.setCloseRequest)
         m_hooks.setCloseRequest();
     emit quitRequested();

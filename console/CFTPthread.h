@@ -13,8 +13,12 @@ class WorkerThread;
 // The console's upgrade check: once per start a background thread asks the
 // suite's FTP server (folder "Zenta-Updates") for "update.ini"; when the
 // version it names differs from the console's, the setup program is
-// fetched with its signature, checked, and offered to the user. Yes starts
-// it, asks every module to close and ends the console.
+// fetched with its signature, checked, and offered to the user. Yes copies
+// it into a folder only this user can write, checks the copy again and
+// starts that copy, asks every module to close and ends the console. The
+// data folder, which every office user may write, is only where the files
+// arrive: what runs is the copy whose bytes were checked, against the key
+// of the installation (never one from the data folder).
 //
 // Work is posted to the thread as thread messages; everything the user sees
 // (messages, the question) happens on the user-interface thread.
@@ -35,7 +39,7 @@ public:
         DescriptionUnreadable, // nothing shown
         UpToDate,              // same version: nothing more fetched
         SetupNotFetched,       // "could not get the upgrade file."
-        SignatureRefused,      // the setup program is not signed by the key: not run
+        SignatureRefused,      // the setup program (or the copy to run) is not signed by the key: not run
         Declined,              // the user answered No
         SetupNotStarted,       // Yes, but the setup program would not start
         Accepted,              // Yes: setup started, close request set, console ends
@@ -50,15 +54,19 @@ public:
         // Starts the program (a full path) without waiting; false when it
         // could not be started.
         std::function<bool(const QString &program)> launchSetup;
+        // The publisher's public key; when not given, the one installed
+        // beside the programs (zsec::installedUpgradeKey).
+        std::function<QByteArray()> trustedKey;
     };
 
     static constexpr const char *UpdateFolder = "Zenta-Updates";
     static constexpr const char *DescriptionFile = "update.ini";
+    static constexpr const char *SetupProgram = "ZentaSetup.exe";
     static constexpr const char *SignatureSuffix = ".sig";
 
     // The FTP host, user name, password, directory, file name and home page
     // (the last three are kept, not used); dataFolder: where the files are
-    // fetched to and whose settings name the setup program and its key.
+    // fetched to.
     CFTPthread(const QString &host, const QString &user, const QString &password,
                const QString &directory, const QString &fileName, const QString &home,
                const QString &dataFolder, Hooks hooks, QObject *parent = nullptr);
@@ -85,9 +93,10 @@ signals:
 
 private:
     void finish(Outcome outcome, const QString &message);
-    void offerUpgrade(const QString &setupPath);
+    void offerUpgrade(const QString &setupPath, const QByteArray &signature);
 
     QString m_dataFolder;
+    QByteArray m_publicKey;
     Hooks m_hooks;
     std::unique_ptr<znet::WorkerThread> m_thread;
 };

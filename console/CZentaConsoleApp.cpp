@@ -5,7 +5,6 @@
 
 #include "platform/os/ProgramLaunch.h"
 #include "platform/os/SingleInstance.h"
-#include "platform/settings/InstallSettings.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/SuiteInfo.h"
 #include "shared/suite/FolderContents.h"
@@ -14,7 +13,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <exception>
 
@@ -41,12 +39,10 @@ bool CZentaConsoleApp::InitInstance()
 
     // What an earlier upgrade check downloaded goes before anything is read
     // (the next check fetches nothing over a file left from before).
-    const QString setupProgram = QFileInfo(zset::InstallSettings(dataFolder).upgradeSetupProgram()).fileName();
-    const QStringList leftovers = {QLatin1String(CFTPthread::DescriptionFile), QStringLiteral("ZentaSetup.exe"),
-                                   setupProgram, setupProgram + QLatin1String(CFTPthread::SignatureSuffix)};
-    for (const QString &name : leftovers)
-        if (!name.isEmpty())
-            data.remove(name);
+    const QString setupProgram = QLatin1String(CFTPthread::SetupProgram);
+    for (const QString &name : QStringList{QLatin1String(CFTPthread::DescriptionFile), setupProgram,
+                                            setupProgram + QLatin1String(CFTPthread::SignatureSuffix)})
+        data.remove(name);
 
     bool prepared = false;
     try {

@@ -311,7 +311,8 @@ void CZentaConsoleDlg::OnWebSite()
 
 void CZentaConsoleDlg::OnXCharge()
 {
-    if (!zos::shellOpen(zset::InstallSettings(m_dataFolder).creditCardProgram(), m_dataFolder))
+    // A program: started as one (opening never runs a file).
+    if (!zos::startProgram(zset::InstallSettings(m_dataFolder).creditCardProgram(), m_dataFolder))
         zui::messageBox(QStringLiteral(
             "XCharge Credit Card module was not found.\nOn line Credit card charge is not available.\n"
             "Make sure you have installed the XCharge module in its default location, during the "

@@ -1,11 +1,11 @@
 #include "setup/DataFolderSetup.h"
 
+#include "setup/FolderAccess.h"
 #include "setup/InstallationFiles.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/security/Password.h"
-#include "platform/security/Signature.h"
 #include "platform/settings/InstallSettings.h"
 #include "schema/SchemaFiles.h"
 
@@ -13,8 +13,10 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSettings>
 
 #include <stdexcept>
+#include <unistd.h>
 
 namespace zsetup {
 
@@ -113,6 +115,15 @@ void DataFolderSetup::run(const Logins &logins)
     writeSettings();
     installFiles();
     storeLogins(logins);
+    restrictAccess(::getgid());
+}
+
+QStringList DataFolderSetup::restrictAccess(gid_t group)
+{
+    const FolderAccessResult result = restrictToOfficeGroup(m_folder, group);
+    if (!result.folderClosed)
+        throw std::runtime_error(("cannot limit access to the data folder: " + result.problems.value(0)).toStdString());
+    return result.problems;
 }
 
 void DataFolderSetup::applySchema()
@@ -185,20 +196,14 @@ void DataFolderSetup::writeSettings()
          QLatin1String(zset::InstallSettings::DefaultElectronicClaimsPage));
     keep(zset::InstallSettings::KeyCreditCardProgram,
          QLatin1String(zset::InstallSettings::DefaultCreditCardProgram));
-    keep(zset::InstallSettings::KeyReportProgram, QLatin1String(zset::InstallSettings::DefaultReportProgram));
+    // No outside report program unless the office installs one and names it.
+    keep(zset::InstallSettings::KeyReportProgram, QString());
     keep(zset::InstallSettings::KeySendmailPath, QLatin1String(zset::InstallSettings::DefaultSendmailPath));
-    keep(zset::InstallSettings::KeyUpgradeSetupProgram,
-         QLatin1String(zset::InstallSettings::DefaultUpgradeSetupProgram));
-    keep(zset::InstallSettings::KeyUpgradePublicKey, QString());
-}
-
-void DataFolderSetup::setUpgradePublicKey(const QString &key)
-{
-    const QByteArray raw = zsec::decodePublicKey(key);
-    if (raw.isEmpty())
-        throw std::runtime_error("the upgrade public key is not a 32-byte Ed25519 key in base64 or hexadecimal");
-    zset::InstallSettings(m_folder).setValue(QLatin1String(zset::InstallSettings::KeyUpgradePublicKey),
-                                             zsec::encodePublicKey(raw));
+    // The upgrade's key and setup program were once named here; they are
+    // the installation's own now, and a stale entry must not suggest
+    // otherwise.
+    QSettings stale(settings.filePath(), QSettings::IniFormat);
+    stale.remove(QStringLiteral("Upgrade"));
 }
 
 void DataFolderSetup::installFiles()

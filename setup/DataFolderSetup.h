@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/types.h>
+
 
 namespace zsetup {
 
@@ -29,20 +31,22 @@ class DataFolderSetup
 public:
     explicit DataFolderSetup(const QString &folder);
 
-    // Runs every step. Throws zdb::DbError or std::runtime_error.
+    // Runs every step, the folder given to the user's own group. Throws
+    // zdb::DbError or std::runtime_error.
     void run(const Logins &logins);
 
     void applySchema();
     void makeFolders();
     void writeSettings();
-    // Stores the public key that signs the setup program the upgrade check
-    // downloads (base64 or hexadecimal); throws std::runtime_error when it
-    // is not an Ed25519 public key.
-    void setUpgradePublicKey(const QString &key);
     void installFiles();
     // Stores the given logins; returns lines that tell generated passwords
     // (to be shown once, never stored in the clear).
     QStringList storeLogins(const Logins &logins);
+    // Gives the folder and everything in it to the office's group and
+    // closes it to others (FolderAccess.h). Returns a line for each entry
+    // inside that stayed as it was; throws std::runtime_error when the
+    // folder itself could not be closed.
+    QStringList restrictAccess(gid_t group);
     // True while the installation has no stored logins yet.
     bool needsLogins() const;
 

@@ -1,12 +1,17 @@
 // zenta-setup DIR: makes or updates a Zenta data folder.
 
 #include "platform/db/DbError.h"
+#include "platform/security/Signature.h"
+#include "platform/security/UpgradeKey.h"
 #include "setup/DataFolderSetup.h"
 
+#include "setup/FolderAccess.h"
 #include "setup/InstallationFiles.h"
+#include "setup/PasswordInput.h"
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
@@ -51,21 +56,59 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("The data folder."));
     const QCommandLineOption adminUser(QStringLiteral("admin-user"), QStringLiteral("Administrator's user name."), QStringLiteral("name"));
-    const QCommandLineOption adminPassword(QStringLiteral("admin-password"), QStringLiteral("Administrator's password."), QStringLiteral("password"));
     const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("User's name."), QStringLiteral("name"));
-    const QCommandLineOption userPassword(QStringLiteral("user-password"), QStringLiteral("User's password."), QStringLiteral("password"));
-    const QCommandLineOption erasePassword(QStringLiteral("erase-password"), QStringLiteral("Record-erase password."), QStringLiteral("password"));
+    const QCommandLineOption passwordsFromStdin(QStringLiteral("passwords-from-stdin"),
+        QStringLiteral("Read the passwords from standard input, one a line: admin-password=..., "
+                       "user-password=..., erase-password=...."));
+    const QCommandLineOption passwordsFile(QStringLiteral("passwords-file"),
+        QStringLiteral("Read the passwords from this file (lines as for --passwords-from-stdin); "
+                       "only its owner may read it."), QStringLiteral("file"));
+    const QCommandLineOption group(QStringLiteral("group"),
+        QStringLiteral("The office's group: the data folder is readable and writable by its owner and this "
+                       "group only (default: the user's own group)."), QStringLiteral("name"));
     const QCommandLineOption upgradeKey(QStringLiteral("upgrade-public-key"),
         QStringLiteral("Public key (Ed25519, base64) that signs the setup program of upgrades."), QStringLiteral("key"));
     const QCommandLineOption noPrompt(QStringLiteral("no-prompt"), QStringLiteral("Never ask on the terminal; generate what is missing."));
-    parser.addOptions({adminUser, adminPassword, user, userPassword, erasePassword, upgradeKey, noPrompt});
-    parser.process(app);
-    if (parser.positionalArguments().size() != 1)
+    parser.addOptions({adminUser, user, passwordsFromStdin, passwordsFile, group, upgradeKey, noPrompt});
+    if (!parser.parse(QCoreApplication::arguments())) {
+        for (const QString &name : parser.unknownOptionNames()) {
+            if (name.endsWith(QLatin1String("-password"))) {
+                fprintf(stderr, "zenta-setup: --%s: passwords are not taken on the command line, where every user "
+                                "of the computer can read them; use --passwords-from-stdin or --passwords-file\n",
+                        qPrintable(name));
+                return 2;
+            }
+        }
+        fprintf(stderr, "zenta-setup: %s\n", qPrintable(parser.errorText()));
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp(0);
+    if (parser.positionalArguments().size() != 1 || (parser.isSet(passwordsFromStdin) && parser.isSet(passwordsFile)))
         parser.showHelp(2);
 
     const QString folder = parser.positionalArguments().first();
-    zsetup::Logins logins{parser.value(adminUser), parser.value(adminPassword), parser.value(user),
-                          parser.value(userPassword), parser.value(erasePassword)};
+    zsetup::Logins logins;
+    logins.adminUser = parser.value(adminUser);
+    logins.user = parser.value(user);
+    QString error;
+    if (parser.isSet(passwordsFromStdin)) {
+        QFile in;
+        if (!in.open(stdin, QIODevice::ReadOnly) || !zsetup::readPasswordLines(in.read(64 * 1024), &logins, &error)) {
+            fprintf(stderr, "zenta-setup: standard input: %s\n", qPrintable(error));
+            return 2;
+        }
+    } else if (parser.isSet(passwordsFile) && !zsetup::readPasswordFile(parser.value(passwordsFile), &logins, &error)) {
+        fprintf(stderr, "zenta-setup: %s\n", qPrintable(error));
+        return 2;
+    }
+    gid_t officeGroup = 0;
+    if (!zsetup::officeGroup(parser.value(group), &officeGroup)) {
+        fprintf(stderr, "zenta-setup: there is no group %s\n", qPrintable(parser.value(group)));
+        return 2;
+    }
+    // Standard input gave the passwords: there is nobody to ask.
+    const bool prompt = !parser.isSet(noPrompt) && !parser.isSet(passwordsFromStdin);
     try {
         zsetup::DataFolderSetup setup(folder);
         if (!QDir().mkpath(folder))
@@ -73,8 +116,17 @@ int main(int argc, char **argv)
         setup.applySchema();
         setup.makeFolders();
         setup.writeSettings();
-        if (parser.isSet(upgradeKey))
-            setup.setUpgradePublicKey(parser.value(upgradeKey));
+        if (parser.isSet(upgradeKey)) {
+            // The key belongs to the programs installed beside this command,
+            // where office users cannot change it.
+            const QByteArray key = zsec::decodePublicKey(parser.value(upgradeKey));
+            if (key.isEmpty())
+                throw std::runtime_error(
+                    "the upgrade public key is not a 32-byte Ed25519 key in base64 or hexadecimal");
+            QString error;
+            if (!zsec::installUpgradeKey(QCoreApplication::applicationDirPath(), key, &error))
+                throw std::runtime_error(error.toStdString());
+        }
         setup.installFiles();
         // Profile files opened from the desktop go to the main program
         // installed beside this command.
@@ -83,7 +135,7 @@ int main(int argc, char **argv)
             && !zsetup::installDesktopIntegration(
                 zenta, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)))
             fprintf(stderr, "zenta-setup: the desktop entry for profile files could not be written\n");
-        if (!parser.isSet(noPrompt) && setup.needsLogins()) {
+        if (prompt && setup.needsLogins()) {
             if (logins.adminUser.isEmpty())
                 logins.adminUser = ask(QStringLiteral("Administrator user name [admin]: "), false);
             if (logins.adminPassword.isEmpty())
@@ -97,6 +149,8 @@ int main(int argc, char **argv)
         }
         for (const QString &line : setup.storeLogins(logins))
             printf("%s\n", qPrintable(line));
+        for (const QString &line : setup.restrictAccess(officeGroup))
+            fprintf(stderr, "zenta-setup: left as it was: %s\n", qPrintable(line));
         printf("Data folder ready: %s\n", qPrintable(folder));
     } catch (const zdb::DbError &e) {
         fprintf(stderr, "zenta-setup: %s", qPrintable(zdb::ComErrorText(e)));

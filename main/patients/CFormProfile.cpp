@@ -324,10 +324,14 @@ void CFormProfile::PrintWithTabrix()
         const QString folder = Host()->DataFolder();
         if (zshared::ReportRequestBlock *block = reportBlock())
             block->clearReportParameters();
-        if (zos::startProgram(zset::InstallSettings(folder).reportProgram(), {pdfPath}, folder))
-            return;
-        zui::messageBox(QStringLiteral("Tabrix application could not be found"));
-        // The profile is still there to print from the desktop's PDF viewer.
+        const QString program = zset::InstallSettings(folder).reportProgram();
+        if (!program.isEmpty()) {
+            if (zos::startProgram(program, {pdfPath}, folder))
+                return;
+            zui::messageBox(QStringLiteral("Tabrix application could not be found"));
+        }
+        // Without a report program (or with a missing one) the profile is
+        // printed from the desktop's PDF viewer.
         if (!zos::shellOpen(pdfPath, folder))
             zui::messageBox(PdfReaderMissing);
     } catch (...) {

@@ -777,7 +777,9 @@ void CHalvexView::OnWeb()
     DisableSubButtons();
     m_buttons.value(ID_WEB)->SetCheck(1, true);
     BlankSubButtons();
-    zos::shellOpen(zset::InstallSettings(CHalvexApp::CurrentDataFolder()).productWebSite());
+    // The user pressed for the page: one that does not open is told.
+    if (!zos::shellOpen(zset::InstallSettings(CHalvexApp::CurrentDataFolder()).productWebSite()))
+        zui::messageBox(QStringLiteral("Zenta web site could not be found"));
 }
 
 void CHalvexView::OnHelp()

@@ -73,7 +73,8 @@ QString dateToText(const QDateTime &value)
     const QTime t = value.time();
     if (d == dayZero())
         return t.toString(QStringLiteral("h:mm:ss AP"));
-    QString text = QStringLiteral("%1/%2/%3").arg(d.month()).arg(d.day()).arg(d.year());
+    // The year always in four digits, as the readers of the text expect.
+    QString text = QStringLiteral("%1/%2/%3").arg(d.month()).arg(d.day()).arg(d.year(), 4, 10, QLatin1Char('0'));
     if (t != QTime(0, 0))
         text += QLatin1Char(' ') + t.toString(QStringLiteral("h:mm:ss AP"));
     return text;

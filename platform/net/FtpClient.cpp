@@ -248,14 +248,20 @@ bool FtpClient::listNames(QStringList *names)
     curl_easy_setopt(m_handle->curl, CURLOPT_WRITEDATA, &data);
     if (!perform("list"))
         return false;
-    names->clear();
-    for (QByteArray line : data.split('\n')) {
+    *names = parseNameList(data);
+    return true;
+}
+
+QStringList FtpClient::parseNameList(const QByteArray &listing)
+{
+    QStringList names;
+    for (QByteArray line : listing.split('\n')) {
         if (line.endsWith('\r'))
             line.chop(1);
         if (!line.isEmpty())
-            names->append(QString::fromUtf8(line));
+            names.append(QString::fromUtf8(line));
     }
-    return true;
+    return names;
 }
 
 bool FtpClient::readyFor(const char *what, const QString &remoteName)

@@ -48,6 +48,8 @@ public:
     QString currentDirectory() const;
     // The names in the current folder.
     bool listNames(QStringList *names);
+    // The names of a server's name listing (one a line, as NLST sends them).
+    static QStringList parseNameList(const QByteArray &listing);
     // Downloads a file of the current folder (binary). With failIfExists an
     // existing local file is an error and stays untouched; a failed download
     // leaves no partial file behind.

@@ -1,6 +1,5 @@
 #include "platform/os/ProgramLaunch.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -43,27 +42,54 @@ static bool isAddress(const QString &target)
     return url.isValid() && url.scheme().size() > 1 && !url.isLocalFile();
 }
 
-bool shellOpen(const QString &target, const QString &workingFolder)
+// The opener's one argument: an absolute path for a file (so it can never
+// be taken for an option), the address as it stands otherwise. Empty when
+// there is nothing to open.
+static QString openerArgument(const QString &target, const QString &workingFolder)
 {
     if (target.trimmed().isEmpty())
+        return {};
+    if (isAddress(target))
+        return QUrl(target, QUrl::StrictMode).toString(QUrl::FullyEncoded);
+    QString path = target;
+    const QUrl url(target, QUrl::StrictMode);
+    if (url.isValid() && url.isLocalFile())
+        path = url.toLocalFile();
+    const QDir base(workingFolder.isEmpty() ? QDir::currentPath() : workingFolder);
+    const QFileInfo file(base.filePath(path));
+    if (!file.exists())
+        return {};
+    return file.absoluteFilePath();
+}
+
+bool shellOpen(const QString &target, const QString &workingFolder)
+{
+    const QString argument = openerArgument(target, workingFolder);
+    if (argument.isEmpty())
         return false;
-    QUrl url;
-    if (isAddress(target)) {
-        url = QUrl(target, QUrl::StrictMode);
-    } else {
-        const QDir base(workingFolder.isEmpty() ? QDir::currentPath() : workingFolder);
-        const QFileInfo file(base.filePath(target));
-        if (!file.exists())
-            return false;
-        if (file.isFile() && file.isExecutable())
-            return QProcess::startDetached(file.absoluteFilePath(), {}, base.absolutePath());
-        url = QUrl::fromLocalFile(file.absoluteFilePath());
+    auto *opener = new QProcess;
+    opener->setProgram(QLatin1String(DesktopOpener));
+    opener->setArguments({argument});
+    if (!workingFolder.isEmpty() && QFileInfo(workingFolder).isDir())
+        opener->setWorkingDirectory(workingFolder);
+    opener->setStandardInputFile(QProcess::nullDevice());
+    opener->setProcessChannelMode(QProcess::ForwardedChannels);
+    opener->start();
+    if (!opener->waitForStarted()) {
+        delete opener;
+        return false;
     }
-    if (QDesktopServices::openUrl(url))
-        return true;
-    // Without a desktop session of its own the platform may have no opener;
-    // the desktop's command-line one still knows the user's choices.
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {url.toString()});
+    if (opener->waitForFinished(OpenerAnswerMs)) {
+        // 0: handed over; 1 to 4: bad call, missing file, no program for
+        // it, the program failed.
+        const bool ok = opener->exitStatus() == QProcess::NormalExit && opener->exitCode() == 0;
+        delete opener;
+        return ok;
+    }
+    // Still busy: it runs the viewer itself until the user closes it. It
+    // is left to run and cleaned up when it ends.
+    QObject::connect(opener, &QProcess::finished, opener, &QObject::deleteLater);
+    return true;
 }
 
 } // namespace zos

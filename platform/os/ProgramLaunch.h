@@ -17,11 +17,24 @@ bool startProgram(const QString &program, const QStringList &arguments, const QS
 // until it ends. False when it could not be started.
 bool runProgramAndWait(const QString &program, const QString &workingFolder);
 
-// Opens a web address or a file the way the desktop's "open" does: web and
-// mail addresses in the user's browser or mail program, a program file by
-// running it, any other file with the program the desktop chooses for it.
-// False when nothing could be opened: a missing file, no program for the
-// address, or a handler that could not be started.
+// The desktop's opener of documents and addresses, found in PATH.
+inline constexpr const char *DesktopOpener = "xdg-open";
+// How long shellOpen waits for the opener's answer. The opener hands the
+// document to the viewer it chooses and returns at once; one that is still
+// busy after this time has found a viewer and shows the document itself.
+inline constexpr int OpenerAnswerMs = 3000;
+
+// Opens a document, a page or an address the way the desktop's "open"
+// does: web and mail addresses in the user's browser or mail program, a
+// file (a path, relative ones taken in workingFolder, or a "file:" address)
+// with the program the desktop chooses for its kind. The target is only
+// ever handed to the desktop's opener as a document: it is never run as a
+// program, even when it has the execute right (as every file of a share
+// mounted from Windows has).
+// Waits for the opener's answer (at most OpenerAnswerMs). False when
+// nothing could be opened: an empty target, a missing file, no opener, or
+// an opener that reports failure (no program for the kind of document, a
+// viewer that would not start).
 bool shellOpen(const QString &target, const QString &workingFolder = QString());
 
 } // namespace zos

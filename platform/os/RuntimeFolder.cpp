@@ -38,4 +38,13 @@ QString runtimeFolder()
     return makePrivateFolder(folder) ? folder : QString();
 }
 
+QString privateRuntimeFolder(const QString &name)
+{
+    const QString base = runtimeFolder();
+    if (base.isEmpty() || name.isEmpty() || name.contains(QLatin1Char('/')))
+        return QString();
+    const QString folder = base + QLatin1Char('/') + name;
+    return makePrivateFolder(folder) ? folder : QString();
+}
+
 } // namespace zos

@@ -13,4 +13,9 @@ namespace zos {
 // it cannot be made.
 QString runtimeFolder();
 
+// A folder of that name in the runtime folder that only this user may
+// enter or write (made when missing); empty when it cannot be made or
+// someone else could change it.
+QString privateRuntimeFolder(const QString &name);
+
 } // namespace zos

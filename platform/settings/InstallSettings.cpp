@@ -15,8 +15,6 @@ const char *const InstallSettings::KeyElectronicClaimsPage = "Web/ElectronicClai
 const char *const InstallSettings::KeyCreditCardProgram = "CreditCard/Program";
 const char *const InstallSettings::KeyReportProgram = "Reports/ReportProgram";
 const char *const InstallSettings::KeySendmailPath = "Mail/SendmailPath";
-const char *const InstallSettings::KeyUpgradeSetupProgram = "Upgrade/SetupProgram";
-const char *const InstallSettings::KeyUpgradePublicKey = "Upgrade/PublicKey";
 
 InstallSettings::InstallSettings(const QString &dataFolder)
     : m_path(QDir(dataFolder).filePath(QLatin1String(FileName)))
@@ -74,9 +72,9 @@ QString InstallSettings::creditCardProgram() const
 
 QString InstallSettings::reportProgram() const
 {
-    QString program = value(QLatin1String(KeyReportProgram)).toString();
+    const QString program = value(QLatin1String(KeyReportProgram)).toString();
     if (program.trimmed().isEmpty())
-        program = QLatin1String(DefaultReportProgram);
+        return {};
     return QFileInfo(m_path).dir().filePath(program);
 }
 
@@ -84,17 +82,6 @@ QString InstallSettings::sendmailPath() const
 {
     const QString path = value(QLatin1String(KeySendmailPath)).toString();
     return path.isEmpty() ? QLatin1String(DefaultSendmailPath) : path;
-}
-
-QString InstallSettings::upgradeSetupProgram() const
-{
-    const QString name = value(QLatin1String(KeyUpgradeSetupProgram)).toString();
-    return name.isEmpty() ? QLatin1String(DefaultUpgradeSetupProgram) : name;
-}
-
-QString InstallSettings::upgradePublicKey() const
-{
-    return value(QLatin1String(KeyUpgradePublicKey)).toString();
 }
 
 } // namespace zset

@@ -38,15 +38,11 @@ public:
     QString creditCardProgram() const;
     // The outside report program (Tabrix) that prints patient profiles and
     // staged reports, as a full path: a relative setting is taken in the
-    // data folder.
+    // data folder. Empty when none is set (the default): profiles are then
+    // printed from the desktop's PDF viewer.
     QString reportProgram() const;
     // The mail system's sendmail program that e-mail is handed to.
     QString sendmailPath() const;
-    // The setup program the upgrade check fetches (and, signed, starts).
-    QString upgradeSetupProgram() const;
-    // The public key (base64) that signs the setup program; empty: none,
-    // and no downloaded setup program is ever started.
-    QString upgradePublicKey() const;
 
     // Keys of the settings file, in one place.
     static const char *const KeyOfficeType;
@@ -58,14 +54,8 @@ public:
     static const char *const KeyCreditCardProgram;
     static const char *const KeyReportProgram;
     static const char *const KeySendmailPath;
-    static const char *const KeyUpgradeSetupProgram;
-    static const char *const KeyUpgradePublicKey;
 
-    // The report program lies in the data folder unless the office says
-    // otherwise.
-    static constexpr const char *DefaultReportProgram = "Tabrix";
     static constexpr const char *DefaultSendmailPath = "/usr/sbin/sendmail";
-    static constexpr const char *DefaultUpgradeSetupProgram = "ZentaSetup.exe";
     static constexpr const char *DefaultProductWebSite = "https://www.zentasuite.com";
     static constexpr const char *DefaultOnlineHelpPage = "https://www.zentasuite.com/orvo_help/index.htm";
     static constexpr const char *DefaultElectronicClaimsPage = "https://www.zentasuite.com/eclaims.htm";

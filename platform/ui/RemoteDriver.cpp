@@ -1,5 +1,6 @@
 #include "platform/ui/RemoteDriver.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -65,12 +66,40 @@ private:
 
     static void click(QWidget *w)
     {
+        // A click of a person moves the keyboard focus there; a click sent
+        // from here is not taken as one of theirs, so it is moved here.
+        if (w->focusPolicy() & Qt::ClickFocus)
+            w->setFocus(Qt::MouseFocusReason);
         const QPointF local = QRectF(w->rect()).center();
         const QPointF global = w->mapToGlobal(local);
         QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(w, &press);
         QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(w, &release);
+    }
+
+    static QAction *findAction(const QString &name)
+    {
+        QWidget *w = activeWindow();
+        if (!w)
+            return nullptr;
+        for (QAction *a : w->findChildren<QAction *>(name))
+            if (a->isEnabled())
+                return a;
+        return nullptr;
+    }
+
+    static void typeText(const QString &text)
+    {
+        QWidget *target = QApplication::focusWidget();
+        if (!target)
+            return;
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(target, &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(target, &release);
+        }
     }
 
     static void typeKey(int key)
@@ -114,6 +143,23 @@ private:
                 send(QStringLiteral("ok"));
                 const int key = seq[0].key();
                 QTimer::singleShot(0, this, [key] { typeKey(key); });
+            } else if (command == QLatin1String("type")) {
+                // Each character of the text as a key press on the focused control.
+                send(QStringLiteral("ok"));
+                QTimer::singleShot(0, this, [argument] { typeText(argument); });
+            } else if (command == QLatin1String("menu")) {
+                // A menu command of the active window, by its number.
+                QAction *action = findAction(argument);
+                if (!action) {
+                    send(QStringLiteral("error no enabled menu command %1").arg(argument));
+                    continue;
+                }
+                send(QStringLiteral("ok"));
+                QPointer<QAction> a = action;
+                QTimer::singleShot(0, this, [a] {
+                    if (a)
+                        a->trigger();
+                });
             } else if (command == QLatin1String("window")) {
                 QWidget *w = activeWindow();
                 if (!w) {

@@ -12,6 +12,11 @@ namespace zui {
 //                  when there is none
 //   key <name>     "ok", then the key (Escape, Return, Tab, Space, ...) as
 //                  typed into the widget that has the keyboard focus
+//   type <text>    "ok", then each character typed into the widget that has
+//                  the keyboard focus
+//   menu <id>      "ok", then the enabled menu command of that number (its
+//                  action's object name) of the active window is run;
+//                  "error ..." when there is none
 //   window         "<title>\t<x>,<y>,<width>,<height>" of the active
 //                  window (or the first visible one), "none" without one
 //   close          "ok", then the active window is closed as its close box

@@ -1,9 +1,9 @@
 #include "shared/controls/CColorLabel.h"
 
+#include "platform/os/ProgramLaunch.h"
 #include "platform/ui/DialogBuilder.h"
 #include "shared/controls/ControlBinding.h"
 
-#include <QDesktopServices>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QUrl>
@@ -147,7 +147,7 @@ void CColorLabel::mousePressEvent(QMouseEvent *event)
     if (m_bNotify && event->button() == Qt::LeftButton) {
         const QString target = text().trimmed();
         if (!target.isEmpty())
-            QDesktopServices::openUrl(QUrl::fromUserInput(target));
+            zos::shellOpen(QUrl::fromUserInput(target).toString());
         event->accept();
         return;
     }

@@ -75,16 +75,29 @@ QString PatientRecords::ContinueQuestion()
 int PatientRecords::CheckDuplicates(zdb::Database &db, const Identity &typed, const Identity &loaded,
                                     const QString &miQuestion, bool *miQuestionYes)
 {
+    return CheckDuplicates(db, typed, loaded, miQuestion, miQuestionYes, CheckScope());
+}
+
+int PatientRecords::CheckDuplicates(zdb::Database &db, const Identity &typed, const Identity &loaded,
+                                    const QString &miQuestion, bool *miQuestionYes, const CheckScope &scope)
+{
     if (miQuestionYes)
         *miQuestionYes = false;
+    const auto isOwn = [&scope](const zdb::Recordset &row) {
+        return !scope.ownId.isEmpty() && row.text(QStringLiteral("ID")) == scope.ownId;
+    };
     try {
         if (!typed.ssn.isEmpty() && typed.ssn != loaded.ssn) {
-            // A new number decides alone.
-            if (!db.findRows(Table, QStringLiteral("SocialSecurityNumber"), typed.ssn).isEmpty()) {
+            // A new number decides alone, unless the caller asks for both tests.
+            zdb::Recordset holders = db.findRows(Table, QStringLiteral("SocialSecurityNumber"), typed.ssn);
+            for (holders.moveFirst(); !holders.isEOF(); holders.moveNext()) {
+                if (isOwn(holders))
+                    continue;
                 zui::messageBox(QStringLiteral("A record with the same social security number already exists"));
                 return Duplicate;
             }
-            return GoOn;
+            if (!scope.namesAfterNewSsn)
+                return GoOn;
         }
         if (typed.lastName == loaded.lastName && typed.mi == loaded.mi && typed.firstName == loaded.firstName
             && typed.dateOfBirth == loaded.dateOfBirth)
@@ -95,6 +108,8 @@ int PatientRecords::CheckDuplicates(zdb::Database &db, const Identity &typed, co
         zdb::Recordset rows =
             db.findRows(Table, QStringLiteral("LastName"), typed.lastName, QStringLiteral("LastName"));
         for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
+            if (isOwn(rows))
+                continue;
             if (rows.isNull(first) || rows.isNull(birth) || rows.text(first) != typed.firstName
                 || rows.text(birth) != typed.dateOfBirth)
                 continue;

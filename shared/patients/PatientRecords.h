@@ -75,6 +75,19 @@ public:
     static int CheckDuplicates(zdb::Database &db, const Identity &typed, const Identity &loaded,
                                const QString &miQuestion, bool *miQuestionYes = nullptr);
 
+    // How far a caller's duplicate check reaches beyond the rules above.
+    struct CheckScope
+    {
+        // The row of the patient being changed, which never counts as its
+        // own duplicate (empty for a new patient).
+        QString ownId;
+        // A new number that no other row holds does not end the check: the
+        // names are compared as well.
+        bool namesAfterNewSsn = false;
+    };
+    static int CheckDuplicates(zdb::Database &db, const Identity &typed, const Identity &loaded,
+                               const QString &miQuestion, bool *miQuestionYes, const CheckScope &scope);
+
     // The questions the programs ask when only the middle initial differs.
     static QString AddAsNewQuestion();     // the main program
     static QString ContinueQuestion();     // the scheduler and the photo program

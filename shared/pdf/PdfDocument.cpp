@@ -1,6 +1,7 @@
 #include "shared/pdf/PdfDocument.h"
 
 #include "shared/pdf/PdfReportError.h"
+#include "shared/pdf/ReportFileName.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -266,10 +267,22 @@ void replaceFile(const QString &path, const QByteArray &content)
     // written in full before it takes the old one's place. Reports are made
     // again at will, so no sync to the disk: renaming over the old file is
     // what keeps a half-written file out of its place.
+    // The temporary name is the file's own with a random ending; a name
+    // too long to take one more is shortened first (at a whole character).
+    const qsizetype slash = target.lastIndexOf('/');
+    QByteArray stem = target;
+    const qsizetype room = MaxFileNameBytes - TemporaryNameRoom;
+    if (target.size() - (slash + 1) > room) {
+        stem.truncate(slash + 1 + room);
+        while (stem.size() > slash + 1 && (uchar(stem.back()) & 0xC0) == 0x80)
+            stem.chop(1);
+        if (stem.size() > slash + 1 && uchar(stem.back()) >= 0xC0)
+            stem.chop(1);
+    }
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0; ++attempt) {
-        temporary = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+        temporary = stem + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && (errno != EEXIST || attempt > 100))
             fail(QString::fromLocal8Bit(std::strerror(errno)));

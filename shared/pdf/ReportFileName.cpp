@@ -20,10 +20,8 @@ QString safeFileNamePart(const QString &text)
 
 QString reportFilePath(const QString &dataFolder, const QString &namePart, const QString &suffix)
 {
-    // File names are at most 255 bytes on the file systems the suite meets.
-    constexpr qsizetype MaxBytes = 255;
     QString name = safeFileNamePart(namePart);
-    while (name.size() > 1 && (name + suffix).toUtf8().size() > MaxBytes) {
+    while (name.size() > 1 && (name + suffix).toUtf8().size() > MaxFileNameBytes - TemporaryNameRoom) {
         name.chop(1);
         if (!name.isEmpty() && name.back().isHighSurrogate())
             name.chop(1);

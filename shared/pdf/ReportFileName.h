@@ -7,6 +7,12 @@ namespace zpdf {
 // The folder of the data folder that receives the generated reports.
 inline constexpr const char *ReportFolderName = "PDFReport";
 
+// File names are at most 255 bytes on the file systems the suite meets.
+inline constexpr int MaxFileNameBytes = 255;
+// A file is written under a temporary name beside its own first (its name,
+// ".", a random word and ".tmp"): the name it gets leaves this much room.
+inline constexpr int TemporaryNameRoom = 16;
+
 // A name part of a report file made from outside text (a patient's name or
 // identifier): every character that would leave the report folder or that a
 // file system refuses (path separators, : * ? " < > |, control characters)
@@ -15,7 +21,8 @@ QString safeFileNamePart(const QString &text);
 
 // dataFolder/PDFReport/<safe name part><suffix>, e.g. ("Doe_John",
 // "_Profile.pdf"). The suffix is the caller's own fixed text. The name
-// part is shortened where needed so the file name fits the file system.
+// part is shortened where needed so the file name fits the file system
+// with room for the temporary name it is written under first.
 QString reportFilePath(const QString &dataFolder, const QString &namePart, const QString &suffix);
 
 } // namespace zpdf

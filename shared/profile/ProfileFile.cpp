@@ -1,6 +1,7 @@
 #include "shared/profile/ProfileFile.h"
 
 #include "platform/text/AnsiText.h"
+#include "shared/pdf/ReportFileName.h"
 
 #include <QDir>
 #include <QFile>
@@ -226,7 +227,21 @@ QString ProfileFile::filePath(const QString &dataFolder, const QString &lastName
     const QString name = fileName(lastName, firstName);
     if (name.isEmpty())
         return {};
-    return QDir(dataFolder).filePath(QStringLiteral("PDFReport/") + name);
+    const QString extension = QStringLiteral(".zta");
+    const QString folder = QDir(dataFolder).filePath(QStringLiteral("PDFReport/"));
+    QString stem = name.chopped(extension.size());
+    const auto fits = [&] {
+        return (stem + extension).toUtf8().size() <= zpdf::MaxFileNameBytes - zpdf::TemporaryNameRoom
+               && folder.size() + stem.size() + extension.size() <= MaxPathLength;
+    };
+    while (!fits()) {
+        if (stem.size() <= 1)
+            return {};
+        stem.chop(1);
+        if (stem.back().isHighSurrogate())
+            stem.chop(1);
+    }
+    return folder + stem + extension;
 }
 
 } // namespace zshared

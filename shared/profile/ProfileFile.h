@@ -115,9 +115,15 @@ public:
     // ".zta". Empty when a name holds a character that would take the file
     // out of its folder (a path separator) or that no file name can hold.
     static QString fileName(const QString &lastName, const QString &firstName);
-    // <dataFolder>/PDFReport/<fileName>, or empty when fileName() is.
+    // <dataFolder>/PDFReport/<fileName>, or empty when fileName() is. A
+    // long name is shortened (".zta" kept) so that the file's name leaves
+    // room for the temporary name it is written under first and the whole
+    // path has at most MaxPathLength characters: the report program finds
+    // the file by its path in a field of that size. Empty when not even a
+    // shortened name fits.
     static QString filePath(const QString &dataFolder, const QString &lastName,
                             const QString &firstName);
+    static constexpr int MaxPathLength = 255;
 
     bool operator==(const ProfileFile &other) const { return m_bytes == other.m_bytes; }
 

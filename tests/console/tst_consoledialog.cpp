@@ -9,15 +9,17 @@
 #include "shared/suite/NetworkMonitorFile.h"
 #include "shared/suite/ReportRequestBlock.h"
 #include "platform/security/Signature.h"
+#include "platform/security/UpgradeKey.h"
 #include "tests/platform/net/FtpTestServer.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/IsolatedRuntime.h"
+#include "tests/support/StandInOpener.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 
 #include <QLabel>
-#include <QDesktopServices>
+#include <QScopeGuard>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -172,8 +174,7 @@ private slots:
 
     void webButtonsOpenTheSite()
     {
-        ztest::UrlCatcher catcher;
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        ztest::StandInOpener catcher;
         zset::InstallSettings(folder()).setValue(QLatin1String(zset::InstallSettings::KeyProductWebSite),
                                                  QStringLiteral("https://office.example.org/zenta"));
         CZentaConsoleDlg dlg(folder(), &m_block);
@@ -181,9 +182,8 @@ private slots:
             ztest::DialogDriver(d).click(1003);
             ztest::DialogDriver(d).click(1007);
         });
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         const QUrl site(QStringLiteral("https://office.example.org/zenta"));
-        QCOMPARE(catcher.urls, (QList<QUrl>{site, site}));
+        QCOMPARE(catcher.urls(), (QList<QUrl>{site, site}));
     }
 
     void creditCardProgram()
@@ -310,9 +310,12 @@ private slots:
         QVERIFY2(server.start(serverRoot.path(), QStringLiteral("zenta"), QStringLiteral("upd-Pass7")),
                  qPrintable(server.errorText()));
 
-        // This office: the server's login and the publisher's key.
-        zset::InstallSettings(folder()).setValue(QLatin1String(zset::InstallSettings::KeyUpgradePublicKey),
-                                                 zsec::encodePublicKey(publicKey));
+        // This installation: the publisher's key beside the program (here
+        // the test program); this office: the server's login.
+        QString error;
+        QVERIFY2(zsec::installUpgradeKey(QCoreApplication::applicationDirPath(), publicKey, &error), qPrintable(error));
+        const auto removeKey = qScopeGuard(
+            [] { QFile::remove(zsec::upgradeKeyPath(QCoreApplication::applicationDirPath())); });
         {
             zdb::Database net = zdb::Database::open(folder(), QStringLiteral("NET_DataBase.mdb"));
             net.exec(QStringLiteral("UPDATE Configuration SET HostName = ?, UserName = ?, PassWord = ?"),

@@ -262,6 +262,24 @@ private slots:
         QFETCH(QDate, date);
         QCOMPARE(parseDateText(text).date(), date);
     }
+
+    void shownDatesReadBack_data()
+    {
+        QTest::addColumn<QDateTime>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("date") << QDateTime(QDate(1965, 7, 4), QTime(0, 0)) << "7/4/1965";
+        QTest::newRow("date and time") << QDateTime(QDate(2025, 3, 14), QTime(15, 5, 9)) << "3/14/2025 3:05:09 PM";
+        // A year typed with a digit missing, stored by another program.
+        QTest::newRow("year of three digits") << QDateTime(QDate(673, 3, 5), QTime(0, 0)) << "3/5/0673";
+    }
+    void shownDatesReadBack()
+    {
+        QFETCH(QDateTime, value);
+        QFETCH(QString, shown);
+        QCOMPARE(dateToText(value), shown);
+        QCOMPARE(parseDateText(shown), value);
+        QCOMPARE(parseDateText(dateToStored(value)), value);
+    }
     // --- Row identity ---------------------------------------------------
 
     void rowChangedElsewhereIsNeverTakenForAnother_data()

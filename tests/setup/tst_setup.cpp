@@ -8,11 +8,16 @@
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The set-up command with the desktop's data folder of the user in dataHome
 // (it registers the profile files there).
@@ -41,9 +46,10 @@ private slots:
         QTemporaryDir dataHome;
         QProcess setup;
         startSetup(setup, dataHome.path(),
-                   {dir.path(), QStringLiteral("--admin-user"), QStringLiteral("Boss"),
-                    QStringLiteral("--admin-password"), QStringLiteral("B0ss-pw"),
-                    QStringLiteral("--user"), QStringLiteral("Desk"), QStringLiteral("--no-prompt")});
+                   {dir.path(), QStringLiteral("--admin-user"), QStringLiteral("Boss"), QStringLiteral("--user"),
+                    QStringLiteral("Desk"), QStringLiteral("--passwords-from-stdin")});
+        setup.write("admin-password=B0ss-pw\n");
+        setup.closeWriteChannel();
         QVERIFY(setup.waitForFinished(60000));
         QCOMPARE(setup.exitCode(), 0);
         const QString out = QString::fromUtf8(setup.readAllStandardOutput());
@@ -61,6 +67,149 @@ private slots:
                                       QStringLiteral("SELECT Password1, Password2, Password3 FROM Configuration"));
         QVERIFY(config.startsWith(QStringLiteral("Boss|$argon2id$")));
         QVERIFY(!config.contains(QStringLiteral("B0ss-pw")));
+    }
+
+    void passwordsNeverOnTheCommandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");  // after the folder; "@": the passwords file
+        QTest::addColumn<QByteArray>("input");       // standard input, or the file's content
+        QTest::addColumn<int>("fileMode");           // the passwords file's; 0: none
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("error");          // part of what the command says; empty: nothing
+        const QByteArray all = "admin-password=B0ss pw=1\r\n# the desk\nuser-password=D3sk-pw\n\nerase-password=Er4se\n";
+        const QStringList stdinOption{QStringLiteral("--passwords-from-stdin")};
+        const QStringList fileOption{QStringLiteral("--passwords-file"), QStringLiteral("@")};
+        QTest::newRow("standard input") << stdinOption << all << 0 << 0 << QString();
+        QTest::newRow("file only the owner reads") << fileOption << all << 0600 << 0 << QString();
+        QTest::newRow("file the group may read") << fileOption << all << 0640 << 2 << "only its owner may";
+        QTest::newRow("file anyone may read") << fileOption << all << 0644 << 2 << "only its owner may";
+        QTest::newRow("missing file") << fileOption << all << 0 << 2 << "No such file";
+        QTest::newRow("unknown line") << stdinOption << QByteArray("admin-password=a\nsecret\n") << 0 << 2
+                                      << "line 2 is not";
+        QTest::newRow("password option") << QStringList{QStringLiteral("--admin-password"), QStringLiteral("B0ss pw=1")}
+                                         << QByteArray() << 0 << 2 << "passwords are not taken on the command line";
+        QTest::newRow("erase password option") << QStringList{QStringLiteral("--erase-password=Er4se")} << QByteArray()
+                                               << 0 << 2 << "use --passwords-from-stdin or --passwords-file";
+    }
+    void passwordsNeverOnTheCommandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, input);
+        QFETCH(int, fileMode);
+        QFETCH(int, exitCode);
+        QFETCH(QString, error);
+        QTemporaryDir dir, dataHome, secrets;
+        const QString file = secrets.filePath(QStringLiteral("passwords"));
+        if (fileMode) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(input);
+            f.close();
+            QVERIFY(::chmod(QFile::encodeName(file).constData(), mode_t(fileMode)) == 0);
+        }
+        arguments.replaceInStrings(QStringLiteral("@"), file);
+        QProcess setup;
+        startSetup(setup, dataHome.path(), QStringList{dir.path()} + arguments);
+        if (!arguments.contains(QStringLiteral("--passwords-file")))
+            setup.write(input);
+        setup.closeWriteChannel();
+        QVERIFY(setup.waitForFinished(60000));
+        const QString out = QString::fromUtf8(setup.readAllStandardOutput());
+        const QString err = QString::fromUtf8(setup.readAllStandardError());
+        QCOMPARE(setup.exitCode(), exitCode);
+        QVERIFY2(err.contains(error), qPrintable(err));
+        // A password is never repeated, nor told as generated.
+        for (const char *secret : {"B0ss pw=1", "D3sk-pw", "Er4se", "secret"}) {
+            QVERIFY(!out.contains(QLatin1String(secret)));
+            QVERIFY(!err.contains(QLatin1String(secret)));
+        }
+        if (exitCode != 0) {
+            QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("ORVO_DataBase.mdb"))));
+            return;
+        }
+        QVERIFY2(!out.contains(QStringLiteral(" password: ")), qPrintable(out));
+        zdb::Database db = zdb::Database::open(dir.path(), QStringLiteral("ORVO_DataBase.mdb"));
+        zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
+        QVERIFY(zsec::checkPassword(config.text(QStringLiteral("Password2")), QStringLiteral("B0ss pw=1")));
+        QVERIFY(zsec::checkPassword(config.text(QStringLiteral("Password4")), QStringLiteral("D3sk-pw")));
+        QVERIFY(zsec::checkPassword(config.text(QStringLiteral("Password10")), QStringLiteral("Er4se")));
+    }
+
+    void dataFolderIsClosedToOthers_data()
+    {
+        QTest::addColumn<QString>("group");   // --group; empty: the user's own
+        QTest::newRow("the user's own group") << QString();
+        QTest::newRow("the office's group") << QStringLiteral("daemon");
+    }
+    void dataFolderIsClosedToOthers()
+    {
+        QFETCH(QString, group);
+        if (!group.isEmpty() && ::getuid() != 0) {
+            // Without the administrator's rights only a group of one's own.
+            gid_t groups[64];
+            const int n = ::getgroups(64, groups);
+            if (n < 2)
+                QSKIP("the user has only one group");
+            group = QString::fromLocal8Bit(::getgrgid(groups[groups[0] == ::getgid() ? 1 : 0])->gr_name);
+        }
+        const gid_t gid = group.isEmpty() ? ::getgid() : ::getgrnam(group.toLocal8Bit().constData())->gr_gid;
+        QTemporaryDir dir, dataHome, outside;
+        // What the office put there: its credit-card program, and a link to
+        // a file elsewhere that must stay as it is.
+        const QString program = ztest::writeScript(dir.filePath(QStringLiteral("xcharge.sh")), QStringLiteral("true"));
+        const QString elsewhere = outside.filePath(QStringLiteral("notes.txt"));
+        ztest::writeFile(elsewhere, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        QVERIFY(QFile::link(elsewhere, dir.filePath(QStringLiteral("notes.txt"))));
+        QProcess setup;
+        QStringList arguments{dir.path(), QStringLiteral("--no-prompt")};
+        if (!group.isEmpty())
+            arguments << QStringLiteral("--group") << group;
+        startSetup(setup, dataHome.path(), arguments);
+        QVERIFY(setup.waitForFinished(60000));
+        QCOMPARE(setup.exitCode(), 0);
+
+        const auto statOf = [](const QString &path) {
+            struct stat st{};
+            ::lstat(QFile::encodeName(path).constData(), &st);
+            return st;
+        };
+        QStringList entries{dir.path()};
+        QDirIterator it(dir.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            entries << it.next();
+        QVERIFY(entries.contains(dir.filePath(QStringLiteral("NET_DataBase.mdb"))));
+        QVERIFY(entries.contains(dir.filePath(QStringLiteral("PDFReport"))));
+        for (const QString &entry : entries) {
+            const struct stat st = statOf(entry);
+            if (S_ISLNK(st.st_mode))
+                continue;
+            const int mode = int(st.st_mode & 07777);
+            const int wanted = S_ISDIR(st.st_mode) ? 02770 : entry == program ? 0770 : 0660;
+            QVERIFY2(mode == wanted, qPrintable(entry + QStringLiteral(": %1").arg(mode, 0, 8)));
+            QVERIFY2(st.st_gid == gid, qPrintable(entry));
+        }
+        QCOMPARE(int(statOf(elsewhere).st_mode & 07777), 0644);
+        QCOMPARE(statOf(elsewhere).st_gid, statOf(outside.path()).st_gid);
+        QVERIFY(QString::fromUtf8(setup.readAllStandardError()).contains(QStringLiteral("notes.txt: a link")));
+
+        // Another user of the computer, in none of these groups, sees nothing.
+        if (::getuid() == 0) {
+            QProcess other;
+            other.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                                    QStringLiteral("--clear-groups"), QStringLiteral("cat"),
+                                                    dir.filePath(QStringLiteral("NET_DataBase.mdb"))});
+            QVERIFY(other.waitForFinished(10000));
+            QVERIFY(other.exitCode() != 0);
+            QVERIFY(other.readAllStandardOutput().isEmpty());
+        }
+
+        QProcess unknown;
+        startSetup(unknown, dataHome.path(), {dir.path(), QStringLiteral("--no-prompt"), QStringLiteral("--group"),
+                                              QStringLiteral("no-such-group-zenta")});
+        QVERIFY(unknown.waitForFinished(60000));
+        QCOMPARE(unknown.exitCode(), 2);
+        QVERIFY(unknown.readAllStandardError().contains("there is no group no-such-group-zenta"));
     }
 
     void commandRegistersProfileFilesWithTheDesktop()

@@ -1,8 +1,8 @@
 #include "platform/ui/DialogBuilder.h"
 #include "shared/controls/CColorLabel.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/StandInOpener.h"
 
-#include <QDesktopServices>
 #include <QDialog>
 #include <QTest>
 #include <QTimer>
@@ -16,16 +16,6 @@ static const DialogResource HostDialog{
         {1026, ControlKind::Static, QStringLiteral("Status"), 7, 7, 186, 20},
         {1, ControlKind::DefPushButton, QStringLiteral("OK"), 143, 40, 50, 14},
     }};
-
-// Stands in for the desktop's browser: records what it was asked to open.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
 
 class tst_ColorLabel : public QObject
 {
@@ -128,24 +118,22 @@ private slots:
 
     void onlyALinkOpensItsCaption()
     {
-        UrlRecorder browser;
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
+        ztest::StandInOpener browser;
         CColorLabel label;
         label.resize(200, 20);
         label.SetText(QStringLiteral("https://www.example.com/zenta"));
         QVERIFY(label.isHyperlink());
         QTest::mouseClick(&label, Qt::LeftButton);
-        QVERIFY(browser.opened.isEmpty());
+        QVERIFY(browser.urls().isEmpty());
 
         label.SetHyperlink(true).SetHyperlinkCursor(QCursor(Qt::PointingHandCursor));
         QCOMPARE(label.cursor().shape(), Qt::PointingHandCursor);
         QTest::mouseClick(&label, Qt::LeftButton);
-        QCOMPARE(browser.opened, QList<QUrl>{QUrl(QStringLiteral("https://www.example.com/zenta"))});
+        QCOMPARE(browser.urls(), QList<QUrl>{QUrl(QStringLiteral("https://www.example.com/zenta"))});
 
         label.SetHyperlink(false);
         QTest::mouseClick(&label, Qt::LeftButton);
-        QCOMPARE(browser.opened.size(), 1);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(browser.urls().size(), 1);
     }
 };
 

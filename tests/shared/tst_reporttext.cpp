@@ -1,10 +1,12 @@
 #include "shared/pdf/EditControlWrap.h"
+#include "shared/pdf/PdfDocument.h"
 #include "shared/pdf/ReportFileName.h"
 #include "shared/pdf/TextLines.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The text helpers of the reports: CR LF lines, the edit control's wrapping
@@ -170,7 +172,28 @@ private slots:
         // A name too long for the file system is shortened, the suffix kept.
         const QString longName = zpdf::reportFilePath(folder, QString(400, QChar(0x00e9)), QStringLiteral("_Label.pdf"));
         QVERIFY(longName.endsWith(QStringLiteral("_Label.pdf")));
-        QVERIFY(QFileInfo(longName).fileName().toUtf8().size() <= 255);
+        // ... with room for the temporary name it is first written under.
+        QVERIFY(QFileInfo(longName).fileName().toUtf8().size() <= 255 - zpdf::TemporaryNameRoom);
+    }
+
+    void replacingAFileOfTheLongestName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("255 letters") << QString(255, QLatin1Char('a'));
+        QTest::newRow("127 accented letters and one") << QString(127, QChar(0x00e9)) + QLatin1Char('a');
+        QTest::newRow("short") << QStringLiteral("Smith_John_Profile.pdf");
+    }
+    void replacingAFileOfTheLongestName()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        zpdf::replaceFile(path, "first");
+        zpdf::replaceFile(path, "second");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("second"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
     }
 };
 

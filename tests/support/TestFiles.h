@@ -1,9 +1,7 @@
 #pragma once
 
 #include <QFile>
-#include <QObject>
 #include <QString>
-#include <QUrl>
 
 namespace ztest {
 
@@ -15,16 +13,5 @@ QString writeScript(const QString &path, const QString &body);
 // (leading and trailing white space removed): the outside reader's view of
 // what the programs stored.
 QString sqlite(const QString &database, const QString &sql);
-
-// Takes the addresses the desktop would open ("open" with the browser), in
-// place of the desktop: QDesktopServices::setUrlHandler(scheme, &catcher, "open").
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
 
 } // namespace ztest

@@ -1,19 +1,24 @@
 #include "console/CFTPthread.h"
 
+#include "platform/os/ProgramLaunch.h"
+#include "platform/os/RuntimeFolder.h"
 #include "platform/security/Signature.h"
-#include "platform/settings/InstallSettings.h"
+#include "platform/security/UpgradeKey.h"
 #include "tests/platform/net/FtpTestServer.h"
+#include "tests/support/IsolatedRuntime.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sodium.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -61,11 +66,35 @@ QByteArray setupProgram()
     return QByteArray("#!/bin/sh\necho installing\n") + QByteArray(20000, 'z');
 }
 
+// The publisher's folder on the server: a newer version, its setup program
+// and the program's signature.
+void publish(const QDir &updates, const QByteArray &program, const QByteArray &signature)
+{
+    QVERIFY(QDir().mkpath(updates.path()));
+    QVERIFY(writeFile(updates.filePath(QStringLiteral("update.ini")), "[version]\r\ncount=2008.1\r\n"));
+    QVERIFY(writeFile(updates.filePath(QStringLiteral("ZentaSetup.exe")), program));
+    QVERIFY(writeFile(updates.filePath(QStringLiteral("ZentaSetup.exe.sig")), signature));
+}
+
+int modeOf(const QString &path)
+{
+    struct stat st{};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// Where the copy that runs is made: a folder of this user's session.
+QString privateCopy()
+{
+    return zos::runtimeFolder() + QStringLiteral("/upgrade/ZentaSetup.exe");
+}
+
 } // namespace
 
 class tst_UpgradeCheck : public QObject
 {
     Q_OBJECT
+
+    ztest::IsolatedRuntime m_runtime;
 
 private slots:
     void initTestCase() { QVERIFY(sodium_init() >= 0); }
@@ -145,10 +174,7 @@ private slots:
         ztest::FtpTestServer server;
         QVERIFY2(server.start(serverRoot.path(), User, Password), qPrintable(server.errorText()));
 
-        // The workstation's data folder.
-        if (situation != QLatin1String("no key"))
-            zset::InstallSettings(data.path()).setValue(QLatin1String(zset::InstallSettings::KeyUpgradePublicKey),
-                                                        zsec::encodePublicKey(publisher.publicKey));
+        // The workstation's data folder; the key comes with the programs.
         if (situation == QLatin1String("local ini"))
             QVERIFY(writeFile(QDir(data.path()).filePath(QStringLiteral("update.ini")), "mine"));
 
@@ -159,6 +185,9 @@ private slots:
         hooks.launchSetup = [&launched, situation](const QString &program) {
             launched << program;
             return situation != QLatin1String("no launch");
+        };
+        hooks.trustedKey = [&publisher, situation] {
+            return situation == QLatin1String("no key") ? QByteArray() : publisher.publicKey;
         };
 
         ztest::ScriptedMessages boxes;
@@ -182,13 +211,18 @@ private slots:
         QCOMPARE(quit.count(), accepted ? 1 : 0);
         const bool offered = outcome == CFTPthread::Accepted || outcome == CFTPthread::Declined
                              || outcome == CFTPthread::SetupNotStarted;
-        QCOMPARE(launched, (answer == zui::IdYes) ? QStringList{setupPath} : QStringList());
-        // Only a checked program is left where it could be run.
-        QCOMPARE(QFile::exists(setupPath), offered);
-        if (offered) {
-            QCOMPARE(readFile(setupPath), setupProgram());
-            QVERIFY(QFileInfo(setupPath).isExecutable());
+        // What runs is the checked copy in a folder only this user may write.
+        QCOMPARE(launched, (answer == zui::IdYes) ? QStringList{privateCopy()} : QStringList());
+        if (answer == zui::IdYes) {
+            QCOMPARE(readFile(privateCopy()), setupProgram());
+            QCOMPARE(modeOf(privateCopy()), 0700);
+            QCOMPARE(modeOf(QFileInfo(privateCopy()).path()), 0700);
         }
+        // Only a checked program is left in the data folder, where nothing
+        // runs it.
+        QCOMPARE(QFile::exists(setupPath), offered);
+        if (offered)
+            QCOMPARE(readFile(setupPath), setupProgram());
         if (outcome == CFTPthread::UpToDate)
             QCOMPARE(readFile(QDir(data.path()).filePath(QStringLiteral("update.ini"))), ini);
         if (situation == QLatin1String("local ini"))
@@ -208,27 +242,142 @@ private slots:
         QTRY_VERIFY(!thread.PostThreadMessage(CFTPthread::WM_FTP_UPGRADE));
     }
 
-    void setupCommandStoresThePublicKey()
+    void swappedWhileAskingNeverRuns_data()
     {
-        QTemporaryDir dir;
+        QTest::addColumn<QString>("swap");     // what happens to the file while the question is open
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("left alone") << "none" << int(CFTPthread::Accepted);
+        QTest::newRow("replaced by another program") << "replace" << int(CFTPthread::SignatureRefused);
+        QTest::newRow("signed program with a line added") << "append" << int(CFTPthread::SignatureRefused);
+        QTest::newRow("replaced by a link to a program") << "link" << int(CFTPthread::SignatureRefused);
+        QTest::newRow("removed") << "remove" << int(CFTPthread::SignatureRefused);
+    }
+    void swappedWhileAskingNeverRuns()
+    {
+        // Someone who may write the data folder (every office user) waits
+        // for the question and puts a program of their own in the place of
+        // the checked one before the user answers Yes.
+        QFETCH(QString, swap);
+        QFETCH(int, outcome);
+        QTemporaryDir serverRoot, data, elsewhere;
         const KeyPair publisher;
-        const QString key = zsec::encodePublicKey(publisher.publicKey);
+        const QByteArray genuine = "#!/bin/sh\necho genuine > '" + QFile::encodeName(data.filePath("genuine")) + "'\n";
+        const QByteArray evil = "#!/bin/sh\necho evil > '" + QFile::encodeName(data.filePath("evil")) + "'\n";
+        publish(QDir(serverRoot.filePath(QStringLiteral("Zenta-Updates"))), genuine, publisher.sign(genuine));
+        ztest::FtpTestServer server;
+        QVERIFY2(server.start(serverRoot.path(), User, Password), qPrintable(server.errorText()));
+
+        const QString setupPath = QDir(data.path()).filePath(QStringLiteral("ZentaSetup.exe"));
+        const QString evilProgram = elsewhere.filePath(QStringLiteral("evil.sh"));
+        QVERIFY(writeFile(evilProgram, evil));
+        QFile::setPermissions(evilProgram, QFile::permissions(evilProgram) | QFile::ExeOwner);
+        QStringList questions;
+        const zui::MessageResponder previous = zui::setMessageResponder([&](const zui::MessageRecord &box) {
+            questions << box.text;
+            if (!(box.type & zui::MbYesNo))
+                return int(zui::IdOk);
+            if (swap == QLatin1String("replace")) {
+                QFile::remove(setupPath);
+                writeFile(setupPath, evil);
+            } else if (swap == QLatin1String("append")) {
+                QFile f(setupPath);
+                f.open(QIODevice::Append);
+                f.write("echo evil > '" + QFile::encodeName(data.filePath("evil")) + "'\n");
+            } else if (swap == QLatin1String("link")) {
+                QFile::remove(setupPath);
+                QFile::link(evilProgram, setupPath);
+            } else if (swap == QLatin1String("remove")) {
+                QFile::remove(setupPath);
+            }
+            QFile::setPermissions(setupPath, QFile::permissions(setupPath) | QFile::ExeOwner | QFile::ExeGroup);
+            return int(zui::IdYes);
+        });
+
+        QStringList launched;
+        CFTPthread::Hooks hooks;
+        hooks.setCloseRequest = [] {};
+        // The console's own way of starting it, recorded.
+        hooks.launchSetup = [&](const QString &program) {
+            launched << program;
+            return zos::startProgram(program, data.path());
+        };
+        hooks.trustedKey = [&publisher] { return publisher.publicKey; };
+        CFTPthread thread(server.host(), User, Password, QString(), QString(), QString(), data.path(), hooks);
+        QSignalSpy finished(&thread, &CFTPthread::checkFinished);
+        QVERIFY(thread.CreateThread());
+        QVERIFY(thread.PostThreadMessage(CFTPthread::WM_FTP_UPGRADE));
+        const bool ended = finished.wait(30000);
+        zui::setMessageResponder(previous);
+        QVERIFY(ended);
+        QCOMPARE(finished.first().first().value<CFTPthread::Outcome>(), CFTPthread::Outcome(outcome));
+        QCOMPARE(questions.value(0), Question);
+        if (outcome == CFTPthread::Accepted) {
+            QCOMPARE(launched, QStringList{privateCopy()});
+            QTRY_VERIFY(QFile::exists(data.filePath(QStringLiteral("genuine"))));
+        } else {
+            QCOMPARE(questions, (QStringList{Question, Refused}));
+            // Nothing was started: neither the program put in its place nor
+            // anything else.
+            QCOMPARE(launched, QStringList());
+            QVERIFY(!QFile::exists(data.filePath(QStringLiteral("genuine"))));
+            QVERIFY(!QFile::exists(privateCopy()));
+        }
+        QVERIFY(!QFile::exists(data.filePath(QStringLiteral("evil"))));
+    }
+
+    void keyInTheDataFolderIsNotTrusted()
+    {
+        // A key written into the data folder's settings, as the installation
+        // once kept it there, counts for nothing.
+        QTemporaryDir serverRoot, data;
+        const KeyPair someone;
+        publish(QDir(serverRoot.filePath(QStringLiteral("Zenta-Updates"))), setupProgram(),
+                someone.sign(setupProgram()));
+        ztest::FtpTestServer server;
+        QVERIFY2(server.start(serverRoot.path(), User, Password), qPrintable(server.errorText()));
+        QSettings settings(QDir(data.path()).filePath(QStringLiteral("Zenta.ini")), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Upgrade/PublicKey"), zsec::encodePublicKey(someone.publicKey));
+        settings.sync();
+        ztest::ScriptedMessages boxes;
+        // No hooks: the key installed beside this program (there is none).
+        CFTPthread thread(server.host(), User, Password, QString(), QString(), QString(), data.path(), {});
+        QSignalSpy finished(&thread, &CFTPthread::checkFinished);
+        QVERIFY(thread.CreateThread());
+        QVERIFY(thread.PostThreadMessage(CFTPthread::WM_FTP_UPGRADE));
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(finished.first().first().value<CFTPthread::Outcome>(), CFTPthread::SignatureRefused);
+        QCOMPARE(boxes.texts(), QStringList{Refused});
+    }
+
+    void setupCommandInstallsThePublicKeyBesideThePrograms()
+    {
+        // The set-up command, installed in a program folder of its own.
+        QTemporaryDir programs, data;
+        const QString setupCommand = programs.filePath(QStringLiteral("zenta-setup"));
+        QVERIFY(QFile::copy(ztest::programPath(QStringLiteral("zenta-setup")), setupCommand));
+        const KeyPair publisher;
+        QSettings stale(QDir(data.path()).filePath(QStringLiteral("Zenta.ini")), QSettings::IniFormat);
+        stale.setValue(QStringLiteral("Upgrade/PublicKey"), QStringLiteral("left from before"));
+        stale.sync();
         QProcess setup;
-        setup.start(ztest::programPath(QStringLiteral("zenta-setup")),
-                    {dir.path(), QStringLiteral("--no-prompt"), QStringLiteral("--upgrade-public-key"),
-                     QString::fromLatin1(publisher.publicKey.toHex())});
+        setup.start(setupCommand, {data.path(), QStringLiteral("--no-prompt"), QStringLiteral("--upgrade-public-key"),
+                                   QString::fromLatin1(publisher.publicKey.toHex())});
         QVERIFY(setup.waitForFinished(60000));
         QCOMPARE(setup.exitCode(), 0);
-        const zset::InstallSettings settings(dir.path());
-        QCOMPARE(settings.upgradePublicKey(), key);
-        QCOMPARE(settings.upgradeSetupProgram(), QStringLiteral("ZentaSetup.exe"));
+        const QString keyFile = zsec::upgradeKeyPath(programs.path());
+        QCOMPARE(readFile(keyFile), publisher.publicKey.toBase64() + "\n");
+        QCOMPARE(modeOf(keyFile), 0644);
+        QCOMPARE(zsec::installedUpgradeKey(programs.path()), publisher.publicKey);
+        // Nothing of the upgrade is left in the data folder's settings.
+        QSettings settings(QDir(data.path()).filePath(QStringLiteral("Zenta.ini")), QSettings::IniFormat);
+        QVERIFY(settings.childGroups().contains(QStringLiteral("Reports")));
+        QVERIFY(!settings.childGroups().contains(QStringLiteral("Upgrade")));
 
-        setup.start(ztest::programPath(QStringLiteral("zenta-setup")),
-                    {dir.path(), QStringLiteral("--no-prompt"), QStringLiteral("--upgrade-public-key"),
-                     QStringLiteral("not-a-key")});
+        setup.start(setupCommand, {data.path(), QStringLiteral("--no-prompt"), QStringLiteral("--upgrade-public-key"),
+                                   QStringLiteral("not-a-key")});
         QVERIFY(setup.waitForFinished(60000));
         QCOMPARE(setup.exitCode(), 1);
-        QCOMPARE(zset::InstallSettings(dir.path()).upgradePublicKey(), key);
+        QCOMPARE(zsec::installedUpgradeKey(programs.path()), publisher.publicKey);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/PvComboBox.h"
 #include "shared/pdf/CPdfReport.h"
+#include "shared/profile/ProfileFile.h"
 #include "shared/suite/ReportRequestBlock.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FormHostFixture.h"
@@ -19,13 +20,13 @@
 #include "tests/support/KnownPatient.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/StandInOpener.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 
 #include <QComboBox>
 #include <QDate>
-#include <QDesktopServices>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -159,11 +160,9 @@ QList<QStringList> mailMergeRecords(const QString &path)
 // Runs a command with the desktop's "open" of files caught: the files it opened.
 QList<QUrl> filesOpenedBy(const std::function<void()> &command)
 {
-    ztest::UrlCatcher viewer;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "open");
+    ztest::StandInOpener viewer;
     command();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    return viewer.urls;
+    return viewer.urls();
 }
 
 } // namespace
@@ -292,9 +291,9 @@ private slots:
 
     void reportProgramGetsThePdfPath_data()
     {
-        QTest::addColumn<QString>("setting");  // empty: the default
+        QTest::addColumn<QString>("setting");
         QTest::addColumn<QString>("program");  // relative to the data folder
-        QTest::newRow("in the data folder") << QString() << "Tabrix";
+        QTest::newRow("in the data folder") << "Tabrix" << "Tabrix";
         QTest::newRow("set by the office") << "Report Tools/tabrix run" << "Report Tools/tabrix run";
     }
     void reportProgramGetsThePdfPath()
@@ -303,9 +302,7 @@ private slots:
         QFETCH(QString, program);
         Fixture f(QStringLiteral("Office Data XXXXXX"));
         f.storeKnownPatient();
-        if (!setting.isEmpty())
-            zset::InstallSettings(f.folder.path())
-                .setValue(QLatin1String(zset::InstallSettings::KeyReportProgram), setting);
+        zset::InstallSettings(f.folder.path()).setValue(QLatin1String(zset::InstallSettings::KeyReportProgram), setting);
         const QString tabrix = writeStandInTabrix(f.folder.filePath(program));
         f.console.setReportParameter(3, QStringLiteral("left from a schedule"));
         f.console.setReportName(QStringLiteral("Planner"));
@@ -324,15 +321,74 @@ private slots:
         QCOMPARE(f.console.reportName(), QStringLiteral("Planner"));
     }
 
-    void missingReportProgramOpensThePdfInTheViewer()
+    void withoutReportProgramTheViewerPrints_data()
     {
+        QTest::addColumn<QString>("setting");      // "-": as the set-up leaves it
+        QTest::addColumn<int>("answer");           // the desktop opener's exit code
+        QTest::addColumn<QStringList>("messages");
+        const QString missing = QStringLiteral("Tabrix application could not be found");
+        const QString noViewer = QStringLiteral("PDF reader was not found. Please make sure it has beed installed.");
+        QTest::newRow("new installation") << "-" << 0 << QStringList();
+        QTest::newRow("none set") << "" << 0 << QStringList();
+        QTest::newRow("none set, no viewer") << "" << 3 << QStringList{noViewer};
+        QTest::newRow("set but missing") << "Tabrix" << 0 << QStringList{missing};
+        QTest::newRow("set but missing, no viewer") << "Tabrix" << 3 << QStringList{missing, noViewer};
+    }
+    void withoutReportProgramTheViewerPrints()
+    {
+        QFETCH(QString, setting);
+        QFETCH(int, answer);
+        QFETCH(QStringList, messages);
         Fixture f;
         f.storeKnownPatient();
-        ztest::ScriptedMessages messages;
+        if (setting != QLatin1String("-"))
+            zset::InstallSettings(f.folder.path())
+                .setValue(QLatin1String(zset::InstallSettings::KeyReportProgram), setting);
+        ztest::ScriptedMessages boxes;
+        ztest::StandInOpener viewer(answer);
         f.form->SetupID(QStringLiteral("SA000042"));
-        const QList<QUrl> opened = filesOpenedBy([&] { f.form->PrintWithTabrix(); });
-        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Tabrix application could not be found")});
-        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(f.reportFile(QStringLiteral("Smith_Ann_Profile.pdf")))});
+        f.form->PrintWithTabrix();
+        QCOMPARE(boxes.texts(), messages);
+        QCOMPARE(viewer.urls(), QList<QUrl>{QUrl::fromLocalFile(f.reportFile(QStringLiteral("Smith_Ann_Profile.pdf")))});
+    }
+
+    void longNameMakesItsProfile_data()
+    {
+        QTest::addColumn<QString>("lastName");
+        QTest::newRow("240 letters") << QString(240, QLatin1Char('W'));
+        QTest::newRow("240 accented letters") << QString(240, QChar(0x00e9));
+        QTest::newRow("two words") << QString(120, QLatin1Char('V')) + QLatin1Char(' ') + QString(119, QLatin1Char('D'));
+    }
+    void longNameMakesItsProfile()
+    {
+        QFETCH(QString, lastName);
+        Fixture f;
+        f.storeKnownPatient();
+        f.db().exec(QStringLiteral("UPDATE PatientInformation SET LastName = ?"), {lastName});
+        ztest::ScriptedMessages messages;
+        ztest::StandInOpener viewer;
+        f.form->SetupID(QStringLiteral("SA000042"));
+        f.form->PrintWithTabrix();
+        // No message: the profile and its PDF were made under shortened
+        // names, and the viewer shows the PDF.
+        QCOMPARE(messages.texts(), QStringList());
+        const QStringList pdfs = QDir(f.reportFile(QString())).entryList({QStringLiteral("*_Profile.pdf")});
+        QCOMPARE(pdfs.size(), 1);
+        const QString pdf = f.reportFile(pdfs.first());
+        QVERIFY(pdfs.first().startsWith(lastName.left(100).replace(QLatin1Char(' '), QLatin1Char('-'))));
+        QCOMPARE(viewer.urls(), QList<QUrl>{QUrl::fromLocalFile(pdf)});
+        ZTEST_VERIFY_PDF(pdf, 1);
+        QVERIFY(ztest::pdfText(pdf).contains(QStringLiteral("Patient Profile")));
+        // The report program finds the profile file through the block.
+        const QString profile = f.blockProfilePath();
+        QVERIFY(profile.endsWith(QStringLiteral(".zta")));
+        QVERIFY(profile.size() <= 255);
+        QVERIFY(QFileInfo(profile).fileName().startsWith(lastName.left(100)));
+        zshared::ProfileFile record;
+        QCOMPARE(zshared::ProfileFile::readFile(profile, &record), zshared::ProfileFile::ReadStatus::Ok);
+        QCOMPARE(record.slot(zshared::ProfileFile::LastNameSlot), lastName);
+        // Nothing half-made is left beside them.
+        QCOMPARE(QDir(f.reportFile(QString())).entryList({QStringLiteral("*.tmp")}), QStringList());
     }
 
     void failedPdfStartsNoReportProgram()
@@ -550,6 +606,28 @@ private slots:
         QVERIFY(stayedOpen);
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("Please select a doctor name")});
         QVERIFY(!QFile::exists(f.reportFile(QStringLiteral("SA000042_Label.pdf"))));
+    }
+
+    void labelWithoutViewerIsTold()
+    {
+        Fixture f;
+        f.storeKnownPatient();
+        f.db().exec(QStringLiteral("UPDATE PatientInformation SET Doctor = 'Jones, Robert'"));
+        f.addStaff({{"E1", "Doctor", "Jones", "", "Robert"}});
+        ztest::whenModal([&](QWidget *dialog) {
+            ztest::DialogDriver driver(dialog);
+            driver.type(CDlgSurgeryDate::IDC_DATE, QStringLiteral("03152031"));
+            driver.click(1);
+        });
+        ztest::ScriptedMessages messages;
+        ztest::StandInOpener noViewer(3);
+        f.form->SetupID(QStringLiteral("SA000042"));
+        f.form->PrintLabel();
+        const QString pdf = f.reportFile(QStringLiteral("SA000042_Label.pdf"));
+        QCOMPARE(noViewer.urls(), QList<QUrl>{QUrl::fromLocalFile(pdf)});
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("PDF reader was not found. Please make sure it has beed installed.")});
+        ZTEST_VERIFY_PDF(pdf, 1);
     }
 };
 

@@ -20,11 +20,11 @@
 #include "tests/support/TestMain.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/StandInOpener.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -506,17 +506,15 @@ private slots:
     {
         Fixture f;
         ztest::ScriptedMessages messages;
-        ztest::UrlCatcher viewer;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "open");
+        ztest::StandInOpener viewer;
         f.start(QStringLiteral("JD000012"));
         f.writeVisit(QStringLiteral("03142025"),
                      QStringLiteral("First line of the note.\nSecond line, O'Brien's \"quote\".\nThird line."));
         f.click(Form::IDC_PRINT);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QCOMPARE(messages.count(), 0);
 
         const QString path = f.folder.filePath(QStringLiteral("PDFReport/JD000012_Visit.pdf"));
-        QCOMPARE(viewer.urls, QList<QUrl>{QUrl::fromLocalFile(path)});
+        QCOMPARE(viewer.urls(), QList<QUrl>{QUrl::fromLocalFile(path)});
         ZTEST_VERIFY_PDF(path, 1);
         const QString text = ztest::pdfText(path);
         const QStringList inOrder{QStringLiteral("Progress Notes"), QStringLiteral("Doe , Jane"),
@@ -534,6 +532,19 @@ private slots:
         // The office is not printed; nothing was stored.
         QVERIFY(!text.contains(QStringLiteral("Main office")));
         QCOMPARE(visitCount(f.folder.path()), QStringLiteral("0"));
+    }
+
+    void printWithoutViewerIsTold()
+    {
+        Fixture f;
+        ztest::ScriptedMessages messages;
+        ztest::StandInOpener noViewer(3);
+        f.start(QStringLiteral("JD000012"));
+        f.writeVisit(QStringLiteral("03142025"), QStringLiteral("A note."));
+        f.click(Form::IDC_PRINT);
+        const QString path = f.folder.filePath(QStringLiteral("PDFReport/JD000012_Visit.pdf"));
+        QCOMPARE(noViewer.urls(), QList<QUrl>{QUrl::fromLocalFile(path)});
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("PDF Reader was not found to open the report.")});
     }
 
     void switchingPatientsAsksToSave_data()

@@ -15,12 +15,12 @@
 #include "shared/dialogs/CDlgLogIn.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/StandInOpener.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 
 #include <QSettings>
 #include <QAction>
-#include <QDesktopServices>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -326,33 +326,48 @@ private slots:
     void localHelp_data()
     {
         QTest::addColumn<QStringList>("pages");
-        QTest::addColumn<QString>("opened");
-        QTest::newRow("index.htm") << QStringList{QStringLiteral("index.htm"), QStringLiteral("index.html")}
-                                   << QStringLiteral("index.htm");
-        QTest::newRow("only index.html") << QStringList{QStringLiteral("index.html")} << QStringLiteral("index.html");
-        QTest::newRow("none") << QStringList() << QString();
+        QTest::addColumn<bool>("executable");    // the pages have the execute right
+        QTest::addColumn<int>("answer");         // the desktop opener's exit code
+        QTest::addColumn<QStringList>("handed"); // to the opener, in order
+        QTest::addColumn<bool>("told");          // "Help files were not found"
+        const QStringList both{QStringLiteral("index.htm"), QStringLiteral("index.html")};
+        QTest::newRow("index.htm") << both << false << 0 << QStringList{QStringLiteral("index.htm")} << false;
+        QTest::newRow("only index.html") << QStringList{QStringLiteral("index.html")} << false << 0
+                                         << QStringList{QStringLiteral("index.html")} << false;
+        QTest::newRow("none") << QStringList() << false << 0 << QStringList() << true;
+        QTest::newRow("no browser") << both << false << 3 << both << true;
+        QTest::newRow("pages that are scripts") << both << true << 0 << QStringList{QStringLiteral("index.htm")}
+                                                << false;
     }
     void localHelp()
     {
         QFETCH(QStringList, pages);
-        QFETCH(QString, opened);
+        QFETCH(bool, executable);
+        QFETCH(int, answer);
+        QFETCH(QStringList, handed);
+        QFETCH(bool, told);
         App a;
         const QString help = a.folder.filePath(QStringLiteral("orvo_help"));
         QFile::remove(help + QStringLiteral("/index.htm"));
-        for (const QString &page : pages)
-            ztest::writeFile(help + QLatin1Char('/') + page);
-        ztest::UrlCatcher catcher;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+        // Someone who may write the data folder put a script in the place
+        // of the help page.
+        const QString ran = a.folder.filePath(QStringLiteral("ran"));
+        for (const QString &page : pages) {
+            if (executable)
+                ztest::writeScript(help + QLatin1Char('/') + page, QStringLiteral("echo %1 >> '%2'").arg(page, ran));
+            else
+                ztest::writeFile(help + QLatin1Char('/') + page);
+        }
+        ztest::StandInOpener opener(answer);
         ztest::ScriptedMessages messages;
         a.app.OnHelpLocal();
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        if (opened.isEmpty()) {
-            QCOMPARE(catcher.urls, QList<QUrl>());
-            QCOMPARE(messages.texts(), QStringList{QStringLiteral("Help files were not found")});
-        } else {
-            QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(help + QLatin1Char('/') + opened)});
-            QCOMPARE(messages.count(), 0);
-        }
+        QList<QUrl> urls;
+        for (const QString &page : handed)
+            urls << QUrl::fromLocalFile(help + QLatin1Char('/') + page);
+        QCOMPARE(opener.urls(), urls);
+        QCOMPARE(messages.texts(), told ? QStringList{QStringLiteral("Help files were not found")} : QStringList());
+        // The opener answered before Help returned: nothing else was started.
+        QVERIFY(!QFile::exists(ran));
     }
 
     void onlineHelpOpensTheInstallationsPage()
@@ -360,11 +375,9 @@ private slots:
         App a;
         zset::InstallSettings(a.folder.path()).setValue(QLatin1String(zset::InstallSettings::KeyOnlineHelpPage),
                                                          QStringLiteral("https://help.example.org/zenta/index.htm"));
-        ztest::UrlCatcher catcher;
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        ztest::StandInOpener catcher;
         a.app.OnHelpOnline();
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        QCOMPARE(catcher.urls, QList<QUrl>{QUrl(QStringLiteral("https://help.example.org/zenta/index.htm"))});
+        QCOMPARE(catcher.urls(), QList<QUrl>{QUrl(QStringLiteral("https://help.example.org/zenta/index.htm"))});
     }
 
     void aboutBoxLinksToTheWebSite()
@@ -381,11 +394,9 @@ private slots:
         QVERIFY(!d.as<QLabel>(CDlgAbout::PictureId)->pixmap().isNull());
         ztest::saveScreenshot(&about, QStringLiteral("main_about"));
 
-        ztest::UrlCatcher catcher;
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        ztest::StandInOpener catcher;
         d.click(CDlgAbout::LinkId);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        QCOMPARE(catcher.urls, QList<QUrl>{QUrl(QStringLiteral("https://www.example.org/zenta"))});
+        QCOMPARE(catcher.urls(), QList<QUrl>{QUrl(QStringLiteral("https://www.example.org/zenta"))});
         d.click(1);
         QVERIFY(!about.isVisible());
     }

@@ -38,10 +38,10 @@
 #include "tests/support/DialogDriver.h"
 #include "tests/support/OfficeDisplay.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/StandInOpener.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -834,16 +834,14 @@ private slots:
         settings.setValue(QLatin1String(zset::InstallSettings::KeyOnlineHelpPage),
                           QStringLiteral("https://www.example.org/help/index.htm"));
         TestView *view = f.start();
-        ztest::UrlCatcher catcher;
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        ztest::StandInOpener catcher;
         f.click(CHalvexView::ID_WEB);
         QCOMPARE(view->button(CHalvexView::ID_WEB)->GetCheck(), 1);
         QCOMPARE(f.captions(), QStringList(6, QString()));
         // The shown screen stays.
         QCOMPARE(f.shown(), view->form(CHalvexView::PatientInformation));
         f.click(CHalvexView::ID_HELP);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        QCOMPARE(catcher.urls, (QList<QUrl>{QUrl(QStringLiteral("https://www.example.org/")),
+        QCOMPARE(catcher.urls(), (QList<QUrl>{QUrl(QStringLiteral("https://www.example.org/")),
                                             QUrl(QStringLiteral("https://www.example.org/help/index.htm"))}));
         QCOMPARE(view->currentCategory, int(CHalvexView::ID_HELP));
 
@@ -857,6 +855,71 @@ private slots:
         f.click(CHalvexView::ID_BILLING);
         f.click(CHalvexView::ID_SUB1 + 4);
         QCOMPARE(messages.texts().last(), QStringLiteral("Electronic Claims site could not be found"));
+    }
+
+    void openerFailuresAreTold_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("answer");            // the desktop opener's exit code
+        QTest::addColumn<QStringList>("handed");    // to the opener, in order
+        QTest::addColumn<QString>("message");       // empty: none
+        const QString site = QStringLiteral("https://www.example.org/");
+        const QString help = QStringLiteral("https://www.example.org/help/index.htm");
+        const QString claims = QStringLiteral("https://www.example.org/claims.htm");
+        const QString letter = QStringLiteral("@/ZentaDocuments/letter.doc");
+        QTest::newRow("web") << "web" << 0 << QStringList{site} << QString();
+        QTest::newRow("web, no browser") << "web" << 3 << QStringList{site}
+                                         << QStringLiteral("Zenta web site could not be found");
+        QTest::newRow("help") << "help" << 0 << QStringList{help} << QString();
+        QTest::newRow("help, no browser") << "help" << 3 << QStringList{help, help + QLatin1Char('l')}
+                                          << QStringLiteral("Help files were not found");
+        QTest::newRow("e-claims") << "claims" << 0 << QStringList{claims} << QString();
+        QTest::newRow("e-claims, no browser") << "claims" << 3 << QStringList{claims}
+                                              << QStringLiteral("Electronic Claims site could not be found");
+        QTest::newRow("Start Word") << "word" << 0 << QStringList{letter} << QString();
+        QTest::newRow("Start Word, no word processor")
+            << "word" << 4 << QStringList{letter} << QStringLiteral("Either the file or Word application was not found");
+    }
+    void openerFailuresAreTold()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, answer);
+        QFETCH(QStringList, handed);
+        QFETCH(QString, message);
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        zset::InstallSettings settings(f.folder.path());
+        settings.setValue(QLatin1String(zset::InstallSettings::KeyProductWebSite),
+                          QStringLiteral("https://www.example.org/"));
+        settings.setValue(QLatin1String(zset::InstallSettings::KeyOnlineHelpPage),
+                          QStringLiteral("https://www.example.org/help/index.htm"));
+        settings.setValue(QLatin1String(zset::InstallSettings::KeyElectronicClaimsPage),
+                          QStringLiteral("https://www.example.org/claims.htm"));
+        const QString letter = f.folder.filePath(QStringLiteral("ZentaDocuments/letter.doc"));
+        ztest::writeFile(letter);
+        handed.replaceInStrings(QStringLiteral("@"), QFileInfo(f.folder.path()).absoluteFilePath());
+        f.start();
+        f.choose(CHalvexView::IDC_BYNAME, QStringLiteral("Bak"));
+        ztest::StandInOpener opener(answer);
+        ztest::ScriptedMessages messages;
+        if (command == QLatin1String("web")) {
+            f.click(CHalvexView::ID_WEB);
+        } else if (command == QLatin1String("help")) {
+            f.click(CHalvexView::ID_HELP);
+        } else if (command == QLatin1String("claims")) {
+            f.click(CHalvexView::ID_BILLING);
+            f.click(CHalvexView::ID_SUB1 + 4);
+        } else {
+            ztest::whenModal([&](QWidget *dialog) {
+                auto *files = qobject_cast<QFileDialog *>(dialog);
+                QVERIFY(files);
+                files->selectFile(letter);
+                QMetaObject::invokeMethod(files, "accept");
+            });
+            f.click(CHalvexView::ID_STARTWORD);
+        }
+        QCOMPARE(opener.arguments(), handed);
+        QCOMPARE(messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
     }
 
     void droppedProfileIsOfferedAddedAndDeleted()

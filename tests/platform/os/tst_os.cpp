@@ -7,9 +7,9 @@
 #include "platform/os/StationIdentity.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/IsolatedRuntime.h"
+#include "tests/support/StandInOpener.h"
 #include "tests/support/TestFiles.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -217,22 +217,84 @@ private slots:
         QVERIFY(!zos::startProgram(plain.fileName(), work.path()));
     }
 
-    void shellOpenTellsFailure()
+    void shellOpenHandsTheTargetToTheOpener_data()
     {
+        QTest::addColumn<QString>("target");    // relative to the folder
+        QTest::addColumn<int>("answer");        // the opener's exit code
+        QTest::addColumn<QString>("handed");    // what the opener gets; empty: not called
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("document") << "notes.txt" << 0 << "@/notes.txt" << true;
+        QTest::newRow("document as a file address") << "file://@/notes.txt" << 0 << "@/notes.txt" << true;
+        QTest::newRow("web address") << "https://www.example.com/help" << 0 << "https://www.example.com/help"
+                                     << true;
+        QTest::newRow("no program for it") << "notes.txt" << 3 << "@/notes.txt" << false;
+        QTest::newRow("viewer failed") << "https://www.example.com/help" << 4 << "https://www.example.com/help"
+                                       << false;
+        QTest::newRow("missing file") << "gone.pdf" << 0 << "" << false;
+        QTest::newRow("a Windows program path") << "C:\\Program Files\\X-Charge\\XCharge66.exe" << 0 << "" << false;
+        QTest::newRow("nothing") << "" << 0 << "" << false;
+    }
+    void shellOpenHandsTheTargetToTheOpener()
+    {
+        QFETCH(QString, target);
+        QFETCH(int, answer);
+        QFETCH(QString, handed);
+        QFETCH(bool, opened);
         QTemporaryDir dir;
-        QVERIFY(!zos::shellOpen(QStringLiteral("C:\\Program Files\\X-Charge\\XCharge66.exe"), dir.path()));
-        QVERIFY(!zos::shellOpen(QString(), dir.path()));
-        // A program file runs.
-        const QString out = dir.filePath(QStringLiteral("ran"));
-        ztest::writeScript(dir.filePath(QStringLiteral("charge")), QStringLiteral("echo yes > '%1'").arg(out));
-        QVERIFY(zos::shellOpen(QStringLiteral("charge"), dir.path()));
-        QVERIFY(waitForFile(out));
-        // A web address goes to the desktop's handler.
-        ztest::UrlCatcher catcher;
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
-        QVERIFY(zos::shellOpen(QStringLiteral("https://www.example.com/help"), dir.path()));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        QCOMPARE(catcher.urls, QList<QUrl>{QUrl(QStringLiteral("https://www.example.com/help"))});
+        ztest::writeFile(dir.filePath(QStringLiteral("notes.txt")));
+        ztest::StandInOpener opener(answer);
+        const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+        target.replace(QLatin1Char('@'), folder);
+        handed.replace(QLatin1Char('@'), folder);
+        QCOMPARE(zos::shellOpen(target, folder), opened);
+        QCOMPARE(opener.arguments(), handed.isEmpty() ? QStringList() : QStringList{handed});
+    }
+
+    void shellOpenNeverRunsTheDocument_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("help page") << "index.htm";
+        QTest::newRow("report") << "JD000012_Visit.pdf";
+        QTest::newRow("no ending") << "charge";
+    }
+    void shellOpenNeverRunsTheDocument()
+    {
+        // A data file with the execute right, as a share shows every file,
+        // or as someone who may write the data folder left it there.
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString ran = dir.filePath(QStringLiteral("ran"));
+        const QString file = ztest::writeScript(dir.filePath(name), QStringLiteral("echo yes > '%1'").arg(ran));
+        QVERIFY(QFileInfo(file).isExecutable());
+        ztest::StandInOpener opener;
+        QVERIFY(zos::shellOpen(name, dir.path()));
+        // The opener got it as a document; it answered, so everything the
+        // call started has ended.
+        QCOMPARE(opener.arguments(), QStringList{QFileInfo(file).absoluteFilePath()});
+        QVERIFY(!QFile::exists(ran));
+    }
+
+    void shellOpenLeavesABusyOpenerRunning()
+    {
+        // An opener that shows the document itself until the viewer is
+        // closed: the program goes on after a short wait.
+        QTemporaryDir dir;
+        ztest::writeFile(dir.filePath(QStringLiteral("notes.txt")));
+        ztest::StandInOpener opener;
+        opener.setLingering(true);
+        QVERIFY(zos::shellOpen(QStringLiteral("notes.txt"), dir.path()));
+        QCOMPARE(opener.arguments().size(), 1);
+    }
+
+    void noOpenerIsAFailure()
+    {
+        QTemporaryDir dir, empty;
+        ztest::writeFile(dir.filePath(QStringLiteral("notes.txt")));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(empty.path()));
+        const bool opened = zos::shellOpen(QStringLiteral("notes.txt"), dir.path());
+        qputenv("PATH", path);
+        QVERIFY(!opened);
     }
 };
 

@@ -90,25 +90,31 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<int>("result");
         QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<bool>("scoped");   // the patient's own row left out, names after a new number
         const QString continueQuestion = zshared::PatientRecords::ContinueQuestion();
         using R = zshared::PatientRecords;
         QTest::newRow("new, same in every way") << "smith" << "J" << "" << false << 0 << int(R::Duplicate)
                                                 << QStringList{"A record with the same Last, first, MI and DOB "
-                                                               "already exists"};
+                                                               "already exists"} << false;
         QTest::newRow("new, other MI, No") << "Smith" << "K" << "" << false << int(zui::IdNo) << int(R::Declined)
-                                           << QStringList{continueQuestion};
+                                           << QStringList{continueQuestion} << false;
         QTest::newRow("new, other MI, Yes") << "Smith" << "K" << "" << false << int(zui::IdYes) << int(R::GoOn)
-                                            << QStringList{continueQuestion};
+                                            << QStringList{continueQuestion} << false;
         QTest::newRow("new, number of another") << "Jones" << "" << "222-33-4444" << false << 0
                                                 << int(R::Duplicate)
                                                 << QStringList{"A record with the same social security number "
-                                                               "already exists"};
+                                                               "already exists"} << false;
         QTest::newRow("new number decides alone") << "Smith" << "J" << "999-88-7777" << false << 0 << int(R::GoOn)
-                                                  << QStringList();
+                                                  << QStringList() << false;
         QTest::newRow("loaded, nothing changed") << "Smith" << "J" << "" << true << 0 << int(R::GoOn)
-                                                 << QStringList();
+                                                 << QStringList() << false;
         QTest::newRow("loaded, MI changed") << "Smith" << "Q" << "" << true << int(zui::IdNo) << int(R::Declined)
-                                            << QStringList{continueQuestion};
+                                            << QStringList{continueQuestion} << false;
+        QTest::newRow("scoped: a new number, the names still compared")
+            << "Smith" << "J" << "999-88-7777" << false << 0 << int(R::Duplicate)
+            << QStringList{"A record with the same Last, first, MI and DOB already exists"} << true;
+        QTest::newRow("scoped: loaded, MI changed, its own row no duplicate")
+            << "Smith" << "Q" << "" << true << 0 << int(R::GoOn) << QStringList() << true;
     }
     void duplicateChecks()
     {
@@ -119,6 +125,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(int, result);
         QFETCH(QStringList, texts);
+        QFETCH(bool, scoped);
         ztest::TestDataFolder folder;
         zdb::Database db = zdb::Database::open(folder.path(), QStringLiteral("ORVO_DataBase.mdb"));
         db.exec(QStringLiteral("INSERT INTO PatientInformation (ID, LastName, MI, FirstName, DateofBirth, "
@@ -135,8 +142,11 @@ private slots:
         if (answer)
             messages.answer(answer);
         bool yes = false;
-        QCOMPARE(zshared::PatientRecords::CheckDuplicates(db, typed, loaded,
-                                                          zshared::PatientRecords::ContinueQuestion(), &yes),
+        const zshared::PatientRecords::CheckScope scope{loadedAnna ? QStringLiteral("SA000042") : QString(), true};
+        QCOMPARE(scoped ? zshared::PatientRecords::CheckDuplicates(db, typed, loaded,
+                                                                   zshared::PatientRecords::ContinueQuestion(), &yes, scope)
+                        : zshared::PatientRecords::CheckDuplicates(db, typed, loaded,
+                                                                   zshared::PatientRecords::ContinueQuestion(), &yes),
                  result);
         QCOMPARE(messages.texts(), texts);
         QCOMPARE(yes, answer == zui::IdYes);

@@ -228,6 +228,34 @@ private slots:
         if (name.isEmpty())
             QVERIFY(!ProfileFile().write(path));
     }
+
+    void longNamesAreShortened_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("path");    // "": none fits
+        const QString w240(240, QLatin1Char('W'));
+        QTest::newRow("fits") << "/data" << "Smith" << "/data/PDFReport/Smith_Ann.zta";
+        QTest::newRow("long name") << "/data" << w240 << "/data/PDFReport/" + w240.left(235) + ".zta";
+        QTest::newRow("long name in a deep folder") << "/" + QString(99, QLatin1Char('d')) << w240
+                                                    << "/" + QString(99, QLatin1Char('d')) + "/PDFReport/"
+                                                           + w240.left(140) + ".zta";
+        QTest::newRow("accented letters count twice in the file name")
+            << "/data" << QString(200, QChar(0x00e9)) << "/data/PDFReport/" + QString(117, QChar(0x00e9)) + ".zta";
+        QTest::newRow("folder too deep for any name") << "/" + QString(250, QLatin1Char('d')) << "Smith" << "";
+    }
+    void longNamesAreShortened()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, last);
+        QFETCH(QString, path);
+        const QString made = ProfileFile::filePath(folder, last, QStringLiteral("Ann"));
+        QCOMPARE(made, path);
+        if (!made.isEmpty()) {
+            QVERIFY(made.size() <= ProfileFile::MaxPathLength);
+            QVERIFY(QFileInfo(made).fileName().toUtf8().size() <= 255 - 16);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_ProfileFile)

@@ -1,0 +1,1 @@
+zenta_benchmark(bench_photostore SOURCES bench_photostore.cpp LIBS zenta_photo_viewer zenta_photo_store zenta_setup)

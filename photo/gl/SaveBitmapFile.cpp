@@ -1,0 +1,137 @@
+#include "photo/gl/SaveBitmapFile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QtEndian>
+
+#include <cstring>
+#include <functional>
+
+namespace {
+
+void put16(char *at, quint16 value)
+{
+    qToLittleEndian(value, at);
+}
+
+void put32(char *at, quint32 value)
+{
+    qToLittleEndian(value, at);
+}
+
+// Writes header, colour table and rows (row(i, buffer) fills the i-th row
+// of the file, bottom row first, into a buffer of rowBytes zeros) without
+// holding the whole file in memory.
+bool writeBitmap(QIODevice &out, int width, int height, int bits, const QList<QRgb> &table,
+                 const std::function<void(int, char *)> &row)
+{
+    const int entries = bits == 1 ? 2 : bits == 8 ? 256 : 0;
+    const quint32 rowBytes = ((quint32(bits) * quint32(width) + 31) / 32) * 4;
+    const quint32 imageSize = rowBytes * quint32(height);
+    const quint32 pixelOffset = 14 + 40 + 4 * quint32(entries);
+
+    QByteArray head(qsizetype(pixelOffset), '\0');
+    char *h = head.data();
+    h[0] = 'B';
+    h[1] = 'M';
+    put32(h + 2, pixelOffset + imageSize);
+    put32(h + 10, pixelOffset);
+    put32(h + 14, 40);
+    put32(h + 18, quint32(width));
+    put32(h + 22, quint32(height));
+    put16(h + 26, 1);
+    put16(h + 28, quint16(bits));
+    put32(h + 34, imageSize);
+    put32(h + 46, quint32(entries));
+    for (int i = 0; i < entries; ++i) {
+        const QRgb c = i < table.size() ? table.at(i) : qRgb(0, 0, 0);
+        char *e = h + 54 + 4 * i;
+        e[0] = char(qBlue(c));
+        e[1] = char(qGreen(c));
+        e[2] = char(qRed(c));
+    }
+    if (out.write(head) != head.size())
+        return false;
+    QByteArray buffer(qsizetype(rowBytes), '\0');
+    for (int i = 0; i < height; ++i) {
+        std::memset(buffer.data(), 0, rowBytes);
+        row(i, buffer.data());
+        if (out.write(buffer) != buffer.size())
+            return false;
+    }
+    return true;
+}
+
+bool writeImage(QIODevice &out, const QImage &source)
+{
+    if (source.isNull())
+        return false;
+    QImage image = source;
+    int bits = 24;
+    if (image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB) {
+        bits = 1;
+        image = image.convertToFormat(QImage::Format_Mono);
+    } else if (image.format() == QImage::Format_Indexed8) {
+        bits = 8;
+    } else {
+        image = image.convertToFormat(QImage::Format_RGB888);
+    }
+    const int width = image.width();
+    const int height = image.height();
+    return writeBitmap(out, width, height, bits, image.colorTable(), [&](int i, char *row) {
+        const uchar *line = image.constScanLine(height - 1 - i);
+        if (bits == 24) {
+            for (int x = 0; x < width; ++x) {
+                row[3 * x] = char(line[3 * x + 2]);
+                row[3 * x + 1] = char(line[3 * x + 1]);
+                row[3 * x + 2] = char(line[3 * x]);
+            }
+        } else {
+            // One and eight bits a pixel are stored in the file's own order.
+            std::memcpy(row, line, size_t(bits * width + 7) / 8);
+        }
+    });
+}
+
+} // namespace
+
+QByteArray bitmapFileBytes(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!writeImage(buffer, image))
+        return {};
+    return bytes;
+}
+
+int SaveBitmapFile(const QImage &image, const QString &path)
+{
+    if (image.isNull())
+        return 1;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 1;
+    if (!writeImage(file, image))
+        return 1;
+    return file.flush() ? 0 : 1;
+}
+
+int SaveRgbBitmapFile(const unsigned char *rows, int width, int height, const QString &path)
+{
+    if (!rows || width <= 0 || height <= 0)
+        return 1;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 1;
+    const size_t stride = size_t(width) * 3;
+    const bool written = writeBitmap(file, width, height, 24, {}, [&](int i, char *row) {
+        const unsigned char *line = rows + stride * size_t(i);
+        for (int x = 0; x < width; ++x) {
+            row[3 * x] = char(line[3 * x + 2]);
+            row[3 * x + 1] = char(line[3 * x + 1]);
+            row[3 * x + 2] = char(line[3 * x]);
+        }
+    });
+    return written && file.flush() ? 0 : 1;
+}

@@ -1,0 +1,481 @@
+#include "photo/shell/CDlgAddModifyPhotos.h"
+
+#include "photo/shell/CDlgProcedures.h"
+#include "photo/shell/COrvoPhotoView.h"
+#include "photo/store/PatientRows.h"
+#include "photo/store/ReferenceLists.h"
+#include "platform/db/Database.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/DialogBuilder.h"
+#include "platform/ui/EventTable.h"
+#include "platform/ui/MaskEdit.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/controls/CMultiColumnCombo.h"
+#include "shared/dialogs/CDlgProgress.h"
+#include "shared/patients/PatientRecords.h"
+#include "shared/suite/ErasePassword.h"
+#include "shared/suite/ReportFailure.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using zshared::PatientRecords;
+using zui::ControlKind;
+
+// Template 130.
+static const zui::DialogResource AddModify130{
+    130, QString(), 291, 265,
+    {
+        {1011, ControlKind::Static, QStringLiteral("Patient Select: "), 7, 9, 52, 8},
+        {1039, ControlKind::ComboBox, QString(), 62, 7, 160, 12},
+        {-1, ControlKind::Static, QStringLiteral("First Name : "), 7, 29, 52, 8},
+        {1002, ControlKind::Edit, QString(), 62, 27, 100, 12},
+        {-1, ControlKind::Static, QStringLiteral("MI :"), 170, 29, 16, 8},
+        {1004, ControlKind::Edit, QString(), 188, 27, 16, 12, zui::StyleNone, 1},
+        {-1, ControlKind::Static, QStringLiteral("Last Name : "), 7, 45, 52, 8},
+        {1003, ControlKind::Edit, QString(), 62, 43, 142, 12},
+        {-1, ControlKind::Static, QStringLiteral("DOB:"), 7, 61, 52, 8},
+        {1014, ControlKind::DateEdit, QString(), 62, 59, 70, 12},
+        {-1, ControlKind::Static, QStringLiteral("Sex:"), 142, 61, 20, 8},
+        {1012, ControlKind::ComboBox, QString(), 164, 59, 60, 12},
+        {-1, ControlKind::Static, QStringLiteral("SSN:"), 7, 77, 52, 8},
+        {1035, ControlKind::MaskEdit, QStringLiteral("###-##-####"), 62, 75, 70, 12},
+        {-1, ControlKind::Static, QStringLiteral("Doctor:"), 7, 93, 52, 8},
+        {1034, ControlKind::ComboBox, QString(), 62, 91, 160, 12},
+        {-1, ControlKind::Frame, QString(), 7, 110, 277, 1},
+        {-1, ControlKind::Static, QStringLiteral("Date: "), 7, 120, 52, 8},
+        {1015, ControlKind::DateEdit, QString(), 62, 118, 70, 12},
+        {-1, ControlKind::Static, QStringLiteral("Procedure : "), 7, 136, 52, 8},
+        {1033, ControlKind::ComboBox, QString(), 62, 134, 160, 12},
+        {1032, ControlKind::PushButton, QStringLiteral("Add New/Modify Procedures..."), 62, 150, 120, 14},
+        {-1, ControlKind::Static, QStringLiteral("Note: "), 7, 172, 52, 8},
+        {1016, ControlKind::MultiEdit, QString(), 62, 170, 222, 62, zui::WantReturn | zui::VScroll},
+        {1001, ControlKind::PushButton, QStringLiteral("Get Photos..."), 7, 244, 60, 14},
+        {1017, ControlKind::PushButton, QStringLiteral("Delete Patient"), 72, 244, 60, 14},
+        {1041, ControlKind::DefPushButton, QStringLiteral("Save"), 178, 244, 50, 14},
+        {1042, ControlKind::PushButton, QStringLiteral("Cancel"), 234, 244, 50, 14},
+    }};
+
+using D = CDlgAddModifyPhotos;
+static const zui::EventTable<D> Events{
+    {D::IDC_GETPHOTOS, &QPushButton::clicked, &D::OnGetPhotos},
+    {D::IDC_DELETEPATIENT, &QPushButton::clicked, &D::OnDeletePatient},
+    {D::IDC_PROCEDURES, &QPushButton::clicked, &D::OnAddModifyProcedures},
+    {D::IDC_SAVE, &QPushButton::clicked, &D::OnSave},
+    {D::IDC_CANCEL, &QPushButton::clicked, &D::OnCancelButton},
+};
+
+namespace {
+
+QString trimmedRight(const QString &text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1).isSpace())
+        --n;
+    return text.left(n);
+}
+
+} // namespace
+
+// The dialog setting its own controls: their notifications are no change of the user's.
+struct ProgramChange
+{
+    explicit ProgramChange(int &count) : m_count(count) { ++m_count; }
+    ~ProgramChange() { --m_count; }
+    int &m_count;
+};
+
+CDlgAddModifyPhotos::CDlgAddModifyPhotos(COrvoPhotoView *view)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_pView(view)
+{
+    zui::DialogBuilder::build(this, AddModify130);
+    setFixedSize(size());
+    zui::bindControls<QLineEdit>(this, {{IDC_FIRSTNAME, &m_pFirstName}, {IDC_LASTNAME, &m_pLastName}, {IDC_MI, &m_pMI}});
+    zui::bindControls<zui::DateEdit>(this, {{IDC_DOB, &m_pDOB}, {IDC_PHOTODATE, &m_pPhotoDate}});
+    zui::bindControls<QComboBox>(this, {{IDC_SEX, &m_pSex}, {IDC_PROCEDURE, &m_pProcedure}});
+    zui::bindControl(this, IDC_SSN, m_pSSN);
+    zui::bindControl(this, IDC_NOTE, m_pNote);
+    zui::bindControl(this, IDC_PATIENTLABEL, m_pPatientLabel);
+    zui::bindControl(this, IDC_DELETEPATIENT, m_pDeletePatient);
+
+    const auto makeCombo = [this](int id) {
+        auto *combo = new CMultiColumnCombo;
+        combo->m_nColumns = 1;
+        combo->m_colWidths[0] = 250;
+        combo->Init(id, this, true, 200);
+        return combo;
+    };
+    m_pPatients = makeCombo(IDC_PATIENT);
+    m_pDoctors = makeCombo(IDC_DOCTOR);
+    connect(m_pPatients, &CMultiColumnCombo::command, this, [this](int code) {
+        if (code == CMultiColumnCombo::CbnSelChange || code == CMultiColumnCombo::CbnSelEndOk)
+            OnSelectPatient();
+    });
+    connect(m_pDoctors, &CMultiColumnCombo::command, this, [this](int code) {
+        if (code == CMultiColumnCombo::CbnSelChange || code == CMultiColumnCombo::CbnSelEndOk)
+            OnSelectDoctor();
+    });
+
+    m_pSex->setEditable(true);
+    m_pSex->setInsertPolicy(QComboBox::NoInsert);
+    m_pSex->addItems({QStringLiteral("Male"), QStringLiteral("Female"), QStringLiteral("Unknown")});
+    m_pSex->setCurrentIndex(-1);
+    m_pProcedure->setEditable(true);
+    m_pProcedure->setInsertPolicy(QComboBox::NoInsert);
+
+    for (QLineEdit *edit : {m_pFirstName, m_pLastName, m_pMI})
+        connect(edit, &QLineEdit::textChanged, this, &D::OnPatientDataChanged);
+    connect(m_pDOB, &zui::DateEdit::changed, this, &D::OnPatientDataChanged);
+    connect(m_pSSN, &zui::MaskEdit::changed, this, &D::OnPatientDataChanged);
+    connect(m_pSex, &QComboBox::activated, this, &D::OnPatientDataChanged);
+    connect(m_pSex->lineEdit(), &QLineEdit::textEdited, this, &D::OnEditSex);
+    connect(m_pProcedure, &QComboBox::activated, this, &D::OnSelectProcedure);
+    connect(m_pProcedure->lineEdit(), &QLineEdit::textEdited, this, &D::OnEditProcedure);
+    zui::connectEvents(this, Events);
+
+    // Photos are dated today unless the user says otherwise.
+    m_pPhotoDate->setValue(QDate::currentDate());
+    LoadProcedureCombo();
+    LoadDoctorCombo();
+    m_bPatientChanged = false;
+}
+
+CDlgAddModifyPhotos::~CDlgAddModifyPhotos() = default;
+
+void CDlgAddModifyPhotos::keyPressEvent(QKeyEvent *event)
+{
+    // Enter and Escape do not end the dialog: only Save, Cancel and a
+    // confirmed deletion do.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CDlgAddModifyPhotos::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+}
+
+void CDlgAddModifyPhotos::LoadProcedureCombo()
+{
+    ProgramChange change(m_nProgramChange);
+    try {
+        const QList<ReferenceLists::Procedure> procedures = ReferenceLists::ReadProcedures(m_pView->dataFolder());
+        m_pProcedure->clear();
+        for (const ReferenceLists::Procedure &p : procedures)
+            if (!p.description.isEmpty() && m_pProcedure->findText(p.description, Qt::MatchExactly) < 0)
+                m_pProcedure->addItem(p.description);
+        m_pProcedure->setCurrentIndex(-1);
+    } catch (const std::exception &) {
+        // Told already; the dialog opens with what the list holds.
+    }
+}
+
+void CDlgAddModifyPhotos::LoadDoctorCombo()
+{
+    m_pDoctors->RemoveAllRows();
+    const QStringList rows = m_pView->doctorRows();
+    for (int i = 1; i < rows.size(); ++i)
+        m_pDoctors->AddRow(QStringList{rows.at(i)}, -1);
+}
+
+void CDlgAddModifyPhotos::BuildPatientList()
+{
+    m_pView->pauseRefresh();
+    auto progress = std::make_unique<CDlgProgress>();
+    progress->Create();
+    progress->Open(QStringLiteral("Building Patient List..."));
+    try {
+        int added = 0;
+        const QList<QStringList> rows = PatientRows::Load(
+            m_pView->dataFolder(), QStringLiteral("all doctors"),
+            QStringLiteral("Error in building the patient list (AddNewDialog)"),
+            QStringLiteral("Unhandle exceptions - building the patient list (AddNewDialog)"),
+            [&](int, int total) { progress->DrawProgress(std::max(total, 1), ++added); });
+        m_pPatients->RemoveAllRows();
+        for (const QStringList &row : rows)
+            m_pPatients->AddRow(row, -1);
+    } catch (const std::exception &) {
+        progress.reset();
+        m_pView->resumeRefresh();
+        throw;
+    }
+    progress.reset();
+    m_pView->resumeRefresh();
+}
+
+void CDlgAddModifyPhotos::SetMode(bool addNew)
+{
+    ProgramChange change(m_nProgramChange);
+    m_strDeleteConfirmedFor.clear();
+    m_bNewPatient = addNew;
+    setWindowTitle(addNew ? QStringLiteral("Add New Information and Photos")
+                          : QStringLiteral("Add/Modify existing Information and Photos"));
+    m_pPatients->setVisible(!addNew);
+    m_pDeletePatient->setVisible(!addNew);
+    m_pPatientLabel->setVisible(!addNew);
+    LoadDoctorCombo();
+    m_pPatients->FillList();
+    m_pPatients->SetCurRow(-1);
+    m_pDoctors->FillList();
+    m_pDoctors->SetCurRow(-1);
+    m_pSex->setCurrentIndex(-1);
+    m_pSex->setEditText(QString());
+    m_pProcedure->setCurrentIndex(-1);
+    m_pProcedure->setEditText(QString());
+
+    m_strPhotoFiles.clear();
+    for (QString *s : {&m_strProcedure, &m_strDoctor, &m_strPatientId, &m_strFirstName, &m_strLastName, &m_strMI,
+                       &m_strDOB, &m_strSSN, &m_strSex, &m_strNote, &m_strOrigLastName, &m_strOrigMI,
+                       &m_strOrigFirstName, &m_strOrigDOB, &m_strOrigSSN})
+        s->clear();
+    m_pDOB->clear();
+    ShowMembers();
+    m_bPatientChanged = false;
+}
+
+void CDlgAddModifyPhotos::ShowMembers()
+{
+    ProgramChange change(m_nProgramChange);
+    m_pFirstName->setText(m_strFirstName);
+    m_pLastName->setText(m_strLastName);
+    m_pMI->setText(m_strMI);
+    m_pNote->setPlainText(m_strNote);
+    m_pSSN->setText(m_strSSN);
+}
+
+void CDlgAddModifyPhotos::TakeControls()
+{
+    m_strFirstName = m_pFirstName->text();
+    m_strLastName = m_pLastName->text();
+    m_strMI = m_pMI->text();
+    m_strNote = m_pNote->toPlainText();
+    m_strSSN = m_pSSN->text();
+    // An untouched number mask is no number.
+    if (m_strSSN == PatientRecords::BlankSsn || m_strSSN.trimmed() == QLatin1String("-  -"))
+        m_strSSN.clear();
+    SetDoctorFromCombo();
+}
+
+void CDlgAddModifyPhotos::SetDoctorFromCombo()
+{
+    // A doctor chosen in the list with the keys counts as chosen.
+    const int item = m_pDoctors->GetCurSel();
+    if (item >= 0)
+        m_strDoctor = trimmedRight(m_pDoctors->GetCellText(m_pDoctors->GetCurSelData(), 0));
+}
+
+void CDlgAddModifyPhotos::OnPatientDataChanged()
+{
+    if (m_nProgramChange == 0)
+        m_bPatientChanged = true;
+}
+
+void CDlgAddModifyPhotos::OnSelectPatient()
+{
+    ProgramChange change(m_nProgramChange);
+    for (QString *s : {&m_strPatientId, &m_strFirstName, &m_strLastName, &m_strMI, &m_strDOB, &m_strSSN, &m_strSex,
+                       &m_strDoctor, &m_strProcedure, &m_strNote, &m_strOrigLastName, &m_strOrigMI,
+                       &m_strOrigFirstName, &m_strOrigDOB, &m_strOrigSSN})
+        s->clear();
+    // A confirmed deletion belongs to the patient it was given for.
+    m_strDeleteConfirmedFor.clear();
+    m_pDoctors->FillList();
+    if (m_pPatients->GetRowCount() > 0) {
+        QStringList cells(CMultiColumnCombo::kColumnCapacity());
+        m_pPatients->GetRow(m_pPatients->GetCurSelData(), cells.data());
+        m_strPatientId = cells.at(PatientRows::Id);
+        m_strLastName = m_strOrigLastName = cells.at(PatientRows::LastName);
+        m_strMI = m_strOrigMI = cells.at(PatientRows::MI);
+        m_strFirstName = m_strOrigFirstName = cells.at(PatientRows::FirstName);
+        m_strDOB = m_strOrigDOB = cells.at(PatientRows::DateOfBirth);
+        m_pDOB->setText(m_strDOB);
+        m_strSex = cells.at(PatientRows::Sex).toLower();
+        m_pSex->setCurrentIndex(m_strSex == QLatin1String("male")       ? 0
+                                : m_strSex == QLatin1String("female")   ? 1
+                                : m_strSex == QLatin1String("unknown") ? 2
+                                                                        : -1);
+        if (m_pSex->currentIndex() < 0)
+            m_pSex->setEditText(QString());
+        m_strSSN = m_strOrigSSN = cells.at(PatientRows::SSN);
+        m_strDoctor = trimmedRight(cells.at(PatientRows::Doctor));
+        const QString doctor = m_strDoctor;
+        m_pDoctors->SetCurRow(m_pDoctors->FindRow(0, doctor));
+        m_strDoctor = doctor;
+    } else {
+        m_pSex->setCurrentIndex(-1);
+        m_pDoctors->SetCurRow(-1);
+        m_pDOB->clear();
+    }
+    m_pProcedure->setCurrentIndex(-1);
+    m_pProcedure->setEditText(QString());
+    ShowMembers();
+    m_bPatientChanged = false;
+}
+
+void CDlgAddModifyPhotos::OnSelectDoctor()
+{
+    m_strDoctor = m_pDoctors->GetRowCount() > 0 ? trimmedRight(m_pDoctors->GetCellText(m_pDoctors->GetCurSelData(), 0))
+                                                : QString();
+    if (m_nProgramChange == 0)
+        m_bPatientChanged = true;
+}
+
+void CDlgAddModifyPhotos::OnEditSex()
+{
+    m_bPatientChanged = true;
+    const QString typed = m_pSex->currentText();
+    if (typed.isEmpty())
+        return;
+    // From the second entry on, then the first.
+    for (int i : {1, 2, 0}) {
+        if (m_pSex->itemText(i).startsWith(typed, Qt::CaseInsensitive)) {
+            ProgramChange change(m_nProgramChange);
+            m_pSex->setCurrentIndex(i);
+            m_strSex = m_pSex->itemText(i);
+            return;
+        }
+    }
+}
+
+void CDlgAddModifyPhotos::OnSelectProcedure()
+{
+    m_strProcedure = m_pProcedure->currentText();
+}
+
+void CDlgAddModifyPhotos::OnEditProcedure()
+{
+    if (m_nProgramChange)
+        return;
+    {
+        ProgramChange change(m_nProgramChange);
+        m_pProcedure->setCurrentIndex(-1);
+        m_pProcedure->setEditText(QString());
+    }
+    zui::messageBox(
+        QStringLiteral("No editing is allowed here. To change or modify any of the procedures, use the button."));
+    // The selection is gone; a procedure chosen before stays the one saved.
+}
+
+void CDlgAddModifyPhotos::OnGetPhotos()
+{
+    m_strPhotoFiles.clear();
+    const QStringList files = QFileDialog::getOpenFileNames(
+        this, QStringLiteral("Add pictures"), m_strLastFolder,
+        QStringLiteral("Picture files (*.jpg *.gif *.bmp);;All files (*)"));
+    if (files.isEmpty())
+        return;
+    if (files.size() > MaxPhotoFiles) {
+        zui::messageBox(QStringLiteral("At most %1 pictures can be added at a time; please choose fewer.")
+                            .arg(MaxPhotoFiles));
+        return;
+    }
+    m_strLastFolder = files.size() == 1 ? files.constFirst() : QFileInfo(files.constFirst()).absolutePath();
+    m_strPhotoFiles = files;
+}
+
+void CDlgAddModifyPhotos::OnDeletePatient()
+{
+    if (m_strPatientId.isEmpty()) {
+        zui::messageBox(QStringLiteral("Please select a patient first"));
+        return;
+    }
+    m_strDeleteConfirmedFor.clear();
+    zshared::ErasePassword password;
+    try {
+        password = zshared::ErasePassword::Read(m_pView->dataFolder());
+    } catch (const std::exception &) {
+        return;
+    }
+    const zshared::EraseAnswer answer = zshared::AskErasePassword(
+        this,
+        QStringLiteral("This command will permanently remove a patient record from the database.\n You MUST have "
+                       "Administrative access level to proceed."),
+        password, zshared::WrongErasePassword::AsksAgain);
+    if (answer == zshared::EraseAnswer::Confirmed)
+        m_strDeleteConfirmedFor = m_strPatientId;
+}
+
+void CDlgAddModifyPhotos::OnAddModifyProcedures()
+{
+    CDlgProcedures procedures(m_pView->dataFolder(), this);
+    if (procedures.exec() != QDialog::Accepted || !procedures.m_bModified)
+        return;
+    LoadProcedureCombo();
+    m_pView->LoadProcedureList();
+}
+
+int CDlgAddModifyPhotos::CheckDuplicates()
+{
+    try {
+        zdb::Database db = zdb::Database::open(m_pView->dataFolder(), QStringLiteral("ORVO_DataBase.mdb"));
+        return PatientRecords::CheckDuplicates(
+            db, {m_strLastName, m_strMI, m_strFirstName, m_strDOB, m_strSSN},
+            {m_strOrigLastName, m_strOrigMI, m_strOrigFirstName, m_strOrigDOB, m_strOrigSSN},
+            PatientRecords::ContinueQuestion(), nullptr,
+            // The patient's own row is no duplicate of it, and a new number
+            // does not spare the names their test.
+            PatientRecords::CheckScope{m_bNewPatient ? QString() : m_strPatientId, true});
+    } catch (const std::exception &) {
+        return PatientRecords::Duplicate;
+    }
+}
+
+void CDlgAddModifyPhotos::EndDialog(int action)
+{
+    hide();
+    m_pView->OnAddModifyDialogEnded();
+    m_pView->SavePhotos(action, action == ActionSave && m_bNewPatient);
+}
+
+void CDlgAddModifyPhotos::OnSave()
+{
+    TakeControls();
+    if (!m_strDeleteConfirmedFor.isEmpty()) {
+        if (m_strDeleteConfirmedFor == m_strPatientId) {
+            EndDialog(ActionDelete);
+            return;
+        }
+        // Given for another patient than the one selected now: void.
+        m_strDeleteConfirmedFor.clear();
+    }
+    if (m_strFirstName.isEmpty()) {
+        zui::messageBox(QStringLiteral("You must have a valid first name"));
+        return;
+    }
+    if (m_strLastName.isEmpty()) {
+        zui::messageBox(QStringLiteral("You must have a valid last name"));
+        return;
+    }
+    m_strSex = m_pSex->currentText();
+    if (m_strDoctor.isEmpty()) {
+        zui::messageBox(QStringLiteral("You must have a valid doctor"));
+        return;
+    }
+    if (!m_strPhotoFiles.isEmpty() && m_strProcedure.isEmpty()) {
+        zui::messageBox(QStringLiteral("You must have a valid procedure"));
+        return;
+    }
+    m_strPhotoDate = m_pPhotoDate->text();
+    m_strDOB = m_pDOB->text();
+    const int check = CheckDuplicates();
+    if (check == PatientRecords::Declined || check == PatientRecords::Duplicate)
+        return;
+    EndDialog(ActionSave);
+}
+
+void CDlgAddModifyPhotos::OnCancelButton()
+{
+    EndDialog(ActionCancel);
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+class CMultiColumnCombo;
+class COrvoPhotoView;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+namespace zui {
+class DateEdit;
+class MaskEdit;
+}
+
+// "Add New Information and Photos" / "Add/Modify existing Information and
+// Photos": the patient's data, the photos chosen for it with their date,
+// procedure and note, and the deletion of a patient. The main view makes it
+// once, hidden and modeless, and shows it for its New and Add/Delete/Modify
+// commands; its Save and Cancel hand the work to the view's photo save.
+class CDlgAddModifyPhotos : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum {
+        IDD = 130,
+        IDC_GETPHOTOS = 1001, IDC_FIRSTNAME = 1002, IDC_LASTNAME = 1003, IDC_MI = 1004, IDC_PATIENTLABEL = 1011,
+        IDC_SEX = 1012, IDC_DOB = 1014, IDC_PHOTODATE = 1015, IDC_NOTE = 1016, IDC_DELETEPATIENT = 1017,
+        IDC_PROCEDURES = 1032, IDC_PROCEDURE = 1033, IDC_DOCTOR = 1034, IDC_SSN = 1035, IDC_PATIENT = 1039,
+        IDC_SAVE = 1041, IDC_CANCEL = 1042,
+    };
+    // What the view's photo save is asked to do.
+    enum Action { ActionSave = 1, ActionCancel = 2, ActionDelete = 1000 };
+    static constexpr int MaxPhotoFiles = 1000;
+    static constexpr int NoteLimit = 0;
+
+    explicit CDlgAddModifyPhotos(COrvoPhotoView *view);
+    ~CDlgAddModifyPhotos() override;
+
+    // Prepares the dialog for add-new (true) or modify mode before it shows.
+    void SetMode(bool addNew);
+    // Refills the patient combo from PatientInformation.
+    void BuildPatientList();
+    // Refills the procedure combo from Procedures.
+    void LoadProcedureCombo();
+    // Takes the doctor rows of the view's doctor selector.
+    void LoadDoctorCombo();
+
+    // Handlers (public for the view and the tests).
+    void OnGetPhotos();
+    void OnDeletePatient();
+    void OnAddModifyProcedures();
+    void OnSave();
+    void OnCancelButton();
+
+    // The texts the view's photo save reads.
+    QString m_strFirstName, m_strLastName, m_strMI, m_strDOB, m_strSex, m_strSSN, m_strDoctor;
+    QString m_strPhotoDate, m_strProcedure, m_strNote, m_strPatientId;
+    QString m_strOrigLastName, m_strOrigMI, m_strOrigFirstName, m_strOrigDOB, m_strOrigSSN;
+    QStringList m_strPhotoFiles;
+    bool m_bNewPatient = false;
+    bool m_bPatientChanged = false;
+    // The patient whose deletion was confirmed (empty: none): a confirmation
+    // counts for that patient only.
+    QString m_strDeleteConfirmedFor;
+
+    CMultiColumnCombo *patientCombo() const { return m_pPatients; }
+    CMultiColumnCombo *doctorCombo() const { return m_pDoctors; }
+    // Where the file dialog opens next (the folder of the last choice).
+    QString m_strLastFolder;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void OnPatientDataChanged();
+    void OnSelectPatient();
+    void OnSelectDoctor();
+    void OnSelectProcedure();
+    void OnEditProcedure();
+    void OnEditSex();
+    void TakeControls();
+    void ShowMembers();
+    void SetDoctorFromCombo();
+    void EndDialog(int action);
+    int CheckDuplicates();
+
+    COrvoPhotoView *m_pView;
+    CMultiColumnCombo *m_pPatients = nullptr;
+    CMultiColumnCombo *m_pDoctors = nullptr;
+    QComboBox *m_pSex = nullptr;
+    QComboBox *m_pProcedure = nullptr;
+    QLineEdit *m_pFirstName = nullptr;
+    QLineEdit *m_pLastName = nullptr;
+    QLineEdit *m_pMI = nullptr;
+    zui::DateEdit *m_pDOB = nullptr;
+    zui::DateEdit *m_pPhotoDate = nullptr;
+    zui::MaskEdit *m_pSSN = nullptr;
+    QPlainTextEdit *m_pNote = nullptr;
+    QLabel *m_pPatientLabel = nullptr;
+    QPushButton *m_pDeletePatient = nullptr;
+    int m_nProgramChange = 0;
+};

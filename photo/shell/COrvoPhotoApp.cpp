@@ -1,0 +1,88 @@
+#include "photo/shell/COrvoPhotoApp.h"
+
+#include "photo/shell/CMainFrame.h"
+#include "photo/shell/COrvoPhotoView.h"
+#include "platform/os/SingleInstance.h"
+#include "shared/dialogs/CDlgSplash.h"
+#include "shared/suite/ModuleStart.h"
+#include "shared/suite/NetworkFlags.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+COrvoPhotoApp::COrvoPhotoApp() = default;
+
+COrvoPhotoApp::~COrvoPhotoApp() = default;
+
+bool COrvoPhotoApp::InitInstance()
+{
+    m_instance = std::make_unique<zos::SingleInstance>(QStringLiteral("ZentaPhoto"));
+    if (!m_instance->isPrimary()) {
+        m_instance->askPrimaryToRaise();
+        return false;
+    }
+    connect(m_instance.get(), &zos::SingleInstance::raiseRequested, this, &COrvoPhotoApp::BringToFront);
+
+    m_start = std::make_unique<zshared::ModuleStart>(QStringLiteral("ZentaPhoto"));
+    if (!m_start->open())
+        return false;
+    m_strDataFolder = m_start->dataFolder();
+    m_logins.setDataFolder(m_strDataFolder);
+    StationId = zshared::ReadStationId();
+
+    try {
+        if (!m_logins.LogIn())
+            return false;
+    } catch (const std::exception &) {
+        return false;
+    }
+
+    auto splash = std::make_unique<CDlgSplash>();
+    splash->Create();
+    splash->show();
+    splash->UpdateWindow();
+
+    PhotoProgramContext context;
+    context.dataFolder = m_strDataFolder;
+    context.flags = zshared::ChangeFlags(m_strDataFolder, StationId, zshared::PatientChangePhoto);
+    context.logins = &m_logins;
+    zshared::ReportRequestBlock *block = &m_start->block();
+    context.closeRequested = [block] { return block->closeRequest() != 0; };
+    auto *view = new COrvoPhotoView(context);
+    m_pMainWnd = std::make_unique<CMainFrame>(view, m_strDataFolder);
+    CMainFrame *frame = m_pMainWnd.get();
+    view->setFullScreenToggle([frame] { frame->ToggleFullScreen(); });
+    connect(view, &COrvoPhotoView::closeRequested, frame, &QWidget::close, Qt::QueuedConnection);
+    connect(view, &COrvoPhotoView::quitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    // The picture stays three seconds, the program doing nothing else.
+    QElapsedTimer shown;
+    shown.start();
+    while (shown.elapsed() < SplashMs)
+        QThread::msleep(50);
+    splash.reset();
+
+    frame->showMaximized();
+    view->OnInitialUpdate();
+    frame->repaint();
+    return true;
+}
+
+int COrvoPhotoApp::ExitInstance()
+{
+    if (m_start)
+        m_start->block().detach();
+    return 0;
+}
+
+void COrvoPhotoApp::BringToFront()
+{
+    CMainFrame *frame = m_pMainWnd.get();
+    if (!frame || !frame->isVisible())
+        return;
+    if (frame->isMinimized())
+        frame->setWindowState((frame->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    frame->raise();
+    frame->activateWindow();
+}

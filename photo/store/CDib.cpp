@@ -1,0 +1,163 @@
+#include "photo/store/CDib.h"
+
+#include <QBuffer>
+#include <QIODevice>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr int FileHeaderSize = 14;
+constexpr quint16 BitmapType = 0x4D42;   // "BM"
+
+} // namespace
+
+void CDib::clear()
+{
+    m_info.clear();
+    m_bits.clear();
+    m_palette.clear();
+    m_bitsOffset = 0;
+}
+
+qint64 CDib::Read(QIODevice &file)
+{
+    clear();
+    const QByteArray header = file.read(FileHeaderSize);
+    if (header.size() < FileHeaderSize || qFromLittleEndian<quint16>(header.constData()) != BitmapType)
+        return 0;
+    const quint32 offset = qFromLittleEndian<quint32>(header.constData() + 10);
+    const qint64 length = file.size();
+    if (offset < FileHeaderSize + 40 || qint64(offset) > length)
+        return 0;
+    // Room for a colour table of 256 entries behind the header, zeroed.
+    QByteArray info(qsizetype(offset - FileHeaderSize + 1024), '\0');
+    if (file.read(info.data(), offset - FileHeaderSize) != qint64(offset - FileHeaderSize))
+        return 0;
+    const QByteArray bits = file.read(length - offset);
+    if (bits.size() != length - offset || bits.isEmpty())
+        return 0;
+    m_info = info;
+    m_bits = bits;
+    m_bitsOffset = offset;
+    makePalette();
+    return length;
+}
+
+int CDib::width() const
+{
+    return m_info.size() >= 40 ? qFromLittleEndian<qint32>(m_info.constData() + 4) : 0;
+}
+
+int CDib::height() const
+{
+    return m_info.size() >= 40 ? qFromLittleEndian<qint32>(m_info.constData() + 8) : 0;
+}
+
+int CDib::bitsPerPixel() const
+{
+    return m_info.size() >= 40 ? qFromLittleEndian<quint16>(m_info.constData() + 14) : 0;
+}
+
+void CDib::makePalette()
+{
+    const quint32 used = qFromLittleEndian<quint32>(m_info.constData() + 32);
+    int colours = int(used);
+    if (!used) {
+        switch (bitsPerPixel()) {
+        case 1: colours = 2; break;
+        case 4: colours = 16; break;
+        case 8: colours = 256; break;
+        default: colours = 0; break;
+        }
+    }
+    // The table follows a 40-byte header; the block holds room for 256.
+    colours = std::min(colours, 256);
+    for (int i = 0; i < colours; ++i) {
+        const uchar *e = reinterpret_cast<const uchar *>(m_info.constData() + 40 + 4 * i);
+        m_palette.append(qRgb(e[2], e[1], e[0]));
+    }
+}
+
+QImage CDib::stretched(int targetWidth, int targetHeight) const
+{
+    if (isEmpty() || targetWidth <= 0 || targetHeight <= 0)
+        return {};
+    const int bits = bitsPerPixel();
+    const quint32 compression = qFromLittleEndian<quint32>(m_info.constData() + 16);
+    const int sourceWidth = width();
+    const int storedHeight = height();
+    const int sourceHeight = std::abs(storedHeight);
+    const bool known = bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32;
+    // Packed or unusual bitmaps are unpacked by Qt's reader first.
+    if (compression != 0 || !known || sourceWidth <= 0 || sourceHeight <= 0) {
+        const QImage whole = toImage();
+        return whole.isNull() ? whole : whole.scaled(targetWidth, targetHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
+    const qsizetype stride = ((qsizetype(bits) * sourceWidth + 31) / 32) * 4;
+    if (m_bits.size() < stride * sourceHeight) {
+        const QImage whole = toImage();
+        return whole.isNull() ? whole : whole.scaled(targetWidth, targetHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
+    const uchar *pixels = reinterpret_cast<const uchar *>(m_bits.constData());
+    // Rows are stored bottom-up unless the height is negative.
+    const auto rowOf = [&](int y) {
+        const int stored = storedHeight > 0 ? sourceHeight - 1 - y : y;
+        return pixels + stride * stored;
+    };
+    QImage image;
+    if (bits <= 8) {
+        image = QImage(targetWidth, targetHeight, QImage::Format_Indexed8);
+        QList<QRgb> table = m_palette;
+        while (table.size() < (1 << bits))
+            table << qRgb(0, 0, 0);
+        image.setColorTable(table);
+    } else {
+        image = QImage(targetWidth, targetHeight, QImage::Format_RGB888);
+    }
+    for (int y = 0; y < targetHeight; ++y) {
+        const uchar *source = rowOf(int(qint64(y) * sourceHeight / targetHeight));
+        uchar *target = image.scanLine(y);
+        for (int x = 0; x < targetWidth; ++x) {
+            const int sx = int(qint64(x) * sourceWidth / targetWidth);
+            switch (bits) {
+            case 1:
+                target[x] = (source[sx / 8] >> (7 - sx % 8)) & 1;
+                break;
+            case 4:
+                target[x] = (source[sx / 2] >> (sx % 2 ? 0 : 4)) & 0x0F;
+                break;
+            case 8:
+                target[x] = source[sx];
+                break;
+            default: {
+                const uchar *p = source + sx * (bits / 8);
+                target[3 * x] = p[2];
+                target[3 * x + 1] = p[1];
+                target[3 * x + 2] = p[0];
+            }
+            }
+        }
+    }
+    if (bits == 1)
+        image = image.convertToFormat(QImage::Format_Mono);
+    return image;
+}
+
+QImage CDib::toImage() const
+{
+    if (isEmpty())
+        return {};
+    QByteArray file(FileHeaderSize, '\0');
+    file[0] = 'B';
+    file[1] = 'M';
+    qToLittleEndian<quint32>(quint32(m_bitsOffset + m_bits.size()), file.data() + 2);
+    qToLittleEndian<quint32>(m_bitsOffset, file.data() + 10);
+    file += m_info.left(m_bitsOffset - FileHeaderSize);
+    file += m_bits;
+    QImage image;
+    image.loadFromData(file, "BMP");
+    return image;
+}

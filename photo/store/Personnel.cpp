@@ -1,0 +1,165 @@
+#include "photo/store/Personnel.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QSet>
+
+namespace Personnel {
+
+namespace {
+
+const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
+const QString Table = QStringLiteral("Employees");
+
+bool isNewRow(const QStringList &row)
+{
+    const QString id = row.value(ID);
+    return id.isEmpty() || id == QLatin1String(" ");
+}
+
+} // namespace
+
+const QStringList &columnNames()
+{
+    static const QStringList names{
+        QStringLiteral("ID"),           QStringLiteral("Title"),          QStringLiteral("Last Name"),
+        QStringLiteral("MI"),           QStringLiteral("First Name"),     QStringLiteral("Address"),
+        QStringLiteral("City"),         QStringLiteral("State"),          QStringLiteral("Zip Code"),
+        QStringLiteral("Zip Code Ext"), QStringLiteral("Phone Number"),   QStringLiteral("Email"),
+        QStringLiteral("Date of Birth"), QStringLiteral("Social Security Number"), QStringLiteral("Driver License"),
+        QStringLiteral("Sex"),          QStringLiteral("Marital Status"), QStringLiteral("Age"),
+        QStringLiteral("Status"),       QStringLiteral("Starting Date"),  QStringLiteral("Ending Date"),
+        QStringLiteral("Emergency Contact")};
+    return names;
+}
+
+bool Load(const QString &dataFolder, QList<QStringList> &rows)
+{
+    rows.clear();
+    try {
+        zdb::Database db = zdb::Database::open(dataFolder, MainDatabase);
+        zdb::Recordset rs = db.openTable(Table);
+        for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
+            QStringList row;
+            for (const QString &column : columnNames())
+                row << rs.text(column);
+            rows << row;
+        }
+        return true;
+    } catch (const zdb::DbError &e) {
+        zui::messageBox(zdb::ComErrorText(e));
+        zui::messageBox(QStringLiteral("Error in Save routine"));
+    } catch (const std::exception &) {
+    }
+    return false;
+}
+
+QString MakeId(const QString &lastName, const QString &firstName, qint64 number)
+{
+    return (lastName.left(1) + firstName.left(1) + QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0'))).toUpper();
+}
+
+bool Save(const QString &dataFolder, QList<QStringList> &grid, int &knownRows)
+{
+    // The checks first, so that a refused save changes nothing.
+    for (const QStringList &row : std::as_const(grid)) {
+        if (!isNewRow(row) || (row.value(LastName).isEmpty() && row.value(FirstName).isEmpty()))
+            continue;
+        if (row.value(Title).isEmpty()) {
+            zui::messageBox(QStringLiteral("Please enter a Title"));
+            return false;
+        }
+        if (row.value(LastName).isEmpty()) {
+            zui::messageBox(QStringLiteral("Please enter a Last name"));
+            return false;
+        }
+        if (row.value(FirstName).isEmpty()) {
+            zui::messageBox(QStringLiteral("Please enter a First name"));
+            return false;
+        }
+    }
+
+    QList<QStringList> result = grid;
+    int known = knownRows;
+    try {
+        zdb::Database db = zdb::Database::open(dataFolder, MainDatabase);
+        zdb::Transaction transaction(db);
+        zdb::Recordset rs = db.openTable(Table);
+        const QStringList &columns = columnNames();
+        const auto values = [](const QStringList &row) {
+            QVariantList v;
+            for (int c = 0; c < ColumnCount; ++c)
+                v << row.value(c);
+            return v;
+        };
+
+        QSet<QString> used;
+        for (rs.moveFirst(); !rs.isEOF(); rs.moveNext())
+            used.insert(rs.text(QStringLiteral("ID")).toUpper());
+        for (const QStringList &row : std::as_const(result))
+            if (!isNewRow(row))
+                used.insert(row.value(ID).toUpper());
+
+        const bool tableWasEmpty = known == 0;
+        if (!tableWasEmpty) {
+            for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
+                const QString id = rs.text(QStringLiteral("ID"));
+                for (const QStringList &row : std::as_const(result)) {
+                    if (!isNewRow(row) && row.value(ID) == id) {
+                        rs.setValues(columns, values(row));
+                        rs.update();
+                        break;
+                    }
+                }
+            }
+        }
+
+        for (qsizetype i = 0; i < result.size();) {
+            QStringList &row = result[i];
+            if (!isNewRow(row)) {
+                ++i;
+                continue;
+            }
+            if (row.value(LastName).isEmpty() && row.value(FirstName).isEmpty()) {
+                result.removeAt(i);
+                continue;
+            }
+            while (row.size() < ColumnCount)
+                row << QString();
+            QString id = MakeId(row.value(LastName), row.value(FirstName), known);
+            while (used.contains(id))
+                id = MakeId(row.value(LastName), row.value(FirstName), ++known);
+            row[ID] = id;
+            used.insert(id);
+            db.addRow(Table, columns, values(row));
+            ++known;
+            ++i;
+        }
+
+        if (!tableWasEmpty) {
+            QSet<QString> kept;
+            for (const QStringList &row : std::as_const(result))
+                kept.insert(row.value(ID));
+            zdb::Recordset again = db.openTable(Table);
+            for (again.moveFirst(); !again.isEOF(); again.moveNext()) {
+                if (!kept.contains(again.text(QStringLiteral("ID")))) {
+                    again.deleteCurrent();
+                    known = std::max(0, known - 1);
+                }
+            }
+        }
+        transaction.commit();
+    } catch (const zdb::DbError &e) {
+        zui::messageBox(zdb::ComErrorText(e));
+        return false;
+    } catch (const std::exception &) {
+        return false;
+    }
+    grid = result;
+    knownRows = known;
+    return true;
+}
+
+} // namespace Personnel

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The staff table Employees as the photo program's set-up dialog edits it:
+// one row of 22 texts per employee, in the table's column order.
+namespace Personnel {
+
+enum Column {
+    ID, Title, LastName, MI, FirstName, Address, City, State, ZipCode, ZipCodeExt, PhoneNumber, Email,
+    DateOfBirth, SocialSecurityNumber, DriverLicense, Sex, MaritalStatus, Age, Status, StartingDate,
+    EndingDate, EmergencyContact, ColumnCount
+};
+
+// The table's column names, in Column order.
+const QStringList &columnNames();
+
+// Every row of Employees. False (after the database's error text and "Error
+// in Save routine") when the table cannot be read; rows then holds what was
+// read so far.
+bool Load(const QString &dataFolder, QList<QStringList> &rows);
+
+// An employee's identifier: the initials of the last and the first name and
+// the number in six digits, upper-cased (SA000012).
+QString MakeId(const QString &lastName, const QString &firstName, qint64 number);
+
+// Writes the grid over the table, in one transaction. knownRows: the
+// number of rows the table had when the grid was loaded; it numbers new
+// identifiers, and is raised past any number whose identifier a row
+// already holds, so no identifier is given twice. Rows with an identifier
+// overwrite the table's row of that identifier; new rows (no identifier)
+// without names are taken out of the grid, the others need a title, a last
+// and a first name ("Please enter a Title", "Please enter a Last name",
+// "Please enter a First name") and get their identifier written into the
+// grid; table rows that no grid row names are deleted (unless the table
+// was empty when loaded). False, with nothing stored and the grid as it
+// was, when a check or the database fails (told to the user).
+bool Save(const QString &dataFolder, QList<QStringList> &grid, int &knownRows);
+
+} // namespace Personnel

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// Where the photo program keeps its files, all below the data folder:
+//   images/<ID>/<ID>-<serial><ext>      a patient's photos
+//   images/thumbnails/<ID>-<serial>.bmp their 60 x 50 thumbnails
+//   temp.bmp                            the working bitmap of a save
+// One spelling of the folder names, so that a case-sensitive file system
+// keeps a patient's photos and thumbnails in one tree.
+struct PhotoPaths
+{
+    static QString imagesFolder(const QString &dataFolder);
+    static QString thumbnailsFolder(const QString &dataFolder);
+    static QString patientFolder(const QString &dataFolder, const QString &patientId);
+    // The chosen file's extension, with its dot, in lower case ("Face.JPG"
+    // gives ".jpg"); none when the file has none.
+    static QString photoPath(const QString &dataFolder, const QString &patientId, qint64 serial,
+                             const QString &chosenFile);
+    static QString thumbnailPath(const QString &dataFolder, const QString &patientId, qint64 serial);
+    static QString workingBitmap(const QString &dataFolder);
+    // The beginning of the names of a patient's files: "<ID>-".
+    static QString filePrefix(const QString &patientId);
+
+    // Makes the images and thumbnails folders; existing ones are left alone.
+    static bool makeFolders(const QString &dataFolder);
+};

@@ -1,0 +1,167 @@
+#include "photo/store/PhotoRecords.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DateText.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/MessageBox.h"
+
+#include <utility>
+
+namespace PhotoRecords {
+
+namespace {
+
+const QString Table = QStringLiteral("Photos");
+const QStringList Columns{QStringLiteral("ID"),        QStringLiteral("Date"),   QStringLiteral("Procedure"),
+                          QStringLiteral("Photo"),     QStringLiteral("ThumbNail"), QStringLiteral("Doctor"),
+                          QStringLiteral("Note")};
+
+zdb::Database openDatabase(const QString &dataFolder)
+{
+    return zdb::Database::open(dataFolder, QLatin1String(DatabaseFile));
+}
+
+// Runs work, telling a failure with the routine's two messages and
+// passing it on.
+template<typename Work>
+auto reported(const QString &dbMessage, const QString &otherMessage, Work &&work)
+{
+    try {
+        return std::forward<Work>(work)();
+    } catch (const zdb::DbError &e) {
+        zui::messageBox(zdb::ComErrorText(e));
+        zui::messageBox(dbMessage);
+        throw;
+    } catch (const std::exception &) {
+        zui::messageBox(otherMessage);
+        throw;
+    }
+}
+
+QString trimmedRight(const QString &text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1).isSpace())
+        --n;
+    return text.left(n);
+}
+
+} // namespace
+
+void SavePhotoRecords(const QString &dataFolder, const PhotoRow &row)
+{
+    reported(QStringLiteral("Error in Save Photo routine"), QStringLiteral("Unhandle exceptions - in Save Photo routine -"),
+             [&] {
+                 zdb::Database db = openDatabase(dataFolder);
+                 db.addRow(Table, Columns,
+                           {row.id, row.date, row.procedure, row.photo, row.thumbnail, row.doctor, row.note});
+             });
+}
+
+void DeletePhotoRecord(const QString &dataFolder, const PhotoRow &row)
+{
+    reported(QStringLiteral("Error in Delete Photo routine"),
+             QStringLiteral("Unhandle exceptions - in Delete Photo routine -"), [&] {
+                 zdb::Database db = openDatabase(dataFolder);
+                 zdb::Recordset rs = db.openTable(Table);
+                 for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
+                     if (rs.text(QStringLiteral("ID")) == row.id && rs.text(QStringLiteral("Date")) == row.date
+                         && rs.text(QStringLiteral("Procedure")) == row.procedure
+                         && rs.text(QStringLiteral("Photo")) == row.photo
+                         && rs.text(QStringLiteral("ThumbNail")) == row.thumbnail) {
+                         rs.deleteCurrent();
+                         return;
+                     }
+                 }
+             });
+}
+
+void DeletePhotoRecords(const QString &dataFolder, const QString &patientId)
+{
+    reported(QStringLiteral("Error in Delete Photo routine"),
+             QStringLiteral("Unhandle exceptions - in Delete Photo routine -"), [&] {
+                 zdb::Database db = openDatabase(dataFolder);
+                 zdb::Transaction transaction(db);
+                 zdb::Recordset rs = db.openTable(Table);
+                 for (rs.moveFirst(); !rs.isEOF(); rs.moveNext())
+                     if (rs.text(QStringLiteral("ID")) == patientId)
+                         rs.deleteCurrent();
+                 transaction.commit();
+             });
+}
+
+QList<PhotoRow> Find(const QString &dataFolder, const PhotoSearch &search)
+{
+    return reported(QStringLiteral("Error in --BuildThumbnailList--"),
+                    QStringLiteral("Unhandle exceptions - Error in --BuildThumbnailList--"), [&] {
+                        const QString patient = search.patientId.toLower();
+                        const QString procedure = search.procedure.toLower();
+                        const QString doctor = trimmedRight(search.doctor).toLower();
+                        const bool allPatients = patient == QLatin1String("all patients");
+                        // A patient's identifier (plain letters and digits) narrows the
+                        // read in the database; names, which may hold any letter, and
+                        // the dates, stored as typed, are compared here.
+                        QString sql = QStringLiteral("SELECT ID, Date, Procedure, Photo, ThumbNail, Doctor, Note FROM Photos");
+                        QVariantList values;
+                        if (!allPatients) {
+                            sql += QStringLiteral(" WHERE lower(rtrim(ID, ' ' || char(9) || char(10) || char(13))) = ?");
+                            values << patient;
+                        }
+                        sql += QStringLiteral(" ORDER BY rowid");
+
+                        QList<PhotoRow> found;
+                        zdb::Database db = openDatabase(dataFolder);
+                        zdb::Recordset rs = db.query(sql, values);
+                        for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
+                            PhotoRow row;
+                            row.date = rs.text(1);
+                            const QDate date = zdb::parseDateText(row.date).date();
+                            if (!date.isValid() || date < search.from || date > search.to)
+                                continue;
+                            row.id = rs.text(0);
+                            if (!allPatients && trimmedRight(row.id).toLower() != patient)
+                                continue;
+                            row.procedure = rs.text(2);
+                            if (procedure != QLatin1String("all procedures") && trimmedRight(row.procedure).toLower() != procedure)
+                                continue;
+                            row.photo = rs.text(3);
+                            row.thumbnail = rs.text(4);
+                            row.doctor = rs.text(5);
+                            if (doctor != QLatin1String("all doctors") && trimmedRight(row.doctor).toLower() != doctor)
+                                continue;
+                            row.note = rs.text(6);
+                            if (row.photo.isEmpty() || row.thumbnail.isEmpty())
+                                continue;
+                            found.append(row);
+                        }
+                        return found;
+                    });
+}
+
+QString ReadNote(const QString &dataFolder, const QString &photoPath, bool *found)
+{
+    return reported(QStringLiteral("Error in --Profile--"), QStringLiteral("Unhandle exceptions - Error in --Profile--"),
+                    [&] {
+                        zdb::Database db = openDatabase(dataFolder);
+                        zdb::Recordset rs = db.findRows(Table, QStringLiteral("Photo"), photoPath);
+                        if (found)
+                            *found = !rs.isEOF();
+                        return rs.isEOF() ? QString() : rs.text(QStringLiteral("Note"));
+                    });
+}
+
+bool WriteNote(const QString &dataFolder, const QString &photoPath, const QString &note)
+{
+    return reported(QStringLiteral("Error in --Profile--"), QStringLiteral("Unhandle exceptions - Error in --Profile--"),
+                    [&] {
+                        zdb::Database db = openDatabase(dataFolder);
+                        zdb::Recordset rs = db.findRows(Table, QStringLiteral("Photo"), photoPath);
+                        if (rs.isEOF())
+                            return false;
+                        rs.setValue(QStringLiteral("Note"), note);
+                        rs.update();
+                        return true;
+                    });
+}
+
+} // namespace PhotoRecords

@@ -1,0 +1,132 @@
+#include "photo/store/ReferenceLists.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <array>
+
+namespace ReferenceLists {
+
+namespace {
+
+const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
+
+template<typename Work>
+auto reported(const QString &dbMessage, const QString &otherMessage, Work &&work)
+{
+    try {
+        return std::forward<Work>(work)();
+    } catch (const zdb::DbError &e) {
+        zui::messageBox(zdb::ComErrorText(e));
+        zui::messageBox(dbMessage);
+        throw;
+    } catch (const std::exception &) {
+        zui::messageBox(otherMessage);
+        throw;
+    }
+}
+
+QString trimmedRight(const QString &text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1).isSpace())
+        --n;
+    return text.left(n);
+}
+
+const QStringList ExtraCodes{QStringLiteral("Code1"), QStringLiteral("Code2"), QStringLiteral("Code3"),
+                             QStringLiteral("Code4"), QStringLiteral("Code5")};
+
+} // namespace
+
+DoctorList LoadDoctors(const QString &dataFolder)
+{
+    return reported(QStringLiteral("Error in Employee data base (MainView)"),
+                    QStringLiteral("Unhandle exceptions - Error in Employee data base (MainView)-"), [&] {
+                        DoctorList list;
+                        zdb::Database db = zdb::Database::open(dataFolder, MainDatabase);
+                        zdb::Recordset rs = db.openTable(QStringLiteral("Employees"));
+                        if (rs.isEmpty())
+                            return list;
+                        list.rows << QStringLiteral("All Doctors");
+                        for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
+                            const QString title = rs.text(QStringLiteral("Title")).toLower();
+                            if (title != QLatin1String("doctor") && title != QLatin1String("surgeon"))
+                                continue;
+                            list.rows << trimmedRight(rs.text(QStringLiteral("Last Name")) + QStringLiteral(", ")
+                                                      + rs.text(QStringLiteral("First Name")) + QLatin1Char(' ')
+                                                      + rs.text(QStringLiteral("MI")));
+                            list.haveDoctors = true;
+                        }
+                        return list;
+                    });
+}
+
+QStringList LoadProcedures(const QString &dataFolder)
+{
+    return reported(QStringLiteral("Unhandle exceptions - building the procedure list (MainView)"),
+                    QStringLiteral("Unhandle exceptions - building the procedure list (MainView)"), [&] {
+                        QStringList rows{QStringLiteral("All Procedures")};
+                        QSet<QString> seen;
+                        zdb::Database db = zdb::Database::open(dataFolder, MainDatabase);
+                        zdb::Recordset rs = db.openTable(QStringLiteral("Procedures"), QStringLiteral("Code"));
+                        for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
+                            if (rs.isNull(QStringLiteral("Description")))
+                                continue;
+                            const QString description = rs.text(QStringLiteral("Description"));
+                            if (description.isEmpty() || seen.contains(description))
+                                continue;
+                            seen.insert(description);
+                            rows << trimmedRight(description);
+                        }
+                        return rows;
+                    });
+}
+
+QList<Procedure> ReadProcedures(const QString &dataFolder)
+{
+    return reported(QStringLiteral("Unhandle exceptions - building the procedure list (AddProcedureNew)"),
+                    QStringLiteral("Unhandle exceptions - building the procedure list (AddProcedureNew)"), [&] {
+                        QList<Procedure> procedures;
+                        zdb::Database db = zdb::Database::open(dataFolder, MainDatabase);
+                        zdb::Recordset rs = db.openTable(QStringLiteral("Procedures"), QStringLiteral("Code"));
+                        for (rs.moveFirst(); !rs.isEOF(); rs.moveNext())
+                            procedures.append({rs.text(QStringLiteral("Code")), rs.text(QStringLiteral("Description"))});
+                        return procedures;
+                    });
+}
+
+void SaveProcedures(const QString &dataFolder, const QList<Procedure> &procedures)
+{
+    reported(QStringLiteral("Unhandle exceptions - saving the procedure list (AddProcedureNew)"),
+             QStringLiteral("Unhandle exceptions - saving the procedure list (AddProcedureNew)"), [&] {
+                 zdb::Database db = zdb::Database::open(dataFolder, MainDatabase);
+                 zdb::Transaction transaction(db);
+                 QHash<QString, QVariantList> extras;
+                 zdb::Recordset rs = db.openTable(QStringLiteral("Procedures"), QStringLiteral("Code"));
+                 for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
+                     const QString code = rs.text(QStringLiteral("Code"));
+                     if (extras.contains(code))
+                         continue;
+                     QVariantList values;
+                     for (const QString &column : ExtraCodes)
+                         values << rs.value(column);
+                     extras.insert(code, values);
+                 }
+                 db.exec(QStringLiteral("DELETE FROM Procedures"));
+                 QStringList columns{QStringLiteral("Code"), QStringLiteral("Description")};
+                 columns += ExtraCodes;
+                 for (const Procedure &p : procedures) {
+                     QVariantList values{p.code, p.description};
+                     values += extras.value(p.code, QVariantList(ExtraCodes.size(), QString()));
+                     db.addRow(QStringLiteral("Procedures"), columns, values);
+                 }
+                 transaction.commit();
+             });
+}
+
+} // namespace ReferenceLists

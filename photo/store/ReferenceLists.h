@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The doctor and procedure lists of the photo program, from the tables
+// Employees and Procedures of the main database, and the procedures as the
+// procedures dialog edits them. A database failure is told (its text, then
+// the routine's message) and thrown on.
+namespace ReferenceLists {
+
+struct DoctorList
+{
+    // "All Doctors" first, then "Last, First MI" of each employee whose
+    // title is doctor or surgeon (letter case ignored, nothing else
+    // trimmed). Empty when Employees has no row at all.
+    QStringList rows;
+    bool haveDoctors = false;
+};
+DoctorList LoadDoctors(const QString &dataFolder);
+
+// "All Procedures", then each procedure description once, in Code order,
+// trailing blanks removed; empty descriptions are left out. The shared
+// table itself is not changed: the main program keeps it too.
+QStringList LoadProcedures(const QString &dataFolder);
+
+struct Procedure
+{
+    QString code;
+    QString description;
+    bool operator==(const Procedure &) const = default;
+};
+// The rows of Procedures in Code order, for the procedures dialog.
+QList<Procedure> ReadProcedures(const QString &dataFolder);
+// Replaces the rows of Procedures with these, in one transaction. A code
+// that was there before keeps its Code1 to Code5 (the main program's).
+void SaveProcedures(const QString &dataFolder, const QList<Procedure> &procedures);
+
+} // namespace ReferenceLists

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "photo/store/PhotoDescription.h"
+
+#include <QDialog>
+
+class QPlainTextEdit;
+
+// "Profile": one photo's patient, procedure and doctor, and its note, which
+// OK stores in the photo's row of Photos.
+class CDlgPhotoProfile : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum {
+        IDD = 140, IDC_NOTE = 1016, IDC_PROCEDURE = 1023, IDC_DOCTOR = 1026, IDC_LASTNAME = 1038, IDC_MI = 1039,
+        IDC_FIRSTNAME = 1040, IDC_DOB = 1041,
+    };
+    static constexpr int NoteLimit = 1024;
+
+    CDlgPhotoProfile(const QString &dataFolder, const QString &photoPath, const PhotoDescription &description,
+                     QWidget *parent = nullptr);
+
+    QString m_strNote;
+    // Runs the dialog; false when the photo's row could not be read.
+    int DoModal();
+    void accept() override;
+
+private:
+    QString m_strDataFolder;
+    QString m_strPhotoPath;
+    QPlainTextEdit *m_pNote = nullptr;
+};

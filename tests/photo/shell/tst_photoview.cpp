@@ -1,0 +1,448 @@
+// The photo program's main view and its add/modify dialog on a data folder:
+// the first update, the dates, adding a patient with photos, the checks of
+// the dialog, deleting a patient or a photo, and the change poll.
+
+#include "photo/shell/CDlgAddModifyPhotos.h"
+#include "photo/shell/CMainFrame.h"
+#include "photo/shell/COrvoPhotoView.h"
+#include "photo/viewer/CPhotoViewer.h"
+#include "platform/ui/DataTable.h"
+#include "platform/ui/DateEdit.h"
+#include "shared/controls/CMultiColumnCombo.h"
+#include "shared/suite/ChangePoller.h"
+#include "shared/suite/Logins.h"
+#include "shared/suite/NetworkMonitorFile.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDataFolder.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/VirtualDisplay.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QToolBar>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using ztest::TestLogins;
+
+namespace {
+
+// Before the application object: the viewer draws with OpenGL.
+ztest::VirtualDisplay g_display;
+
+const QString Station = QStringLiteral("AA:BB:CC:DD:EE:01");
+const QString Other = QStringLiteral("AA:BB:CC:DD:EE:02");
+
+QString mainDb(const ztest::TestDataFolder &data)
+{
+    return data.filePath(QStringLiteral("ORVO_DataBase.mdb"));
+}
+
+void addDoctor(const ztest::TestDataFolder &data, const QString &id, const QString &last, const QString &first)
+{
+    ztest::sqlite(mainDb(data), QStringLiteral("INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") "
+                                               "VALUES ('%1', 'Doctor', '%2', '%3')").arg(id, last, first));
+}
+
+QString picture(const QTemporaryDir &dir, const QString &name, QColor colour)
+{
+    QImage image(480, 360, QImage::Format_RGB32);
+    image.fill(colour);
+    QPainter p(&image);
+    p.fillRect(60, 60, 360, 240, colour.lighter(150));
+    p.end();
+    const QString path = dir.filePath(name);
+    image.save(path, "JPG");
+    return path;
+}
+
+// The view of a photo program on the folder, as the start-up makes it.
+struct PhotoView
+{
+    zshared::Logins logins;
+    bool closeRequest = false;
+    std::unique_ptr<COrvoPhotoView> view;
+
+    explicit PhotoView(const QString &folder)
+        : logins(folder)
+    {
+        PhotoProgramContext context;
+        context.dataFolder = folder;
+        context.flags = zshared::ChangeFlags(folder, Station, zshared::PatientChangePhoto);
+        context.logins = &logins;
+        context.closeRequested = [this] { return closeRequest; };
+        view = std::make_unique<COrvoPhotoView>(context);
+        view->resize(900, 620);
+        view->show();
+    }
+    COrvoPhotoView *operator->() const { return view.get(); }
+};
+
+QString flag(const QString &folder, const QString &station, int column)
+{
+    zshared::NetworkMonitorRecord record;
+    zshared::NetworkMonitorFile::read(folder, &record);
+    return record.flag(column, record.slotOf(station));
+}
+
+// Picks the doctor of that row in the dialog's doctor list with the keys.
+void chooseDoctor(CDlgAddModifyPhotos *dialog, int row)
+{
+    CMultiColumnCombo *doctors = dialog->doctorCombo();
+    doctors->FillList();
+    doctors->SetCurRow(row);
+}
+
+} // namespace
+
+class tst_PhotoView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void firstUpdateSetsUpTheSelectorsAndDates()
+    {
+        ztest::TestDataFolder data;
+        ztest::ScriptedMessages messages;
+        addDoctor(data, QStringLiteral("MA000000"), QStringLiteral("Miller"), QStringLiteral("Ann"));
+        ztest::sqlite(mainDb(data), QStringLiteral("INSERT INTO Procedures (Code, Description) VALUES ('10', 'Rhinoplasty')"));
+        PhotoView view(data.path());
+        view->OnInitialUpdate();
+        QCOMPARE(messages.count(), 0);
+        QVERIFY(view->m_bSetUp);
+        QVERIFY(!view->m_bUpdating);
+        QCOMPARE(view->doctorRows(), (QStringList{QStringLiteral("All Doctors"), QStringLiteral("Miller, Ann")}));
+        QCOMPARE(view->procedureSelector()->GetCellText(1, 0), QStringLiteral("Rhinoplasty"));
+        QCOMPARE(view->patientSelector()->GetCellText(1, 0), QStringLiteral("All Patients"));
+        // From is To one year before; To starts today.
+        QCOMPARE(view->toDate()->value(), QDate::currentDate());
+        QCOMPARE(view->fromDate()->value(), QDate::currentDate().addYears(-1));
+        QVERIFY(view->poller()->isActive());
+        QVERIFY(QDir(data.filePath(QStringLiteral("Images/thumbnails"))).exists());
+        ztest::saveScreenshot(view.view.get(), QStringLiteral("photo_view_empty"));
+    }
+
+    void withoutDoctorsThePersonnelSetupComes_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("saved") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void withoutDoctorsThePersonnelSetupComes()
+    {
+        QFETCH(bool, save);
+        ztest::TestDataFolder data;
+        ztest::ScriptedMessages messages;
+        PhotoView view(data.path());
+        ztest::whenModal([save](QWidget *dialog) {
+            ztest::saveScreenshot(dialog, QStringLiteral("photo_setup"));
+            if (!save) {
+                ztest::DialogDriver(dialog).click(2);
+                return;
+            }
+            auto *grid = ztest::DialogDriver(dialog).as<zui::DataTable>(1064);
+            const int row = grid->addRow();
+            grid->setText(row, 1, QStringLiteral("Doctor"));
+            grid->setText(row, 2, QStringLiteral("Jones"));
+            grid->setText(row, 4, QStringLiteral("Bob"));
+            emit grid->cellChanged(row, 4);
+            ztest::DialogDriver(dialog).click(1);
+        });
+        view->OnInitialUpdate();
+        QCOMPARE(messages.texts().value(0),
+                 QStringLiteral("There are no doctors name in the database.\nIn the following setup table, please "
+                                "enter at least\none doctor name."));
+        QCOMPARE(view->m_bSetUp, save);
+        if (save) {
+            QCOMPARE(view->doctorRows(), (QStringList{QStringLiteral("All Doctors"), QStringLiteral("Jones, Bob")}));
+            QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT ID FROM Employees")), QStringLiteral("JB000000"));
+        } else {
+            QVERIFY(!view->addModifyDialog());
+        }
+        // Set up or not, the console's close request is heard.
+        QSignalSpy closing(view.view.get(), &COrvoPhotoView::closeRequested);
+        view.closeRequest = true;
+        view->poller()->tick();
+        QCOMPARE(closing.count(), 1);
+    }
+
+    void newPatientWithPhotos()
+    {
+        ztest::TestDataFolder data;
+        QTemporaryDir chosen;
+        ztest::ScriptedMessages messages;
+        zshared::NetworkMonitorFile::resetAndRegister(data.path(), QStringLiteral("2007.1"), Station);
+        zshared::NetworkMonitorFile::resetAndRegister(data.path(), QStringLiteral("2007.1"), Other);
+        addDoctor(data, QStringLiteral("MA000000"), QStringLiteral("Miller"), QStringLiteral("Ann"));
+        ztest::sqlite(mainDb(data), QStringLiteral("INSERT INTO Procedures (Code, Description) VALUES ('10', 'Rhinoplasty')"));
+        ztest::sqlite(mainDb(data), QStringLiteral("UPDATE Configuration SET \"Usage Count\" = 120"));
+        PhotoView view(data.path());
+        view->OnInitialUpdate();
+
+        QVERIFY(view->OnCommand(COrvoPhotoView::ID_PHOTO_NEW));
+        CDlgAddModifyPhotos *dialog = view->addModifyDialog();
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Add New Information and Photos"));
+        ztest::DialogDriver d(dialog);
+        d.type(CDlgAddModifyPhotos::IDC_FIRSTNAME, QStringLiteral("John"));
+        d.type(CDlgAddModifyPhotos::IDC_LASTNAME, QStringLiteral("Smith"));
+        d.type(CDlgAddModifyPhotos::IDC_MI, QStringLiteral("Q"));
+        d.as<zui::DateEdit>(CDlgAddModifyPhotos::IDC_PHOTODATE)->setValue(QDate::currentDate().addDays(-3));
+        chooseDoctor(dialog, 0);
+        auto *procedure = d.as<QComboBox>(CDlgAddModifyPhotos::IDC_PROCEDURE);
+        procedure->setCurrentIndex(0);
+        emit procedure->activated(0);
+        dialog->m_strPhotoFiles = {picture(chosen, QStringLiteral("a.JPG"), Qt::darkRed),
+                                   picture(chosen, QStringLiteral("b.jpg"), Qt::darkCyan)};
+        ztest::saveScreenshot(dialog, QStringLiteral("photo_add_modify_dialog"));
+        d.click(CDlgAddModifyPhotos::IDC_SAVE);
+
+        QCOMPARE(messages.texts(), QStringList());
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT ID, LastName, MI, FirstName, Doctor FROM PatientInformation")),
+                 QStringLiteral("SJ000001|Smith|Q|John|Miller, Ann"));
+        QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT \"Usage Count\" FROM Configuration")), QStringLiteral("122"));
+        QCOMPARE(ztest::sqlite(data.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb")),
+                               QStringLiteral("SELECT count(*) FROM Photos WHERE ID = 'SJ000001' AND Procedure = 'Rhinoplasty'")),
+                 QStringLiteral("2"));
+        // The search shows the saved patient's photos.
+        QCOMPARE(view->m_strPatientId, QStringLiteral("SJ000001"));
+        QCOMPARE(view->thumbnailList()->count(), 2);
+        QCOMPARE(view->thumbnailList()->item(0)->text(),
+                 QStringLiteral("Smith, John Q\n") + QDate::currentDate().addDays(-3).toString(QStringLiteral("M/d/yyyy")));
+        // The other programs hear of the new patient.
+        QCOMPARE(flag(data.path(), Station, 0), QStringLiteral("1"));
+        QCOMPARE(flag(data.path(), Station, 1), QStringLiteral("0"));
+        QCOMPARE(flag(data.path(), Other, 1), QStringLiteral("1"));
+
+        // A double click shows the photo in the viewer with its caption.
+        QListWidget *list = view->thumbnailList();
+        const QPoint at = list->visualItemRect(list->item(1)).center();
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(view->viewer()->photoCount(), 1);
+        QVERIFY(view->viewer()->m_strPrintCaption.startsWith(QLatin1String("Smith, John Q ")));
+        ztest::saveScreenshot(view.view.get(), QStringLiteral("photo_view_with_photos"));
+
+        // Delete: the clicked thumbnail's row and files go.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(view->selectedEntry(), 1);
+        const QString photo = view->entries().at(1).row.photo;
+        QVERIFY(view->OnCommand(COrvoPhotoView::ID_PHOTO_DELETE));
+        QCOMPARE(list->count(), 1);
+        QVERIFY(!QFileInfo::exists(photo));
+        QCOMPARE(view->viewer()->photoCount(), 0);
+        QVERIFY(!view->IsCommandEnabled(COrvoPhotoView::ID_PHOTO_DELETE));
+        QCOMPARE(ztest::sqlite(data.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb")), QStringLiteral("SELECT count(*) FROM Photos")),
+                 QStringLiteral("1"));
+    }
+
+    void checksOfTheDialog_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<bool>("doctor");
+        QTest::addColumn<bool>("photos");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("first name first") << QString() << QString() << false << false << QStringLiteral("You must have a valid first name");
+        QTest::newRow("last name") << QStringLiteral("Ann") << QString() << true << false << QStringLiteral("You must have a valid last name");
+        QTest::newRow("doctor") << QStringLiteral("Ann") << QStringLiteral("Lee") << false << false << QStringLiteral("You must have a valid doctor");
+        QTest::newRow("procedure with photos") << QStringLiteral("Ann") << QStringLiteral("Lee") << true << true
+                                               << QStringLiteral("You must have a valid procedure");
+    }
+    void checksOfTheDialog()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(bool, doctor);
+        QFETCH(bool, photos);
+        QFETCH(QString, message);
+        ztest::TestDataFolder data;
+        ztest::ScriptedMessages messages;
+        addDoctor(data, QStringLiteral("MA000000"), QStringLiteral("Miller"), QStringLiteral("Ann"));
+        PhotoView view(data.path());
+        view->OnInitialUpdate();
+        view->OnCommand(COrvoPhotoView::ID_PHOTO_NEW);
+        CDlgAddModifyPhotos *dialog = view->addModifyDialog();
+        ztest::DialogDriver d(dialog);
+        d.type(CDlgAddModifyPhotos::IDC_FIRSTNAME, first);
+        d.type(CDlgAddModifyPhotos::IDC_LASTNAME, last);
+        if (doctor)
+            chooseDoctor(dialog, 0);
+        if (photos)
+            dialog->m_strPhotoFiles = {QStringLiteral("/a.jpg")};
+        d.click(CDlgAddModifyPhotos::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList{message});
+        QVERIFY(dialog->isVisible());
+        // Enter and Escape do not end it.
+        d.key(CDlgAddModifyPhotos::IDC_FIRSTNAME, Qt::Key_Escape);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT count(*) FROM PatientInformation")), QStringLiteral("0"));
+    }
+
+    void getPhotosChoosesSeveralFiles()
+    {
+        ztest::TestDataFolder data;
+        QTemporaryDir chosen;
+        ztest::ScriptedMessages messages;
+        addDoctor(data, QStringLiteral("MA000000"), QStringLiteral("Miller"), QStringLiteral("Ann"));
+        const QString a = picture(chosen, QStringLiteral("a.jpg"), Qt::red);
+        const QString b = picture(chosen, QStringLiteral("b.jpg"), Qt::blue);
+        PhotoView view(data.path());
+        view->OnInitialUpdate();
+        view->OnCommand(COrvoPhotoView::ID_PHOTO_NEW);
+        CDlgAddModifyPhotos *dialog = view->addModifyDialog();
+        const auto choose = [&](const QString &names, bool accept) {
+            ztest::whenModal([&](QWidget *files) {
+                auto *fileDialog = qobject_cast<QFileDialog *>(files);
+                QVERIFY(fileDialog);
+                QCOMPARE(fileDialog->windowTitle(), QStringLiteral("Add pictures"));
+                fileDialog->setDirectory(chosen.path());
+                fileDialog->selectFile(names);
+                if (accept)
+                    QMetaObject::invokeMethod(fileDialog, "accept");
+                else
+                    fileDialog->reject();
+            });
+            ztest::DialogDriver(dialog).click(CDlgAddModifyPhotos::IDC_GETPHOTOS);
+        };
+        choose(QStringLiteral("\"a.jpg\" \"b.jpg\""), true);
+        QCOMPARE(dialog->m_strPhotoFiles, (QStringList{a, b}));
+        // Cancel leaves none chosen, even after a choice.
+        choose(QString(), false);
+        QCOMPARE(dialog->m_strPhotoFiles, QStringList());
+        QCOMPARE(messages.count(), 0);
+    }
+
+    void deletionIsForThePatientItWasConfirmedFor()
+    {
+        ztest::TestDataFolder data;
+        QTemporaryDir chosen;
+        ztest::ScriptedMessages messages;
+        addDoctor(data, QStringLiteral("MA000000"), QStringLiteral("Miller"), QStringLiteral("Ann"));
+        ztest::sqlite(mainDb(data), QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName, Doctor) VALUES "
+                                                   "('AA000001', 'Adams', 'Amy', 'Miller, Ann'), ('BB000002', 'Brown', 'Ben', 'Miller, Ann')"));
+        ztest::writeFile(data.filePath(QStringLiteral("Images/AA000001/AA000001-1.jpg")));
+        ztest::writeFile(data.filePath(QStringLiteral("Images/thumbnails/AA000001-1.bmp")));
+        ztest::writeFile(data.filePath(QStringLiteral("Images/thumbnails/BB000002-2.bmp")));
+        ztest::sqlite(data.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb")),
+                      QStringLiteral("INSERT INTO Photos (ID, Photo) VALUES ('AA000001', 'x'), ('BB000002', 'y')"));
+        PhotoView view(data.path());
+        view->OnInitialUpdate();
+        QVERIFY(view->OnCommand(COrvoPhotoView::ID_PHOTO_MODIFY));
+        CDlgAddModifyPhotos *dialog = view->addModifyDialog();
+        CMultiColumnCombo *patients = dialog->patientCombo();
+        patients->FillList();
+        patients->SetCurRow(0);
+        QCOMPARE(dialog->m_strPatientId, QStringLiteral("AA000001"));
+        ztest::whenModal([](QWidget *password) {
+            ztest::DialogDriver(password).type(1079, TestLogins::ErasePassword);
+            ztest::DialogDriver(password).click(1);
+        });
+        ztest::DialogDriver(dialog).click(CDlgAddModifyPhotos::IDC_DELETEPATIENT);
+        QCOMPARE(dialog->m_strDeleteConfirmedFor, QStringLiteral("AA000001"));
+        // Another patient chosen: the confirmation is gone, Save saves.
+        patients->SetCurRow(1);
+        QVERIFY(dialog->m_strDeleteConfirmedFor.isEmpty());
+        ztest::DialogDriver(dialog).click(CDlgAddModifyPhotos::IDC_SAVE);
+        QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT count(*) FROM PatientInformation")), QStringLiteral("2"));
+
+        view->OnCommand(COrvoPhotoView::ID_PHOTO_MODIFY);
+        patients->FillList();
+        patients->SetCurRow(0);
+        ztest::whenModal([](QWidget *password) {
+            ztest::DialogDriver(password).type(1079, TestLogins::ErasePassword);
+            ztest::DialogDriver(password).click(1);
+        });
+        ztest::DialogDriver(dialog).click(CDlgAddModifyPhotos::IDC_DELETEPATIENT);
+        ztest::DialogDriver(dialog).click(CDlgAddModifyPhotos::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT ID FROM PatientInformation")), QStringLiteral("BB000002"));
+        QCOMPARE(ztest::sqlite(data.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb")), QStringLiteral("SELECT ID FROM Photos")),
+                 QStringLiteral("BB000002"));
+        QVERIFY(!QFileInfo::exists(data.filePath(QStringLiteral("Images/AA000001"))));
+        QCOMPARE(QDir(data.filePath(QStringLiteral("Images/thumbnails"))).entryList(QDir::Files),
+                 QStringList{QStringLiteral("BB000002-2.bmp")});
+        QCOMPARE(view->patientSelector()->GetRowCount(), 3);
+    }
+
+    void frameMenusFullScreenAndAbout()
+    {
+        ztest::TestDataFolder data;
+        ztest::ScriptedMessages messages;
+        addDoctor(data, QStringLiteral("MA000000"), QStringLiteral("Miller"), QStringLiteral("Ann"));
+        PhotoProgramContext context;
+        context.dataFolder = data.path();
+        auto *view = new COrvoPhotoView(context);
+        CMainFrame frame(view, data.path());
+        view->setFullScreenToggle([&frame] { frame.ToggleFullScreen(); });
+        frame.resize(1000, 700);
+        frame.show();
+        view->OnInitialUpdate();
+        QCOMPARE(frame.windowTitle(), QStringLiteral("ZentaPhoto"));
+        for (int id : {57607, 57609, 57606, 57665, 32771, 32772, 32773, 32780, 32781, 32776, 32777, 32778, 32779, 32795,
+                       32796, 32793, 32794, 32782, 57664})
+            QVERIFY2(frame.action(id), qPrintable(QString::number(id)));
+        QCOMPARE(frame.action(32776)->shortcut(), QKeySequence(QStringLiteral("Ctrl+I")));
+        // Print needs a photo in the viewer; Delete a chosen thumbnail.
+        QVERIFY(!frame.IsCommandEnabled(57607));
+        QVERIFY(!frame.IsCommandEnabled(32773));
+        QVERIFY(!frame.IsCommandEnabled(32772));
+        ztest::saveScreenshot(&frame, QStringLiteral("photo_main_window"));
+
+        QVERIFY(frame.OnCommand(CMainFrame::ID_VIEW_FULLSCREEN));
+        QVERIFY(frame.isFullScreenMode());
+        QVERIFY(frame.floatingToolBar());
+        QCOMPARE(frame.floatingToolBar()->windowTitle(), QStringLiteral("double click to alternate"));
+        QVERIFY(!view->thumbnailList()->isVisible());
+        QCOMPARE(view->viewer()->geometry(), view->rect());
+        // A double click in the viewer leaves full screen again.
+        QTest::mouseDClick(view->viewer(), Qt::LeftButton);
+        QVERIFY(!frame.isFullScreenMode());
+        QVERIFY(!frame.floatingToolBar());
+        QVERIFY(view->thumbnailList()->isVisible());
+
+        QString caption;
+        ztest::whenModal([&caption](QWidget *about) {
+            caption = about->windowTitle();
+            ztest::saveScreenshot(about, QStringLiteral("photo_about"));
+            ztest::DialogDriver(about).click(1);
+        });
+        QVERIFY(frame.OnCommand(CMainFrame::ID_APP_ABOUT));
+        QCOMPARE(caption, QStringLiteral("About ZentaPhoto"));
+        QCOMPARE(messages.count(), 0);
+    }
+
+    void pollTakesInPatientsOfOtherPrograms()
+    {
+        ztest::TestDataFolder data;
+        ztest::ScriptedMessages messages;
+        zshared::NetworkMonitorFile::resetAndRegister(data.path(), QStringLiteral("2007.1"), Station);
+        addDoctor(data, QStringLiteral("MA000000"), QStringLiteral("Miller"), QStringLiteral("Ann"));
+        PhotoView view(data.path());
+        view->OnInitialUpdate();
+        QCOMPARE(view->patientSelector()->GetRowCount(), 2);
+        ztest::sqlite(mainDb(data), QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName) VALUES ('CC000003', 'Cole', 'Cy')"));
+        view->PollChanges();
+        QCOMPARE(view->patientSelector()->GetRowCount(), 2);
+        zshared::NetworkMonitorFile::raise(data.path(), Other, {}, {1});
+        QCOMPARE(flag(data.path(), Station, 1), QStringLiteral("1"));
+        view->PollChanges();
+        QCOMPARE(view->patientSelector()->GetRowCount(), 3);
+        QCOMPARE(view->addModifyDialog()->patientCombo()->GetRowCount(), 1);
+        QCOMPARE(flag(data.path(), Station, 1), QStringLiteral("0"));
+        QCOMPARE(messages.count(), 0);
+    }
+};
+
+ZENTA_TEST_MAIN(tst_PhotoView)
+#include "tst_photoview.moc"

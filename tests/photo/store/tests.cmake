@@ -1,0 +1,3 @@
+zenta_test(tst_photostore SOURCES tst_photostore.cpp LIBS zenta_photo_store)
+zenta_test(tst_referencelists SOURCES tst_referencelists.cpp LIBS zenta_photo_store)
+zenta_test(tst_patientrows SOURCES tst_patientrows.cpp LIBS zenta_photo_store)

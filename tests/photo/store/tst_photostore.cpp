@@ -1,0 +1,404 @@
+// The photo files, thumbnails and rows of Photos, in a data folder made by
+// the set-up command, checked with sqlite3 and the "file" tool.
+
+#include "photo/store/CDib.h"
+#include "photo/store/PhotoError.h"
+#include "photo/store/PhotoFiles.h"
+#include "photo/store/PhotoPaths.h"
+#include "photo/store/PhotoRecords.h"
+#include "photo/store/PhotoSave.h"
+#include "platform/db/DbError.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDataFolder.h"
+#include "tests/support/TestFiles.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+namespace {
+
+const QString Patient = QStringLiteral("JS000012");
+
+QString photoDb(const ztest::TestDataFolder &data)
+{
+    return data.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb"));
+}
+
+QString mainDb(const ztest::TestDataFolder &data)
+{
+    return data.filePath(QStringLiteral("ORVO_DataBase.mdb"));
+}
+
+QString picture(const QTemporaryDir &dir, const QString &name, const char *format, QColor colour = Qt::darkGreen)
+{
+    QImage image(320, 240, QImage::Format_RGB32);
+    image.fill(colour);
+    QPainter(&image).fillRect(0, 0, 160, 120, Qt::white);
+    const QString path = dir.filePath(name);
+    image.save(path, format);
+    return path;
+}
+
+// A picture of one white pixel as a GIF file (Qt reads GIF but does not write it).
+QString gifPicture(const QTemporaryDir &dir, const QString &name)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QByteArray::fromHex("47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b"));
+    return path;
+}
+
+QString fileTool(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("file"), {QStringLiteral("-b"), path});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+PhotoSaveRequest request(const ztest::TestDataFolder &data, const QStringList &files)
+{
+    PhotoSaveRequest r;
+    r.dataFolder = data.path();
+    r.patientId = Patient;
+    r.date = QStringLiteral("3/15/2007");
+    r.procedure = QStringLiteral("Rhinoplasty");
+    r.doctor = QStringLiteral("Jones, Bob");
+    r.note = QStringLiteral("before\nsurgery");
+    r.files = files;
+    return r;
+}
+
+void setUsageCount(const ztest::TestDataFolder &data, int count)
+{
+    ztest::sqlite(mainDb(data), QStringLiteral("UPDATE Configuration SET \"Usage Count\" = %1").arg(count));
+}
+
+QString usageCount(const ztest::TestDataFolder &data)
+{
+    return ztest::sqlite(mainDb(data), QStringLiteral("SELECT \"Usage Count\" FROM Configuration"));
+}
+
+void addRow(const ztest::TestDataFolder &data, const QString &id, const QString &date, const QString &procedure,
+            const QString &doctor, const QString &photo = QStringLiteral("/p.jpg"))
+{
+    ztest::sqlite(photoDb(data),
+                  QStringLiteral("INSERT INTO Photos VALUES ('%1', '%2', '%3', '%4', '/t.bmp', '%5', '')")
+                      .arg(id, date, procedure, QString(photo).replace(QLatin1Char('\''), QLatin1String("''")), doctor));
+}
+
+} // namespace
+
+class tst_PhotoStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pathsOfAPatientsFiles()
+    {
+        QCOMPARE(PhotoPaths::photoPath(QStringLiteral("/data"), Patient, 4711, QStringLiteral("/home/a/Face.JPG")),
+                 QStringLiteral("/data/Images/JS000012/JS000012-4711.jpg"));
+        QCOMPARE(PhotoPaths::thumbnailPath(QStringLiteral("/data"), Patient, 4711),
+                 QStringLiteral("/data/Images/thumbnails/JS000012-4711.bmp"));
+        QCOMPARE(PhotoPaths::photoPath(QStringLiteral("/data"), Patient, 5, QStringLiteral("/scan")),
+                 QStringLiteral("/data/Images/JS000012/JS000012-5"));
+    }
+
+    void twoPicturesTakeTwoSerials()
+    {
+        ztest::TestDataFolder data;
+        QTemporaryDir chosen;
+        ztest::ScriptedMessages messages;
+        setUsageCount(data, 120);
+        QList<int> steps;
+        PhotoSaveRequest r = request(data, {picture(chosen, QStringLiteral("a.JPG"), "JPG"),
+                                            gifPicture(chosen, QStringLiteral("b.gif"))});
+        r.progress = [&](int total, int done) {
+            QCOMPARE(total, 8);
+            steps << done;
+        };
+        const QStringList stored = PhotoSave::StorePhotos(r);
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(steps, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+        const QString folder = QDir(data.path()).filePath(QStringLiteral("Images/JS000012/"));
+        QCOMPARE(stored, (QStringList{folder + QStringLiteral("JS000012-120.jpg"), folder + QStringLiteral("JS000012-121.gif")}));
+        QCOMPARE(usageCount(data), QStringLiteral("122"));
+        for (const QString &name : {QStringLiteral("JS000012-120.bmp"), QStringLiteral("JS000012-121.bmp")}) {
+            const QString thumbnail = data.filePath(QStringLiteral("Images/thumbnails/") + name);
+            const QString said = fileTool(thumbnail);
+            QVERIFY2(said.contains(QLatin1String("PC bitmap")) && said.contains(QLatin1String("60 x 50 x 24")),
+                     qPrintable(said));
+        }
+        // The copies are the chosen files, byte for byte.
+        QFile original(r.files.at(1)), copy(stored.at(1));
+        QVERIFY(original.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), original.readAll());
+        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT ID, Date, Procedure, Photo, ThumbNail, Doctor FROM Photos")),
+                 QStringLiteral("JS000012|3/15/2007|Rhinoplasty|%1|%2Images/thumbnails/JS000012-120.bmp|Jones, Bob\n"
+                                "JS000012|3/15/2007|Rhinoplasty|%3|%2Images/thumbnails/JS000012-121.bmp|Jones, Bob")
+                     .arg(stored.at(0), QDir(data.path()).path() + QLatin1Char('/'), stored.at(1)));
+        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT DISTINCT Note FROM Photos")), r.note);
+        // The thumbnail shows the picture shrunk: white top left, green bottom right.
+        const QImage thumb(data.filePath(QStringLiteral("Images/thumbnails/JS000012-120.bmp")));
+        QCOMPARE(thumb.size(), QSize(60, 50));
+        QCOMPARE(QColor(thumb.pixel(5, 5)), QColor(Qt::white));
+        QVERIFY(QColor(thumb.pixel(55, 45)).green() > 80);
+    }
+
+    void anExistingTargetStopsTheSave()
+    {
+        ztest::TestDataFolder data;
+        QTemporaryDir chosen;
+        ztest::ScriptedMessages messages;
+        setUsageCount(data, 7);
+        ztest::writeFile(data.filePath(QStringLiteral("Images/JS000012/JS000012-8.jpg")));
+        const PhotoSaveRequest r = request(data, {picture(chosen, QStringLiteral("a.jpg"), "JPG"),
+                                                  picture(chosen, QStringLiteral("b.jpg"), "JPG")});
+        QVERIFY_THROWS_EXCEPTION(PhotoError, PhotoSave::StorePhotos(r));
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("Error in saving the picture.A file with the same name already exists.")});
+        // The first photo stays stored; the serial of the refused one is used
+        // up, so the next save does not meet the same name again.
+        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT count(*) FROM Photos")), QStringLiteral("1"));
+        QCOMPARE(usageCount(data), QStringLiteral("9"));
+        messages.clear();
+        QCOMPARE(PhotoSave::StorePhotos(request(data, {r.files.at(1)})).constFirst(),
+                 data.filePath(QStringLiteral("Images/JS000012/JS000012-9.jpg")));
+        QCOMPARE(messages.count(), 0);
+    }
+
+    void aPictureThatCannotBeReadStopsTheSave()
+    {
+        ztest::TestDataFolder data;
+        QTemporaryDir chosen;
+        ztest::ScriptedMessages messages;
+        ztest::writeFile(chosen.filePath(QStringLiteral("broken.jpg")));
+        QVERIFY_THROWS_EXCEPTION(PhotoError, PhotoSave::StorePhotos(request(data, {chosen.filePath(QStringLiteral("broken.jpg"))})));
+        QCOMPARE(messages.count(), 2);
+        QCOMPARE(messages.lastText(), QStringLiteral("Error in converting picture to bitmap."));
+        QCOMPARE(usageCount(data), QStringLiteral("1"));
+        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT count(*) FROM Photos")), QStringLiteral("0"));
+    }
+
+    void deletingAPhotoRemovesItsRowAndFiles()
+    {
+        ztest::TestDataFolder data;
+        QTemporaryDir chosen;
+        ztest::ScriptedMessages messages;
+        const PhotoSaveRequest r = request(data, {picture(chosen, QStringLiteral("a.jpg"), "JPG"),
+                                                  picture(chosen, QStringLiteral("b.jpg"), "JPG")});
+        const QStringList stored = PhotoSave::StorePhotos(r);
+        const QString thumbnail = PhotoPaths::thumbnailPath(data.path(), Patient, 0);
+        QFile::setPermissions(stored.at(0), QFile::ReadOwner);
+        QVERIFY(PhotoSave::DeletePhoto(data.path(), {Patient, r.date, r.procedure, stored.at(0), thumbnail, {}, {}}));
+        QVERIFY(!QFileInfo::exists(stored.at(0)));
+        QVERIFY(!QFileInfo::exists(thumbnail));
+        QVERIFY(QFileInfo::exists(stored.at(1)));
+        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT Photo FROM Photos")), stored.at(1));
+        QCOMPARE(messages.count(), 0);
+    }
+
+    void deletingAPatientTakesOnlyTheirFiles()
+    {
+        // A data folder whose own name holds the identifier.
+        ztest::TestDataFolder data(QStringLiteral("JS000012 office XXXXXX"));
+        QTemporaryDir chosen;
+        ztest::ScriptedMessages messages;
+        PhotoSave::StorePhotos(request(data, {picture(chosen, QStringLiteral("a.jpg"), "JPG")}));
+        PhotoSaveRequest other = request(data, {picture(chosen, QStringLiteral("b.jpg"), "JPG")});
+        other.patientId = QStringLiteral("AB000013");
+        PhotoSave::StorePhotos(other);
+        ztest::writeFile(data.filePath(QStringLiteral("Images/JS000012/notes/old.txt")), QFile::ReadOwner);
+
+        PhotoSave::DeletePatientPhotos(data.path(), Patient);
+        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT ID FROM Photos")), QStringLiteral("AB000013"));
+        QVERIFY(!QFileInfo::exists(data.filePath(QStringLiteral("Images/JS000012"))));
+        QCOMPARE(QDir(data.filePath(QStringLiteral("Images/thumbnails"))).entryList(QDir::Files),
+                 QStringList{QStringLiteral("AB000013-1.bmp")});
+        QVERIFY(QFileInfo::exists(data.filePath(QStringLiteral("Images/AB000013/AB000013-1.jpg"))));
+        QCOMPARE(messages.count(), 0);
+    }
+
+    void deletePhotoRecordTakesTheFirstExactRow()
+    {
+        ztest::TestDataFolder data;
+        ztest::ScriptedMessages messages;
+        for (int i = 0; i < 2; ++i)
+            addRow(data, Patient, QStringLiteral("1/2/2007"), QStringLiteral("Knee"), QStringLiteral("A"));
+        ztest::sqlite(photoDb(data), QStringLiteral("INSERT INTO Photos (ID, Procedure, Photo, ThumbNail) VALUES ('JS000012', 'Knee', '/p.jpg', '/t.bmp')"));
+        PhotoRecords::DeletePhotoRecord(data.path(), {Patient, QStringLiteral("1/2/2007"), QStringLiteral("Knee"),
+                                                      QStringLiteral("/p.jpg"), QStringLiteral("/t.bmp"), {}, {}});
+        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT count(*) FROM Photos")), QStringLiteral("2"));
+        // A row without a date goes for an empty date.
+        PhotoRecords::DeletePhotoRecord(data.path(), {Patient, {}, QStringLiteral("Knee"), QStringLiteral("/p.jpg"),
+                                                      QStringLiteral("/t.bmp"), {}, {}});
+        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT count(*) FROM Photos WHERE Date IS NULL")),
+                 QStringLiteral("0"));
+        PhotoRecords::DeletePhotoRecords(data.path(), QStringLiteral("js000012"));
+        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT count(*) FROM Photos")), QStringLiteral("1"));
+        PhotoRecords::DeletePhotoRecords(data.path(), Patient);
+        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT count(*) FROM Photos")), QStringLiteral("0"));
+        QCOMPARE(messages.count(), 0);
+    }
+
+    void findWithinTheDateRange_data()
+    {
+        QTest::addColumn<QString>("patient");
+        QTest::addColumn<QString>("procedure");
+        QTest::addColumn<QString>("doctor");
+        QTest::addColumn<QStringList>("photos");
+        QTest::newRow("all, bounds included") << QStringLiteral("All Patients") << QStringLiteral("All Procedures")
+                                              << QStringLiteral("All Doctors")
+                                              << QStringList{QStringLiteral("/from.jpg"), QStringLiteral("/to.jpg"),
+                                                             QStringLiteral("/other.jpg")};
+        QTest::newRow("one patient, any case") << QStringLiteral("js000012") << QStringLiteral("ALL PROCEDURES")
+                                               << QStringLiteral("all doctors")
+                                               << QStringList{QStringLiteral("/from.jpg"), QStringLiteral("/to.jpg")};
+        QTest::newRow("procedure and doctor") << QStringLiteral("All Patients") << QStringLiteral("knee")
+                                              << QStringLiteral("jones, bob  ")
+                                              << QStringList{QStringLiteral("/to.jpg")};
+    }
+    void findWithinTheDateRange()
+    {
+        QFETCH(QString, patient);
+        QFETCH(QString, procedure);
+        QFETCH(QString, doctor);
+        QFETCH(QStringList, photos);
+        ztest::TestDataFolder data;
+        ztest::ScriptedMessages messages;
+        addRow(data, Patient, QStringLiteral("3/15/2006"), QStringLiteral("Face"), QStringLiteral("Jones, Bob"),
+               QStringLiteral("/from.jpg"));
+        addRow(data, Patient, QStringLiteral("03/15/2007"), QStringLiteral("Knee "), QStringLiteral("Jones, Bob "),
+               QStringLiteral("/to.jpg"));
+        addRow(data, QStringLiteral("AB000001"), QStringLiteral("2006-09-01"), QStringLiteral("Knee"),
+               QStringLiteral("Smith, Al"), QStringLiteral("/other.jpg"));
+        addRow(data, Patient, QStringLiteral("3/14/2006"), QStringLiteral("Face"), QStringLiteral("Jones, Bob"),
+               QStringLiteral("/before.jpg"));
+        addRow(data, Patient, QStringLiteral("3/16/2007"), QStringLiteral("Face"), QStringLiteral("Jones, Bob"),
+               QStringLiteral("/after.jpg"));
+        addRow(data, Patient, QStringLiteral("soon"), QStringLiteral("Face"), QStringLiteral("Jones, Bob"),
+               QStringLiteral("/unreadable.jpg"));
+        addRow(data, Patient, QStringLiteral("6/1/2006"), QStringLiteral("Face"), QStringLiteral("Jones, Bob"),
+               QString());
+        const QList<PhotoRow> rows = PhotoRecords::Find(
+            data.path(), {patient, procedure, doctor, QDate(2006, 3, 15), QDate(2007, 3, 15)});
+        QStringList got;
+        for (const PhotoRow &row : rows)
+            got << row.photo;
+        QCOMPARE(got, photos);
+        QCOMPARE(messages.count(), 0);
+    }
+
+    void noteOfAPhoto()
+    {
+        ztest::TestDataFolder data;
+        ztest::ScriptedMessages messages;
+        addRow(data, Patient, QStringLiteral("1/2/2007"), QStringLiteral("Knee"), QStringLiteral("A"),
+               QStringLiteral("/data/images/O'Neil.jpg"));
+        bool found = true;
+        QCOMPARE(PhotoRecords::ReadNote(data.path(), QStringLiteral("/nowhere.jpg"), &found), QString());
+        QVERIFY(!found);
+        QVERIFY(!PhotoRecords::WriteNote(data.path(), QStringLiteral("/nowhere.jpg"), QStringLiteral("x")));
+        QVERIFY(PhotoRecords::WriteNote(data.path(), QStringLiteral("/data/images/O'Neil.jpg"), QStringLiteral("healed")));
+        QCOMPARE(PhotoRecords::ReadNote(data.path(), QStringLiteral("/data/images/O'Neil.jpg"), &found),
+                 QStringLiteral("healed"));
+        QVERIFY(found);
+    }
+
+    void missingDatabaseIsToldAndThrown()
+    {
+        QTemporaryDir empty;
+        ztest::ScriptedMessages messages;
+        QVERIFY_THROWS_EXCEPTION(zdb::DbError, PhotoRecords::SavePhotoRecords(empty.path(), {}));
+        QCOMPARE(messages.count(), 2);
+        QVERIFY(messages.texts().constFirst().startsWith(QLatin1String("Code = ")));
+        QCOMPARE(messages.lastText(), QStringLiteral("Error in Save Photo routine"));
+    }
+
+    void thumbnailKeepsTheBitmapsDepth_data()
+    {
+        QTest::addColumn<QImage::Format>("format");
+        QTest::addColumn<QString>("depth");
+        QTest::newRow("24 bits") << QImage::Format_RGB888 << QStringLiteral("60 x 50 x 24");
+        QTest::newRow("8 bits with its palette") << QImage::Format_Indexed8 << QStringLiteral("60 x 50 x 8");
+        QTest::newRow("1 bit") << QImage::Format_Mono << QStringLiteral("60 x 50 x 1");
+    }
+    void thumbnailKeepsTheBitmapsDepth()
+    {
+        QFETCH(QImage::Format, format);
+        QFETCH(QString, depth);
+        QTemporaryDir dir;
+        ztest::ScriptedMessages messages;
+        // Left half black, right half white; a top-down bitmap reads the same.
+        QImage image(300, 200, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter(&image).fillRect(0, 0, 150, 200, Qt::black);
+        image = image.convertToFormat(format, Qt::ThresholdDither);
+        const QString bitmap = dir.filePath(QStringLiteral("temp.bmp"));
+        QVERIFY(image.save(bitmap, "BMP"));
+        const QString thumbnail = dir.filePath(QStringLiteral("t.bmp"));
+        PhotoFiles::MakeThumbnail(bitmap, thumbnail);
+        QVERIFY2(fileTool(thumbnail).contains(depth), qPrintable(fileTool(thumbnail)));
+        const QImage back(thumbnail);
+        QCOMPARE(QColor(back.pixel(10, 25)), QColor(Qt::black));
+        QCOMPARE(QColor(back.pixel(50, 25)), QColor(Qt::white));
+        QCOMPARE(messages.count(), 0);
+    }
+
+    void thumbnailOfABrokenBitmapIsTold()
+    {
+        QTemporaryDir dir;
+        ztest::ScriptedMessages messages;
+        ztest::writeFile(dir.filePath(QStringLiteral("temp.bmp")));
+        QVERIFY_THROWS_EXCEPTION(PhotoError, PhotoFiles::MakeThumbnail(dir.filePath(QStringLiteral("temp.bmp")),
+                                                                       dir.filePath(QStringLiteral("t.bmp"))));
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Error in coverting picture to thumbnail.")});
+    }
+
+    void dibReadsABitmapWhole_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("length");
+        QTest::addColumn<int>("paletteSize");
+        QImage indexed(4, 4, QImage::Format_Indexed8);
+        indexed.setColorTable({qRgb(1, 2, 3), qRgb(4, 5, 6)});
+        indexed.fill(1);
+        QByteArray eight;
+        QBuffer b8(&eight);
+        b8.open(QIODevice::WriteOnly);
+        indexed.save(&b8, "BMP");
+        QImage rgb(4, 4, QImage::Format_RGB888);
+        rgb.fill(Qt::red);
+        QByteArray twentyFour;
+        QBuffer b24(&twentyFour);
+        b24.open(QIODevice::WriteOnly);
+        rgb.save(&b24, "BMP");
+        QTest::newRow("8 bits") << eight << qint64(eight.size()) << int(qFromLittleEndian<quint32>(eight.constData() + 46) ? qFromLittleEndian<quint32>(eight.constData() + 46) : 256);
+        QTest::newRow("24 bits, no palette") << twentyFour << qint64(twentyFour.size()) << 0;
+        QTest::newRow("not BM") << QByteArray("PNG...............................................................") << qint64(0) << 0;
+        QTest::newRow("shorter than its header") << eight.left(30) << qint64(0) << 0;
+    }
+    void dibReadsABitmapWhole()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, length);
+        QFETCH(int, paletteSize);
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        CDib dib;
+        QCOMPARE(dib.Read(buffer), length);
+        QCOMPARE(dib.palette().size(), paletteSize);
+        QCOMPARE(dib.isEmpty(), length == 0);
+        if (length)
+            QCOMPARE(dib.toImage().size(), QSize(4, 4));
+    }
+};
+
+QTEST_MAIN(tst_PhotoStore)
+#include "tst_photostore.moc"

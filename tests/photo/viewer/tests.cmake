@@ -1,0 +1,2 @@
+zenta_test(tst_photoviewer SOURCES tst_photoviewer.cpp LIBS zenta_photo_viewer)
+zenta_test(tst_photodialogs SOURCES tst_photodialogs.cpp LIBS zenta_photo_viewer)

@@ -1,0 +1,111 @@
+// The photo profile and the grid settings dialogs.
+
+#include "photo/viewer/CDlgGridSettings.h"
+#include "photo/viewer/CDlgPhotoProfile.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDataFolder.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestMain.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+namespace {
+
+const QString Photo = QStringLiteral("/office/Images/SJ000001/SJ000001-120.jpg");
+
+QString photoDb(const ztest::TestDataFolder &data)
+{
+    return data.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb"));
+}
+
+} // namespace
+
+class tst_PhotoDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void gridSettingsOpenWithTheStep()
+    {
+        CDlgGridSettings grid(QColor(10, 20, 30), 7);
+        ztest::DialogDriver d(&grid);
+        QTimer::singleShot(0, &grid, [&] {
+            ztest::saveScreenshot(&grid, QStringLiteral("photo_grid_settings"));
+            QCOMPARE(d.text(CDlgGridSettings::IDC_STEP), QStringLiteral("7"));
+            d.click(1);
+        });
+        QCOMPARE(grid.exec(), int(QDialog::Accepted));
+        QCOMPARE(grid.m_nGridStep, 7);
+        QCOMPARE(grid.m_gridColor, QColor(10, 20, 30));
+
+        CDlgGridSettings other(Qt::gray, 5);
+        ztest::DialogDriver o(&other);
+        QTimer::singleShot(0, &other, [&] {
+            auto *steps = o.as<QComboBox>(CDlgGridSettings::IDC_STEP);
+            QCOMPARE(steps->count(), 11);
+            steps->setCurrentIndex(0);
+            o.click(1);
+        });
+        QCOMPARE(other.exec(), int(QDialog::Accepted));
+        QCOMPARE(other.m_nGridStep, 0);
+    }
+
+    void profileStoresTheNote_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("1024 characters") << 1024 << true;
+        QTest::newRow("1025 characters") << 1025 << false;
+    }
+    void profileStoresTheNote()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, stored);
+        ztest::TestDataFolder data;
+        ztest::ScriptedMessages messages;
+        ztest::sqlite(photoDb(data), QStringLiteral("INSERT INTO Photos (ID, Photo, Note) VALUES ('SJ000001', '%1', 'before')").arg(Photo));
+        CDlgPhotoProfile profile(data.path(), Photo,
+                                 {QStringLiteral("Smith"), QStringLiteral("Q"), QStringLiteral("John"),
+                                  QStringLiteral("1/2/1970"), QStringLiteral("Miller, Ann"), QStringLiteral("Rhinoplasty")});
+        ztest::DialogDriver d(&profile);
+        const QString note(length, QLatin1Char('n'));
+        bool stayedOpen = false;
+        QTimer::singleShot(0, &profile, [&] {
+            QCOMPARE(d.text(CDlgPhotoProfile::IDC_NOTE), QStringLiteral("before"));
+            QCOMPARE(d.text(CDlgPhotoProfile::IDC_DOCTOR), QStringLiteral("Miller, Ann"));
+            ztest::saveScreenshot(&profile, QStringLiteral("photo_profile"));
+            d.as<QPlainTextEdit>(CDlgPhotoProfile::IDC_NOTE)->setPlainText(note);
+            d.click(1);
+            stayedOpen = profile.isVisible();
+            if (stayedOpen)
+                d.click(2);
+        });
+        profile.DoModal();
+        QCOMPARE(stayedOpen, !stored);
+        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT length(Note) FROM Photos")),
+                 QString::number(stored ? length : 6));
+        QCOMPARE(messages.count(), stored ? 0 : 1);
+    }
+
+    void profileOfAPhotoWithoutARow()
+    {
+        ztest::TestDataFolder data;
+        ztest::ScriptedMessages messages;
+        CDlgPhotoProfile profile(data.path(), Photo, {});
+        ztest::DialogDriver d(&profile);
+        QTimer::singleShot(0, &profile, [&] {
+            QCOMPARE(d.text(CDlgPhotoProfile::IDC_NOTE), QString());
+            d.as<QPlainTextEdit>(CDlgPhotoProfile::IDC_NOTE)->setPlainText(QStringLiteral("x"));
+            d.click(1);
+        });
+        QCOMPARE(profile.DoModal(), int(QDialog::Accepted));
+        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT count(*) FROM Photos")), QStringLiteral("0"));
+        QCOMPARE(messages.count(), 0);
+    }
+};
+
+ZENTA_TEST_MAIN(tst_PhotoDialogs)
+#include "tst_photodialogs.moc"

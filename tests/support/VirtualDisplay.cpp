@@ -1,0 +1,77 @@
+#include "tests/support/VirtualDisplay.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace ztest {
+
+VirtualDisplay::VirtualDisplay()
+{
+    const char *display = std::getenv("DISPLAY");
+    if (display && *display) {
+        m_available = true;
+        return;
+    }
+    int fds[2];
+    if (pipe(fds) != 0)
+        return;
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return;
+    }
+    if (pid == 0) {
+        // The server writes its display number to the pipe once it listens;
+        // it picks a free number itself, so tests side by side never clash.
+        close(fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        const int null = open("/dev/null", O_RDWR);
+        if (null >= 0) {
+            dup2(null, STDIN_FILENO);
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+        }
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
+               static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    m_pid = pid;
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    // A server that says nothing within 20 seconds is taken as missing.
+    while (poll(&p, 1, 20000) > 0) {
+        char c;
+        const ssize_t n = read(fds[0], &c, 1);
+        if (n <= 0 || c == '\n')
+            break;
+        number += c;
+    }
+    close(fds[0]);
+    if (number.empty())
+        return;
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    m_available = true;
+}
+
+VirtualDisplay::~VirtualDisplay()
+{
+    if (m_pid <= 0)
+        return;
+    kill(m_pid, SIGTERM);
+    int status = 0;
+    while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+} // namespace ztest
