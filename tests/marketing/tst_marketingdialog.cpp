@@ -12,9 +12,9 @@
 #include "tests/support/OfficeDisplay.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/StandInOpener.h"
 #include "tests/support/TestFiles.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -71,7 +71,7 @@ class tst_MarketingDialog : public QObject
     {
         MarketingData data;
         ztest::ScriptedMessages messages;
-        ztest::UrlCatcher opened;
+        ztest::StandInOpener opened;
         std::unique_ptr<D> dialog;
         SilentProgress progress;
 
@@ -82,13 +82,11 @@ class tst_MarketingDialog : public QObject
             if (background)
                 writeBackground(data.path());
             QDir(data.path()).mkpath("PDFReport");
-            QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
             dialog = std::make_unique<D>(data.path(), nullptr);
             dialog->setProgress(&progress);
             dialog->OnInitDialog();
             QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         }
-        ~Fixture() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
         ztest::DialogDriver driver() const { return ztest::DialogDriver(dialog.get()); }
         zui::DataTable *report() const { return driver().as<zui::DataTable>(D::IDC_REPORT_TABLE); }
         zui::DataTable *search() const { return driver().as<zui::DataTable>(D::IDC_SEARCH_TABLE); }
@@ -201,8 +199,8 @@ private slots:
         f.driver().click(D::IDC_PRINT);
         const QString path = QDir(f.data.path()).filePath("PDFReport/Marketing_AgingCashInvoice.pdf");
         ZTEST_VERIFY_PDF(path, 1);
-        QCOMPARE(f.opened.urls.size(), 1);
-        QCOMPARE(f.opened.urls.first().toLocalFile(), path);
+        QCOMPARE(f.opened.urls().size(), 1);
+        QCOMPARE(f.opened.urls().first().toLocalFile(), path);
     }
 
     void datesRebuildTheTimedReports()

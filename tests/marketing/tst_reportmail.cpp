@@ -13,10 +13,10 @@
 #include "tests/support/OfficeDisplay.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/StandInOpener.h"
 #include "tests/support/TestFiles.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -71,7 +71,7 @@ class tst_ReportMail : public QObject
     {
         MarketingData data;
         ztest::ScriptedMessages messages;
-        ztest::UrlCatcher opened;
+        ztest::StandInOpener opened;
         std::unique_ptr<M> dialog;
         QString sendmail;
 
@@ -91,9 +91,7 @@ class tst_ReportMail : public QObject
             // A mail system that keeps what it is handed.
             sendmail = ztest::writeScript(data.filePath("sendmail"), "cat > \"$(dirname \"$0\")/message\"\n");
             zset::InstallSettings(data.path()).setValue(QLatin1String(zset::InstallSettings::KeySendmailPath), sendmail);
-            QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
         }
-        ~Fixture() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
 
         void open(int type)
         {
@@ -343,12 +341,12 @@ private slots:
         f.driver().type(M::IDC_BODY, QStringLiteral("we moved."), false);
         f.driver().click(M::IDC_PRINT);
         f.driver().click(M::IDC_PRINT_LABELS);
-        QCOMPARE(f.opened.urls.size(), 2);
-        const QString letters = f.opened.urls.at(0).toLocalFile();
+        QCOMPARE(f.opened.urls().size(), 2);
+        const QString letters = f.opened.urls().at(0).toLocalFile();
         QCOMPARE(QFileInfo(letters).fileName(), QStringLiteral("Marketing_MaillZones.pdf"));
         ZTEST_VERIFY_PDF(letters, 2);
         QVERIFY(ztest::pdfText(letters).contains(QStringLiteral("Dear: Ann")));
-        const QString labels = f.opened.urls.at(1).toLocalFile();
+        const QString labels = f.opened.urls().at(1).toLocalFile();
         QCOMPARE(QFileInfo(labels).fileName(), QStringLiteral("Marketing_Labels.pdf"));
         QVERIFY(ztest::pdfText(labels).contains(QStringLiteral("Baker,Bob")));
     }
@@ -373,8 +371,8 @@ private slots:
         const QByteArray names = readFile(f.data.filePath("ZentaDocuments/zenta_names.txt"));
         QVERIFY(names.contains("Cole\tCid\t \t \tAustin\t"));
         QCOMPARE(names.count("\r\n"), 2);
-        QCOMPARE(f.opened.urls.size(), 1);
-        QCOMPARE(f.opened.urls.first().toLocalFile(), letter);
+        QCOMPARE(f.opened.urls().size(), 1);
+        QCOMPARE(f.opened.urls().first().toLocalFile(), letter);
         QCOMPARE(f.driver().text(M::IDC_ATTACHMENT_LABEL), QStringLiteral("Select a file"));
     }
 };
