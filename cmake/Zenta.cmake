@@ -58,14 +58,19 @@ function(zenta_program name)
   install(TARGETS ${name} RUNTIME DESTINATION bin)
 endfunction()
 
-# zenta_test(tst_name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s])
+# zenta_test(tst_name [RUNNER] SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s])
 # Called only from tests/CMakeLists.txt and the files it includes: QtTest
 # defines the binary folder of the target, and all tests share one folder
-# beside each other. Sources are relative to the
-# calling file's folder.
+# beside each other. Sources are relative to the calling file's folder.
+# RUNNER: the sources hold several test classes (tests/support/TestRunner.h)
+# run by one main(): one program, one link and one CTest for a folder's
+# small tests.
 function(zenta_test name)
-  cmake_parse_arguments(Z "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(Z "RUNNER" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   list(TRANSFORM Z_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+  if(Z_RUNNER)
+    list(APPEND Z_SOURCES ${PROJECT_SOURCE_DIR}/tests/support/TestRunnerMain.cpp)
+  endif()
   add_executable(${name} ${Z_SOURCES})
   target_link_libraries(${name} PRIVATE zenta_qt Qt6::Test zenta_test_support ${Z_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

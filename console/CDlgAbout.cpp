@@ -3,6 +3,8 @@
 #include "console/CZentaConsoleDlg.h"
 
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/EventTable.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -21,6 +23,11 @@ static const zui::DialogResource kDialog = {
     },
 };
 
+// What the dialog listens to: control, event, handler.
+const zui::EventTable<CDlgAbout> CDlgAbout::Events{
+    {zui::IdOk, &QPushButton::clicked, &QDialog::accept},
+};
+
 CDlgAbout::CDlgAbout(QWidget *parent)
     : QDialog(parent)
 {
@@ -31,6 +38,5 @@ CDlgAbout::CDlgAbout(QWidget *parent)
     for (QLabel *label : findChildren<QLabel *>())
         if (label->text().isEmpty())
             label->setPixmap(icon.pixmap(32, 32));
-    if (auto *ok = zui::control<QPushButton>(this, 1))
-        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    zui::connectEvents(this, Events);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/EventTable.h"
+
 #include <QDialog>
 
 // The console's About box: program icon, version and build date.
@@ -9,4 +11,7 @@ class CDlgAbout : public QDialog
 
 public:
     explicit CDlgAbout(QWidget *parent = nullptr);
+
+private:
+    static const zui::EventTable<CDlgAbout> Events;
 };

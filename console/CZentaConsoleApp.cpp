@@ -10,6 +10,7 @@
 #include "shared/suite/FolderContents.h"
 #include "shared/suite/NetworkFlags.h"
 #include "shared/suite/NetworkMonitorFile.h"
+#include "shared/suite/PhotoFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,7 +86,7 @@ bool CZentaConsoleApp::PrepareDataFolder(const QString &dataFolder)
     m_block.setCloseRequest(0);
 
     const QDir data(dataFolder);
-    for (const char *folder : {"Temp", "Images", "ElectronicForms"})
+    for (const char *folder : {"Temp", zshared::PhotoFolderName, "ElectronicForms"})
         data.mkdir(QLatin1String(folder));
     return true;
 }

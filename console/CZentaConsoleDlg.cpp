@@ -7,6 +7,7 @@
 #include "platform/os/ProgramLaunch.h"
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowDrag.h"
 #include "shared/suite/LoadBitmapFile.h"
@@ -24,39 +25,36 @@
 
 using zui::ControlKind;
 
+using D = CZentaConsoleDlg;
+
 // Template 102. The buttons but 1004 are moved over their pictures at
 // start; 1004 stays under 1001, reachable with the keyboard only.
 static const zui::DialogResource kDialog = {
-    102, QString(), 184, 103,
+    D::IDD, QString(), 184, 103,
     {
-        {1, ControlKind::DefPushButton, QStringLiteral("Close"), 291, 3, 43, 52},
-        {1001, ControlKind::PushButton, QString(), 53, 3, 48, 52},
-        {1002, ControlKind::PushButton, QString(), 102, 3, 48, 52},
-        {1003, ControlKind::PushButton, QString(), 3, 65, 133, 15},
-        {1004, ControlKind::PushButton, QString(), 65, 28, 26, 18},
-        {1005, ControlKind::PushButton, QString(), 3, 3, 48, 52},
-        {1006, ControlKind::PushButton, QString(), 151, 3, 48, 52},
-        {1007, ControlKind::PushButton, QString(), 199, 3, 47, 52},
-        {1008, ControlKind::PushButton, QString(), 246, 3, 45, 52},
+        {D::IDC_CLOSE, ControlKind::DefPushButton, QStringLiteral("Close"), 291, 3, 43, 52},
+        {D::IDC_APPOINTMENT, ControlKind::PushButton, QString(), 53, 3, 48, 52},
+        {D::IDC_PHOTO, ControlKind::PushButton, QString(), 102, 3, 48, 52},
+        {D::IDC_WEB_LINK, ControlKind::PushButton, QString(), 3, 65, 133, 15},
+        {D::IDC_REFRESH, ControlKind::PushButton, QString(), 65, 28, 26, 18},
+        {D::IDC_ZENTA, ControlKind::PushButton, QString(), 3, 3, 48, 52},
+        {D::IDC_MARKETING, ControlKind::PushButton, QString(), 151, 3, 48, 52},
+        {D::IDC_WEB, ControlKind::PushButton, QString(), 199, 3, 47, 52},
+        {D::IDC_XCHARGE, ControlKind::PushButton, QString(), 246, 3, 45, 52},
     },
 };
 
-// Control, event (a click), handler.
-struct ConsoleEvent
-{
-    int id;
-    void (CZentaConsoleDlg::*handler)();
-};
-static const ConsoleEvent kEvents[] = {
-    {1005, &CZentaConsoleDlg::OnStartZenta},
-    {1001, &CZentaConsoleDlg::OnStartAppointment},
-    {1002, &CZentaConsoleDlg::OnStartPhoto},
-    {1006, &CZentaConsoleDlg::OnStartMarketing},
-    {1003, &CZentaConsoleDlg::OnWebSite},
-    {1007, &CZentaConsoleDlg::OnWebSite},
-    {1008, &CZentaConsoleDlg::OnXCharge},
-    {1004, &CZentaConsoleDlg::OnRefreshFlags},
-    {1, &CZentaConsoleDlg::accept},
+// What the dialog listens to: control, event (a click), handler.
+const zui::EventTable<D> D::Events{
+    {D::IDC_ZENTA, &QAbstractButton::clicked, &D::OnStartZenta},
+    {D::IDC_APPOINTMENT, &QAbstractButton::clicked, &D::OnStartAppointment},
+    {D::IDC_PHOTO, &QAbstractButton::clicked, &D::OnStartPhoto},
+    {D::IDC_MARKETING, &QAbstractButton::clicked, &D::OnStartMarketing},
+    {D::IDC_WEB_LINK, &QAbstractButton::clicked, &D::OnWebSite},
+    {D::IDC_WEB, &QAbstractButton::clicked, &D::OnWebSite},
+    {D::IDC_XCHARGE, &QAbstractButton::clicked, &D::OnXCharge},
+    {D::IDC_REFRESH, &QAbstractButton::clicked, &D::OnRefreshFlags},
+    {D::IDC_CLOSE, &QAbstractButton::clicked, &D::accept},
 };
 
 // Where each moved button lies on the background picture, in pixels, and
@@ -119,13 +117,17 @@ CZentaConsoleDlg::CZentaConsoleDlg(const QString &dataFolder, zshared::ReportReq
     zui::DialogBuilder::build(this, kDialog);
     // The window has no title bar: it is moved by its whole surface.
     new zui::WindowDrag(this);
+    // The resource's buttons become the console's picture buttons.
     for (const zui::ControlResource &c : kDialog.controls) {
         auto *button = new CDibButton;
         button->SubclassDlgItem(c.id, this);
+        CDibButton *bound = nullptr;
+        if (zui::bindControl(this, c.id, bound))
+            m_buttons << bound;
     }
-    for (const ConsoleEvent &e : kEvents)
-        if (auto *button = zui::control<CDibButton>(this, e.id))
-            connect(button, &QAbstractButton::clicked, this, e.handler);
+    zui::bindControl(this, IDC_REFRESH, m_pRefresh);
+    zui::bindControl(this, IDC_APPOINTMENT, m_pAppointment);
+    zui::connectEvents(this, Events);
 
     s_bBitmapLoaded = zshared::LoadBitmapFile(QDir(m_dataFolder).filePath(QStringLiteral("console_bkg.bmp")),
                                               &m_bitmap);
@@ -183,7 +185,10 @@ void CZentaConsoleDlg::SetupButtons()
 {
     const QString webSite = zset::InstallSettings(m_dataFolder).productWebSite();
     for (const ButtonPlace &place : kPlaces) {
-        auto *button = zui::control<CDibButton>(this, place.id);
+        CDibButton *button = nullptr;
+        for (CDibButton *b : std::as_const(m_buttons))
+            if (b->objectName() == QString::number(place.id))
+                button = b;
         if (!button)
             continue;
         const bool red = place.id == 1 || place.id == 1003;
@@ -198,15 +203,11 @@ void CZentaConsoleDlg::SetupButtons()
         button->SetTipText(place.tip ? QString::fromLatin1(place.tip) : webSite);
     }
     // Enter presses the button that has the focus (Close when none has).
-    for (const zui::ControlResource &c : kDialog.controls)
-        if (auto *button = zui::control<CDibButton>(this, c.id))
-            button->setAutoDefault(true);
+    for (CDibButton *button : std::as_const(m_buttons))
+        button->setAutoDefault(true);
     // The refresh button lies under 1001 and must not show through it.
-    if (auto *refresh = zui::control<CDibButton>(this, 1004)) {
-        refresh->SetTransparent(true);
-        if (auto *cover = zui::control<CDibButton>(this, 1001))
-            refresh->stackUnder(cover);
-    }
+    m_pRefresh->SetTransparent(true);
+    m_pRefresh->stackUnder(m_pAppointment);
 }
 
 void CZentaConsoleDlg::ReadFtpConfig()

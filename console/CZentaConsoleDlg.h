@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/EventTable.h"
 #include "shared/FtpSettings.h"
 
 #include <QDialog>
@@ -24,6 +25,19 @@ class CZentaConsoleDlg : public QDialog
     Q_OBJECT
 
 public:
+    enum {
+        IDD = 102,
+        IDC_CLOSE = 1,
+        IDC_APPOINTMENT = 1001,
+        IDC_PHOTO = 1002,
+        IDC_WEB_LINK = 1003,
+        IDC_REFRESH = 1004,
+        IDC_ZENTA = 1005,
+        IDC_MARKETING = 1006,
+        IDC_WEB = 1007,
+        IDC_XCHARGE = 1008,
+    };
+
     // dataFolder: the console's current folder; block: the shared block
     // whose close request Close raises.
     CZentaConsoleDlg(const QString &dataFolder, zshared::ReportRequestBlock *block,
@@ -74,6 +88,8 @@ public:
     void OnAbout();
 
 private:
+    static const zui::EventTable<CZentaConsoleDlg> Events;
+
     void StartUpgradeCheck();
     void StartModule(const QString &program, const QString &failureText);
     void SetupButtons();
@@ -85,4 +101,8 @@ private:
     int m_nWidth = 0;
     int m_nHeight = 0;
     bool m_bReady = false;
+    // The picture buttons, as the resource orders them.
+    QList<CDibButton *> m_buttons;
+    CDibButton *m_pRefresh = nullptr;
+    CDibButton *m_pAppointment = nullptr;
 };

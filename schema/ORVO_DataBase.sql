@@ -492,6 +492,106 @@ CREATE TABLE "MailTypes" (
     "Body" TEXT
 );
 
+-- The office's starting mail types (the programs never add a row; the
+-- office rewrites the bodies).
+INSERT INTO "MailTypes" ("Types", "Body") VALUES ('Appointment Reminder',
+'This is a friendly reminder of your upcoming appointment with our office, on the date and at the time we confirmed with you.
+
+Please arrive 15 minutes early and bring your insurance card, a photo ID and a list of the medicines you take. If you need to change or cancel the appointment, please call us at least 24 hours ahead so that we can offer the time to another patient.
+
+We look forward to seeing you.
+
+Sincerely,
+
+The office staff');
+
+INSERT INTO "MailTypes" ("Types", "Body") VALUES ('Missed Appointment',
+'We missed you at your appointment with us and hope that all is well.
+
+Your care matters to us. Please call the office at your earliest convenience to choose a new date and time that suits you.
+
+Sincerely,
+
+The office staff');
+
+INSERT INTO "MailTypes" ("Types", "Body") VALUES ('Surgery Preparation',
+'Your surgery is scheduled with our office, on the date we confirmed with you. Please read these instructions carefully:
+
+- Do not eat or drink anything after midnight before the day of surgery, unless the doctor told you otherwise.
+- Take only the medicines the doctor approved, with a sip of water.
+- Arrange for an adult to drive you home and to stay with you for the first 24 hours.
+- Wear comfortable, loose clothing and leave jewelry and valuables at home.
+- Bring your insurance card, a photo ID and a list of your medicines and allergies.
+
+If you have a cold, a fever or any change in your health before the surgery, please call us right away.
+
+Sincerely,
+
+The office staff');
+
+INSERT INTO "MailTypes" ("Types", "Body") VALUES ('Post-Operative Follow-up',
+'We hope you are recovering well after your procedure.
+
+Please keep your follow-up appointment so that the doctor can check your progress. Call the office at once if you notice a fever, increasing pain, swelling, redness or bleeding, or if you have any question about your medicines or your care at home.
+
+Sincerely,
+
+The office staff');
+
+INSERT INTO "MailTypes" ("Types", "Body") VALUES ('Welcome New Patient',
+'Thank you for choosing our office. We are glad to welcome you as a new patient.
+
+Before your first visit, please complete the patient information forms and bring them with your insurance card, a photo ID and a list of your current medicines. If you have records from another doctor, you may ask them to send the records to us.
+
+We look forward to meeting you.
+
+Sincerely,
+
+The office staff');
+
+INSERT INTO "MailTypes" ("Types", "Body") VALUES ('Thank You for Your Visit',
+'Thank you for your recent visit to our office. It was a pleasure to see you.
+
+If you have any question about your visit, your treatment or your bill, please do not hesitate to call us. We are always glad to help.
+
+Sincerely,
+
+The office staff');
+
+INSERT INTO "MailTypes" ("Types", "Body") VALUES ('Payment Reminder',
+'Our records show a balance on your account that is now past due.
+
+If you have already sent your payment, thank you, and please disregard this letter. Otherwise, please send your payment or call the office to discuss a payment plan. We are glad to answer any question about your statement.
+
+Sincerely,
+
+The billing office');
+
+INSERT INTO "MailTypes" ("Types", "Body") VALUES ('Insurance Information Request',
+'To bill your insurance company correctly, we need up-to-date information about your coverage.
+
+Please send us, or bring to your next visit, a copy of the front and back of your current insurance card and the name of the insured person with his or her date of birth. If your insurance has changed, please let us know as soon as possible.
+
+Sincerely,
+
+The billing office');
+
+INSERT INTO "MailTypes" ("Types", "Body") VALUES ('Annual Check-up Reminder',
+'Our records show that it is time for your yearly check-up.
+
+Regular visits help the doctor to find and treat problems early. Please call the office to schedule a visit at a time that suits you.
+
+Sincerely,
+
+The office staff');
+
+INSERT INTO "MailTypes" ("Types", "Body") VALUES ('Birthday Greetings',
+'Everyone at our office wishes you a very happy birthday and a healthy year ahead!
+
+Sincerely,
+
+The doctors and staff');
+
 -- Indexes for the look-ups and sorts of the programs (made again by every
 -- run of the set-up, so an older data folder gets them too). A plain index
 -- serves an exact comparison ("ID" = ?) and date ranges. A look-up that

@@ -14,30 +14,64 @@
 namespace zsetup {
 namespace {
 
-// Draws the blank claim form in form units: 1/300 inch from the bottom-left
-// corner of the sheet, as the claim writer places its values.
-class ClaimFormPainter
+// Where a point of the blank claim form lands on a picture. The form is
+// drawn in form units, 1/300 inch from the bottom-left corner of a US
+// Letter sheet, as the claim writer places its values; each axis goes
+// through its own list of (form unit, pixel) anchors, straight between
+// them, so one drawing serves the sheet at 300 dpi and the smaller
+// picture the claim screen lays its fields over.
+class FormScale
 {
 public:
-    static constexpr double Height = 3300;
-
-    explicit ClaimFormPainter(QPainter &painter)
-        : m_p(painter)
+    FormScale(QList<QPointF> xAnchors, QList<QPointF> yAnchors, double textScale)
+        : m_x(std::move(xAnchors))
+        , m_y(std::move(yAnchors))
+        , m_text(textScale)
     {
     }
 
-    QPointF at(double x, double y) const { return QPointF(x, Height - y); }
+    double x(double formX) const { return through(m_x, formX); }
+    double y(double formY) const { return through(m_y, formY); }
+    QPointF at(double formX, double formY) const { return QPointF(x(formX), y(formY)); }
+    double text() const { return m_text; }
+
+private:
+    static double through(const QList<QPointF> &anchors, double v)
+    {
+        int i = 1;
+        while (i < anchors.size() - 1 && v > anchors.at(i).x())
+            ++i;
+        const QPointF a = anchors.at(i - 1);
+        const QPointF b = anchors.at(i);
+        return a.y() + (v - a.x()) * (b.y() - a.y()) / (b.x() - a.x());
+    }
+
+    QList<QPointF> m_x;
+    QList<QPointF> m_y;
+    double m_text;
+};
+
+// Draws the blank claim form: positions in form units, pixel sizes of text
+// and lines as at 300 dpi, all through the scale.
+class ClaimFormPainter
+{
+public:
+    ClaimFormPainter(QPainter &painter, const FormScale &scale)
+        : m_p(painter)
+        , m_s(scale)
+    {
+    }
 
     void hline(double x1, double x2, double y, double width = 3)
     {
-        m_p.setPen(QPen(Ink, width, Qt::SolidLine, Qt::FlatCap));
-        m_p.drawLine(at(x1, y), at(x2, y));
+        m_p.setPen(QPen(Ink, pen(width), Qt::SolidLine, Qt::FlatCap));
+        m_p.drawLine(m_s.at(x1, y), m_s.at(x2, y));
     }
 
     void vline(double x, double y1, double y2, double width = 3)
     {
-        m_p.setPen(QPen(Ink, width, Qt::SolidLine, Qt::FlatCap));
-        m_p.drawLine(at(x, y1), at(x, y2));
+        m_p.setPen(QPen(Ink, pen(width), Qt::SolidLine, Qt::FlatCap));
+        m_p.drawLine(m_s.at(x, y1), m_s.at(x, y2));
     }
 
     // A caption whose top stands at top, wrapped within width.
@@ -47,10 +81,11 @@ public:
         m_p.setFont(font(pixels, bold));
         const QFontMetricsF metrics(m_p.font());
         if (width <= 0) {
-            m_p.drawText(QPointF(x, Height - top + metrics.ascent()), text);
+            m_p.drawText(QPointF(m_s.x(x), m_s.y(top) + metrics.ascent()), text);
             return;
         }
-        m_p.drawText(QRectF(x, Height - top, width, 400), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+        m_p.drawText(QRectF(m_s.x(x), m_s.y(top), m_s.x(x + width) - m_s.x(x), 400),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
     }
 
     // A caption on a value's baseline, left or right of where it starts.
@@ -59,16 +94,16 @@ public:
         m_p.setPen(Ink);
         m_p.setFont(font(pixels, false));
         const double w = QFontMetricsF(m_p.font()).horizontalAdvance(text);
-        m_p.drawText(QPointF(alignRight ? x - w : x, Height - baseline), text);
+        m_p.drawText(QPointF(alignRight ? m_s.x(x) - w : m_s.x(x), m_s.y(baseline)), text);
     }
 
     // The square a check mark value drawn at (x, y) lands in, with its
     // caption after it.
     void check(double x, double y, const QString &text = QString())
     {
-        m_p.setPen(QPen(Ink, 3));
+        m_p.setPen(QPen(Ink, pen(3)));
         m_p.setBrush(Qt::NoBrush);
-        m_p.drawRect(QRectF(at(x - 10, y + 32), at(x + 30, y - 8)));
+        m_p.drawRect(QRectF(m_s.at(x - 10, y + 32), m_s.at(x + 30, y - 8)));
         if (!text.isEmpty())
             label(x + 40, y, text);
     }
@@ -94,10 +129,10 @@ public:
         m_p.save();
         m_p.setPen(Ink);
         m_p.setFont(font(pixels, true));
-        m_p.translate(at(x, y));
+        m_p.translate(m_s.at(x, y));
         m_p.rotate(-90);
         const double w = QFontMetricsF(m_p.font()).horizontalAdvance(text);
-        m_p.drawText(QPointF(-w / 2, pixels / 3.0), text);
+        m_p.drawText(QPointF(-w / 2, pixels * m_s.text() / 3.0), text);
         m_p.restore();
     }
 
@@ -106,22 +141,25 @@ public:
         m_p.setPen(Ink);
         m_p.setFont(font(pixels, bold));
         const double w = QFontMetricsF(m_p.font()).horizontalAdvance(text);
-        m_p.drawText(QPointF((x1 + x2 - w) / 2, Height - baseline), text);
+        m_p.drawText(QPointF((m_s.x(x1) + m_s.x(x2) - w) / 2, m_s.y(baseline)), text);
     }
 
 private:
     static inline const QColor Ink{200, 32, 48};
 
-    static QFont font(int pixels, bool bold)
+    double pen(double width) const { return std::max(1.0, width * m_s.text()); }
+
+    QFont font(int pixels, bool bold) const
     {
         QFont f(QStringLiteral("Liberation Sans"));
         f.setStyleHint(QFont::SansSerif);
-        f.setPixelSize(pixels);
+        f.setPixelSize(std::max(1, qRound(pixels * m_s.text())));
         f.setBold(bold);
         return f;
     }
 
     QPainter &m_p;
+    const FormScale &m_s;
 };
 
 // Left and right ends of the form, its two columns of boxes and the middle
@@ -164,8 +202,8 @@ void drawPatientAndInsured(ClaimFormPainter &f)
     f.vline(Centre, 2815, 1920);
     f.vline(840, 2620, 2520);
     f.vline(2270, 2620, 2520);
-    f.vline(520, 2520, 2420);
-    f.vline(2020, 2520, 2420);
+    f.vline(440, 2520, 2420);
+    f.vline(1860, 2520, 2420);
 
     // Box 1.
     f.caption(L + 10, 2907, QStringLiteral("1."), 0, 20, true);
@@ -213,9 +251,9 @@ void drawPatientAndInsured(ClaimFormPainter &f)
     f.caption(2280, 2612, QStringLiteral("STATE"));
 
     f.caption(L + 10, 2512, QStringLiteral("ZIP CODE"));
-    f.caption(530, 2512, QStringLiteral("TELEPHONE (Include Area Code)"));
+    f.caption(450, 2512, QStringLiteral("TELEPHONE (Include Area Code)"));
     f.caption(Mid + 10, 2512, QStringLiteral("ZIP CODE"));
-    f.caption(2030, 2512, QStringLiteral("TELEPHONE (Include Area Code)"));
+    f.caption(1870, 2512, QStringLiteral("TELEPHONE (Include Area Code)"));
 
     f.caption(L + 10, 2412, QStringLiteral("9. OTHER INSURED'S NAME (Last Name, First Name, Middle Initial)"));
     f.caption(Centre + 10, 2412, QStringLiteral("10. IS PATIENT'S CONDITION RELATED TO:"));
@@ -278,8 +316,8 @@ void drawPhysicianAndSupplier(ClaimFormPainter &f)
     f.vline(R, 1730, 150);
     f.vline(Mid, 1730, 1225);
     f.vline(Centre, 1730, 1620);
-    f.vline(920, 1620, 1520);
-    f.vline(1920, 1390, 1320);
+    f.vline(900, 1620, 1520);
+    f.vline(1900, 1390, 1320);
 
     f.caption(L + 10, 1722, QStringLiteral("14. DATE OF CURRENT: ILLNESS (First symptom) OR INJURY (Accident) OR PREGNANCY (LMP)"),
               0, 16);
@@ -287,7 +325,7 @@ void drawPhysicianAndSupplier(ClaimFormPainter &f)
               0, 16);
     f.caption(Mid + 10, 1722, QStringLiteral("16. DATES PATIENT UNABLE TO WORK IN CURRENT OCCUPATION"));
     f.caption(L + 10, 1612, QStringLiteral("17. NAME OF REFERRING PHYSICIAN OR OTHER SOURCE"));
-    f.caption(930, 1612, QStringLiteral("17a. I.D. NUMBER OF REFERRING PHYSICIAN"));
+    f.caption(910, 1612, QStringLiteral("17a. I.D. NUMBER OF REFERRING PHYSICIAN"));
     f.caption(Mid + 10, 1612, QStringLiteral("18. HOSPITALIZATION DATES RELATED TO CURRENT SERVICES"));
     for (double y : {1635, 1535}) {
         f.label(1730, y, QStringLiteral("FROM"), 18, true);
@@ -307,7 +345,7 @@ void drawPhysicianAndSupplier(ClaimFormPainter &f)
         f.hline(x + 35, x + 450, y - 10, 2);
     }
     f.caption(Mid + 10, 1417, QStringLiteral("22. MEDICAID RESUBMISSION CODE"));
-    f.caption(1930, 1390, QStringLiteral("ORIGINAL REF. NO."), 0, 16);
+    f.caption(1910, 1390, QStringLiteral("ORIGINAL REF. NO."), 0, 16);
     f.caption(Mid + 10, 1312, QStringLiteral("23. PRIOR AUTHORIZATION NUMBER"));
 
     // Box 24: heads, six service lines and their columns.
@@ -341,7 +379,7 @@ void drawPhysicianAndSupplier(ClaimFormPainter &f)
     // Boxes 25 to 30.
     f.hline(L, R, 535, 6);
     f.hline(L, R, 425);
-    for (double x : {760, 1200, 1870, 2160})
+    for (double x : {760, 1200, 1900, 2160})
         f.vline(x, 535, 425);
     f.vline(Mid, 535, 150);
     f.vline(760, 425, 150);
@@ -355,9 +393,9 @@ void drawPhysicianAndSupplier(ClaimFormPainter &f)
     f.check(1220, 440, QStringLiteral("YES"));
     f.check(1365, 440, QStringLiteral("NO"));
     f.caption(Mid + 10, 527, QStringLiteral("28. TOTAL CHARGE"));
-    f.caption(1880, 527, QStringLiteral("29. AMOUNT PAID"));
+    f.caption(1910, 527, QStringLiteral("29. AMOUNT PAID"));
     f.caption(2170, 527, QStringLiteral("30. BALANCE DUE"));
-    for (double x : {1585, 1885, 2175})
+    for (double x : {1585, 1915, 2175})
         f.label(x, 440, QStringLiteral("$"), 22);
 
     // Boxes 31 to 33.
@@ -365,9 +403,9 @@ void drawPhysicianAndSupplier(ClaimFormPainter &f)
               QStringLiteral("31. SIGNATURE OF PHYSICIAN OR SUPPLIER INCLUDING DEGREES OR CREDENTIALS (I certify that "
                              "the statements on the reverse apply to this bill and are made a part thereof.)"),
               760 - L - 20, 16);
-    f.hline(120, 740, 220, 2);
-    f.label(130, 195, QStringLiteral("SIGNED"), 16);
-    f.label(500, 195, QStringLiteral("DATE"), 16);
+    f.hline(120, 740, 205, 2);
+    f.label(130, 178, QStringLiteral("SIGNED"), 16);
+    f.label(500, 178, QStringLiteral("DATE"), 16);
     f.caption(770, 417,
               QStringLiteral("32. NAME AND ADDRESS OF FACILITY WHERE SERVICES WERE RENDERED (If other than home or office)"),
               Mid - 760 - 20, 16);
@@ -383,18 +421,63 @@ void drawPhysicianAndSupplier(ClaimFormPainter &f)
     f.label(R, 100, QStringLiteral("FORM HCFA-1500"), 22, true);
 }
 
+// The claim screen's picture: the form where the screen's fields lie over
+// its boxes (the screen is laid out in dialog units of 1.5 x 1.625 pixels).
+const QSize ClaimScreenSize(770, 960);
+// Each axis through the places where the screen's fields meet the form's
+// lines and check squares.
+// clang-format off
+const FormScale ScreenScale(
+    {{0, -4.5}, {100, 25.5}, {125, 36}, {335, 96}, {545, 157.5}, {600, 177.75}, {630, 186.75}, {660, 194.25},
+     {760, 221}, {805, 239}, {840, 248}, {900, 269.5}, {960, 286.5}, {1015, 298.5}, {1075, 321}, {1140, 336.5},
+     {1230, 367}, {1260, 375}, {1320, 391}, {1350, 403.5}, {1375, 410.25}, {1440, 429}, {1500, 448}, {1570, 467},
+     {1645, 492}, {1795, 537}, {1900, 573.5}, {2010, 607}, {2125, 637.5}, {2160, 652}, {2340, 702},
+     {2450, 739.5}, {2550, 770}},
+    {{0, 987}, {150, 942.5}, {205, 926.5}, {215, 922.5}, {425, 861.5}, {535, 831}, {1123, 659.5}, {1225, 624.5},
+     {1320, 597.5}, {1425, 562.5}, {1520, 536.5}, {1620, 505.5}, {1730, 471}, {1920, 414}, {2020, 384.5},
+     {2120, 353.5}, {2220, 322.5}, {2320, 294.5}, {2420, 265.5}, {2520, 234.5}, {2620, 203.5}, {2720, 177},
+     {2815, 143.5}, {2915, 114}, {3300, -1.5}},
+    0.3);
+// clang-format on
+
+void drawClaimForm(QPainter &painter, const FormScale &scale)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    ClaimFormPainter form(painter, scale);
+    drawHeader(form);
+    drawPatientAndInsured(form);
+    drawPhysicianAndSupplier(form);
+    form.upward(2500, 2420, QStringLiteral("PATIENT AND INSURED INFORMATION"), 22);
+    form.upward(2500, 940, QStringLiteral("PHYSICIAN OR SUPPLIER INFORMATION"), 22);
+    form.upward(2500, 3100, QStringLiteral("CARRIER"), 22);
+}
+
+// Text needs the fonts of a GUI application (the set-up command makes one).
+bool canDraw(const char *file)
+{
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return true;
+    qWarning("%s not drawn: no GUI application", file);
+    return false;
+}
+
 } // namespace
+
+QImage claimScreenPicture()
+{
+    QImage image(ClaimScreenSize, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    drawClaimForm(painter, ScreenScale);
+    return image;
+}
 
 void installHcfaForm(const QString &folder)
 {
     const QString path = QDir(folder).filePath(QStringLiteral("HCFA1500.jpg"));
-    if (QFile::exists(path))
+    if (QFile::exists(path) || !canDraw("HCFA1500.jpg"))
         return;
-    // Text needs the fonts of a GUI application (the set-up command makes one).
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        qWarning("HCFA1500.jpg not drawn: no GUI application");
-        return;
-    }
     QImage image(2550, 3300, QImage::Format_RGB32);
     image.fill(Qt::white);
     // 300 dpi: the claim writer makes the page the size of a letter sheet.
@@ -402,19 +485,19 @@ void installHcfaForm(const QString &folder)
     image.setDotsPerMeterY(11811);
     {
         QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        ClaimFormPainter form(painter);
-        drawHeader(form);
-        drawPatientAndInsured(form);
-        drawPhysicianAndSupplier(form);
-        form.upward(2500, 2420, QStringLiteral("PATIENT AND INSURED INFORMATION"), 22);
-        form.upward(2500, 940, QStringLiteral("PHYSICIAN OR SUPPLIER INFORMATION"), 22);
-        form.upward(2500, 3100, QStringLiteral("CARRIER"), 22);
+        drawClaimForm(painter, FormScale({{0, 0}, {2550, 2550}}, {{0, 3300}, {3300, 0}}, 1));
     }
     QImageWriter writer(path, "jpeg");
     writer.setQuality(90);
     writer.write(image);
+}
+
+void installClaimScreenPicture(const QString &folder)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("hcfa.bmp"));
+    if (QFile::exists(path) || !canDraw("hcfa.bmp"))
+        return;
+    claimScreenPicture().save(path, "BMP");
 }
 
 } // namespace zsetup

@@ -8,6 +8,7 @@
 #include "platform/security/Password.h"
 #include "platform/settings/InstallSettings.h"
 #include "schema/SchemaFiles.h"
+#include "shared/suite/PhotoFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -175,8 +176,8 @@ void DataFolderSetup::applySchema()
 void DataFolderSetup::makeFolders()
 {
     const QDir dir(m_folder);
-    for (const char *name : {"PDFReport", "Temp", "Images", "ElectronicForms", "ReportsHtml",
-                             "ZentaDocuments", "orvo_help"})
+    for (const char *name : {"PDFReport", "Temp", zshared::PhotoFolderName, zshared::ThumbnailFolderName,
+                             "ElectronicForms", "ReportsHtml", "ZentaDocuments", "orvo_help"})
         dir.mkpath(QLatin1String(name));
 }
 
@@ -209,9 +210,14 @@ void DataFolderSetup::writeSettings()
 void DataFolderSetup::installFiles()
 {
     installHelp(m_folder);
+    installAbstractHelp(m_folder);
     installHcfaForm(m_folder);
+    installClaimScreenPicture(m_folder);
     installConsoleBackground(m_folder);
     installMainViewHeader(m_folder);
+    installSchedulerBackground(m_folder);
+    installPhotoBackground(m_folder);
+    installMarketingBackground(m_folder);
     installMailMergeDocuments(m_folder);
     installProfileText(m_folder);
 }

@@ -16,6 +16,10 @@ void installHelp(const QString &folder);
 // US Letter sheet (2550 x 3300 pixels), its boxes where the claim writer
 // places the values. The claim PDF takes its page from this image.
 void installHcfaForm(const QString &folder);
+// "hcfa.bmp": the same blank form as the claim screen shows it, its boxes
+// where the screen lays its fields (770 x 960 pixels).
+void installClaimScreenPicture(const QString &folder);
+QImage claimScreenPicture();
 // "console_bkg.bmp": the console's window, a picture of the suite with the
 // pictures of its buttons drawn where the console lays its buttons.
 void installConsoleBackground(const QString &folder);
@@ -37,6 +41,29 @@ void installProfileText(const QString &folder);
 void installMainViewHeader(const QString &folder);
 // The picture itself.
 QImage mainViewHeader();
+
+// "zenta_bkg_appoint.bmp": the scheduler's header, with the words of its
+// caption-less radio buttons and picture buttons where the appointment view
+// lays them, and a light panel under its date and selector controls.
+void installSchedulerBackground(const QString &folder);
+QImage schedulerBackground();
+
+// "zenta_bkg_photos.bmp": the photo program's header, with the words of the
+// view's hidden labels beside its search selectors and dates, and the
+// pictures of its caption-less buttons.
+void installPhotoBackground(const QString &folder);
+QImage photoBackground();
+
+// "marketing_bkg.bmp": the marketing program's background, with the faces of
+// its see-through report buttons, the date labels, a panel for the report's
+// remarks and a bar for the patient count and the summary.
+void installMarketingBackground(const QString &folder);
+QImage marketingBackground();
+
+// "orvo_help/ASAbstract.pdf": how to fill out the ambulatory-surgery
+// abstract form, field by field, with the layout of its record.
+void installAbstractHelp(const QString &folder);
+QByteArray abstractHelpDocument();
 
 // The desktop's way to a patient profile: a MIME type for ".zta" files and a
 // desktop entry that opens them with the main program, in the user's data

@@ -283,4 +283,66 @@ void drawHelp(QPainter &p)
     p.setFont(pictureFont(26, true));
     p.drawText(QRectF(3, 3, 34, 35), Qt::AlignCenter, QStringLiteral("?"));
 }
+
+namespace {
+void drawArrow(QPainter &p, bool left)
+{
+    QRadialGradient g(QPointF(15, 14), 24);
+    g.setColorAt(0, QColor(110, 170, 235));
+    g.setColorAt(1, QColor(25, 90, 170));
+    p.setPen(QPen(QColor(225, 238, 250), 1.2));
+    p.setBrush(g);
+    p.drawEllipse(QPointF(20, 20), 17, 17);
+    p.save();
+    if (left) {
+        p.translate(40, 0);
+        p.scale(-1, 1);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygonF({QPointF(11, 16), QPointF(20, 16), QPointF(20, 9), QPointF(31, 20), QPointF(20, 31),
+                             QPointF(20, 24), QPointF(11, 24)}));
+    p.restore();
+}
+} // namespace
+
+void drawBack(QPainter &p)
+{
+    drawArrow(p, true);
+}
+
+void drawForward(QPainter &p)
+{
+    drawArrow(p, false);
+}
+
+void drawPeople(QPainter &p)
+{
+    const auto person = [&p](double x, double y, double s, const QColor &coat) {
+        p.setPen(QPen(QColor(50, 50, 60), 1.2));
+        p.setBrush(QColor(245, 210, 180));
+        p.drawEllipse(QPointF(x, y), 5.5 * s, 5.5 * s);
+        p.setBrush(coat);
+        QPainterPath body;
+        body.moveTo(x - 10 * s, y + 19 * s);
+        body.cubicTo(x - 10 * s, y + 8 * s, x + 10 * s, y + 8 * s, x + 10 * s, y + 19 * s);
+        body.closeSubpath();
+        p.drawPath(body);
+    };
+    person(26, 12, 0.95, QColor(60, 130, 200));
+    person(15, 17, 1.05, QColor(245, 245, 245));
+}
+
+void drawSearch(QPainter &p)
+{
+    p.setPen(QPen(QColor(120, 80, 30), 5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(25, 25), QPointF(36, 36));
+    QRadialGradient g(QPointF(13, 12), 16);
+    g.setColorAt(0, QColor(235, 248, 255));
+    g.setColorAt(1, QColor(150, 200, 235));
+    p.setPen(QPen(QColor(70, 80, 90), 3));
+    p.setBrush(g);
+    p.drawEllipse(QPointF(17, 17), 12, 12);
+}
+
 } // namespace zsetup::icons

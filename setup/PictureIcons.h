@@ -35,6 +35,10 @@ void drawDocument(QPainter &p);    // a word-processor page with a pen
 void drawPrinter(QPainter &p);
 void drawGear(QPainter &p);
 void drawHelp(QPainter &p);        // a question mark in a circle
+void drawBack(QPainter &p);        // an arrow pointing left in a circle
+void drawForward(QPainter &p);     // an arrow pointing right in a circle
+void drawPeople(QPainter &p);      // two persons: the staff
+void drawSearch(QPainter &p);      // a magnifying glass
 
 } // namespace icons
 

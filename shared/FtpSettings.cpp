@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/suite/ReportFailure.h"
 
 namespace zshared {
 
@@ -58,9 +59,8 @@ void FtpSettings::writeUploadDate(const QString &dataFolder, const QDateTime &da
 
 QStringList FtpSettings::errorMessages(const std::exception &error, int errorArea)
 {
-    if (const auto *db = dynamic_cast<const zdb::DbError *>(&error))
-        return {zdb::ComErrorText(*db, errorArea), QStringLiteral("Error in Read FTP routine (MainView)")};
-    return {QStringLiteral("Unhandle exceptions - Read FTP routine (MainView)")};
+    return FailureTexts(error, QStringLiteral("Error in Read FTP routine (MainView)"),
+                        QStringLiteral("Unhandle exceptions - Read FTP routine (MainView)"), errorArea);
 }
 
 FtpSettings FtpSettings::ReadFtpConfig(const QString &dataFolder, int errorArea)

@@ -1,6 +1,7 @@
 // The visit history screen on an office with 60,000 visit records: showing
 // one patient's twelve visits (the read behind every show and patient
 // change) and saving a new visit (counter and row in one transaction).
+#include "main/app/CMainProgramScreens.h"
 #include "main/patients/CFormVisitInfo.h"
 #include "main/shell/CHalvexApp.h"
 #include "main/shell/CHalvexDoc.h"
@@ -56,6 +57,7 @@ private slots:
 
         m_app = std::make_unique<CHalvexApp>();
         m_app->SetDataFolder(m_dir.path());
+        m_app->SetScreenFactory(std::make_unique<CMainProgramScreens>());
         QDir::setCurrent(m_dir.path());
         m_doc = std::make_unique<CHalvexDoc>();
         m_view = std::make_unique<CHalvexView>(m_doc.get());

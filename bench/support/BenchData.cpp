@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "setup/DataFolderSetup.h"
+#include "shared/suite/PhotoFolders.h"
 
 #include <QDate>
 #include <QDir>
@@ -305,8 +306,8 @@ void Generator::photos(zdb::Database &db)
             const QString id = benchPatientId(patient());
             const QString file = QStringLiteral("%1_%2.jpg").arg(id).arg(r);
             return QVariantList{id, dayIn(2010, 2024).toString(QStringLiteral("MM/dd/yyyy")), pick(procedures, next(100)),
-                                QDir(m_folder).filePath(QStringLiteral("images/") + id + QLatin1Char('/') + file),
-                                QDir(m_folder).filePath(QStringLiteral("images/thumbnails/") + file + QStringLiteral(".bmp")),
+                                QDir(zshared::patientPhotoFolder(m_folder, id)).filePath(file),
+                                QDir(zshared::thumbnailFolder(m_folder)).filePath(file + QStringLiteral(".bmp")),
                                 pick(doctors, next(100)), QStringLiteral("Before")};
         });
 }

@@ -4,6 +4,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/suite/ReportFailure.h"
 
@@ -71,6 +72,8 @@ CDlgCodes::CDlgCodes(const QString &dataFolder, QWidget *parent)
     , m_strDataFolder(dataFolder)
 {
     BuildResource(Codes175);
+    bindControls<DataTable>(
+        this, {{IDC_DIAGNOSIS, &m_pDiagnosis}, {IDC_PROCEDURES, &m_pProcedures}, {IDC_ECODES, &m_pECodes}});
     for (const CodeList &list : CodeLists) {
         DataTable *table = grid(list.grid);
         table->setColumnCount(2);
@@ -87,7 +90,7 @@ CDlgCodes::~CDlgCodes() = default;
 
 DataTable *CDlgCodes::grid(int id) const
 {
-    return control<DataTable>(this, id);
+    return id == IDC_DIAGNOSIS ? m_pDiagnosis : id == IDC_PROCEDURES ? m_pProcedures : m_pECodes;
 }
 
 bool CDlgCodes::OnInitDialog()

@@ -59,4 +59,7 @@ private:
     zui::DataTable *grid(int id) const;
 
     QString m_strDataFolder;
+    zui::DataTable *m_pDiagnosis = nullptr;
+    zui::DataTable *m_pProcedures = nullptr;
+    zui::DataTable *m_pECodes = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/dialogs/CDlgProgress.h"
 #include "shared/suite/ReportFailure.h"
@@ -79,11 +80,18 @@ bool holds(const zdb::Recordset &row, const QString &column, const QString &text
 
 } // namespace
 
+// What the dialog listens to: control, event, handler.
+const zui::EventTable<CDlgAppointmentHistory> CDlgAppointmentHistory::Events{
+    {zui::IdOk, &QPushButton::clicked, &QDialog::accept},
+};
+
 CDlgAppointmentHistory::CDlgAppointmentHistory(QWidget *parent)
     : QDialog(parent)
 {
     zui::DialogBuilder::build(this, History178);
-    connect(zui::control<QPushButton>(this, 1), &QPushButton::clicked, this, &QDialog::accept);
+    zui::bindControl(this, IDC_OFFICE, m_pOffice);
+    zui::bindControl(this, IDC_PROCEDURES, m_pProcedures);
+    zui::connectEvents(this, Events);
 
     zui::DataTable *office = officeGrid();
     office->addColumn(QStringLiteral("Status"), 95);
@@ -102,15 +110,6 @@ CDlgAppointmentHistory::CDlgAppointmentHistory(QWidget *parent)
 
 CDlgAppointmentHistory::~CDlgAppointmentHistory() = default;
 
-zui::DataTable *CDlgAppointmentHistory::officeGrid() const
-{
-    return zui::control<zui::DataTable>(this, IDC_OFFICE);
-}
-
-zui::DataTable *CDlgAppointmentHistory::proceduresGrid() const
-{
-    return zui::control<zui::DataTable>(this, IDC_PROCEDURES);
-}
 
 int CDlgAppointmentHistory::DoModal()
 {
@@ -153,7 +152,8 @@ void CDlgAppointmentHistory::SetupPersonalTable(const QString &patientId, const 
 void CDlgAppointmentHistory::ReadORAppointments(const QString &patientId, const QString &patientName)
 {
     zui::DataTable *grid = proceduresGrid();
-    readScheduleTable(m_strDataFolder, QStringLiteral("OperatingRooms"), QStringLiteral("Reading OR Appointment database"),
+    readScheduleTable(m_strDataFolder, QStringLiteral("OperatingRooms"),
+                      QStringLiteral("Reading OR Appointment database"),
                       [&](const zdb::Recordset &row) {
                           const QDateTime date = appointmentDate(row);
                           if (patientId.isEmpty() || !holds(row, QStringLiteral("Name"), patientId)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/EventTable.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -33,9 +35,15 @@ public:
     void SetupPersonalTable(const QString &patientId, const QString &patientName);
     void ReadORAppointments(const QString &patientId, const QString &patientName);
 
-    zui::DataTable *officeGrid() const;
-    zui::DataTable *proceduresGrid() const;
+    zui::DataTable *officeGrid() const { return m_pOffice; }
+    zui::DataTable *proceduresGrid() const { return m_pProcedures; }
 
 protected:
     bool OnInitDialog();
+
+private:
+    static const zui::EventTable<CDlgAppointmentHistory> Events;
+
+    zui::DataTable *m_pOffice = nullptr;
+    zui::DataTable *m_pProcedures = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/text/PlainText.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PvComboBox.h"
 
@@ -31,6 +32,7 @@ CDlgSurgeryDate::CDlgSurgeryDate(QWidget *parent)
     : CDataExchangeDialog(parent)
 {
     BuildResource(SurgeryDate161);
+    zui::bindControl(this, IDC_DOCTOR, m_pDoctors);
 }
 
 CDlgSurgeryDate::~CDlgSurgeryDate() = default;
@@ -43,7 +45,7 @@ void CDlgSurgeryDate::DoDataExchange(bool save)
 bool CDlgSurgeryDate::OnInitDialog()
 {
     CDataExchangeDialog::OnInitDialog();
-    auto *doctors = zui::control<zui::PvComboBox>(this, IDC_DOCTOR);
+    zui::PvComboBox *doctors = m_pDoctors;
     doctors->clear();
     try {
         // Doctors and surgeons, as the staff list orders them.
@@ -66,7 +68,7 @@ bool CDlgSurgeryDate::OnInitDialog()
 
 void CDlgSurgeryDate::accept()
 {
-    m_strDoctor = zui::control<zui::PvComboBox>(this, IDC_DOCTOR)->text();
+    m_strDoctor = m_pDoctors->text();
     if (m_strDoctor.isEmpty()) {
         zui::messageBox(QStringLiteral("Please select a doctor name"), zui::MbOk, QString(), this);
         return;

@@ -4,6 +4,10 @@
 
 class CEmployeeList;
 
+namespace zui {
+class PvComboBox;
+}
+
 // "Select doctor and surgery date", asked before a sheet of patient labels
 // is printed: the doctor from the office's doctors and surgeons, and the
 // date of surgery. The caller sets the staff list and the doctor to
@@ -32,4 +36,7 @@ public:
 protected:
     void DoDataExchange(bool save) override;
     bool OnInitDialog() override;
+
+private:
+    zui::PvComboBox *m_pDoctors = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "platform/text/AnsiText.h"
 #include "platform/text/PlainText.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/dialogs/CDlgProgress.h"
 #include "shared/pdf/CPdfReport.h"
@@ -19,6 +20,7 @@
 #include "shared/profile/ProfileFile.h"
 #include "shared/profile/ProfileFileBuilder.h"
 #include "shared/suite/FixedText.h"
+#include "shared/suite/ReportFailure.h"
 #include "shared/suite/ReportRequestBlock.h"
 
 #include <QDate>
@@ -101,7 +103,7 @@ static const zui::DialogResource Profile134{
     }};
 
 // Each field with its control and its PatientInformation column.
-const CFormProfile::FieldBinding CFormProfile::Fields[] = {
+const CFormProfile::FieldBinding CFormProfile::Fields[FieldCount] = {
     {1008, "ID", &CFormProfile::m_strID},
     {1009, "LastName", &CFormProfile::m_strLastName},
     {1010, "MI", &CFormProfile::m_strMI},
@@ -158,18 +160,18 @@ CFormProfile::~CFormProfile() = default;
 void CFormProfile::OnInitialUpdate()
 {
     zui::DialogBuilder::build(this, Profile134);
+    zui::bindControl(this, IDC_FREE_TEXT, m_pFreeText);
+    for (int i = 0; i < FieldCount; ++i)
+        zui::bindControl(this, Fields[i].controlId, m_pFieldLabels[i]);
     // The profile sheet wraps the office's text in this control's font: the
     // same on every workstation, whatever its screen.
-    if (auto *edit = zui::control<QPlainTextEdit>(this, IDC_FREE_TEXT))
-        edit->setFont(zpdf::editControlFont());
+    m_pFreeText->setFont(zpdf::editControlFont());
 }
 
 void CFormProfile::DoDataExchange()
 {
-    for (const FieldBinding &binding : Fields) {
-        if (auto *label = zui::control<QLabel>(this, binding.controlId))
-            label->setText(this->*binding.field);
-    }
+    for (int i = 0; i < FieldCount; ++i)
+        m_pFieldLabels[i]->setText(this->*Fields[i].field);
 }
 
 zshared::ReportRequestBlock *CFormProfile::reportBlock() const
@@ -190,11 +192,8 @@ void CFormProfile::SetupID(const QString &patientId)
                     this->*binding.field = row.text(QLatin1String(binding.column));
                 m_strDoctor = ztext::withoutTrailingBlanks(m_strDoctor);
             }
-        } catch (const zdb::DbError &e) {
-            zui::messageBox(zdb::ComErrorText(e));
-            zui::messageBox(QStringLiteral("Error in SetupID company data ***Profile*** routine"));
-        } catch (const std::exception &) {
-            zui::messageBox(QStringLiteral("Error in SetupID company data ***Profile*** routine"));
+        } catch (const std::exception &e) {
+            zshared::ReportFailure(e, QStringLiteral("Error in SetupID company data ***Profile*** routine"));
         }
     }
     DoDataExchange();
@@ -240,11 +239,8 @@ QString CFormProfile::WriteProfile()
             }
         }
         progress.DrawProgress(2, 2);
-    } catch (const zdb::DbError &e) {
-        zui::messageBox(zdb::ComErrorText(e));
-        return QString();
-    } catch (const std::exception &) {
-        zui::messageBox(UnhandledMessage);
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QString(), UnhandledMessage);
         return QString();
     }
     list[DateElement] = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
@@ -265,8 +261,7 @@ QString CFormProfile::WriteProfile()
         namePart[blank] = QLatin1Char('-');
     const QString pdfPath = zpdf::reportFilePath(folder, namePart, QStringLiteral("_Profile.pdf"));
     try {
-        const auto *edit = zui::control<QPlainTextEdit>(this, IDC_FREE_TEXT);
-        CPdfReport(folder).WritePatientProfile(pdfPath, list, edit ? edit->font() : zpdf::editControlFont());
+        CPdfReport(folder).WritePatientProfile(pdfPath, list, m_pFreeText->font());
     } catch (const std::exception &) {
         zui::messageBox(UnhandledMessage);
         return QString();

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+class QLabel;
+class QPlainTextEdit;
+
 namespace zshared {
 class ProfileFile;
 class ReportRequestBlock;
@@ -91,7 +94,8 @@ private:
         const char *column;
         QString CFormProfile::*field;
     };
-    static const FieldBinding Fields[];
+    static constexpr int FieldCount = 27;
+    static const FieldBinding Fields[FieldCount];
 
     zshared::ReportRequestBlock *reportBlock() const;
     // The office's free text for the profile sheet; false (after the
@@ -100,4 +104,9 @@ private:
     // Stores the profile file and its path in the block; false (after the
     // message, with the path emptied) when either cannot be done.
     bool SaveProfileFile(const zshared::ProfileFile &record, const QString &path);
+
+    // The hidden edit that lends the profile sheet its font, and the label
+    // of each field (as Fields orders them).
+    QPlainTextEdit *m_pFreeText = nullptr;
+    QLabel *m_pFieldLabels[FieldCount] = {};
 };

@@ -10,12 +10,15 @@
 #include "platform/text/PlainText.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/Text3DLabel.h"
 #include "platform/ui/VirtualKey.h"
-#include "shared/suite/ConfigurationCounter.h"
+#include "shared/controls/ButtonPictures.h"
 #include "shared/dialogs/CDlgProgress.h"
+#include "shared/suite/ConfigurationCounter.h"
+#include "shared/suite/ReportFailure.h"
 
 #include <QApplication>
 #include <QDate>
@@ -46,17 +49,24 @@ static const DialogResource Visit156{
         {1065, ControlKind::DataTable, QString(), 348, 7, 63, 18, Hidden},
     }};
 
-// Events (control, event, handler): see OnInitialUpdate.
-//   1052 Save          mouse up           OnClickSave
-//   1053 Cancel        mouse up           OnClickCancel
-//   1091 Add New       mouse up           OnClickAddNew
-//   1066 Delete        mouse up           OnClickDelete
-//   1092 Add Codes     mouse up           OnClickAddCodes
-//   1273, 1274 grids   key pressed        the record is changed; Enter, Up, Down move on like Tab
-//   1273, 1274 grids   cell changed       the record is changed
-//   1273 record grid   cell edit ended    OnCellEdit
-//   1073 notes         text changed       the record is changed
-//   1137 arrows        position changing  OnRecordStep
+// What the screen listens to: control, event, handler. A key in a grid
+// and a changed cell mark the record changed (Enter, Up and Down move on
+// like Tab); the notes' changes likewise.
+using V = CFormVisitInfo;
+const EventTable<V> V::Events{
+    {V::IDC_SAVE, &PictureButton::mouseUp, &V::OnClickSave},
+    {V::IDC_CANCEL, &PictureButton::mouseUp, &V::OnClickCancel},
+    {V::IDC_ADD_NEW, &PictureButton::mouseUp, &V::OnClickAddNew},
+    {V::IDC_DELETE, &PictureButton::mouseUp, &V::OnClickDelete},
+    {V::IDC_ADD_CODES, &PictureButton::mouseUp, &V::OnClickAddCodes},
+    {V::IDC_RECORD_GRID, &DataTable::keyPressed, &V::OnGridKey},
+    {V::IDC_STATUS_GRID, &DataTable::keyPressed, &V::OnGridKey},
+    {V::IDC_RECORD_GRID, &DataTable::cellChanged, &V::OnModified},
+    {V::IDC_STATUS_GRID, &DataTable::cellChanged, &V::OnModified},
+    {V::IDC_RECORD_GRID, &DataTable::editEnded, &V::OnCellEdit},
+    {V::IDC_NOTES, &QPlainTextEdit::textChanged, &V::OnNotesChanged},
+    {V::IDC_RECORD_STEP, &CHorizontalUpDown::deltaPos, &V::OnRecordStep},
+};
 
 namespace {
 
@@ -112,12 +122,6 @@ QVariant shownDate(const QVariant &stored)
     return date.isValid() ? QVariant(date.date()) : stored;
 }
 
-void showDatabaseError(const std::exception &error)
-{
-    if (const auto *db = dynamic_cast<const zdb::DbError *>(&error))
-        messageBox(zdb::ComErrorText(*db));
-}
-
 } // namespace
 
 const QStringList &CFormVisitInfo::columnNames()
@@ -164,24 +168,34 @@ CFormVisitInfo::~CFormVisitInfo() = default;
 void CFormVisitInfo::OnInitialUpdate()
 {
     DialogBuilder::build(this, Visit156);
-    control<Text3DLabel>(this, IDC_CAPTION)->hide();
-
     // The horizontal arrows take the place the template keeps for them.
     QWidget *place = control<QWidget>(this, IDC_RECORD_STEP);
-    m_pRecordStep = new CHorizontalUpDown(this);
-    m_pRecordStep->setGeometry(place->geometry());
-    m_pRecordStep->stackUnder(place);
+    auto *arrows = new CHorizontalUpDown(this);
+    arrows->setGeometry(place->geometry());
+    arrows->stackUnder(place);
     delete place;
-    m_pRecordStep->setObjectName(QString::number(IDC_RECORD_STEP));
-    m_pRecordStep->show();
+    arrows->setObjectName(QString::number(IDC_RECORD_STEP));
+    arrows->show();
 
-    m_pStatusGrid = control<DataTable>(this, IDC_STATUS_GRID);
-    m_pRecordGrid = control<DataTable>(this, IDC_RECORD_GRID);
-    m_pVisitList = control<DataTable>(this, IDC_VISIT_LIST);
-    m_pRecordLabel = control<Text3DLabel>(this, IDC_RECORD_LABEL);
-    m_pNotes = control<QPlainTextEdit>(this, IDC_NOTES);
+    bindControl(this, IDC_RECORD_STEP, m_pRecordStep);
+    bindControls<DataTable>(
+        this, {{IDC_STATUS_GRID, &m_pStatusGrid}, {IDC_RECORD_GRID, &m_pRecordGrid}, {IDC_VISIT_LIST, &m_pVisitList}});
+    bindControls<Text3DLabel>(this, {{IDC_RECORD_LABEL, &m_pRecordLabel}, {IDC_CAPTION, &m_pCaption}});
+    bindControl(this, IDC_NOTES, m_pNotes);
+    bindControls<PictureButton>(this, {{IDC_CANCEL, &m_pCancel},
+                                       {IDC_DELETE, &m_pDelete},
+                                       {IDC_ADD_CODES, &m_pAddCodes},
+                                       {IDC_ADD_NEW, &m_pAddNew},
+                                       {IDC_SAVE, &m_pSave}});
+
+    m_pCaption->hide();
     m_pRecordLabel->setBold(true);
     m_pRecordLabel->setTextColor(QColor(0, 0, 128));
+    m_pCancel->setPicture(zshared::buttonPicture(zshared::ButtonPicture::Cancel));
+    m_pDelete->setPicture(zshared::buttonPicture(zshared::ButtonPicture::Delete));
+    m_pAddCodes->setPicture(zshared::buttonPicture(zshared::ButtonPicture::Codes));
+    m_pAddNew->setPicture(zshared::buttonPicture(zshared::ButtonPicture::New));
+    m_pSave->setPicture(zshared::buttonPicture(zshared::ButtonPicture::Save));
 
     // One value column under the grid's caption, a row per field.
     const struct { DataTable *grid; int rows; int headingWidth; const char *caption; } grids[] = {
@@ -196,24 +210,14 @@ void CFormVisitInfo::OnInitialUpdate()
         g.grid->setHeadingHeight(17);
     }
     m_pRecordGrid->setDefaultRowHeight(15);
-
-    auto onMouseUp = [this](int id, void (CFormVisitInfo::*handler)()) {
-        connect(control<PictureButton>(this, id), &PictureButton::mouseUp, this, [this, handler] { (this->*handler)(); });
-    };
-    onMouseUp(IDC_SAVE, &CFormVisitInfo::OnClickSave);
-    onMouseUp(IDC_CANCEL, &CFormVisitInfo::OnClickCancel);
-    onMouseUp(IDC_ADD_NEW, &CFormVisitInfo::OnClickAddNew);
-    onMouseUp(IDC_DELETE, &CFormVisitInfo::OnClickDelete);
-    onMouseUp(IDC_ADD_CODES, &CFormVisitInfo::OnClickAddCodes);
-    for (DataTable *grid : {m_pRecordGrid, m_pStatusGrid}) {
-        connect(grid, &DataTable::keyPressed, this, &CFormVisitInfo::OnGridKey);
-        connect(grid, &DataTable::cellChanged, this, [this] { m_bModified = true; });
-    }
-    connect(m_pRecordGrid, &DataTable::editEnded, this, &CFormVisitInfo::OnCellEdit);
     // The box takes no more than the table keeps; a stored note is shown whole.
     DialogBuilder::limitPlainText(m_pNotes, NotesLimit, [this] { return m_bFillingNotes; });
-    connect(m_pNotes, &QPlainTextEdit::textChanged, this, &CFormVisitInfo::OnNotesChanged);
-    connect(m_pRecordStep, &CHorizontalUpDown::deltaPos, this, &CFormVisitInfo::OnRecordStep);
+    connectEvents(this, Events);
+}
+
+void CFormVisitInfo::OnModified()
+{
+    m_bModified = true;
 }
 
 // ---- the screen contract
@@ -394,8 +398,7 @@ void CFormVisitInfo::ReadVisitRecords()
         m_pVisitList->setRedraw(true);
     } catch (const zdb::DbError &e) {
         m_pVisitList->setRedraw(true);
-        messageBox(zdb::ComErrorText(e));
-        messageBox(QStringLiteral("Error in Getting data Base Info. ***Visit Info*** routine"));
+        zshared::ReportFailure(e, QStringLiteral("Error in Getting data Base Info. ***Visit Info*** routine"));
         throw;
     } catch (...) {
         m_pVisitList->setRedraw(true);
@@ -449,10 +452,11 @@ void CFormVisitInfo::SaveVisitRecord(bool newRecord)
                                       "The changes were not saved."),
                        MbOk | MbIconExclamation);
         else
-            messageBox(zdb::ComErrorText(e));
+            zshared::ReportFailure(e, QString());
         throw;
-    } catch (const std::exception &) {
-        messageBox(QStringLiteral("Error in saving visit information record *** visit info *** routine"));
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QString(),
+                               QStringLiteral("Error in saving visit information record *** visit info *** routine"));
         throw;
     }
 }
@@ -485,8 +489,7 @@ void CFormVisitInfo::DeleteVisitRecord()
         }
         m_nRecordCount = m_pVisitList->rowCount();
     } catch (const std::exception &e) {
-        showDatabaseError(e);
-        messageBox(routine);
+        zshared::ReportFailure(e, routine);
         throw;
     }
 }
@@ -518,8 +521,7 @@ void CFormVisitInfo::LoadLookupLists()
         m_diagnoses = LookupList::readCodes(db, QStringLiteral("Diagnosis"));
         m_procedures = LookupList::readCodes(db, QStringLiteral("Procedures"));
     } catch (const std::exception &e) {
-        showDatabaseError(e);
-        messageBox(routine);
+        zshared::ReportFailure(e, routine);
         throw;
     }
 }
@@ -611,8 +613,7 @@ void CFormVisitInfo::SaveDataBaseInfo_Setup()
             a.grid->setCellList(a.row, 0, a.list->listText());
         }
     } catch (const std::exception &e) {
-        showDatabaseError(e);
-        messageBox(routine);
+        zshared::ReportFailure(e, routine);
         throw;
     }
 }

@@ -3,6 +3,8 @@
 #include "main/patients/LookupList.h"
 #include "main/shell/CFormHost.h"
 
+#include "platform/ui/EventTable.h"
+
 #include <QString>
 
 class CHorizontalUpDown;
@@ -141,6 +143,9 @@ protected:
     void OnInitialUpdate() override;
 
 private:
+    static const zui::EventTable<CFormVisitInfo> Events;
+
+    void OnModified();
     void BuildStaffLists();
     void CommitEdits();
     void CancelEdits();
@@ -158,6 +163,12 @@ private:
     zui::DataTable *m_pRecordGrid = nullptr;
     zui::DataTable *m_pVisitList = nullptr;
     zui::Text3DLabel *m_pRecordLabel = nullptr;
+    zui::Text3DLabel *m_pCaption = nullptr;
+    zui::PictureButton *m_pCancel = nullptr;
+    zui::PictureButton *m_pDelete = nullptr;
+    zui::PictureButton *m_pAddCodes = nullptr;
+    zui::PictureButton *m_pAddNew = nullptr;
+    zui::PictureButton *m_pSave = nullptr;
     CHorizontalUpDown *m_pRecordStep = nullptr;
     QPlainTextEdit *m_pNotes = nullptr;
 

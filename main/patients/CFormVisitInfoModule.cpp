@@ -9,15 +9,19 @@
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/PvComboBox.h"
+#include "platform/ui/Text3DLabel.h"
 #include "platform/ui/VirtualKey.h"
+#include "shared/controls/ButtonPictures.h"
 #include "shared/dialogs/CDlgNote.h"
-#include "shared/suite/ConfigurationCounter.h"
 #include "shared/dialogs/CDlgProgress.h"
 #include "shared/pdf/CPdfReport.h"
 #include "shared/pdf/ReportFileName.h"
+#include "shared/suite/ConfigurationCounter.h"
+#include "shared/suite/ReportFailure.h"
 
 #include <QApplication>
 #include <QHash>
@@ -53,18 +57,27 @@ static const DialogResource Form179{
         {1067, ControlKind::DataTable, QString(), 344, 0, 63, 12, Hidden},
     }};
 
-// Control, event, handler. The grid, the lists and the date field take
-// their event's arguments; see OnInitialUpdate.
-struct ButtonEvent
-{
-    int id;
-    void (CFormVisitInfoModule::*handler)();
-};
-static const ButtonEvent ButtonEvents[] = {
-    {CFormVisitInfoModule::IDC_SAVE, &CFormVisitInfoModule::OnClickSave},      // mouse up
-    {CFormVisitInfoModule::IDC_CANCEL, &CFormVisitInfoModule::OnClickCancel},  // mouse up
-    {CFormVisitInfoModule::IDC_PRINT, &CFormVisitInfoModule::OnClickPrint},    // mouse up
-    {CFormVisitInfoModule::IDC_DELETE, &CFormVisitInfoModule::OnClickDelete},  // mouse up
+// What the screen listens to: control, event, handler. The grid, the lists
+// and the date field hand their event's arguments on.
+using M = CFormVisitInfoModule;
+const EventTable<M> M::Events{
+    {M::IDC_SAVE, &PictureButton::mouseUp, &M::OnClickSave},
+    {M::IDC_CANCEL, &PictureButton::mouseUp, &M::OnClickCancel},
+    {M::IDC_PRINT, &PictureButton::mouseUp, &M::OnClickPrint},
+    {M::IDC_DELETE, &PictureButton::mouseUp, &M::OnClickDelete},
+    {M::IDC_VISITGRID, &DataTable::cellClicked, &M::OnGridCellClicked},
+    {M::IDC_VISITGRID, &DataTable::rowSelected, &M::OnGridRowSelected},
+    {M::IDC_VISITGRID, &DataTable::rowDeselected, &M::OnGridRowDeselected},
+    {M::IDC_DOCTOR, &PvComboBox::selectionChanged, &M::OnDoctorSelected},
+    {M::IDC_DOCTOR, &PvComboBox::keyDown, &M::OnDoctorKeyDown},
+    {M::IDC_DOCTOR, &PvComboBox::focusLeft, &M::OnDoctorLeft},
+    {M::IDC_OFFICE, &PvComboBox::selectionChanged, &M::OnOfficeSelected},
+    {M::IDC_VISITTYPE, &PvComboBox::selectionChanged, &M::OnVisitTypeSelected},
+    {M::IDC_REASON, &PvComboBox::selectionChanged, &M::OnReasonSelected},
+    {M::IDC_REASON, &PvComboBox::keyDown, &M::OnReasonKeyDown},
+    {M::IDC_REASON, &PvComboBox::focusLeft, &M::OnReasonLeft},
+    {M::IDC_VISITDATE, &DateEdit::dateChanged, &M::OnDateChanged},
+    {M::IDC_NOTES, &QPlainTextEdit::textChanged, &M::OnNotesChanged},
 };
 
 namespace {
@@ -135,15 +148,27 @@ QString CFormVisitInfoModule::VisitNumber(const QString &patientId, qint64 n)
 void CFormVisitInfoModule::OnInitialUpdate()
 {
     DialogBuilder::build(this, Form179);
-    control<QWidget>(this, IDC_CAPTION)->hide();
-
-    m_pGrid = control<DataTable>(this, IDC_VISITGRID);
-    m_pDate = control<DateEdit>(this, IDC_VISITDATE);
-    m_pDoctor = control<PvComboBox>(this, IDC_DOCTOR);
-    m_pOffice = control<PvComboBox>(this, IDC_OFFICE);
-    m_pVisitType = control<PvComboBox>(this, IDC_VISITTYPE);
-    m_pReason = control<PvComboBox>(this, IDC_REASON);
-    m_pNotes = control<QPlainTextEdit>(this, IDC_NOTES);
+    bindControl(this, IDC_VISITGRID, m_pGrid);
+    bindControl(this, IDC_VISITDATE, m_pDate);
+    bindControls<PvComboBox>(this, {{IDC_DOCTOR, &m_pDoctor},
+                                    {IDC_OFFICE, &m_pOffice},
+                                    {IDC_VISITTYPE, &m_pVisitType},
+                                    {IDC_REASON, &m_pReason}});
+    bindControl(this, IDC_NOTES, m_pNotes);
+    Text3DLabel *caption = nullptr;
+    bindControl(this, IDC_CAPTION, caption);
+    caption->hide();
+    const struct { int id; zshared::ButtonPicture picture; } pictures[] = {
+        {IDC_CANCEL, zshared::ButtonPicture::Cancel},
+        {IDC_PRINT, zshared::ButtonPicture::Print},
+        {IDC_DELETE, zshared::ButtonPicture::Delete},
+        {IDC_SAVE, zshared::ButtonPicture::Save},
+    };
+    for (const auto &p : pictures) {
+        PictureButton *button = nullptr;
+        if (bindControl(this, p.id, button))
+            button->setPicture(zshared::buttonPicture(p.picture));
+    }
 
     m_pGrid->setColumnCount(GridColumns);
     for (int c = 0; c < GridColumns; ++c) {
@@ -155,22 +180,7 @@ void CFormVisitInfoModule::OnInitialUpdate()
     m_pGrid->setRowHeadingWidth(24);
     // A new visit is mostly written on the day it happens.
     m_pDate->setValue(QDate::currentDate());
-
-    for (const ButtonEvent &e : ButtonEvents)
-        connect(control<PictureButton>(this, e.id), &PictureButton::mouseUp, this, e.handler);
-    connect(m_pGrid, &DataTable::cellClicked, this, &CFormVisitInfoModule::OnGridCellClicked);
-    connect(m_pGrid, &DataTable::rowSelected, this, &CFormVisitInfoModule::OnGridRowSelected);
-    connect(m_pGrid, &DataTable::rowDeselected, this, &CFormVisitInfoModule::OnGridRowDeselected);
-    connect(m_pDoctor, &PvComboBox::selectionChanged, this, &CFormVisitInfoModule::OnDoctorSelected);
-    connect(m_pDoctor, &PvComboBox::keyDown, this, &CFormVisitInfoModule::OnDoctorKeyDown);
-    connect(m_pDoctor, &PvComboBox::focusLeft, this, &CFormVisitInfoModule::OnDoctorLeft);
-    connect(m_pOffice, &PvComboBox::selectionChanged, this, &CFormVisitInfoModule::OnOfficeSelected);
-    connect(m_pVisitType, &PvComboBox::selectionChanged, this, &CFormVisitInfoModule::OnVisitTypeSelected);
-    connect(m_pReason, &PvComboBox::selectionChanged, this, &CFormVisitInfoModule::OnReasonSelected);
-    connect(m_pReason, &PvComboBox::keyDown, this, &CFormVisitInfoModule::OnReasonKeyDown);
-    connect(m_pReason, &PvComboBox::focusLeft, this, &CFormVisitInfoModule::OnReasonLeft);
-    connect(m_pDate, &DateEdit::dateChanged, this, &CFormVisitInfoModule::OnDateChanged);
-    connect(m_pNotes, &QPlainTextEdit::textChanged, this, &CFormVisitInfoModule::OnNotesChanged);
+    connectEvents(this, Events);
 }
 
 // ---- form contract
@@ -258,12 +268,8 @@ void CFormVisitInfoModule::LoadLookupLists()
         fill(m_pOffice, LookupList::readValues(db, QStringLiteral("Office"), QStringLiteral("Types")));
         fill(m_pReason, LookupList::readValues(db, QStringLiteral("ConsultationReason"), description, description));
         fill(m_pVisitType, LookupList::readValues(db, QStringLiteral("VisitType"), QStringLiteral("Type")));
-    } catch (const zdb::DbError &e) {
-        messageBox(zdb::ComErrorText(e));
-        messageBox(QStringLiteral("Error in reading status database (visitinfo)-status "));
-        throw;
-    } catch (const std::exception &) {
-        messageBox(QStringLiteral("Error in reading status database (visitinfo)-status "));
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QStringLiteral("Error in reading status database (visitinfo)-status "));
         throw;
     }
 }
@@ -296,8 +302,7 @@ void CFormVisitInfoModule::LoadVisitHistory()
         }
         m_pGrid->addRows(patientRows);
     } catch (const zdb::DbError &e) {
-        messageBox(zdb::ComErrorText(e));
-        messageBox(QStringLiteral("Error in Save routine"));
+        zshared::ReportFailure(e, QStringLiteral("Error in Save routine"));
         throw;
     }
     for (int r = 0; r < m_pGrid->rowCount(); ++r)
@@ -338,13 +343,8 @@ void CFormVisitInfoModule::OnClickSave()
         transaction.commit();
         rewritten = m_bRewriteRows;
         added = m_bVisitChanged;
-    } catch (const zdb::DbError &e) {
-        messageBox(zdb::ComErrorText(e));
-        m_bRewriteRows = false;
-        messageBox(NoNewInformation);
-        return;
-    } catch (const std::exception &) {
-        messageBox(UnhandledExceptions);
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QString(), UnhandledExceptions);
         m_bRewriteRows = false;
         messageBox(NoNewInformation);
         return;
@@ -425,11 +425,8 @@ void CFormVisitInfoModule::DeleteVisit(int row)
                 }
             }
         }
-    } catch (const zdb::DbError &e) {
-        messageBox(zdb::ComErrorText(e));
-        return;
-    } catch (const std::exception &) {
-        messageBox(UnhandledExceptions);
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QString(), UnhandledExceptions);
         return;
     }
     try {
@@ -525,7 +522,7 @@ QString CFormVisitInfoModule::WriteVisitPdf()
             firstName = patient.text(QStringLiteral("FirstName"));
         }
     } catch (const zdb::DbError &e) {
-        messageBox(zdb::ComErrorText(e));
+        zshared::ReportFailure(e, QString());
         throw;
     }
     // The current visit has no number until it is saved.

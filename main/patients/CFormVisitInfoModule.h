@@ -2,6 +2,8 @@
 
 #include "main/shell/CFormHost.h"
 
+#include "platform/ui/EventTable.h"
+
 #include <QSet>
 #include <QStringList>
 
@@ -98,6 +100,8 @@ protected:
     void OnInitialUpdate() override;
 
 private:
+    static const zui::EventTable<CFormVisitInfoModule> Events;
+
     // Event handlers of the controls.
     void OnDoctorSelected();
     void OnDoctorKeyDown(int &keyCode, int &shift);

@@ -4,6 +4,8 @@
 
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/EventTable.h"
+#include "platform/ui/MessageBox.h"
 #include "shared/dialogs/SplashPicture.h"
 
 #include <QLabel>
@@ -22,15 +24,21 @@ static const zui::DialogResource About100{
         {1, ControlKind::DefPushButton, QStringLiteral("OK"), 223, 281, 50, 14},
     }};
 
+// What the dialog listens to: control, event, handler.
+const zui::EventTable<CDlgAbout> CDlgAbout::Events{
+    {zui::IdOk, &QPushButton::clicked, &QDialog::accept},
+};
+
 CDlgAbout::CDlgAbout(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     zui::DialogBuilder::build(this, About100);
     setFixedSize(size());
-    auto *picture = zui::control<QLabel>(this, PictureId);
-    picture->setPixmap(zshared::splashPicture(picture->size()));
-    connect(zui::control<QPushButton>(this, 1), &QPushButton::clicked, this, &QDialog::accept);
+    QLabel *picture = nullptr;
+    if (zui::bindControl(this, PictureId, picture))
+        picture->setPixmap(zshared::splashPicture(picture->size()));
+    zui::connectEvents(this, Events);
     OnInitDialog();
 }
 

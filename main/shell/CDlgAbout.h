@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/EventTable.h"
 #include "shared/controls/CColorLabel.h"
 
 #include <QDialog>
@@ -20,4 +21,7 @@ public:
 
 protected:
     bool OnInitDialog();
+
+private:
+    static const zui::EventTable<CDlgAbout> Events;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QDate>
@@ -16,15 +17,14 @@ namespace {
 const DialogResource Remote176{
     176, QStringLiteral("Remote Patient Record"), 285, 311,
     {
-        {1316, ControlKind::Static, QString(), 7, 7, 271, 10},
-        {1315, ControlKind::DataTable, QString(), 7, 22, 271, 210},
+        {CDlgRemotePatient::IDC_TITLE, ControlKind::Static, QString(), 7, 7, 271, 10},
+        {CDlgRemotePatient::IDC_GRID, ControlKind::DataTable, QString(), 7, 22, 271, 210},
         {-1, ControlKind::Static, QStringLiteral("Note:"), 7, 236, 18, 8},
-        {1073, ControlKind::MultiEdit, QString(), 7, 245, 271, 41, VScroll | HScroll | WantReturn},
-        {1, ControlKind::DefPushButton, QStringLiteral("Add to database"), 175, 290, 103, 14},
-        {2, ControlKind::PushButton, QStringLiteral("Cancel"), 7, 290, 50, 14},
+        {CDlgRemotePatient::IDC_NOTE, ControlKind::MultiEdit, QString(), 7, 245, 271, 41,
+         VScroll | HScroll | WantReturn},
+        {IdOk, ControlKind::DefPushButton, QStringLiteral("Add to database"), 175, 290, 103, 14},
+        {IdCancel, ControlKind::PushButton, QStringLiteral("Cancel"), 7, 290, 50, 14},
     }};
-
-// Event table: grid 1315, cell changed (6) -> the record is rebuilt on OK.
 
 const QString DateMask = QStringLiteral("MM/DD/YYYY");
 
@@ -50,21 +50,32 @@ QString cellText(const QVariant &value)
 
 } // namespace
 
+// What the dialog listens to: control, event, handler (OK and Cancel are
+// the dialog base's). A changed cell means the record is rebuilt on OK.
+const EventTable<CDlgRemotePatient> CDlgRemotePatient::Events{
+    {CDlgRemotePatient::IDC_GRID, &DataTable::cellChanged, &CDlgRemotePatient::OnCellChanged},
+};
+
 CDlgRemotePatient::CDlgRemotePatient(QWidget *parent)
     : CDataExchangeDialog(parent)
 {
     BuildResource(Remote176);
     m_title.Attach(IDC_TITLE, this);
-    m_pGrid = control<DataTable>(this, IDC_GRID);
+    bindControl(this, IDC_GRID, m_pGrid);
+    bindControl(this, IDC_NOTE, m_pNote);
     m_pGrid->setColumnHeadingsVisible(false);
-    connect(m_pGrid, &DataTable::cellChanged, this, [this](int, int) { m_bModified = 1; });
-    auto *note = control<QPlainTextEdit>(this, IDC_NOTE);
     // A note is written line by line: Enter starts a new line, long lines
     // scroll sideways rather than wrap.
-    note->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_pNote->setLineWrapMode(QPlainTextEdit::NoWrap);
+    connectEvents(this, Events);
 }
 
 CDlgRemotePatient::~CDlgRemotePatient() = default;
+
+void CDlgRemotePatient::OnCellChanged()
+{
+    m_bModified = 1;
+}
 
 const QStringList &CDlgRemotePatient::rowHeadings()
 {
@@ -138,7 +149,7 @@ void CDlgRemotePatient::FillGrid()
     if (rows > DateOfBirthRow)
         m_pGrid->setCellMask(DateOfBirthRow, 0, DateMask);
     if (kind == ProfileFile::Kind::WebForm)
-        control<QPlainTextEdit>(this, IDC_NOTE)->setPlainText(m_strNote = m_record.slot(29));
+        m_pNote->setPlainText(m_strNote = m_record.slot(29));
     if (rows == FullRows) {
         // The blocks are named by their place, whatever their Type slots say.
         m_pGrid->setValue(PrimaryRow, 0, ProfileFile::primaryInsuranceType());

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/ui/EventTable.h"
 #include "shared/controls/CColorLabel.h"
 #include "shared/dialogs/CDataExchangeDialog.h"
 #include "shared/profile/ProfileFile.h"
 
 #include <QString>
 #include <QStringList>
+
+class QPlainTextEdit;
 
 namespace zui {
 class DataTable;
@@ -59,10 +62,14 @@ protected:
     void DoDataExchange(bool save) override;
 
 private:
+    static const zui::EventTable<CDlgRemotePatient> Events;
+
+    void OnCellChanged();
     void FillGrid();
     void ReadGrid();
     void FitColumns();
 
     zui::DataTable *m_pGrid = nullptr;
+    QPlainTextEdit *m_pNote = nullptr;
     CColorLabel m_title;
 };

@@ -9,6 +9,7 @@
 #include "platform/net/WorkerThread.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/FtpSettings.h"
+#include "shared/suite/ReportFailure.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,9 +23,8 @@ enum Result { Connected, Uploaded, Failed };
 // routine's line, or the routine's line for any other error.
 QStringList fillMessages(const std::exception &error, const QString &routine)
 {
-    if (const auto *db = dynamic_cast<const zdb::DbError *>(&error))
-        return {zdb::ComErrorText(*db), QStringLiteral("Error in setting up the FTP report table ") + routine};
-    return {QStringLiteral("Unhandled Error in setting up the FTP report table ") + routine};
+    return zshared::FailureTexts(error, QStringLiteral("Error in setting up the FTP report table ") + routine,
+                                 QStringLiteral("Unhandled Error in setting up the FTP report table ") + routine);
 }
 
 // Lives in the upload thread.

@@ -1,6 +1,8 @@
 #include "main/shell/CFormHost.h"
 
 #include "platform/db/Database.h"
+#include "platform/ui/DialogBuilder.h"
+#include "platform/ui/EventTable.h"
 #include "shared/suite/ErasePassword.h"
 
 #include <QPainter>
@@ -64,6 +66,16 @@ void CHostedForm::OnScreenCommand(ScreenCommand, int)
 {
 }
 
+// The placeholder's face: the title over a rule, the patient's line, the
+// screen's own line.
+static const zui::DialogResource Placeholder{
+    0, QString(), 420, 300,
+    {
+        {CPlaceholderForm::IDC_TITLE, zui::ControlKind::Static, QString(), 14, 10, 390, 18},
+        {CPlaceholderForm::IDC_PATIENT, zui::ControlKind::Static, QString(), 14, 34, 390, 12},
+        {CPlaceholderForm::IDC_NOTE, zui::ControlKind::Static, QString(), 14, 50, 390, 12},
+    }};
+
 CPlaceholderForm::CPlaceholderForm(const QString &title, bool patientBound, QWidget *parent)
     : CHostedForm(parent)
     , m_title(title)
@@ -74,21 +86,57 @@ CPlaceholderForm::CPlaceholderForm(const QString &title, bool patientBound, QWid
 
 CPlaceholderForm::~CPlaceholderForm() = default;
 
+void CPlaceholderForm::OnInitialUpdate()
+{
+    zui::DialogBuilder::build(this, Placeholder);
+    zui::bindControl(this, IDC_TITLE, m_pTitle);
+    zui::bindControl(this, IDC_PATIENT, m_pPatient);
+    zui::bindControl(this, IDC_NOTE, m_pNote);
+    QFont title = m_pTitle->font();
+    title.setPixelSize(22);
+    title.setBold(true);
+    m_pTitle->setFont(title);
+    QPalette blue = m_pTitle->palette();
+    blue.setColor(QPalette::WindowText, QColor(12, 66, 86));
+    m_pTitle->setPalette(blue);
+    for (QWidget *line : {m_pPatient, m_pNote}) {
+        QFont text = line->font();
+        text.setPixelSize(14);
+        line->setFont(text);
+    }
+    ShowTexts();
+}
+
 void CPlaceholderForm::SetupID(const QString &patientId)
 {
     m_patientId = patientId;
-    m_patientName = Host() ? Host()->PatientName(patientId) : QString();
-    update();
+    ShowTexts();
 }
 
 void CPlaceholderForm::SetNote(const QString &note)
 {
     m_note = note;
-    update();
+    ShowTexts();
+}
+
+void CPlaceholderForm::ShowTexts()
+{
+    if (!m_pTitle)
+        return;
+    zui::setControlText(m_pTitle, m_title);
+    QString patient;
+    if (m_bPatientBound) {
+        const QString name = Host() ? Host()->PatientName(m_patientId) : QString();
+        patient = m_patientId.trimmed().isEmpty() ? QStringLiteral("No patient selected")
+                                                  : QStringLiteral("Patient: %1   (%2)").arg(name, m_patientId);
+    }
+    zui::setControlText(m_pPatient, patient);
+    zui::setControlText(m_pNote, m_note);
 }
 
 void CPlaceholderForm::paintEvent(QPaintEvent *)
 {
+    // A quiet panel the texts stand on, with a rule under the title.
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF panel = QRectF(rect()).adjusted(6.5, 6.5, -6.5, -6.5);
@@ -98,31 +146,9 @@ void CPlaceholderForm::paintEvent(QPaintEvent *)
     p.fillPath(path, QColor(255, 255, 255, 225));
     p.setPen(QPen(QColor(22, 122, 136, 120), 1));
     p.drawPath(path);
-
-    QFont titleFont(QStringLiteral("Liberation Sans"));
-    titleFont.setStyleHint(QFont::SansSerif);
-    titleFont.setPixelSize(22);
-    titleFont.setBold(true);
-    p.setFont(titleFont);
-    p.setPen(QColor(12, 66, 86));
-    const QRectF titleRect(panel.left() + 20, panel.top() + 14, panel.width() - 40, 30);
-    p.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter, m_title);
-    p.setPen(QPen(QColor(22, 122, 136), 2));
-    p.drawLine(QPointF(titleRect.left(), titleRect.bottom() + 6), QPointF(titleRect.right(), titleRect.bottom() + 6));
-
-    QFont text = titleFont;
-    text.setPixelSize(14);
-    text.setBold(false);
-    p.setFont(text);
-    p.setPen(QColor(40, 48, 56));
-    qreal y = titleRect.bottom() + 18;
-    if (m_bPatientBound) {
-        const QString line = m_patientId.trimmed().isEmpty()
-                                 ? QStringLiteral("No patient selected")
-                                 : QStringLiteral("Patient: %1   (%2)").arg(m_patientName, m_patientId);
-        p.drawText(QRectF(titleRect.left(), y, titleRect.width(), 22), Qt::AlignLeft | Qt::AlignVCenter, line);
-        y += 26;
+    if (m_pTitle) {
+        const int y = m_pTitle->geometry().bottom() + 4;
+        p.setPen(QPen(QColor(22, 122, 136), 2));
+        p.drawLine(QPointF(m_pTitle->x(), y), QPointF(width() - m_pTitle->x(), y));
     }
-    if (!m_note.isEmpty())
-        p.drawText(QRectF(titleRect.left(), y, titleRect.width(), 22), Qt::AlignLeft | Qt::AlignVCenter, m_note);
 }

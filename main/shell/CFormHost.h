@@ -135,6 +135,8 @@ class CPlaceholderForm : public CHostedForm
     Q_OBJECT
 
 public:
+    enum { IDC_TITLE = 1029, IDC_PATIENT = 1001, IDC_NOTE = 1002 };
+
     CPlaceholderForm(const QString &title, bool patientBound, QWidget *parent = nullptr);
     ~CPlaceholderForm() override;
 
@@ -146,13 +148,18 @@ public:
     QString note() const { return m_note; }
 
 protected:
+    void OnInitialUpdate() override;
     void SetNote(const QString &note);
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void ShowTexts();
+
     QString m_title;
     bool m_bPatientBound;
     QString m_patientId;
-    QString m_patientName;
     QString m_note;
+    QWidget *m_pTitle = nullptr;
+    QWidget *m_pPatient = nullptr;
+    QWidget *m_pNote = nullptr;
 };

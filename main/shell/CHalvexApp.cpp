@@ -19,6 +19,7 @@
 #include "shared/suite/ModuleStart.h"
 #include "shared/suite/NetworkFlags.h"
 #include "shared/suite/ReportFailure.h"
+#include "shared/suite/SuiteSettings.h"
 
 #include <QApplication>
 #include <QDate>
@@ -121,7 +122,9 @@ bool CHalvexApp::InitInstance(const QStringList &arguments)
     SetDataFolder(m_start->dataFolder());
     if (m_start->block().dataFolder().isEmpty())
         m_start->block().setDataFolder(m_strDataFolder);
-    QCoreApplication::setOrganizationName(QStringLiteral("ORVO"));
+    // The program's per-user settings key; the main program stores nothing
+    // of its own there.
+    QCoreApplication::setOrganizationName(QLatin1String(zshared::settingsNames(zshared::SuiteProgram::Main).key));
 
     try {
         if (!LogIn())

@@ -10,6 +10,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shared/SendMail.h"
 #include "shared/suite/ConfigurationCounter.h"
+#include "shared/suite/ReportFailure.h"
 
 CHalvexDoc::CHalvexDoc() = default;
 CHalvexDoc::~CHalvexDoc() = default;
@@ -22,11 +23,8 @@ long CHalvexDoc::ReadCounter(const char *column)
         zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
         if (!config.isEOF())
             result = long(config.value(QLatin1String(column)).toLongLong());
-    } catch (const zdb::DbError &e) {
-        zui::messageBox(zdb::ComErrorText(e));
-        result = -1;
-    } catch (const std::exception &) {
-        zui::messageBox(QStringLiteral("** Unhandled Exception in GetCount ***"));
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QString(), QStringLiteral("** Unhandled Exception in GetCount ***"));
         result = -1;
     }
     return result;
@@ -41,10 +39,8 @@ void CHalvexDoc::WriteCounter(const char *column, long value)
             return;
         config.setValue(QLatin1String(column), qint64(value));
         config.update();
-    } catch (const zdb::DbError &e) {
-        zui::messageBox(zdb::ComErrorText(e));
-    } catch (const std::exception &) {
-        zui::messageBox(QStringLiteral("** Unhandled Exception in SetCount ***"));
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QString(), QStringLiteral("** Unhandled Exception in SetCount ***"));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/patients/PatientIdentifier.h"
+#include "shared/suite/ReportFailure.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -162,11 +163,9 @@ QString RemoteRecordStore::add(const QString &dataFolder, const ProfileFile &rec
         }
         transaction.commit();
         return patientId;
-    } catch (const zdb::DbError &error) {
-        zui::messageBox(zdb::ComErrorText(error), zui::MbOk, {}, parent);
-        zui::messageBox(QStringLiteral("Error in Add remote record"), zui::MbOk, {}, parent);
-    } catch (const std::exception &) {
-        zui::messageBox(QStringLiteral("Unhandle exceptions - Add remote record -"), zui::MbOk, {}, parent);
+    } catch (const std::exception &error) {
+        zshared::ReportFailure(error, QStringLiteral("Error in Add remote record"),
+                               QStringLiteral("Unhandle exceptions - Add remote record -"), 1000, parent);
     }
     return {};
 }

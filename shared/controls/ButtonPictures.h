@@ -14,6 +14,7 @@ enum class ButtonPicture {
     Save,
     Cancel,
     Print,
+    Codes,      // the code lists ("Add Codes")
 };
 
 QPixmap buttonPicture(ButtonPicture picture);

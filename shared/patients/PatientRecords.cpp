@@ -5,6 +5,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shared/patients/PatientIdentifier.h"
 #include "shared/profile/ProfileFile.h"
+#include "shared/suite/PhotoFolders.h"
 #include "shared/suite/ReportFailure.h"
 
 #include <QApplication>
@@ -180,7 +181,7 @@ QString PatientRecords::PhotoFolder(const QString &dataFolder, const QString &pa
     if (patientId.isEmpty() || patientId.contains(QLatin1Char('/')) || patientId.contains(QLatin1Char('\\'))
         || patientId == QLatin1String(".") || patientId == QLatin1String(".."))
         return {};
-    return QDir(QDir(dataFolder).filePath(QStringLiteral("Images"))).filePath(patientId);
+    return patientPhotoFolder(dataFolder, patientId);
 }
 
 namespace {

@@ -121,8 +121,9 @@ public:
     // The number of rows of PatientInformation.
     static int Count(zdb::Database &db);
 
-    // The patient's photo folder: the identifier in the data folder's
-    // "Images"; empty for an identifier that would name a folder elsewhere.
+    // The patient's photo folder: the identifier in the data folder's photo
+    // folder (PhotoFolders.h); empty for an identifier that would name a
+    // folder elsewhere.
     static QString PhotoFolder(const QString &dataFolder, const QString &patientId);
 };
 

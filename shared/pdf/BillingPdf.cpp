@@ -1,5 +1,6 @@
 #include "shared/pdf/BillingPdf.h"
 
+#include "shared/pdf/BillingValues.h"
 #include "shared/pdf/EditControlWrap.h"
 #include "shared/pdf/ReportPage.h"
 
@@ -23,13 +24,14 @@ void drawNotes(PdfDocument &doc, const QString &note, int width, const QFont &ed
 }
 
 // The five services (date, procedure, doctor; never the amount) from y
-// down, step apart.
+// down, step apart; the fee proposal keeps them in the invoice's places.
 void drawServices(PdfDocument &doc, const QStringList &values, double y, double step)
 {
+    using namespace CashInvoiceValues;
     for (int r = 0; r < 5; ++r, y -= step) {
-        doc.text(55, y, values.value(3 + 4 * r));
-        doc.text(130, y, values.value(4 + 4 * r));
-        doc.text(400, y, values.value(5 + 4 * r));
+        doc.text(55, y, values.value(serviceDate(r)));
+        doc.text(130, y, values.value(serviceProcedure(r)));
+        doc.text(400, y, values.value(serviceDoctor(r)));
     }
 }
 
@@ -71,6 +73,7 @@ QStringList feeCaptions(int officeType)
 void drawFeeProposal(PdfDocument &doc, const QStringList &values, const QFont &editFont, int officeType,
                      const QString &headerText)
 {
+    using namespace FeeProposalValues;
     const QStringList fees = feeCaptions(officeType);
     const QString title = QStringLiteral("Professional Fee Proposal");
     drawStandardBand(doc, title, headerText);
@@ -88,9 +91,9 @@ void drawFeeProposal(PdfDocument &doc, const QStringList &values, const QFont &e
     drawProposalSignatures(doc);
 
     doc.setFontSize(12);
-    doc.text(400, 710, values.value(1));
-    doc.text(60, 700, values.value(37));
-    doc.text(400, 690, values.value(2));
+    doc.text(400, 710, values.value(QuoteDate));
+    doc.text(60, 700, values.value(PatientName));
+    doc.text(400, 690, values.value(QuoteNumber));
 
     doc.setFontSize(10);
     drawServices(doc, values, 590, 20);
@@ -100,14 +103,14 @@ void drawFeeProposal(PdfDocument &doc, const QStringList &values, const QFont &e
         doc.setFontSize(14);
         doc.text(50, y, fees.at(r));
         doc.setFontSize(10);
-        doc.text(170, y, values.value(23 + r));
+        doc.text(170, y, values.value(fee(r)));
     }
 
     doc.setFontSize(14);
     doc.text(50, 270, QStringLiteral("Notes"));
     doc.setFontSize(10);
     // Above the signature lines, which every further page repeats.
-    drawNotes(doc, values.value(36), 440, editFont, FlowArea{100, 280, 120}, [&] {
+    drawNotes(doc, values.value(Notes), 440, editFont, FlowArea{100, 280, 120}, [&] {
         drawStandardBand(doc, title, headerText);
         drawProposalSignatures(doc);
     });
@@ -116,6 +119,7 @@ void drawFeeProposal(PdfDocument &doc, const QStringList &values, const QFont &e
 void drawInvoice(PdfDocument &doc, const QStringList &values, const QFont &editFont, int officeType,
                  const QString &headerText)
 {
+    using namespace CashInvoiceValues;
     const QStringList fees = feeCaptions(officeType);
 
     // Corner marks of the address window, stroked together.
@@ -129,14 +133,14 @@ void drawInvoice(PdfDocument &doc, const QStringList &values, const QFont &editF
     drawInvoiceBand(doc, headerText);
 
     doc.text(330, 630, QStringLiteral("Bill from:"));
-    doc.textLines(350, 630, 10, wrapLikeEditControl(values.value(38), editFont, 150));
+    doc.textLines(350, 630, 10, wrapLikeEditControl(values.value(BillFrom), editFont, 150));
     doc.text(20, 630, QStringLiteral("Bill to:"));
-    doc.textLines(60, 630, 10, wrapLikeEditControl(values.value(37), editFont, 150));
+    doc.textLines(60, 630, 10, wrapLikeEditControl(values.value(BillTo), editFont, 150));
 
     doc.text(360, 750, QStringLiteral("Invoice Date:"));
-    doc.text(455, 750, values.value(1));
+    doc.text(455, 750, values.value(InvoiceDate));
     doc.text(360, 730, QStringLiteral("Invoice Number:"));
-    doc.text(455, 730, values.value(2));
+    doc.text(455, 730, values.value(InvoiceNumber));
 
     doc.text(55, 530, QStringLiteral("Date"));
     doc.text(135, 530, QStringLiteral("Procedure"));
@@ -151,29 +155,37 @@ void drawInvoice(PdfDocument &doc, const QStringList &values, const QFont &editF
     for (int r = 0; r < 7; ++r) {
         const double y = 400 - 15 * r;
         doc.text(50, y, fees.at(r));
-        doc.text(450, y, values.value(23 + r));
+        doc.text(450, y, values.value(fee(r)));
     }
     doc.text(200, 415, QStringLiteral("Date"));
     doc.text(450, 415, QStringLiteral("Amount"));
 
-    const char *const totals[] = {"Payment", "Past Due", "Due"};
-    for (int i = 0; i < 3; ++i) {
-        const double y = 290 - 15 * i;
-        doc.text(50, y, QLatin1String(totals[i]));
-        doc.text(200, y, values.value(30 + 2 * i));
-        doc.text(450, y, values.value(31 + 2 * i));
+    const struct
+    {
+        const char *caption;
+        Index date;
+        Index amount;
+    } totals[] = {
+        {"Payment", PaymentDate, PaymentAmount}, {"Past Due", PastDueDate, PastDueAmount}, {"Due", DueDate, DueAmount}};
+    double y = 290;
+    for (const auto &t : totals) {
+        doc.text(50, y, QLatin1String(t.caption));
+        doc.text(200, y, values.value(t.date));
+        doc.text(450, y, values.value(t.amount));
+        y -= 15;
     }
 
     doc.text(50, 200, QStringLiteral("Notes"));
-    drawNotes(doc, values.value(36), 440, editFont, FlowArea{100, 200, 30}, [&] {
+    drawNotes(doc, values.value(Notes), 440, editFont, FlowArea{100, 200, 30}, [&] {
         drawInvoiceBand(doc, headerText);
         doc.text(360, 750, QStringLiteral("Invoice Number:"));
-        doc.text(455, 750, values.value(2));
+        doc.text(455, 750, values.value(InvoiceNumber));
     });
 }
 
 void drawInsuranceBill(PdfDocument &doc, const QStringList &values, const QFont &editFont, const QString &headerText)
 {
+    using namespace InsuranceBillValues;
     const auto value = [&values](int i) { return values.value(i); };
     const QString title = QStringLiteral("Insurance Billing Statement");
     QStringList descriptionCaptions;
@@ -188,10 +200,10 @@ void drawInsuranceBill(PdfDocument &doc, const QStringList &values, const QFont 
     drawStandardBand(doc, title, headerText);
     doc.setFontSize(10);
 
-    doc.text(60, 710, value(67) + QLatin1Char(',') + value(69));
-    doc.text(350, 710, QStringLiteral("ID: ") + value(0));
-    doc.text(60, 690, QStringLiteral("Invoice# :") + value(2));
-    doc.text(350, 690, QStringLiteral("Invoice Date: ") + value(1));
+    doc.text(60, 710, value(LastName) + QLatin1Char(',') + value(FirstName));
+    doc.text(350, 710, QStringLiteral("ID: ") + value(PatientId));
+    doc.text(60, 690, QStringLiteral("Invoice# :") + value(InvoiceNumber));
+    doc.text(350, 690, QStringLiteral("Invoice Date: ") + value(InvoiceDate));
 
     doc.setStroke(Black);
     doc.setLineWidth(2);
@@ -199,9 +211,9 @@ void drawInsuranceBill(PdfDocument &doc, const QStringList &values, const QFont 
 
     QStringList descriptions;
     QStringList codes;
-    for (int i = 0; i < 10; ++i) {
-        descriptions << value(12 + 2 * i);
-        codes << value(13 + 2 * i);
+    for (int k = 0; k < 10; ++k) {
+        descriptions << value(codeDescription(k));
+        codes << value(code(k));
     }
     doc.textLines(55, 680, 15, descriptionCaptions);
     doc.textLines(150, 680, 15, descriptions);
@@ -217,11 +229,14 @@ void drawInsuranceBill(PdfDocument &doc, const QStringList &values, const QFont 
                   {QStringLiteral("Company Name:"), QStringLiteral("Company Type:"),
                    QStringLiteral("Date of Verification:"), QStringLiteral("Proposed Date of Service:"),
                    QStringLiteral("Pre-Authorozation Required:")});
-    doc.textLines(185, 525, 15, {value(3), value(4), value(5), value(6), value(7)});
+    doc.textLines(185, 525, 15,
+                  {value(CompanyName), value(CompanyType), value(DateOfVerification), value(ProposedDateOfService),
+                   value(PreAuthorizationRequired)});
     doc.textLines(400, 510, 15,
                   {QStringLiteral("Pre-Authorozation:"), QStringLiteral("Pre-Exisiting Cluase:"),
                    QStringLiteral("Second Opinion:"), QStringLiteral("Verified By:")});
-    doc.textLines(500, 510, 15, {value(8), value(9), value(10), value(11)});
+    doc.textLines(500, 510, 15,
+                  {value(PreAuthorization), value(PreExistingClause), value(SecondOpinion), value(VerifiedBy)});
 
     doc.line(50, 445, 550, 445);
 
@@ -229,47 +244,40 @@ void drawInsuranceBill(PdfDocument &doc, const QStringList &values, const QFont 
     doc.text(120, 430, QStringLiteral("Procedure"));
     doc.text(350, 430, QStringLiteral("Provider"));
     doc.text(500, 430, QStringLiteral("Amount"));
-    for (int i = 0; i < 5; ++i) {
-        const double y = 415 - 15 * i;
-        doc.text(55, y, value(32 + 4 * i));
-        doc.text(120, y, value(33 + 4 * i));
-        doc.text(350, y, value(34 + 4 * i));
-        doc.text(500, y, value(35 + 4 * i));
+    for (int r = 0; r < 5; ++r) {
+        const double y = 415 - 15 * r;
+        doc.text(55, y, value(serviceDate(r)));
+        doc.text(120, y, value(serviceProcedure(r)));
+        doc.text(350, y, value(serviceProvider(r)));
+        doc.text(500, y, value(serviceAmount(r)));
     }
 
-    struct Amount
-    {
-        double y;
-        const char *dateCaption; // nullptr: no date on that row
-        int date;
-        const char *amountCaption;
-        int amount;
-    };
-    static const Amount amounts[] = {
-        {330, "Bill Submitted Date: ", 52, "Bill Submitted Amount: ", 53},
-        {315, "Payment Recieved Date: ", 54, "Payment Recieved Amount: ", 55},
-        {300, "Applied Discount Date: ", 56, "Applied Discount Amount: ", 57},
-        {285, nullptr, 0, "Patient Resposibity (deductible) Amount: ", 59},
-        {270, "Previous Balance Date: ", 60, "Previous Balance Amount: ", 61},
-        {255, "Patient Payment Date: ", 62, "Patient Payment Amount: ", 63},
-        {240, "Balance Due Date: ", 64, "Balance Due Amount: ", 65},
-    };
-    for (const Amount &a : amounts) {
-        if (a.dateCaption) {
-            doc.text(55, a.y, QLatin1String(a.dateCaption));
-            doc.text(180, a.y, value(a.date));
+    // The tracking rows; the patient's share shows its amount only.
+    static const char *const dateCaptions[] = {
+        "Bill Submitted Date: ",   "Payment Recieved Date: ", "Applied Discount Date: ", nullptr,
+        "Previous Balance Date: ", "Patient Payment Date: ",  "Balance Due Date: "};
+    static const char *const amountCaptions[] = {
+        "Bill Submitted Amount: ",   "Payment Recieved Amount: ",
+        "Applied Discount Amount: ", "Patient Resposibity (deductible) Amount: ",
+        "Previous Balance Amount: ", "Patient Payment Amount: ",
+        "Balance Due Amount: "};
+    for (int j = 0; j < 7; ++j) {
+        const double y = 330 - 15 * j;
+        if (dateCaptions[j]) {
+            doc.text(55, y, QLatin1String(dateCaptions[j]));
+            doc.text(180, y, value(trackingDate(j)));
         }
-        doc.text(300, a.y, QLatin1String(a.amountCaption));
-        doc.text(500, a.y, value(a.amount));
+        doc.text(300, y, QLatin1String(amountCaptions[j]));
+        doc.text(500, y, value(trackingAmount(j)));
     }
 
     doc.line(50, 230, 550, 230);
     doc.text(50, 215, QStringLiteral("Notes"));
-    drawNotes(doc, value(66), 490, editFont, FlowArea{55, 210, 30}, [&] {
+    drawNotes(doc, value(Notes), 490, editFont, FlowArea{55, 210, 30}, [&] {
         drawStandardBand(doc, title, headerText);
         doc.setFontSize(10);
-        doc.text(60, 710, value(67) + QLatin1Char(',') + value(69));
-        doc.text(60, 690, QStringLiteral("Invoice# :") + value(2));
+        doc.text(60, 710, value(LastName) + QLatin1Char(',') + value(FirstName));
+        doc.text(60, 690, QStringLiteral("Invoice# :") + value(InvoiceNumber));
     });
 }
 

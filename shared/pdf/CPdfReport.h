@@ -1,6 +1,8 @@
 #pragma once
 
+#include "shared/pdf/BillingValues.h"
 #include "shared/pdf/EditControlWrap.h"
+#include "shared/pdf/HcfaFieldArray.h"
 #include "shared/pdf/PdfReportError.h"
 
 #include <QFont>
@@ -65,42 +67,32 @@ public:
     void WriteProgressNotes(const QString &path, const QStringList &visit,
                             const QFont &editFont = zpdf::editControlFont());
 
-    // "Professional Fee Proposal" and the cash "Invoice". values: 0 patient
-    // ID (not drawn), 1 date, 2 quote or invoice number, for service r = 0-4
-    // 3+4r date, 4+4r procedure, 5+4r doctor, 6+4r amount (not drawn),
-    // 23-29 the seven fees (Surgeon, OR, Anesthesia, Implants, Laboratory,
-    // Others, SubTotal), 30/31 payment date/amount, 32/33 past due
-    // date/amount, 34/35 due date/amount (30-35 on the invoice only),
-    // 36 notes (wrapped 440 px), 37 proposal: patient's name; invoice:
-    // bill-to text (wrapped 150 px), 38 invoice: bill-from text (150 px).
-    // The fee captions follow OfficeType (2: "Fee #1".."Fee #5"; otherwise
-    // the surgical office's). Notes longer than the page continue on
-    // further pages. WriteFeeProposal passes its failures on without a
-    // message of its own.
+    // "Professional Fee Proposal" and the cash "Invoice". values: the texts
+    // named by zpdf::FeeProposalValues and zpdf::CashInvoiceValues
+    // (BillingValues.h); the service amounts, and the proposal's payment and
+    // due rows, are not drawn. Notes wrap at 440 px, the invoice's bill-to
+    // and bill-from at 150 px. The fee captions follow OfficeType (2:
+    // "Fee #1".."Fee #5"; otherwise the surgical office's). Notes longer
+    // than the page continue on further pages. WriteFeeProposal passes its
+    // failures on without a message of its own.
     void WriteFeeProposal(const QString &path, const QStringList &values,
                           const QFont &editFont = zpdf::editControlFont());
     void WriteInvoice(const QString &path, const QStringList &values,
                       const QFont &editFont = zpdf::editControlFont());
 
-    // "Insurance Billing Statement". values: 0-66 the PatientFinancial
-    // columns in table order (0 Patient ID, 1 Invoice date, 2 Invoice
-    // Number, 3-7 Company Name, Type, Date of Verification, Proposed Date of
-    // Service, Pre-Authorization Required, 8-11 Pre-Authorization,
-    // Pre-Existing Clause, Second Opinion, Verified By, 12+2i/13+2i
-    // diagnosis i+1 description/code, 22+2i/23+2i procedure i+1, 32+4i..35+4i
-    // service i+1 date, procedure, provider, amount, 52-65 the dates and
-    // amounts from Bill Submitted to Balance Due (58 not drawn), 66 Notes
-    // (wrapped 490 px)); 67 LastName, 68 MI (not drawn), 69 FirstName.
+    // "Insurance Billing Statement". values: the texts named by
+    // zpdf::InsuranceBillValues (BillingValues.h); the patient's share's
+    // date and the middle initial are not drawn; notes wrap at 490 px.
     void WriteInsuranceBill(const QString &path, const QStringList &values,
                             const QFont &editFont = zpdf::editControlFont());
 
     // HCFA 1500 claim over the form image "HCFA1500.jpg" of the data folder.
-    // values: the 200 texts of the claim (HcfaFieldArray; "x" for a check
-    // mark); 2-177 but 18 are drawn. fullForm draws the image under the
-    // values (margins not used); otherwise only the values, moved by the
-    // margins in points. A library failure (no image, unwritable file)
-    // writes nothing and shows nothing: the result says whether the file was
-    // written.
+    // values: the texts of the claim named by zpdf::HcfaFieldArray
+    // (HcfaFieldArray.h; "x" for a check mark). fullForm draws the image
+    // under the values (margins not used); otherwise only the values, moved
+    // by the margins in points. A library failure (no image, unwritable
+    // file) writes nothing and shows nothing: the result says whether the
+    // file was written.
     bool WriteHcfa1500(const QString &path, const QStringList &values, bool fullForm, double xMargin,
                        double yMargin);
 

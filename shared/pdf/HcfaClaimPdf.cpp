@@ -1,5 +1,6 @@
 #include "shared/pdf/HcfaClaimPdf.h"
 
+#include "shared/pdf/HcfaFieldArray.h"
 #include "shared/pdf/TextLines.h"
 
 #include <QFile>
@@ -14,6 +15,8 @@ namespace {
 constexpr double FormWidth = 2550;
 constexpr double FormHeight = 3300;
 
+using namespace HcfaFieldArray;
+
 struct Place
 {
     int value;
@@ -22,57 +25,72 @@ struct Place
     bool rightAligned = false;
 };
 
-// Every single-line value of the claim but the service lines, box by box.
+// Every single-line value of the claim but the service lines, box by box
+// (a row of the form per line).
+// clang-format off
 const Place Places[] = {
     // box 1 kinds of coverage; 1a insured's ID number
-    {4, 115, 2830}, {5, 325, 2830}, {6, 535, 2830}, {7, 800, 2830}, {8, 1005, 2830}, {9, 1250, 2830},
-    {10, 1430, 2830}, {47, 1600, 2830},
+    {Medicare, 115, 2830}, {Medicaid, 325, 2830}, {Champus, 535, 2830}, {Champva, 800, 2830},
+    {GroupHealthPlan, 1005, 2830}, {FecaBlackLung, 1250, 2830}, {OtherCoverage, 1430, 2830},
+    {InsuredId, 1600, 2830},
     // box 3 birth date and sex; 4 insured's name
-    {20, 1035, 2735}, {21, 1340, 2735}, {22, 1490, 2735}, {48, 1600, 2735},
+    {PatientBirthDate, 1035, 2735}, {PatientMale, 1340, 2735}, {PatientFemale, 1490, 2735},
+    {InsuredName, 1600, 2735},
     // box 5 address; 6 relationship to insured; 7 insured's address
-    {14, 130, 2635}, {23, 1065, 2635}, {24, 1220, 2635}, {25, 1340, 2635}, {26, 1490, 2635}, {49, 1600, 2635},
+    {PatientStreet, 130, 2635}, {RelationSelf, 1065, 2635}, {RelationSpouse, 1220, 2635},
+    {RelationChild, 1340, 2635}, {RelationOther, 1490, 2635}, {InsuredStreet, 1600, 2635},
     // city, state; box 8 patient status; insured's city, state
-    {15, 130, 2535}, {16, 860, 2535}, {27, 1125, 2535}, {28, 1310, 2535}, {29, 1490, 2535}, {50, 1580, 2535},
-    {51, 2290, 2535},
+    {PatientCity, 130, 2535}, {PatientState, 860, 2535}, {Single, 1125, 2535}, {Married, 1310, 2535},
+    {OtherStatus, 1490, 2535}, {InsuredCity, 1580, 2535}, {InsuredState, 2290, 2535},
     // zip code, telephone; employment and student status; insured's zip code, telephone
-    {17, 130, 2435}, {19, 540, 2435}, {30, 1130, 2435}, {31, 1310, 2435}, {32, 1490, 2435}, {52, 1600, 2435},
-    {53, 2040, 2435},
+    {PatientZip, 130, 2435}, {PatientPhone, 540, 2435}, {Employed, 1130, 2435}, {FullTimeStudent, 1310, 2435},
+    {PartTimeStudent, 1490, 2435}, {InsuredZip, 1600, 2435}, {InsuredPhone, 2040, 2435},
     // box 9 other insured's name; 11 insured's policy group
-    {33, 130, 2335}, {54, 1600, 2335},
+    {OtherInsuredName, 130, 2335}, {InsuredPolicyGroup, 1600, 2335},
     // 9a; 10a yes, no; 11a insured's birth date and sex
-    {34, 130, 2235}, {40, 1130, 2235}, {41, 1310, 2235}, {55, 1730, 2235}, {56, 2115, 2235}, {57, 2330, 2235},
+    {OtherInsuredPolicy, 130, 2235}, {EmploymentYes, 1130, 2235}, {EmploymentNo, 1310, 2235},
+    {InsuredBirthDate, 1730, 2235}, {InsuredMale, 2115, 2235}, {InsuredFemale, 2330, 2235},
     // 9b; 10b auto accident yes, no, place; 11b
-    {35, 165, 2135}, {36, 620, 2135}, {37, 795, 2135}, {42, 1130, 2135}, {43, 1310, 2135}, {177, 1440, 2135},
-    {58, 1600, 2135},
+    {OtherInsuredBirthDate, 165, 2135}, {OtherInsuredMale, 620, 2135}, {OtherInsuredFemale, 795, 2135},
+    {AutoAccidentYes, 1130, 2135}, {AutoAccidentNo, 1310, 2135}, {AutoAccidentPlace, 1440, 2135},
+    {InsuredEmployer, 1600, 2135},
     // 9c; 10c other accident yes, no; 11c
-    {38, 130, 2035}, {44, 1130, 2035}, {45, 1310, 2035}, {59, 1600, 2035},
+    {OtherInsuredEmployer, 130, 2035}, {OtherAccidentYes, 1130, 2035}, {OtherAccidentNo, 1310, 2035},
+    {InsuredPlan, 1600, 2035},
     // 9d; 10d; 11d yes, no
-    {39, 130, 1935}, {46, 980, 1935}, {60, 1635, 1935}, {61, 1785, 1935},
+    {OtherInsuredPlan, 130, 1935}, {LocalUse10d, 980, 1935}, {AnotherPlanYes, 1635, 1935},
+    {AnotherPlanNo, 1785, 1935},
     // box 12 signature and date; 13 insured's signature
-    {62, 260, 1745}, {63, 1180, 1745}, {64, 1740, 1745},
+    {PatientSignature, 260, 1745}, {PatientSignatureDate, 1180, 1745}, {InsuredSignature, 1740, 1745},
     // box 14; 15; 16 from, to
-    {65, 165, 1635}, {66, 1230, 1635}, {67, 1740, 1635}, {68, 2150, 1635},
+    {CurrentIllnessDate, 165, 1635}, {SimilarIllnessDate, 1230, 1635}, {UnableToWorkFrom, 1740, 1635},
+    {UnableToWorkTo, 2150, 1635},
     // box 17 referring physician; 17a; 18 from, to
-    {69, 130, 1535}, {70, 940, 1535}, {71, 1740, 1535}, {72, 2150, 1535},
+    {ReferringPhysician, 130, 1535}, {ReferringPhysicianId, 940, 1535}, {HospitalizedFrom, 1740, 1535},
+    {HospitalizedTo, 2150, 1535},
     // box 19; 20 outside lab yes, no, charges
-    {73, 130, 1440}, {74, 1635, 1440}, {75, 1785, 1440}, {76, 2200, 1440, true},
+    {LocalUse19, 130, 1440}, {OutsideLabYes, 1635, 1440}, {OutsideLabNo, 1785, 1440},
+    {OutsideLabCharges, 2200, 1440, true},
     // box 21 diagnoses 1 and 3; 22 resubmission code and reference number
-    {80, 170, 1335}, {82, 995, 1335}, {77, 1600, 1335}, {78, 1950, 1335},
+    {Diagnosis1, 170, 1335}, {Diagnosis3, 995, 1335}, {ResubmissionCode, 1600, 1335},
+    {OriginalReference, 1950, 1335},
     // box 21 diagnoses 2 and 4; 23 prior authorization
-    {81, 170, 1240}, {83, 995, 1240}, {79, 1600, 1240},
+    {Diagnosis2, 170, 1240}, {Diagnosis4, 995, 1240}, {PriorAuthorization, 1600, 1240},
     // box 25 tax ID, SSN, EIN; 26 account number; 27 accept assignment; 28 total; 29 paid; 30 balance
-    {162, 130, 440}, {163, 590, 440}, {164, 650, 440}, {165, 780, 440}, {166, 1220, 440}, {167, 1365, 440},
-    {168, 1800, 440, true}, {169, 2095, 440, true}, {170, 2370, 440, true},
+    {FederalTaxId, 130, 440}, {TaxIdSsn, 590, 440}, {TaxIdEin, 650, 440}, {PatientAccount, 780, 440},
+    {AcceptAssignmentYes, 1220, 440}, {AcceptAssignmentNo, 1365, 440}, {TotalCharge, 1800, 440, true},
+    {AmountPaid, 2095, 440, true}, {BalanceDue, 2370, 440, true},
     // box 31 signature and date
-    {171, 130, 230}, {172, 500, 230},
+    {PhysicianSignature, 130, 230}, {PhysicianSignatureDate, 500, 230},
     // box 33 PIN and GRP
-    {175, 1640, 185}, {176, 2080, 185},
+    {BillingPin, 1640, 185}, {BillingGroup, 2080, 185},
 };
+// clang-format on
 
-// Box 24: the columns of a service line (seven values from 84 + 7i, then
-// six from 126 + 6i, the charge right-aligned).
-const double ServiceFirstColumns[7] = {140, 395, 650, 740, 850, 1040, 1340};
-const double ServiceSecondColumns[6] = {1735, 1850, 1935, 2030, 2115, 2200};
+// Box 24: the columns of a service line, then of its charges (the charge
+// right-aligned).
+const double LineColumnX[LineColumns] = {140, 395, 650, 740, 850, 1040, 1340};
+const double ChargeColumnX[ChargeColumns] = {1735, 1850, 1935, 2030, 2115, 2200};
 
 // A right-aligned value starts 22.5 units left of its mark for every
 // character past the third, so amounts end near the mark.
@@ -151,34 +169,34 @@ void drawHcfa1500(PdfDocument &doc, const QStringList &values, const QString &im
     doc.setFontSize(9);
     doc.setFill(Black);
 
-    // Carrier name and address: value 2, then the lines of value 3.
+    // Carrier name and address.
     const QPointF carrier = place(1500, 3165);
-    doc.textLines(carrier.x(), carrier.y(), 9, QStringList{value(2)} + GetLines(value(3)));
+    doc.textLines(carrier.x(), carrier.y(), 9, QStringList{value(CompanyName)} + GetLines(value(CarrierAddress)));
 
     // Box 2: last name, first name and, when given, the middle initial.
-    QString name = value(11) + QLatin1Char(',') + value(13);
-    if (!value(12).isEmpty())
-        name += QStringLiteral(", ") + value(12);
+    QString name = value(PatientLastName) + QLatin1Char(',') + value(PatientFirstName);
+    if (!value(PatientMiddleInitial).isEmpty())
+        name += QStringLiteral(", ") + value(PatientMiddleInitial);
     const QPointF nameAt = place(130, 2735);
     doc.text(nameAt.x(), nameAt.y(), name);
 
     for (const Place &p : Places)
         draw(p);
 
-    // Box 24: all values of the first kind line by line, then the second.
-    for (int i = 0; i < 6; ++i)
-        for (int c = 0; c < 7; ++c)
-            draw(Place{84 + 7 * i + c, ServiceFirstColumns[c], 1040 - 98.0 * i});
-    for (int i = 0; i < 6; ++i)
-        for (int c = 0; c < 6; ++c)
-            draw(Place{126 + 6 * i + c, ServiceSecondColumns[c], 1040 - 98.0 * i, c == 0});
+    // Box 24: all service lines, then all their charges.
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < LineColumns; ++c)
+            draw(Place{serviceLine(r, LineColumn(c)), LineColumnX[c], 1040 - 98.0 * r});
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < ChargeColumns; ++c)
+            draw(Place{serviceCharge(r, ChargeColumn(c)), ChargeColumnX[c], 1040 - 98.0 * r, c == ChargeAmount});
 
     // Box 32 facility, box 33 physician: their lines, the first 9 points
     // below the mark.
     const QPointF facility = place(780, 370);
-    doc.textLines(facility.x(), facility.y(), 9, GetLines(value(173)));
+    doc.textLines(facility.x(), facility.y(), 9, GetLines(value(Facility)));
     const QPointF physician = place(1590, 375);
-    doc.textLines(physician.x(), physician.y(), 9, GetLines(value(174)));
+    doc.textLines(physician.x(), physician.y(), 9, GetLines(value(BillingPhysician)));
 }
 
 } // namespace zpdf

@@ -10,17 +10,25 @@ bool IsDatabaseError(const std::exception &error)
     return dynamic_cast<const zdb::DbError *>(&error) != nullptr;
 }
 
+QStringList FailureTexts(const std::exception &error, const QString &onDatabaseError, const QString &onOtherError,
+                         int area)
+{
+    QStringList texts;
+    if (const auto *db = dynamic_cast<const zdb::DbError *>(&error)) {
+        texts << zdb::ComErrorText(*db, area);
+        if (!onDatabaseError.isEmpty())
+            texts << onDatabaseError;
+    } else if (!onOtherError.isEmpty()) {
+        texts << onOtherError;
+    }
+    return texts;
+}
+
 void ReportFailure(const std::exception &error, const QString &onDatabaseError, const QString &onOtherError,
                    int area, QWidget *parent)
 {
-    if (const auto *db = dynamic_cast<const zdb::DbError *>(&error)) {
-        zui::messageBox(zdb::ComErrorText(*db, area), zui::MbOk, QString(), parent);
-        if (!onDatabaseError.isEmpty())
-            zui::messageBox(onDatabaseError, zui::MbOk, QString(), parent);
-        return;
-    }
-    if (!onOtherError.isEmpty())
-        zui::messageBox(onOtherError, zui::MbOk, QString(), parent);
+    for (const QString &text : FailureTexts(error, onDatabaseError, onOtherError, area))
+        zui::messageBox(text, zui::MbOk, QString(), parent);
 }
 
 } // namespace zshared

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 
@@ -30,6 +31,11 @@ inline void ReportFailure(const std::exception &error, const QString &message)
 {
     ReportFailure(error, message, message);
 }
+
+// The texts ReportFailure shows, in order, for a routine that hands them on
+// (a worker thread that may not show a box itself).
+QStringList FailureTexts(const std::exception &error, const QString &onDatabaseError, const QString &onOtherError,
+                         int area = 1000);
 
 // True when the failure is one of the data layer's.
 bool IsDatabaseError(const std::exception &error);

@@ -9,6 +9,7 @@
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestMain.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -266,5 +267,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Console)
+ZENTA_TEST_MAIN(tst_Console)
 #include "tst_console.moc"

@@ -17,6 +17,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
+#include "tests/support/TestMain.h"
 
 #include <QLabel>
 #include <QScopeGuard>
@@ -395,5 +396,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ConsoleDialog)
+ZENTA_TEST_MAIN(tst_ConsoleDialog)
 #include "tst_consoledialog.moc"

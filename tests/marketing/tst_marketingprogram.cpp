@@ -7,6 +7,7 @@
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -136,5 +137,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_MarketingProgram)
+ZENTA_TEST_MAIN(tst_MarketingProgram)
 #include "tst_marketingprogram.moc"

@@ -4,6 +4,7 @@
 #include "setup/DataFolderSetup.h"
 #include "setup/InstallationFiles.h"
 #include "shared/suite/LoadBitmapFile.h"
+#include "tests/support/PdfReadBack.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 
@@ -57,10 +58,11 @@ private slots:
         QVERIFY(out.contains(QStringLiteral("User password: ")));
         QVERIFY(out.contains(QStringLiteral("Record-erase password: ")));
         QVERIFY(!out.contains(QStringLiteral("Administrator password: ")));
-        for (const char *name : {"ORVO_DataBase.mdb", "Scheduler_DataBase.mdb", "ORVO_Photo_DataBase.mdb",
-                                 "NET_DataBase.mdb", "Reports.mdb", "FTPdata_DataBase.mdb", "Zenta.ini",
-                                 "PDFReport", "ZentaDocuments", "orvo_help/index.htm", "HCFA1500.jpg",
-                                 "console_bkg.bmp", "zenta_bkg.bmp"})
+        for (const char *name :
+             {"ORVO_DataBase.mdb", "Scheduler_DataBase.mdb", "ORVO_Photo_DataBase.mdb", "NET_DataBase.mdb",
+              "Reports.mdb", "FTPdata_DataBase.mdb", "Zenta.ini", "PDFReport", "ZentaDocuments", "orvo_help/index.htm",
+              "HCFA1500.jpg", "console_bkg.bmp", "zenta_bkg.bmp", "hcfa.bmp", "zenta_bkg_appoint.bmp",
+              "zenta_bkg_photos.bmp", "marketing_bkg.bmp", "orvo_help/ASAbstract.pdf", "Images/thumbnails"})
             QVERIFY2(QFile::exists(dir.filePath(QLatin1String(name))), name);
 
         const QString config = ztest::sqlite(dir.filePath(QStringLiteral("ORVO_DataBase.mdb")),
@@ -281,16 +283,118 @@ private slots:
         QVERIFY2(colours.size() > 40, qPrintable(QString::number(colours.size())));
     }
 
-    void officesOwnHeaderIsKept()
+    void installationFileIsWhatItsNameSays_data()
+    {
+        // What the file tool (an outside reader) makes of each file the
+        // programs load from the data folder.
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("claim screen") << QStringLiteral("hcfa.bmp")
+                                      << QStringLiteral("PC bitmap, Windows 3.x format, 770 x 960 x 24");
+        QTest::newRow("scheduler") << QStringLiteral("zenta_bkg_appoint.bmp")
+                                   << QStringLiteral("PC bitmap, Windows 3.x format, 1920 x 130 x 24");
+        QTest::newRow("photos") << QStringLiteral("zenta_bkg_photos.bmp")
+                                << QStringLiteral("PC bitmap, Windows 3.x format, 1920 x 130 x 24");
+        QTest::newRow("marketing") << QStringLiteral("marketing_bkg.bmp")
+                                   << QStringLiteral("PC bitmap, Windows 3.x format, 1920 x 240 x 24");
+        QTest::newRow("main view") << QStringLiteral("zenta_bkg.bmp")
+                                   << QStringLiteral("PC bitmap, Windows 3.x format, 1920 x 130 x 24");
+        QTest::newRow("console") << QStringLiteral("console_bkg.bmp")
+                                 << QStringLiteral("PC bitmap, Windows 3.x format, 506 x 140 x 24");
+        QTest::newRow("claim paper") << QStringLiteral("HCFA1500.jpg")
+                                     << QStringLiteral("JPEG image data, JFIF standard");
+        QTest::newRow("abstract help") << QStringLiteral("orvo_help/ASAbstract.pdf") << QStringLiteral("PDF document");
+    }
+    void installationFileIsWhatItsNameSays()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, kind);
+        ztest::TestDataFolder folder;
+        QProcess tool;
+        tool.start(QStringLiteral("file"), {QStringLiteral("-b"), folder.filePath(file)});
+        QVERIFY(tool.waitForFinished(10000));
+        const QString said = QString::fromUtf8(tool.readAllStandardOutput());
+        QVERIFY2(said.startsWith(kind), qPrintable(said));
+    }
+
+    void abstractHelpExplainsTheForm()
     {
         ztest::TestDataFolder folder;
-        const QString path = folder.filePath(QStringLiteral("zenta_bkg.bmp"));
-        QImage own(300, 90, QImage::Format_RGB32);
-        own.fill(Qt::darkGreen);
+        const QString path = folder.filePath(QStringLiteral("orvo_help/ASAbstract.pdf"));
+        QCOMPARE(ztest::qpdfProblems(path), QString());
+        const QString text = ztest::pdfText(path).simplified();
+        for (const char *words : {"A. Facility ID", "B Abstract Record", "1. DOB", "2. Sex", "3. Race", "4. Ethnicity",
+                                  "5. Zip Code", "6. SSN", "7. Service Date", "14. Disposition of Patient", "Diagnosis",
+                                  "E-Code", "Procedure", "National Provider ID", "Save to File...", "Clear",
+                                  "Setup/Add/Modify All Codes...", "384 characters", "373 - 382"})
+            QVERIFY2(text.contains(QLatin1String(words)), words);
+        QVERIFY(text.contains(QStringLiteral("15. Expected Source of")));
+        ztest::pdfPagePng(path, 1, QStringLiteral("setup_asabstract"), 60);
+    }
+
+    void mailTypesAreReadyWithTheirTexts()
+    {
+        ztest::TestDataFolder folder;
+        const QString db = folder.filePath(QStringLiteral("ORVO_DataBase.mdb"));
+        const QStringList rows =
+            ztest::sqlite(db, QStringLiteral("SELECT Types, length(Body) FROM MailTypes")).split(QLatin1Char('\n'));
+        QVERIFY(rows.size() >= 8);
+        QSet<QString> names;
+        for (const QString &row : rows) {
+            const QString name = row.section(QLatin1Char('|'), 0, 0);
+            QVERIFY2(!name.isEmpty(), qPrintable(row));
+            QVERIFY2(row.section(QLatin1Char('|'), 1).toInt() > 100, qPrintable(row));
+            names.insert(name);
+        }
+        QCOMPARE(names.size(), rows.size());
+        QVERIFY(names.contains(QStringLiteral("Appointment Reminder")));
+        // Lines of a body keep their breaks.
+        QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT instr(Body, char(10) || '- ') > 0 FROM MailTypes "
+                                                  "WHERE Types = 'Surgery Preparation'")),
+                 QStringLiteral("1"));
+    }
+
+    // The office rewrites a body; a second run of the set-up adds no row
+    // and keeps what the office wrote.
+    void secondRunKeepsTheOfficesMailTexts()
+    {
+        ztest::TestDataFolder folder;
+        const QString db = folder.filePath(QStringLiteral("ORVO_DataBase.mdb"));
+        const QString count = ztest::sqlite(db, QStringLiteral("SELECT COUNT(*) FROM MailTypes"));
+        ztest::sqlite(db, QStringLiteral("UPDATE MailTypes SET Body = 'Our own words.' "
+                                         "WHERE Types = 'Appointment Reminder'"));
+        zsetup::DataFolderSetup(folder.path()).run({});
+        QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT COUNT(*) FROM MailTypes")), count);
+        QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT Body FROM MailTypes WHERE Types = 'Appointment Reminder'")),
+                 QStringLiteral("Our own words."));
+    }
+
+    void officesOwnFilesAreKept_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("installer");
+        QTest::newRow("main view") << "zenta_bkg.bmp" << 0;
+        QTest::newRow("claim screen") << "hcfa.bmp" << 1;
+        QTest::newRow("scheduler") << "zenta_bkg_appoint.bmp" << 2;
+        QTest::newRow("photos") << "zenta_bkg_photos.bmp" << 3;
+        QTest::newRow("marketing") << "marketing_bkg.bmp" << 4;
+        QTest::newRow("abstract help") << "orvo_help/ASAbstract.pdf" << 5;
+    }
+    void officesOwnFilesAreKept()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, installer);
+        using Installer = void (*)(const QString &);
+        const Installer installers[] = {zsetup::installMainViewHeader,      zsetup::installClaimScreenPicture,
+                                        zsetup::installSchedulerBackground, zsetup::installPhotoBackground,
+                                        zsetup::installMarketingBackground, zsetup::installAbstractHelp};
+        ztest::TestDataFolder folder;
+        const QString path = folder.filePath(file);
         QVERIFY(QFile::remove(path));
-        QVERIFY(own.save(path, "BMP"));
-        zsetup::installMainViewHeader(folder.path());
-        QCOMPARE(QImage(path).size(), QSize(300, 90));
+        ztest::writeFile(path);
+        const QByteArray own = readText(path).toUtf8();
+        installers[installer](folder.path());
+        QCOMPARE(readText(path).toUtf8(), own);
     }
 
     void patientTableColumnsInOrder()

@@ -2,7 +2,7 @@
 # program's screen host.
 file(GLOB zenta_test_support_sources CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_LIST_DIR}/*.cpp ${CMAKE_CURRENT_LIST_DIR}/*.h)
-list(FILTER zenta_test_support_sources EXCLUDE REGEX "/(zenta_test_holder[.]cpp|FormHostFixture[.](cpp|h))$")
+list(FILTER zenta_test_support_sources EXCLUDE REGEX "/(zenta_test_holder[.]cpp|TestRunnerMain[.]cpp|FormHostFixture[.](cpp|h))$")
 add_library(zenta_test_support STATIC ${zenta_test_support_sources})
 target_link_libraries(zenta_test_support PUBLIC zenta_qt Qt6::Test zenta_setup)
 

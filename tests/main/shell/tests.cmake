@@ -1,9 +1,11 @@
-zenta_test(tst_textprofile SOURCES tst_textprofile.cpp LIBS zenta_main_shell)
-zenta_test(tst_profileimport SOURCES tst_profileimport.cpp LIBS zenta_main_shell)
-zenta_test(tst_remoterecordstore SOURCES tst_remoterecordstore.cpp LIBS zenta_main_shell)
-zenta_test(tst_halvexapp SOURCES tst_halvexapp.cpp LIBS zenta_main_shell)
+# The shell's pieces: profiles, the remote patient record, the application
+# object and the statistics upload.
+zenta_test(tst_shell RUNNER
+  SOURCES tst_textprofile.cpp tst_profileimport.cpp tst_remoterecordstore.cpp tst_dlgremotepatient.cpp
+          tst_halvexapp.cpp tst_statisticsupload.cpp ../../platform/net/FtpTestServer.cpp
+  LIBS zenta_main_shell zenta_setup)
+# The main view with the program's screens.
+zenta_test(tst_halvexview SOURCES tst_halvexview.cpp LIBS zenta_main_app)
 # The real main program under a test console's block.
 zenta_test(tst_mainprogram SOURCES tst_mainprogram.cpp LIBS zenta_shared TIMEOUT 240)
 add_dependencies(tst_mainprogram Zenta)
-zenta_test(tst_halvexview SOURCES tst_halvexview.cpp LIBS zenta_main_app)
-zenta_test(tst_dlgremotepatient SOURCES tst_dlgremotepatient.cpp LIBS zenta_main_shell)

@@ -10,6 +10,7 @@
 #include "tests/main/shell/ProfileSamples.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestRunner.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -228,5 +229,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_DlgRemotePatient)
+ZENTA_TEST_CLASS(tst_DlgRemotePatient)
 #include "tst_dlgremotepatient.moc"

@@ -18,6 +18,7 @@
 #include "tests/support/StandInOpener.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestRunner.h"
 
 #include <QSettings>
 #include <QAction>
@@ -495,5 +496,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_HalvexApp)
+ZENTA_TEST_CLASS(tst_HalvexApp)
 #include "tst_halvexapp.moc"

@@ -9,6 +9,7 @@
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestMain.h"
 
 #include <QDate>
 #include <QDir>
@@ -271,5 +272,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_MainProgram)
+ZENTA_TEST_MAIN(tst_MainProgram)
 #include "tst_mainprogram.moc"

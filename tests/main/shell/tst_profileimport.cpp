@@ -1,5 +1,6 @@
 #include "main/shell/ProfileImport.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestRunner.h"
 
 #include <QDir>
 #include <QFile>
@@ -194,5 +195,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ProfileImport)
+ZENTA_TEST_CLASS(tst_ProfileImport)
 #include "tst_profileimport.moc"

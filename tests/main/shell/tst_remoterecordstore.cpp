@@ -5,6 +5,7 @@
 #include "tests/main/shell/ProfileSamples.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
+#include "tests/support/TestRunner.h"
 
 #include <QTest>
 
@@ -281,5 +282,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_RemoteRecordStore)
+ZENTA_TEST_CLASS(tst_RemoteRecordStore)
 #include "tst_remoterecordstore.moc"

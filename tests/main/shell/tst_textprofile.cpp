@@ -1,4 +1,5 @@
 #include "main/shell/TextProfile.h"
+#include "tests/support/TestRunner.h"
 
 #include <QTest>
 
@@ -207,5 +208,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_TextProfile)
+ZENTA_TEST_CLASS(tst_TextProfile)
 #include "tst_textprofile.moc"

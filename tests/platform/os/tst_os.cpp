@@ -9,6 +9,7 @@
 #include "tests/support/IsolatedRuntime.h"
 #include "tests/support/StandInOpener.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -299,5 +300,5 @@ private slots:
 };
 
 
-QTEST_MAIN(tst_Os)
+ZENTA_TEST_MAIN(tst_Os)
 #include "tst_os.moc"

@@ -1,4 +1,5 @@
 #include "platform/text/AnsiText.h"
+#include "tests/support/TestRunner.h"
 
 #include <QTest>
 
@@ -42,5 +43,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_AnsiText)
+ZENTA_TEST_CLASS(tst_AnsiText)
 #include "tst_ansitext.moc"

@@ -1,4 +1,5 @@
 #include "platform/text/PlainText.h"
+#include "tests/support/TestRunner.h"
 
 #include <QTest>
 
@@ -42,5 +43,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_PlainText)
+ZENTA_TEST_CLASS(tst_PlainText)
 #include "tst_plaintext.moc"

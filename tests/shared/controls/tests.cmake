@@ -1,1 +1,3 @@
-zenta_test(tst_imagebutton SOURCES tst_imagebutton.cpp LIBS zenta_shared)
+zenta_test(tst_controls RUNNER
+  SOURCES tst_imagebutton.cpp tst_colorlabel.cpp tst_scrolldialog.cpp tst_multicolumncombo.cpp
+  LIBS zenta_shared)

@@ -1,6 +1,7 @@
 #include "shared/controls/CImageButton.h"
 #include "platform/ui/DialogBuilder.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/TestRunner.h"
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -212,5 +213,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ImageButton)
+ZENTA_TEST_CLASS(tst_ImageButton)
 #include "tst_imagebutton.moc"

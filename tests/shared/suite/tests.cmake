@@ -1,3 +1,3 @@
-zenta_test(tst_networkmonitor SOURCES tst_networkmonitor.cpp LIBS zenta_shared)
-zenta_test(tst_sharedblock SOURCES tst_sharedblock.cpp LIBS zenta_shared)
-zenta_test(tst_suiteservices SOURCES tst_suiteservices.cpp LIBS zenta_shared)
+zenta_test(tst_suite RUNNER
+  SOURCES tst_networkmonitor.cpp tst_sharedblock.cpp tst_suiteservices.cpp
+  LIBS zenta_shared)

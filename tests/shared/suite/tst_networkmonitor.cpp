@@ -2,6 +2,7 @@
 #include "shared/suite/NetworkFlags.h"
 #include "shared/suite/NetworkMonitorFile.h"
 #include "tests/support/HolderProcess.h"
+#include "tests/support/TestRunner.h"
 
 #include <QDir>
 #include <QFile>
@@ -212,5 +213,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_NetworkMonitor)
+ZENTA_TEST_CLASS(tst_NetworkMonitor)
 #include "tst_networkmonitor.moc"

@@ -3,6 +3,7 @@
 #include "tests/support/HolderProcess.h"
 #include "tests/support/IsolatedRuntime.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestRunner.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -181,5 +182,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_SharedBlock)
+ZENTA_TEST_CLASS(tst_SharedBlock)
 #include "tst_sharedblock.moc"

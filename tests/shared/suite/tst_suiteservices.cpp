@@ -22,7 +22,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/TestRunner.h"
 
 #include <QDir>
 #include <QFile>
@@ -505,5 +505,5 @@ private slots:
     }
 };
 
-ZENTA_TEST_MAIN(tst_SuiteServices)
+ZENTA_TEST_CLASS(tst_SuiteServices)
 #include "tst_suiteservices.moc"

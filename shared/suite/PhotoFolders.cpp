@@ -1,0 +1,22 @@
+#include "shared/suite/PhotoFolders.h"
+
+#include <QDir>
+
+namespace zshared {
+
+QString photoFolder(const QString &dataFolder)
+{
+    return QDir(dataFolder).filePath(QLatin1String(PhotoFolderName));
+}
+
+QString thumbnailFolder(const QString &dataFolder)
+{
+    return QDir(dataFolder).filePath(QLatin1String(ThumbnailFolderName));
+}
+
+QString patientPhotoFolder(const QString &dataFolder, const QString &patientId)
+{
+    return QDir(photoFolder(dataFolder)).filePath(patientId);
+}
+
+} // namespace zshared

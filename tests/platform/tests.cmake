@@ -1,8 +1,0 @@
-zenta_test(tst_database SOURCES tst_database.cpp LIBS zenta_platform)
-zenta_test(tst_messagebox SOURCES tst_messagebox.cpp LIBS zenta_platform)
-zenta_test(tst_dialogbuilder SOURCES tst_dialogbuilder.cpp LIBS zenta_platform)
-zenta_test(tst_password SOURCES tst_password.cpp LIBS zenta_platform)
-zenta_test(tst_datatable SOURCES tst_datatable.cpp LIBS zenta_platform)
-zenta_test(tst_standincontrols SOURCES tst_standincontrols.cpp LIBS zenta_platform)
-zenta_test(tst_controlgallery SOURCES tst_controlgallery.cpp LIBS zenta_platform)
-zenta_test(tst_upgradekey SOURCES tst_upgradekey.cpp LIBS zenta_platform)

@@ -1,0 +1,5 @@
+# The builder, the event table, the message box and the stand-in controls.
+zenta_test(tst_ui RUNNER
+  SOURCES tst_messagebox.cpp tst_dialogbuilder.cpp tst_datatable.cpp tst_standincontrols.cpp
+          tst_controlgallery.cpp
+  LIBS zenta_platform)

@@ -1,0 +1,465 @@
+#include "platform/ui/DataTable.h"
+#include "platform/ui/DataTableView.h"
+#include "platform/ui/DialogBuilder.h"
+#include "platform/ui/DisplayFormat.h"
+#include "platform/ui/VirtualKey.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/TestRunner.h"
+
+#include <QHeaderView>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zui;
+
+namespace {
+constexpr int GridId = 1040;
+
+// A dialog holding one grid, made from a resource table as the forms are.
+struct GridDialog
+{
+    QDialog dialog;
+    ztest::DialogDriver driver{&dialog};
+    DataTable *table = nullptr;
+
+    explicit GridDialog(int columns = 4, int rows = 5)
+    {
+        DialogBuilder::build(&dialog, {100, QStringLiteral("Grid"), 300, 160,
+                                       {{GridId, ControlKind::DataTable, QString(), 5, 5, 290, 150}}});
+        table = control<DataTable>(&dialog, GridId);
+        table->setColumnCount(columns);
+        table->addEmptyRows(rows);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    }
+};
+} // namespace
+
+class tst_DataTable : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void displayFormats_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("money") << QVariant(1300.0) << "$#,##0.00" << "$1,300.00";
+        QTest::newRow("negative money") << QVariant(-1100.5) << "$#,##0.00" << "-$1,100.50";
+        QTest::newRow("zero money") << QVariant(0.0) << "$#,##0.00" << "$0.00";
+        QTest::newRow("money with stray comma") << QVariant(1234.5) << "$#,##0,.00" << "$1,234.50";
+        QTest::newRow("money kept as text") << QVariant(QStringLiteral("250")) << "$#,##0.00" << "$250.00";
+        QTest::newRow("date") << QVariant(QDate(2007, 1, 5)) << "MM/DD/YYYY" << "01/05/2007";
+        QTest::newRow("date time") << QVariant(QDateTime(QDate(2007, 1, 5), QTime(9, 30))) << "MM/DD/YYYY" << "01/05/2007";
+        QTest::newRow("date kept as ISO text") << QVariant(QStringLiteral("2007-12-25")) << "MM/DD/YYYY" << "12/25/2007";
+        QTest::newRow("time p\\m") << QVariant(QDateTime(QDate(2007, 1, 5), QTime(14, 5))) << "h:mm p\\m" << "2:05 pm";
+        QTest::newRow("time pm") << QVariant(QTime(9, 0)) << "h:mm pm" << "9:00 am";
+        QTest::newRow("noon") << QVariant(QTime(12, 15)) << "h:mm pm" << "12:15 pm";
+        QTest::newRow("percent") << QVariant(0.25) << "0%" << "25%";
+        QTest::newRow("text in a date format") << QVariant(QStringLiteral("soon")) << "MM/DD/YYYY" << "soon";
+        QTest::newRow("no format") << QVariant(QDate(2006, 12, 1)) << "" << "12/01/2006";
+        QTest::newRow("no value") << QVariant() << "$#,##0.00" << "";
+    }
+    void displayFormats()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, format);
+        QFETCH(QString, shown);
+        DataTable table;
+        table.setColumnCount(1);
+        table.addRow({value});
+        table.setCellFormat(0, 0, format);
+        QCOMPARE(table.text(0, 0), shown);
+    }
+
+    // Typing into cells through the keyboard: masks take their places,
+    // formats turn the typed text into dates and amounts.
+    void typeIntoCells_data()
+    {
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("zip") << "nnnnn" << "" << "90210" << QVariant(QStringLiteral("90210")) << "90210";
+        QTest::newRow("zip refuses letters") << "nnnnn" << "" << "12a45" << QVariant(QStringLiteral("1245")) << "1245";
+        QTest::newRow("phone") << "\\(nnn\\)nnn-nnnn" << "" << "5551234567" << QVariant(QStringLiteral("(555)123-4567"))
+                               << "(555)123-4567";
+        QTest::newRow("social security") << "nnn-nn-nnnn" << "" << "123456789" << QVariant(QStringLiteral("123-45-6789"))
+                                         << "123-45-6789";
+        QTest::newRow("date mask") << "MM/DD/YYYY" << "MM/DD/YYYY" << "12252007" << QVariant(QDate(2007, 12, 25))
+                                   << "12/25/2007";
+        QTest::newRow("amount") << "" << "$#,##0.00" << "1250.5" << QVariant(1250.5) << "$1,250.50";
+        QTest::newRow("amount with sign and comma") << "" << "$#,##0.00" << "$1,000" << QVariant(1000.0) << "$1,000.00";
+        QTest::newRow("date by format") << "" << "MM/DD/YYYY" << "3/15/1980" << QVariant(QDate(1980, 3, 15)) << "03/15/1980";
+        QTest::newRow("plain text") << "" << "" << "Smith" << QVariant(QStringLiteral("Smith")) << "Smith";
+    }
+    void typeIntoCells()
+    {
+        QFETCH(QString, mask);
+        QFETCH(QString, format);
+        QFETCH(QString, typed);
+        QFETCH(QVariant, value);
+        QFETCH(QString, shown);
+        GridDialog g;
+        g.table->setCellMask(1, 2, mask);
+        g.table->setCellFormat(1, 2, format);
+        QList<QPair<int, int>> changed;
+        connect(g.table, &DataTable::cellChanged, this, [&](int r, int c) { changed.append({r, c}); });
+        g.driver.editCell(GridId, 1, 2, typed);
+        QVERIFY(!g.table->isEditing());
+        QCOMPARE(g.table->value(1, 2), value);
+        QCOMPARE(g.driver.cellText(GridId, 1, 2), shown);
+        QCOMPARE(changed, (QList<QPair<int, int>>{{1, 2}}));
+    }
+
+    void listCellsTakeEntriesAndTypedTexts()
+    {
+        GridDialog g;
+        const QString titles = QStringLiteral("Doctor\tAnesthesiologist\tConsultant\tOther");
+        g.table->setColumnList(1, titles);
+        QCOMPARE(DataTable::listItems(QStringLiteral("yes\tno\t \t")), (QStringList{"yes", "no", " "}));
+
+        // Typed: an entry in any case completes to the entry.
+        g.driver.editCell(GridId, 0, 1, QStringLiteral("cons"));
+        QCOMPARE(g.table->value(0, 1).toString(), QStringLiteral("Consultant"));
+        // A text that is no entry stays as typed.
+        g.driver.editCell(GridId, 1, 1, QStringLiteral("Nurse"));
+        QCOMPARE(g.table->value(1, 1).toString(), QStringLiteral("Nurse"));
+        // Chosen from the opened list: F4 opens it, a click takes an entry.
+        g.driver.clickCell(GridId, 2, 1);
+        g.driver.keyToFocus(Qt::Key_F4);
+        QTRY_VERIFY(g.table->isEditing());
+        auto *popup = qobject_cast<QAbstractItemView *>(QApplication::activePopupWidget()
+                                                            ? QApplication::activePopupWidget()->findChild<QAbstractItemView *>()
+                                                            : nullptr);
+        QVERIFY(popup);
+        const QRect entry = popup->visualRect(popup->model()->index(1, 0));
+        QTest::mouseClick(popup->viewport(), Qt::LeftButton, Qt::NoModifier, entry.center());
+        QTRY_VERIFY(!g.table->isEditing());
+        QCOMPARE(g.table->value(2, 1).toString(), QStringLiteral("Anesthesiologist"));
+    }
+
+    void editEndsKeepingOrDropping_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Return keeps") << "return" << "new";
+        QTest::newRow("Escape drops") << "escape" << "old";
+        QTest::newRow("commit keeps") << "commit" << "new";
+        QTest::newRow("cancel drops") << "cancel" << "old";
+        QTest::newRow("Tab keeps") << "tab" << "new";
+    }
+    void editEndsKeepingOrDropping()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, expected);
+        GridDialog g;
+        g.table->setValue(2, 0, QStringLiteral("old"));
+        int ended = 0;
+        connect(g.table, &DataTable::editEnded, this, [&](int r, int c) {
+            QCOMPARE(r, 2);
+            QCOMPARE(c, 0);
+            ++ended;
+        });
+        g.driver.editCell(GridId, 2, 0, QStringLiteral("new"), 0);
+        QVERIFY(g.table->isEditing());
+        QCOMPARE(g.table->value(2, 0).toString(), QStringLiteral("old")); // not yet taken
+        if (how == QLatin1String("return"))
+            g.driver.keyToFocus(Qt::Key_Return);
+        else if (how == QLatin1String("escape"))
+            g.driver.keyToFocus(Qt::Key_Escape);
+        else if (how == QLatin1String("tab"))
+            g.driver.keyToFocus(Qt::Key_Tab);
+        else if (how == QLatin1String("commit"))
+            g.table->commitEdit();
+        else
+            g.table->cancelEdit();
+        QVERIFY(!g.table->isEditing());
+        QCOMPARE(g.table->value(2, 0).toString(), expected);
+        QCOMPARE(ended, 1);
+        if (how == QLatin1String("tab"))
+            QCOMPARE(g.table->currentColumn(), 1);
+    }
+
+    void beforeEditCancelsGrayCells()
+    {
+        GridDialog g;
+        const QColor gray(190, 190, 190);
+        g.table->setCellBackColor(0, 3, gray);
+        g.table->setValue(0, 3, 12.5);
+        QStringList said;
+        int started = 0;
+        connect(g.table, &DataTable::beforeEdit, this, [&](int r, int c, bool &cancel) {
+            if (g.table->cellBackColor(r, c) == gray) {
+                said << QStringLiteral("No editing is allowed in gray cells");
+                cancel = true;
+            }
+        });
+        connect(g.table, &DataTable::editStarted, this, [&] { ++started; });
+        // Every key that would start an edit asks again.
+        g.driver.editCell(GridId, 0, 3, QStringLiteral("9"), 0);
+        QCOMPARE(said.size(), 1);
+        QVERIFY(!g.table->isEditing());
+        QCOMPARE(g.table->value(0, 3), QVariant(12.5));
+        QCOMPARE(started, 0);
+        g.driver.doubleClickCell(GridId, 0, 3);
+        QVERIFY(!g.table->isEditing());
+        QCOMPARE(said.size(), 2);
+        g.driver.editCell(GridId, 0, 2, QStringLiteral("ok"));
+        QCOMPARE(g.table->value(0, 2).toString(), QStringLiteral("ok"));
+        QCOMPARE(started, 1);
+    }
+
+    void keyPressedHandlerChangesTheKey()
+    {
+        GridDialog g(1, 3);
+        // Enter, Up and Down move on like Tab: a one-column grid goes down.
+        QList<int> keys;
+        connect(g.table, &DataTable::keyPressed, this, [&](int &code, int) {
+            keys << code;
+            if (code == VirtualKey::Return || code == VirtualKey::Up || code == VirtualKey::Down)
+                code = VirtualKey::Tab;
+            if (code == 'X')
+                code = 0; // dropped
+        });
+        g.driver.editCell(GridId, 0, 0, QStringLiteral("aXb"));
+        QCOMPARE(g.table->value(0, 0).toString(), QStringLiteral("ab"));
+        QCOMPARE(g.table->currentRow(), 1);
+        QVERIFY(!g.table->isEditing());
+        // A capital X comes with its Shift key, as from a keyboard.
+        QCOMPARE(keys, (QList<int>{'A', VirtualKey::Shift, 'X', 'B', VirtualKey::Return}));
+        g.driver.keyToFocus(Qt::Key_Down);
+        QCOMPARE(g.table->currentRow(), 2);
+    }
+
+    void editorKeysAndNavigationKeysAreTold()
+    {
+        GridDialog g;
+        QList<int> editorKeys, downKeys;
+        connect(g.table, &DataTable::editorKey, this, [&](int &code, int) { editorKeys << code; });
+        connect(g.table, &DataTable::keyDown, this, [&](int &code, int) { downKeys << code; });
+        // The form moves the current cell right on Enter in the editor.
+        connect(g.table, &DataTable::editorKey, this, [&](int &code, int) {
+            if (code == VirtualKey::Return) {
+                g.table->commitEdit();
+                g.table->setCurrentCell(g.table->currentRow(), g.table->currentColumn() + 1);
+                code = 0;
+            }
+        });
+        g.driver.clickCell(GridId, 0, 0);
+        g.driver.keyToFocus(Qt::Key_Right);
+        QCOMPARE(downKeys, QList<int>{VirtualKey::Right});
+        g.driver.keysToFocus(QStringLiteral("12"));
+        QVERIFY(g.table->isEditing());
+        g.driver.keyToFocus(Qt::Key_Return);
+        QCOMPARE(editorKeys, (QList<int>{'2', VirtualKey::Return}));
+        QCOMPARE(g.table->value(0, 1).toString(), QStringLiteral("12"));
+        QCOMPARE(g.table->currentColumn(), 2);
+        // The first key both opened the editor and was told once, as key down.
+        QCOMPARE(downKeys, (QList<int>{VirtualKey::Right, '1'}));
+    }
+
+    void programChangesAreNotTold()
+    {
+        GridDialog g;
+        int changed = 0;
+        connect(g.table, &DataTable::cellChanged, this, [&] { ++changed; });
+        g.table->setValue(0, 0, QStringLiteral("from the program"));
+        g.table->addRow({1, 2, 3, 4});
+        QCOMPARE(changed, 0);
+        // An edit that leaves the text as it was changes nothing either.
+        g.table->setValue(1, 0, QDate(2007, 3, 1));
+        g.table->setCurrentCell(1, 0);
+        g.table->editCurrentCell();
+        QVERIFY(g.table->isEditing());
+        g.table->commitEdit();
+        QCOMPARE(changed, 0);
+        QCOMPARE(g.table->value(1, 0), QVariant(QDate(2007, 3, 1)));
+    }
+
+    void clicksAndMouseDownAreTold()
+    {
+        GridDialog g;
+        QList<QPair<int, int>> clicked;
+        int downs = 0;
+        connect(g.table, &DataTable::cellClicked, this, [&](int r, int c) { clicked.append({r, c}); });
+        connect(g.table, &DataTable::mouseDown, this, [&](int button, int, int, int) {
+            QCOMPARE(button, 1);
+            ++downs;
+        });
+        g.driver.clickCell(GridId, 3, 1);
+        QCOMPARE(clicked, (QList<QPair<int, int>>{{3, 1}}));
+        QCOMPARE(downs, 1);
+        QCOMPARE(g.table->currentRow(), 3);
+        QCOMPARE(g.table->currentColumn(), 1);
+    }
+
+    void rowsAddedAndRemovedWithTheKeys()
+    {
+        GridDialog g(2, 2);
+        g.table->setUserRowEditing(true);
+        g.table->setValue(0, 0, QStringLiteral("A"));
+        g.table->setValue(1, 0, QStringLiteral("B"));
+        QList<int> inserted, deleted;
+        connect(g.table, &DataTable::rowInserted, this, [&](int r) { inserted << r; });
+        connect(g.table, &DataTable::rowDeleted, this, [&](int r) { deleted << r; });
+        g.driver.clickCell(GridId, 1, 0);
+        g.driver.keyToFocus(Qt::Key_Down); // past the last row
+        QCOMPARE(g.table->rowCount(), 3);
+        g.driver.keyToFocus(Qt::Key_Insert);
+        QCOMPARE(g.table->rowCount(), 4);
+        QCOMPARE(inserted, (QList<int>{2, 2}));
+        g.driver.clickCell(GridId, 0, 0);
+        g.driver.keyToFocus(Qt::Key_Delete);
+        QCOMPARE(deleted, QList<int>{0});
+        QCOMPARE(g.table->rowCount(), 3);
+        QCOMPARE(g.table->value(0, 0).toString(), QStringLiteral("B"));
+    }
+
+    void sortsOnThreeKeys()
+    {
+        DataTable table;
+        table.setColumnCount(4);
+        const QList<QVariantList> rows = {
+            {"Confirmed", "Surgery", "Knee", QDate(2007, 3, 2)},
+            {"Canceled", "Office", "Back", QDate(2007, 1, 9)},
+            {"Confirmed", "Office", "knee", QDate(2006, 12, 1)},
+            {"Confirmed", "Office", "Ankle", QDate(2007, 2, 1)},
+            {QVariant(), "Office", "Ankle", QDate(2007, 2, 2)},
+        };
+        table.addRows(rows);
+        table.setSortKey(0, 0);
+        table.setSortKey(1, 1);
+        table.setSortKey(2, 2);
+        table.setAutoSort(true);
+        QStringList order;
+        for (int r = 0; r < table.rowCount(); ++r)
+            order << table.text(r, 0) + "/" + table.text(r, 1) + "/" + table.text(r, 2);
+        QCOMPARE(order, (QStringList{"/Office/Ankle", "Canceled/Office/Back", "Confirmed/Office/Ankle",
+                                     "Confirmed/Office/knee", "Confirmed/Surgery/Knee"}));
+        // Dates in value order, texts of dates too, and descending.
+        table.clearSortKeys();
+        table.setSortKey(0, 3, DataTable::Descending);
+        table.sort();
+        QCOMPARE(table.value(0, 3), QVariant(QDate(2007, 3, 2)));
+        QCOMPARE(table.value(4, 3), QVariant(QDate(2006, 12, 1)));
+        DataTable texts;
+        texts.setColumnCount(1);
+        texts.addRows({{"12/01/2006"}, {"01/05/2007"}, {"03/01/2006"}});
+        texts.setSortKey(0, 0);
+        texts.sort();
+        QCOMPARE(texts.value(0, 0).toString(), QStringLiteral("03/01/2006"));
+        QCOMPARE(texts.value(2, 0).toString(), QStringLiteral("01/05/2007"));
+    }
+
+    void autoSortKeepsRowsInOrderAfterAnEdit()
+    {
+        GridDialog g(2, 0);
+        g.table->addRows({{"Adams", 1}, {"Jones", 2}, {"Smith", 3}});
+        g.table->setRowHeight(2, 40);
+        g.table->setSortKey(0, 0);
+        g.table->setAutoSort(true);
+        g.driver.editCell(GridId, 0, 0, QStringLiteral("Young"));
+        QCOMPARE(g.table->value(2, 0).toString(), QStringLiteral("Young"));
+        QCOMPARE(g.table->value(2, 1), QVariant(1));
+        // Heights go with their rows.
+        QCOMPARE(g.table->rowHeight(1), 40);
+        QCOMPARE(g.table->view()->verticalHeader()->sectionSize(1), DataTable::toPixels(40));
+        // The current cell follows the edited row.
+        QCOMPARE(g.table->currentRow(), 2);
+        g.table->setAutoSort(false);
+        g.table->addRow({"Baker", 4});
+        QCOMPARE(g.table->value(3, 0).toString(), QStringLiteral("Baker"));
+    }
+
+    void hiddenTableHoldsThousandsOfRows()
+    {
+        QWidget form;
+        DataTable hidden(&form);
+        hidden.hide();
+        hidden.setColumnCount(27);
+        const int rows = 5000;
+        for (int r = 0; r < rows; ++r) {
+            QVariantList values;
+            for (int c = 0; c < 27; ++c)
+                values << (c == 1 ? QVariant(QStringLiteral("VIS%1").arg(rows - r, 6, 10, QLatin1Char('0'))) : QVariant(r * 27 + c));
+            hidden.addRow(values);
+        }
+        QCOMPARE(hidden.rowCount(), rows);
+        QCOMPARE(hidden.findInColumn(1, QStringLiteral("VIS000001")), rows - 1);
+        QCOMPARE(hidden.findInColumn(1, QStringLiteral("VIS999999")), -1);
+        hidden.removeRow(0);
+        QCOMPARE(hidden.rowCount(), rows - 1);
+        QCOMPARE(hidden.value(0, 0), QVariant(27));
+        hidden.setSortKey(0, 1);
+        hidden.sort();
+        QCOMPARE(hidden.value(0, 1).toString(), QStringLiteral("VIS000001"));
+        hidden.setRedraw(false);
+        hidden.removeAllRows();
+        hidden.addEmptyRows(3);
+        hidden.setValue(2, 26, QStringLiteral("last"));
+        hidden.setRedraw(true);
+        QCOMPARE(hidden.rowCount(), 3);
+        QCOMPARE(hidden.text(2, 26), QStringLiteral("last"));
+        hidden.reset();
+        QCOMPARE(hidden.columnCount(), 0);
+        QCOMPARE(hidden.rowCount(), 0);
+    }
+
+    void printsItselfUnderAHeading()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("grid.pdf"));
+        DataTable table;
+        table.addColumn(QStringLiteral("Last Name"), 120);
+        table.addColumn(QStringLiteral("Date of Birth"), 90);
+        table.setColumnFormat(1, QStringLiteral("MM/DD/YYYY"));
+        table.setColumnGroupHeading(0, QStringLiteral("Staff"));
+        table.setColumnGroupHeading(1, QStringLiteral("Staff"));
+        for (int r = 0; r < 120; ++r)
+            table.addRow({QStringLiteral("Employee%1").arg(r), QDate(1970, 1, 1).addDays(r)});
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        QVERIFY(table.print(&printer, QStringLiteral("Personal Records")));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(20000));
+        const QString out = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(out.contains(QStringLiteral("Personal Records")), qPrintable(out.left(300)));
+        QVERIFY(out.contains(QStringLiteral("Employee0")));
+        QVERIFY(out.contains(QStringLiteral("Employee119")));
+        QVERIFY(out.contains(QStringLiteral("01/01/1970")));
+        // The headings repeat on every page.
+        QVERIFY(out.count(QStringLiteral("Birth")) >= 2);
+        QCOMPARE(out.count(QStringLiteral("Personal Records")), 1);
+    }
+
+    void rowSelectionIsTold()
+    {
+        GridDialog g;
+        QList<int> selected;
+        int deselected = 0;
+        connect(g.table, &DataTable::rowSelected, this, [&](int r) { selected << r; });
+        connect(g.table, &DataTable::rowDeselected, this, [&] { ++deselected; });
+        QHeaderView *rows = g.table->view()->verticalHeader();
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(rows->width() / 2, rows->sectionViewportPosition(2) + rows->sectionSize(2) / 2));
+        QCOMPARE(selected, QList<int>{2});
+        QCOMPARE(g.table->selectedRows(), QList<int>{2});
+        g.driver.clickCell(GridId, 0, 0);
+        QCOMPARE(deselected, 1);
+        QVERIFY(g.table->selectedRows().isEmpty());
+    }
+};
+
+ZENTA_TEST_CLASS(tst_DataTable)
+#include "tst_datatable.moc"

@@ -1,0 +1,200 @@
+#include "platform/ui/DialogBuilder.h"
+#include "platform/ui/EventTable.h"
+#include "platform/ui/MaskEdit.h"
+#include "platform/ui/PictureButton.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/TestRunner.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace zui;
+
+// A small dialog laid out as a resource table, the way every form is.
+static const DialogResource LoginLike{
+    200, QStringLiteral("Login"), 186, 95,
+    {
+        {-1, ControlKind::Static, QStringLiteral("User name:"), 7, 10, 50, 8},
+        {1000, ControlKind::Edit, QString(), 60, 8, 119, 14},
+        {-1, ControlKind::Static, QStringLiteral("Password:"), 7, 30, 50, 8},
+        {1001, ControlKind::Edit, QString(), 60, 28, 119, 14, Password, 20},
+        {1, ControlKind::DefPushButton, QStringLiteral("OK"), 129, 74, 50, 14},
+        {2, ControlKind::PushButton, QStringLiteral("Cancel"), 75, 74, 50, 14},
+        {1002, ControlKind::Static, QStringLiteral("hidden"), 7, 50, 50, 8, Hidden},
+    }};
+
+// A dialog written on the recipe: resource table, event table, typed
+// pointers; the table may name an id the resource has not (a fault).
+class RecipeDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static const EventTable<RecipeDialog> Events;
+    static const EventTable<RecipeDialog> FaultyEvents;
+
+    explicit RecipeDialog(const EventTable<RecipeDialog> &events)
+    {
+        DialogBuilder::build(this, LoginLike);
+        bindControl(this, 1000, m_pUser);
+        problems = connectEvents(this, events);
+    }
+
+    void OnOK() { ++oks; }
+    void OnUserChanged(const QString &text) { typed = text; }
+    void OnKey(int &keyCode, int &) { keys << keyCode; keyCode = 0; }
+
+    QLineEdit *m_pUser = nullptr;
+    QList<WiringProblem> problems;
+    int oks = 0;
+    QString typed;
+    QList<int> keys;
+};
+
+const EventTable<RecipeDialog> RecipeDialog::Events{
+    {1, &QPushButton::clicked, &RecipeDialog::OnOK},
+    {1000, &QLineEdit::textEdited, &RecipeDialog::OnUserChanged},
+};
+
+const EventTable<RecipeDialog> RecipeDialog::FaultyEvents{
+    {1, &QPushButton::clicked, &RecipeDialog::OnOK},
+    {1999, &QPushButton::clicked, &RecipeDialog::OnOK},          // no such control
+    {1000, &MaskEdit::keyDown, &RecipeDialog::OnKey},             // a plain edit, not a masked one
+};
+
+class tst_DialogBuilder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void controlsAtTheirPixelRectangles_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QRect>("pixels");
+        // 1 horizontal unit = 1.5 px, 1 vertical unit = 1.625 px at 96 dpi.
+        QTest::newRow("user edit") << 1000 << QRect(90, 13, 179, 23);
+        QTest::newRow("password edit") << 1001 << QRect(90, 46, 179, 22);
+        QTest::newRow("OK") << 1 << QRect(194, 120, 75, 23);
+    }
+    void controlsAtTheirPixelRectangles()
+    {
+        QFETCH(int, id);
+        QFETCH(QRect, pixels);
+        QCOMPARE(DialogBuilder::scale(), 1.0);
+        QDialog dialog;
+        DialogBuilder::build(&dialog, LoginLike);
+        ztest::DialogDriver driver(&dialog);
+        QVERIFY(driver.widget(id));
+        QCOMPARE(driver.rect(id), pixels);
+    }
+
+    void dialogSizeStylesAndTyping()
+    {
+        QDialog dialog;
+        DialogBuilder::build(&dialog, LoginLike);
+        QCOMPARE(dialog.size(), QSize(279, 154));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Login"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        ztest::DialogDriver driver(&dialog);
+        auto *password = driver.as<QLineEdit>(1001);
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        QCOMPARE(password->maxLength(), 20);
+        QVERIFY(!driver.widget(1002)->isVisible());
+        QVERIFY(driver.as<QPushButton>(1)->isDefault());
+        driver.type(1000, QStringLiteral("Admin"));
+        QCOMPARE(driver.text(1000), QStringLiteral("Admin"));
+        bool clicked = false;
+        connect(driver.as<QPushButton>(2), &QPushButton::clicked, this, [&] { clicked = true; });
+        driver.click(2);
+        QVERIFY(clicked);
+        ztest::saveScreenshot(&dialog, QStringLiteral("dialogbuilder_login"));
+    }
+
+    void multiLineEditTakesItsLimit()
+    {
+        QDialog dialog;
+        DialogBuilder::build(&dialog, {0, QString(), 100, 60,
+                                       {{1016, ControlKind::MultiEdit, QString(), 0, 0, 100, 40, WantReturn, 10}}});
+        ztest::DialogDriver driver(&dialog);
+        driver.type(1016, QStringLiteral("12345"));
+        QTest::keyClick(driver.widget(1016), Qt::Key_Return);
+        QTest::keyClicks(driver.widget(1016), QStringLiteral("abcdefgh"));
+        QCOMPARE(driver.text(1016), QStringLiteral("12345\nabcd"));
+        // A paste that goes beyond keeps what fits.
+        auto *edit = driver.as<QPlainTextEdit>(1016);
+        edit->clear();
+        edit->insertPlainText(QStringLiteral("0123456789XYZ"));
+        QCOMPARE(driver.text(1016), QStringLiteral("0123456789"));
+    }
+
+    void eventTableConnectsHandlersToControls()
+    {
+        const int before = int(wiringProblems().size());
+        RecipeDialog dialog(RecipeDialog::Events);
+        QVERIFY(dialog.problems.isEmpty());
+        QVERIFY(dialog.m_pUser);
+        QCOMPARE(dialog.m_pUser->objectName(), QStringLiteral("1000"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        ztest::DialogDriver d(&dialog);
+        d.type(1000, QStringLiteral("Admin"));
+        QCOMPARE(dialog.typed, QStringLiteral("Admin"));
+        d.click(1);
+        QCOMPARE(dialog.oks, 1);
+        QCOMPARE(int(wiringProblems().size()), before);
+    }
+
+    void keyHandlerMayChangeTheKey()
+    {
+        QWidget host;
+        auto *mask = new MaskEdit(&host);
+        mask->setObjectName(QStringLiteral("1000"));
+        struct Form : QWidget
+        {
+            QList<int> keys;
+            void OnKey(int &keyCode, int &) { keys << keyCode; keyCode = 0; }
+        } form;
+        mask->setParent(&form);
+        const EventTable<Form> events{{1000, &MaskEdit::keyDown, &Form::OnKey}};
+        QVERIFY(connectEvents(&form, events).isEmpty());
+        int key = 13;
+        int shift = 0;
+        emit mask->keyDown(key, shift);
+        QCOMPARE(form.keys, QList<int>{13});
+        QCOMPARE(key, 0);
+    }
+
+    void aFaultyTableIsToldNeverSkipped()
+    {
+        const int before = int(wiringProblems().size());
+        ExpectWiringProblems expected;
+        RecipeDialog dialog(RecipeDialog::FaultyEvents);
+        QCOMPARE(dialog.problems.size(), 2);
+        QCOMPARE(dialog.problems.at(0).id, 1999);
+        QCOMPARE(dialog.problems.at(0).problem, QStringLiteral("has no control"));
+        QCOMPARE(dialog.problems.at(1).id, 1000);
+        QCOMPARE(dialog.problems.at(1).problem, QStringLiteral("is a QLineEdit, not a zui::MaskEdit"));
+        QCOMPARE(dialog.problems.at(0).form, QStringLiteral("RecipeDialog"));
+        // The good rows are connected all the same.
+        dialog.show();
+        ztest::DialogDriver(&dialog).click(1);
+        QCOMPARE(dialog.oks, 1);
+        // A typed pointer to a control of another class is a fault too.
+        PictureButton *button = nullptr;
+        QVERIFY(!bindControl(&dialog, 1001, button));
+        QVERIFY(!button);
+        QCOMPARE(expected.problems().size(), 3);
+        QCOMPARE(expected.problems().last().text(),
+                 QStringLiteral("RecipeDialog: control 1001 is a QLineEdit, not a zui::PictureButton"));
+        // Outside such a test every fault is kept for the test program's end,
+        // which fails on it (ztest::checkWiring).
+        QCOMPARE(int(wiringProblems().size()), before);
+    }
+};
+
+ZENTA_TEST_CLASS(tst_DialogBuilder)
+#include "tst_dialogbuilder.moc"

@@ -1,0 +1,477 @@
+#include "platform/ui/DialogBuilder.h"
+#include "shared/SuiteProgram.h"
+#include "shared/controls/CMultiColumnCombo.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/TestRunner.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QTest>
+
+#include <memory>
+
+using namespace zui;
+using zshared::SuiteProgram;
+using Combo = CMultiColumnCombo;
+
+Q_DECLARE_METATYPE(zshared::SuiteProgram)
+
+static const DialogResource HostDialog{
+    300, QStringLiteral("Patients"), 200, 70,
+    {
+        {1001, ControlKind::ComboBox, QString(), 7, 7, 150, 100},
+        {1002, ControlKind::Edit, QString(), 7, 40, 150, 13},
+    }};
+
+// A form with one multi-column combo (last name, first name) and an edit to
+// move the focus to.
+struct Host
+{
+    explicit Host(SuiteProgram program = SuiteProgram::Main)
+    {
+        zshared::setSuiteProgram(program);
+        dialog = std::make_unique<QDialog>();
+        DialogBuilder::build(dialog.get(), HostDialog);
+        combo = std::make_unique<Combo>();
+        combo->m_nColumns = 2;
+        combo->m_colWidths[0] = 120;
+        combo->m_colWidths[1] = 150;
+        combo->Init(1001, dialog.get(), true);
+        QObject::connect(combo.get(), &Combo::command, [this](int code) { codes.append(code); });
+    }
+    ~Host()
+    {
+        combo.reset();
+        dialog.reset();
+        zshared::setSuiteProgram(SuiteProgram::Main);
+    }
+
+    void addNames(const QStringList &names)
+    {
+        for (const QString &name : names)
+            combo->AddRow(name.split(QLatin1Char(' ')));
+    }
+    bool show()
+    {
+        dialog->show();
+        dialog->activateWindow();
+        return QTest::qWaitForWindowActive(dialog.get());
+    }
+    // Tabs into the combo from the edit after it, as a person starting to type would.
+    void focusCombo()
+    {
+        QWidget *other = zui::control<QWidget>(dialog.get(), 1002);
+        other->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(other, Qt::Key_Backtab, Qt::ShiftModifier);
+    }
+    // Keys go where the application sends them: to the dropped list while
+    // it is open, otherwise to the focus widget.
+    static QWidget *keyTarget()
+    {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            return popup->focusWidget() ? popup->focusWidget() : popup;
+        return QApplication::focusWidget();
+    }
+    static void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(keyTarget(), c.toLatin1());
+    }
+    static void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(keyTarget(), key, modifiers);
+    }
+    QStringList items() const
+    {
+        QStringList list;
+        for (int i = 0; i < combo->GetCount(); ++i)
+            list << combo->GetLBText(i);
+        return list;
+    }
+
+    std::unique_ptr<QDialog> dialog;
+    std::unique_ptr<Combo> combo;
+    QList<int> codes;
+};
+
+static const QStringList Names{QStringLiteral("Smith John"), QStringLiteral("Small Anna"),
+                               QStringLiteral("Jones Mary")};
+
+class tst_MultiColumnCombo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void takesThePlaceOfTheDialogControl()
+    {
+        Host host;
+        QCOMPARE(host.combo->objectName(), QStringLiteral("1001"));
+        QCOMPARE(host.combo->parentWidget(), host.dialog.get());
+        QCOMPARE(zui::control<QWidget>(host.dialog.get(), 1001), host.combo.get());
+        QCOMPARE(host.combo->geometry().topLeft(), DialogBuilder::toPixels(7, 7, 150, 100).topLeft());
+        // The edit part keeps its own height, not the dropped one of the resource.
+        QVERIFY(host.combo->height() < 40);
+    }
+
+    void typingNarrowsTheListAndBackspaceRebuildsIt()
+    {
+        Host host;
+        host.addNames(Names);
+        QVERIFY(host.show());
+        host.focusCombo();
+        QVERIFY(host.combo->lineEdit()->hasFocus());
+        host.codes.clear();
+
+        host.type(QStringLiteral("s"));
+        QCOMPARE(host.items(), QStringList({"Smith", "Small"}));
+        QCOMPARE(host.combo->GetWindowText(), QStringLiteral("Smith"));
+        QCOMPARE(host.combo->lineEdit()->selectedText(), QStringLiteral("mith"));
+
+        host.type(QStringLiteral("m"));
+        QCOMPARE(host.items(), QStringList({"Smith", "Small"}));
+        QVERIFY(host.combo->GetDroppedState());
+        QCOMPARE(host.combo->GetCurSel(), 0);
+        QCOMPARE(host.combo->GetCurSelData(), 0);
+        QCOMPARE(host.combo->GetWindowText(), QStringLiteral("Smith"));
+        QCOMPARE(host.combo->lineEdit()->selectedText(), QStringLiteral("ith"));
+
+        // Backspace takes the highlighted rest; the text is no longer than
+        // before, so the list is built again from every row.
+        host.key(Qt::Key_Backspace);
+        QCOMPARE(host.combo->GetWindowText(), QStringLiteral("Sm"));
+        QCOMPARE(host.combo->lineEdit()->cursorPosition(), 2);
+        QVERIFY(!host.combo->lineEdit()->hasSelectedText());
+        QCOMPARE(host.items(), QStringList({"Smith", "Small"}));
+        QCOMPARE(host.combo->GetCurSel(), -1);
+        QCOMPARE(host.codes, QList<int>({Combo::CbnEditChange, Combo::CbnEditChange, Combo::CbnEditChange}));
+
+        host.key(Qt::Key_Backspace);
+        host.key(Qt::Key_Backspace);
+        QCOMPARE(host.combo->GetWindowText(), QString());
+        QCOMPARE(host.items(), QStringList({"Smith", "Small", "Jones"}));
+    }
+
+    void textNoRowStartsWithEmptiesTheList()
+    {
+        Host host;
+        host.addNames(Names);
+        QVERIFY(host.show());
+        host.focusCombo();
+        host.type(QStringLiteral("smx"));
+        QCOMPARE(host.combo->GetCount(), 0);
+        QCOMPARE(host.combo->GetWindowText(), QStringLiteral("Smx"));
+        QCOMPARE(host.combo->lineEdit()->cursorPosition(), 3);
+        QCOMPARE(host.combo->GetCurSelData(), -1);
+    }
+
+    void closeUpPerProgram_data()
+    {
+        QTest::addColumn<SuiteProgram>("program");
+        QTest::addColumn<QList<int>>("codes");
+        QTest::addColumn<int>("caret");
+        QTest::newRow("main program") << SuiteProgram::Main << QList<int>{Combo::CbnSelEndOk} << 0;
+        QTest::newRow("scheduler") << SuiteProgram::Scheduler
+                                   << QList<int>{Combo::CbnSelEndOk, Combo::CbnCloseUp, Combo::CbnSelChange} << 0;
+        QTest::newRow("photo program") << SuiteProgram::Photo
+                                       << QList<int>{Combo::CbnSelEndOk, Combo::CbnCloseUp} << 5;
+        QTest::newRow("marketing program") << SuiteProgram::Marketing
+                                           << QList<int>{Combo::CbnSelEndOk, Combo::CbnCloseUp} << 5;
+    }
+    void closeUpPerProgram()
+    {
+        QFETCH(SuiteProgram, program);
+        QFETCH(QList<int>, codes);
+        QFETCH(int, caret);
+        Host host(program);
+        host.addNames(Names);
+        QVERIFY(host.show());
+        host.focusCombo();
+        host.type(QStringLiteral("sm"));
+        host.key(Qt::Key_Down);           // to "Small"
+        QCOMPARE(host.combo->GetWindowText(), QStringLiteral("Small"));
+        host.codes.clear();
+        host.key(Qt::Key_Return);
+
+        QVERIFY(!host.combo->GetDroppedState());
+        QCOMPARE(host.codes, codes);
+        // The list holds every row again, with the chosen one selected.
+        QCOMPARE(host.items(), QStringList({"Smith", "Small", "Jones"}));
+        QCOMPARE(host.combo->GetCurSel(), 1);
+        QCOMPARE(host.combo->GetCurSelData(), 1);
+        QCOMPARE(host.combo->GetWindowText(), QStringLiteral("Small"));
+        QCOMPARE(host.combo->lineEdit()->cursorPosition(), caret);
+        QVERIFY(host.dialog->isVisible());
+    }
+
+    void escapeClosesUpKeepingTheSelection()
+    {
+        Host host(SuiteProgram::Photo);
+        host.addNames(Names);
+        QVERIFY(host.show());
+        host.focusCombo();
+        host.type(QStringLiteral("jo"));
+        host.codes.clear();
+        host.key(Qt::Key_Escape);
+        QVERIFY(!host.combo->GetDroppedState());
+        QCOMPARE(host.codes, QList<int>{Combo::CbnCloseUp});
+        QCOMPARE(host.combo->GetCurSelData(), 2);
+        QCOMPARE(host.combo->GetCount(), 3);
+        QVERIFY(host.dialog->isVisible());
+    }
+
+    void mouseDropsTheListAndPicksARow()
+    {
+        Host host(SuiteProgram::Scheduler);
+        host.addNames(Names);
+        QVERIFY(host.show());
+        const QRect face = host.combo->rect();
+        QTest::mouseClick(host.combo.get(), Qt::LeftButton, Qt::NoModifier, QPoint(face.right() - 5, face.center().y()));
+        QVERIFY(host.combo->lineEdit()->hasFocus());
+        QVERIFY(host.combo->GetDroppedState());
+        QCOMPARE(host.combo->listView()->model()->rowCount(), 3);
+        // The dropped list is as wide as its columns.
+        QCOMPARE(host.combo->listView()->window()->width(), 270);
+        host.codes.clear();
+        QListView *view = host.combo->listView();
+        const QRect jones = view->visualRect(view->model()->index(2, 0));
+        QTest::mouseMove(view->viewport(), jones.center());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, jones.center());
+        QVERIFY(!host.combo->GetDroppedState());
+        QCOMPARE(host.combo->GetWindowText(), QStringLiteral("Jones"));
+        QCOMPARE(host.combo->GetCurSelData(), 2);
+        QCOMPARE(host.codes, QList<int>({Combo::CbnSelEndOk, Combo::CbnCloseUp, Combo::CbnSelChange}));
+    }
+
+    void killFocusPerProgram_data()
+    {
+        QTest::addColumn<SuiteProgram>("program");
+        QTest::addColumn<int>("caret");
+        QTest::newRow("main program") << SuiteProgram::Main << 0;
+        QTest::newRow("scheduler") << SuiteProgram::Scheduler << 0;
+        QTest::newRow("photo program") << SuiteProgram::Photo << 0;
+        QTest::newRow("marketing program") << SuiteProgram::Marketing << 5;
+    }
+    void killFocusPerProgram()
+    {
+        QFETCH(SuiteProgram, program);
+        QFETCH(int, caret);
+        Host host(program);
+        host.addNames(Names);
+        QVERIFY(host.show());
+        host.focusCombo();
+        host.codes.clear();
+        host.focusCombo();
+        QCOMPARE(host.codes, QList<int>({Combo::CbnKillFocus, Combo::CbnSetFocus}));
+        host.combo->lineEdit()->end(false);
+        host.key(Qt::Key_Down);              // Smith -> Small, the list stays up
+        QCOMPARE(host.combo->GetWindowText(), QStringLiteral("Small"));
+        host.combo->lineEdit()->end(false);
+        host.codes.clear();
+        QTest::mouseClick(zui::control<QLineEdit>(host.dialog.get(), 1002), Qt::LeftButton);
+        QCOMPARE(host.codes, QList<int>{Combo::CbnKillFocus});
+        QVERIFY(!host.combo->GetDroppedState());
+        QCOMPARE(host.combo->lineEdit()->cursorPosition(), caret);
+        // What was selected when the focus left is the remembered row: the
+        // next focus shows it again.
+        host.codes.clear();
+        host.focusCombo();
+        QCOMPARE(host.codes, QList<int>{Combo::CbnSetFocus});
+        QCOMPARE(host.combo->GetWindowText(), QStringLiteral("Small"));
+        QCOMPARE(host.combo->GetCurSelData(), 1);
+    }
+
+    void setCurRowNotifiesAtOnce()
+    {
+        Host host;
+        host.addNames(Names);
+        int seenRow = -2;
+        QObject::connect(host.combo.get(), &Combo::command, [&](int code) {
+            if (code == Combo::CbnSelChange)
+                seenRow = host.combo->GetCurSelData();
+        });
+        host.combo->SetCurRow(2);
+        QCOMPARE(seenRow, 2);
+        QCOMPARE(host.combo->GetWindowText(), QStringLiteral("Jones"));
+        host.combo->SetCurRow(-1);
+        QCOMPARE(host.combo->GetWindowText(), QString());
+        QCOMPARE(host.codes, QList<int>({Combo::CbnSelChange, Combo::CbnSelChange}));
+    }
+
+    void findRowCaseRules_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("row");
+        QTest::newRow("capitals match small letters") << 0 << "SMALL" << 1;
+        QTest::newRow("exact") << 1 << "Mary" << 2;
+        QTest::newRow("trailing blank is not trimmed") << 0 << "Smith " << -1;
+        QTest::newRow("no prefix match") << 0 << "Smi" << -1;
+        QTest::newRow("column past the row") << 20 << "Smith" << -1;
+        QTest::newRow("negative column") << -1 << "Smith" << -1;
+    }
+    void findRowCaseRules()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QFETCH(int, row);
+        Host host;
+        host.addNames({"smith john", "small anna", "jones mary"});
+        host.combo->AddRow(QStringList{"Smith", "Second"});
+        if (row == 2)
+            QCOMPARE(host.combo->FindRow(column, text.toLower()), row);
+        QCOMPARE(host.combo->FindRow(column, text), row);
+    }
+
+    void cellsPerProgram_data()
+    {
+        QTest::addColumn<SuiteProgram>("program");
+        QTest::addColumn<int>("capacity");
+        QTest::newRow("main program") << SuiteProgram::Main << 20;
+        QTest::newRow("scheduler") << SuiteProgram::Scheduler << 20;
+        QTest::newRow("photo program") << SuiteProgram::Photo << 20;
+        QTest::newRow("marketing program") << SuiteProgram::Marketing << 15;
+    }
+    void cellsPerProgram()
+    {
+        QFETCH(SuiteProgram, program);
+        QFETCH(int, capacity);
+        Host host(program);
+        QCOMPARE(Combo::kColumnCapacity(), capacity);
+        QStringList cells;
+        for (int i = 0; i < 25; ++i)
+            cells << QStringLiteral("c%1").arg(i);
+        host.combo->AddRow(cells);
+        QCOMPARE(host.combo->GetCellText(0, capacity - 1), QStringLiteral("c%1").arg(capacity - 1));
+        QCOMPARE(host.combo->GetCellText(0, capacity), QString());
+        QCOMPARE(host.combo->GetCellText(1, 0), QString());
+        QCOMPARE(host.combo->GetCellText(-1, 0), QString());
+
+        QCOMPARE(host.combo->GetCurSelData(), 0);
+        host.combo->RemoveAllRows();
+        QCOMPARE(host.combo->GetCurSelData(), -1);
+        QCOMPARE(host.combo->GetRowCount(), 0);
+        QCOMPARE(host.combo->GetCount(), 0);
+    }
+
+    void rowTextOfTheMarketingProgram()
+    {
+        Host host(SuiteProgram::Marketing);
+        // Empty: no row, and the selection's data says so.
+        QCOMPARE(host.combo->GetCurSelData(), -1);
+        QCOMPARE(host.combo->GetRowText(-1), QString());
+        host.addNames({QStringLiteral("Baker Bob"), QStringLiteral("Able Ann")});
+        // Without a selection the first row stands for it.
+        QCOMPARE(host.combo->GetRowText(-1), QStringLiteral("Baker"));
+        QCOMPARE(host.combo->GetRowText(1), QStringLiteral("Able"));
+        QCOMPARE(host.combo->GetRowText(2), QString());
+        host.combo->SetCurRow(1);
+        QCOMPARE(host.combo->GetRowText(-1), QStringLiteral("Able"));
+    }
+
+    void addRowKeepsTheCellsItDoesNotSet()
+    {
+        Host host;
+        host.combo->AddRow(QStringList{"Smith", "John", "555-1234"});
+        // Only cell 1 given: the others are those of the row before.
+        const QStringList second{"ignored", "Anna", "ignored"};
+        host.combo->AddRow(second, 1);
+        QCOMPARE(host.combo->GetCellText(1, 0), QStringLiteral("Smith"));
+        QCOMPARE(host.combo->GetCellText(1, 1), QStringLiteral("Anna"));
+        QCOMPARE(host.combo->GetCellText(1, 2), QStringLiteral("555-1234"));
+        QCOMPARE(host.combo->GetRowCount(), 2);
+    }
+
+    void addStringSplitsAtTheFirstTab_data()
+    {
+        QTest::addColumn<bool>("split");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("last and first name") << true << "Smith\tJohn" << "Smith" << "John";
+        QTest::newRow("second tab stays") << true << "Smith\tJohn\tJr" << "Smith" << "John\tJr";
+        QTest::newRow("no tab") << true << "Smith John" << "" << "Smith John";
+        QTest::newRow("not splitting") << false << "Smith\tJohn" << "Smith\tJohn" << "";
+    }
+    void addStringSplitsAtTheFirstTab()
+    {
+        QFETCH(bool, split);
+        QFETCH(QString, text);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        zshared::setSuiteProgram(SuiteProgram::Main);
+        QDialog dialog;
+        DialogBuilder::build(&dialog, HostDialog);
+        Combo combo;
+        combo.Init(1001, &dialog, split);
+        combo.AddString(text);
+        QCOMPARE(combo.GetCellText(0, 0), first);
+        QCOMPARE(combo.GetCellText(0, 1), second);
+        QCOMPARE(combo.GetLBText(0), first);
+    }
+
+    void deleteRowLeavesTheListUntilTheNextFill()
+    {
+        Host host;
+        host.addNames(Names);
+        host.combo->DeleteRow(7);
+        host.combo->DeleteRow(-1);
+        QCOMPARE(host.combo->GetRowCount(), 3);
+        host.combo->DeleteRow(0);
+        QCOMPARE(host.combo->GetRowCount(), 2);
+        QCOMPARE(host.items(), QStringList({"Smith", "Small", "Jones"}));
+        host.combo->FillList();
+        QCOMPARE(host.items(), QStringList({"Small", "Jones"}));
+    }
+
+    void photoProgramLookups()
+    {
+        Host host(SuiteProgram::Photo);
+        host.combo->AddRow(QStringList{"Smith, John", "SJ000001", "Smith", "A", "John", "01/02/1960", "male",
+                                       "123-45-6789", "Dr. Who", "x9", "x10"});
+        host.combo->AddRow(QStringList{"Small, Anna", "SA000002", "Small"});
+
+        QString cells[20];
+        QVERIFY(!host.combo->GetRow(2, cells));
+        QVERIFY(!host.combo->GetRow(-1, cells));
+        QVERIFY(host.combo->GetRow(1, cells));
+        QCOMPARE(cells[0], QStringLiteral("Small, Anna"));
+        QCOMPARE(cells[19], QString());
+
+        QCOMPARE(host.combo->LookupCell(1, QStringLiteral("sa000002"), 0), QStringLiteral("Small, Anna"));
+        QCOMPARE(host.combo->LookupCell(1, QStringLiteral("nobody"), 0), QString());
+
+        QString ten[10];
+        ten[0] = QStringLiteral("untouched");
+        QCOMPARE(host.combo->FindRowIndex(1, QStringLiteral("nobody"), ten), -1);
+        QCOMPARE(ten[0], QStringLiteral("untouched"));
+        QCOMPARE(host.combo->FindRowIndex(1, QStringLiteral("sj000001"), ten), 0);
+        QCOMPARE(ten[0], QStringLiteral("Smith, John"));
+        QCOMPARE(ten[8], QStringLiteral("Dr. Who"));
+        QCOMPARE(ten[9], QStringLiteral("x9"));
+
+        host.combo->RemoveAllRows();
+        QCOMPARE(host.combo->LookupCell(1, QStringLiteral("sj000001"), 0), QString());
+    }
+
+    void holdsMoreThan32767Rows()
+    {
+        Host host(SuiteProgram::Scheduler);
+        for (int i = 0; i < 40000; ++i)
+            host.combo->AddRow(QStringList{QStringLiteral("Patient %1").arg(i, 5, 10, QLatin1Char('0'))});
+        QCOMPARE(host.combo->GetRowCount(), 40000);
+        host.combo->SetCurRow(39999);
+        QCOMPARE(host.combo->GetCurSelData(), 39999);
+        QCOMPARE(host.combo->FindRow(0, QStringLiteral("patient 35000")), 35000);
+        QVERIFY(host.show());
+        host.focusCombo();
+        host.type(QStringLiteral("patient 3999"));
+        QCOMPARE(host.combo->GetCount(), 10);
+        host.key(Qt::Key_Return);
+        QCOMPARE(host.combo->GetCurSelData(), 39990);
+    }
+};
+
+ZENTA_TEST_CLASS(tst_MultiColumnCombo)
+#include "tst_multicolumncombo.moc"

@@ -1,0 +1,160 @@
+#include "platform/ui/DialogBuilder.h"
+#include "shared/SuiteProgram.h"
+#include "shared/dialogs/CDlgProgress.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/TestRunner.h"
+
+#include <QTest>
+
+using namespace zui;
+using zshared::SuiteProgram;
+
+Q_DECLARE_METATYPE(zshared::SuiteProgram)
+
+class tst_DlgProgress : public QObject
+{
+    Q_OBJECT
+
+    static const QColor Red;
+    static const QColor Grey;
+
+    // How many pixels of the bar strip's middle line have the colour.
+    static int stripPixels(CDlgProgress &dlg, const QColor &color)
+    {
+        const QImage image = dlg.grab().toImage();
+        const int y = dlg.height() - 18;
+        int n = 0;
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixelColor(x, y) == color;
+        return n;
+    }
+
+private slots:
+    void cleanup() { zshared::setSuiteProgram(SuiteProgram::Main); }
+
+    void templateOfEachProgram_data()
+    {
+        QTest::addColumn<SuiteProgram>("program");
+        QTest::addColumn<int>("templateId");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("message");
+        QTest::newRow("main program") << SuiteProgram::Main << 162 << QSize(172, 71) << QSize(158, 44);
+        QTest::newRow("marketing program") << SuiteProgram::Marketing << 162 << QSize(172, 71) << QSize(158, 44);
+        QTest::newRow("scheduler") << SuiteProgram::Scheduler << 157 << QSize(172, 73) << QSize(158, 44);
+        QTest::newRow("photo program") << SuiteProgram::Photo << 157 << QSize(159, 62) << QSize(145, 34);
+    }
+    void templateOfEachProgram()
+    {
+        QFETCH(SuiteProgram, program);
+        QFETCH(int, templateId);
+        QFETCH(QSize, size);
+        QFETCH(QSize, message);
+        zshared::setSuiteProgram(program);
+        QCOMPARE(CDlgProgress::TemplateId(), templateId);
+        CDlgProgress dlg;
+        QVERIFY(dlg.Create());
+        QCOMPARE(dlg.size(), DialogBuilder::toPixels(size.width(), size.height()));
+        QCOMPARE(dlg.m_label.geometry(), DialogBuilder::toPixels(7, 7, message.width(), message.height()));
+        QVERIFY(!dlg.isVisible());
+        QVERIFY(dlg.windowFlags() & Qt::FramelessWindowHint);
+    }
+
+    void messageInLargeBoldRed()
+    {
+        CDlgProgress dlg;
+        dlg.Create();
+        dlg.SetMessage(QStringLiteral("Reading Patient database"));
+        QCOMPARE(ztest::DialogDriver(&dlg).text(1281), QStringLiteral("Reading Patient database"));
+        QCOMPARE(dlg.m_label.textColor(), QColor(255, 0, 0));
+        QCOMPARE(dlg.m_label.font().pixelSize(), 14);
+        QVERIFY(dlg.m_label.font().bold());
+    }
+
+    void barGrowsWithTheRowsDone_data()
+    {
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("done");
+        QTest::addColumn<double>("share");
+        QTest::newRow("none") << 250 << 0 << 0.0;
+        QTest::newRow("one row of three") << 3 << 1 << 1.0 / 3;
+        QTest::newRow("half") << 1000 << 500 << 0.5;
+        QTest::newRow("all") << 7 << 7 << 1.0;
+    }
+    void barGrowsWithTheRowsDone()
+    {
+        QFETCH(int, total);
+        QFETCH(int, done);
+        QFETCH(double, share);
+        CDlgProgress dlg;
+        dlg.Create();
+        dlg.SetMessage(QStringLiteral("Reading Charge History database"));
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        dlg.UpdateWindow();
+        dlg.DrawProgress(total, done);
+        const int full = dlg.width() - 20;
+        QCOMPARE(dlg.barWidth(), int(full * share));
+        QCOMPARE(stripPixels(dlg, Red), int(full * share));
+        if (done == total)
+            QCOMPARE(dlg.barRect(dlg.barWidth()), QRect(10, dlg.height() - 25, full, 15));
+    }
+
+    void clearingPaintsTheWholeStripGrey()
+    {
+        CDlgProgress dlg;
+        dlg.Create();
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        dlg.DrawProgress(10, 5);
+        dlg.ClearProgress();
+        QCOMPARE(stripPixels(dlg, Red), 0);
+        QCOMPARE(stripPixels(dlg, Grey), dlg.width());
+        dlg.DrawProgress(10, 10);
+        QCOMPARE(stripPixels(dlg, Red), dlg.width() - 20);
+    }
+
+    void aRepaintKeepsTheBar()
+    {
+        CDlgProgress dlg;
+        dlg.Create();
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        dlg.DrawProgress(4, 3);
+        dlg.hide();
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        dlg.repaint();
+        QCOMPARE(stripPixels(dlg, Red), (dlg.width() - 20) * 3 / 4);
+    }
+
+    void aTotalOfZeroDrawsNothing()
+    {
+        CDlgProgress dlg;
+        dlg.Create();
+        dlg.DrawProgress(0, 0);
+        dlg.DrawProgress(-3, 1);
+        QCOMPARE(dlg.barWidth(), 0);
+    }
+
+    void takesNoInputAndStaysUntilDestroyed()
+    {
+        auto *dlg = new CDlgProgress;
+        dlg->Create();
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg));
+        QVERIFY(dlg->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+        QTest::keyClick(dlg, Qt::Key_Escape);
+        QTest::mouseClick(dlg, Qt::LeftButton);
+        dlg->close();
+        QVERIFY(dlg->isVisible());
+        QPointer<CDlgProgress> alive(dlg);
+        delete dlg;
+        QVERIFY(!alive);
+    }
+};
+
+const QColor tst_DlgProgress::Red(255, 0, 0);
+const QColor tst_DlgProgress::Grey(200, 200, 200);
+
+ZENTA_TEST_CLASS(tst_DlgProgress)
+#include "tst_dlgprogress.moc"

@@ -1,1 +1,0 @@
-zenta_test(tst_sendmail SOURCES tst_sendmail.cpp LIBS zenta_shared)
