@@ -279,8 +279,25 @@ MailRecipients::Request CDlgReportMail::request() const
 void CDlgReportMail::OnMailTypeCommand(int code)
 {
     // The user picked a mail type from the list.
-    if (code == CMultiColumnCombo::CbnSelEndOk || code == CMultiColumnCombo::CbnSelChange)
+    if (code == CMultiColumnCombo::CbnSelEndOk || code == CMultiColumnCombo::CbnSelChange) {
         OnSelectMailType();
+        return;
+    }
+    // A type chosen with the arrow keys or by typing its name, without the
+    // list: its body is looked at when the box is left, so that the body
+    // on screen and the type it is saved under never disagree. Only passing
+    // through the box changes nothing.
+    if (code == CMultiColumnCombo::CbnSetFocus) {
+        m_mailTypeAtFocus = m_pMailTypes->GetWindowText();
+        return;
+    }
+    if ((code == CMultiColumnCombo::CbnKillFocus || code == CMultiColumnCombo::CbnCloseUp)
+        && m_pMailTypes->GetRowCount() > 0) {
+        const QString shown = SelectedMailType();
+        if (!shown.isEmpty() && shown != m_appliedMailType && shown != m_mailTypeAtFocus
+            && m_pMailTypes->GetWindowText() == shown)
+            OnSelectMailType();
+    }
 }
 
 void CDlgReportMail::OnSelectMailType()
@@ -289,6 +306,7 @@ void CDlgReportMail::OnSelectMailType()
     // user wrote are taken in before the mail type's body is looked at.
     UpdateData(true);
     const QString type = SelectedMailType();
+    m_appliedMailType = type;
     try {
         zdb::Database db = zdb::Database::open(m_dataFolder, mainDatabase());
         zdb::Recordset rs = db.findRows(QStringLiteral("MailTypes"), QStringLiteral("Types"), type);

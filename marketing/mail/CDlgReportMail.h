@@ -117,6 +117,10 @@ private:
     // The body as the program last put it into the edit (from a mail type)
     // or stored it: a different text in the edit is the user's.
     QString m_strShownBody;
+    // The mail type whose body was last looked at, and the one the box
+    // showed when it took the focus.
+    QString m_appliedMailType;
+    QString m_mailTypeAtFocus;
     bool m_bClosing = false;
 
     CMultiColumnCombo *m_pMailTypes = nullptr;

@@ -16,6 +16,7 @@
 #include "tests/support/StandInOpener.h"
 #include "tests/support/TestFiles.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -177,6 +178,34 @@ private slots:
         f.mailTypes()->SetCurRow(1);
         QCOMPARE(f.body(), QStringLiteral("News of the office."));
         QCOMPARE(f.messages.count(), 2);
+    }
+
+    void arrowKeysChooseAMailTypeToo()
+    {
+        // A type picked in the closed box with the arrow keys shows its body
+        // once the box is left, so Save Mail never files one type's body
+        // under another.
+        Fixture f;
+        f.open(ReportCity);
+        f.dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
+        f.driver().widget(M::IDC_MAIL_TYPE)->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(f.driver().widget(M::IDC_MAIL_TYPE)->isAncestorOf(QApplication::focusWidget())
+                    || f.driver().widget(M::IDC_MAIL_TYPE) == QApplication::focusWidget());
+        // Down to the last type, then up to the one before it.
+        for (int i = 0; i < 4; ++i)
+            f.driver().keyToFocus(Qt::Key_Down);
+        QCOMPARE(f.mailTypes()->GetWindowText(), QStringLiteral("Blank"));
+        f.driver().keyToFocus(Qt::Key_Up);
+        QCOMPARE(f.mailTypes()->GetWindowText(), QStringLiteral("Newsletter"));
+        QCOMPARE(f.body(), QString());
+        f.driver().click(M::IDC_SAVE_MAIL);
+        QCOMPARE(f.body(), QStringLiteral("News of the office."));
+        QCOMPARE(ztest::sqlite(f.data.filePath("ORVO_DataBase.mdb"), "SELECT Body FROM MailTypes WHERE Types = 'Newsletter'"),
+                 QStringLiteral("News of the office."));
+        QCOMPARE(ztest::sqlite(f.data.filePath("ORVO_DataBase.mdb"), "SELECT Body FROM MailTypes WHERE Types = 'Reminder'"),
+                 QStringLiteral("Please call us."));
+        QVERIFY(f.messages.texts().isEmpty());
     }
 
     void saveMailStoresTheBody()
