@@ -324,6 +324,8 @@ void CDlgReportMail::OnSelectMailType()
         zshared::ReportFailure(e, QString(), QString());
     }
     UpdateData(false);
+    // The box is narrow: a long type name shows from its start.
+    m_pMailTypes->SetEditSel(0, 0);
 }
 
 void CDlgReportMail::OnClickSaveMail()

@@ -178,6 +178,8 @@ private slots:
         f.mailTypes()->SetCurRow(1);
         QCOMPARE(f.body(), QStringLiteral("News of the office."));
         QCOMPARE(f.messages.count(), 2);
+        // The narrow box shows the chosen name from its start.
+        QCOMPARE(f.mailTypes()->lineEdit()->cursorPosition(), 0);
     }
 
     void arrowKeysChooseAMailTypeToo()
