@@ -236,6 +236,11 @@ int CMultiColumnCombo::GetRowCount() const
     return int(m_rows.size());
 }
 
+QString CMultiColumnCombo::GetRowText(int n) const
+{
+    return GetCellText(n < 0 ? GetCurSelData() : n, 0);
+}
+
 QString CMultiColumnCombo::GetCellText(int row, int column) const
 {
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_nCapacity)

@@ -73,6 +73,9 @@ public:
     // Remembers the row, selects its list item and notifies CbnSelChange.
     void SetCurRow(int row);
     QString GetCellText(int row, int column) const;
+    // Column 0 of row n, or of the selected row (GetCurSelData) when n is
+    // negative; empty for a row that is not there.
+    QString GetRowText(int n) const;
     // The first row whose cell equals the text, both lower-cased; -1 when none.
     int FindRow(int column, const QString &text) const;
     static bool StartsWithNoCase(const QString &text, const QString &prefix);
