@@ -13,7 +13,8 @@ class QLineEdit;
 class QListView;
 class CComboListModel;
 
-// One row of a multi-column combo: CMultiColumnCombo::kColumnCapacity() texts.
+// One row of a multi-column combo: its texts up to the last one that is not
+// empty (the cells after it read as empty), at most kColumnCapacity().
 using ComboRow = QList<QString>;
 using CComboRowList = QList<ComboRow>;
 

@@ -72,8 +72,19 @@ bool CDlgProgress::Create()
 
 void CDlgProgress::Open(const QString &message)
 {
+    // Most reads are done before a window could be seen: one that flashes
+    // up and away only costs time. The window comes when the work is still
+    // going on after ShowAfterMs, at the next step it reports.
+    m_strPending = message;
+    m_bPending = true;
+    m_opened.start();
+}
+
+void CDlgProgress::ShowPending()
+{
+    m_bPending = false;
     Create();
-    SetMessage(message);
+    SetMessage(m_strPending);
     show();
     UpdateWindow();
 }
@@ -102,6 +113,8 @@ void CDlgProgress::DrawProgress(int total, int done)
 {
     if (total <= 0)
         return;
+    if (m_bPending && m_opened.elapsed() >= ShowAfterMs)
+        ShowPending();
     const QRect client = rect();
     const int full = (client.right() + 1 - 10) - (client.left() + 10);
     const int width = int(double(full) * double(done) / double(total));
