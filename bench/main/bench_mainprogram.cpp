@@ -375,7 +375,9 @@ private slots:
             QList<double> first, refill, reload, tool, library;
             for (int r = 0; r < rounds(); ++r) {
                 MainView main(folder);
-                first << timeMs([&] { main.view->FillPatientList(QString()); });
+                // The view's start-up: its layout, the first fill, the
+                // staff list and the first screen.
+                first << timeMs([&] { main.view->OnInitialUpdate(); });
                 QCOMPARE(main.view->selector(CHalvexView::IDC_BYNAME)->GetRowCount(), n);
                 const QString saved = zbench::benchPatientId(n / 2);
                 refill << timeMs([&] { main.view->FillPatientList(saved); });
@@ -396,7 +398,7 @@ private slots:
                 });
                 library << timeMs([&] { QCOMPARE(readRows(db, SelectorQuery), n); });
             }
-            addRow({QStringLiteral("first fill of the three selectors"), n, median(first), median(tool),
+            addRow({QStringLiteral("view start-up with the first fill of the three selectors"), n, median(first), median(tool),
                     QStringLiteral("sqlite3 tool reading the rows"), 1.5, false, 0});
             addRow({QStringLiteral("refill after a save"), n, median(refill), median(library),
                     QStringLiteral("C library read into Qt strings"), 1.5, false, 0});
@@ -421,6 +423,7 @@ private slots:
             const QString visitPatient = busiest(QStringLiteral("VisitInformation"));
 
             MainView main(folder);
+            main.view->OnInitialUpdate();
             main.view->FillPatientList(notesPatient);
             main.view->ShowVisitInfoModule();
             auto *notes = static_cast<CFormVisitInfoModule *>(main.view->form(CHalvexView::VisitInfoModule));

@@ -285,7 +285,7 @@ void CFormVisitInfoModule::LoadLookupLists()
 void CFormVisitInfoModule::LoadVisitHistory()
 {
     CDlgProgress progress;
-    progress.Open(QStringLiteral("Reading Patient database"));
+    progress.Open(QStringLiteral("Reading Patient database"), CDlgProgress::Showing::WhenWorkIsLong);
 
     m_pGrid->removeAllRows();
     m_changedRows.clear();

@@ -826,7 +826,7 @@ void CHalvexView::FillPatientList(const QString &selectId)
     zshared::ChangePoller::Hold noRefresh(m_poller);
 
     CDlgProgress progress;
-    progress.Open(QStringLiteral("Update..."));
+    progress.Open(QStringLiteral("Update..."), CDlgProgress::Showing::WhenWorkIsLong);
 
     selectorsReady = 0;
     m_pByName->RemoveAllRows();

@@ -70,14 +70,13 @@ bool CDlgProgress::Create()
     return true;
 }
 
-void CDlgProgress::Open(const QString &message)
+void CDlgProgress::Open(const QString &message, Showing showing)
 {
-    // Most reads are done before a window could be seen: one that flashes
-    // up and away only costs time. The window comes when the work is still
-    // going on after ShowAfterMs, at the next step it reports.
     m_strPending = message;
     m_bPending = true;
     m_opened.start();
+    if (showing == Showing::AtOnce)
+        ShowPending();
 }
 
 void CDlgProgress::ShowPending()

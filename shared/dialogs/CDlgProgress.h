@@ -30,10 +30,14 @@ public:
     // Builds the window from the program's template (not shown yet).
     bool Create();
     void SetMessage(const QString &text);
-    // What every long read does before its loop: the window with the message
-    // is created, shown and painted at the first DrawProgress that comes
-    // ShowAfterMs or later after Open; work done sooner shows no window.
-    void Open(const QString &message);
+    // What every long read does before its loop: creates the window, shows
+    // it with the message and paints it at once. With WhenWorkIsLong it is
+    // created, shown and painted at the first DrawProgress that comes
+    // ShowAfterMs or later after Open: a read of one patient's rows, done
+    // before a window could be seen, shows none (one that flashes up and
+    // away only costs time).
+    enum class Showing { AtOnce, WhenWorkIsLong };
+    void Open(const QString &message, Showing showing = Showing::AtOnce);
     static constexpr int ShowAfterMs = 300;
     // True between Open and the showing of the window.
     bool isPending() const { return m_bPending; }

@@ -254,6 +254,19 @@ QByteArray PdfDocument::bytes()
     return out;
 }
 
+namespace {
+
+bool endsWithEndMark(const QByteArray &path)
+{
+    QFile file(QFile::decodeName(path));
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 16)
+        return false;
+    file.seek(file.size() - 16);
+    return file.read(16).trimmed().endsWith("%%EOF");
+}
+
+} // namespace
+
 void PdfDocument::saveTo(const QString &path)
 {
     // The library writes the document straight into the temporary file: no
@@ -270,6 +283,11 @@ void PdfDocument::saveTo(const QString &path)
             throw std::system_error(error, std::generic_category());
         }
         check();
+        // The library does not look at what closing its file gave: a disk
+        // that ran full (or a size limit) while the last part was flushed
+        // shows as a file cut short, without the document's end mark.
+        if (!endsWithEndMark(temporary))
+            throw std::system_error(EIO, std::generic_category());
     });
 }
 

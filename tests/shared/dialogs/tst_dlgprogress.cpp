@@ -129,10 +129,15 @@ private slots:
 
     // Quick work shows no window; work still going on after a moment does,
     // with its message and bar.
-    void openShowsTheWindowOnlyForLongerWork()
+    void aWindowForLongWorkOnlyComesWhenTheWorkIsLong()
     {
+        CDlgProgress now;
+        now.Open(QStringLiteral("Update..."));
+        QVERIFY(now.isVisible());
+        QVERIFY(!now.isPending());
+
         CDlgProgress dlg;
-        dlg.Open(QStringLiteral("Reading Patient database"));
+        dlg.Open(QStringLiteral("Reading Patient database"), CDlgProgress::Showing::WhenWorkIsLong);
         dlg.DrawProgress(10, 1);
         QVERIFY(!dlg.isVisible());
         QVERIFY(dlg.isPending());
