@@ -217,6 +217,15 @@ void CMultiColumnCombo::AddRow(const QStringList &cells, int column)
     AddRow(cells.constData(), int(cells.size()), column);
 }
 
+void CMultiColumnCombo::ReserveRows(int count)
+{
+    if (count <= m_rows.size())
+        return;
+    m_rows.reserve(count);
+    m_items.reserve(count);
+    m_rowMap.reserve(count);
+}
+
 void CMultiColumnCombo::AddString(const QString &text)
 {
     QString cells[2];
