@@ -238,13 +238,7 @@ void CHalvexApp::MakeStatisticsCopy()
 void CHalvexApp::EmptyReportFolder()
 {
     // Reports of an earlier run are not kept.
-    QDir data(m_strDataFolder);
-    const QString folder = data.filePath(QStringLiteral("PDFReport"));
-    if (!data.mkpath(QStringLiteral("PDFReport")) || !QFileInfo(folder).isDir()) {
-        zui::messageBox(QStringLiteral("Error in creating or emptying the PDFReport folder"));
-        return;
-    }
-    zshared::DeleteFolderContents(folder);
+    zshared::EmptyReportFolder(m_strDataFolder);
 }
 
 void CHalvexApp::ReadStationId()

@@ -26,17 +26,7 @@ CZentaMarketingApp::~CZentaMarketingApp() = default;
 
 void CZentaMarketingApp::PrepareReportFolder(const QString &folder)
 {
-    try {
-        const QString reports = QDir(folder).filePath(QLatin1String(zpdf::ReportFolderName));
-        QDir().mkpath(reports);
-        if (!QFileInfo(reports).isDir())
-            throw std::runtime_error("no report folder");
-        // A file another program holds stops the emptying there; the start
-        // goes on with what is left.
-        zshared::ClearFolderTree(reports);
-    } catch (const std::exception &) {
-        zui::messageBox(ReportFolderError);
-    }
+    zshared::EmptyReportFolder(folder);
 }
 
 bool CZentaMarketingApp::InitInstance()

@@ -36,8 +36,8 @@ public:
 
     QString dataFolder() const { return m_dataFolder; }
 
-    // "PDFReport" in folder made and emptied (stopping at the first file
-    // that cannot be deleted); a failure tells ReportFolderError and the
+    // "PDFReport" in folder made and emptied, as every program that writes
+    // reports does at its start; a failure tells ReportFolderError and the
     // start goes on.
     static void PrepareReportFolder(const QString &folder);
 

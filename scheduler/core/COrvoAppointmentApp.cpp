@@ -145,14 +145,7 @@ QString COrvoAppointmentApp::CheckLogin(const QString &userName, const QString &
 void COrvoAppointmentApp::EmptyReportFolder()
 {
     // Reports of an earlier run are not kept.
-    QDir data(m_strDataFolder);
-    const QString folder = data.filePath(QStringLiteral("PDFReport"));
-    if (!data.mkpath(QStringLiteral("PDFReport")) || !QFileInfo(folder).isDir()) {
-        zui::messageBox(QStringLiteral("Error in creating or emptying the PDFReport folder"));
-        return;
-    }
-    // A report held open elsewhere stops the emptying there; the start goes on.
-    zshared::ClearFolderTree(folder);
+    zshared::EmptyReportFolder(m_strDataFolder);
 }
 
 void COrvoAppointmentApp::ReadStationId()

@@ -1,5 +1,7 @@
 #include "shared/suite/FolderContents.h"
 
+#include "platform/ui/MessageBox.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,6 +50,17 @@ bool ClearFolderTree(const QString &folder)
     if (!QFileInfo(folder).isDir())
         return true;
     return emptyFolder(folder, true);
+}
+
+void EmptyReportFolder(const QString &dataFolder)
+{
+    QDir data(dataFolder);
+    const QString folder = data.filePath(QStringLiteral("PDFReport"));
+    if (!data.mkpath(QStringLiteral("PDFReport")) || !QFileInfo(folder).isDir()) {
+        zui::messageBox(QStringLiteral("Error in creating or emptying the PDFReport folder"));
+        return;
+    }
+    DeleteFolderContents(folder);
 }
 
 } // namespace zshared

@@ -13,4 +13,10 @@ bool DeleteFolderContents(const QString &folder);
 // false then. A missing folder is already empty: true.
 bool ClearFolderTree(const QString &folder);
 
+// The start of a program that writes reports: makes the data folder's
+// "PDFReport" folder and empties it of an earlier run's reports. A file held
+// open elsewhere is passed over and the start goes on; a folder that cannot
+// be made is told with "Error in creating or emptying the PDFReport folder".
+void EmptyReportFolder(const QString &dataFolder);
+
 } // namespace zshared
