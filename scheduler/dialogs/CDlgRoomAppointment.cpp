@@ -19,6 +19,7 @@
 #include <QRadioButton>
 
 using zui::ControlKind;
+using AppointmentLists::PatientListRow;
 
 // Template 145.
 static const zui::DialogResource Room145{
@@ -86,7 +87,12 @@ CDlgRoomAppointment::~CDlgRoomAppointment() = default;
 
 void CDlgRoomAppointment::Initialize()
 {
-    BuildPatientList();
+    try {
+        BuildPatientList();
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QStringLiteral("Error Appointment dialog intilize -e"),
+                               QStringLiteral("Error Appointment dialog intilize"));
+    }
     const QStringList staff = m_pView->m_gridEmployees.staffNames();
     m_pDoctor->clear();
     m_pDoctor->addItems(staff);
@@ -105,15 +111,14 @@ void CDlgRoomAppointment::Initialize()
 
 void CDlgRoomAppointment::BuildPatientList()
 {
-    const QString keep = m_pPatient->currentIndex() >= 0 ? m_pPatient->itemText(m_pPatient->currentIndex(), 1) : QString();
-    try {
-        m_patients = AppointmentLists::patients(m_pView->DataFolder());
-    } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error in building the patient list"));
-        return;
-    }
-    AppointmentLists::fillPatientList(m_pPatient, m_patients);
-    m_pPatient->setCurrentIndex(keep.isEmpty() ? -1 : m_pPatient->findItem(keep, 1));
+    const QString keep = m_pPatient->currentIndex() >= 0
+                             ? m_pPatient->itemText(m_pPatient->currentIndex(), PatientListRow::Id)
+                             : QString();
+    AppointmentLists::buildPatientList(m_pView, m_pPatient, QStringLiteral("Setup patient list for OR..."), m_bBuilding,
+                                       m_nPatientCount,
+                                       QStringLiteral("Error in building the patient list (Appointment)"),
+                                       QStringLiteral("Unhandle exceptions - building the patient list (Appointment)"));
+    m_pPatient->setCurrentIndex(AppointmentLists::findPatientRow(m_pPatient, keep));
 }
 
 void CDlgRoomAppointment::SetupAppointment()
@@ -122,7 +127,7 @@ void CDlgRoomAppointment::SetupAppointment()
     AppointmentLists::selectText(m_pDoctor, m_strDoctor);
     AppointmentLists::selectText(m_pAnesthesiologist, m_strAnesthesiologist);
     AppointmentLists::selectText(m_pAnesthesia, m_strAnesthesiaType);
-    const int row = m_strPatientId.isEmpty() ? -1 : m_pPatient->findItem(m_strPatientId, 1);
+    const int row = m_strPatientId.isEmpty() ? -1 : AppointmentLists::findPatientRow(m_pPatient, m_strPatientId);
     if (row < 0 && !m_strPatientName.isEmpty())
         zui::messageBox(QStringLiteral("This patient has been removed from the database."));
     m_pPatient->setCurrentIndex(row);
@@ -187,8 +192,8 @@ void CDlgRoomAppointment::OnSave()
                == zui::IdNo)
         return;
     const int row = m_pPatient->currentIndex();
-    if (row >= 0 && row < m_patients.size()) {
-        const AppointmentLists::Patient &p = m_patients.at(row);
+    if (row >= 0 && row < m_pPatient->count()) {
+        const PatientListRow p = AppointmentLists::patientRow(m_pPatient, row);
         m_strPatientId = p.id;
         m_strPatientName = p.name;
         m_strEmail = p.email;

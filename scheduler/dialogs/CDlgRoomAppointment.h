@@ -63,7 +63,8 @@ private:
     static const zui::EventTable<CDlgRoomAppointment> Events;
     void Finish(int code);
 
-    QList<AppointmentLists::Patient> m_patients;
+    bool m_bBuilding = false;
+    int m_nPatientCount = 0;
     QComboBox *m_pDoctor = nullptr;
     zui::PvComboBox *m_pPatient = nullptr;
     zui::DateEdit *m_pDate = nullptr;
