@@ -1,7 +1,9 @@
 #include "scheduler/dialogs/CDlgStaffAppointment.h"
 
 #include "scheduler/core/AppointmentRecord.h"
+#include "scheduler/core/COrvoAppointmentApp.h"
 #include "scheduler/core/COrvoAppointmentView.h"
+#include "scheduler/dialogs/PatientReports.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/Text3DLabel.h"
 #include "platform/ui/schedule/ScheduleControl.h"
 #include "shared/suite/ReportFailure.h"
+#include "shared/suite/ReportRequestBlock.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -71,6 +74,8 @@ const zui::EventTable<D> D::Events{
     {D::IDC_SAVE, &QPushButton::clicked, &D::OnSave},
     {D::IDC_DELETE, &QPushButton::clicked, &D::OnDelete},
     {D::IDC_NEWPATIENT, &QPushButton::clicked, &D::OnNewPatient},
+    {D::IDC_PROFILE, &QPushButton::clicked, &D::OnPatientProfile},
+    {D::IDC_CARD, &QPushButton::clicked, &D::OnAppointmentCard},
     {D::IDC_CLOSE, &QPushButton::clicked, &D::reject},
 };
 
@@ -381,6 +386,55 @@ void CDlgStaffAppointment::OnNewPatient()
         }
         m_pView->RaisePatientChange();
     } catch (const std::exception &) {
+    }
+}
+
+zshared::ReportRequestBlock *CDlgStaffAppointment::RequestBlock() const
+{
+    if (m_pRequestBlock)
+        return m_pRequestBlock;
+    COrvoAppointmentApp *app = COrvoAppointmentApp::instance();
+    return app ? app->RequestBlock() : nullptr;
+}
+
+QString CDlgStaffAppointment::WritePatientProfilePdf()
+{
+    return PatientReports::writeProfile(m_pView->DataFolder(), m_strPatientId, m_strStaffName, m_strComments,
+                                        RequestBlock(), m_pWrap->font());
+}
+
+void CDlgStaffAppointment::OnPatientProfile()
+{
+    try {
+        const QString pdf = WritePatientProfilePdf();
+        // Nothing to hand on after a failed export (the user was told).
+        if (!pdf.isEmpty())
+            PatientReports::startReportProgram(m_pView->DataFolder(), pdf);
+    } catch (const std::exception &) {
+    }
+}
+
+QString CDlgStaffAppointment::WriteAppointmentCardPdf()
+{
+    ReadControls();
+    return PatientReports::writeCard(
+        m_pView->DataFolder(),
+        PatientReports::cardValues(m_pView->m_strSelectedName, m_dtDate.toString(QStringLiteral("MM/dd/yyyy")),
+                                   m_pStart->currentText(), m_strType, m_strReason, m_strPatientName));
+}
+
+void CDlgStaffAppointment::OnAppointmentCard()
+{
+    try {
+        const QString card = WriteAppointmentCardPdf();
+        if (zshared::ReportRequestBlock *block = RequestBlock()) {
+            block->setProfilePath(QString());
+            block->clearReportParameters();
+            block->setReportParameter(0, m_strEmail);
+        }
+        PatientReports::startReportProgram(m_pView->DataFolder(), card);
+    } catch (const std::exception &) {
+        // The card writer told its failure.
     }
 }
 

@@ -12,6 +12,9 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+namespace zshared {
+class ReportRequestBlock;
+}
 namespace zui {
 class DateEdit;
 class PvComboBox;
@@ -76,12 +79,22 @@ public:
     void OnSave();
     void OnDelete();
     void OnNewPatient();
+    // View Profile: the profile file and PDF, handed to the report program.
+    void OnPatientProfile();
+    // Print/Email: the appointment card, with the patient's e-mail address
+    // as report parameter 0, handed to the report program.
+    void OnAppointmentCard();
+    QString WritePatientProfilePdf();
+    QString WriteAppointmentCardPdf();
     // Close box, Escape and Cancel: the edit ends unchanged (code 2).
     void reject() override;
 
     // Set for the length of every patient-list build.
     bool m_bBuilding = false;
     int m_nPatientRow = -1;
+
+    // The block the report program reads (the program's own when none is set).
+    zshared::ReportRequestBlock *m_pRequestBlock = nullptr;
 
     // How the dialog runs the scheduler's patient dialog ("New/Add/Modify
     // Patients"): given the appointment's PatientId, true on OK with the
@@ -93,6 +106,7 @@ private:
     void Finish(int code);
     void ClearPatient();
     void ReadControls();
+    zshared::ReportRequestBlock *RequestBlock() const;
 
     // The stored row this edit began from (none for a new appointment).
     bool m_bStored = false;
