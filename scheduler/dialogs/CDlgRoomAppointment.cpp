@@ -12,6 +12,7 @@
 #include "shared/suite/ReportFailure.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -53,6 +54,7 @@ static const zui::DialogResource Room145{
         {1215, ControlKind::DateEdit, QString(), 60, 203, 80, 12},
         {-1, ControlKind::Static, QStringLiteral("How Often"), 150, 205, 35, 8},
         {1216, ControlKind::DropList, QString(), 190, 203, 70, 12},
+        {1053, ControlKind::PushButton, QStringLiteral("Background Color"), 200, 169, 93, 14},
         {1, ControlKind::DefPushButton, QStringLiteral("Save"), 243, 240, 50, 15},
         {1217, ControlKind::PushButton, QStringLiteral("Delete"), 125, 240, 50, 15},
         {2, ControlKind::PushButton, QStringLiteral("Close"), 7, 240, 50, 15},
@@ -63,7 +65,37 @@ const zui::EventTable<D> D::Events{
     {D::IDC_SAVE, &QPushButton::clicked, &D::OnSave},
     {D::IDC_DELETE, &QPushButton::clicked, &D::OnDelete},
     {D::IDC_CLOSE, &QPushButton::clicked, &D::reject},
+    {D::IDC_COLOR, &QPushButton::clicked, &D::OnBackgroundColor},
+    {D::IDC_DOCTOR, &QComboBox::currentIndexChanged, &D::OnSelChangeDoctor},
 };
+
+namespace {
+
+// "Last, First MI" of the staff rows whose title is one of titles, with the
+// row's colour (white when none or below 100).
+QList<QPair<QString, long>> staffWithTitle(const EmployeeTable &staff, const QStringList &titles)
+{
+    QList<QPair<QString, long>> list;
+    for (int r = 0; r < staff.GetRowCount(); ++r) {
+        if (!titles.contains(staff.GetCellText(r, EmployeeTable::Title).trimmed().toLower()))
+            continue;
+        const QString name = ztext::withoutTrailingBlanks(staff.GetCellText(r, EmployeeTable::LastName)
+                                                          + QStringLiteral(", ")
+                                                          + staff.GetCellText(r, EmployeeTable::FirstName)
+                                                          + QLatin1Char(' ') + staff.GetCellText(r, EmployeeTable::MI));
+        bool ok = false;
+        const long colour = staff.GetCellText(r, EmployeeTable::Color).toLong(&ok);
+        list.append({name, ok && colour >= 100 ? colour : StatusColors::White});
+    }
+    return list;
+}
+
+QColor fromColorRef(long c)
+{
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+} // namespace
 
 CDlgRoomAppointment::CDlgRoomAppointment()
     : CDlgRoomAppointmentBase(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -76,6 +108,7 @@ CDlgRoomAppointment::CDlgRoomAppointment()
     zui::bindControl(this, IDC_PATIENT, m_pPatient);
     zui::bindControls<zui::DateEdit>(this, {{IDC_DATE, &m_pDate}, {IDC_DATETO, &m_pDateTo}});
     zui::bindControl(this, IDC_PHONE, m_pPhone);
+    zui::bindControl(this, IDC_COLOR, m_pColour);
     zui::bindControls<QPlainTextEdit>(this, {{IDC_PROCEDURE, &m_pProcedure}, {IDC_COMMENTS, &m_pComments}});
     zui::bindControls<QCheckBox>(this, {{IDC_CONFIRMED, &m_pConfirmed}, {IDC_CANCELED, &m_pCanceled}});
     zui::bindControls<QRadioButton>(this, {{IDC_SINGLE, &m_pSingle}, {IDC_MULTIPLE, &m_pMultiple}});
@@ -93,12 +126,17 @@ void CDlgRoomAppointment::Initialize()
         zshared::ReportFailure(e, QStringLiteral("Error Appointment dialog intilize -e"),
                                QStringLiteral("Error Appointment dialog intilize"));
     }
-    const QStringList staff = m_pView->m_gridEmployees.staffNames();
+    m_bBuilding = true;
+    // Operating-room bookings are the doctors' and the surgeons'.
     m_pDoctor->clear();
-    m_pDoctor->addItems(staff);
+    for (const auto &[name, colour] :
+         staffWithTitle(m_pView->m_gridEmployees, {QStringLiteral("doctor"), QStringLiteral("surgeon")}))
+        m_pDoctor->addItem(name, qlonglong(colour));
+    m_pDoctor->setCurrentIndex(-1);
     m_pAnesthesiologist->clear();
     m_pAnesthesiologist->addItem(QString());
-    m_pAnesthesiologist->addItems(staff);
+    for (const auto &[name, colour] : staffWithTitle(m_pView->m_gridEmployees, {QStringLiteral("anesthesiologist")}))
+        m_pAnesthesiologist->addItem(name);
     m_pAnesthesia->clear();
     m_pAnesthesia->addItem(QString());
     m_pAnesthesia->addItems(m_pView->m_strAnesthesiaTypes);
@@ -107,6 +145,47 @@ void CDlgRoomAppointment::Initialize()
     m_pStart->addItems(AppointmentLists::startTimes(m_dtDayStart, m_nHours, slot));
     m_pDuration->clear();
     m_pDuration->addItems(AppointmentLists::durations(m_nHours, slot));
+    m_bBuilding = false;
+}
+
+void CDlgRoomAppointment::ShowColour()
+{
+    const QColor back = fromColorRef(m_nShownColour);
+    // The caption stays readable on a dark colour.
+    m_pColour->setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
+                                 .arg(back.name(), back.lightness() < 128 ? QStringLiteral("white") : QStringLiteral("black")));
+}
+
+void CDlgRoomAppointment::OnSelChangeDoctor()
+{
+    if (m_bBuilding || m_pDoctor->currentIndex() < 0)
+        return;
+    m_strDoctor = m_pDoctor->currentText();
+    const QVariant colour = m_pDoctor->currentData();
+    m_crBackColor = colour.isValid() && colour.toLongLong() >= 100 ? long(colour.toLongLong()) : StatusColors::White;
+    m_nShownColour = m_crBackColor;
+    ShowColour();
+}
+
+void CDlgRoomAppointment::OnBackgroundColor()
+{
+    QColor chosen;
+    if (!(chooseColour ? chooseColour(chosen) : [&] {
+            chosen = QColorDialog::getColor(Qt::black, this);
+            return chosen.isValid();
+        }()))
+        return;
+    const long c = long(chosen.red()) | (long(chosen.green()) << 8) | (long(chosen.blue()) << 16);
+    if (c == StatusColors::CheckedIn || c == StatusColors::Confirmed || c == StatusColors::Canceled) {
+        // The status colours tell the state: the booking keeps its colour.
+        zui::messageBox(QStringLiteral("The selected color is one of the predefined colors,\nfor checkin, confirmation "
+                                       "and cancel.\nPlease select a different color."),
+                        zui::MbOk, QString(), this);
+        return;
+    }
+    m_crBackColor = c;
+    m_nShownColour = c;
+    ShowColour();
 }
 
 void CDlgRoomAppointment::BuildPatientList()
@@ -123,6 +202,7 @@ void CDlgRoomAppointment::BuildPatientList()
 
 void CDlgRoomAppointment::SetupAppointment()
 {
+    m_bBuilding = true;
     setWindowTitle(m_strTitle);
     AppointmentLists::selectText(m_pDoctor, m_strDoctor);
     AppointmentLists::selectText(m_pAnesthesiologist, m_strAnesthesiologist);
@@ -151,6 +231,9 @@ void CDlgRoomAppointment::SetupAppointment()
     m_pMultiple->setChecked(false);
     m_pDateTo->setValue(m_dtDate);
     m_pHowOften->setCurrentIndex(0);
+    m_bBuilding = false;
+    m_nShownColour = m_crBackColor;
+    ShowColour();
 }
 
 void CDlgRoomAppointment::OnSave()

@@ -5,6 +5,10 @@
 
 #include "platform/ui/EventTable.h"
 
+#include <QColor>
+
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -46,6 +50,7 @@ public:
         IDC_SAVE = 1,
         IDC_CLOSE = 2,
         IDC_DELETE = 1217,
+        IDC_COLOR = 1053,
     };
 
     CDlgRoomAppointment();
@@ -57,11 +62,23 @@ public:
 
     void OnSave();
     void OnDelete();
+    // The doctor's colour becomes the booking's.
+    void OnSelChangeDoctor();
+    // "Background Color": any colour but the three status colours, which
+    // are refused with a message (the booking keeps its colour).
+    void OnBackgroundColor();
+
+    // The colour chooser (the platform's by default; tests put their own):
+    // true with the chosen colour, false when cancelled.
+    std::function<bool(QColor &chosen)> chooseColour;
     void reject() override;
 
 private:
     static const zui::EventTable<CDlgRoomAppointment> Events;
     void Finish(int code);
+    void ShowColour();
+    long m_nShownColour = 0xFFFFFF;
+    QPushButton *m_pColour = nullptr;
 
     bool m_bBuilding = false;
     int m_nPatientCount = 0;
