@@ -3,6 +3,7 @@
 #include "scheduler/core/AppointmentRecord.h"
 #include "scheduler/core/COrvoAppointmentApp.h"
 #include "scheduler/core/COrvoAppointmentView.h"
+#include "scheduler/dialogs/CDlgPatient.h"
 #include "scheduler/dialogs/PatientReports.h"
 
 #include "platform/db/Database.h"
@@ -96,6 +97,14 @@ CDlgStaffAppointment::CDlgStaffAppointment()
     zui::bindControl(this, IDC_TITLE, m_pTitle);
     zui::connectEvents(this, Events);
     m_pTitle->setBold(true);
+    runPatientDialog = [this](QWidget *parent, QString &patientId) {
+        CDlgPatient dialog(m_pView->DataFolder(), parent);
+        dialog.m_strPatientId = patientId;
+        if (dialog.DoModal() != IDOK)
+            return false;
+        patientId = dialog.m_strPatientId;
+        return true;
+    };
 }
 
 CDlgStaffAppointment::~CDlgStaffAppointment() = default;
