@@ -68,13 +68,16 @@ private slots:
         QTest::addColumn<QDate>("to");
         QTest::addColumn<QString>("often");
         QTest::addColumn<QString>("dates");
+        // The Date To itself gets no row.
         QTest::newRow("weekly") << QDate(2008, 3, 3) << QDate(2008, 3, 24) << QStringLiteral("Weekly")
-                                << QStringLiteral("2008-03-03,2008-03-10,2008-03-17,2008-03-24");
+                                << QStringLiteral("2008-03-03,2008-03-10,2008-03-17");
+        QTest::newRow("weekly past the last") << QDate(2008, 3, 3) << QDate(2008, 3, 25) << QStringLiteral("Weekly")
+                                              << QStringLiteral("2008-03-03,2008-03-10,2008-03-17,2008-03-24");
         // Every 28 days.
         QTest::newRow("monthly") << QDate(2009, 1, 1) << QDate(2009, 3, 31) << QStringLiteral("Monthly")
                                  << QStringLiteral("2009-01-01,2009-01-29,2009-02-26,2009-03-26");
         QTest::newRow("daily") << QDate(2008, 3, 3) << QDate(2008, 3, 5) << QStringLiteral("Daily")
-                               << QStringLiteral("2008-03-03,2008-03-04,2008-03-05");
+                               << QStringLiteral("2008-03-03,2008-03-04");
     }
     void repeatedBookings()
     {
