@@ -252,8 +252,10 @@ void CDlgRoomAppointment::OnSave()
     m_nDuration = qMax(0L, AppointmentLists::durationMinutes(m_pDuration->currentText()));
     m_dtDateTo = m_pDateTo->value();
     m_nHowOften = m_pHowOften->currentIndex();
-    if (multiple && (!m_dtDateTo.isValid() || m_dtDateTo < m_dtDate)) {
-        zui::messageBox(QStringLiteral("The Date To must not be before the Date From."));
+    // The series ends before its Date To: one on or before the first date
+    // would book nothing at all.
+    if (multiple && (!m_dtDateTo.isValid() || m_dtDateTo <= m_dtDate)) {
+        zui::messageBox(QStringLiteral("The Date To must be after the Date From."), zui::MbOk, QString(), this);
         return;
     }
     // Every date of a series counts, the shown ones and the stored others.

@@ -92,10 +92,13 @@ private slots:
         d.click(R::IDC_MULTIPLE);
         chooseEntry(d.as<QComboBox>(R::IDC_HOWOFTEN), often);
         ztest::ScriptedMessages messages;
-        // A Date To before the date is refused.
-        d.type(R::IDC_DATETO, from.addDays(-1).toString(QStringLiteral("MMddyyyy")));
-        d.click(R::IDC_SAVE);
-        QCOMPARE(messages.texts(), QStringList{QStringLiteral("The Date To must not be before the Date From.")});
+        // A Date To before the date, or on it, would book nothing: refused.
+        for (int days : {-1, 0}) {
+            d.type(R::IDC_DATETO, from.addDays(days).toString(QStringLiteral("MMddyyyy")));
+            d.click(R::IDC_SAVE);
+        }
+        QCOMPARE(messages.texts(), QStringList(2, QStringLiteral("The Date To must be after the Date From.")));
+        QVERIFY(dialog->isVisible());
         messages.clear();
         d.type(R::IDC_DATETO, to.toString(QStringLiteral("MMddyyyy")));
         d.click(R::IDC_SAVE);
