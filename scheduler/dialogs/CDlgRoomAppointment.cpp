@@ -1,7 +1,10 @@
 #include "scheduler/dialogs/CDlgRoomAppointment.h"
 
 #include "scheduler/core/AppointmentStore.h"
+#include "scheduler/core/COrvoAppointmentApp.h"
 #include "scheduler/core/COrvoAppointmentView.h"
+#include "scheduler/dialogs/CDlgPatient.h"
+#include "scheduler/dialogs/PatientReports.h"
 
 #include "platform/text/PlainText.h"
 #include "platform/ui/DateEdit.h"
@@ -55,6 +58,8 @@ static const zui::DialogResource Room145{
         {-1, ControlKind::Static, QStringLiteral("How Often"), 150, 205, 35, 8},
         {1216, ControlKind::DropList, QString(), 190, 203, 70, 12},
         {1053, ControlKind::PushButton, QStringLiteral("Background Color"), 200, 169, 93, 14},
+        {1055, ControlKind::PushButton, QStringLiteral("Add/Modify Patients"), 200, 186, 93, 14},
+        {1054, ControlKind::PushButton, QStringLiteral("View Patient Profile"), 200, 220, 93, 14},
         {1, ControlKind::DefPushButton, QStringLiteral("Save"), 243, 240, 50, 15},
         {1217, ControlKind::PushButton, QStringLiteral("Delete"), 125, 240, 50, 15},
         {2, ControlKind::PushButton, QStringLiteral("Close"), 7, 240, 50, 15},
@@ -66,6 +71,8 @@ const zui::EventTable<D> D::Events{
     {D::IDC_DELETE, &QPushButton::clicked, &D::OnDelete},
     {D::IDC_CLOSE, &QPushButton::clicked, &D::reject},
     {D::IDC_COLOR, &QPushButton::clicked, &D::OnBackgroundColor},
+    {D::IDC_NEWPATIENT, &QPushButton::clicked, &D::OnNewPatient},
+    {D::IDC_PROFILE, &QPushButton::clicked, &D::OnPatientProfile},
     {D::IDC_DOCTOR, &QComboBox::currentIndexChanged, &D::OnSelChangeDoctor},
 };
 
@@ -165,6 +172,47 @@ void CDlgRoomAppointment::OnSelChangeDoctor()
     m_crBackColor = colour.isValid() && colour.toLongLong() >= 100 ? long(colour.toLongLong()) : StatusColors::White;
     m_nShownColour = m_crBackColor;
     ShowColour();
+}
+
+void CDlgRoomAppointment::OnNewPatient()
+{
+    try {
+        CDlgPatient patient(m_pView->DataFolder());
+        patient.m_strPatientId = m_pPatient->currentIndex() >= 0
+                                     ? m_pPatient->itemText(m_pPatient->currentIndex(), PatientListRow::Id)
+                                     : QString();
+        if (patient.DoModal() != IDOK)
+            return;
+        try {
+            BuildPatientList();
+        } catch (const std::exception &) {
+        }
+        if (CDlgStaffAppointmentBase *staff = m_pView->StaffDialog()) {
+            try {
+                staff->BuildPatientList();
+            } catch (const std::exception &) {
+            }
+        }
+        m_pPatient->setCurrentIndex(AppointmentLists::findPatientRow(m_pPatient, patient.m_strPatientId));
+        m_pView->RaisePatientChange();
+    } catch (const std::exception &) {
+    }
+}
+
+void CDlgRoomAppointment::OnPatientProfile()
+{
+    try {
+        const int row = m_pPatient->currentIndex();
+        const QString id = row >= 0 ? m_pPatient->itemText(row, PatientListRow::Id) : QString();
+        COrvoAppointmentApp *app = COrvoAppointmentApp::instance();
+        const QString pdf = PatientReports::writeProfile(
+            m_pView->DataFolder(), id, m_pDoctor->currentText(),
+            m_pComments->toPlainText().left(254).replace(QLatin1Char('\n'), QLatin1String("\r\n")),
+            app ? app->RequestBlock() : nullptr, font());
+        if (!pdf.isEmpty())
+            PatientReports::startReportProgram(m_pView->DataFolder(), pdf);
+    } catch (const std::exception &) {
+    }
 }
 
 void CDlgRoomAppointment::OnBackgroundColor()

@@ -51,6 +51,8 @@ public:
         IDC_CLOSE = 2,
         IDC_DELETE = 1217,
         IDC_COLOR = 1053,
+        IDC_PROFILE = 1054,
+        IDC_NEWPATIENT = 1055,
     };
 
     CDlgRoomAppointment();
@@ -67,6 +69,11 @@ public:
     // "Background Color": any colour but the three status colours, which
     // are refused with a message (the booking keeps its colour).
     void OnBackgroundColor();
+    // "Add/Modify Patients": the patient dialog, then both patient lists
+    // again, the patient chosen, and the other programs told.
+    void OnNewPatient();
+    // "View Patient Profile": the profile with the doctor, for the report program.
+    void OnPatientProfile();
 
     // The colour chooser (the platform's by default; tests put their own):
     // true with the chosen colour, false when cancelled.

@@ -148,6 +148,31 @@ private slots:
         QCOMPARE(ztest::sqlite(s.database(), QStringLiteral("SELECT BackColor, \"Personal Name\" FROM OperatingRooms")),
                  QStringLiteral("1971210|Smith, John A"));
     }
+
+    // "Add/Modify Patients": the new patient is chosen for the booking and
+    // the staff dialog's list has it too.
+    void newPatientFromABooking()
+    {
+        ztest::SchedulerFixture s;
+        V *view = s.view();
+        QTest::mouseClick(view->Radio(V::IDC_STAFF_RADIO), Qt::LeftButton);
+        QVERIFY(view->StaffDialog());
+        R *dialog = openNew(s, Monday);
+        QVERIFY(dialog);
+        ztest::DialogDriver d(dialog);
+        ztest::whenModal([](QWidget *shown) {
+            ztest::DialogDriver p(shown);
+            p.type(1002, QStringLiteral("Olga"));
+            p.type(1124, QStringLiteral("Ames"));
+            p.click(1);
+        });
+        d.click(R::IDC_NEWPATIENT);
+        auto *list = d.as<zui::PvComboBox>(R::IDC_PATIENT);
+        QCOMPARE(list->currentIndex() >= 0 ? list->itemText(list->currentIndex(), 0) : QString(), QStringLiteral("Ames, Olga"));
+        auto *staffList = ztest::DialogDriver(view->StaffDialog()).as<zui::PvComboBox>(1001);
+        QVERIFY(staffList->findItem(QStringLiteral("Ames, Olga")) >= 0);
+        d.click(R::IDC_CLOSE);
+    }
 };
 
 ZENTA_OFFICE_TEST_CLASS(tst_RoomAppointment)
