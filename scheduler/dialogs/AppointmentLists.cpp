@@ -5,11 +5,20 @@
 #include "platform/text/PlainText.h"
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/schedule/ScheduleItem.h"
+#include "shared/dialogs/CDlgProgress.h"
+#include "shared/suite/ChangePoller.h"
+#include "shared/suite/ReportFailure.h"
+#include "scheduler/core/COrvoAppointmentView.h"
 
 #include <QComboBox>
 #include <QWidget>
 
 namespace AppointmentLists {
+
+long intervalMinutes(int intervalCode)
+{
+    return intervalCode == 2 ? 60 : intervalCode == 1 ? 30 : 15;
+}
 
 QStringList startTimes(const QTime &dayStart, long hours, long slotMinutes)
 {
@@ -47,41 +56,109 @@ long durationMinutes(const QString &text)
     return h && m ? hours * 60 + minutes : -1;
 }
 
-QList<Patient> patients(const QString &dataFolder)
+void readPatientRows(const QString &dataFolder, const QString &message, QList<PatientListRow> &rows,
+                     int *recordCount)
 {
-    QList<Patient> list;
+    rows.clear();
+    if (recordCount)
+        *recordCount = 0;
+    CDlgProgress progress;
+    progress.Open(message);
     zdb::Database db = zdb::Database::open(dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
-    zdb::Recordset rs = db.openTable(QStringLiteral("PatientInformation"), QStringLiteral("LastName"));
+    zdb::Recordset rs = db.query(QStringLiteral("SELECT * FROM PatientInformation ORDER BY LastName ASC"));
+    const int total = rs.count();
+    if (recordCount)
+        *recordCount = total;
+    int added = 0;
     for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
-        Patient p;
+        PatientListRow p;
         p.id = rs.text(QStringLiteral("ID"));
-        if (p.id.isEmpty())
-            continue;
-        p.name = ztext::withoutTrailingBlanks(rs.text(QStringLiteral("LastName")) + QStringLiteral(", ")
-                                              + rs.text(QStringLiteral("FirstName")) + QLatin1Char(' ')
-                                              + rs.text(QStringLiteral("MI")));
-        p.phone = rs.text(QStringLiteral("HomePhoneNumber"));
-        p.email = rs.text(QStringLiteral("Email"));
-        p.age = rs.text(QStringLiteral("Age"));
-        p.sex = rs.text(QStringLiteral("Sex"));
-        list << p;
+        const QString last = rs.text(QStringLiteral("LastName"));
+        const QString first = rs.text(QStringLiteral("FirstName"));
+        const QString mi = rs.text(QStringLiteral("MI"));
+        if (!p.id.isEmpty() && !last.isEmpty() && !first.isEmpty()) {
+            QString name = last + QStringLiteral(", ") + first;
+            if (!mi.isEmpty())
+                name += QLatin1Char(' ') + mi;
+            p.name = ztext::withoutTrailingBlanks(name);
+            p.phone = rs.text(QStringLiteral("HomePhoneNumber"));
+            p.sex = rs.text(QStringLiteral("Sex"));
+            p.age = rs.text(QStringLiteral("Age"));
+            p.email = rs.text(QStringLiteral("Email"));
+            rows << p;
+            ++added;
+        }
+        // Rows left out advance the bar too: it may end short of full.
+        progress.DrawProgress(total, added);
     }
-    return list;
 }
 
-void fillPatientList(zui::PvComboBox *list, const QList<Patient> &patients)
+void fillPatientList(zui::PvComboBox *list, const QList<PatientListRow> &rows)
 {
     list->clear();
-    if (list->columnCount() < 3) {
-        list->addColumn(180, QStringLiteral("Patient"));
-        list->addColumn(80, QStringLiteral("ID"));
-        list->addColumn(110, QStringLiteral("Phone"));
+    if (list->columnCount() < PatientListRow::ColumnCount) {
+        // The first call sizes the list's own first column.
+        list->addColumn(200);
+        while (list->columnCount() < PatientListRow::ColumnCount)
+            list->addColumn(0);
     }
-    for (const Patient &p : patients) {
+    for (const PatientListRow &p : rows) {
         const int row = list->addItem(p.name);
-        list->setItemText(row, 1, p.id);
-        list->setItemText(row, 2, p.phone);
+        list->setItemText(row, PatientListRow::Phone, p.phone);
+        list->setItemText(row, PatientListRow::Id, p.id);
+        list->setItemText(row, PatientListRow::Sex, p.sex);
+        list->setItemText(row, PatientListRow::Age, p.age);
+        list->setItemText(row, PatientListRow::Email, p.email);
     }
+    // Nothing chosen until the owner chooses.
+    list->setCurrentIndex(-1);
+}
+
+void buildPatientList(COrvoAppointmentView *view, zui::PvComboBox *list, const QString &message, bool &building,
+                      int &count, const QString &onDbError, const QString &onOtherError)
+{
+    // No poll starts a second build meanwhile; the view's own busy state
+    // (an appointment being edited) is as it was afterwards.
+    zshared::ChangePoller::Hold hold(view ? view->Poller() : nullptr);
+    const bool wasBusy = view ? view->m_bEditing : false;
+    if (view)
+        view->m_bEditing = true;
+    building = true;
+    QList<PatientListRow> rows;
+    const auto end = [&] {
+        building = false;
+        if (view)
+            view->m_bEditing = wasBusy;
+    };
+    try {
+        readPatientRows(view ? view->DataFolder() : QString(), message, rows, &count);
+        fillPatientList(list, rows);
+    } catch (const std::exception &e) {
+        fillPatientList(list, rows);
+        end();
+        zshared::ReportFailure(e, onDbError, onOtherError);
+        throw;
+    }
+    end();
+}
+
+int findPatientRow(const zui::PvComboBox *list, const QString &id)
+{
+    return id.isEmpty() ? -1 : list->findItem(id, PatientListRow::Id, 0, Qt::CaseInsensitive);
+}
+
+PatientListRow patientRow(const zui::PvComboBox *list, int row)
+{
+    PatientListRow p;
+    if (row < 0 || row >= list->count())
+        return p;
+    p.name = list->itemText(row, PatientListRow::Name);
+    p.phone = list->itemText(row, PatientListRow::Phone);
+    p.id = list->itemText(row, PatientListRow::Id);
+    p.sex = list->itemText(row, PatientListRow::Sex);
+    p.age = list->itemText(row, PatientListRow::Age);
+    p.email = list->itemText(row, PatientListRow::Email);
+    return p;
 }
 
 void selectText(QComboBox *combo, const QString &text)

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTime>
 
+class COrvoAppointmentView;
 class QComboBox;
 class QWidget;
 namespace zui {
@@ -15,6 +16,9 @@ class PvComboBox;
 // steps of the schedule's slot, and the office's patients.
 namespace AppointmentLists {
 
+// The slot length of the view's interval setting: 0 15, 1 30, 2 60 minutes.
+long intervalMinutes(int intervalCode);
+
 // Every slot start of the day from dayStart over hours: "%I:%M  %p".
 QStringList startTimes(const QTime &dayStart, long hours, long slotMinutes);
 // One slot up to the day's length: " %H:%M " (" 00:15 ").
@@ -23,20 +27,40 @@ QString durationText(long minutes);
 // Minutes of a duration text; -1 for none.
 long durationMinutes(const QString &text);
 
-// One patient of PatientInformation as the appointment dialogs list them.
-struct Patient
+// One row of the scheduler's patient lists: the six text columns the
+// appointment, history and patient dialogs read back by position.
+struct PatientListRow
 {
-    QString name;   // "Last, First MI"
-    QString id;
+    enum Column { Name = 0, Phone = 1, Id = 2, Sex = 3, Age = 4, Email = 5, ColumnCount = 6 };
+    QString name;   // "Last, First MI" (" MI" only when there is one)
     QString phone;
-    QString email;
-    QString age;
+    QString id;     // PatientId
     QString sex;
+    QString age;
+    QString email;
 };
-// Every patient, by last name (zdb::DbError on failure).
-QList<Patient> patients(const QString &dataFolder);
-// Fills a patient list: name, identifier and phone columns.
-void fillPatientList(zui::PvComboBox *list, const QList<Patient> &patients);
+
+// Every patient of PatientInformation that has an identifier, a last and a
+// first name, by last name, with the progress popup showing message while
+// the records are read. recordCount gets the number of records read (those
+// left out too). zdb::DbError on a database failure; rows is then what was
+// read before it.
+void readPatientRows(const QString &dataFolder, const QString &message, QList<PatientListRow> &rows,
+                     int *recordCount = nullptr);
+// Refills a patient list: one visible column (the name, 200 pixels), the
+// other five kept for reading back.
+void fillPatientList(zui::PvComboBox *list, const QList<PatientListRow> &rows);
+// The appointment dialogs' build of their patient list: the view's poll
+// held and its busy flag set for the build's length, building set
+// meanwhile, count the records read. A failure is told (the database
+// error's text and onDbError, or onOtherError), the rows read before it
+// stay in the list, and it is thrown on.
+void buildPatientList(COrvoAppointmentView *view, zui::PvComboBox *list, const QString &message, bool &building,
+                      int &count, const QString &onDbError, const QString &onOtherError);
+// The row whose identifier is id, letter case ignored; -1 when none or id is empty.
+int findPatientRow(const zui::PvComboBox *list, const QString &id);
+// The six columns of a row of a filled list.
+PatientListRow patientRow(const zui::PvComboBox *list, int row);
 
 // Selects the entry whose text is text exactly (-1 when none).
 void selectText(QComboBox *combo, const QString &text);

@@ -12,8 +12,10 @@ class DateEdit;
 }
 
 // A business-centre entry: day, start, length, notes and the three marks
-// (marking Canceled clears the two others). Modal, made for each edit;
-// DoModal() ends with IDOK, IDDELETE or IDCANCEL.
+// (Canceled never stays with the two others). Modal, made for each edit;
+// DoModal() ends with IDOK, IDDELETE or IDCANCEL. The start and length
+// lists step by the view's interval over the schedule's day; a start or
+// length off that grid selects no entry and is kept as it was.
 class CDlgBusinessAppointment : public CDlgBusinessAppointmentBase
 {
     Q_OBJECT
@@ -21,16 +23,18 @@ class CDlgBusinessAppointment : public CDlgBusinessAppointmentBase
 public:
     enum { IDD = 163 };
     enum ControlId {
-        IDC_DATE = 1001,
-        IDC_START = 1002,
-        IDC_DURATION = 1003,
-        IDC_NOTES = 1004,
-        IDC_CHECKEDIN = 1005,
-        IDC_CONFIRMED = 1006,
-        IDC_CANCELED = 1007,
-        IDC_SAVE = 1,
+        IDC_DATE = 1010,
+        IDC_CHECKEDIN = 1012,
+        IDC_CONFIRMED = 1013,
+        IDC_CANCELED = 1014,
+        IDC_SAVE = 1052,
+        IDC_PRINT = 1053,   // hidden, no action
+        IDC_DELETE = 1066,
+        IDC_NOTES = 1108,
+        IDC_DURATION = 1116,
+        IDC_START = 1117,
+        IDC_TITLE = 1118,
         IDC_CANCEL = 2,
-        IDC_DELETE = 1008,
     };
 
     CDlgBusinessAppointment();
@@ -40,7 +44,11 @@ public:
 
     void OnSave();
     void OnDelete();
-    void OnCanceledMark();
+    void OnChangeDate();
+    void OnChangeStartTime();
+    void OnChangeDuration();
+    // Any of the three marks: Canceled clears the two others, silently.
+    void OnStateClicked();
 
 private:
     static const zui::EventTable<CDlgBusinessAppointment> Events;

@@ -2,37 +2,47 @@
 
 #include "scheduler/core/SchedulerWindows.h"
 
+#include "shared/controls/CColorLabel.h"
+
 #include "platform/ui/EventTable.h"
 
+#include <QDate>
+
 class QComboBox;
-class QLabel;
 class QPushButton;
 
-// The first-available search of the shown staff member or room: a start
-// time, Find (from today) and Next (from the day after the last result);
-// the view searches and shows the day found.
+// The first-available search of the shown staff member or room: a time of
+// day, Find (from today) and Next (from the day after the last day found);
+// the view searches and brings the schedule to the day found. Done only
+// hides the window, which keeps its state for the next opening.
 class CDlgFindAvailable : public CDlgFindAvailableBase
 {
     Q_OBJECT
 
 public:
     enum { IDD = 138 };
-    enum ControlId { IDC_TIME = 1001, IDC_FIND = 1002, IDC_NEXT = 1003, IDC_RESULT = 1004, IDC_CLOSE = 2 };
+    enum ControlId { IDC_TIME = 1020, IDC_FIND = 1, IDC_NEXT = 1029, IDC_STATUS = 1030, IDC_DONE = 2 };
 
     CDlgFindAvailable();
     ~CDlgFindAvailable() override;
 
     void FillTimeList(const QString &caption) override;
-    void OnFind();
+    // Find (also Enter).
+    void OnOK();
     void OnNext();
+    // Another time: Next waits for a Find of it.
+    void OnSelChangeTime();
+    // Done (also Escape and the close box).
+    void reject() override;
+
+    QDate m_dtSearch;
 
 private:
     static const zui::EventTable<CDlgFindAvailable> Events;
-    void Search(const QDate &from);
+    QTime RequestedTime() const;
+    void ShowFound();
 
-    QDate m_dtSearchStart;
-    QDate m_dtLastFound;
     QComboBox *m_pTime = nullptr;
     QPushButton *m_pNext = nullptr;
-    QLabel *m_pResult = nullptr;
+    CColorLabel m_status;
 };

@@ -1,7 +1,10 @@
 #include "scheduler/dialogs/CDlgRoomAppointment.h"
 
 #include "scheduler/core/AppointmentStore.h"
+#include "scheduler/core/COrvoAppointmentApp.h"
 #include "scheduler/core/COrvoAppointmentView.h"
+#include "scheduler/dialogs/CDlgPatient.h"
+#include "scheduler/dialogs/PatientReports.h"
 
 #include "platform/text/PlainText.h"
 #include "platform/ui/DateEdit.h"
@@ -12,6 +15,7 @@
 #include "shared/suite/ReportFailure.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,6 +23,7 @@
 #include <QRadioButton>
 
 using zui::ControlKind;
+using AppointmentLists::PatientListRow;
 
 // Template 145.
 static const zui::DialogResource Room145{
@@ -52,6 +57,9 @@ static const zui::DialogResource Room145{
         {1215, ControlKind::DateEdit, QString(), 60, 203, 80, 12},
         {-1, ControlKind::Static, QStringLiteral("How Often"), 150, 205, 35, 8},
         {1216, ControlKind::DropList, QString(), 190, 203, 70, 12},
+        {1053, ControlKind::PushButton, QStringLiteral("Background Color"), 200, 169, 93, 14},
+        {1055, ControlKind::PushButton, QStringLiteral("Add/Modify Patients"), 200, 186, 93, 14},
+        {1054, ControlKind::PushButton, QStringLiteral("View Patient Profile"), 200, 220, 93, 14},
         {1, ControlKind::DefPushButton, QStringLiteral("Save"), 243, 240, 50, 15},
         {1217, ControlKind::PushButton, QStringLiteral("Delete"), 125, 240, 50, 15},
         {2, ControlKind::PushButton, QStringLiteral("Close"), 7, 240, 50, 15},
@@ -62,7 +70,39 @@ const zui::EventTable<D> D::Events{
     {D::IDC_SAVE, &QPushButton::clicked, &D::OnSave},
     {D::IDC_DELETE, &QPushButton::clicked, &D::OnDelete},
     {D::IDC_CLOSE, &QPushButton::clicked, &D::reject},
+    {D::IDC_COLOR, &QPushButton::clicked, &D::OnBackgroundColor},
+    {D::IDC_NEWPATIENT, &QPushButton::clicked, &D::OnNewPatient},
+    {D::IDC_PROFILE, &QPushButton::clicked, &D::OnPatientProfile},
+    {D::IDC_DOCTOR, &QComboBox::currentIndexChanged, &D::OnSelChangeDoctor},
 };
+
+namespace {
+
+// "Last, First MI" of the staff rows whose title is one of titles, with the
+// row's colour (white when none or below 100).
+QList<QPair<QString, long>> staffWithTitle(const EmployeeTable &staff, const QStringList &titles)
+{
+    QList<QPair<QString, long>> list;
+    for (int r = 0; r < staff.GetRowCount(); ++r) {
+        if (!titles.contains(staff.GetCellText(r, EmployeeTable::Title).trimmed().toLower()))
+            continue;
+        const QString name = ztext::withoutTrailingBlanks(staff.GetCellText(r, EmployeeTable::LastName)
+                                                          + QStringLiteral(", ")
+                                                          + staff.GetCellText(r, EmployeeTable::FirstName)
+                                                          + QLatin1Char(' ') + staff.GetCellText(r, EmployeeTable::MI));
+        bool ok = false;
+        const long colour = staff.GetCellText(r, EmployeeTable::Color).toLong(&ok);
+        list.append({name, ok && colour >= 100 ? colour : StatusColors::White});
+    }
+    return list;
+}
+
+QColor fromColorRef(long c)
+{
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+} // namespace
 
 CDlgRoomAppointment::CDlgRoomAppointment()
     : CDlgRoomAppointmentBase(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -75,6 +115,7 @@ CDlgRoomAppointment::CDlgRoomAppointment()
     zui::bindControl(this, IDC_PATIENT, m_pPatient);
     zui::bindControls<zui::DateEdit>(this, {{IDC_DATE, &m_pDate}, {IDC_DATETO, &m_pDateTo}});
     zui::bindControl(this, IDC_PHONE, m_pPhone);
+    zui::bindControl(this, IDC_COLOR, m_pColour);
     zui::bindControls<QPlainTextEdit>(this, {{IDC_PROCEDURE, &m_pProcedure}, {IDC_COMMENTS, &m_pComments}});
     zui::bindControls<QCheckBox>(this, {{IDC_CONFIRMED, &m_pConfirmed}, {IDC_CANCELED, &m_pCanceled}});
     zui::bindControls<QRadioButton>(this, {{IDC_SINGLE, &m_pSingle}, {IDC_MULTIPLE, &m_pMultiple}});
@@ -86,13 +127,23 @@ CDlgRoomAppointment::~CDlgRoomAppointment() = default;
 
 void CDlgRoomAppointment::Initialize()
 {
-    BuildPatientList();
-    const QStringList staff = m_pView->m_gridEmployees.staffNames();
+    try {
+        BuildPatientList();
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QStringLiteral("Error Appointment dialog intilize -e"),
+                               QStringLiteral("Error Appointment dialog intilize"));
+    }
+    m_bBuilding = true;
+    // Operating-room bookings are the doctors' and the surgeons'.
     m_pDoctor->clear();
-    m_pDoctor->addItems(staff);
+    for (const auto &[name, colour] :
+         staffWithTitle(m_pView->m_gridEmployees, {QStringLiteral("doctor"), QStringLiteral("surgeon")}))
+        m_pDoctor->addItem(name, qlonglong(colour));
+    m_pDoctor->setCurrentIndex(-1);
     m_pAnesthesiologist->clear();
     m_pAnesthesiologist->addItem(QString());
-    m_pAnesthesiologist->addItems(staff);
+    for (const auto &[name, colour] : staffWithTitle(m_pView->m_gridEmployees, {QStringLiteral("anesthesiologist")}))
+        m_pAnesthesiologist->addItem(name);
     m_pAnesthesia->clear();
     m_pAnesthesia->addItem(QString());
     m_pAnesthesia->addItems(m_pView->m_strAnesthesiaTypes);
@@ -101,28 +152,110 @@ void CDlgRoomAppointment::Initialize()
     m_pStart->addItems(AppointmentLists::startTimes(m_dtDayStart, m_nHours, slot));
     m_pDuration->clear();
     m_pDuration->addItems(AppointmentLists::durations(m_nHours, slot));
+    m_bBuilding = false;
+}
+
+void CDlgRoomAppointment::ShowColour()
+{
+    const QColor back = fromColorRef(m_nShownColour);
+    // The caption stays readable on a dark colour.
+    m_pColour->setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
+                                 .arg(back.name(), back.lightness() < 128 ? QStringLiteral("white") : QStringLiteral("black")));
+}
+
+void CDlgRoomAppointment::OnSelChangeDoctor()
+{
+    if (m_bBuilding || m_pDoctor->currentIndex() < 0)
+        return;
+    m_strDoctor = m_pDoctor->currentText();
+    const QVariant colour = m_pDoctor->currentData();
+    m_crBackColor = colour.isValid() && colour.toLongLong() >= 100 ? long(colour.toLongLong()) : StatusColors::White;
+    m_nShownColour = m_crBackColor;
+    ShowColour();
+}
+
+void CDlgRoomAppointment::OnNewPatient()
+{
+    try {
+        CDlgPatient patient(m_pView->DataFolder());
+        patient.m_strPatientId = m_pPatient->currentIndex() >= 0
+                                     ? m_pPatient->itemText(m_pPatient->currentIndex(), PatientListRow::Id)
+                                     : QString();
+        if (patient.DoModal() != IDOK)
+            return;
+        try {
+            BuildPatientList();
+        } catch (const std::exception &) {
+        }
+        if (CDlgStaffAppointmentBase *staff = m_pView->StaffDialog()) {
+            try {
+                staff->BuildPatientList();
+            } catch (const std::exception &) {
+            }
+        }
+        m_pPatient->setCurrentIndex(AppointmentLists::findPatientRow(m_pPatient, patient.m_strPatientId));
+        m_pView->RaisePatientChange();
+    } catch (const std::exception &) {
+    }
+}
+
+void CDlgRoomAppointment::OnPatientProfile()
+{
+    try {
+        const int row = m_pPatient->currentIndex();
+        const QString id = row >= 0 ? m_pPatient->itemText(row, PatientListRow::Id) : QString();
+        COrvoAppointmentApp *app = COrvoAppointmentApp::instance();
+        const QString pdf = PatientReports::writeProfile(
+            m_pView->DataFolder(), id, m_pDoctor->currentText(),
+            m_pComments->toPlainText().left(254).replace(QLatin1Char('\n'), QLatin1String("\r\n")),
+            app ? app->RequestBlock() : nullptr, font());
+        if (!pdf.isEmpty())
+            PatientReports::startReportProgram(m_pView->DataFolder(), pdf);
+    } catch (const std::exception &) {
+    }
+}
+
+void CDlgRoomAppointment::OnBackgroundColor()
+{
+    QColor chosen;
+    if (!(chooseColour ? chooseColour(chosen) : [&] {
+            chosen = QColorDialog::getColor(Qt::black, this);
+            return chosen.isValid();
+        }()))
+        return;
+    const long c = long(chosen.red()) | (long(chosen.green()) << 8) | (long(chosen.blue()) << 16);
+    if (c == StatusColors::CheckedIn || c == StatusColors::Confirmed || c == StatusColors::Canceled) {
+        // The status colours tell the state: the booking keeps its colour.
+        zui::messageBox(QStringLiteral("The selected color is one of the predefined colors,\nfor checkin, confirmation "
+                                       "and cancel.\nPlease select a different color."),
+                        zui::MbOk, QString(), this);
+        return;
+    }
+    m_crBackColor = c;
+    m_nShownColour = c;
+    ShowColour();
 }
 
 void CDlgRoomAppointment::BuildPatientList()
 {
-    const QString keep = m_pPatient->currentIndex() >= 0 ? m_pPatient->itemText(m_pPatient->currentIndex(), 1) : QString();
-    try {
-        m_patients = AppointmentLists::patients(m_pView->DataFolder());
-    } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error in building the patient list"));
-        return;
-    }
-    AppointmentLists::fillPatientList(m_pPatient, m_patients);
-    m_pPatient->setCurrentIndex(keep.isEmpty() ? -1 : m_pPatient->findItem(keep, 1));
+    const QString keep = m_pPatient->currentIndex() >= 0
+                             ? m_pPatient->itemText(m_pPatient->currentIndex(), PatientListRow::Id)
+                             : QString();
+    AppointmentLists::buildPatientList(m_pView, m_pPatient, QStringLiteral("Setup patient list for OR..."), m_bBuilding,
+                                       m_nPatientCount,
+                                       QStringLiteral("Error in building the patient list (Appointment)"),
+                                       QStringLiteral("Unhandle exceptions - building the patient list (Appointment)"));
+    m_pPatient->setCurrentIndex(AppointmentLists::findPatientRow(m_pPatient, keep));
 }
 
 void CDlgRoomAppointment::SetupAppointment()
 {
+    m_bBuilding = true;
     setWindowTitle(m_strTitle);
     AppointmentLists::selectText(m_pDoctor, m_strDoctor);
     AppointmentLists::selectText(m_pAnesthesiologist, m_strAnesthesiologist);
     AppointmentLists::selectText(m_pAnesthesia, m_strAnesthesiaType);
-    const int row = m_strPatientId.isEmpty() ? -1 : m_pPatient->findItem(m_strPatientId, 1);
+    const int row = m_strPatientId.isEmpty() ? -1 : AppointmentLists::findPatientRow(m_pPatient, m_strPatientId);
     if (row < 0 && !m_strPatientName.isEmpty())
         zui::messageBox(QStringLiteral("This patient has been removed from the database."));
     m_pPatient->setCurrentIndex(row);
@@ -146,6 +279,9 @@ void CDlgRoomAppointment::SetupAppointment()
     m_pMultiple->setChecked(false);
     m_pDateTo->setValue(m_dtDate);
     m_pHowOften->setCurrentIndex(0);
+    m_bBuilding = false;
+    m_nShownColour = m_crBackColor;
+    ShowColour();
 }
 
 void CDlgRoomAppointment::OnSave()
@@ -164,8 +300,10 @@ void CDlgRoomAppointment::OnSave()
     m_nDuration = qMax(0L, AppointmentLists::durationMinutes(m_pDuration->currentText()));
     m_dtDateTo = m_pDateTo->value();
     m_nHowOften = m_pHowOften->currentIndex();
-    if (multiple && (!m_dtDateTo.isValid() || m_dtDateTo < m_dtDate)) {
-        zui::messageBox(QStringLiteral("The Date To must not be before the Date From."));
+    // The series ends before its Date To: one on or before the first date
+    // would book nothing at all.
+    if (multiple && (!m_dtDateTo.isValid() || m_dtDateTo <= m_dtDate)) {
+        zui::messageBox(QStringLiteral("The Date To must be after the Date From."), zui::MbOk, QString(), this);
         return;
     }
     // Every date of a series counts, the shown ones and the stored others.
@@ -187,8 +325,8 @@ void CDlgRoomAppointment::OnSave()
                == zui::IdNo)
         return;
     const int row = m_pPatient->currentIndex();
-    if (row >= 0 && row < m_patients.size()) {
-        const AppointmentLists::Patient &p = m_patients.at(row);
+    if (row >= 0 && row < m_pPatient->count()) {
+        const PatientListRow p = AppointmentLists::patientRow(m_pPatient, row);
         m_strPatientId = p.id;
         m_strPatientName = p.name;
         m_strEmail = p.email;

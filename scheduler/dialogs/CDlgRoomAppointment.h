@@ -5,6 +5,10 @@
 
 #include "platform/ui/EventTable.h"
 
+#include <QColor>
+
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -46,6 +50,9 @@ public:
         IDC_SAVE = 1,
         IDC_CLOSE = 2,
         IDC_DELETE = 1217,
+        IDC_COLOR = 1053,
+        IDC_PROFILE = 1054,
+        IDC_NEWPATIENT = 1055,
     };
 
     CDlgRoomAppointment();
@@ -57,13 +64,31 @@ public:
 
     void OnSave();
     void OnDelete();
+    // The doctor's colour becomes the booking's.
+    void OnSelChangeDoctor();
+    // "Background Color": any colour but the three status colours, which
+    // are refused with a message (the booking keeps its colour).
+    void OnBackgroundColor();
+    // "Add/Modify Patients": the patient dialog, then both patient lists
+    // again, the patient chosen, and the other programs told.
+    void OnNewPatient();
+    // "View Patient Profile": the profile with the doctor, for the report program.
+    void OnPatientProfile();
+
+    // The colour chooser (the platform's by default; tests put their own):
+    // true with the chosen colour, false when cancelled.
+    std::function<bool(QColor &chosen)> chooseColour;
     void reject() override;
 
 private:
     static const zui::EventTable<CDlgRoomAppointment> Events;
     void Finish(int code);
+    void ShowColour();
+    long m_nShownColour = 0xFFFFFF;
+    QPushButton *m_pColour = nullptr;
 
-    QList<AppointmentLists::Patient> m_patients;
+    bool m_bBuilding = false;
+    int m_nPatientCount = 0;
     QComboBox *m_pDoctor = nullptr;
     zui::PvComboBox *m_pPatient = nullptr;
     zui::DateEdit *m_pDate = nullptr;

@@ -5,21 +5,28 @@
 
 #include "platform/ui/EventTable.h"
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+namespace zshared {
+class ReportRequestBlock;
+}
 namespace zui {
 class DateEdit;
 class PvComboBox;
+class Text3DLabel;
 }
 
 // A staff member's appointment: the patient, day, start, length, visit
 // type, phone, reason and comments, and the checked-in, confirmed and
 // canceled marks. One instance serves the program's run; the view fills
 // it for each edit and is called back with the outcome (see
-// CDlgStaffAppointmentBase).
+// CDlgStaffAppointmentBase). The dialog writes no appointment row: it reads
+// Personal only for its conflict test and PatientInformation for its list.
 class CDlgStaffAppointment : public CDlgStaffAppointmentBase
 {
     Q_OBJECT
@@ -27,20 +34,26 @@ class CDlgStaffAppointment : public CDlgStaffAppointmentBase
 public:
     enum { IDD = 144 };
     enum ControlId {
-        IDC_PATIENT = 1201,
-        IDC_DATE = 1202,
-        IDC_START = 1203,
-        IDC_DURATION = 1204,
-        IDC_TYPE = 1205,
-        IDC_PHONE = 1206,
-        IDC_REASON = 1207,
-        IDC_COMMENTS = 1208,
-        IDC_CHECKEDIN = 1209,
-        IDC_CONFIRMED = 1210,
-        IDC_CANCELED = 1211,
-        IDC_SAVE = 1,
-        IDC_CLOSE = 2,
-        IDC_DELETE = 1212,
+        IDC_PATIENT = 1001,
+        IDC_DATE = 1010,
+        IDC_CHECKEDIN = 1012,
+        IDC_CONFIRMED = 1013,
+        IDC_CANCELED = 1014,
+        IDC_WRAP = 1047,
+        IDC_PHONE = 1048,
+        IDC_SAVE = 1052,
+        IDC_CARD = 1053,
+        IDC_PROFILE = 1054,
+        IDC_NEWPATIENT = 1055,
+        IDC_DELETE = 1066,
+        IDC_COMMENTS = 1108,
+        IDC_TYPE = 1113,
+        IDC_DURATION = 1116,
+        IDC_START = 1117,
+        IDC_TITLE = 1118,
+        IDC_REASON = 1122,
+        IDC_DEFAULT = 1,    // hidden and disabled: Enter saves nothing
+        IDC_CLOSE = 2,      // "Cancel"
     };
 
     CDlgStaffAppointment();
@@ -48,19 +61,60 @@ public:
 
     void Initialize() override;
     void SetupAppointment() override;
+    // The patient list again, with the progress popup; the view's poll is
+    // held and its busy flag set meanwhile. A failure is told, then thrown.
     void BuildPatientList() override;
+    // True when Personal holds another appointment of the staff member
+    // that overlaps this one's date, start and length (the row this
+    // appointment was read from does not count).
+    bool CheckConflict();
 
+    void OnSelChangePatient();
+    void OnSelChangeType();
+    void OnChangeDate();
+    void OnChangeStartTime();
+    void OnChangeDuration();
+    void OnStateClicked();
+    void OnCanceledClicked();
     void OnSave();
     void OnDelete();
-    void OnTypeChosen();
-    // Close box, Escape and the Close button: the edit ends unchanged.
+    void OnNewPatient();
+    // View Profile: the profile file and PDF, handed to the report program.
+    void OnPatientProfile();
+    // Print/Email: the appointment card, with the patient's e-mail address
+    // as report parameter 0, handed to the report program.
+    void OnAppointmentCard();
+    QString WritePatientProfilePdf();
+    QString WriteAppointmentCardPdf();
+    // Close box, Escape and Cancel: the edit ends unchanged (code 2).
     void reject() override;
+
+    // Set for the length of every patient-list build.
+    bool m_bBuilding = false;
+    int m_nPatientRow = -1;
+
+    // The block the report program reads (the program's own when none is set).
+    zshared::ReportRequestBlock *m_pRequestBlock = nullptr;
+
+    // How the dialog runs the scheduler's patient dialog ("New/Add/Modify
+    // Patients"): given the appointment's PatientId, true on OK with the
+    // patient it ended on. Tests put their own in place.
+    std::function<bool(QWidget *parent, QString &patientId)> runPatientDialog;
 
 private:
     static const zui::EventTable<CDlgStaffAppointment> Events;
     void Finish(int code);
+    void ClearPatient();
+    void ReadControls();
+    zshared::ReportRequestBlock *RequestBlock() const;
 
-    QList<AppointmentLists::Patient> m_patients;
+    // The stored row this edit began from (none for a new appointment).
+    bool m_bStored = false;
+    QDate m_ownDate;
+    QTime m_ownStart;
+    long m_ownDuration = 0;
+    QString m_ownPatientName;
+
     zui::PvComboBox *m_pPatient = nullptr;
     zui::DateEdit *m_pDate = nullptr;
     QComboBox *m_pStart = nullptr;
@@ -69,7 +123,9 @@ private:
     QLineEdit *m_pPhone = nullptr;
     QPlainTextEdit *m_pReason = nullptr;
     QPlainTextEdit *m_pComments = nullptr;
+    QPlainTextEdit *m_pWrap = nullptr;
     QCheckBox *m_pCheckedIn = nullptr;
     QCheckBox *m_pConfirmed = nullptr;
     QCheckBox *m_pCanceled = nullptr;
+    zui::Text3DLabel *m_pTitle = nullptr;
 };

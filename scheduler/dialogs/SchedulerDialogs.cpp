@@ -1,6 +1,7 @@
 #include "scheduler/dialogs/SchedulerDialogs.h"
 
 #include "scheduler/core/SchedulerWindows.h"
+#include "scheduler/dialogs/CDlgAppointmentHistory.h"
 #include "scheduler/dialogs/CDlgBusinessAppointment.h"
 #include "scheduler/dialogs/CDlgFindAvailable.h"
 #include "scheduler/dialogs/CDlgRoomAppointment.h"
@@ -14,4 +15,5 @@ void RegisterSchedulerDialogs(CSchedulerWindows &windows)
     windows.makeBusinessDialog = [] { return new CDlgBusinessAppointment; };
     windows.makeFindAvailable = [] { return new CDlgFindAvailable; };
     windows.makeSchedulerSetup = [] { return new CDlgSchedulerSetup; };
+    windows.makeAppointmentHistory = [] { return new CDlgAppointmentHistory; };
 }

@@ -4,5 +4,5 @@ struct CSchedulerWindows;
 
 // Hands the program's window maker the dialogs of this folder: the staff,
 // operating-room and business-centre appointments, the first-available
-// search and the scheduler setup.
+// search, the appointment history and the scheduler setup.
 void RegisterSchedulerDialogs(CSchedulerWindows &windows);

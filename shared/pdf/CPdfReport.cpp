@@ -1,5 +1,6 @@
 #include "shared/pdf/CPdfReport.h"
 
+#include "shared/pdf/AppointmentCardPdf.h"
 #include "shared/pdf/BillingPdf.h"
 #include "shared/pdf/HcfaClaimPdf.h"
 #include "shared/pdf/LabelPdf.h"
@@ -145,6 +146,15 @@ void CPdfReport::WriteLetters(const QString &path, const QStringList &recipients
 {
     write(path, false, OnFailure::ShowAndPassOn,
           [&](zpdf::PdfDocument &doc) { zpdf::drawLetters(doc, recipients, body); });
+}
+
+void CPdfReport::WriteAppointmentCard(const QString &path, const QStringList &values)
+{
+    const QString header = headerText();
+    write(path, true, OnFailure::ShowAndPassOn, [&](zpdf::PdfDocument &doc) {
+        doc.addPages(1);
+        zpdf::drawAppointmentCard(doc, values, header);
+    });
 }
 
 void CPdfReport::WriteLabel(const QString &path, const QStringList &values)

@@ -134,6 +134,12 @@ public:
     // 7 (not drawn), 8 date of surgery, 9 date of birth.
     void WriteLabel(const QString &path, const QStringList &values);
 
+    // "Your Appointment " card of one visit. values: 0 the doctor, 1 the
+    // visit date, 2 the visit time, 4 the visit type, 5 the reason (in a
+    // box 500 by 360 points, cut at its bottom), 6 the patient's name;
+    // 3 and 7 on are not drawn.
+    void WriteAppointmentCard(const QString &path, const QStringList &values);
+
 private:
     enum class OnFailure { ShowAndPassOn, PassOn };
 

@@ -1,0 +1,339 @@
+#include "scheduler/dialogs/CDlgPatient.h"
+
+#include "scheduler/core/SchedulerWindows.h"
+#include "scheduler/dialogs/AppointmentLists.h"
+#include "scheduler/dialogs/CDlgErasePassword.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/text/PlainText.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/DialogBuilder.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/PvComboBox.h"
+#include "shared/dialogs/CDlgProgress.h"
+#include "shared/patients/PatientRecords.h"
+#include "shared/suite/ReportFailure.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDateTime>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using zshared::PatientRecords;
+using zui::ControlKind;
+
+// Template 149.
+static const zui::DialogResource Patient149{
+    149, QStringLiteral("New/Add/Modify Patient"), 290, 214,
+    {
+        {1011, ControlKind::Static, QStringLiteral("Patient Select: "), 7, 9, 55, 8},
+        {1039, ControlKind::PvComboBox, QString(), 64, 7, 150, 12, zui::ReadOnly},
+        {1037, ControlKind::PushButton, QStringLiteral("New"), 222, 6, 30, 14},
+        {1038, ControlKind::PushButton, QStringLiteral("Delete"), 254, 6, 30, 14},
+        {1040, ControlKind::Static, QStringLiteral("First Name:"), 7, 32, 55, 8},
+        {1002, ControlKind::Edit, QString(), 64, 30, 90, 12},
+        {-1, ControlKind::Static, QStringLiteral("MI:"), 162, 32, 15, 8},
+        {1004, ControlKind::Edit, QString(), 178, 30, 20, 12},
+        {1041, ControlKind::Static, QStringLiteral("Last Name : "), 7, 49, 55, 8},
+        {1124, ControlKind::Edit, QString(), 64, 47, 134, 12},
+        {-1, ControlKind::Static, QStringLiteral("DOB:"), 7, 66, 55, 8},
+        {1014, ControlKind::DateEdit, QString(), 64, 64, 70, 12},
+        {-1, ControlKind::Static, QStringLiteral("Sex:"), 152, 66, 30, 8},
+        {1020, ControlKind::ComboBox, QString(), 184, 64, 60, 12},
+        {-1, ControlKind::Static, QStringLiteral("SSN:"), 7, 83, 55, 8},
+        {1035, ControlKind::Edit, QString(), 64, 81, 70, 12},
+        {-1, ControlKind::Static, QStringLiteral("Phone: "), 152, 83, 30, 8},
+        {1048, ControlKind::Edit, QString(), 184, 81, 99, 12},
+        {-1, ControlKind::Static, QStringLiteral("Email:"), 7, 100, 55, 8},
+        {1033, ControlKind::Edit, QString(), 64, 98, 134, 12},
+        {-1, ControlKind::Static, QStringLiteral("Cell Phone"), 7, 117, 55, 8},
+        {1042, ControlKind::Edit, QString(), 64, 115, 90, 12},
+        {-1, ControlKind::Static, QStringLiteral("Address"), 7, 134, 55, 8},
+        {1016, ControlKind::MultiEdit, QString(), 64, 132, 219, 24, zui::WantReturn | zui::VScroll},
+        {-1, ControlKind::Static, QStringLiteral("City:"), 7, 163, 55, 8},
+        {1043, ControlKind::Edit, QString(), 64, 161, 90, 12},
+        {-1, ControlKind::Static, QStringLiteral("State:"), 160, 163, 22, 8},
+        {1044, ControlKind::Edit, QString(), 184, 161, 25, 12},
+        {-1, ControlKind::Static, QStringLiteral("Zip:"), 214, 163, 15, 8},
+        {1045, ControlKind::Edit, QString(), 231, 161, 52, 12},
+        {2, ControlKind::PushButton, QStringLiteral("Cancel"), 7, 192, 50, 15},
+        {1, ControlKind::DefPushButton, QStringLiteral("Save"), 233, 192, 50, 15},
+    }};
+
+using D = CDlgPatient;
+const zui::EventTable<D> D::Events{
+    {D::IDC_SELECTOR, &zui::PvComboBox::selectionChanged, &D::OnSelchangePatient},
+    {D::IDC_NEW, &QPushButton::clicked, &D::OnNew},
+    {D::IDC_DELETE, &QPushButton::clicked, &D::OnDelete},
+    {1, &QPushButton::clicked, &D::accept},
+    {2, &QPushButton::clicked, &QDialog::reject},
+};
+
+CDlgPatient::CDlgPatient(const QString &dataFolder, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_dataFolder(dataFolder)
+{
+    zui::DialogBuilder::build(this, Patient149);
+    setFixedSize(size());
+    zui::bindControl(this, IDC_SELECTOR, m_pSelector);
+    zui::bindControls<QLineEdit>(this, {{IDC_FIRSTNAME, &m_pFirst}, {IDC_MI, &m_pMI}, {IDC_LASTNAME, &m_pLast},
+                                        {IDC_SSN, &m_pSSN}, {IDC_PHONE, &m_pPhone}, {IDC_EMAIL, &m_pEmail},
+                                        {IDC_CELL, &m_pCell}, {IDC_CITY, &m_pCity}, {IDC_STATE, &m_pState},
+                                        {IDC_ZIP, &m_pZip}});
+    zui::bindControl(this, IDC_DOB, m_pDOB);
+    zui::bindControl(this, IDC_SEX, m_pSex);
+    zui::bindControl(this, IDC_ADDRESS, m_pAddress);
+    zui::connectEvents(this, Events);
+    m_firstLabel.Attach(IDC_FIRST_LABEL, this);
+    m_lastLabel.Attach(IDC_LAST_LABEL, this);
+    for (CColorLabel *label : {&m_firstLabel, &m_lastLabel})
+        label->SetFontSize(12).SetBold(true).SetTextColor(QColor(255, 0, 0));
+    m_pSex->addItems({QStringLiteral("Male"), QStringLiteral("Female"), QStringLiteral("Unknown")});
+}
+
+CDlgPatient::~CDlgPatient() = default;
+
+int CDlgPatient::DoModal()
+{
+    ClearFields();
+    if (!m_strPatientId.isEmpty()) {
+        try {
+            BuildPatientList();
+        } catch (const std::exception &) {
+            // Told by the build; the dialog opens with what it has.
+        }
+        m_pSelector->setCurrentIndex(AppointmentLists::findPatientRow(m_pSelector, m_strPatientId));
+        OnSelchangePatient();
+        ShowSelector(true);
+    } else {
+        ShowSelector(false);
+        m_pSelector->setCurrentIndex(-1);
+    }
+    return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+void CDlgPatient::ShowSelector(bool shown)
+{
+    m_pSelector->setVisible(shown);
+    findChild<QWidget *>(QString::number(IDC_SELECTOR_LABEL))->setVisible(shown);
+    findChild<QWidget *>(QString::number(IDC_DELETE))->setVisible(shown);
+    findChild<QWidget *>(QString::number(IDC_NEW))->setVisible(shown);
+}
+
+void CDlgPatient::BuildPatientList()
+{
+    // The list of the appointment dialogs, with the columns this dialog
+    // loads a patient from (6 on: SSN, names, DOB, address, cell phone).
+    const QSignalBlocker quiet(m_pSelector);
+    m_pSelector->clear();
+    try {
+        CDlgProgress progress;
+        progress.Open(QStringLiteral("Building Patient List..."));
+        zdb::Database db = zdb::Database::open(m_dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
+        zdb::Recordset rs = db.query(QStringLiteral("SELECT * FROM PatientInformation ORDER BY LastName ASC"));
+        if (m_pSelector->columnCount() < 16) {
+            m_pSelector->addColumn(200);
+            while (m_pSelector->columnCount() < 16)
+                m_pSelector->addColumn(0);
+        }
+        static const char *const columns[] = {nullptr, "HomePhoneNumber", "ID", "Sex", "Age", "Email",
+                                              "SocialSecurityNumber", "FirstName", "MI", "LastName", "DateofBirth",
+                                              "HomeAddress", "HomeAddressCity", "HomeAddressState",
+                                              "HomeAddressZipCode", "CellPhone"};
+        const int total = rs.count();
+        int added = 0;
+        for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
+            const QString id = rs.text(QStringLiteral("ID"));
+            const QString last = rs.text(QStringLiteral("LastName"));
+            const QString first = rs.text(QStringLiteral("FirstName"));
+            const QString mi = rs.text(QStringLiteral("MI"));
+            if (!id.isEmpty() && !last.isEmpty() && !first.isEmpty()) {
+                const int row = m_pSelector->addItem(
+                    ztext::withoutTrailingBlanks(last + QStringLiteral(", ") + first
+                                                 + (mi.isEmpty() ? QString() : QLatin1Char(' ') + mi)));
+                for (int c = 1; c < 16; ++c)
+                    m_pSelector->setItemText(row, c, rs.text(QLatin1String(columns[c])));
+                ++added;
+            }
+            progress.DrawProgress(total, added);
+        }
+        m_pSelector->setCurrentIndex(-1);
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QStringLiteral("Error in building the patient list (New/Modify)"),
+                               QStringLiteral("Unhandle exceptions - building the patient list (New/Modify)"));
+        throw;
+    }
+}
+
+void CDlgPatient::ClearFields()
+{
+    for (QLineEdit *e : {m_pFirst, m_pMI, m_pLast, m_pSSN, m_pPhone, m_pEmail, m_pCell, m_pCity, m_pState, m_pZip})
+        e->clear();
+    m_pAddress->clear();
+    m_pDOB->clear();
+    m_pSex->setCurrentIndex(-1);
+    m_pSex->setEditText(QString());
+    m_nRow = -1;
+    m_origLast.clear();
+    m_origMI.clear();
+    m_origFirst.clear();
+    m_origDOB.clear();
+    m_origSSN.clear();
+}
+
+void CDlgPatient::OnSelchangePatient()
+{
+    const int row = m_pSelector->currentIndex();
+    if (row < 0) {
+        ClearFields();
+        m_strPatientId.clear();
+        return;
+    }
+    const auto cell = [&](int c) { return m_pSelector->itemText(row, c); };
+    m_nRow = row;
+    m_strPatientId = cell(2);
+    m_pFirst->setText(m_origFirst = cell(7));
+    m_pMI->setText(m_origMI = cell(8));
+    m_pLast->setText(m_origLast = cell(9));
+    m_pPhone->setText(cell(1));
+    m_pSex->setCurrentIndex(PatientRecords::EntryOf(PatientRecords::sexEntries(), cell(3)));
+    if (m_pSex->currentIndex() < 0)
+        m_pSex->setEditText(cell(3));
+    m_pEmail->setText(cell(5));
+    m_pSSN->setText(m_origSSN = cell(6));
+    m_pDOB->setText(cell(10));
+    m_origDOB = m_pDOB->text();
+    m_pAddress->setPlainText(ztext::withLineFeeds(cell(11)));
+    m_pCity->setText(cell(12));
+    m_pState->setText(cell(13));
+    m_pZip->setText(cell(14));
+    m_pCell->setText(cell(15));
+}
+
+void CDlgPatient::OnNew()
+{
+    ClearFields();
+    m_strPatientId.clear();
+    {
+        const QSignalBlocker quiet(m_pSelector);
+        m_pSelector->setCurrentIndex(-1);
+    }
+    m_pSelector->hide();
+    findChild<QWidget *>(QString::number(IDC_SELECTOR_LABEL))->hide();
+    findChild<QWidget *>(QString::number(IDC_DELETE))->hide();
+}
+
+QString CDlgPatient::CalculateAge(const QString &dateOfBirth)
+{
+    QDate born = QLocale().toDate(dateOfBirth.trimmed(), QLocale::ShortFormat);
+    if (!born.isValid())
+        born = QDate::fromString(dateOfBirth.trimmed(), QStringLiteral("MM/dd/yyyy"));
+    const QDate today = QDate::currentDate();
+    if (!born.isValid() || born.year() >= today.year())
+        return QString();
+    int age = today.year() - born.year();
+    if (today.month() < born.month() || (today.month() == born.month() && today.day() < born.day()))
+        --age;
+    return QString::number(age);
+}
+
+void CDlgPatient::accept()
+{
+    const QString first = m_pFirst->text().trimmed();
+    const QString last = m_pLast->text().trimmed();
+    if (first.isEmpty()) {
+        zui::messageBox(QStringLiteral("You must have a valid first name"), zui::MbOk, QString(), this);
+        return;
+    }
+    if (last.isEmpty()) {
+        zui::messageBox(QStringLiteral("You must have a valid last name"), zui::MbOk, QString(), this);
+        return;
+    }
+    QString dob = m_pDOB->text();
+    const QString age = CalculateAge(dob);
+    if (age.isEmpty())
+        dob.clear();
+    QString ssn = m_pSSN->text().trimmed();
+    if (ssn == PatientRecords::BlankSsn.trimmed())
+        ssn.clear();
+    const bool isNew = m_strPatientId.isEmpty();
+    try {
+        zdb::Database db = zdb::Database::open(m_dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
+        const int check = PatientRecords::CheckDuplicates(
+            db, {last, m_pMI->text().trimmed(), first, dob, ssn}, {m_origLast, m_origMI, m_origFirst, m_origDOB, m_origSSN},
+            PatientRecords::ContinueQuestion(), nullptr,
+            // The patient's own row is no duplicate of it.
+            PatientRecords::CheckScope{m_strPatientId, false});
+        if (check != PatientRecords::GoOn)
+            return;
+        const QString address = m_pAddress->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        if (isNew) {
+            QVariantList values(PatientRecords::ColumnCount, QString());
+            values[PatientRecords::ColLastName] = last;
+            values[PatientRecords::ColMI] = m_pMI->text().trimmed();
+            values[PatientRecords::ColFirstName] = first;
+            values[PatientRecords::ColHomeAddress] = address;
+            values[PatientRecords::ColCity] = m_pCity->text();
+            values[PatientRecords::ColState] = m_pState->text();
+            values[PatientRecords::ColZipCode] = m_pZip->text();
+            values[PatientRecords::ColHomePhone] = m_pPhone->text();
+            values[PatientRecords::ColDateOfBirth] = dob;
+            values[PatientRecords::ColSSN] = ssn;
+            values[PatientRecords::ColEmail] = m_pEmail->text();
+            values[PatientRecords::ColSex] = m_pSex->currentText();
+            values[PatientRecords::ColAge] = age;
+            values[PatientRecords::ColCellPhone] = m_pCell->text();
+            values[PatientRecords::ColEntryDate] = QDateTime(QDate::currentDate(), QTime(0, 0));
+            QString problem;
+            const QString id = PatientRecords::Insert(db, values, &problem);
+            if (id.isEmpty()) {
+                zui::messageBox(problem, zui::MbOk, QString(), this);
+                return;
+            }
+            m_strPatientId = id;
+        } else {
+            PatientRecords::Update(db, m_strPatientId,
+                                   {QStringLiteral("LastName"), QStringLiteral("MI"), QStringLiteral("FirstName"),
+                                    QStringLiteral("HomeAddress"), QStringLiteral("HomeAddressCity"),
+                                    QStringLiteral("HomeAddressState"), QStringLiteral("HomeAddressZipCode"),
+                                    QStringLiteral("DateofBirth"), QStringLiteral("SocialSecurityNumber"),
+                                    QStringLiteral("Sex"), QStringLiteral("Age"), QStringLiteral("HomePhoneNumber"),
+                                    QStringLiteral("Email"), QStringLiteral("CellPhone")},
+                                   {last, m_pMI->text().trimmed(), first, address, m_pCity->text(), m_pState->text(),
+                                    m_pZip->text(), dob, ssn, m_pSex->currentText(), age, m_pPhone->text(),
+                                    m_pEmail->text(), m_pCell->text()});
+        }
+    } catch (const std::exception &e) {
+        // Nothing is handed back as saved: the dialog stays open.
+        zshared::ReportFailure(e, QStringLiteral("Error in Save routine"), QStringLiteral("Unhandle exceptions - in Save routine -"));
+        if (isNew)
+            m_strPatientId.clear();
+        return;
+    }
+    QDialog::accept();
+}
+
+void CDlgPatient::OnDelete()
+{
+    if (m_strPatientId.isEmpty()) {
+        zui::messageBox(QStringLiteral("Please select a patient."), zui::MbOk, QString(), this);
+        return;
+    }
+    CDlgErasePassword ask(m_dataFolder, this);
+    ask.m_strMessage = QStringLiteral("This command will permanently remove a patient record from the database.\n You "
+                                      "MUST have Administrative access level to proceed.");
+    if (ask.DoModal() != IDOK)
+        return;
+    try {
+        zdb::Database db = zdb::Database::open(m_dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
+        PatientRecords::Delete(db, m_dataFolder, m_strPatientId);
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QStringLiteral("Error in Delete routine"), QStringLiteral("Unhandle exceptions - in Delete routine -"));
+        return;
+    }
+    m_strPatientId.clear();
+    QDialog::accept();
+}

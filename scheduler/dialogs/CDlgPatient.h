@@ -1,0 +1,98 @@
+#pragma once
+
+#include "shared/controls/CColorLabel.h"
+
+#include "platform/ui/EventTable.h"
+
+#include <QDialog>
+#include <QString>
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+namespace zui {
+class DateEdit;
+class PvComboBox;
+}
+
+// "New/Add/Modify Patient": the front desk's editor of a patient's main
+// details, opened from the appointment dialogs. Given a PatientId it opens
+// on that patient with the patient selector, New and Delete; given none it
+// starts a new patient. Save and Delete end it with IDOK and m_strPatientId
+// the patient saved (empty after a delete). The suite's patient rules do
+// the duplicate checks, the new identifier and the writing; the caller
+// rebuilds its lists and raises the patient change flags.
+class CDlgPatient : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum { IDD = 149 };
+    enum ControlId {
+        IDC_SELECTOR = 1039,
+        IDC_SELECTOR_LABEL = 1011,
+        IDC_FIRSTNAME = 1002,
+        IDC_MI = 1004,
+        IDC_LASTNAME = 1124,
+        IDC_DOB = 1014,
+        IDC_SEX = 1020,
+        IDC_SSN = 1035,
+        IDC_PHONE = 1048,
+        IDC_EMAIL = 1033,
+        IDC_CELL = 1042,
+        IDC_ADDRESS = 1016,
+        IDC_CITY = 1043,
+        IDC_STATE = 1044,
+        IDC_ZIP = 1045,
+        IDC_NEW = 1037,
+        IDC_DELETE = 1038,
+        IDC_FIRST_LABEL = 1040,
+        IDC_LAST_LABEL = 1041,
+    };
+
+    CDlgPatient(const QString &dataFolder, QWidget *parent = nullptr);
+    ~CDlgPatient() override;
+
+    int DoModal();
+
+    void OnSelchangePatient();
+    void OnNew();
+    void OnDelete();
+    // Save.
+    void accept() override;
+
+    // The age in whole years on today of a date of birth as the date field
+    // shows it; empty for no date, an unreadable one or one of this year or later.
+    static QString CalculateAge(const QString &dateOfBirth);
+
+    QString m_strPatientId;
+
+private:
+    static const zui::EventTable<CDlgPatient> Events;
+    void BuildPatientList();
+    void ClearFields();
+    void ShowSelector(bool shown);
+
+    QString m_dataFolder;
+    int m_nRow = -1;
+    // What the selected patient was, for the duplicate check.
+    QString m_origLast, m_origMI, m_origFirst, m_origDOB, m_origSSN;
+
+    zui::PvComboBox *m_pSelector = nullptr;
+    QLineEdit *m_pFirst = nullptr;
+    QLineEdit *m_pMI = nullptr;
+    QLineEdit *m_pLast = nullptr;
+    zui::DateEdit *m_pDOB = nullptr;
+    QComboBox *m_pSex = nullptr;
+    QLineEdit *m_pSSN = nullptr;
+    QLineEdit *m_pPhone = nullptr;
+    QLineEdit *m_pEmail = nullptr;
+    QLineEdit *m_pCell = nullptr;
+    QPlainTextEdit *m_pAddress = nullptr;
+    QLineEdit *m_pCity = nullptr;
+    QLineEdit *m_pState = nullptr;
+    QLineEdit *m_pZip = nullptr;
+    CColorLabel m_firstLabel;
+    CColorLabel m_lastLabel;
+};

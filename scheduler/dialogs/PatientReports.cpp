@@ -1,0 +1,179 @@
+#include "scheduler/dialogs/PatientReports.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/os/ExclusiveFile.h"
+#include "platform/os/ProgramLaunch.h"
+#include "platform/settings/InstallSettings.h"
+#include "platform/text/AnsiText.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/dialogs/CDlgProgress.h"
+#include "shared/pdf/CPdfReport.h"
+#include "shared/pdf/ReportFileName.h"
+#include "shared/profile/ProfileFile.h"
+#include "shared/profile/ProfileFileBuilder.h"
+#include "shared/suite/FixedText.h"
+#include "shared/suite/ReportFailure.h"
+#include "shared/suite/ReportRequestBlock.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+#include <limits>
+
+using zshared::ProfileFile;
+
+namespace PatientReports {
+
+namespace {
+
+constexpr int ProfileListSize = 93;
+constexpr int PatientColumns = 30;
+constexpr int DoctorElement = 25;
+constexpr int PrimaryElements = 30;
+constexpr int SecondaryElements = 60;
+constexpr int DateElement = 90;
+constexpr int CommentsElement = 92;
+const QString Unhandled = QStringLiteral("Unhandle exceptions");
+
+bool saveProfileFile(const ProfileFile &record, const QString &path, zshared::ReportRequestBlock *block)
+{
+    // The report program reads the path from the block: one that would
+    // not fit its field would send it to another file.
+    bool saved = !path.isEmpty() && zshared::fitsFixedText(path, zshared::ReportRequestBlock::ProfilePathWidth);
+    if (saved)
+        saved = record.write(path);
+    if (block)
+        block->setProfilePath(saved ? path : QString());
+    if (!saved)
+        zui::messageBox(QStringLiteral("Error in saving the patient profile for reporting"));
+    return saved;
+}
+
+bool readProfileText(const QString &dataFolder, QString *text)
+{
+    const QString path = QDir(dataFolder).filePath(QStringLiteral("ProfileText.txt"));
+    zos::ExclusiveFile file;
+    bool ok = file.open(path) == zos::ExclusiveFile::Status::Ok;
+    QByteArray bytes;
+    if (ok) {
+        bytes = file.read(int(qMin<qint64>(QFileInfo(path).size(), std::numeric_limits<int>::max())), &ok);
+        file.close();
+    }
+    if (!ok) {
+        zui::messageBox(QStringLiteral("ProfileText.txt file was not found."));
+        return false;
+    }
+    const qsizetype end = bytes.indexOf('\0');
+    if (end >= 0)
+        bytes.truncate(end);
+    *text = bytes.isValidUtf8() ? QString::fromUtf8(bytes) : ztext::fromAnsi(bytes);
+    return true;
+}
+
+} // namespace
+
+QString writeProfile(const QString &dataFolder, const QString &patientId, const QString &staffName,
+                     const QString &comments, zshared::ReportRequestBlock *block, const QFont &editFont)
+{
+    ProfileFile record;
+    record.setTypeText(ProfileFile::typeTextFull());
+    QStringList list(ProfileListSize);
+    CDlgProgress progress;
+    progress.Open(QStringLiteral("Reading Patient database"));
+    try {
+        zdb::Database db = zdb::Database::open(dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
+        zdb::Recordset patient = db.query(
+            QStringLiteral("SELECT * FROM \"PatientInformation\" WHERE \"ID\" = ? ORDER BY \"ID\" ASC"), {patientId});
+        if (!patient.isEOF()) {
+            for (int j = 0; j < PatientColumns && j < patient.columnCount(); ++j)
+                list[j] = patient.text(j);
+            zshared::ProfileFileBuilder::setPatient(record, patient);
+        }
+        progress.DrawProgress(2, 1);
+        zdb::Recordset companies = db.query(
+            QStringLiteral("SELECT * FROM \"FinancialCompanies\" WHERE \"Patient ID\" = ? ORDER BY _rowid_"), {patientId});
+        const QStringList &columns = ProfileFile::insuranceColumns();
+        for (companies.moveFirst(); !companies.isEOF(); companies.moveNext()) {
+            if (!zshared::ProfileFileBuilder::applyInsurance(record, companies))
+                continue;
+            const int base = companies.text(QStringLiteral("Type")) == ProfileFile::primaryInsuranceType()
+                                 ? PrimaryElements
+                                 : SecondaryElements;
+            for (int c = 1; c <= ProfileFile::InsuranceColumns; ++c) {
+                const QString value = companies.text(columns.at(c - 1));
+                if (!value.isEmpty())
+                    list[base + c] = value;
+            }
+        }
+        progress.DrawProgress(2, 2);
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QString(), Unhandled);
+        return QString();
+    }
+    list[DateElement] = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+    list[CommentsElement] = comments;
+    // The sheet names the staff member the appointment is with.
+    list[DoctorElement] = staffName;
+
+    const QString lastName = record.slot(ProfileFile::LastNameSlot);
+    const QString firstName = record.slot(ProfileFile::FirstNameSlot);
+    saveProfileFile(record, ProfileFile::filePath(dataFolder, lastName, firstName), block);
+
+    QString freeText;
+    if (readProfileText(dataFolder, &freeText))
+        list << freeText;
+
+    // "Van Dyke" gives "Van-Dyke_Ann_Profile.pdf": the report program takes
+    // the first blank of a name for the end of the file's name.
+    QString namePart = lastName + QLatin1Char('_') + firstName;
+    const qsizetype blank = namePart.indexOf(QLatin1Char(' '));
+    if (blank >= 0)
+        namePart[blank] = QLatin1Char('-');
+    const QString pdfPath = zpdf::reportFilePath(dataFolder, namePart, QStringLiteral("_Profile.pdf"));
+    try {
+        CPdfReport(dataFolder).WritePatientProfile(pdfPath, list, editFont);
+    } catch (const std::exception &) {
+        zui::messageBox(Unhandled);
+        return QString();
+    }
+    return pdfPath;
+}
+
+QStringList cardValues(const QString &staffName, const QString &date, const QString &time, const QString &type,
+                       const QString &reason, const QString &patientName)
+{
+    QStringList values(22);
+    values[0] = staffName;
+    values[1] = date;
+    values[2] = time;
+    values[4] = type;
+    values[5] = reason;
+    values[6] = patientName;
+    return values;
+}
+
+QString writeCard(const QString &dataFolder, const QStringList &values)
+{
+    const QString path = zpdf::reportFilePath(dataFolder, QStringLiteral("Appt"), QStringLiteral("_Profile.pdf"));
+    CPdfReport(dataFolder).WriteAppointmentCard(path, values);
+    return path;
+}
+
+bool startReportProgram(const QString &dataFolder, const QString &pdfPath)
+{
+    const QString program = zset::InstallSettings(dataFolder).reportProgram();
+    if (!program.isEmpty()) {
+        if (zos::startProgram(program, {pdfPath}, dataFolder))
+            return true;
+        zui::messageBox(QStringLiteral("Tabrix application could not be found"));
+    }
+    // Without a report program the desktop's viewer shows the PDF.
+    if (zos::shellOpen(pdfPath, dataFolder))
+        return true;
+    zui::messageBox(QStringLiteral("PDF Reader was not found to open the report."));
+    return false;
+}
+
+} // namespace PatientReports

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+namespace zshared {
+class ReportRequestBlock;
+}
+
+// What the appointment dialogs hand the report program (Tabrix): the
+// patient's profile (the profile file of the suite and the profile PDF,
+// with the staff member and the appointment's comments on the sheet) and
+// the appointment card. Files go to "PDFReport" of the data folder; names
+// made from a patient's name stay inside it.
+namespace PatientReports {
+
+// Writes "<Last>_<First>.zta" (its path into the block, "" when it could
+// not be written: told) and "<Last>_<First>_Profile.pdf" (the first blank
+// of the name a hyphen). Returns the PDF's path; "" after a failure that
+// was told, and then no PDF is to be handed on.
+QString writeProfile(const QString &dataFolder, const QString &patientId, const QString &staffName,
+                     const QString &comments, zshared::ReportRequestBlock *block, const QFont &editFont);
+
+// The card's values: 0 staff, 1 date, 2 time as the start list shows it,
+// 4 type, 5 reason, 6 patient; 22 in all.
+QStringList cardValues(const QString &staffName, const QString &date, const QString &time, const QString &type,
+                       const QString &reason, const QString &patientName);
+// "Appt_Profile.pdf", the same file for every card. The writer's failure
+// is told and thrown on.
+QString writeCard(const QString &dataFolder, const QStringList &values);
+
+// Hands a PDF to the report program ("Tabrix application could not be
+// found" when it does not start); without one set up, the desktop's viewer
+// opens it. False when nothing was opened.
+bool startReportProgram(const QString &dataFolder, const QString &pdfPath);
+
+} // namespace PatientReports

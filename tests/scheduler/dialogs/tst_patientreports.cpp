@@ -1,0 +1,154 @@
+// The staff dialog's Print/Email and View Profile: the card and the
+// profile written into "PDFReport" and handed to the report program.
+
+#include "scheduler/core/COrvoAppointmentView.h"
+#include "scheduler/dialogs/CDlgStaffAppointment.h"
+#include "tests/scheduler/core/SchedulerOffice.h"
+
+#include "platform/settings/InstallSettings.h"
+#include "platform/ui/schedule/ScheduleControl.h"
+#include "shared/suite/ReportRequestBlock.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/PdfReadBack.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestRunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace ztest::SchedulerOffice;
+using V = COrvoAppointmentView;
+using S = CDlgStaffAppointment;
+
+namespace {
+
+QString readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// Opens the stored appointment of the week in the staff dialog.
+S *openStored(ztest::SchedulerFixture &s)
+{
+    V *view = s.view();
+    QTest::mouseClick(view->Radio(V::IDC_STAFF_RADIO), Qt::LeftButton);
+    ztest::DialogDriver(view).type(V::IDC_DATE, Monday.toString(QStringLiteral("MMddyyyy")));
+    const long key = view->Schedule()->Items().keys().value(0);
+    QTest::mouseDClick(view->Schedule(), Qt::LeftButton, Qt::NoModifier, view->Schedule()->itemRect(key).center());
+    auto *dialog = static_cast<S *>(view->StaffDialog());
+    return dialog && dialog->isVisible() ? dialog : nullptr;
+}
+
+} // namespace
+
+class tst_PatientReports : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { useOwnSettingsFolder(); }
+    void init() { clearSettings(); }
+
+    void cardAndProfileGoToTheReportProgram()
+    {
+        ztest::SchedulerFixture s([](const QString &folder) {
+            AppointmentRecord r = appointment(Monday, QTime(9, 0), 30);
+            r.appointmentReason = QStringLiteral("Knee still swollen");
+            storeStaff(folder, r);
+            ztest::sqlite(folder + QStringLiteral("/ORVO_DataBase.mdb"),
+                          QStringLiteral("UPDATE PatientInformation SET Doctor = 'Dr. Other' WHERE ID = 'DJ000001'"));
+        });
+        zset::InstallSettings(s.folder()).setValue(QLatin1String(zset::InstallSettings::KeyReportProgram),
+                                                   QStringLiteral("Tabrix"));
+        const QString tabrix = ztest::writeScript(
+            s.folder() + QStringLiteral("/Tabrix"),
+            QStringLiteral("out=\"$(dirname \"$0\")/tabrix-call.txt\"\n"
+                           "printf '%s\\n' \"$#\" \"$@\" > \"$out.tmp\" && mv \"$out.tmp\" \"$out\""));
+        QVERIFY(!tabrix.isEmpty());
+        const QString call = s.folder() + QStringLiteral("/tabrix-call.txt");
+        zshared::ReportRequestBlock block;
+        block.create(s.folder());
+        block.setReportParameter(3, QStringLiteral("left from a schedule"));
+        block.setProfilePath(QStringLiteral("/old/profile.zta"));
+
+        S *dialog = openStored(s);
+        QVERIFY(dialog);
+        dialog->m_pRequestBlock = &block;
+        ztest::ScriptedMessages messages;
+        ztest::DialogDriver d(dialog);
+        d.click(S::IDC_CARD);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(call), 10000);
+        const QString card = s.folder() + QStringLiteral("/PDFReport/Appt_Profile.pdf");
+        QCOMPARE(readAll(call), QStringLiteral("1\n") + card + QLatin1Char('\n'));
+        QCOMPARE(block.reportParameter(0), QStringLiteral("jane@example.org"));
+        QCOMPARE(block.reportParameter(3), QString());
+        const QString text = ztest::pdfText(card).simplified();
+        for (const QString &part : {QStringLiteral("Your Appointment"), QStringLiteral("Doe, Jane M"),
+                                    QStringLiteral("Your Doctor: Smith, John A"), QStringLiteral("Visit Date: 02/18/2008"),
+                                    QStringLiteral("Visit Time: 09:00 AM"), QStringLiteral("Visit Type: Follow-up"),
+                                    QStringLiteral("Reason For Visit:"), QStringLiteral("Knee still swollen")})
+            QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" not in: ") + text));
+        QCOMPARE(messages.texts(), QStringList());
+
+        // The profile: the staff member on the sheet, the file for the
+        // report program in the block; the report parameters stay.
+        QFile::remove(call);
+        QFile::remove(s.folder() + QStringLiteral("/ProfileText.txt"));
+        d.click(S::IDC_PROFILE);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(call), 10000);
+        const QString pdf = s.folder() + QStringLiteral("/PDFReport/Doe_Jane_Profile.pdf");
+        QCOMPARE(readAll(call), QStringLiteral("1\n") + pdf + QLatin1Char('\n'));
+        QCOMPARE(QFileInfo(s.folder() + QStringLiteral("/PDFReport/Doe_Jane.zta")).size(), 26112);
+        QCOMPARE(block.profilePath(), s.folder() + QStringLiteral("/PDFReport/Doe_Jane.zta"));
+        QCOMPARE(block.reportParameter(0), QStringLiteral("jane@example.org"));
+        const QString profile = ztest::pdfText(pdf);
+        QVERIFY(profile.contains(QStringLiteral("Smith, John A")));
+        QVERIFY(!profile.contains(QStringLiteral("Dr. Other")));
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("ProfileText.txt file was not found.")});
+        d.click(S::IDC_CLOSE);
+    }
+
+    // A name that would leave the folder stays in it; a failed export
+    // starts nothing.
+    void namesStayInTheFolder()
+    {
+        ztest::SchedulerFixture s([](const QString &folder) {
+            ztest::sqlite(folder + QStringLiteral("/ORVO_DataBase.mdb"),
+                          QStringLiteral("UPDATE PatientInformation SET LastName = '../../Evil' WHERE ID = 'DJ000001'"));
+            AppointmentRecord r = appointment(Monday, QTime(9, 0), 30);
+            r.appointmentName = QStringLiteral("../../Evil, Jane M");
+            storeStaff(folder, r);
+        });
+        zset::InstallSettings(s.folder()).setValue(QLatin1String(zset::InstallSettings::KeyReportProgram),
+                                                   QStringLiteral("Tabrix"));
+        ztest::writeScript(s.folder() + QStringLiteral("/Tabrix"),
+                           QStringLiteral("touch \"$(dirname \"$0\")/tabrix-call.txt\""));
+        S *dialog = openStored(s);
+        QVERIFY(dialog);
+        ztest::ScriptedMessages messages;
+        const QString pdf = dialog->WritePatientProfilePdf();
+        QCOMPARE(QFileInfo(pdf).absolutePath(), s.folder() + QStringLiteral("/PDFReport"));
+        QVERIFY(QFile::exists(pdf));
+        // The profile file keeps the name whole or is not written (and told).
+        QCOMPARE(QDir(s.folder() + QStringLiteral("/PDFReport")).entryList(QStringList{QStringLiteral("*.zta")}).size(), 0);
+        QVERIFY(messages.contains(QStringLiteral("Error in saving the patient profile for reporting")));
+        QCOMPARE(QDir(s.folder()).entryList(QStringList{QStringLiteral("*.zta"), QStringLiteral("*.pdf")}, QDir::Files),
+                 QStringList());
+
+        // The database cannot be read: told, and the report program is not started.
+        messages.clear();
+        ztest::sqlite(s.folder() + QStringLiteral("/ORVO_DataBase.mdb"), QStringLiteral("DROP TABLE FinancialCompanies"));
+        ztest::DialogDriver(dialog).click(S::IDC_PROFILE);
+        QCOMPARE(messages.texts().size(), 1);
+        QVERIFY(!QFile::exists(s.folder() + QStringLiteral("/tabrix-call.txt")));
+        ztest::DialogDriver(dialog).click(S::IDC_CLOSE);
+    }
+};
+
+ZENTA_OFFICE_TEST_CLASS(tst_PatientReports)
+#include "tst_patientreports.moc"

@@ -1,0 +1,166 @@
+// The scheduler's patient dialog: a new patient from an appointment, the
+// suite's duplicate rules and identifiers, changes and deletion.
+
+#include "scheduler/core/COrvoAppointmentView.h"
+#include "scheduler/dialogs/CDlgPatient.h"
+#include "scheduler/dialogs/CDlgStaffAppointment.h"
+#include "tests/scheduler/core/SchedulerOffice.h"
+
+#include "platform/security/Password.h"
+#include "platform/ui/PvComboBox.h"
+#include "platform/ui/schedule/ScheduleControl.h"
+#include "shared/dialogs/CDlgPassword.h"
+#include "shared/suite/NetworkFlags.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDataFolder.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestRunner.h"
+
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace ztest::SchedulerOffice;
+using V = COrvoAppointmentView;
+using P = CDlgPatient;
+
+namespace {
+
+QString patients(const QString &folder, const QString &columns, const QString &where = QString())
+{
+    return ztest::sqlite(folder + QStringLiteral("/ORVO_DataBase.mdb"),
+                         QStringLiteral("SELECT %1 FROM PatientInformation %2 ORDER BY rowid").arg(columns, where));
+}
+
+} // namespace
+
+class tst_SchedulerPatient : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { useOwnSettingsFolder(); }
+    void init() { clearSettings(); }
+
+    // "New/Add/Modify Patients" from an appointment: the new patient gets the
+    // next identifier, is chosen for the appointment, and the other programs
+    // are told.
+    void newPatientFromAnAppointment()
+    {
+        ztest::SchedulerFixture s([](const QString &folder) { registerStations(folder); });
+        const QString db = s.folder() + QStringLiteral("/ORVO_DataBase.mdb");
+        ztest::sqlite(db, QStringLiteral("UPDATE Configuration SET \"nNumber of Patients\" = 41"));
+        V *view = s.view();
+        QTest::mouseClick(view->Radio(V::IDC_STAFF_RADIO), Qt::LeftButton);
+        ztest::DialogDriver(view).type(V::IDC_DATE, Monday.toString(QStringLiteral("MMddyyyy")));
+        const QRect slot = view->Schedule()->slotRect(Monday, Smith, QTime(10, 0));
+        QTest::mouseDClick(view->Schedule(), Qt::LeftButton, Qt::NoModifier, slot.center());
+        auto *staff = static_cast<CDlgStaffAppointment *>(view->StaffDialog());
+        QVERIFY(staff->isVisible());
+        ztest::ScriptedMessages messages;
+        ztest::whenModal([](QWidget *shown) {
+            ztest::DialogDriver d(shown);
+            // A new patient: no selector, no Delete.
+            QVERIFY(!d.widget(P::IDC_SELECTOR)->isVisible() && !d.widget(P::IDC_DELETE)->isVisible());
+            d.click(1);
+            d.type(P::IDC_FIRSTNAME, QStringLiteral("Walter"));
+            d.click(1);
+            d.type(P::IDC_LASTNAME, QStringLiteral("Stone"));
+            d.type(P::IDC_DOB, QStringLiteral("03151960"));
+            d.type(P::IDC_PHONE, QStringLiteral("(555) 555-0177"));
+            d.type(P::IDC_EMAIL, QStringLiteral("walter@example.org"));
+            ztest::saveScreenshot(shown, QStringLiteral("scheduler_patient_dialog"));
+            d.click(1);
+        });
+        ztest::DialogDriver(staff).click(CDlgStaffAppointment::IDC_NEWPATIENT);
+        QCOMPARE(messages.texts(), (QStringList{QStringLiteral("You must have a valid first name"),
+                                                QStringLiteral("You must have a valid last name")}));
+        QCOMPARE(patients(s.folder(), QStringLiteral("ID, LastName, FirstName, DateofBirth, HomePhoneNumber"),
+                          QStringLiteral("WHERE LastName = 'Stone'")),
+                 QStringLiteral("SW000042|Stone|Walter|03/15/1960|(555) 555-0177"));
+        QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT \"nNumber of Patients\" FROM Configuration")), QStringLiteral("42"));
+        QCOMPARE(staff->m_strPatientId, QStringLiteral("SW000042"));
+        QCOMPARE(staff->m_strPatientName, QStringLiteral("Stone, Walter"));
+        QCOMPARE(staff->m_strEmail, QStringLiteral("walter@example.org"));
+        // The main program and the photo program of every workstation reload.
+        QCOMPARE(flag(s.folder(), zshared::PatientChangeMain, OtherStation), QStringLiteral("1"));
+        QCOMPARE(flag(s.folder(), zshared::PatientChangeMain), QStringLiteral("1"));
+        QCOMPARE(flag(s.folder(), zshared::PatientChangePhoto), QStringLiteral("1"));
+        ztest::DialogDriver(staff).click(CDlgStaffAppointment::IDC_CLOSE);
+    }
+
+    // The duplicate rules of the suite, a change of a patient, and a
+    // deletion behind the erase password.
+    void changeDuplicatesAndDelete()
+    {
+        ztest::TestDataFolder folder;
+        seed(folder.path());
+        const QString db = folder.path() + QStringLiteral("/ORVO_DataBase.mdb");
+        ztest::sqlite(db, QStringLiteral("UPDATE PatientInformation SET SocialSecurityNumber = '123-45-6789' WHERE ID = 'DJ000001';"
+                                         "UPDATE Configuration SET Password10 = '%1'")
+                              .arg(zsec::hashPassword(QStringLiteral("Secret"), zsec::HashCost::Quick)));
+        ztest::ScriptedMessages messages;
+        P dialog(folder.path());
+        dialog.m_strPatientId = QStringLiteral("rr000002");
+        ztest::whenModal([](QWidget *shown) {
+            ztest::DialogDriver d(shown);
+            QCOMPARE(d.text(P::IDC_LASTNAME), QStringLiteral("Roe"));
+            QCOMPARE(d.as<QComboBox>(P::IDC_SEX)->currentText(), QStringLiteral("Male"));
+            // Another patient's number.
+            d.type(P::IDC_SSN, QStringLiteral("123-45-6789"));
+            d.click(1);
+            QVERIFY(shown->isVisible());
+            d.type(P::IDC_SSN, QStringLiteral("987-65-4321"));
+            d.type(P::IDC_CITY, QStringLiteral("Springfield"));
+            d.click(1);
+        });
+        QCOMPARE(dialog.DoModal(), int(IDOK));
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("A record with the same social security number already exists")});
+        QCOMPARE(dialog.m_strPatientId, QStringLiteral("RR000002"));
+        QCOMPARE(patients(folder.path(), QStringLiteral("SocialSecurityNumber, HomeAddressCity, Email"),
+                          QStringLiteral("WHERE ID = 'RR000002'")),
+                 QStringLiteral("987-65-4321|Springfield|richard@example.org"));
+
+        // Delete: a wrong password is refused, the right one deletes.
+        messages.clear();
+        P again(folder.path());
+        again.m_strPatientId = QStringLiteral("RR000002");
+        ztest::whenModal([](QWidget *shown) {
+            ztest::whenModal([](QWidget *ask) {
+                ztest::DialogDriver a(ask);
+                a.type(CDlgPassword::PasswordId, QStringLiteral("secret"));
+                a.click(1);
+                a.type(CDlgPassword::PasswordId, QStringLiteral("Secret"));
+                a.click(1);
+            });
+            ztest::DialogDriver(shown).click(P::IDC_DELETE);
+        });
+        QCOMPARE(again.DoModal(), int(IDOK));
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Need a proper password to proceed.")});
+        QVERIFY(again.m_strPatientId.isEmpty());
+        QCOMPARE(patients(folder.path(), QStringLiteral("count(*)"), QStringLiteral("WHERE ID = 'RR000002'")),
+                 QStringLiteral("0"));
+    }
+
+    void age_data()
+    {
+        QTest::addColumn<QString>("born");
+        QTest::addColumn<QString>("age");
+        const QDate today = QDate::currentDate();
+        const QString f = QStringLiteral("MM/dd/yyyy");
+        QTest::newRow("birthday today") << today.addYears(-40).toString(f) << QStringLiteral("40");
+        QTest::newRow("birthday tomorrow") << today.addYears(-40).addDays(1).toString(f) << QStringLiteral("39");
+        QTest::newRow("this year") << QDate(today.year(), 1, 1).toString(f) << QString();
+        QTest::newRow("none") << QString() << QString();
+        QTest::newRow("not a date") << QStringLiteral("13/45/19x") << QString();
+    }
+    void age()
+    {
+        QFETCH(QString, born);
+        QTEST(P::CalculateAge(born), "age");
+    }
+};
+
+ZENTA_OFFICE_TEST_CLASS(tst_SchedulerPatient)
+#include "tst_schedulerpatient.moc"
