@@ -97,14 +97,19 @@ struct SubButtonRow
 };
 const SubButtonRow SubButtons[] = {
     {CHalvexView::ID_PATIENT,
-     {"Patient Information", "Visit History", "Progress Notes", "Price Quotes", "Appointment History", ""}, {}, 5},
+     {"Patient Information", "Visit History", "Progress Notes", "Price Quotes", "Appointment History", ""},
+     {},
+     5},
     {CHalvexView::ID_BILLING,
      {"Ins./Fin. Information", "Invoice (cash)", "Invoice (Insurance)", "HCFA 1500", "E-Claims", ""},
-     {"Insrance & Finance Information"}, 5},
+     {"Insrance & Finance Information"},
+     5},
     {CHalvexView::ID_GROUPMAIL, {"Full List", "State", "City", "Zip Code", "Referral", ""}, {}, 6},
     {CHalvexView::ID_PRINT, {"Print Profile", "Print Label", "", "", "", ""}, {}, 2},
     {CHalvexView::ID_ADMINISTRATION,
-     {"Login Setup", "General Setup", "Employee Information", "Contact Information", "", ""}, {}, 4},
+     {"Login Setup", "General Setup", "Employee Information", "Contact Information", "MIRCal Abstract", ""},
+     {nullptr, nullptr, nullptr, nullptr, "State ambulatory-surgery abstract (MIRCal)..."},
+     5},
 };
 
 const SubButtonRow *subButtonRow(int category)
@@ -126,20 +131,21 @@ struct ScreenResource
 };
 const ScreenResource Screens[CHalvexView::ScreenCount + 1] = {
     {},
-    {5, 600, 450, false, true, false},   // patient information (empty for a new patient)
-    {5, 650, 475, true, true, true},     // visit history
-    {5, 650, 475, true, true, true},     // progress notes
-    {5, 650, 475, true, true, true},     // price quotes
-    {5, 650, 475, true, true, false},    // cash invoice (reached from Billing only)
-    {5, 650, 475, true, true, false},    // insurance invoice (reached from Billing only)
-    {5, 640, 450, true, true, true},     // insurance and finance
-    {0, 0, 0, false, true, false},       // profile: never shown
-    {5, 650, 475, false, true, true},    // send mail
-    {5, 650, 475, false, false, false},  // group mail
-    {5, 650, 475, true, false, false},   // general setup
-    {5, 650, 475, true, false, false},   // employees
-    {5, 650, 475, true, false, false},   // contacts
-    {-20, 770, 0, false, true, false},   // HCFA 1500 claim: down to 90 pixels above the screen's bottom
+    {5, 600, 450, false, true, false},  // patient information (empty for a new patient)
+    {5, 650, 475, true, true, true},    // visit history
+    {5, 650, 475, true, true, true},    // progress notes
+    {5, 650, 475, true, true, true},    // price quotes
+    {5, 650, 475, true, true, false},   // cash invoice (reached from Billing only)
+    {5, 650, 475, true, true, false},   // insurance invoice (reached from Billing only)
+    {5, 640, 450, true, true, true},    // insurance and finance
+    {0, 0, 0, false, true, false},      // profile: never shown
+    {5, 650, 475, false, true, true},   // send mail
+    {5, 650, 475, false, false, false}, // group mail
+    {5, 650, 475, true, false, false},  // general setup
+    {5, 650, 475, true, false, false},  // employees
+    {5, 650, 475, true, false, false},  // contacts
+    {-20, 770, 0, false, true, false},  // HCFA 1500 claim: down to 90 pixels above the screen's bottom
+    {5, 650, 475, false, true, true},   // state abstract (Administration)
 };
 
 // The editable screens, in the order they are asked to save their changes.
@@ -147,10 +153,16 @@ const CHalvexView::Screen EditableScreens[] = {CHalvexView::PatientInformation, 
                                                CHalvexView::VisitInfo, CHalvexView::VisitInfoModule,
                                                CHalvexView::Charges, CHalvexView::ChargesCompany};
 // The screens that load the patient when it changes while they are shown.
-const CHalvexView::Screen PatientScreens[] = {
-    CHalvexView::PatientInformation, CHalvexView::Finance, CHalvexView::Quotes, CHalvexView::Charges,
-    CHalvexView::ChargesCompany, CHalvexView::HCFA, CHalvexView::VisitInfo, CHalvexView::VisitInfoModule,
-    CHalvexView::Mail};
+const CHalvexView::Screen PatientScreens[] = {CHalvexView::PatientInformation,
+                                              CHalvexView::Finance,
+                                              CHalvexView::Quotes,
+                                              CHalvexView::Charges,
+                                              CHalvexView::ChargesCompany,
+                                              CHalvexView::HCFA,
+                                              CHalvexView::VisitInfo,
+                                              CHalvexView::VisitInfoModule,
+                                              CHalvexView::Mail,
+                                              CHalvexView::MIRCal};
 
 // The picture stretched over the whole view (below the header): a quiet
 // light surface the screens stand on.
@@ -555,6 +567,11 @@ void CHalvexView::ShowHCFA()
     ShowForm(HCFA);
 }
 
+void CHalvexView::ShowMIRCal()
+{
+    ShowForm(MIRCal);
+}
+
 void CHalvexView::ShowProfile()
 {
     CHostedForm *profile = EnsureForm(Profile);
@@ -763,6 +780,8 @@ void CHalvexView::OnSubButton(int index)
                 ShowPersonal();
             else if (index == 3)
                 ShowContacts();
+            else if (index == 4)
+                ShowMIRCal();
             break;
         default:
             break;

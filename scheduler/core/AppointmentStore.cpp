@@ -71,9 +71,9 @@ QList<QDate> AppointmentStore::seriesDates(const QDate &first, const QDate &unti
     QList<QDate> dates;
     if (!first.isValid())
         return dates;
-    if (step < 1 || !until.isValid() || until < first)
+    if (step < 1 || !until.isValid())
         return {first};
-    for (QDate d = first; d <= until; d = d.addDays(step))
+    for (QDate d = first; d < until; d = d.addDays(step))
         dates << d;
     return dates;
 }

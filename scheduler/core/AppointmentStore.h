@@ -58,8 +58,9 @@ public:
     }
 
     // The dates of a series: from first, every step days, while the date is
-    // not after until (until itself is booked when a step lands on it). A
-    // step below 1 or an until before first gives first alone.
+    // before until; until itself gets no row, so an until on or before first
+    // gives none. The loop ends whether a step lands on until or not. A step
+    // below 1 or no until gives first alone.
     static QList<QDate> seriesDates(const QDate &first, const QDate &until, long step);
 
     // The dates on which a booking of that room, start and length would

@@ -28,13 +28,7 @@ CDlgAbout::CDlgAbout(const QString &webSite, QWidget *parent)
     auto *picture = zui::control<QLabel>(this, PictureId);
     picture->setPixmap(zshared::splashPicture(picture->size()));
     connect(zui::control<QPushButton>(this, 1), &QPushButton::clicked, this, &QDialog::accept);
-    m_link.Attach(LinkId, this);
-    m_link.SetHyperlink(true);
-    m_link.SetText(webSite).SetFontSize(24).SetTextColor(QColor(0, 0, 255)).SetUnderline(true)
-        .SetHyperlinkCursor(QCursor(Qt::PointingHandCursor));
-    // A long address is shown smaller rather than cut.
-    for (int size = 23; size >= 12 && m_link.fontMetrics().horizontalAdvance(webSite) > m_link.width(); --size)
-        m_link.SetFontSize(size);
+    ShowWebSiteLink(m_link, LinkId, this, webSite);
 }
 
 CDlgAbout::~CDlgAbout() = default;

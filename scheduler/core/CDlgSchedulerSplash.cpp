@@ -4,6 +4,8 @@
 #include "platform/ui/PaintNow.h"
 #include "shared/dialogs/SplashPicture.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 
 using zui::ControlKind;
@@ -31,4 +33,23 @@ void CDlgSchedulerSplash::ShowNow()
     setWindowState(Qt::WindowNoState);
     show();
     zui::paintNow(this);
+}
+
+CSplashGuard::CSplashGuard(QWidget *splash)
+    : m_splash(splash)
+{
+    qApp->installEventFilter(this);
+}
+
+CSplashGuard::~CSplashGuard()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool CSplashGuard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && m_splash && watched != m_splash && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->isWindow() && m_splash->isVisible())
+        m_splash->hide();
+    return false;
 }

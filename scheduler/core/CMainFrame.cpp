@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageSetupDialog>
@@ -117,4 +118,11 @@ void CMainFrame::PostClose()
         return;
     }
     QTimer::singleShot(0, this, [this] { close(); });
+}
+
+void CMainFrame::closeEvent(QCloseEvent *event)
+{
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        emit closed();
 }

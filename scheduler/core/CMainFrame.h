@@ -41,6 +41,14 @@ public:
     // Closes the window the normal way once no modal dialog is open.
     void PostClose();
 
+signals:
+    // The window has closed: the program ends with it, whatever modeless
+    // window (the free-slot search, the missed appointments) is still open.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     QAction *addCommand(QMenu *menu, int command, const QString &text, const std::function<void()> &handler,
                         const QKeySequence &key = {});

@@ -97,6 +97,7 @@ bool COrvoAppointmentApp::InitInstance()
 
     auto splash = std::make_unique<CDlgSchedulerSplash>();
     splash->ShowNow();
+    const CSplashGuard guard(splash.get());
 
     CreateMainWindow();
     if (!m_pMainWnd->InitialUpdateFrame()) {
@@ -114,6 +115,9 @@ void COrvoAppointmentApp::CreateMainWindow()
     m_pDocument = new COrvoAppointmentDoc;
     m_pDocument->OnNewDocument();
     m_pMainWnd = new CMainFrame(m_pDocument);
+    // The parentless modeless windows would keep the program running
+    // without its main window.
+    connect(m_pMainWnd, &CMainFrame::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 void COrvoAppointmentApp::BringToFront()

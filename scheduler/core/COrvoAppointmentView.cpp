@@ -392,6 +392,8 @@ bool COrvoAppointmentView::OnInitialUpdate()
                 emit closeRequested();
                 return false;
             }
+            // The working hours and lists just set up are the ones shown.
+            LoadReferenceLists();
             LoadEmployees();
         }
         ApplyScheduleSettings();

@@ -231,8 +231,8 @@ void CDlgSchedulerSetup::LoadSettings()
     m_pEnd->clear();
     m_pInterval->clear();
     for (int h = 0; h < 24; ++h) {
-        m_pStart->addItem(HourText(h));
-        m_pEnd->addItem(HourText(h));
+        m_pStart->addItem(HourText(h), h);
+        m_pEnd->addItem(HourText(h), h);
     }
     for (const char *slot : {"15 minutes", "30 minutes", "60 minutes"})
         m_pInterval->addItem(QLatin1String(slot));
@@ -474,6 +474,10 @@ bool CDlgSchedulerSetup::CheckBeforeSave()
 
 void CDlgSchedulerSetup::OnOK()
 {
+    // The lists as they stand, however their choice was made.
+    m_nStartTime = m_pStart->currentIndex();
+    m_nEndTime = m_pEnd->currentIndex();
+    m_nInterval = m_pInterval->currentIndex();
     if (!CheckBeforeSave())
         return;
     // The identifiers the save gives to new staff rows reach the grid only

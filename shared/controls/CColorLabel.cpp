@@ -4,6 +4,8 @@
 #include "platform/ui/DialogBuilder.h"
 #include "shared/controls/ControlBinding.h"
 
+#include <QCursor>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QUrl>
@@ -166,4 +168,14 @@ void CColorLabel::redrawNow()
         repaint();
     else
         update();
+}
+
+void ShowWebSiteLink(CColorLabel &link, int controlId, QWidget *dialog, const QString &address)
+{
+    link.Attach(controlId, dialog);
+    link.SetHyperlink(true);
+    link.SetText(address).SetFontSize(24).SetTextColor(QColor(0, 0, 255)).SetUnderline(true)
+        .SetHyperlinkCursor(QCursor(Qt::PointingHandCursor));
+    for (int size = 23; size >= 12 && link.fontMetrics().horizontalAdvance(address) > link.width(); --size)
+        link.SetFontSize(size);
 }

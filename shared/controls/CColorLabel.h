@@ -76,3 +76,8 @@ private:
     std::optional<QCursor> m_hHyperlinkCursor;
     QTimer *m_blinkTimer;
 };
+
+// The About boxes' web address: a blue, underlined link of 24 points over
+// the given static control, shown smaller (down to 12 points) rather than cut
+// when it is too long for its place.
+void ShowWebSiteLink(CColorLabel &link, int controlId, QWidget *dialog, const QString &address);

@@ -1,6 +1,9 @@
-zenta_test(tst_appointmentstore SOURCES tst_appointmentstore.cpp LIBS zenta_scheduler_core)
-zenta_test(tst_scheduleloading SOURCES tst_scheduleloading.cpp LIBS zenta_scheduler_core)
-zenta_test(tst_schedulersettings SOURCES tst_schedulersettings.cpp LIBS zenta_scheduler_core)
+# The core's pieces without the view: the appointment tables' writer, the
+# loaders, the shown days, working hours, reference lists and change flags,
+# and the start-up picture.
+zenta_test(tst_schedulercore RUNNER
+  SOURCES tst_appointmentstore.cpp tst_scheduleloading.cpp tst_schedulersettings.cpp tst_schedulersplash.cpp
+  LIBS zenta_scheduler_core)
 zenta_test(tst_appointmentview SOURCES tst_appointmentview.cpp SchedulerOffice.cpp SchedulerOffice.h
   LIBS zenta_scheduler_dialogs zenta_scheduler_core)
 zenta_test(tst_appointmentediting SOURCES tst_appointmentediting.cpp SchedulerOffice.cpp SchedulerOffice.h

@@ -201,6 +201,8 @@ private slots:
         ztest::whenModal([](QWidget *dialog) {
             ztest::DialogDriver d(dialog);
             addDoctor(d, QStringLiteral("Young"), QStringLiteral("Yves"));
+            auto *start = d.as<QComboBox>(CDlgSchedulerSetup::IDC_START);
+            start->setCurrentIndex(start->findData(8));
             ztest::saveScreenshot(dialog, QStringLiteral("scheduler_setup"));
             d.click(CDlgSchedulerSetup::IDC_OK);
         });
@@ -211,6 +213,8 @@ private slots:
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("There are no doctors name in the database.\nIn the "
                                                               "following setup table, please enter at least\none doctor name.")});
         QCOMPARE(s.view()->StaffSelector()->itemText(0), QStringLiteral("Young, Yves"));
+        // The hours just chosen are the schedule's from the start.
+        QCOMPARE(s.view()->Schedule()->dayStart(), QTime(8, 0));
         QCOMPARE(ztest::sqlite(QDir(s.folder()).filePath(QStringLiteral("ORVO_DataBase.mdb")),
                                QStringLiteral("SELECT ID, Title FROM Employees")),
                  QStringLiteral("YY000000|Doctor"));

@@ -10,6 +10,7 @@
 #include "scheduler/core/ScheduleLoading.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestRunner.h"
 
 #include <QTest>
 
@@ -312,5 +313,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ScheduleLoading)
+ZENTA_TEST_CLASS(tst_ScheduleLoading)
 #include "tst_scheduleloading.moc"

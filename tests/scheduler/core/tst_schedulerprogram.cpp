@@ -124,7 +124,12 @@ private slots:
                  QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(" 10:30  AM Smith, John A 45 Doe, Jane M"));
         QTRY_COMPARE_WITH_TIMEOUT(flag(folder, zshared::StaffAppointmentsChange, station), QStringLiteral("0"), 6000);
 
-        // The console's Close: the scheduler ends within one period of its timer.
+        // The console's Close: the scheduler ends within one period of its
+        // timer, also with its free-slot search window open.
+        QCOMPARE(driver.command(pid, QStringLiteral("menu 32775")), QStringLiteral("ok"));
+        QVERIFY(QTest::qWaitFor([&] {
+            return driver.command(pid, QStringLiteral("window")).startsWith(QStringLiteral("Available Appointments for:"));
+        }, 10000));
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(driver.command(consolePid, QStringLiteral("click 1")), QStringLiteral("ok"));

@@ -12,6 +12,7 @@
 #include "tests/support/HolderProcess.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestRunner.h"
 
 #include <QTest>
 
@@ -234,5 +235,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SchedulerSettings)
+ZENTA_TEST_CLASS(tst_SchedulerSettings)
 #include "tst_schedulersettings.moc"

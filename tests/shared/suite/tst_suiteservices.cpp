@@ -27,6 +27,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
@@ -171,6 +174,39 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(clicked.count(), 0);
         QVERIFY(!zshared::IsLeftClickPending());
+    }
+
+    void leftClickRunsNoTimerAndHoldsKeys()
+    {
+        // The look for a click runs nothing of the program: no timer (the
+        // change-flag poll) fires and a key waits until the loop is over.
+        QLineEdit field;
+        field.show();
+        field.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&field));
+        field.setFocus();
+        QCoreApplication::postEvent(field.windowHandle(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b")));
+        QTRY_COMPARE(field.text(), QStringLiteral("b"));
+        int fired = 0;
+        QTimer timer;
+        timer.setInterval(0);
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, [&fired] { ++fired; });
+        timer.start();
+        QCoreApplication::postEvent(field.windowHandle(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+        postMouse(&field, QEvent::MouseButtonPress, Qt::LeftButton);
+        QVERIFY(zshared::IsLeftClickPending());
+        QVERIFY(!zshared::IsLeftClickPending());
+        QCOMPARE(fired, 0);
+        QCOMPARE(field.text(), QStringLiteral("b"));
+        // Idle again (the event loop waits for input): the key reaches the
+        // field, the timer runs.
+        QSignalSpy typed(&field, &QLineEdit::textChanged);
+        QVERIFY(typed.wait(5000));
+        QCOMPARE(field.text(), QStringLiteral("ba"));
+        QTRY_VERIFY(fired > 0);
     }
 
     void rightClickIsNoCancel()
