@@ -379,7 +379,7 @@ QString CFormVisitInfo::DateToStored(const QVariant &cell)
 void CFormVisitInfo::ReadVisitRecords()
 {
     CDlgProgress progress;
-    progress.Open(QStringLiteral("Reading Patient database"));
+    progress.Open(QStringLiteral("Reading Patient database"), CDlgProgress::Showing::WhenWorkIsLong);
     try {
         zdb::Database db = Host()->OpenDatabase();
         zdb::Recordset rows = db.findRows(VisitTable, QStringLiteral("ID"), m_strPatientId);

@@ -845,7 +845,7 @@ void CHalvexView::FillPatientList(const QString &selectId)
     zshared::ChangePoller::Hold noRefresh(m_poller);
 
     CDlgProgress progress;
-    progress.Open(QStringLiteral("Update..."));
+    progress.Open(QStringLiteral("Update..."), CDlgProgress::Showing::WhenWorkIsLong);
 
     selectorsReady = 0;
     m_pByName->RemoveAllRows();
@@ -861,6 +861,8 @@ void CHalvexView::FillPatientList(const QString &selectId)
             "SELECT ID, LastName, MI, FirstName, SocialSecurityNumber FROM PatientInformation "
             "ORDER BY LastName COLLATE NOCASE ASC"));
         patientCount = rows.count();
+        for (CMultiColumnCombo *combo : {m_pByName, m_pById, m_pBySsn})
+            combo->ReserveRows(patientCount);
         int added = 0;
         for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
             const QString id = rows.text(0);
@@ -873,9 +875,11 @@ void CHalvexView::FillPatientList(const QString &selectId)
                 if (!mi.isEmpty())
                     name += QLatin1Char(' ') + mi;
                 name = ztext::withoutTrailingBlanks(name);
-                m_pByName->AddRow(QStringList{name, id, ssn});
-                m_pBySsn->AddRow(QStringList{ssn, id});
-                m_pById->AddRow(QStringList{id});
+                const QString byName[] = {name, id, ssn};
+                const QString bySsn[] = {ssn, id};
+                m_pByName->AddRow(byName, 3);
+                m_pBySsn->AddRow(bySsn, 2);
+                m_pById->AddRow(&id, 1);
                 ++added;
             }
             progress.DrawProgress(patientCount, added);

@@ -67,6 +67,14 @@ CColorLabel &CColorLabel::SetBold(bool bold)
     return *this;
 }
 
+CColorLabel &CColorLabel::SetFontItalic(bool italic)
+{
+    m_logFont.setItalic(italic);
+    applyFont();
+    redrawNow();
+    return *this;
+}
+
 CColorLabel &CColorLabel::SetUnderline(bool underline)
 {
     m_logFont.setUnderline(underline);

@@ -29,6 +29,7 @@ public:
     CColorLabel &SetTextColor(const QColor &color);
     CColorLabel &SetBold(bool bold);
     CColorLabel &SetUnderline(bool underline);
+    CColorLabel &SetFontItalic(bool italic);
     // Character height in pixels.
     CColorLabel &SetFontSize(int size);
     CColorLabel &SetSunkenEdge(bool sunken);
