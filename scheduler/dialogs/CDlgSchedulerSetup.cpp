@@ -2,75 +2,193 @@
 
 #include "scheduler/core/COrvoAppointmentApp.h"
 #include "scheduler/core/COrvoAppointmentView.h"
+#include "scheduler/core/SchedulerReference.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/DataTable.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/schedule/ScheduleItem.h"
 #include "shared/suite/ReportFailure.h"
 
+#include <QColorDialog>
 #include <QComboBox>
-#include <QLineEdit>
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
 #include <QPushButton>
 #include <QTime>
 
 using zui::ControlKind;
-
-// Template 131.
-static const zui::DialogResource Setup131{
-    131, QStringLiteral("Scheduler Setup"), 250, 150,
-    {
-        {-1, ControlKind::GroupBox, QStringLiteral("Schedule"), 7, 5, 236, 50},
-        {-1, ControlKind::Static, QStringLiteral("Start"), 15, 20, 30, 8},
-        {1001, ControlKind::DropList, QString(), 50, 18, 60, 12},
-        {-1, ControlKind::Static, QStringLiteral("End"), 125, 20, 30, 8},
-        {1002, ControlKind::DropList, QString(), 160, 18, 60, 12},
-        {-1, ControlKind::Static, QStringLiteral("Interval"), 15, 37, 30, 8},
-        {1003, ControlKind::DropList, QString(), 50, 35, 60, 12},
-        {-1, ControlKind::GroupBox, QStringLiteral("Add a staff member"), 7, 60, 236, 62},
-        {-1, ControlKind::Static, QStringLiteral("Title"), 15, 75, 40, 8},
-        {1004, ControlKind::Edit, QString(), 60, 73, 70, 12},
-        {-1, ControlKind::Static, QStringLiteral("Last Name"), 15, 90, 40, 8},
-        {1005, ControlKind::Edit, QString(), 60, 88, 100, 12},
-        {-1, ControlKind::Static, QStringLiteral("MI"), 170, 90, 15, 8},
-        {1007, ControlKind::Edit, QString(), 187, 88, 20, 12},
-        {-1, ControlKind::Static, QStringLiteral("First Name"), 15, 105, 40, 8},
-        {1006, ControlKind::Edit, QString(), 60, 103, 100, 12},
-        {1, ControlKind::DefPushButton, QStringLiteral("OK"), 193, 128, 50, 15},
-        {2, ControlKind::PushButton, QStringLiteral("Cancel"), 7, 128, 50, 15},
-    }};
-
-using D = CDlgSchedulerSetup;
-const zui::EventTable<D> D::Events{
-    {D::IDC_OK, &QPushButton::clicked, &D::OnOk},
-    {D::IDC_CANCEL, &QPushButton::clicked, &D::reject},
-};
+using zui::DataTable;
 
 namespace {
 
-QString hourText(int hour)
+using D = CDlgSchedulerSetup;
+
+const zui::DialogResource Setup131{
+    131, QStringLiteral("Setup"), 520, 345,
+    {
+        {D::IDC_STAGING, ControlKind::DataTable, QString(), 7, 150, 20, 20, zui::Hidden},
+        {-1, ControlKind::Static, QStringLiteral("Personnel Table:\nMust contain at least one."), 7, 130, 200, 18},
+        {D::IDC_EMPLOYEES, ControlKind::DataTable, QString(), 7, 150, 506, 165},
+        {D::IDC_ANESTHESIA, ControlKind::DataTable, QString(), 410, 7, 103, 96},
+        {D::IDC_VISITTYPES, ControlKind::DataTable, QString(), 165, 7, 135, 96},
+        {-1, ControlKind::GroupBox, QStringLiteral("Schedule Settings"), 7, 3, 150, 64},
+        {-1, ControlKind::Static, QStringLiteral("Start Time"), 14, 19, 42, 8},
+        {D::IDC_START, ControlKind::DropList, QString(), 60, 17, 90, 12},
+        {-1, ControlKind::Static, QStringLiteral("End Time"), 14, 35, 42, 8},
+        {D::IDC_END, ControlKind::DropList, QString(), 60, 33, 90, 12},
+        {-1, ControlKind::Static, QStringLiteral("Interval"), 14, 51, 42, 8},
+        {D::IDC_INTERVAL, ControlKind::DropList, QString(), 60, 49, 90, 12},
+        {D::IDC_ROOMS, ControlKind::DataTable, QString(), 305, 7, 100, 96},
+        {D::IDC_REFERRALS, ControlKind::DataTable, QString(), 165, 7, 20, 20, zui::Hidden},
+        {-1, ControlKind::Static,
+         QStringLiteral("Use Insert/Delete/up Down arrow keys to modify the tabel entries."), 165, 107, 348, 8},
+        {-1, ControlKind::Static,
+         QStringLiteral("Assign color to each entry by scolling all the way to rigth and click in the color cell"), 165,
+         117, 348, 8},
+        {-1, ControlKind::GroupBox, QStringLiteral("Email information"), 7, 70, 150, 58},
+        {-1, ControlKind::Static,
+         QStringLiteral("Email is using your existing mail services setup such as Outlook or Outlook Express. Please "
+                        "contact your system administrator to setup these accounts before you can use email function "
+                        "through this application."),
+         12, 83, 140, 43},
+        {D::IDC_OK, ControlKind::DefPushButton, QStringLiteral("Save"), 463, 322, 50, 15},
+        {D::IDC_CANCEL, ControlKind::PushButton, QStringLiteral("Cancel"), 7, 322, 50, 15},
+    }};
+
+const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
+const QString DateFormat = QStringLiteral("MM/DD/YYYY");
+const QString TitleChoices = QStringLiteral("Doctor\tAnesthesiologist\tConsultant\tOther");
+const QString ClickText = QStringLiteral("Click...");
+constexpr long White = 16777215;
+
+// The staff grid's captions, in the order of EmployeeColumns().
+const QStringList StaffCaptions{
+    QStringLiteral("ID"), QStringLiteral("Title"), QStringLiteral("Last Name"), QStringLiteral("MI"),
+    QStringLiteral("First Name"), QStringLiteral("Address"), QStringLiteral("City"), QStringLiteral("State"),
+    QStringLiteral("Zip Code"), QStringLiteral("Zip Code Ext."), QStringLiteral("Phone"), QStringLiteral("Email"),
+    QStringLiteral("Date of Birth"), QStringLiteral("SSN"), QStringLiteral("DL"), QStringLiteral("Sex"),
+    QStringLiteral("Marital Status"), QStringLiteral("Age"), QStringLiteral("Status"), QStringLiteral("Starting Date"),
+    QStringLiteral("Ending Date"), QStringLiteral("Emergency Contact"), QStringLiteral("Color")};
+const QList<int> DateColumns{12, 19, 20};
+
+D::ColorChooser &colorChooser()
 {
-    return QTime(hour, 0).toString(QStringLiteral("h AP"));
+    static D::ColorChooser chooser;
+    return chooser;
+}
+
+// The Windows colour value of a row (red in the low byte).
+long colorRef(const QColor &color)
+{
+    if (!color.isValid())
+        return White;
+    return long(color.red()) | (long(color.green()) << 8) | (long(color.blue()) << 16);
+}
+
+QColor rowColor(const QVariant &stored)
+{
+    return zui::ScheduleItem::colorFromRef(SchedulerReference::colourOf(stored));
+}
+
+// What a staff cell holds in the form its column stores.
+QVariant storedCell(const QVariant &value, int column)
+{
+    if (!value.isValid() || value.isNull())
+        return QVariant();
+    if (DateColumns.contains(column)) {
+        QDate date = value.toDate();
+        if (!date.isValid())
+            date = QDate::fromString(value.toString().trimmed(), QStringLiteral("MM/dd/yyyy"));
+        return date.isValid() ? zdb::Database::toStored(zdb::ColumnType::DateTime, date) : QVariant();
+    }
+    const QString text = value.toString();
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+void setupListGrid(DataTable *grid, const QString &caption, int width)
+{
+    grid->reset();
+    grid->addColumn(caption, width);
+    grid->setUserRowEditing(true);
 }
 
 } // namespace
 
-CDlgSchedulerSetup::CDlgSchedulerSetup()
-    : CDlgModalBase(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+const zui::EventTable<D> D::Events{
+    {D::IDC_OK, &QPushButton::clicked, &D::OnOK},
+    {D::IDC_CANCEL, &QPushButton::clicked, &D::reject},
+    {D::IDC_START, &QComboBox::activated, &D::OnSelectStartTime},
+    {D::IDC_END, &QComboBox::activated, &D::OnSelectEndTime},
+    {D::IDC_INTERVAL, &QComboBox::activated, &D::OnSelectInterval},
+    {D::IDC_VISITTYPES, &DataTable::cellClicked, &D::OnVisitTypeColorCell},
+    {D::IDC_VISITTYPES, &DataTable::rowInserted, &D::OnVisitTypeRowInserted},
+    {D::IDC_EMPLOYEES, &DataTable::cellClicked, &D::OnEmployeeColorCell},
+    {D::IDC_EMPLOYEES, &DataTable::cellChanged, &D::OnEmployeesChanged},
+    {D::IDC_EMPLOYEES, &DataTable::rowDeleted, &D::OnEmployeesChanged},
+    {D::IDC_EMPLOYEES, &DataTable::rowInserted, &D::OnEmployeeRowInserted},
+};
+
+const QStringList &CDlgSchedulerSetup::EmployeeColumns()
+{
+    static const QStringList names{
+        QStringLiteral("ID"), QStringLiteral("Title"), QStringLiteral("Last Name"), QStringLiteral("MI"),
+        QStringLiteral("First Name"), QStringLiteral("Address"), QStringLiteral("City"), QStringLiteral("State"),
+        QStringLiteral("Zip Code"), QStringLiteral("Zip Code Ext"), QStringLiteral("Phone Number"),
+        QStringLiteral("Email"), QStringLiteral("Date of Birth"), QStringLiteral("Social Security Number"),
+        QStringLiteral("Driver License"), QStringLiteral("Sex"), QStringLiteral("Marital Status"),
+        QStringLiteral("Age"), QStringLiteral("Status"), QStringLiteral("Starting Date"),
+        QStringLiteral("Ending Date"), QStringLiteral("Emergency Contact"), QStringLiteral("Color")};
+    return names;
+}
+
+QString CDlgSchedulerSetup::HourText(int hour)
+{
+    const int twelve = hour % 12 == 0 ? 12 : hour % 12;
+    return QStringLiteral("%1:00  %2").arg(twelve, 2, 10, QLatin1Char('0')).arg(hour < 12 ? "AM" : "PM");
+}
+
+void CDlgSchedulerSetup::SetColorChooser(ColorChooser chooser)
+{
+    colorChooser() = std::move(chooser);
+}
+
+CDlgSchedulerSetup::CDlgSchedulerSetup(QWidget *parent)
+    : CDlgModalBase(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     zui::DialogBuilder::build(this, Setup131);
     setFixedSize(size());
     zui::bindControls<QComboBox>(this, {{IDC_START, &m_pStart}, {IDC_END, &m_pEnd}, {IDC_INTERVAL, &m_pInterval}});
-    zui::bindControls<QLineEdit>(
-        this, {{IDC_TITLE, &m_pTitle}, {IDC_LASTNAME, &m_pLastName}, {IDC_FIRSTNAME, &m_pFirstName}, {IDC_MI, &m_pMI}});
-    for (int h = 0; h < 24; ++h) {
-        m_pStart->addItem(hourText(h), h);
-        m_pEnd->addItem(hourText(h), h);
-    }
-    m_pEnd->addItem(QStringLiteral("12 AM (midnight)"), 24);
-    for (int minutes : {15, 30, 60})
-        m_pInterval->addItem(QStringLiteral("%1 minutes").arg(minutes), minutes);
-    m_pTitle->setText(QStringLiteral("Doctor"));
+    zui::bindControls<DataTable>(this, {{IDC_STAGING, &m_pStaging},
+                                        {IDC_EMPLOYEES, &m_pEmployees},
+                                        {IDC_ANESTHESIA, &m_pAnesthesia},
+                                        {IDC_VISITTYPES, &m_pVisitTypes},
+                                        {IDC_ROOMS, &m_pRooms},
+                                        {IDC_REFERRALS, &m_pReferrals}});
+
+    m_pVisitTypes->reset();
+    m_pVisitTypes->addColumn(QStringLiteral("Visit Type"), 130);
+    m_pVisitTypes->addColumn(QStringLiteral("Color"), 60);
+    m_pVisitTypes->setColumnReadOnly(1, true);
+    m_pVisitTypes->setUserRowEditing(true);
+    setupListGrid(m_pRooms, QStringLiteral("Rooms"), 130);
+    setupListGrid(m_pAnesthesia, QStringLiteral("Anesthesia Type"), 140);
+    setupListGrid(m_pReferrals, QStringLiteral("Referral Source"), 100);
+
+    m_pEmployees->reset();
+    for (int c = 0; c < StaffColumns; ++c)
+        m_pEmployees->addColumn(StaffCaptions.at(c), c == ColId ? 70 : c == 5 || c == 21 ? 140 : 95);
+    for (int c : DateColumns)
+        m_pEmployees->setColumnFormat(c, DateFormat);
+    m_pEmployees->setColumnList(15, QStringLiteral("Male\tFemale"));
+    m_pEmployees->setColumnList(16, QStringLiteral("Single\tMarried\tDivorced\tSeperated"));
+    m_pEmployees->setColumnList(18, QStringLiteral("Active\tOn leave\tSuspended\tTerminated\tOn Vacation"));
+    m_pEmployees->setColumnReadOnly(ColColor, true);
+    m_pEmployees->setUserRowEditing(true);
     zui::connectEvents(this, Events);
 }
 
@@ -81,67 +199,431 @@ QString CDlgSchedulerSetup::dataFolder() const
     return m_pView ? m_pView->DataFolder() : COrvoAppointmentApp::CurrentDataFolder();
 }
 
+zdb::Database CDlgSchedulerSetup::openDatabase() const
+{
+    return zdb::Database::open(dataFolder(), MainDatabase);
+}
+
 int CDlgSchedulerSetup::DoModal()
 {
-    int start = 6, end = 18, interval = 15;
-    try {
-        zdb::Database db = zdb::Database::open(dataFolder(), QStringLiteral("ORVO_DataBase.mdb"));
-        zdb::Recordset rs = db.openTable(QStringLiteral("Configuration"));
-        if (!rs.isEOF()) {
-            const QString s = rs.text(QStringLiteral("Scheduler Start Time"));
-            const QString e = rs.text(QStringLiteral("Scheduler End Time"));
-            const QString i = rs.text(QStringLiteral("Scheduler Interval"));
-            start = s.isEmpty() ? 6 : s.toInt() / 100;
-            end = e.isEmpty() ? 18 : e.toInt() / 100;
-            interval = i == QLatin1String("30") ? 30 : i == QLatin1String("60") ? 60 : 15;
-        }
-    } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error in reading the scheduler setup"));
-        return IDCANCEL;
-    }
-    m_pStart->setCurrentIndex(m_pStart->findData(start));
-    m_pEnd->setCurrentIndex(m_pEnd->findData(end));
-    m_pInterval->setCurrentIndex(m_pInterval->findData(interval));
+    OnInitDialog();
     return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
-void CDlgSchedulerSetup::OnOk()
+void CDlgSchedulerSetup::OnInitDialog()
 {
-    const int start = m_pStart->currentData().toInt();
-    const int end = m_pEnd->currentData().toInt();
-    if (end <= start) {
-        zui::messageBox(QStringLiteral("The end of the day must be after its start."));
-        return;
-    }
-    const QString last = m_pLastName->text().trimmed();
-    const QString first = m_pFirstName->text().trimmed();
-    if (last.isEmpty() != first.isEmpty()) {
-        zui::messageBox(QStringLiteral("Please enter the staff member's last and first name."));
-        return;
+    // Each part tells its own failure; the dialog opens with what was read.
+    try {
+        LoadSettings();
+    } catch (const std::exception &) {
     }
     try {
-        zdb::Database db = zdb::Database::open(dataFolder(), QStringLiteral("ORVO_DataBase.mdb"));
-        zdb::Transaction transaction(db);
-        db.exec(QStringLiteral("UPDATE Configuration SET \"Scheduler Start Time\" = ?, \"Scheduler End Time\" = ?, "
-                               "\"Scheduler Interval\" = ?"),
-                {start * 100, end * 100, m_pInterval->currentData().toInt()});
-        if (!last.isEmpty()) {
-            // A new identifier: the initials and a number no row has yet.
-            const QString initials = (last.left(1) + first.left(1)).toUpper();
-            int n = 1;
-            while (!db.query(QStringLiteral("SELECT 1 FROM Employees WHERE ID = ?"),
-                             {initials + QString::number(n)})
-                        .isEmpty())
-                ++n;
-            db.addRow(QStringLiteral("Employees"),
-                      {QStringLiteral("ID"), QStringLiteral("Title"), QStringLiteral("Last Name"), QStringLiteral("MI"),
-                       QStringLiteral("First Name")},
-                      {initials + QString::number(n), m_pTitle->text().trimmed(), last, m_pMI->text().trimmed(), first});
+        LoadEmployees();
+        LoadReferralSources();
+    } catch (const std::exception &) {
+    }
+}
+
+void CDlgSchedulerSetup::LoadSettings()
+{
+    m_bSettingsLoaded = false;
+    m_pStart->clear();
+    m_pEnd->clear();
+    m_pInterval->clear();
+    for (int h = 0; h < 24; ++h) {
+        m_pStart->addItem(HourText(h), h);
+        m_pEnd->addItem(HourText(h), h);
+    }
+    for (const char *slot : {"15 minutes", "30 minutes", "60 minutes"})
+        m_pInterval->addItem(QLatin1String(slot));
+    m_nStartTime = 6;
+    m_nEndTime = 18;
+    m_nInterval = 0;
+    m_pVisitTypes->removeAllRows();
+    m_pRooms->removeAllRows();
+    m_pAnesthesia->removeAllRows();
+    try {
+        zdb::Database db = openDatabase();
+        zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
+        if (!config.isEOF()) {
+            const QVariant start = config.value(QStringLiteral("Scheduler Start Time"));
+            const QVariant end = config.value(QStringLiteral("Scheduler End Time"));
+            const QVariant interval = config.value(QStringLiteral("Scheduler Interval"));
+            // A stored hour out of the day's range falls back to the default.
+            const int s = start.isNull() ? 6 : start.toInt() / 100;
+            const int e = end.isNull() ? 18 : end.toInt() / 100;
+            m_nStartTime = s >= 0 && s < 24 ? s : 6;
+            m_nEndTime = e >= 0 && e < 24 ? e : 18;
+            const int minutes = interval.toInt();
+            m_nInterval = minutes == 30 ? 1 : minutes == 60 ? 2 : 0;
         }
+        for (zdb::Recordset rs = db.openTable(QStringLiteral("VisitType")); !rs.isEOF(); rs.moveNext()) {
+            const int row = m_pVisitTypes->addRow({rs.value(QStringLiteral("Type")), ClickText});
+            m_pVisitTypes->setRowBackColor(row, rowColor(rs.value(QStringLiteral("Color"))));
+        }
+        for (zdb::Recordset rs = db.openTable(QStringLiteral("Rooms")); !rs.isEOF(); rs.moveNext())
+            m_pRooms->addRow({rs.value(QStringLiteral("Type"))});
+        for (zdb::Recordset rs = db.openTable(QStringLiteral("AnesthesiaType")); !rs.isEOF(); rs.moveNext())
+            m_pAnesthesia->addRow({rs.value(QStringLiteral("Type"))});
+        m_bSettingsLoaded = true;
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions"));
+    }
+    m_pStart->setCurrentIndex(m_nStartTime);
+    m_pEnd->setCurrentIndex(m_nEndTime);
+    m_pInterval->setCurrentIndex(m_nInterval);
+}
+
+void CDlgSchedulerSetup::LoadEmployees()
+{
+    m_bEmployeesLoaded = false;
+    m_nStaffCount = 0;
+    m_pStaging->reset();
+    for (int c = 0; c < StaffColumns; ++c)
+        m_pStaging->addColumn(QString(), 40);
+    m_pEmployees->removeAllRows();
+    try {
+        zdb::Database db = openDatabase();
+        for (zdb::Recordset rs = db.openTable(QStringLiteral("Employees")); !rs.isEOF(); rs.moveNext()) {
+            const int row = m_pStaging->addRow();
+            for (int c = 0; c < StaffColumns; ++c)
+                if (rs.hasColumn(EmployeeColumns().at(c)) && !rs.isNull(EmployeeColumns().at(c)))
+                    m_pStaging->setValue(row, c, rs.value(EmployeeColumns().at(c)));
+        }
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QStringLiteral("Error in Save routine"), QString());
+        throw;
+    }
+    const QSignalBlocker quiet(m_pEmployees);
+    for (int r = 0; r < m_pStaging->rowCount(); ++r) {
+        const int row = m_pEmployees->addRow();
+        for (int c = 0; c < ColColor; ++c) {
+            QVariant value = m_pStaging->value(r, c);
+            if (DateColumns.contains(c) && value.isValid())
+                value = value.toDate();
+            m_pEmployees->setValue(row, c, value);
+        }
+        m_pEmployees->setRowBackColor(row, rowColor(m_pStaging->value(r, ColColor)));
+        ++m_nStaffCount;
+    }
+    m_pEmployees->setColumnMask(8, QStringLiteral("nnnnn"));
+    m_pEmployees->setColumnMask(9, QStringLiteral("nnnnn"));
+    m_pEmployees->setColumnMask(10, QStringLiteral("\\(nnn\\)nnn-nnnn"));
+    m_pEmployees->setColumnMask(13, QStringLiteral("nnn-nn-nnnn"));
+    m_pEmployees->setColumnMask(17, QStringLiteral("nnn"));
+    SetTitleChoices();
+    m_pEmployees->refresh();
+    m_bEmployeesLoaded = true;
+}
+
+void CDlgSchedulerSetup::LoadReferralSources()
+{
+    m_bReferralsLoaded = false;
+    m_pReferrals->removeAllRows();
+    try {
+        zdb::Database db = openDatabase();
+        for (zdb::Recordset rs = db.openTable(QStringLiteral("Referrals")); !rs.isEOF(); rs.moveNext()) {
+            const QString source = rs.text(QStringLiteral("Source"));
+            if (!source.isEmpty())
+                m_pReferrals->addRow({source});
+        }
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QStringLiteral("Error in Getting procedure Info. ***Charges*** routine"), QString());
+        throw;
+    }
+    m_bReferralsLoaded = true;
+}
+
+void CDlgSchedulerSetup::SetTitleChoices()
+{
+    m_pEmployees->setColumnList(ColTitle, TitleChoices);
+}
+
+void CDlgSchedulerSetup::OnSelectStartTime(int index)
+{
+    m_nStartTime = index;
+}
+
+void CDlgSchedulerSetup::OnSelectEndTime(int index)
+{
+    m_nEndTime = index;
+}
+
+void CDlgSchedulerSetup::OnSelectInterval(int index)
+{
+    m_nInterval = index;
+}
+
+QColor CDlgSchedulerSetup::chooseColor()
+{
+    if (colorChooser())
+        return colorChooser()(this);
+    return QColorDialog::getColor(Qt::white, this, QString(), QColorDialog::DontUseNativeDialog);
+}
+
+void CDlgSchedulerSetup::OnVisitTypeColorCell(int row, int column)
+{
+    if (column != 1 || row < 0 || row >= m_pVisitTypes->rowCount())
+        return;
+    const QColor chosen = chooseColor();
+    if (!chosen.isValid())
+        return;
+    m_pVisitTypes->setRowBackColor(row, chosen);
+    m_bStaffChanged = 1;
+    m_pVisitTypes->refresh();
+}
+
+void CDlgSchedulerSetup::OnVisitTypeRowInserted(int row)
+{
+    // A new type is white until a colour is chosen.
+    m_pVisitTypes->setRowBackColor(row, QColor(Qt::white));
+    m_pVisitTypes->setValue(row, 1, ClickText);
+}
+
+void CDlgSchedulerSetup::OnEmployeeColorCell(int row, int column)
+{
+    if (column != ColColor || row < 0 || row >= m_pEmployees->rowCount())
+        return;
+    const QColor chosen = chooseColor();
+    if (!chosen.isValid())
+        return;
+    m_pEmployees->setRowBackColor(row, chosen);
+    m_bStaffChanged = 1;
+    m_pEmployees->refresh();
+}
+
+void CDlgSchedulerSetup::OnEmployeesChanged()
+{
+    m_bStaffChanged = 1;
+}
+
+void CDlgSchedulerSetup::OnEmployeeRowInserted(int row)
+{
+    m_bStaffChanged = 1;
+    m_pEmployees->setRowBackColor(row, QColor(Qt::white));
+    SetTitleChoices();
+}
+
+bool CDlgSchedulerSetup::CheckBeforeSave()
+{
+    // A grid whose table could not be read is left as stored, so it is not
+    // held against the save.
+    if (m_bSettingsLoaded) {
+        if (m_pVisitTypes->rowCount() == 0) {
+            zui::messageBox(QStringLiteral("You must have at least one visit type"));
+            return false;
+        }
+        if (m_pRooms->rowCount() == 0) {
+            zui::messageBox(QStringLiteral("You must have at least one OR name"));
+            return false;
+        }
+        if (m_pAnesthesia->rowCount() == 0) {
+            zui::messageBox(QStringLiteral("You must have at least one Anesthesia type"));
+            return false;
+        }
+    }
+    if (m_bEmployeesLoaded && m_pEmployees->rowCount() == 0) {
+        zui::messageBox(QStringLiteral("You must have at least one Personal entered."));
+        return false;
+    }
+    if (m_nEndTime <= m_nStartTime) {
+        zui::messageBox(QStringLiteral("The end time must be later than the start time."));
+        return false;
+    }
+    if (!m_bEmployeesLoaded || !m_bStaffChanged)
+        return true;
+    // The staff rows are checked whole before anything is written, so a
+    // refused row never leaves half a save behind.
+    QHash<QString, int> shownIds;
+    int named = 0;
+    for (int r = 0; r < m_pEmployees->rowCount(); ++r) {
+        const QString id = m_pEmployees->text(r, ColId).trimmed();
+        const QString title = m_pEmployees->text(r, ColTitle).trimmed();
+        const QString last = m_pEmployees->text(r, ColLastName).trimmed();
+        const QString first = m_pEmployees->text(r, ColFirstName).trimmed();
+        if (last.isEmpty() && first.isEmpty())
+            continue; // dropped by the save
+        QString problem;
+        if (title.isEmpty())
+            problem = QStringLiteral("Please enter a Title");
+        else if (last.isEmpty())
+            problem = QStringLiteral("Please enter a Last name");
+        else if (first.isEmpty())
+            problem = QStringLiteral("Please enter a First name");
+        else if (!id.isEmpty() && shownIds.contains(id))
+            problem = QStringLiteral("The staff ID %1 is used by two rows. Please give each person an ID of their "
+                                     "own or leave it empty for a new one.")
+                          .arg(id);
+        if (!problem.isEmpty()) {
+            m_pEmployees->setCurrentCell(r, title.isEmpty() ? ColTitle : last.isEmpty() ? ColLastName
+                                                                      : first.isEmpty() ? ColFirstName : ColId);
+            zui::messageBox(problem);
+            return false;
+        }
+        ++named;
+        if (!id.isEmpty())
+            shownIds.insert(id, r);
+    }
+    // Rows without names are dropped by the save: one person must remain.
+    if (named == 0) {
+        zui::messageBox(QStringLiteral("You must have at least one Personal entered."));
+        return false;
+    }
+    return true;
+}
+
+void CDlgSchedulerSetup::OnOK()
+{
+    // The lists as they stand, however their choice was made.
+    m_nStartTime = m_pStart->currentIndex();
+    m_nEndTime = m_pEnd->currentIndex();
+    m_nInterval = m_pInterval->currentIndex();
+    if (!CheckBeforeSave())
+        return;
+    // The identifiers the save gives to new staff rows reach the grid only
+    // once everything is stored.
+    StaffSave staff;
+    staff.count = m_nStaffCount;
+    try {
+        zdb::Database db = openDatabase();
+        zdb::Transaction transaction(db);
+        if (m_bSettingsLoaded)
+            SaveSettings(db);
+        if (m_bReferralsLoaded)
+            SaveReferralSources(db);
+        if (m_bEmployeesLoaded && m_bStaffChanged)
+            SaveEmployees(db, staff);
         transaction.commit();
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error in saving the scheduler setup"));
+        zshared::ReportFailure(e, QStringLiteral("Error in Save routine"),
+                               QStringLiteral("Unhandle exceptions - in Save routine -"));
         return;
     }
+    for (auto it = staff.newIds.cbegin(); it != staff.newIds.cend(); ++it)
+        m_pEmployees->setValue(it.key(), ColId, it.value());
+    {
+        const QSignalBlocker quiet(m_pEmployees);
+        for (int i = int(staff.dropped.size()) - 1; i >= 0; --i)
+            m_pEmployees->removeRow(staff.dropped.at(i));
+    }
+    m_nStaffCount = staff.count;
     accept();
+}
+
+void CDlgSchedulerSetup::SaveSettings(zdb::Database &db)
+{
+    const int minutes = m_nInterval == 1 ? 30 : m_nInterval == 2 ? 60 : 15;
+    db.exec(QStringLiteral("UPDATE Configuration SET \"Scheduler Start Time\" = ?, \"Scheduler End Time\" = ?, "
+                           "\"Scheduler Interval\" = ? WHERE _rowid_ = (SELECT MIN(_rowid_) FROM Configuration)"),
+            {m_nStartTime * 100, m_nEndTime * 100, minutes});
+    const QStringList columns{QStringLiteral("Type"), QStringLiteral("Color")};
+    db.exec(QStringLiteral("DELETE FROM VisitType"));
+    for (int r = 0; r < m_pVisitTypes->rowCount(); ++r)
+        db.addRow(QStringLiteral("VisitType"), columns,
+                  {m_pVisitTypes->value(r, 0), qlonglong(colorRef(m_pVisitTypes->cellBackColor(r, 0)))});
+    const std::pair<QString, DataTable *> whiteLists[] = {{QStringLiteral("Rooms"), m_pRooms},
+                                                          {QStringLiteral("AnesthesiaType"), m_pAnesthesia}};
+    for (const auto &[table, grid] : whiteLists) {
+        db.exec(QStringLiteral("DELETE FROM %1").arg(zdb::Database::quote(table)));
+        for (int r = 0; r < grid->rowCount(); ++r)
+            db.addRow(table, columns, {grid->value(r, 0), qlonglong(White)});
+    }
+}
+
+void CDlgSchedulerSetup::SaveReferralSources(zdb::Database &db)
+{
+    db.exec(QStringLiteral("DELETE FROM Referrals"));
+    for (int r = 0; r < m_pReferrals->rowCount(); ++r)
+        db.addRow(QStringLiteral("Referrals"), {QStringLiteral("Source")}, {m_pReferrals->value(r, 0)});
+}
+
+QVariantList CDlgSchedulerSetup::EmployeeValues(int row) const
+{
+    QVariantList values;
+    for (int c = 0; c < ColColor; ++c)
+        values.append(storedCell(m_pEmployees->value(row, c), c));
+    values.append(qlonglong(colorRef(m_pEmployees->cellBackColor(row, 0))));
+    return values;
+}
+
+QString CDlgSchedulerSetup::MakeEmployeeID(int row, int &count, const QSet<QString> &taken) const
+{
+    const QString initials = (m_pEmployees->text(row, ColLastName).trimmed().left(1)
+                              + m_pEmployees->text(row, ColFirstName).trimmed().left(1))
+                                 .toUpper();
+    // Numbered by the staff count; after deletions that number may be worn
+    // by someone still listed, so the next free one is taken.
+    for (;; ++count) {
+        const QString id = initials + QStringLiteral("%1").arg(count, 6, 10, QLatin1Char('0'));
+        if (!taken.contains(id))
+            return id;
+    }
+}
+
+void CDlgSchedulerSetup::SaveEmployees(zdb::Database &db, StaffSave &save)
+{
+    const QStringList &columns = EmployeeColumns();
+    struct Stored
+    {
+        qlonglong rowId;
+        QString id;
+    };
+    QList<Stored> stored;
+    QSet<QString> taken;
+    for (zdb::Recordset rs = db.query(QStringLiteral("SELECT _rowid_, ID FROM Employees ORDER BY _rowid_"));
+         !rs.isEOF(); rs.moveNext()) {
+        stored.append({rs.value(0).toLongLong(), rs.text(1)});
+        taken.insert(rs.text(1));
+    }
+    QStringList gridIds;
+    for (int r = 0; r < m_pEmployees->rowCount(); ++r) {
+        gridIds.append(m_pEmployees->text(r, ColId).trimmed());
+        taken.insert(gridIds.last());
+    }
+
+    QString assignments;
+    for (const QString &column : columns)
+        assignments += (assignments.isEmpty() ? QString() : QStringLiteral(", ")) + zdb::Database::quote(column)
+                       + QStringLiteral(" = ?");
+    // Stored employees still listed are rewritten from their rows.
+    for (const Stored &employee : stored) {
+        const int row = employee.id.isEmpty() ? -1 : int(gridIds.indexOf(employee.id));
+        if (row < 0)
+            continue;
+        QVariantList values = EmployeeValues(row);
+        values.append(employee.rowId);
+        db.exec(QStringLiteral("UPDATE Employees SET %1 WHERE _rowid_ = ?").arg(assignments), values);
+    }
+    // New rows: a row without names is dropped; one without an ID gets a new
+    // one; an ID typed in that nobody carries yet is the new person's.
+    QSet<QString> storedIds;
+    for (const Stored &employee : stored)
+        storedIds.insert(employee.id);
+    for (int r = 0; r < m_pEmployees->rowCount(); ++r) {
+        if (!gridIds.at(r).isEmpty() && storedIds.contains(gridIds.at(r)))
+            continue;
+        if (m_pEmployees->text(r, ColLastName).trimmed().isEmpty()
+            && m_pEmployees->text(r, ColFirstName).trimmed().isEmpty()) {
+            save.dropped.append(r);
+            continue;
+        }
+        QString id = gridIds.at(r);
+        if (id.isEmpty()) {
+            id = MakeEmployeeID(r, save.count, taken);
+            taken.insert(id);
+            gridIds[r] = id;
+            save.newIds.insert(r, id);
+        }
+        QVariantList values = EmployeeValues(r);
+        values[ColId] = id;
+        db.addRow(QStringLiteral("Employees"), columns, values);
+        ++save.count;
+    }
+    // Stored employees no longer listed are removed.
+    for (const Stored &employee : stored) {
+        if (employee.id.isEmpty() ? true : !gridIds.contains(employee.id)) {
+            db.exec(QStringLiteral("DELETE FROM Employees WHERE _rowid_ = ?"), {employee.rowId});
+            save.count = std::max(0, save.count - 1);
+        }
+    }
 }

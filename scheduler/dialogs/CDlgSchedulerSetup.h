@@ -4,13 +4,30 @@
 
 #include "platform/ui/EventTable.h"
 
-class QComboBox;
-class QLineEdit;
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
 
-// The scheduler's setup: the working hours and slot length of the schedule
-// and a staff member to add to the office's employees. OK stores them
-// (Configuration and Employees of the main database) and ends with IDOK;
-// Cancel stores nothing.
+#include <functional>
+
+class QComboBox;
+
+namespace zdb {
+class Database;
+}
+namespace zui {
+class DataTable;
+}
+
+// The scheduler's setup: the hours and slot length of the schedule, the
+// visit types with their colours, the operating rooms, the anesthesia types
+// and the office's staff with their colours; the referral sources ride along
+// in a hidden grid. Everything lives in ORVO_DataBase.mdb. Save writes it all
+// in one transaction (nothing is kept of a save that fails) and ends with
+// IDOK; Cancel writes nothing.
 class CDlgSchedulerSetup : public CDlgModalBase
 {
     Q_OBJECT
@@ -18,32 +35,91 @@ class CDlgSchedulerSetup : public CDlgModalBase
 public:
     enum { IDD = 131 };
     enum ControlId {
-        IDC_START = 1001,
-        IDC_END = 1002,
-        IDC_INTERVAL = 1003,
-        IDC_TITLE = 1004,
-        IDC_LASTNAME = 1005,
-        IDC_FIRSTNAME = 1006,
-        IDC_MI = 1007,
+        IDC_STAGING = 1065,
+        IDC_EMPLOYEES = 1064,
+        IDC_ANESTHESIA = 1123,
+        IDC_VISITTYPES = 1122,
+        IDC_END = 1118,
+        IDC_START = 1117,
+        IDC_INTERVAL = 1119,
+        IDC_ROOMS = 1121,
+        IDC_REFERRALS = 1128,
         IDC_OK = 1,
         IDC_CANCEL = 2,
     };
+    // Columns of the staff grid that the code names.
+    enum StaffColumn { ColId = 0, ColTitle = 1, ColLastName = 2, ColFirstName = 4, ColColor = 22, StaffColumns = 23 };
 
-    CDlgSchedulerSetup();
+    explicit CDlgSchedulerSetup(QWidget *parent = nullptr);
     ~CDlgSchedulerSetup() override;
 
     int DoModal() override;
-    void OnOk();
+
+    // The Employees columns the staff grid shows, in grid order.
+    static const QStringList &EmployeeColumns();
+    // The hour list's text of an hour of the day ("06:00  AM").
+    static QString HourText(int hour);
+
+    // Chooses the colour of a row; the tests put their own chooser here.
+    using ColorChooser = std::function<QColor(QWidget *parent)>;
+    static void SetColorChooser(ColorChooser chooser);
+
+    void OnInitDialog();
+    void OnOK();
+    void OnSelectStartTime(int index);
+    void OnSelectEndTime(int index);
+    void OnSelectInterval(int index);
+    void OnVisitTypeColorCell(int row, int column);
+    void OnEmployeeColorCell(int row, int column);
+    void OnEmployeesChanged();
+    void OnEmployeeRowInserted(int row);
+    void OnVisitTypeRowInserted(int row);
+    void SetTitleChoices();
 
 private:
     static const zui::EventTable<CDlgSchedulerSetup> Events;
     QString dataFolder() const;
+    zdb::Database openDatabase() const;
+
+    void LoadSettings();
+    void LoadEmployees();
+    void LoadReferralSources();
+    // Every check of Save, before anything is written; false after a message.
+    bool CheckBeforeSave();
+    void SaveSettings(zdb::Database &db);
+    void SaveReferralSources(zdb::Database &db);
+    // What a staff save did, for the grid once it is stored.
+    struct StaffSave
+    {
+        int count = 0;               // the staff count after the save
+        QHash<int, QString> newIds;  // row -> identifier given
+        QList<int> dropped;          // rows without names, not stored
+    };
+    void SaveEmployees(zdb::Database &db, StaffSave &save);
+    // A staff row's new identifier: the initials and the first number from
+    // the staff count on that no stored or shown row carries.
+    QString MakeEmployeeID(int row, int &count, const QSet<QString> &taken) const;
+    QVariantList EmployeeValues(int row) const;
+    QColor chooseColor();
 
     QComboBox *m_pStart = nullptr;
     QComboBox *m_pEnd = nullptr;
     QComboBox *m_pInterval = nullptr;
-    QLineEdit *m_pTitle = nullptr;
-    QLineEdit *m_pLastName = nullptr;
-    QLineEdit *m_pFirstName = nullptr;
-    QLineEdit *m_pMI = nullptr;
+    zui::DataTable *m_pStaging = nullptr;
+    zui::DataTable *m_pEmployees = nullptr;
+    zui::DataTable *m_pAnesthesia = nullptr;
+    zui::DataTable *m_pVisitTypes = nullptr;
+    zui::DataTable *m_pRooms = nullptr;
+    zui::DataTable *m_pReferrals = nullptr;
+
+    int m_nStartTime = 0;
+    int m_nEndTime = 0;
+    int m_nInterval = 0;
+    int m_nStaffCount = 0;
+    int m_bStaffChanged = 0;
+    // What was read whole: a part whose load failed is never rewritten from
+    // its incomplete grid.
+    bool m_bSettingsLoaded = false;
+    bool m_bEmployeesLoaded = false;
+    bool m_bReferralsLoaded = false;
 };

@@ -7,6 +7,8 @@
 #include "scheduler/dialogs/CDlgSchedulerSetup.h"
 #include "tests/scheduler/core/SchedulerOffice.h"
 
+#include "platform/ui/DataTable.h"
+#include "platform/ui/DataTableView.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/schedule/ScheduleControl.h"
@@ -49,6 +51,21 @@ void chooseDayStyle(COrvoAppointmentView *view, int style)
     for (int i = 0; i < style; ++i)
         QTest::keyClick(combo, Qt::Key_Down);
     QCOMPARE(combo->currentIndex(), style);
+}
+
+// A doctor added in the setup's staff grid: a new row after the last
+// (Insert in an empty grid), its title and names typed in.
+void addDoctor(ztest::DialogDriver &d, const QString &last, const QString &first)
+{
+    auto *staff = d.as<zui::DataTable>(CDlgSchedulerSetup::IDC_EMPLOYEES);
+    staff->view()->setFocus();
+    if (staff->rowCount() > 0)
+        d.clickCell(CDlgSchedulerSetup::IDC_EMPLOYEES, staff->rowCount() - 1, 2);
+    d.keyToFocus(staff->rowCount() > 0 ? Qt::Key_Down : Qt::Key_Insert);
+    const int row = staff->rowCount() - 1;
+    d.editCell(CDlgSchedulerSetup::IDC_EMPLOYEES, row, 1, QStringLiteral("Doctor"));
+    d.editCell(CDlgSchedulerSetup::IDC_EMPLOYEES, row, 2, last);
+    d.editCell(CDlgSchedulerSetup::IDC_EMPLOYEES, row, 4, first);
 }
 
 void typeDate(COrvoAppointmentView *view, const QDate &date)
@@ -183,8 +200,7 @@ private slots:
         ztest::ScriptedMessages messages;
         ztest::whenModal([](QWidget *dialog) {
             ztest::DialogDriver d(dialog);
-            d.type(CDlgSchedulerSetup::IDC_LASTNAME, QStringLiteral("Young"));
-            d.type(CDlgSchedulerSetup::IDC_FIRSTNAME, QStringLiteral("Yves"));
+            addDoctor(d, QStringLiteral("Young"), QStringLiteral("Yves"));
             auto *start = d.as<QComboBox>(CDlgSchedulerSetup::IDC_START);
             start->setCurrentIndex(start->findData(8));
             ztest::saveScreenshot(dialog, QStringLiteral("scheduler_setup"));
@@ -201,7 +217,7 @@ private slots:
         QCOMPARE(s.view()->Schedule()->dayStart(), QTime(8, 0));
         QCOMPARE(ztest::sqlite(QDir(s.folder()).filePath(QStringLiteral("ORVO_DataBase.mdb")),
                                QStringLiteral("SELECT ID, Title FROM Employees")),
-                 QStringLiteral("YY1|Doctor"));
+                 QStringLiteral("YY000000|Doctor"));
     }
 
     void cancelledSetupWithoutEmployeeClosesTheProgram()
@@ -471,8 +487,7 @@ private slots:
         QCOMPARE(view->m_gridEmployees.GetRowCount(), 3);
         ztest::whenModal([](QWidget *dialog) {
             ztest::DialogDriver d(dialog);
-            d.type(CDlgSchedulerSetup::IDC_LASTNAME, QStringLiteral("Young"));
-            d.type(CDlgSchedulerSetup::IDC_FIRSTNAME, QStringLiteral("Yves"));
+            addDoctor(d, QStringLiteral("Young"), QStringLiteral("Yves"));
             d.click(CDlgSchedulerSetup::IDC_OK);
         });
         QTest::mouseClick(view->Button(V::ID_ADMINISTRATION), Qt::LeftButton);
