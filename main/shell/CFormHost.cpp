@@ -62,6 +62,15 @@ void CHostedForm::SaveChangesPrompt()
 {
 }
 
+bool CHostedForm::PromptToLeave()
+{
+    m_bKeepScreen = false;
+    SaveChangesPrompt();
+    const bool leave = !m_bKeepScreen;
+    m_bKeepScreen = false;
+    return leave;
+}
+
 void CHostedForm::OnScreenCommand(ScreenCommand, int)
 {
 }

@@ -84,9 +84,14 @@ public:
 //                       the shown screen when the patient changes; an empty
 //                       id means no patient is selected
 //   AdjustLayout()      after each placement: fit grids to the client size
-//   SaveChangesPrompt() before any screen is hidden or the patient changes:
+//   PromptToLeave()     before any screen is hidden, the patient changes or
+//                       the program ends: runs SaveChangesPrompt, in which
 //                       an editable screen with unsaved changes asks its
-//                       question ("Save changes to ... ?") and saves on Yes
+//                       question ("Save changes to ... ?") and saves on Yes.
+//                       False when the save the user asked for failed (the
+//                       screen called KeepScreen): the view then keeps the
+//                       screen, its patient and the program as they are, so
+//                       the typed text is not lost
 //   OnScreenCommand()   the few entry points of particular screens (the
 //                       group-mail category, the profile's exports)
 //
@@ -116,14 +121,23 @@ public:
     virtual void SetupID(const QString &patientId);
     virtual void AdjustLayout();
     virtual void SaveChangesPrompt();
+    // SaveChangesPrompt, then whether the screen may be left: false when the
+    // user answered Yes and the save failed.
+    bool PromptToLeave();
     virtual void OnScreenCommand(ScreenCommand command, int argument = 0);
 
     CFormHost *Host() const { return m_pHost; }
 
 protected:
     virtual void OnInitialUpdate();
+    // Called by SaveChangesPrompt when the save the user asked for failed:
+    // the screen must not be left (its changes stay unsaved).
+    void KeepScreen() { m_bKeepScreen = true; }
 
     CFormHost *m_pHost = nullptr;
+
+private:
+    bool m_bKeepScreen = false;
 };
 
 // The face of a screen whose controls are not in this program yet: the

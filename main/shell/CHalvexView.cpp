@@ -419,24 +419,42 @@ CHostedForm *CHalvexView::EnsureForm(Screen screen)
     return slot.form;
 }
 
-void CHalvexView::HideAllForms()
+bool CHalvexView::ScreensMayBeLeft()
 {
     for (Screen screen : EditableScreens)
         if (CHostedForm *f = m_slots[screen].form)
-            f->SaveChangesPrompt();
+            if (!f->PromptToLeave())
+                return false;
+    return true;
+}
+
+bool CHalvexView::CanClose()
+{
+    // The console's close request ends the program without a question.
+    CHalvexApp *app = CHalvexApp::instance();
+    if (app && app->block() && app->block()->closeRequest() != 0)
+        return true;
+    return ScreensMayBeLeft();
+}
+
+bool CHalvexView::HideAllForms()
+{
+    if (!ScreensMayBeLeft())
+        return false;
     for (FormSlot &slot : m_slots) {
         if (slot.form)
             slot.form->hide();
         slot.shown = 0;
     }
+    return true;
 }
 
-void CHalvexView::SetupID(const QString &patientId)
+bool CHalvexView::SetupID(const QString &patientId)
 {
     try {
-        for (Screen screen : EditableScreens)
-            if (CHostedForm *f = m_slots[screen].form)
-                f->SaveChangesPrompt();
+        // A failed save keeps the shown screen's text: it is not loaded again.
+        if (!ScreensMayBeLeft())
+            return false;
         for (Screen screen : PatientScreens) {
             const FormSlot &slot = m_slots[screen];
             if (slot.form && slot.shown == 1) {
@@ -447,6 +465,7 @@ void CHalvexView::SetupID(const QString &patientId)
     } catch (...) {
         zui::messageBox(QStringLiteral("Unhandle exceptions in one of the SetupID (MainView) "));
     }
+    return true;
 }
 
 void CHalvexView::ShowForm(Screen screen, const std::function<void(CHostedForm *)> &prepare)
@@ -457,7 +476,8 @@ void CHalvexView::ShowForm(Screen screen, const std::function<void(CHostedForm *
         return;
     }
     try {
-        HideAllForms();
+        if (!HideAllForms())
+            return;
         CHostedForm *f = EnsureForm(screen);
         if (r.patientBound)
             f->SetupID(currentPatientId);
@@ -610,7 +630,7 @@ void CHalvexView::OnCommand(int command)
         break;
     case ID_SENDMAIL:
     case ID_STARTWORD:
-        if (RefuseWithoutPatient(pressed))
+        if (RefuseWithoutPatient(pressed) || RefuseWhileUnsaved(pressed))
             return;
         OnSendMailOrWord(command);
         break;
@@ -625,7 +645,7 @@ void CHalvexView::OnCommand(int command)
         PostCloseToMainWindow();
         break;
     default:
-        if (command >= ID_SUB1 && command < ID_SUB1 + SubButtonCount)
+        if (command >= ID_SUB1 && command < ID_SUB1 + SubButtonCount && !RefuseWhileUnsaved(pressed))
             OnSubButton(command - ID_SUB1);
         break;
     }
@@ -675,9 +695,21 @@ void CHalvexView::SetSubButtons(int category)
     }
 }
 
+bool CHalvexView::RefuseWhileUnsaved(CImageButton *pressed)
+{
+    if (HideAllForms())
+        return false;
+    // The shown screen stays with its unsaved changes; the press changes nothing.
+    if (pressed)
+        pressed->SetCheck(pressed->GetCheck() ? 0 : 1, true);
+    return true;
+}
+
 void CHalvexView::OnCategory(int category, CImageButton *pressed)
 {
     if ((category == ID_BILLING || category == ID_PRINT) && RefuseWithoutPatient(pressed))
+        return;
+    if (RefuseWhileUnsaved(pressed))
         return;
     currentCategory = category;
     DisableSubButtons();
@@ -685,7 +717,6 @@ void CHalvexView::OnCategory(int category, CImageButton *pressed)
     if (category == ID_PATIENT || category == ID_BILLING)
         m_buttons.value(ID_SUB1)->SetCheck(1, true);
     SetSubButtons(category);
-    HideAllForms();
     if (category == ID_PATIENT)
         ShowPatientInformation();
     else if (category == ID_BILLING)
@@ -697,7 +728,6 @@ void CHalvexView::OnSendMailOrWord(int command)
     DisableSubButtons();
     m_buttons.value(command)->SetCheck(1, true);
     BlankSubButtons();
-    HideAllForms();
     if (command == ID_SENDMAIL)
         ShowMail();
     else
@@ -708,7 +738,6 @@ void CHalvexView::OnSubButton(int index)
 {
     DisableSubButtons();
     m_buttons.value(ID_SUB1 + index)->SetCheck(1, true);
-    HideAllForms();
     const SubButtonRow *row = subButtonRow(currentCategory);
     if (!row)
         return;
@@ -890,8 +919,12 @@ void CHalvexView::OnSelectName()
     // The choice is kept by its identifier: saving the patient screen on the
     // question below rebuilds the lists with the saved patient selected.
     const QString chosen = m_pByName->GetCellText(m_pByName->GetCurSelData(), 1);
-    if (CHostedForm *patient = m_slots[PatientInformation].form)
-        patient->SaveChangesPrompt();
+    const QString previous = currentPatientId;
+    if (CHostedForm *patient = m_slots[PatientInformation].form; patient && !patient->PromptToLeave()) {
+        // The save asked for failed: the patient and the typed text stay.
+        ShowPatientInSelectors(previous);
+        return;
+    }
     currentRow = findExact(m_pByName, 1, chosen);
     currentPatientId = chosen;
     // The other two show the same patient; their own notifications are not heard.
@@ -904,8 +937,11 @@ void CHalvexView::OnSelectName()
     m_pBySsn->FillList();
     m_pBySsn->SetCurRow(findExact(m_pBySsn, 1, currentPatientId));
     m_pBySsn->SetEditSel(0, 0);
-    SetupID(currentPatientId);
     suppressSelectorEvents = 0;
+    if (!SetupID(currentPatientId)) {
+        currentPatientId = previous;
+        ShowPatientInSelectors(previous);
+    }
 }
 
 void CHalvexView::OnSelectIdOrSsn(CMultiColumnCombo *combo, int idColumn)
@@ -913,12 +949,11 @@ void CHalvexView::OnSelectIdOrSsn(CMultiColumnCombo *combo, int idColumn)
     if (suppressSelectorEvents == 1 || selectorsReady == 0 || combo->GetRowCount() == 0)
         return;
     const QString id = combo->GetCellText(combo->GetCurSelData(), idColumn);
-    currentRow = findExact(m_pByName, 1, id);
-    currentPatientId = id;
     // Selecting the row in the name selector tells the view at once, which
-    // does the rest as for a choice there.
+    // does the rest as for a choice there (the current patient stays until
+    // the shown screen's changes are settled).
     m_pByName->FillList();
-    m_pByName->SetCurRow(currentRow);
+    m_pByName->SetCurRow(findExact(m_pByName, 1, id));
 }
 
 QString CHalvexView::GetPatientName(const QVariant &patientId) const
@@ -946,6 +981,18 @@ void CHalvexView::RemovePatient(const QString &patientId)
     }
     suppressSelectorEvents = 0;
     SelectNoPatient();
+}
+
+void CHalvexView::ShowPatientInSelectors(const QString &patientId)
+{
+    suppressSelectorEvents = 1;
+    currentRow = findExact(m_pByName, 1, patientId);
+    m_pByName->SetCurRow(currentRow);
+    m_pById->SetCurRow(findExact(m_pById, 0, patientId));
+    m_pBySsn->SetCurRow(findExact(m_pBySsn, 1, patientId));
+    for (CMultiColumnCombo *combo : {m_pByName, m_pById, m_pBySsn})
+        combo->SetEditSel(0, 0);
+    suppressSelectorEvents = 0;
 }
 
 void CHalvexView::SelectNoPatient()
@@ -1151,7 +1198,8 @@ bool CHalvexView::AddRemoteRecord(const zshared::ProfileFile &record, bool showN
             return true;
         }
         FillPatientList(patientId);
-        HideAllForms();
+        if (!HideAllForms())
+            return true;
         if (CHostedForm *patient = m_slots[PatientInformation].form) {
             patient->SetupID(currentPatientId);
             PlaceForm(PatientInformation);

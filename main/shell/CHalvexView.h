@@ -105,10 +105,20 @@ public:
 
     // ---- hosted screens
     // Asks the editable screens to save their changes, then hides every screen.
-    void HideAllForms();
+    // Asks the editable screens to save (PromptToLeave), then hides every
+    // screen; false (nothing hidden) when a save the user asked for failed.
+    bool HideAllForms();
+    // The editable screens' save questions; false when a save the user asked
+    // for failed and its screen must stay.
+    bool ScreensMayBeLeft();
+    // Before the program ends (Close, File > Exit, the window's close box):
+    // the save questions, unless the console asked every program to close.
+    bool CanClose();
     // The patient change: the editable screens ask to save, the shown
     // patient-bound screen loads the patient.
-    void SetupID(const QString &patientId);
+    // The shown patient screen loads the patient, after the editable screens'
+    // save questions; false (nothing loaded) when a save asked for failed.
+    bool SetupID(const QString &patientId);
     void ShowPatientInformation();
     void ShowVisitInfo();
     void ShowVisitInfoModule();
@@ -242,6 +252,9 @@ private:
     void BlankSubButtons();
     void SetSubButtons(int category);
     bool RefuseWithoutPatient(zshared::CImageButton *pressed = nullptr);
+    bool RefuseWhileUnsaved(zshared::CImageButton *pressed);
+    // The selectors show the patient again, without telling the screens.
+    void ShowPatientInSelectors(const QString &patientId);
     void OnSelectName();
     void OnSelectIdOrSsn(CMultiColumnCombo *combo, int idColumn);
     void StartUpload();

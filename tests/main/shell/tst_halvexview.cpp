@@ -1205,6 +1205,69 @@ private slots:
         QCOMPARE(folder, QDir(f.folder.path()).absolutePath());
     }
 
+    void aSaveThatFailsKeepsTheScreenThePatientAndTheProgram()
+    {
+        // The patient screen of the real window with the first name taken
+        // out: Yes to the save question cannot save.
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        CMainFrame frame(&f.doc);
+        frame.InitialUpdateFrame();
+        frame.resize(1024, 740);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        CHalvexView *view = frame.GetActiveView();
+        CMultiColumnCombo *names = view->selector(CHalvexView::IDC_BYNAME);
+        names->lineEdit()->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(names->lineEdit(), QStringLiteral("Bak"));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
+        QCOMPARE(view->currentPatientId, QStringLiteral("BC000007"));
+        CHostedForm *patientScreen = view->form(CHalvexView::PatientInformation);
+        QVERIFY(patientScreen && patientScreen->isVisible());
+        ztest::DialogDriver screen(patientScreen);
+        screen.click(CFormPatienInformation::IDC_FIRSTNAME);
+        screen.type(CFormPatienInformation::IDC_FIRSTNAME, QString());
+        screen.key(CFormPatienInformation::IDC_FIRSTNAME, Qt::Key_Delete);
+
+        const QString question = QStringLiteral("Save changes to patient information ?");
+        const QString refusal = QStringLiteral("Please fill out all the highlighted fields.");
+        ztest::ScriptedMessages messages;
+        // Another patient: the question, the failed save, and Baker stays.
+        messages.answer(zui::IdYes);
+        names->lineEdit()->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(names->lineEdit(), QStringLiteral("Mil"));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
+        QCOMPARE(messages.texts(), (QStringList{question, refusal}));
+        QCOMPARE(view->currentPatientId, QStringLiteral("BC000007"));
+        QCOMPARE(selectorText(view, CHalvexView::IDC_BYID), QStringLiteral("BC000007"));
+        QVERIFY(patientScreen->isVisible());
+        QCOMPARE(screen.text(CFormPatienInformation::IDC_LASTNAME), QStringLiteral("Baker"));
+
+        // Another screen: the patient screen stays.
+        messages.clear();
+        messages.answer(zui::IdYes);
+        ztest::DialogDriver(view).click(CHalvexView::ID_BILLING);
+        QCOMPARE(messages.texts(), (QStringList{question, refusal}));
+        QVERIFY(patientScreen->isVisible());
+
+        // The header's Close and File > Exit: the program stays open.
+        messages.clear();
+        messages.answer({zui::IdYes, zui::IdOk, zui::IdYes, zui::IdOk});
+        ztest::DialogDriver(view).click(CHalvexView::ID_CLOSE);
+        QTRY_COMPARE(messages.count(), 2);
+        QVERIFY(!frame.close());
+        QCOMPARE(messages.texts(), (QStringList{question, refusal, question, refusal}));
+        QVERIFY(frame.isVisible());
+        QCOMPARE(screen.text(CFormPatienInformation::IDC_LASTNAME), QStringLiteral("Baker"));
+
+        // No: the changes go, and so does the program.
+        messages.clear();
+        messages.answer(zui::IdNo);
+        ztest::DialogDriver(view).click(CHalvexView::ID_CLOSE);
+        QTRY_VERIFY(!frame.isVisible());
+        QCOMPARE(messages.texts(), QStringList{question});
+    }
+
     void mainWindowWithAPatient()
     {
         Fixture f;
