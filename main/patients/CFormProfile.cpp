@@ -396,7 +396,8 @@ void CFormProfile::OnScreenCommand(ScreenCommand command, int)
 {
     switch (command) {
     case ScreenCommand::WriteNamesFile:
-        WriteNamesFile();
+        if (!WriteNamesFile())
+            CommandFailed();
         break;
     case ScreenCommand::PrintWithTabrix:
         PrintWithTabrix();

@@ -75,6 +75,15 @@ void CHostedForm::OnScreenCommand(ScreenCommand, int)
 {
 }
 
+bool CHostedForm::RunScreenCommand(ScreenCommand command, int argument)
+{
+    m_bCommandFailed = false;
+    OnScreenCommand(command, argument);
+    const bool done = !m_bCommandFailed;
+    m_bCommandFailed = false;
+    return done;
+}
+
 // The placeholder's face: the title over a rule, the patient's line, the
 // screen's own line.
 static const zui::DialogResource Placeholder{

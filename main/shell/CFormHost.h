@@ -125,6 +125,9 @@ public:
     // user answered Yes and the save failed.
     bool PromptToLeave();
     virtual void OnScreenCommand(ScreenCommand command, int argument = 0);
+    // OnScreenCommand, then whether it did its work: false when the screen
+    // called CommandFailed (the user has been told).
+    bool RunScreenCommand(ScreenCommand command, int argument = 0);
 
     CFormHost *Host() const { return m_pHost; }
 
@@ -133,11 +136,16 @@ protected:
     // Called by SaveChangesPrompt when the save the user asked for failed:
     // the screen must not be left (its changes stay unsaved).
     void KeepScreen() { m_bKeepScreen = true; }
+    // Called by OnScreenCommand when the command could not do its work, so
+    // that the view does not go on as if it had (the letters after a names
+    // file that was not written).
+    void CommandFailed() { m_bCommandFailed = true; }
 
     CFormHost *m_pHost = nullptr;
 
 private:
     bool m_bKeepScreen = false;
+    bool m_bCommandFailed = false;
 };
 
 // The face of a screen whose controls are not in this program yet: the

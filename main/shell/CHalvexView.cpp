@@ -579,7 +579,10 @@ void CHalvexView::ShowProfile()
 {
     CHostedForm *profile = EnsureForm(Profile);
     profile->SetupID(currentPatientId);
-    profile->OnScreenCommand(CHostedForm::ScreenCommand::WriteNamesFile);
+    // Without this patient's names file a letter would address the last
+    // patient written there: the user has been told, and no letter is offered.
+    if (!profile->RunScreenCommand(CHostedForm::ScreenCommand::WriteNamesFile))
+        return;
     // The office's letter templates, to open with the names file in the
     // word processor.
     QFileDialog dialog(this, QStringLiteral("Open Zenta document template"),

@@ -33,6 +33,7 @@
 #include "shared/controls/CMultiColumnCombo.h"
 #include "shared/dialogs/CDlgLogIn.h"
 #include "shared/dialogs/CDlgUserAccounts.h"
+#include "shared/profile/MailMergeNamesFile.h"
 #include "shared/suite/NetworkFlags.h"
 #include "tests/main/shell/ProfileSamples.h"
 #include "tests/support/DialogDriver.h"
@@ -920,6 +921,33 @@ private slots:
         }
         QCOMPARE(opener.arguments(), handed);
         QCOMPARE(messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    }
+
+    void noLettersAfterTheNamesFileFailed()
+    {
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        // The names file cannot be written: a folder stands in its place.
+        const QString names = zshared::MailMergeNamesFile::filePath(f.folder.path());
+        QFile::remove(names);
+        QVERIFY(QDir().mkpath(names));
+        f.start();
+        f.choose(CHalvexView::IDC_BYNAME, QStringLiteral("Bak"));
+        ztest::StandInOpener opener(0);
+        ztest::ScriptedMessages messages;
+        bool templatesOffered = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (auto *files = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                templatesOffered = true;
+                files->reject();
+            }
+        });
+        watch.start(10);
+        f.click(CHalvexView::ID_STARTWORD);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("zenta_names.txt file was not found.")});
+        QVERIFY(!templatesOffered);
+        QCOMPARE(opener.arguments(), QStringList());
     }
 
     void droppedProfileIsOfferedAddedAndDeleted()
