@@ -1162,12 +1162,11 @@ int CHalvexView::ReadRemoteFile(const QString &fileName)
     const std::optional<zshared::ProfileFile> record = ProfileImport::readDroppedFile(path, this);
     if (!record)
         return 0;
-    if (AddRemoteRecord(*record, true))
-        QFile::remove(path);
+    AddRemoteRecord(*record, true, path);
     return 1;
 }
 
-bool CHalvexView::AddRemoteRecord(const zshared::ProfileFile &record, bool showNewPatient)
+bool CHalvexView::AddRemoteRecord(const zshared::ProfileFile &record, bool showNewPatient, const QString &sourceFile)
 {
     // A second offer while the dialog is open (a timer tick the dialog lets
     // through, another dropped file) is dropped; the file stays.
@@ -1191,6 +1190,10 @@ bool CHalvexView::AddRemoteRecord(const zshared::ProfileFile &record, bool showN
     const QString patientId = RemoteRecordStore::add(CHalvexApp::CurrentDataFolder(), dialog.m_record, dialog.m_strNote, this);
     if (patientId.isEmpty())
         return false;
+    // The patient is stored: the file goes at once, before anything else can
+    // fail or the program be ended, or every later scan would offer it again.
+    if (!sourceFile.isEmpty())
+        QFile::remove(sourceFile);
 
     // The patient is stored: whatever showing it makes of it, the file it
     // came from has done its work (offering it again would only meet the

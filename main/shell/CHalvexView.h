@@ -203,8 +203,11 @@ public:
     // the patient was added (so the file it came from may go); false when
     // the user cancelled, a duplicate was refused, the dialog was already
     // open or adding failed. showNewPatient: the new patient becomes the
-    // current one, shown in the patient information screen.
-    bool AddRemoteRecord(const zshared::ProfileFile &record, bool showNewPatient);
+    // current one, shown in the patient information screen. sourceFile (a
+    // profile file of the data folder) is removed right after the patient's
+    // rows were committed, before the lists and screens are refreshed.
+    bool AddRemoteRecord(const zshared::ProfileFile &record, bool showNewPatient,
+                         const QString &sourceFile = QString());
     // Closes the main window the normal way, once no modal dialog is open
     // any more (so a dialog in use ends first).
     void PostCloseToMainWindow();

@@ -66,6 +66,8 @@ const QString SelectPatientFirst = QStringLiteral("Please select a patient first
 struct CallLog
 {
     QStringList calls;
+    // Told of each call as it is made.
+    std::function<void(const QString &)> observer;
     QStringList matching(const QString &part) const { return calls.filter(part); }
 };
 
@@ -107,7 +109,12 @@ public:
     bool modified = false;
 
 private:
-    void record(const QString &what) { m_log->calls << m_name + QLatin1Char(' ') + what; }
+    void record(const QString &what)
+    {
+        m_log->calls << m_name + QLatin1Char(' ') + what;
+        if (m_log->observer)
+            m_log->observer(m_log->calls.last());
+    }
     CallLog *m_log;
     QString m_name;
     QString m_question;
@@ -961,6 +968,13 @@ private slots:
         ztest::ScriptedMessages messages;
         QString title;
         int rows = 0;
+        // The file is gone as soon as the patient is stored: before the
+        // lists are filled and the new patient shown.
+        bool fileLeftWhenShown = true;
+        view->log.observer = [&](const QString &call) {
+            if (call == QLatin1String("PatientInformation SetupID SJ000001"))
+                fileLeftWhenShown = QFileInfo::exists(file);
+        };
         ztest::whenModal([&](QWidget *dialog) {
             title = dialog->windowTitle();
             rows = static_cast<CDlgRemotePatient *>(dialog)->grid()->rowCount();
@@ -983,6 +997,8 @@ private slots:
                                                   "WHERE \"Patient ID\" = 'SJ000001'")),
                  QStringLiteral("Primary Insurance|Secondary Insurance"));
         QVERIFY(!QFileInfo::exists(file));
+        QVERIFY(!fileLeftWhenShown);
+        view->log.observer = nullptr;
         // The new patient is the current one, in the patient information screen.
         QCOMPARE(view->currentPatientId, QStringLiteral("SJ000001"));
         QCOMPARE(selectorText(view, CHalvexView::IDC_BYNAME), QStringLiteral("Smith, john J"));
