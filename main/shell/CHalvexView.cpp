@@ -179,6 +179,19 @@ int findExact(const CMultiColumnCombo *combo, int column, const QString &text)
     return -1;
 }
 
+// The row of an identifier as the other programs name it, letter case
+// ignored; a row of the very same text comes first.
+int findIgnoringCase(const CMultiColumnCombo *combo, int column, const QString &text)
+{
+    const int exact = findExact(combo, column, text);
+    if (exact >= 0)
+        return exact;
+    for (int row = 0, n = combo->GetRowCount(); row < n; ++row)
+        if (combo->GetCellText(row, column).compare(text, Qt::CaseInsensitive) == 0)
+            return row;
+    return -1;
+}
+
 } // namespace
 
 CHalvexView::CHalvexView(CHalvexDoc *document, QWidget *parent)
@@ -965,7 +978,7 @@ QString CHalvexView::GetPatientName(const QVariant &patientId) const
     if (id.isEmpty() || !m_pByName)
         return QString();
     try {
-        const int row = findExact(m_pByName, 1, id);
+        const int row = findIgnoringCase(m_pByName, 1, id);
         return row < 0 ? QString() : m_pByName->GetCellText(row, 0);
     } catch (...) {
         zui::messageBox(QStringLiteral("exceptions -get patient name (MainView)"));

@@ -705,6 +705,25 @@ private slots:
         QCOMPARE(office.host->currentPatientId, QStringLiteral("SA000042"));
     }
 
+    void longValuesShowTheirStart()
+    {
+        Office office;
+        QMap<QString, QString> anna = AnnaSmith;
+        const QString last = QStringLiteral("Wolfeschlegelsteinhausenbergerdorff-Smith");
+        anna.insert(QStringLiteral("LastName"), last);
+        anna.insert(QStringLiteral("ReferralSource"), QStringLiteral("A referral source of a very long name indeed"));
+        storePatient(office, anna);
+        office.start();
+        ztest::ScriptedMessages messages;
+        office.choose(QStringLiteral("SA000042"));
+        for (int id : {int(Form::IDC_LASTNAME), int(Form::IDC_REFERRAL)}) {
+            auto *line = office.driver().widget(id)->findChild<QLineEdit *>();
+            QVERIFY(line);
+            QCOMPARE(line->cursorPosition(), 0);
+        }
+        QCOMPARE(office.driver().text(Form::IDC_LASTNAME), last);
+    }
+
     void storedDoctorAndReferralOutsideTheListsSurviveAnotherChange_data()
     {
         QTest::addColumn<QString>("doctor");

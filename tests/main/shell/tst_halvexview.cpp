@@ -685,6 +685,9 @@ private slots:
         QCOMPARE(view->currentRow, 2);
         QCOMPARE(selectorText(view, CHalvexView::IDC_BYSSN), QStringLiteral("111-22-3333"));
         QCOMPARE(view->GetPatientName(QStringLiteral("SA000042")), QStringLiteral("Smith, Anna J"));
+        // The scheduler and the photo program name it in any letter case.
+        QCOMPARE(view->GetPatientName(QStringLiteral("sa000042")), QStringLiteral("Smith, Anna J"));
+        QCOMPARE(view->GetPatientName(QStringLiteral("Bc000007")), QStringLiteral("Baker, Carl"));
         QCOMPARE(view->GetPatientName(QStringLiteral("XX999999")), QString());
         QCOMPARE(view->GetPatientName(QVariant()), QString());
     }
