@@ -427,6 +427,8 @@ CHostedForm *CHalvexView::EnsureForm(Screen screen)
         if (!slot.form)
             throw std::runtime_error("the program has no screen for this slot");
         slot.form->Create(this);
+        // A screen that closes itself leaves the work area to the one before.
+        slot.form->installEventFilter(this);
         slot.form->Initialize(this);
     }
     return slot.form;
@@ -454,12 +456,43 @@ bool CHalvexView::HideAllForms()
 {
     if (!ScreensMayBeLeft())
         return false;
-    for (FormSlot &slot : m_slots) {
+    m_bHidingForms = true;
+    for (int s = 1; s <= ScreenCount; ++s) {
+        FormSlot &slot = m_slots[s];
+        if (slot.shown == 1 && slot.form)
+            m_screenBefore = s;
         if (slot.form)
             slot.form->hide();
         slot.shown = 0;
     }
+    m_bHidingForms = false;
     return true;
+}
+
+void CHalvexView::ShowScreenBefore()
+{
+    for (const FormSlot &slot : m_slots)
+        if (slot.shown == 1)
+            return;
+    const int before = m_screenBefore;
+    const bool usable = before >= 1 && before <= ScreenCount && m_slots[before].form
+                        && (!Screens[before].needsPatient || IsPatientSelected());
+    ShowForm(usable ? Screen(before) : PatientInformation);
+}
+
+bool CHalvexView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Hide && !m_bHidingForms) {
+        for (int s = 1; s <= ScreenCount; ++s) {
+            FormSlot &slot = m_slots[s];
+            if (slot.form != watched || slot.shown != 1 || !slot.form->isHidden())
+                continue;
+            // The screen's own Close: the one before takes the work area.
+            slot.shown = 0;
+            QTimer::singleShot(0, this, [this] { ShowScreenBefore(); });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool CHalvexView::SetupID(const QString &patientId)
@@ -604,10 +637,10 @@ void CHalvexView::ShowProfile()
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("doc"));
     dialog.selectFile(QStringLiteral("Zenta_Templates"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    if (!zos::shellOpen(dialog.selectedFiles().constFirst()))
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+        && !zos::shellOpen(dialog.selectedFiles().constFirst()))
         zui::messageBox(QStringLiteral("Either the file or Word application was not found"));
+    ShowScreenBefore();
 }
 
 void CHalvexView::PrintProfile()
@@ -629,6 +662,7 @@ void CHalvexView::ShowAppointmentHistory()
     const CHalvexApp *app = CHalvexApp::instance();
     if (CScreenFactory *screens = app ? app->screenFactory() : nullptr)
         screens->ShowAppointmentHistory(this, this);
+    ShowScreenBefore();
 }
 
 // ---- navigation
@@ -782,8 +816,11 @@ void CHalvexView::OnSubButton(int index)
                 ShowChargesCompany();
             else if (index == 3)
                 ShowHCFA();
-            else if (index == 4 && !zos::shellOpen(zset::InstallSettings(CHalvexApp::CurrentDataFolder()).electronicClaimsPage()))
-                zui::messageBox(QStringLiteral("Electronic Claims site could not be found"));
+            else if (index == 4) {
+                if (!zos::shellOpen(zset::InstallSettings(CHalvexApp::CurrentDataFolder()).electronicClaimsPage()))
+                    zui::messageBox(QStringLiteral("Electronic Claims site could not be found"));
+                ShowScreenBefore();
+            }
             break;
         case ID_GROUPMAIL: {
             // Full list, states, cities, zip codes, referral sources; the

@@ -247,6 +247,13 @@ private:
     // Places the made screen of a slot below the header, shows it and makes
     // it the screen on view.
     void PlaceForm(Screen screen);
+    // After a command that leaves no screen of its own (Start Word, the
+    // claims site, the appointment history) or a screen that closed itself:
+    // the screen shown before, or the patient screen.
+    void ShowScreenBefore();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    int m_screenBefore = 0;       // a Screen; 0 for none
+    bool m_bHidingForms = false;
     void OnCategory(int category, zshared::CImageButton *pressed = nullptr);
     void OnSubButton(int index);
     void OnSendMailOrWord(int command);

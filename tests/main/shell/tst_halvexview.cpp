@@ -933,6 +933,31 @@ private slots:
         QCOMPARE(messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
     }
 
+    void theWorkAreaNeverStaysBlank()
+    {
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        ztest::StandInOpener opener(0);
+        TestView *view = f.start();
+        f.choose(CHalvexView::IDC_BYNAME, QStringLiteral("Bak"));
+        ztest::ScriptedMessages messages;
+        // The visit screen's own Cancel closes it: the screen before shows.
+        f.click(CHalvexView::ID_SUB1 + 1);
+        QCOMPARE(f.shown(), view->form(CHalvexView::VisitInfo));
+        ztest::DialogDriver(view->form(CHalvexView::VisitInfo)).click(CFormVisitInfo::IDC_CANCEL);
+        QTRY_COMPARE(f.shown(), view->form(CHalvexView::PatientInformation));
+        // Start Word, its templates cancelled: the screen it was pressed on.
+        f.click(CHalvexView::ID_BILLING);
+        QCOMPARE(f.shown(), view->form(CHalvexView::Finance));
+        ztest::whenModal([](QWidget *dialog) { QMetaObject::invokeMethod(dialog, "reject"); });
+        f.click(CHalvexView::ID_STARTWORD);
+        QCOMPARE(f.shown(), view->form(CHalvexView::Finance));
+        // The claims site.
+        f.click(CHalvexView::ID_BILLING);
+        f.click(CHalvexView::ID_SUB1 + 4);
+        QCOMPARE(f.shown(), view->form(CHalvexView::Finance));
+    }
+
     void noLettersAfterTheNamesFileFailed()
     {
         Fixture f;
