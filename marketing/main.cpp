@@ -1,9 +1,9 @@
+#include "marketing/reports/CZentaMarketingApp.h"
+
 #include "platform/ui/MessageBox.h"
 #include "shared/SuiteProgram.h"
-#include "shared/suite/ModuleStart.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
@@ -12,12 +12,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Zenta_Marketing"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zenta Marketing"));
     zui::installResponderFromEnvironment();
-    // Started by the console only: the data folder comes from its block.
-    zshared::ModuleStart start(QStringLiteral("ZentaMarketing"));
-    if (!start.open())
-        return 1;
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Zenta Marketing"));
-    window.show();
-    return app.exec();
+    // The program's whole life is its main dialog; it ends with it.
+    CZentaMarketingApp theApp;
+    return theApp.InitInstance() ? 0 : 1;
 }

@@ -607,6 +607,10 @@ CREATE INDEX IF NOT EXISTS "zx_PatientInformation_ID_nocase" ON "PatientInformat
 CREATE INDEX IF NOT EXISTS "zx_PatientInformation_ID_special" ON "PatientInformation" ("ID") WHERE "ID" GLOB '*[ßİŉſǰΐΰևẖ-ẚẞὐὒὔὖᾀ-ᾯᾲ-ᾴᾶ-ᾷᾼῂ-ῄῆ-ῇῌῒ-ΐῖ-ῗῢ-ῤῦ-ῧῲ-ῴῶ-ῷῼKﬀ-ﬆﬓ-ﬗ]*';
 CREATE INDEX IF NOT EXISTS "zx_PatientInformation_LastName_nocase" ON "PatientInformation" ("LastName" COLLATE NOCASE);
 CREATE INDEX IF NOT EXISTS "zx_PatientInformation_LastName_special" ON "PatientInformation" ("LastName") WHERE "LastName" GLOB '*[ßİŉſǰΐΰևẖ-ẚẞὐὒὔὖᾀ-ᾯᾲ-ᾴᾶ-ᾷᾼῂ-ῄῆ-ῇῌῒ-ΐῖ-ῗῢ-ῤῦ-ῧῲ-ῴῶ-ῷῼKﬀ-ﬆﬓ-ﬗ]*';
+-- The patient selectors of the programs read these five columns of every
+-- patient in last-name order: the index holds them, so the read goes
+-- through it in order and never jumps about the table's rows.
+CREATE INDEX IF NOT EXISTS "zx_PatientInformation_selectors" ON "PatientInformation" ("LastName" COLLATE NOCASE, "ID", "MI", "FirstName", "SocialSecurityNumber");
 CREATE INDEX IF NOT EXISTS "zx_PatientInformation_SocialSecurityNumber_nocase" ON "PatientInformation" ("SocialSecurityNumber" COLLATE NOCASE);
 CREATE INDEX IF NOT EXISTS "zx_PatientInformation_SocialSecurityNumber_special" ON "PatientInformation" ("SocialSecurityNumber") WHERE "SocialSecurityNumber" GLOB '*[ßİŉſǰΐΰևẖ-ẚẞὐὒὔὖᾀ-ᾯᾲ-ᾴᾶ-ᾷᾼῂ-ῄῆ-ῇῌῒ-ΐῖ-ῗῢ-ῤῦ-ῧῲ-ῴῶ-ῷῼKﬀ-ﬆﬓ-ﬗ]*';
 

@@ -1,6 +1,7 @@
 #include "setup/HeaderBand.h"
 #include "setup/PictureIcons.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
@@ -68,7 +69,11 @@ void drawPicture(QPainter &p, Picture picture, const QPointF &at, double size)
 void drawLabel(QPainter &p, const QRectF &r, const QString &text, int pixels, const QColor &colour, bool shadow,
                int flags)
 {
-    p.setFont(pictureFont(pixels, true));
+    // A word too long for its place is drawn smaller, never cut off.
+    QFont font = pictureFont(pixels, true);
+    for (int size = pixels; size > 7 && QFontMetricsF(font).horizontalAdvance(text) > r.width(); --size)
+        font = pictureFont(size - 1, true);
+    p.setFont(font);
     drawShadowedText(p, r, flags, text, colour, shadow ? QColor(0, 0, 0, 120) : Qt::transparent);
 }
 

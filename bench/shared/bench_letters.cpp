@@ -4,11 +4,17 @@
 
 #include "shared/pdf/CPdfReport.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <hpdf.h>
+#include <sys/resource.h>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <functional>
@@ -160,6 +166,34 @@ private slots:
     void singleLettersWriter() { QBENCHMARK { singleWriter(); } }
     void singleLettersBareLibhpdf() { QBENCHMARK { singleBare(); } }
 
+    // The first call of a new process (the program's first letters of the
+    // day): each round a new process writes the 1,000 letters once, by the
+    // writer or by bare libhpdf; medians of 7 rounds, with the process's
+    // peak memory.
+    void firstCallInANewProcess()
+    {
+        QList<double> writer, bare;
+        double writerPeak = 0, barePeak = 0;
+        for (int round = 0; round < 7; ++round) {
+            for (const char *mode : {"writer", "bare"}) {
+                QProcess child;
+                child.start(QCoreApplication::applicationFilePath(),
+                            {QStringLiteral("--first"), QString::fromLatin1(mode), m_dir.path()});
+                QVERIFY(child.waitForFinished(60000));
+                const QList<QByteArray> parts = child.readAllStandardOutput().trimmed().split(' ');
+                QCOMPARE(parts.size(), 2);
+                (qstrcmp(mode, "writer") == 0 ? writer : bare) << parts.at(0).toDouble();
+                (qstrcmp(mode, "writer") == 0 ? writerPeak : barePeak) = parts.at(1).toDouble() / 1024.0;
+            }
+        }
+        std::sort(writer.begin(), writer.end());
+        std::sort(bare.begin(), bare.end());
+        const double w = writer.at(writer.size() / 2), b = bare.at(bare.size() / 2);
+        qInfo("1,000 letters, first call in a new process: writer %.1f ms (peak %.1f MiB), bare libhpdf %.1f ms "
+              "(peak %.1f MiB), ratio %.2f",
+              w, writerPeak, b, barePeak, w / b);
+    }
+
     void ratios()
     {
         const double mass = bestOf(5, [this] { massWriter(); });
@@ -173,5 +207,29 @@ private slots:
     }
 };
 
-QTEST_MAIN(bench_Letters)
+// --first writer|bare FOLDER: the child of firstCallInANewProcess; prints
+// the call's time in ms and the peak memory in KiB.
+int main(int argc, char **argv)
+{
+    if (argc == 4 && qstrcmp(argv[1], "--first") == 0) {
+        QApplication app(argc, argv);
+        const QString folder = QString::fromLocal8Bit(argv[3]);
+        const QStringList r = recipients();
+        const QStringList body = bodyLines();
+        QElapsedTimer clock;
+        clock.start();
+        if (qstrcmp(argv[2], "writer") == 0)
+            CPdfReport(folder).WriteLetters(QDir(folder).filePath(QStringLiteral("first.pdf")), r, body);
+        else
+            bareLetters(QDir(folder).filePath(QStringLiteral("first-bare.pdf")), r, body);
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("%.2f %ld\n", ms, usage.ru_maxrss);
+        return 0;
+    }
+    QApplication app(argc, argv);
+    bench_Letters bench;
+    return QTest::qExec(&bench, argc, argv);
+}
 #include "bench_letters.moc"

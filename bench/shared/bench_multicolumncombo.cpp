@@ -1,11 +1,13 @@
-// Type-ahead in the multi-column combo with a patient list of 30,000 rows:
-// the time from one key press to the narrowed list painted.
+// Type-ahead in the multi-column combo with a patient list of 200,000 rows
+// (ZENTA_BENCH_ROWS for another number): the time from one key press to the
+// narrowed list painted, and the memory the rows take.
 #include "platform/ui/DialogBuilder.h"
 #include "shared/controls/CMultiColumnCombo.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTest>
@@ -20,6 +22,24 @@ static const DialogResource Host{
     {
         {1001, ControlKind::ComboBox, QString(), 7, 7, 150, 100},
     }};
+
+static int rows()
+{
+    const int given = qEnvironmentVariableIntValue("ZENTA_BENCH_ROWS");
+    return given > 0 ? given : 200000;
+}
+
+// The process's resident memory.
+static qint64 residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
 
 class bench_MultiColumnCombo : public QObject
 {
@@ -53,7 +73,7 @@ class bench_MultiColumnCombo : public QObject
 private slots:
     void initTestCase()
     {
-        // 30,000 patients, last names spread over the alphabet the way an
+        // The patients, last names spread over the alphabet the way an
         // office's list is: many start with S, M, B, few with Q or X.
         static const char *const stems[] = {"Smith", "Small", "Smart", "Sanchez", "Miller", "Martin", "Moore",
                                             "Brown", "Baker", "Jones", "Johnson", "Garcia", "Davis", "Wilson",
@@ -69,16 +89,18 @@ private slots:
         m_combo->m_colWidths[1] = 110;
         m_combo->m_colWidths[2] = 90;
         m_combo->Init(1001, m_dialog.get(), true);
-        for (int i = 0; i < 30000; ++i) {
+        const qint64 before = residentKiB();
+        for (int i = 0; i < rows(); ++i) {
             const QString stem = QString::fromLatin1(stems[random.bounded(int(std::size(stems)))]);
             m_combo->AddRow(QStringList{
                 QStringLiteral("%1%2, Patient %3").arg(stem).arg(random.bounded(1000)).arg(i),
                 QStringLiteral("(555) %1-%2").arg(random.bounded(100, 999)).arg(random.bounded(1000, 9999)),
                 QStringLiteral("PP%1").arg(i, 6, 10, QLatin1Char('0'))});
         }
+        qInfo("%d rows take %.1f MiB", rows(), (residentKiB() - before) / 1024.0);
         m_dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
-        QCOMPARE(m_combo->GetRowCount(), 30000);
+        QCOMPARE(m_combo->GetRowCount(), rows());
     }
 
     // One typing cycle: "s" from the full list, "m" narrowing, then
@@ -94,7 +116,7 @@ private slots:
             press(Qt::Key_Backspace);
             press(Qt::Key_Backspace);
         }
-        QCOMPARE(m_combo->GetCount(), 30000);
+        QCOMPARE(m_combo->GetCount(), rows());
     }
 
     // The slowest single key over many rounds, each key timed on its own.

@@ -6,6 +6,7 @@
 #include "main/billing/CFormHCFA.h"
 #include "main/billing/CFormQuotes.h"
 #include "main/office/CFormGeneral.h"
+#include "main/office/CFormMIRCal.h"
 #include "main/office/CFormMail.h"
 #include "main/office/CFormMailAll.h"
 #include "main/office/CFormPersonal.h"
@@ -48,6 +49,8 @@ CHostedForm *CMainProgramScreens::CreateForm(int screen)
         return new CFromContact;
     case CHalvexView::HCFA:
         return new CFormHCFA;
+    case CHalvexView::MIRCal:
+        return new CFormMIRCal;
     }
     return nullptr;
 }

@@ -1,8 +1,976 @@
 #include "main/billing/CFormChargesCompany.h"
 
-CFormChargesCompany::CFormChargesCompany()
-    : CPlaceholderForm(QStringLiteral("Invoice (Insurance)"), true)
+#include "main/billing/BillingLookups.h"
+#include "main/billing/BillingPdfValues.h"
+#include "main/billing/BillingTables.h"
+#include "main/billing/FeeDocumentStore.h"
+#include "main/billing/FinancialCompaniesStore.h"
+#include "main/billing/InsuranceInvoiceStore.h"
+#include "main/office/CDlgCodes.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DateText.h"
+#include "platform/db/DbError.h"
+#include "platform/os/ProgramLaunch.h"
+#include "platform/text/PlainText.h"
+#include "platform/ui/DataTable.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/DialogBuilder.h"
+#include "platform/ui/HorizontalUpDown.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/PictureButton.h"
+#include "platform/ui/PvComboBox.h"
+#include "platform/ui/Text3DLabel.h"
+#include "platform/ui/VirtualKey.h"
+#include "shared/controls/ButtonPictures.h"
+#include "shared/dialogs/CDlgProgress.h"
+#include "shared/pdf/CPdfReport.h"
+#include "shared/pdf/ReportFileName.h"
+#include "main/billing/BillingMoney.h"
+#include "shared/suite/ReportFailure.h"
+
+#include <QPlainTextEdit>
+
+using zbilling::InsuranceInvoiceStore;
+using zdb::Currency;
+using zui::ControlKind;
+
+// Template 146. The picture buttons carry pictures only.
+static const zui::DialogResource ChargesCompany146{
+    146,
+    QString(),
+    411,
+    271,
+    {
+        {1029, ControlKind::Text3D, QStringLiteral("Invoice (Insurance)"), 0, 0, 276, 10},
+        {-1, ControlKind::Static, QStringLiteral("Select Company"), 0, 12, 56, 8},
+        {1123, ControlKind::PvComboBox, QString(), 58, 11, 219, 11, zui::ReadOnly},
+        {-1, ControlKind::Static, QStringLiteral("Company and Company Type : "), 0, 22, 120, 8},
+        {1303, ControlKind::Text3D, QString(), 0, 31, 168, 9},
+        {-1, ControlKind::Static, QStringLiteral("Invoice/Tracking Number : "), 187, 22, 100, 8},
+        {1299, ControlKind::Text3D, QString(), 185, 31, 87, 9},
+        {-1, ControlKind::GroupBox, QStringLiteral("Invoice / Tracking History"), 302, 0, 93, 29},
+        {1297, ControlKind::Text3D, QString(), 310, 9, 77, 8},
+        {1137, ControlKind::SpinButton, QString(), 308, 19, 81, 8, zui::HScroll},
+        {1053, ControlKind::PictureButton, QStringLiteral("Add/Modify Codes"), 302, 29, 93, 12},
+        {1094, ControlKind::DataTable, QString(), 0, 40, 168, 71},
+        {1030, ControlKind::Text3D, QStringLiteral("Diagnosis Code"), 171, 41, 116, 9},
+        {1321, ControlKind::PvComboBox, QString(), 172, 51, 116, 12, zui::ReadOnly},
+        {1322, ControlKind::PvComboBox, QString(), 172, 63, 116, 12, zui::ReadOnly},
+        {1323, ControlKind::PvComboBox, QString(), 172, 75, 116, 12, zui::ReadOnly},
+        {1324, ControlKind::PvComboBox, QString(), 172, 87, 116, 12, zui::ReadOnly},
+        {1325, ControlKind::PvComboBox, QString(), 172, 99, 116, 12, zui::ReadOnly},
+        {1031, ControlKind::Text3D, QStringLiteral("Procedure Code"), 292, 41, 116, 9},
+        {1326, ControlKind::PvComboBox, QString(), 292, 51, 116, 11, zui::ReadOnly},
+        {1327, ControlKind::PvComboBox, QString(), 292, 63, 116, 11, zui::ReadOnly},
+        {1328, ControlKind::PvComboBox, QString(), 292, 75, 116, 11, zui::ReadOnly},
+        {1329, ControlKind::PvComboBox, QString(), 292, 87, 116, 11, zui::ReadOnly},
+        {1330, ControlKind::PvComboBox, QString(), 292, 99, 116, 11, zui::ReadOnly},
+        {1089, ControlKind::DataTable, QString(), 0, 111, 408, 123},
+        {-1, ControlKind::Static, QStringLiteral("Notes"), 4, 236, 22, 8},
+        {1073, ControlKind::MultiEdit, QString(), 28, 233, 379, 19, zui::WantReturn | zui::VScroll, 2000},
+        {1034, ControlKind::PictureButton, QString(), 4, 252, 69, 19},
+        {1054, ControlKind::PictureButton, QString(), 88, 252, 69, 19},
+        {1041, ControlKind::PictureButton, QString(), 172, 252, 69, 19},
+        {1091, ControlKind::PictureButton, QString(), 256, 252, 69, 19},
+        {1052, ControlKind::PictureButton, QString(), 339, 252, 69, 19},
+        {1043, ControlKind::DateEdit, QString(), 393, 2, 16, 12, zui::Hidden},
+        {1141, ControlKind::DataTable, QString(), 393, 18, 11, 8, zui::Hidden},
+        {1124, ControlKind::MultiEdit, QString(), 157, 24, 40, 14, zui::Hidden},
+    }};
+
+// What the form listens to: control, event, handler.
+using F = CFormChargesCompany;
+const zui::EventTable<F> F::Events{
+    {F::IDC_SAVE, &zui::PictureButton::mouseUp, &F::OnClickSave},
+    {F::IDC_CLOSE, &zui::PictureButton::mouseUp, &F::OnClickClose},
+    {F::IDC_NEW, &zui::PictureButton::mouseUp, &F::OnClickNewInvoice},
+    {F::IDC_PRINT, &zui::PictureButton::mouseUp, &F::OnClickPrint},
+    {F::IDC_DELETE, &zui::PictureButton::mouseUp, &F::OnClickDelete},
+    {F::IDC_CODES, &zui::PictureButton::mouseUp, &F::OnClickAddModifyCodes},
+    {F::IDC_COMPANY, &zui::PvComboBox::selectionChanged, &F::OnSelectCompany},  // 19
+    {F::IDC_TRACKING, &zui::DataTable::beforeEdit, &F::OnTrackingEditStart},    // 38
+    {F::IDC_TRACKING, &zui::DataTable::cellChanged, &F::OnTrackingCellChanged}, // 9
+    {F::IDC_TRACKING, &zui::DataTable::editorKey, &F::OnTrackingKeyPress},      // 47
+    {F::IDC_TRACKING, &zui::DataTable::keyDown, &F::OnTrackingKeyDown},
+    {F::IDC_VERIFICATION, &zui::DataTable::beforeEdit, &F::OnGridEditStart},    // 38
+    {F::IDC_VERIFICATION, &zui::DataTable::cellChanged, &F::OnVerificationChanged},
+    {F::IDC_NOTES, &QPlainTextEdit::textChanged, &F::OnNotesChange},
+    {F::IDC_RECORD_SPIN, &zui::HorizontalUpDown::deltaPos, &F::OnRecordSpin},
+    // A code chosen is an edit of the invoice.
+    {F::IDC_DIAGNOSIS1, &zui::PvComboBox::selectionChanged, &F::OnCodeChange},
+    {F::IDC_DIAGNOSIS1 + 1, &zui::PvComboBox::selectionChanged, &F::OnCodeChange},
+    {F::IDC_DIAGNOSIS1 + 2, &zui::PvComboBox::selectionChanged, &F::OnCodeChange},
+    {F::IDC_DIAGNOSIS1 + 3, &zui::PvComboBox::selectionChanged, &F::OnCodeChange},
+    {F::IDC_DIAGNOSIS1 + 4, &zui::PvComboBox::selectionChanged, &F::OnCodeChange},
+    {F::IDC_PROCEDURE1, &zui::PvComboBox::selectionChanged, &F::OnCodeChange},
+    {F::IDC_PROCEDURE1 + 1, &zui::PvComboBox::selectionChanged, &F::OnCodeChange},
+    {F::IDC_PROCEDURE1 + 2, &zui::PvComboBox::selectionChanged, &F::OnCodeChange},
+    {F::IDC_PROCEDURE1 + 3, &zui::PvComboBox::selectionChanged, &F::OnCodeChange},
+    {F::IDC_PROCEDURE1 + 4, &zui::PvComboBox::selectionChanged, &F::OnCodeChange},
+};
+
+class CFormChargesCompany::ProgramChange
 {
+public:
+    explicit ProgramChange(CFormChargesCompany *form)
+        : m_form(form)
+    {
+        ++m_form->m_nProgramChange;
+    }
+    ~ProgramChange() { --m_form->m_nProgramChange; }
+    ProgramChange(const ProgramChange &) = delete;
+    ProgramChange &operator=(const ProgramChange &) = delete;
+
+private:
+    CFormChargesCompany *m_form;
+};
+
+namespace {
+
+const QColor Gray(190, 190, 190);
+const QColor Yellow(255, 255, 0);
+const QString DateFormat = QStringLiteral("MM/DD/YYYY");
+const QString MoneyFormat = QStringLiteral("$#,##0.00");
+const QString NewInvoiceCaption = QStringLiteral(" New Invoice");
+const QString SelectCompanyFirst = QStringLiteral(
+    " Please select a company from the COMPANY SELECTOR prior to editing ");
+const QString EraseWarning = QStringLiteral("This command will permanently remove this record from the database.\n\n"
+                                            " Need to have Administrative access level to proceed.");
+const QString CounterUnreadable = QStringLiteral(
+    "The invoice counter of the office settings cannot be read: no invoice number can be given.\n"
+    "The invoice was not saved.");
+const QString InvoiceGone = QStringLiteral(
+    "This invoice is no longer in the database: it was deleted on another workstation.\n"
+    "Do you want to save it as a new invoice ?");
+const QString NothingDeleted = QStringLiteral(
+    "This invoice is no longer in the database: it was deleted on another workstation.\n"
+    "Nothing was deleted.");
+const QString InvalidDate = QStringLiteral(" Invalid date entered. Please reenter a proper date ");
+const QString InvalidAmount = QStringLiteral(" Invalid amount entered. Please reenter a proper amount ");
+
+const char *const VerificationCaptions[] = {"Date of Verification",
+                                            "Proposed Date of Service",
+                                            "Pre-Authorization Required ?",
+                                            "Pre-Authorization    # ",
+                                            "Pre-Existing Clause",
+                                            "Second Opinion",
+                                            "Verified By"};
+const char *const TrackingCaptions[] = {"Service# 1",       "Service# 2",       "Service# 3",
+                                        "Service# 4",       "Service# 5",       "Bill Submitted",
+                                        "Payment Received", "Applied Discount", "Patient Responsibility\n(Deductible)",
+                                        "Previous Balance", "Patient Payment",  "Balance Due"};
+
+bool isEmpty(const QVariant &v)
+{
+    return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
 }
 
+bool isDate(const QVariant &v)
+{
+    return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime;
+}
+
+QString textOf(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QDateTime)
+        return zdb::dateToText(value.toDateTime());
+    return value.toString();
+}
+
+QString storedLines(const QString &shown)
+{
+    QString text = ztext::withLineFeeds(shown);
+    return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+// A cell's value as the table takes it: dates as dates, amounts exact, an
+// empty cell as NULL.
+QVariant storedValue(const QVariant &v, bool amount)
+{
+    if (isEmpty(v))
+        return QVariant();
+    if (amount)
+        return zbilling::amountOf(v).toVariant();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    return v;
+}
+
+} // namespace
+
+CFormChargesCompany::CFormChargesCompany() = default;
+
 CFormChargesCompany::~CFormChargesCompany() = default;
+
+void CFormChargesCompany::OnInitialUpdate()
+{
+    zui::DialogBuilder::build(this, ChargesCompany146);
+    zui::bindControls<zui::Text3DLabel>(this, {{IDC_TITLE, &m_pTitle},
+                                               {IDC_COMPANY_LABEL, &m_pCompanyLabel},
+                                               {IDC_NUMBER, &m_pNumber},
+                                               {IDC_RECORD_LABEL, &m_pRecordLabel}});
+    zui::bindControl(this, IDC_COMPANY, m_pCompany);
+    zui::bindControl(this, IDC_RECORD_SPIN, m_pRecordSpin);
+    zui::bindControls<zui::DataTable>(this, {{IDC_VERIFICATION, &m_pVerification}, {IDC_TRACKING, &m_pTracking}});
+    for (int i = 0; i < 5; ++i) {
+        zui::bindControl(this, IDC_DIAGNOSIS1 + i, m_pCodeSelectors[i]);
+        zui::bindControl(this, IDC_PROCEDURE1 + i, m_pCodeSelectors[5 + i]);
+    }
+    zui::bindControls<QPlainTextEdit>(this, {{IDC_NOTES, &m_pNotes}, {IDC_LINEBREAKER, &m_pLineBreaker}});
+    zui::bindControls<zui::PictureButton>(this, {{IDC_CODES, &m_pCodes},
+                                                 {IDC_CLOSE, &m_pClose},
+                                                 {IDC_DELETE, &m_pDelete},
+                                                 {IDC_PRINT, &m_pPrint},
+                                                 {IDC_NEW, &m_pNew},
+                                                 {IDC_SAVE, &m_pSave}});
+    zui::bindControl(this, IDC_DATE, m_pDate);
+
+    m_pTitle->hide();
+    m_pClose->setPicture(zshared::buttonPicture(zshared::ButtonPicture::Close));
+    m_pDelete->setPicture(zshared::buttonPicture(zshared::ButtonPicture::Delete));
+    m_pPrint->setPicture(zshared::buttonPicture(zshared::ButtonPicture::Print));
+    m_pNew->setPicture(zshared::buttonPicture(zshared::ButtonPicture::New));
+    m_pSave->setPicture(zshared::buttonPicture(zshared::ButtonPicture::Save));
+    for (zui::Text3DLabel *label : {m_pCompanyLabel, m_pNumber, m_pRecordLabel}) {
+        label->setBold(true);
+        label->setTextColor(QColor(0, 0, 128));
+    }
+    m_pCompanyLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_pNumber->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    // The verification grid: one column of seven rows.
+    m_pVerification->setColumnCount(1);
+    m_pVerification->setColumnHeading(0, QStringLiteral("Verification"));
+    // Seven rows and the heading fit the grid's box without scrolling.
+    m_pVerification->setRowHeadingWidth(150);
+    m_pVerification->setColumnWidth(0, 98);
+    m_pVerification->setDefaultRowHeight(14);
+    m_pVerification->setHeadingHeight(14);
+    m_pVerification->setRowCount(VerificationRowCount);
+
+    // The tracking grid: the services and the course of the bill.
+    const char *const headings[] = {"Date", "Service/Procedure", "Provider(doctor)", "Amount"};
+    const int widths[] = {80, 200, 130, 85};
+    m_pTracking->setColumnCount(TrackingColumnCount);
+    for (int c = 0; c < TrackingColumnCount; ++c) {
+        m_pTracking->setColumnHeading(c, QLatin1String(headings[c]));
+        m_pTracking->setColumnWidth(c, widths[c]);
+    }
+    m_pTracking->setColumnAlignment(ColAmount, zui::DataTable::AlignRight);
+    m_pTracking->setRowHeadingTitle(QStringLiteral("Invoice Tracking"));
+    m_pTracking->setRowHeadingWidth(112);
+    m_pTracking->setDefaultRowHeight(14);
+    m_pTracking->setHeadingHeight(16);
+    m_pTracking->setRowCount(TrackingRowCount);
+
+    zui::connectEvents(this, Events);
+}
+
+// ---- the form contract
+
+void CFormChargesCompany::Initialize(CFormHost *host)
+{
+    CHostedForm::Initialize(host);
+    m_pVerification->setCellFormat(0, 0, DateFormat);
+    m_pVerification->setCellFormat(1, 0, DateFormat);
+    for (int r = 0; r < TrackingRowCount; ++r) {
+        m_pTracking->setCellFormat(r, ColDate, DateFormat);
+        m_pTracking->setCellFormat(r, ColAmount, MoneyFormat);
+    }
+    if (m_pCompany->columnCount() < 2) {
+        m_pCompany->addColumn(150, QStringLiteral("Company Name"));
+        m_pCompany->addColumn(100, QStringLiteral("Company Type"));
+    }
+    for (zui::PvComboBox *selector : m_pCodeSelectors) {
+        if (selector->columnCount() < 2) {
+            selector->addColumn(60, QStringLiteral("Code"));
+            selector->addColumn(120, QStringLiteral("Description"));
+        }
+    }
+}
+
+void CFormChargesCompany::SetupID(const QString &patientId)
+{
+    if (patientId.isEmpty())
+        return;
+    ProgramChange change(this);
+    m_strPatientId = patientId;
+    m_bLabelsReady = false;
+    try {
+        zdb::Database db = Host()->OpenDatabase();
+        const QList<zbilling::FinancialCompaniesStore::Company> companies =
+            zbilling::FinancialCompaniesStore::companiesOf(db, m_strPatientId);
+        m_pCompany->clear();
+        for (const zbilling::FinancialCompaniesStore::Company &company : companies) {
+            const int row = m_pCompany->addItem(company.name);
+            m_pCompany->setItemText(row, 1, company.type);
+        }
+    } catch (const std::exception &e) {
+        // The selector keeps the rows added so far.
+        zshared::ReportFailure(e, QStringLiteral("Error in SetupID company data ***Finance charges*** routine"));
+        return;
+    }
+    m_nCurrentRecord = -1;
+    m_bNewInvoice = false;
+    m_bLabelsReady = true;
+    try {
+        SetupLabels();
+        ClearInvoice();
+        SetupChargeHistory(-1);
+    } catch (const std::exception &) {
+        // Told where it failed.
+    }
+    m_bModified = false;
+}
+
+void CFormChargesCompany::SaveChangesPrompt()
+{
+    if (m_bModified
+        && zui::messageBox(QStringLiteral("Save changes to Comapny Charges ?"), zui::MbYesNo | zui::MbIconQuestion)
+               == zui::IdYes)
+        OnClickSave();
+    m_bModified = false;
+}
+
+bool CFormChargesCompany::IsGrayCell(int row, int column) const
+{
+    return m_pTracking->cellBackColor(row, column) == Gray;
+}
+
+// ---- captions, lists and colours
+
+void CFormChargesCompany::SetupLabels()
+{
+    if (!m_bLabelsReady)
+        return;
+    ProgramChange change(this);
+    try {
+        for (int r = 0; r < VerificationRowCount; ++r)
+            m_pVerification->setRowHeading(r, QLatin1String(VerificationCaptions[r]));
+        for (int r = 0; r < TrackingRowCount; ++r)
+            m_pTracking->setRowHeading(r, QLatin1String(TrackingCaptions[r]));
+        m_pTracking->setRowHeight(RowPatientResponsibility, 28);
+        for (int r = RowService1; r <= RowService5; ++r)
+            for (int c = 0; c < TrackingColumnCount; ++c)
+                m_pTracking->setCellBackColor(r, c, Yellow);
+        for (int r = RowBillSubmitted; r <= RowBalanceDue; ++r)
+            for (int c : {int(ColService), int(ColProvider)})
+                m_pTracking->setCellBackColor(r, c, Gray);
+        m_pTracking->setCellBackColor(RowBillSubmitted, ColAmount, Gray);
+        m_pTracking->setCellBackColor(RowPreviousBalance, ColDate, Gray);
+        m_pTracking->setCellBackColor(RowPreviousBalance, ColAmount, Gray);
+        m_pTracking->setCellBackColor(RowBalanceDue, ColAmount, Gray);
+        QString doctors;
+        for (const QString &name : Host()->Staff().NamesWithTitle(QStringLiteral("doctor")))
+            doctors += name + QLatin1Char('\t');
+        for (int r = RowService1; r <= RowService5; ++r)
+            m_pTracking->setCellList(r, ColProvider, doctors);
+        LoadCodeSelectors();
+        m_pTracking->setCellBold(RowBillSubmitted, ColAmount, true);
+        m_pTracking->setCellBold(RowBalanceDue, ColAmount, true);
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions"));
+    }
+}
+
+void CFormChargesCompany::LoadCodeSelectors()
+{
+    ProgramChange change(this);
+    for (zui::PvComboBox *selector : m_pCodeSelectors)
+        selector->clear();
+    try {
+        zdb::Database db = Host()->OpenDatabase();
+        const auto fill = [this, &db](const QString &table, int first) {
+            for (const zbilling::CodeEntry &entry : zbilling::readCodeEntries(db, table)) {
+                for (int i = first; i < first + 5; ++i) {
+                    const int row = m_pCodeSelectors[i]->addItem(entry.code);
+                    m_pCodeSelectors[i]->setItemText(row, 1, entry.description);
+                }
+            }
+        };
+        fill(QStringLiteral("Diagnosis"), 0);
+        fill(QStringLiteral("Procedures"), 5);
+    } catch (const zdb::DbError &e) {
+        zshared::ReportFailure(e, QStringLiteral("Error in Getting procedure Info. ***Charges*** routine"));
+        throw;
+    }
+    for (zui::PvComboBox *selector : m_pCodeSelectors)
+        selector->setCurrentIndex(-5);
+}
+
+// ---- the invoice on show
+
+void CFormChargesCompany::ClearInvoice()
+{
+    ProgramChange change(this);
+    try {
+        for (zui::DataTable *grid : {m_pVerification, m_pTracking})
+            grid->cancelEdit();
+        m_pDate->setValue(QDate::currentDate());
+        m_strInvoiceDate = m_pDate->text();
+        m_strInvoiceNumber.clear();
+        m_strCompanyName.clear();
+        m_strCompanyType.clear();
+        m_pNumber->setCaption(QString());
+        m_pCompanyLabel->setCaption(QString());
+        for (int r = 0; r < VerificationRowCount; ++r)
+            m_pVerification->setValue(r, 0, QString());
+        for (int r = 0; r < TrackingRowCount; ++r) {
+            m_pTracking->setValue(r, ColDate, QVariant());
+            if (r <= RowService5) {
+                m_pTracking->setValue(r, ColService, QString());
+                m_pTracking->setValue(r, ColProvider, QString());
+            }
+            m_pTracking->setValue(r, ColAmount, Currency().toVariant());
+        }
+        for (zui::PvComboBox *selector : m_pCodeSelectors)
+            selector->setCurrentIndex(-5);
+        m_strNotes.clear();
+        m_pNotes->setPlainText(QString());
+        m_bModified = false;
+    } catch (const std::exception &) {
+        zui::messageBox(QStringLiteral("Error in cleacring the invoice ---FormChargesCompany--- "));
+        throw;
+    }
+}
+
+void CFormChargesCompany::ShowCompanyLabel()
+{
+    m_pCompanyLabel->setCaption(QStringLiteral("  ") + m_strCompanyName + QStringLiteral("  (") + m_strCompanyType
+                                + QLatin1Char(')'));
+}
+
+void CFormChargesCompany::ShowRecordLabel()
+{
+    m_pRecordLabel->setCaption(QString::asprintf("  Record # %d  of %d ", m_nCurrentRecord, m_nRecordCount));
+}
+
+void CFormChargesCompany::SelectNoCompany()
+{
+    ProgramChange change(this);
+    m_pCompany->setCurrentIndex(-5);
+}
+
+void CFormChargesCompany::RecomputeBalance()
+{
+    const auto amount = [this](int row) { return zbilling::amountOf(m_pTracking->value(row, ColAmount)); };
+    m_pTracking->setValue(RowBalanceDue, ColAmount,
+                          zbilling::balanceDue(amount(RowBillSubmitted), amount(RowPaymentReceived),
+                                               amount(RowAppliedDiscount), amount(RowPreviousBalance),
+                                               amount(RowPatientPayment))
+                              .toVariant());
+}
+
+void CFormChargesCompany::CarryLastBalance()
+{
+    if (m_nRecordCount <= 0 || m_history.isEmpty())
+        return;
+    ProgramChange change(this);
+    const QVariant balance = m_history.last().at(zbilling::InsBalanceDueAmount);
+    m_pTracking->setValue(RowPreviousBalance, ColAmount, balance);
+    m_pTracking->setValue(RowBalanceDue, ColAmount, balance);
+}
+
+// ---- records
+
+void CFormChargesCompany::SetupChargeHistory(int recordNumber)
+{
+    try {
+        ReadChargeHistory();
+        if (recordNumber == -1) {
+            m_nCurrentRecord = m_nRecordCount;
+            if (m_nRecordCount > 0)
+                ShowRecord(m_nRecordCount - 1);
+            else
+                m_bNewInvoice = true;
+        } else if (m_nCurrentRecord > m_nRecordCount) {
+            m_nCurrentRecord = m_nRecordCount;
+            if (m_nRecordCount > 0)
+                ShowRecord(m_nRecordCount - 1);
+        }
+        ShowRecordLabel();
+    } catch (const std::exception &) {
+        zui::messageBox(QStringLiteral("Error in SetupChargeHistory  *** Charge Company *** "));
+        throw;
+    }
+}
+
+void CFormChargesCompany::ReadChargeHistory()
+{
+    CDlgProgress progress;
+    progress.Open(QStringLiteral("Reading Patient database"));
+    try {
+        zdb::Database db = Host()->OpenDatabase();
+        m_history = InsuranceInvoiceStore::readHistory(db, m_strPatientId);
+        m_nRecordCount = int(m_history.size());
+        if (m_nRecordCount > 0)
+            progress.DrawProgress(m_nRecordCount, m_nRecordCount);
+    } catch (const zdb::DbError &e) {
+        zshared::ReportFailure(
+            e, QStringLiteral("Error in Getting data Base Info. ***Company Charges History*** routine"));
+        throw;
+    }
+}
+
+void CFormChargesCompany::ShowRecord(int row)
+{
+    if (row < 0 || row >= m_history.size())
+        return;
+    using namespace zbilling;
+    ProgramChange change(this);
+    const QVariantList &r = m_history.at(row);
+    m_strInvoiceDate = textOf(r.at(InsInvoiceDate));
+    m_pDate->setText(m_strInvoiceDate);
+    m_strInvoiceNumber = r.at(InsInvoiceNumber).toString();
+    m_pNumber->setCaption(m_strInvoiceNumber);
+    m_strCompanyName = r.at(InsCompanyName).toString();
+    m_strCompanyType = r.at(InsType).toString();
+    ShowCompanyLabel();
+    for (int i = 0; i < VerificationRowCount; ++i)
+        if (!isEmpty(r.at(InsDateOfVerification + i)))
+            m_pVerification->setValue(i, 0, r.at(InsDateOfVerification + i));
+    for (int k = 0; k < 5; ++k) {
+        const QString diagnosis = r.at(insDiagnosisCodeColumn(k)).toString();
+        const QString procedure = r.at(insProcedureCodeColumn(k)).toString();
+        if (!diagnosis.isEmpty())
+            m_pCodeSelectors[k]->setCurrentIndex(m_pCodeSelectors[k]->findItem(diagnosis, 0, 0, Qt::CaseSensitive));
+        if (!procedure.isEmpty())
+            m_pCodeSelectors[5 + k]->setCurrentIndex(
+                m_pCodeSelectors[5 + k]->findItem(procedure, 0, 0, Qt::CaseSensitive));
+    }
+    for (int line = 0; line < 5; ++line)
+        for (int c = 0; c < TrackingColumnCount; ++c)
+            if (!isEmpty(r.at(insServiceColumn(line, c))))
+                m_pTracking->setValue(line, c, r.at(insServiceColumn(line, c)));
+    for (int t = RowBillSubmitted; t <= RowBalanceDue; ++t) {
+        if (t != RowPreviousBalance && !isEmpty(r.at(insTrackingDateColumn(t))))
+            m_pTracking->setValue(t, ColDate, r.at(insTrackingDateColumn(t)));
+        if (!isEmpty(r.at(insTrackingAmountColumn(t))))
+            m_pTracking->setValue(t, ColAmount, r.at(insTrackingAmountColumn(t)));
+    }
+    RecomputeBalance();
+    m_strNotes = r.at(InsNotes).toString();
+    m_pNotes->setPlainText(ztext::withLineFeeds(m_strNotes));
+    m_bNewInvoice = false;
+}
+
+QVariantList CFormChargesCompany::InvoiceRecord()
+{
+    using namespace zbilling;
+    m_strNotes = storedLines(m_pNotes->toPlainText());
+    QVariantList record(InsuranceColumnCount);
+    record[InsPatientId] = m_strPatientId;
+    record[InsInvoiceDate] = m_strInvoiceDate;
+    record[InsInvoiceNumber] = m_strInvoiceNumber;
+    record[InsCompanyName] = m_strCompanyName;
+    record[InsType] = m_strCompanyType;
+    for (int i = 0; i < VerificationRowCount; ++i)
+        record[InsDateOfVerification + i] = storedValue(m_pVerification->value(i, 0), false);
+    for (int k = 0; k < 10; ++k) {
+        zui::PvComboBox *selector = m_pCodeSelectors[k];
+        const QString code = selector->text();
+        const int typeColumn = k < 5 ? insDiagnosisTypeColumn(k) : insProcedureTypeColumn(k - 5);
+        record[typeColumn + 1] = code;
+        if (!code.isEmpty()) {
+            const int row = selector->findItem(code, 0, 0, Qt::CaseSensitive);
+            record[typeColumn] = row >= 0 ? selector->itemText(row, 1) : QString();
+        }
+    }
+    for (int line = 0; line < 5; ++line)
+        for (int c = 0; c < TrackingColumnCount; ++c)
+            record[insServiceColumn(line, c)] = storedValue(m_pTracking->value(line, c), c == ColAmount);
+    for (int t = RowBillSubmitted; t <= RowBalanceDue; ++t) {
+        record[insTrackingDateColumn(t)] = storedValue(m_pTracking->value(t, ColDate), false);
+        record[insTrackingAmountColumn(t)] = storedValue(m_pTracking->value(t, ColAmount), true);
+    }
+    record[InsNotes] = m_strNotes;
+    return record;
+}
+
+bool CFormChargesCompany::SaveInvoice(bool isNew)
+{
+    using namespace zbilling;
+    QVariantList record = InvoiceRecord();
+    try {
+        zdb::Database db = Host()->OpenDatabase();
+        if (isNew) {
+            record = InsuranceInvoiceStore::addNew(db, record);
+        } else if (!InsuranceInvoiceStore::update(db, record)) {
+            if (zui::messageBox(InvoiceGone, zui::MbYesNo | zui::MbIconQuestion) != zui::IdYes)
+                return false;
+            record = InsuranceInvoiceStore::addNew(db, record);
+            m_bNewInvoice = true;
+        }
+    } catch (const CounterUnavailable &) {
+        throw;
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QString(), QStringLiteral("Error in saving Patient data ***Finance*** routine"));
+        throw;
+    }
+    m_strInvoiceNumber = record.at(InsInvoiceNumber).toString();
+    m_pNumber->setCaption(m_strInvoiceNumber);
+    return true;
+}
+
+int CFormChargesCompany::DeleteRecord()
+{
+    m_strNotes = storedLines(m_pNotes->toPlainText());
+    try {
+        zdb::Database db = Host()->OpenDatabase();
+        return InsuranceInvoiceStore::remove(db, m_strPatientId, m_strInvoiceNumber, m_strCompanyName);
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QString(), QStringLiteral("Error in Deleting Patient data ***Finance*** routine"));
+        throw;
+    }
+}
+
+// ---- the buttons
+
+void CFormChargesCompany::OnClickSave()
+{
+    for (zui::DataTable *grid : {m_pVerification, m_pTracking})
+        grid->commitEdit();
+    const char *missing = nullptr;
+    if (m_strCompanyName.isEmpty())
+        missing = " Please select a company from the COMPANY SELECTOR prior to saving ";
+    else if (m_pTracking->text(RowService1, ColDate).isEmpty())
+        missing = " Please enter a Service Date in the --Service#1 Row-- prior to saving ";
+    else if (zbilling::amountOf(m_pTracking->value(RowService1, ColAmount)).raw() == 0)
+        missing = " Please enter a Service Amount --Service#1 Row-- prior to saving ";
+    else if (m_pTracking->text(RowBillSubmitted, ColDate).isEmpty())
+        missing = " Please enter a Date for --Bill Submitted-- prior to saving ";
+    if (missing) {
+        zui::messageBox(QLatin1String(missing));
+        return;
+    }
+    try {
+        if (!SaveInvoice(m_bNewInvoice))
+            return;
+    } catch (const zbilling::CounterUnavailable &) {
+        zui::messageBox(CounterUnreadable);
+        return;
+    } catch (const std::exception &) {
+        // Nothing was written: the invoice stays on show, still to be saved.
+        zui::messageBox(QStringLiteral("Error in saving new Patient data ***Finance*** routine"));
+        return;
+    }
+    m_bModified = false;
+    const bool wasNew = m_bNewInvoice;
+    const QString saved = m_strInvoiceNumber;
+    try {
+        SetupChargeHistory(wasNew ? -1 : m_nCurrentRecord);
+        if (wasNew) {
+            // The invoice just stored is shown.
+            for (int row = 0; row < m_history.size(); ++row) {
+                if (m_history.at(row).at(zbilling::InsInvoiceNumber).toString() == saved) {
+                    m_nCurrentRecord = row + 1;
+                    ClearInvoice();
+                    ShowRecord(row);
+                    break;
+                }
+            }
+        } else if (m_nCurrentRecord > 0) {
+            // The stored invoice with the balance the history gives it.
+            ClearInvoice();
+            ShowRecord(m_nCurrentRecord - 1);
+        }
+        ShowRecordLabel();
+        m_pDelete->show();
+    } catch (const std::exception &) {
+        zui::messageBox(QStringLiteral("Error in saving new Patient data ***Finance*** routine"));
+    }
+    m_bNewInvoice = false;
+    m_bModified = false;
+    update();
+    Host()->RaiseChangeFlags();
+}
+
+void CFormChargesCompany::OnClickClose()
+{
+    SaveChangesPrompt();
+    try {
+        ClearInvoice();
+        CarryLastBalance();
+    } catch (const std::exception &) {
+        // Told by ClearInvoice.
+    }
+    SelectNoCompany();
+    m_pRecordLabel->setCaption(QString());
+    m_bNewInvoice = false;
+    hide();
+    m_bModified = false;
+}
+
+void CFormChargesCompany::OnClickNewInvoice()
+{
+    if (m_bModified) {
+        if (zui::messageBox(QStringLiteral("Save changes to Comapny Charges ?"), zui::MbYesNo | zui::MbIconQuestion)
+            == zui::IdYes) {
+            OnClickSave();
+            // A save that was refused keeps the invoice on show.
+            if (m_bModified)
+                return;
+        }
+        m_bModified = false;
+    }
+    try {
+        m_bNewInvoice = true;
+        ClearInvoice();
+        CarryLastBalance();
+        SelectNoCompany();
+        m_pRecordLabel->setCaption(NewInvoiceCaption);
+        m_bModified = false;
+    } catch (const std::exception &) {
+        // Told where it failed.
+    }
+}
+
+void CFormChargesCompany::OnClickDelete()
+{
+    // An invoice not stored yet is no record.
+    if (m_nRecordCount <= 0 || m_bNewInvoice) {
+        zui::messageBox(QStringLiteral("No record to delete."));
+        return;
+    }
+    if (!Host()->ConfirmErase(this, EraseWarning))
+        return;
+    try {
+        const int deleted = DeleteRecord();
+        ClearInvoice();
+        SetupChargeHistory(m_nCurrentRecord);
+        if (m_nRecordCount > 0) {
+            m_nCurrentRecord = m_nRecordCount;
+            ShowRecord(m_nRecordCount - 1);
+            m_pDelete->show();
+            ShowRecordLabel();
+        } else {
+            m_bNewInvoice = true;
+            SelectNoCompany();
+            m_pDelete->hide();
+            m_pRecordLabel->setCaption(NewInvoiceCaption);
+        }
+        m_bModified = false;
+        zui::messageBox(deleted > 0 ? QStringLiteral("Record deleted.") : NothingDeleted);
+    } catch (const std::exception &) {
+        zui::messageBox(QStringLiteral("Error in Delete record data ***Company Charge*** routine"));
+    }
+}
+
+void CFormChargesCompany::OnRecordSpin(int step)
+{
+    if (m_nRecordCount <= 0)
+        return;
+    m_pDelete->show();
+    if (m_bModified) {
+        if (zui::messageBox(QStringLiteral("Save the current invoice ?"), zui::MbYesNo) == zui::IdYes) {
+            OnClickSave();
+            // A save that was refused keeps the invoice on show.
+            if (m_bModified)
+                return;
+        }
+        m_bModified = false;
+    }
+    int next = m_nCurrentRecord + (step == -1 ? 1 : -1);
+    if (m_nCurrentRecord < 1)
+        next = m_nRecordCount;
+    if (next > m_nRecordCount || next < 1) {
+        m_nCurrentRecord = std::clamp(next, 1, m_nRecordCount);
+        return;
+    }
+    try {
+        m_nCurrentRecord = next;
+        ClearInvoice();
+        ShowRecord(m_nCurrentRecord - 1);
+        ShowRecordLabel();
+        m_bModified = false;
+    } catch (const std::exception &) {
+        zui::messageBox(QStringLiteral("Error in reading the invoice records **** Charge History ******"));
+    }
+}
+
+void CFormChargesCompany::OnClickAddModifyCodes()
+{
+    CDlgCodes codes(Host()->DataFolder());
+    if (codes.DoModal() != zui::IdCancel)
+        SetupLabels();
+}
+
+// ---- output
+
+QString CFormChargesCompany::WriteInsuranceInvoicePdf()
+{
+    zbilling::InsuranceBillTexts bill;
+    m_strNotes = storedLines(m_pNotes->toPlainText());
+    bill.patientId = m_strPatientId;
+    bill.date = m_strInvoiceDate;
+    bill.number = m_strInvoiceNumber;
+    bill.companyName = m_strCompanyName;
+    bill.companyType = m_strCompanyType;
+    for (int i = 0; i < VerificationRowCount; ++i)
+        bill.verification[i] = m_pVerification->text(i, 0);
+    const QVariantList record = InvoiceRecord();
+    for (int k = 0; k < 5; ++k) {
+        bill.diagnosisDescriptions[k] = record.at(zbilling::insDiagnosisTypeColumn(k)).toString();
+        bill.diagnosisCodes[k] = record.at(zbilling::insDiagnosisCodeColumn(k)).toString();
+        bill.procedureDescriptions[k] = record.at(zbilling::insProcedureTypeColumn(k)).toString();
+        bill.procedureCodes[k] = record.at(zbilling::insProcedureCodeColumn(k)).toString();
+    }
+    for (int r = 0; r < TrackingRowCount; ++r)
+        for (int c = 0; c < TrackingColumnCount; ++c)
+            bill.tracking[r][c] = m_pTracking->text(r, c);
+    bill.notes = m_strNotes;
+    {
+        zdb::Database db = Host()->OpenDatabase();
+        const zbilling::PatientName name = zbilling::patientName(db, m_strPatientId);
+        bill.lastName = name.last;
+        bill.middleInitial = name.middle;
+        bill.firstName = name.first;
+    }
+    const QString path = zpdf::reportFilePath(Host()->DataFolder(), m_strPatientId,
+                                              QStringLiteral("_InsuranceInvoice.pdf"));
+    CPdfReport report(Host()->DataFolder());
+    report.WriteInsuranceBill(path, zbilling::insuranceBillValues(bill), m_pLineBreaker->font());
+    return path;
+}
+
+void CFormChargesCompany::OnClickPrint()
+{
+    for (zui::DataTable *grid : {m_pVerification, m_pTracking})
+        grid->commitEdit();
+    QString path;
+    try {
+        path = WriteInsuranceInvoicePdf();
+    } catch (const zdb::DbError &e) {
+        zshared::ReportFailure(e, QString());
+        return;
+    } catch (const std::exception &) {
+        return; // the writer has told the user
+    }
+    if (!zos::shellOpen(path, Host()->DataFolder()))
+        zui::messageBox(QStringLiteral("PDF Reader was not found to open the report."));
+}
+
+// ---- events
+
+void CFormChargesCompany::MarkModified()
+{
+    if (m_nProgramChange == 0)
+        m_bModified = true;
+}
+
+void CFormChargesCompany::OnSelectCompany()
+{
+    if (m_nProgramChange > 0)
+        return;
+    if (!m_bNewInvoice) {
+        m_pCompany->dropChoice();
+        zui::messageBox(QStringLiteral("No editing is allowed in old invoices. Make a new one and try again"));
+        return;
+    }
+    const int row = m_pCompany->currentIndex();
+    m_strCompanyName = m_pCompany->text();
+    m_strCompanyType = row >= 0 ? m_pCompany->itemText(row, 1) : QString();
+    ShowCompanyLabel();
+    MarkModified();
+}
+
+void CFormChargesCompany::OnTrackingEditStart(int row, int column, bool &cancel)
+{
+    if (m_strCompanyName.isEmpty())
+        zui::messageBox(SelectCompanyFirst);
+    if (IsGrayCell(row, column)) {
+        zui::messageBox(QStringLiteral("No editing is allowed in gray cells"));
+        cancel = true;
+    }
+}
+
+void CFormChargesCompany::OnGridEditStart(int, int)
+{
+    if (m_strCompanyName.isEmpty())
+        zui::messageBox(SelectCompanyFirst);
+    MarkModified();
+}
+
+void CFormChargesCompany::OnTrackingCellChanged(int row, int column)
+{
+    if (IsGrayCell(row, column))
+        return;
+    // A date or an amount that is none is refused at once.
+    const QVariant v = m_pTracking->value(row, column);
+    if (!isEmpty(v)) {
+        bool ok = true;
+        if (column == ColAmount)
+            zbilling::amountOf(v, &ok);
+        else if (column == ColDate)
+            ok = isDate(v);
+        if (!ok) {
+            ProgramChange change(this);
+            m_pTracking->setValue(row, column, QVariant());
+            zui::messageBox(column == ColDate ? InvalidDate : InvalidAmount);
+        }
+    }
+    MarkModified();
+    if (column != ColAmount || row == RowPreviousBalance)
+        return;
+    Currency billed;
+    for (int r = RowService1; r <= RowService5; ++r)
+        billed += zbilling::amountOf(m_pTracking->value(r, ColAmount));
+    ProgramChange change(this);
+    m_pTracking->setValue(RowBillSubmitted, ColAmount, billed.toVariant());
+    RecomputeBalance();
+}
+
+void CFormChargesCompany::OnTrackingKeyPress(int &keyCode, int)
+{
+    MarkModified();
+    if (keyCode != zui::VirtualKey::Return)
+        return;
+    MoveOnEnter();
+    keyCode = 0;
+}
+
+void CFormChargesCompany::OnTrackingKeyDown(int &keyCode, int)
+{
+    // Enter on a cell not being edited moves along as well, so that an
+    // empty cell can be passed over; it changes nothing by itself.
+    if (keyCode != zui::VirtualKey::Return)
+        return;
+    MoveOnEnter();
+    keyCode = 0;
+}
+
+void CFormChargesCompany::MoveOnEnter()
+{
+    m_pTracking->commitEdit();
+    const int row = m_pTracking->currentRow();
+    const int column = m_pTracking->currentColumn();
+    if (column == ColAmount) {
+        if (row + 1 < m_pTracking->rowCount())
+            m_pTracking->setCurrentCell(row + 1, ColDate);
+    } else {
+        m_pTracking->setCurrentCell(row, column + 1);
+    }
+}
+
+void CFormChargesCompany::OnVerificationChanged(int row, int column)
+{
+    // The two dates of the verification take dates only.
+    const QVariant v = m_pVerification->value(row, column);
+    if (row <= 1 && !isEmpty(v) && !isDate(v)) {
+        ProgramChange change(this);
+        m_pVerification->setValue(row, column, QString());
+        zui::messageBox(InvalidDate);
+    }
+    MarkModified();
+}
+
+void CFormChargesCompany::OnNotesChange()
+{
+    MarkModified();
+}
+
+void CFormChargesCompany::OnCodeChange()
+{
+    MarkModified();
+}

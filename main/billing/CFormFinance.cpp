@@ -1,8 +1,221 @@
 #include "main/billing/CFormFinance.h"
 
-CFormFinance::CFormFinance()
-    : CPlaceholderForm(QStringLiteral("Insurance & Finance Information"), true)
+#include "main/billing/FinancialCompaniesStore.h"
+
+#include "platform/db/Database.h"
+#include "platform/text/PlainText.h"
+#include "platform/ui/DataTable.h"
+#include "platform/ui/DialogBuilder.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/PictureButton.h"
+#include "platform/ui/Text3DLabel.h"
+#include "platform/ui/VirtualKey.h"
+#include "shared/controls/ButtonPictures.h"
+#include "shared/suite/ReportFailure.h"
+
+using zbilling::FinancialCompaniesStore;
+using zui::ControlKind;
+
+// Template 133.
+static const zui::DialogResource Finance133{
+    133,
+    QString(),
+    349,
+    260,
+    {
+        {1089, ControlKind::DataTable, QString(), 0, 10, 347, 226},
+        {1029, ControlKind::Text3D, QStringLiteral("Insurance / Finance Information"), 0, 0, 338, 9},
+        {1034, ControlKind::PictureButton, QStringLiteral("Cancel"), 0, 238, 89, 22},
+        {1052, ControlKind::PictureButton, QStringLiteral("Save"), 260, 238, 89, 22},
+    }};
+
+// What the form listens to: control, event, handler.
+using F = CFormFinance;
+const zui::EventTable<F> F::Events{
+    {F::IDC_SAVE, &zui::PictureButton::mouseUp, &F::SaveCompanies},
+    {F::IDC_CANCEL, &zui::PictureButton::mouseUp, &F::OnClickCancel},
+    {F::IDC_GRID, &zui::DataTable::cellChanged, &F::OnGridCellChanged}, // 6
+    {F::IDC_GRID, &zui::DataTable::editStarted, &F::OnGridEditStart},   // 10
+    {F::IDC_GRID, &zui::DataTable::editorKey, &F::OnGridKeyDown},       // 47
+};
+
+namespace {
+
+// The grid's design: the company types as column headings, their widths.
+const int ColumnWidths[] = {170, 170, 130, 130, 120, 120};
+const QColor CompanyColor(255, 255, 0);
+const QColor InsuredColor(255, 255, 125);
+const QColor TermsColor(255, 255, 200);
+
+const QString NameTooLong = QStringLiteral(
+    "The company name cannot exceed 25 characters.\nCorrect the name and resave.");
+const QString NameMissing = QStringLiteral("Please specify a company name before saving");
+
+bool isAddressRow(int row)
 {
+    return row == CFormFinance::RowCompanyAddress || row == CFormFinance::RowEmployerAddress;
 }
 
+} // namespace
+
+CFormFinance::CFormFinance() = default;
+
 CFormFinance::~CFormFinance() = default;
+
+void CFormFinance::OnInitialUpdate()
+{
+    zui::DialogBuilder::build(this, Finance133);
+    zui::bindControl(this, IDC_GRID, m_pGrid);
+    zui::bindControl(this, IDC_TITLE, m_pTitle);
+    zui::bindControls<zui::PictureButton>(this, {{IDC_CANCEL, &m_pCancel}, {IDC_SAVE, &m_pSave}});
+
+    QFont arial(QStringLiteral("Arial"));
+    arial.setBold(true);
+    m_pTitle->setFont(arial);
+    m_pTitle->hide();
+    m_pCancel->setPicture(zshared::buttonPicture(zshared::ButtonPicture::Cancel));
+    m_pSave->setPicture(zshared::buttonPicture(zshared::ButtonPicture::Save));
+
+    const QStringList &types = FinancialCompaniesStore::companyTypes();
+    m_pGrid->setColumnCount(int(types.size()));
+    for (int c = 0; c < types.size(); ++c) {
+        m_pGrid->setColumnHeading(c, types.at(c));
+        m_pGrid->setColumnWidth(c, ColumnWidths[c]);
+    }
+    m_pGrid->setRowHeadingWidth(150);
+    zui::connectEvents(this, Events);
+}
+
+// ---- the form contract
+
+void CFormFinance::Initialize(CFormHost *host)
+{
+    CHostedForm::Initialize(host);
+    const int columns = m_pGrid->columnCount();
+    m_pGrid->removeAllRows();
+    m_pGrid->addRows(QList<QVariantList>(zbilling::CompanyAttributeCount, QVariantList(columns)), -2);
+    const QStringList &captions = FinancialCompaniesStore::attributeCaptions();
+    for (int r = 0; r < captions.size(); ++r)
+        m_pGrid->setRowHeading(r, captions.at(r));
+    for (int r : {int(RowCompanyAddress), int(RowEmployerAddress)}) {
+        m_pGrid->setRowHeight(r, 56);
+        m_pGrid->setRowMultiLine(r, true);
+    }
+    for (int c = 0; c < columns; ++c) {
+        m_pGrid->setCellList(RowInsuredSex, c, QStringLiteral("Male\tFemale\tUnknown"));
+        m_pGrid->setCellList(RowRelationship, c, QStringLiteral("Self\tSpouse\tChild\tOther"));
+        for (int r : {int(RowAnotherPlan), int(RowIndividualMet), int(RowFamilyMet)})
+            m_pGrid->setCellList(r, c, QStringLiteral("Yes\tNo"));
+        for (int r = 0; r < zbilling::CompanyAttributeCount; ++r)
+            m_pGrid->setCellBackColor(r, c, r <= 7 ? CompanyColor : r <= 35 ? InsuredColor : TermsColor);
+    }
+    m_bModified = false;
+}
+
+void CFormFinance::SetupID(const QString &patientId)
+{
+    if (patientId.isEmpty())
+        return;
+    m_strPatientId = patientId;
+    try {
+        zdb::Database db = Host()->OpenDatabase();
+        const QList<QVariantList> companies = FinancialCompaniesStore::load(db, m_strPatientId);
+        m_pGrid->cancelEdit();
+        for (int c = 0; c < companies.size() && c < m_pGrid->columnCount(); ++c)
+            for (int r = 0; r < zbilling::CompanyAttributeCount; ++r)
+                m_pGrid->setValue(r, c, companies.at(c).at(r));
+        m_bModified = false;
+    } catch (const std::exception &e) {
+        // The grid keeps what it showed.
+        zshared::ReportFailure(e, QStringLiteral("Error in SetupID company data ***Finance*** routine"));
+    }
+}
+
+void CFormFinance::AdjustLayout()
+{
+    m_pGrid->setGeometry(m_pGrid->x(), m_pGrid->y(), width(), m_pGrid->height());
+}
+
+void CFormFinance::SaveChangesPrompt()
+{
+    if (m_bModified
+        && zui::messageBox(QStringLiteral("Save changes to Finance information?"), zui::MbYesNo | zui::MbIconQuestion)
+               == zui::IdYes)
+        SaveCompanies();
+    m_bModified = false;
+}
+
+// ---- the buttons
+
+void CFormFinance::SaveCompanies()
+{
+    if (!m_bModified)
+        return;
+    m_pGrid->commitEdit();
+    QList<QVariantList> companies;
+    for (int c = 0; c < m_pGrid->columnCount(); ++c) {
+        m_strCompanyType = m_pGrid->columnHeading(c);
+        QVariantList attributes;
+        for (int r = 0; r < zbilling::CompanyAttributeCount; ++r) {
+            QVariant value = m_pGrid->value(r, c);
+            // The tables keep a text's lines separated by CR LF, as the
+            // claim form and the profiles read them.
+            if (value.typeId() == QMetaType::QString && value.toString().contains(QLatin1Char('\n')))
+                value = ztext::withLineFeeds(value.toString()).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+            attributes << value;
+        }
+        companies << attributes;
+    }
+    try {
+        zdb::Database db = Host()->OpenDatabase();
+        FinancialCompaniesStore::save(db, m_strPatientId, companies);
+    } catch (const std::exception &e) {
+        // Nothing was written (one transaction); the edits stay to be saved again.
+        zshared::ReportFailure(e, QStringLiteral("Error in saving company data ***Finance*** routine"));
+        return;
+    }
+    m_bModified = false;
+    Host()->RaiseChangeFlags();
+}
+
+void CFormFinance::OnClickCancel()
+{
+    m_pGrid->commitEdit();
+    SaveChangesPrompt();
+    hide();
+    m_bModified = false;
+}
+
+// ---- grid events
+
+void CFormFinance::OnGridCellChanged(int, int column)
+{
+    m_bModified = true;
+    // Any change in a column checks that column's company name.
+    const QString name = m_pGrid->value(RowCompanyName, column).toString();
+    if (name.size() > FinancialCompaniesStore::MaxNameLength) {
+        m_pGrid->setValue(RowCompanyName, column, name.left(FinancialCompaniesStore::MaxNameLength));
+        zui::messageBox(NameTooLong);
+    } else if (name.isEmpty()) {
+        zui::messageBox(NameMissing);
+    }
+}
+
+void CFormFinance::OnGridEditStart(int, int)
+{
+    m_bModified = true;
+    m_nEnterCount = 0;
+}
+
+void CFormFinance::OnGridKeyDown(int &keyCode, int)
+{
+    if (keyCode != zui::VirtualKey::Return)
+        return;
+    const int row = m_pGrid->currentRow();
+    if (isAddressRow(row) && ++m_nEnterCount <= 3)
+        return; // a line break in the address
+    m_pGrid->commitEdit();
+    if (row + 1 < m_pGrid->rowCount())
+        m_pGrid->setCurrentCell(row + 1, m_pGrid->currentColumn());
+    keyCode = 0;
+}

@@ -156,9 +156,16 @@ void CDlgCodes::SaveCodeLists()
                            QVariant()});
         }
         zdb::Recordset mircal = db.openTable(QStringLiteral("MIRCal"));
-        mircal.setValues({FacilityColumn, AbstractColumn, NationalColumn},
-                         {m_strFacilityId, m_strAbstractRecord, m_strNationalId});
-        mircal.update();
+        const QStringList idColumns{FacilityColumn, AbstractColumn, NationalColumn};
+        const QVariantList ids{m_strFacilityId, m_strAbstractRecord, m_strNationalId};
+        if (mircal.isEOF()) {
+            // The one row of the identifiers is missing: it is made, so
+            // that what was typed is kept.
+            mircal.addNew(idColumns, ids);
+        } else {
+            mircal.setValues(idColumns, ids);
+            mircal.update();
+        }
         transaction.commit();
     } catch (const std::exception &e) {
         zshared::ReportFailure(e, QStringLiteral("Unhandle exceptions - saving the code list"),
@@ -169,12 +176,14 @@ void CDlgCodes::SaveCodeLists()
 
 void CDlgCodes::accept()
 {
-    grid(IDC_DIAGNOSIS)->commitEdit();
-    grid(IDC_PROCEDURES)->commitEdit();
+    for (const CodeList &list : CodeLists)
+        grid(list.grid)->commitEdit();
     try {
         SaveCodeLists();
     } catch (...) {
-        // Told already; the dialog ends with OK all the same.
+        // Told already. Nothing was written: the dialog stays open with
+        // what the user typed, to try again or to cancel.
+        return;
     }
-    QDialog::accept();
+    CDataExchangeDialog::accept();
 }

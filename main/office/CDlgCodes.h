@@ -39,12 +39,13 @@ public:
     // failure is told and thrown on; what was read so far stays.
     void LoadCodeLists();
     // Rewrites Diagnosis, Procedures and ECodes from the grids, every row
-    // in grid order, and the identifiers of the MIRCal row: all of it or,
-    // after a failure (told and thrown on), none of it.
+    // in grid order, and the identifiers of the MIRCal row (made when
+    // missing): all of it or, after a failure (told and thrown on), none
+    // of it.
     void SaveCodeLists();
 
-    // OK: ends the edits in progress, saves and closes with OK, also when
-    // the save failed (the user was told).
+    // OK: ends the edits in progress, saves and closes with OK; after a
+    // failed save (told) the dialog stays open with what was typed.
     void accept() override;
 
     QString m_strAbstractRecord;

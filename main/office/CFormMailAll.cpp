@@ -1,37 +1,322 @@
 #include "main/office/CFormMailAll.h"
 
-CFormMailAll::CFormMailAll()
-    : CPlaceholderForm(QStringLiteral("Group Mail"), false)
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/os/ProgramLaunch.h"
+#include "platform/ui/DialogBuilder.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/PictureButton.h"
+#include "platform/ui/PvComboBox.h"
+#include "shared/dialogs/CDlgProgress.h"
+#include "shared/pdf/CPdfReport.h"
+#include "shared/suite/IsLeftClickPending.h"
+#include "shared/suite/ReportFailure.h"
+
+#include <QDate>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPlainTextEdit>
+
+using zui::ControlKind;
+
+// Template 141: the addressees, the mail type, the subject, the body and
+// the four commands below it.
+static const zui::DialogResource MailAll141{
+    CFormMailAll::IDD,
+    QString(),
+    386,
+    261,
+    {
+        {1029, ControlKind::Text3D, QStringLiteral("Mail"), 0, 0, 386, 13, zui::Hidden},
+        {1081, ControlKind::Static, QStringLiteral("Select Addressee:  "), 6, 8, 80, 8},
+        {1074, ControlKind::PvComboBox, QString(), 90, 6, 200, 12},
+        {-1, ControlKind::Static, QStringLiteral("Select a mail type:"), 6, 24, 80, 8},
+        {1073, ControlKind::PvComboBox, QString(), 90, 22, 170, 12},
+        {-1, ControlKind::Static, QStringLiteral("Email Subject:  "), 6, 40, 80, 8},
+        {1080, ControlKind::Edit, QString(), 90, 38, 290, 12},
+        {-1, ControlKind::Static, QStringLiteral("Body of mail"), 6, 56, 80, 8},
+        {1099, ControlKind::MultiEdit, QString(), 6, 66, 374, 162, zui::WantReturn | zui::VScroll,
+         CMailForm::BodyLimit},
+        {1032, ControlKind::PictureButton, QStringLiteral("Letters"), 6, 234, 88, 24},
+        {1066, ControlKind::PictureButton, QStringLiteral("Email"), 100, 234, 88, 24},
+        {1052, ControlKind::PictureButton, QStringLiteral("Save Type"), 194, 234, 88, 24},
+        {1034, ControlKind::PictureButton, QStringLiteral("Close"), 292, 234, 88, 24},
+        {1065, ControlKind::DataTable, QString(), 300, 6, 20, 12, zui::Hidden},
+        {1067, ControlKind::DataTable, QString(), 330, 6, 20, 12, zui::Hidden},
+        {1124, ControlKind::Edit, QString(), 360, 6, 20, 12, zui::Hidden},
+    }};
+
+using F = CFormMailAll;
+const zui::EventTable<F> F::Events{
+    {F::IDC_LETTER, &zui::PictureButton::mouseUp, &F::OnClickPrint},
+    {F::IDC_EMAIL, &zui::PictureButton::mouseUp, &F::OnClickSendEmail},
+    {F::IDC_SAVE, &zui::PictureButton::mouseUp, &F::OnClickSave},
+    {F::IDC_CLOSE, &zui::PictureButton::mouseUp, &F::OnClickClose},
+    {F::IDC_MAILTYPE, &zui::PvComboBox::selectionChanged, &F::OnSelectMailType},
+    {F::IDC_MAILTYPE, &zui::PvComboBox::keyDown, &F::OnMailTypeKeyDown},
+    {F::IDC_MAILTYPE, &zui::PvComboBox::focusLeft, &F::RestoreMailTypeSelection},
+};
+
+namespace {
+
+const QString Patients = QStringLiteral("PatientInformation");
+const QString FullListEntry = QStringLiteral("Full List");
+
+QString countedEntry(const QString &name, int count)
 {
+    return name + QStringLiteral("      (count = %1 )").arg(count);
 }
+
+} // namespace
+
+CFormMailAll::CFormMailAll() = default;
 
 CFormMailAll::~CFormMailAll() = default;
 
-void CFormMailAll::SetMailCategory(int category)
+void CFormMailAll::OnInitialUpdate()
 {
-    switch (category) {
-    case 0:
-        SetNote(QStringLiteral("Generate & Send mail to the full patient list"));
-        break;
-    case 3:
-        SetNote(QStringLiteral("Generate & Send mail to the selected ZipCodes"));
-        break;
-    case 4:
-        SetNote(QStringLiteral("Generate & Send mail to the selected Cities"));
-        break;
-    case 5:
-        SetNote(QStringLiteral("Generate & Send mail to the selected States"));
-        break;
-    case 6:
-        SetNote(QStringLiteral("Generate & Send mail to the selected Referral Sources"));
-        break;
-    default:
-        break;
-    }
+    zui::DialogBuilder::build(this, MailAll141);
+    BindMailControls();
+    m_pLetter->setToolTip(QStringLiteral("Write the letters of the group (one PDF)"));
+    m_pEmail->setToolTip(QStringLiteral("Send one e-mail to the group"));
+    zui::bindControl(this, IDC_ADDRESSEE_LABEL, m_pAddresseeLabel);
+    zui::bindControl(this, IDC_ADDRESSEE, m_pAddressee);
+    zui::connectEvents(this, Events);
 }
 
 void CFormMailAll::OnScreenCommand(ScreenCommand command, int argument)
 {
     if (command == ScreenCommand::SetMailCategory)
         SetMailCategory(argument);
+}
+
+QString CFormMailAll::GroupingColumn(int category)
+{
+    switch (category) {
+    case ZipCodes:
+        return QStringLiteral("HomeAddressZipCode");
+    case Cities:
+        return QStringLiteral("HomeAddressCity");
+    case States:
+        return QStringLiteral("HomeAddressState");
+    case ReferralSources:
+        return QStringLiteral("ReferralSource");
+    default:
+        return {};
+    }
+}
+
+QString CFormMailAll::KeyOf(const QString &value)
+{
+    return value.trimmed().toUpper();
+}
+
+QString CFormMailAll::GroupKey(const QString &addressee) const
+{
+    // An entry of the list carries its key (a value may hold "(" itself);
+    // a typed text names the group before its count.
+    const int position = m_pAddressee->findItem(addressee, 0, 0, Qt::CaseSensitive);
+    if (position >= 0 && position < m_groupKeys.size())
+        return m_groupKeys.at(position);
+    const int bracket = addressee.indexOf(QLatin1Char('('));
+    return KeyOf(bracket >= 0 ? addressee.left(bracket) : addressee);
+}
+
+QString CFormMailAll::AddresseeText() const
+{
+    return m_pAddressee->text();
+}
+
+void CFormMailAll::SetMailCategory(int category)
+{
+    try {
+        ReloadMailTypes();
+        m_pAddresseeLabel->hide();
+        m_pAddressee->hide();
+        m_nCategory = category;
+        BuildMailingList(category);
+        m_pAddressee->show();
+        m_pAddresseeLabel->setVisible(category != FullList);
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions"));
+    }
+}
+
+bool CFormMailAll::BuildMailingList(int category)
+{
+    try {
+        zdb::Database db = Host()->OpenDatabase();
+        CDlgProgress progress;
+        progress.Open(QStringLiteral("Creating mailing list...(press mouse to cancel)"));
+        m_pAddressee->clear();
+        m_groupKeys.clear();
+        m_strGroupColumn = GroupingColumn(category);
+        zdb::Recordset rows = db.openTable(Patients,
+                                           m_strGroupColumn.isEmpty() ? QStringLiteral("LastName") : m_strGroupColumn);
+        const int total = rows.count();
+        if (m_strGroupColumn.isEmpty()) {
+            m_pAddressee->addItem(countedEntry(FullListEntry, total));
+            m_groupKeys << QString();
+            m_pAddressee->setCurrentIndex(0);
+            return true;
+        }
+        // One key per patient (blanks at both ends removed, capitals), so
+        // that "boston", " Boston" and "BOSTON " are one group wherever the
+        // sort put them, and the letters and e-mail find the same patients.
+        QMap<QString, int> groups;
+        int visited = 0;
+        for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
+            if (zshared::IsLeftClickPending())
+                return false;
+            const QString key = KeyOf(rows.text(m_strGroupColumn));
+            if (!rows.isNull(m_strGroupColumn) && !key.isEmpty())
+                ++groups[key];
+            progress.DrawProgress(total, ++visited);
+        }
+        for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+            m_pAddressee->addItem(countedEntry(it.key(), it.value()));
+            m_groupKeys << it.key();
+        }
+        if (m_pAddressee->count() > 0)
+            m_pAddressee->setCurrentIndex(0);
+        return true;
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QStringLiteral("Error in MailAll routine"),
+                               QStringLiteral("Unhandle exceptions - in MailAll routine -"));
+        throw;
+    }
+}
+
+bool CFormMailAll::BuildEmailList(const QString &addressee)
+{
+    m_emailList.clear();
+    try {
+        zdb::Database db = Host()->OpenDatabase();
+        zdb::Recordset rows = db.openTable(Patients);
+        CDlgProgress progress;
+        progress.Open(QStringLiteral("Creating Email list...(press mouse to cancel)"));
+        const int total = rows.count();
+        const QString key = GroupKey(addressee);
+        int visited = 0;
+        for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
+            if (zshared::IsLeftClickPending()) {
+                // A cancelled list sends nothing.
+                m_emailList.clear();
+                return false;
+            }
+            const bool qualifies = m_strGroupColumn.isEmpty()
+                                   || (!rows.isNull(m_strGroupColumn) && KeyOf(rows.text(m_strGroupColumn)) == key);
+            const QString email = rows.text(QStringLiteral("Email")).trimmed();
+            if (qualifies && email.indexOf(QLatin1Char('@'), 1) > 0)
+                m_emailList << email;
+            progress.DrawProgress(total, ++visited);
+        }
+        return true;
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QStringLiteral("Error in MailAll routine"),
+                               QStringLiteral("Unhandle exceptions - in MailAll routine -"));
+        throw;
+    }
+}
+
+void CFormMailAll::OnClickSendEmail()
+{
+    TakeTexts();
+    const QString addressee = AddresseeText();
+    if (m_nCategory != FullList && addressee.isEmpty()) {
+        zui::messageBox(QStringLiteral("Please select a category of addressee. "));
+        return;
+    }
+    if (m_strBody.isEmpty()) {
+        zui::messageBox(QStringLiteral("Please type in a mail body. "));
+        return;
+    }
+    try {
+        if (!BuildEmailList(addressee))
+            return;
+    } catch (const std::exception &) {
+        return; // told already
+    }
+    if (m_emailList.isEmpty()) {
+        zui::messageBox(QStringLiteral(
+            "The selected list has no Email entries. Please correct the Email addresses and start again."));
+        return;
+    }
+    try {
+        zdb::Database db = Host()->OpenDatabase();
+        m_strSender = ReadSender(db);
+        SendWithProgress(m_emailList);
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions"));
+    }
+}
+
+QString CFormMailAll::WriteLettersPdf(const QString &addressee)
+{
+    const QStringList lines = BodyLines(1000);
+    const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yy"));
+    QStringList records;
+    {
+        zdb::Database db = Host()->OpenDatabase();
+        zdb::Recordset rows = db.openTable(Patients,
+                                           m_strGroupColumn.isEmpty() ? QStringLiteral("LastName") : m_strGroupColumn);
+        const QString key = GroupKey(addressee);
+        CDlgProgress progress;
+        progress.Open(QStringLiteral("Creating mailing list...(press mouse to cancel)"));
+        const int total = rows.count();
+        int visited = 0;
+        for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
+            if (zshared::IsLeftClickPending())
+                return {};
+            const bool qualifies = m_strGroupColumn.isEmpty()
+                                       ? !rows.isNull(QStringLiteral("LastName"))
+                                       : !rows.isNull(m_strGroupColumn) && KeyOf(rows.text(m_strGroupColumn)) == key;
+            if (qualifies) {
+                records << today;
+                for (const char *column :
+                     {"LastName", "MI", "FirstName", "HomeAddress", "HomeAddressCity", "HomeAddressState",
+                      "HomeAddressZipCode", "HomeAddressZipCodeExtension", "HomeAddressCountry"})
+                    records << rows.text(QLatin1String(column));
+                records << m_strBody;
+            }
+            progress.DrawProgress(total, ++visited);
+        }
+        progress.ClearProgress();
+        progress.SetMessage(QStringLiteral("Creating PDF mail...\nThis may take a few minutes...\nPlease wait"));
+        progress.UpdateWindow();
+
+        const QDir reports(QDir(Host()->DataFolder()).filePath(QStringLiteral("PDFReport")));
+        reports.mkpath(QStringLiteral("."));
+        const QString path = reports.filePath(QStringLiteral("_MaillAll.pdf"));
+        CPdfReport report(Host()->DataFolder());
+        report.WriteLetters(path, records, lines);
+        return path;
+    }
+}
+
+void CFormMailAll::OnClickPrint()
+{
+    TakeTexts();
+    const QString addressee = AddresseeText();
+    if (m_nCategory != FullList && addressee.isEmpty()) {
+        zui::messageBox(QStringLiteral("Please select a category of addressee "));
+        return;
+    }
+    if (m_strBody.isEmpty()) {
+        zui::messageBox(QStringLiteral("Please type in a mail body "));
+        return;
+    }
+    try {
+        const QString path = WriteLettersPdf(addressee);
+        if (path.isEmpty())
+            return;
+        if (!zos::shellOpen(path, Host()->DataFolder()))
+            zui::messageBox(QStringLiteral("PDF Reader was not found to open the report."));
+    } catch (const std::exception &e) {
+        // A database error is told here; the writer tells its own failures.
+        if (zshared::IsDatabaseError(e))
+            zshared::ReportFailure(e, QString(), QString());
+    }
 }

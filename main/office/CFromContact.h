@@ -1,13 +1,24 @@
 #pragma once
 
-#include "main/shell/CFormHost.h"
+#include "main/office/CRecordGridForm.h"
 
-// The contact screen: the office's contacts.
-class CFromContact : public CPlaceholderForm
+#include "platform/ui/EventTable.h"
+
+// The contacts screen: the office's address book of outside contacts
+// (table Contacts) in one grid, edited as the staff list is.
+class CFromContact : public CRecordGridForm
 {
     Q_OBJECT
 
 public:
+    enum { IDD = 153, IDC_GRID = 1151 };
+
     CFromContact();
     ~CFromContact() override;
+
+protected:
+    void OnInitialUpdate() override;
+
+private:
+    static const zui::EventTable<CFromContact> Events;
 };

@@ -206,7 +206,7 @@ QString CFormProfile::WriteProfile()
     QStringList list(ProfileListSize);
 
     CDlgProgress progress;
-    progress.Open(QStringLiteral("Reading Patient database"));
+    progress.Open(QStringLiteral("Reading Patient database"), CDlgProgress::Showing::WhenWorkIsLong);
 
     // The patient whose identifier is exactly the loaded one, then the
     // patient's insurance rows in the order the table keeps them.

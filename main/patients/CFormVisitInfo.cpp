@@ -2,7 +2,7 @@
 
 
 #include "main/office/CDlgCodes.h"
-#include "main/patients/CHorizontalUpDown.h"
+#include "platform/ui/HorizontalUpDown.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
@@ -65,7 +65,7 @@ const EventTable<V> V::Events{
     {V::IDC_STATUS_GRID, &DataTable::cellChanged, &V::OnModified},
     {V::IDC_RECORD_GRID, &DataTable::editEnded, &V::OnCellEdit},
     {V::IDC_NOTES, &QPlainTextEdit::textChanged, &V::OnNotesChanged},
-    {V::IDC_RECORD_STEP, &CHorizontalUpDown::deltaPos, &V::OnRecordStep},
+    {V::IDC_RECORD_STEP, &zui::HorizontalUpDown::deltaPos, &V::OnRecordStep},
 };
 
 namespace {
@@ -170,7 +170,7 @@ void CFormVisitInfo::OnInitialUpdate()
     DialogBuilder::build(this, Visit156);
     // The horizontal arrows take the place the template keeps for them.
     QWidget *place = control<QWidget>(this, IDC_RECORD_STEP);
-    auto *arrows = new CHorizontalUpDown(this);
+    auto *arrows = new zui::HorizontalUpDown(this);
     arrows->setGeometry(place->geometry());
     arrows->stackUnder(place);
     delete place;
@@ -380,7 +380,7 @@ QString CFormVisitInfo::DateToStored(const QVariant &cell)
 void CFormVisitInfo::ReadVisitRecords()
 {
     CDlgProgress progress;
-    progress.Open(QStringLiteral("Reading Patient database"));
+    progress.Open(QStringLiteral("Reading Patient database"), CDlgProgress::Showing::WhenWorkIsLong);
     try {
         zdb::Database db = Host()->OpenDatabase();
         zdb::Recordset rows = db.findRows(VisitTable, QStringLiteral("ID"), m_strPatientId);

@@ -7,11 +7,11 @@
 
 #include <QString>
 
-class CHorizontalUpDown;
 class QPlainTextEdit;
 
 namespace zui {
 class DataTable;
+class HorizontalUpDown;
 class PictureButton;
 class Text3DLabel;
 }
@@ -169,7 +169,7 @@ private:
     zui::PictureButton *m_pAddCodes = nullptr;
     zui::PictureButton *m_pAddNew = nullptr;
     zui::PictureButton *m_pSave = nullptr;
-    CHorizontalUpDown *m_pRecordStep = nullptr;
+    zui::HorizontalUpDown *m_pRecordStep = nullptr;
     QPlainTextEdit *m_pNotes = nullptr;
 
     QString m_strPatientId;

@@ -87,6 +87,14 @@ const QString NoNewInformation = QStringLiteral(
     "No new information to save.\nTo add more records, make changes to the\ncurrent visit section, then try again.");
 const QString UnhandledExceptions = QStringLiteral("Unhandle exceptions");
 
+// The notes that may be the patient's, in table order, from the index of
+// their identifier: the look-up ignores letter case, the callers compare
+// identifiers exactly (jd000012 is not JD000012).
+zdb::Recordset patientNotes(zdb::Database &db, const QString &patientId)
+{
+    return db.findRows(VisitHistory, QStringLiteral("ID"), patientId);
+}
+
 // The columns of VisitHistory in the order every write and read names them
 // (other programs read the table by these names).
 const QStringList &visitColumns()
@@ -277,14 +285,14 @@ void CFormVisitInfoModule::LoadLookupLists()
 void CFormVisitInfoModule::LoadVisitHistory()
 {
     CDlgProgress progress;
-    progress.Open(QStringLiteral("Reading Patient database"));
+    progress.Open(QStringLiteral("Reading Patient database"), CDlgProgress::Showing::WhenWorkIsLong);
 
     m_pGrid->removeAllRows();
     m_changedRows.clear();
     m_nSelectedRow = -1;
     try {
         zdb::Database db = Host()->OpenDatabase();
-        zdb::Recordset rows = db.openTable(VisitHistory);
+        zdb::Recordset rows = patientNotes(db, m_strPatientId);
         const int total = rows.count();
         QList<QVariantList> patientRows;
         int done = 0;
@@ -400,7 +408,7 @@ void CFormVisitInfoModule::RewriteChangedRows(zdb::Database &db)
     for (int r = 0; r < m_pGrid->rowCount(); ++r)
         gridRowsOfNumber[m_pGrid->text(r, ColNumber)].append(r);
     QHash<QString, int> seen;
-    zdb::Recordset rows = db.openTable(VisitHistory);
+    zdb::Recordset rows = patientNotes(db, m_strPatientId);
     for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
         if (rows.text(QStringLiteral("ID")) != m_strPatientId)
             continue;
@@ -423,7 +431,7 @@ void CFormVisitInfoModule::DeleteVisit(int row)
     const QString number = m_pGrid->text(row, ColNumber);
     try {
         zdb::Database db = Host()->OpenDatabase();
-        zdb::Recordset rows = db.openTable(VisitHistory);
+        zdb::Recordset rows = patientNotes(db, m_strPatientId);
         if (!m_strPatientId.isEmpty() && !number.isEmpty()) {
             for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
                 if (rows.text(QStringLiteral("ID")) == m_strPatientId

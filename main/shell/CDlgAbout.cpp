@@ -47,12 +47,6 @@ CDlgAbout::~CDlgAbout() = default;
 bool CDlgAbout::OnInitDialog()
 {
     const QString address = zset::InstallSettings(CHalvexApp::CurrentDataFolder()).productWebSite();
-    m_link.Attach(LinkId, this);
-    m_link.SetHyperlink(true);
-    m_link.SetText(address).SetFontSize(24).SetTextColor(QColor(0, 0, 255)).SetUnderline(true)
-        .SetHyperlinkCursor(QCursor(Qt::PointingHandCursor));
-    // A long address is shown smaller rather than cut.
-    for (int size = 23; size >= 12 && m_link.fontMetrics().horizontalAdvance(address) > m_link.width(); --size)
-        m_link.SetFontSize(size);
+    ShowWebSiteLink(m_link, LinkId, this, address);
     return true;
 }

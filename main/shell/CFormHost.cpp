@@ -18,8 +18,14 @@ bool CFormHost::IsPatientSelected() const
 
 zdb::Database CFormHost::OpenDatabase(const QString &fileName) const
 {
-    return zdb::Database::open(DataFolder(),
-                               fileName.isEmpty() ? QStringLiteral("ORVO_DataBase.mdb") : fileName);
+    const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
+    const QString name = fileName.isEmpty() ? MainDatabase : fileName;
+    zdb::Database db = zdb::Database::open(DataFolder(), name);
+    // A second handle on the same connection; it follows the data folder
+    // and a file put in the old one's place, as the open above does.
+    if (name.compare(MainDatabase, Qt::CaseInsensitive) == 0)
+        m_mainDatabase = std::make_unique<zdb::Database>(zdb::Database::open(DataFolder(), name));
+    return db;
 }
 
 bool CFormHost::ConfirmErase(QWidget *parent, const QString &warning) const

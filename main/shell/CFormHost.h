@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class CFormHost;
 
 namespace zdb {
@@ -53,6 +55,9 @@ public:
     virtual QString DataFolder() const = 0;
     // A database of the data folder by its file name; "ORVO_DataBase.mdb"
     // (patients, visits, billing, office lists) by default. Throws zdb::DbError.
+    // The host keeps the main database's connection (and the column lists
+    // it has read) from one screen's read to the next; holding it idle
+    // locks nothing for the other programs.
     zdb::Database OpenDatabase(const QString &fileName = QString()) const;
     // The console's block (the report program reads its requests there);
     // nullptr when the program runs without one.
@@ -68,6 +73,9 @@ public:
     // After a save or a delete that the other programs and workstations
     // must see: raises their patient change flags.
     virtual void RaiseChangeFlags() = 0;
+
+private:
+    mutable std::unique_ptr<zdb::Database> m_mainDatabase;
 };
 
 // A working screen as the main view hosts it. The view makes each screen

@@ -97,14 +97,19 @@ struct SubButtonRow
 };
 const SubButtonRow SubButtons[] = {
     {CHalvexView::ID_PATIENT,
-     {"Patient Information", "Visit History", "Progress Notes", "Price Quotes", "Appointment History", ""}, {}, 5},
+     {"Patient Information", "Visit History", "Progress Notes", "Price Quotes", "Appointment History", ""},
+     {},
+     5},
     {CHalvexView::ID_BILLING,
      {"Ins./Fin. Information", "Invoice (cash)", "Invoice (Insurance)", "HCFA 1500", "E-Claims", ""},
-     {"Insrance & Finance Information"}, 5},
+     {"Insrance & Finance Information"},
+     5},
     {CHalvexView::ID_GROUPMAIL, {"Full List", "State", "City", "Zip Code", "Referral", ""}, {}, 6},
     {CHalvexView::ID_PRINT, {"Print Profile", "Print Label", "", "", "", ""}, {}, 2},
     {CHalvexView::ID_ADMINISTRATION,
-     {"Login Setup", "General Setup", "Employee Information", "Contact Information", "", ""}, {}, 4},
+     {"Login Setup", "General Setup", "Employee Information", "Contact Information", "MIRCal Abstract", ""},
+     {nullptr, nullptr, nullptr, nullptr, "State ambulatory-surgery abstract (MIRCal)..."},
+     5},
 };
 
 const SubButtonRow *subButtonRow(int category)
@@ -126,20 +131,21 @@ struct ScreenResource
 };
 const ScreenResource Screens[CHalvexView::ScreenCount + 1] = {
     {},
-    {5, 600, 450, false, true, false},   // patient information (empty for a new patient)
-    {5, 650, 475, true, true, true},     // visit history
-    {5, 650, 475, true, true, true},     // progress notes
-    {5, 650, 475, true, true, true},     // price quotes
-    {5, 650, 475, true, true, false},    // cash invoice (reached from Billing only)
-    {5, 650, 475, true, true, false},    // insurance invoice (reached from Billing only)
-    {5, 640, 450, true, true, true},     // insurance and finance
-    {0, 0, 0, false, true, false},       // profile: never shown
-    {5, 650, 475, false, true, true},    // send mail
-    {5, 650, 475, false, false, false},  // group mail
-    {5, 650, 475, true, false, false},   // general setup
-    {5, 650, 475, true, false, false},   // employees
-    {5, 650, 475, true, false, false},   // contacts
-    {-20, 770, 0, false, true, false},   // HCFA 1500 claim: down to 90 pixels above the screen's bottom
+    {5, 600, 450, false, true, false},  // patient information (empty for a new patient)
+    {5, 650, 475, true, true, true},    // visit history
+    {5, 650, 475, true, true, true},    // progress notes
+    {5, 650, 475, true, true, true},    // price quotes
+    {5, 650, 475, true, true, false},   // cash invoice (reached from Billing only)
+    {5, 650, 475, true, true, false},   // insurance invoice (reached from Billing only)
+    {5, 640, 450, true, true, true},    // insurance and finance
+    {0, 0, 0, false, true, false},      // profile: never shown
+    {5, 650, 475, false, true, true},   // send mail
+    {5, 650, 475, false, false, false}, // group mail
+    {5, 650, 475, true, false, false},  // general setup
+    {5, 650, 475, true, false, false},  // employees
+    {5, 650, 475, true, false, false},  // contacts
+    {-20, 770, 0, false, true, false},  // HCFA 1500 claim: down to 90 pixels above the screen's bottom
+    {5, 650, 475, false, true, true},   // state abstract (Administration)
 };
 
 // The editable screens, in the order they are asked to save their changes.
@@ -147,10 +153,16 @@ const CHalvexView::Screen EditableScreens[] = {CHalvexView::PatientInformation, 
                                                CHalvexView::VisitInfo, CHalvexView::VisitInfoModule,
                                                CHalvexView::Charges, CHalvexView::ChargesCompany};
 // The screens that load the patient when it changes while they are shown.
-const CHalvexView::Screen PatientScreens[] = {
-    CHalvexView::PatientInformation, CHalvexView::Finance, CHalvexView::Quotes, CHalvexView::Charges,
-    CHalvexView::ChargesCompany, CHalvexView::HCFA, CHalvexView::VisitInfo, CHalvexView::VisitInfoModule,
-    CHalvexView::Mail};
+const CHalvexView::Screen PatientScreens[] = {CHalvexView::PatientInformation,
+                                              CHalvexView::Finance,
+                                              CHalvexView::Quotes,
+                                              CHalvexView::Charges,
+                                              CHalvexView::ChargesCompany,
+                                              CHalvexView::HCFA,
+                                              CHalvexView::VisitInfo,
+                                              CHalvexView::VisitInfoModule,
+                                              CHalvexView::Mail,
+                                              CHalvexView::MIRCal};
 
 // The picture stretched over the whole view (below the header): a quiet
 // light surface the screens stand on.
@@ -621,6 +633,11 @@ void CHalvexView::ShowHCFA()
     ShowForm(HCFA);
 }
 
+void CHalvexView::ShowMIRCal()
+{
+    ShowForm(MIRCal);
+}
+
 void CHalvexView::ShowProfile()
 {
     CHostedForm *profile = EnsureForm(Profile);
@@ -845,6 +862,8 @@ void CHalvexView::OnSubButton(int index)
                 ShowPersonal();
             else if (index == 3)
                 ShowContacts();
+            else if (index == 4)
+                ShowMIRCal();
             break;
         default:
             break;
@@ -908,7 +927,7 @@ void CHalvexView::FillPatientList(const QString &selectId)
     zshared::ChangePoller::Hold noRefresh(m_poller);
 
     CDlgProgress progress;
-    progress.Open(QStringLiteral("Update..."));
+    progress.Open(QStringLiteral("Update..."), CDlgProgress::Showing::WhenWorkIsLong);
 
     selectorsReady = 0;
     m_pByName->RemoveAllRows();
@@ -924,6 +943,8 @@ void CHalvexView::FillPatientList(const QString &selectId)
             "SELECT ID, LastName, MI, FirstName, SocialSecurityNumber FROM PatientInformation "
             "ORDER BY LastName COLLATE NOCASE ASC"));
         patientCount = rows.count();
+        for (CMultiColumnCombo *combo : {m_pByName, m_pById, m_pBySsn})
+            combo->ReserveRows(patientCount);
         int added = 0;
         for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
             const QString id = rows.text(0);
@@ -936,9 +957,11 @@ void CHalvexView::FillPatientList(const QString &selectId)
                 if (!mi.isEmpty())
                     name += QLatin1Char(' ') + mi;
                 name = ztext::withoutTrailingBlanks(name);
-                m_pByName->AddRow(QStringList{name, id, ssn});
-                m_pBySsn->AddRow(QStringList{ssn, id});
-                m_pById->AddRow(QStringList{id});
+                const QString byName[] = {name, id, ssn};
+                const QString bySsn[] = {ssn, id};
+                m_pByName->AddRow(byName, 3);
+                m_pBySsn->AddRow(bySsn, 2);
+                m_pById->AddRow(&id, 1);
                 ++added;
             }
             progress.DrawProgress(patientCount, added);

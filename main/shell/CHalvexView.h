@@ -80,7 +80,9 @@ public:
         Personal,
         Contacts,
         HCFA,
-        ScreenCount = HCFA
+        // The state's ambulatory-surgery abstract, offered under Administration.
+        MIRCal,
+        ScreenCount = MIRCal
     };
 
     // One hosted screen: made on first use and kept; shown is 1 while it is
@@ -132,6 +134,7 @@ public:
     void ShowPersonal();
     void ShowContacts();
     void ShowHCFA();
+    void ShowMIRCal();
     // Start Word, Print Profile and Print Label (the profile screen is never shown).
     void ShowProfile();
     void PrintProfile();

@@ -31,10 +31,5 @@ CDlgAbout::CDlgAbout(const QString &dataFolder, QWidget *parent)
     connect(zui::control<QPushButton>(this, 1), &QPushButton::clicked, this, &QDialog::accept);
 
     const QString address = zset::InstallSettings(dataFolder).productWebSite();
-    m_link.Attach(LinkId, this);
-    m_link.SetHyperlink(true);
-    m_link.SetText(address).SetFontSize(24).SetTextColor(QColor(0, 0, 255)).SetUnderline(true)
-        .SetHyperlinkCursor(QCursor(Qt::PointingHandCursor));
-    for (int size = 23; size >= 12 && m_link.fontMetrics().horizontalAdvance(address) > m_link.width(); --size)
-        m_link.SetFontSize(size);
+    ShowWebSiteLink(m_link, LinkId, this, address);
 }

@@ -1,29 +1,25 @@
 #include "photo/store/PhotoPaths.h"
 
+#include "shared/suite/PhotoFolders.h"
+
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-
-// The name of the photo folder in the data folder.
-const QString ImagesName = QStringLiteral("Images");
-const QString ThumbnailsName = QStringLiteral("thumbnails");
-
-} // namespace
-
+// The folder names are the suite's, so the set-up, the main program and this
+// program agree on one spelling.
 QString PhotoPaths::imagesFolder(const QString &dataFolder)
 {
-    return QDir(dataFolder).filePath(ImagesName);
+    return zshared::photoFolder(dataFolder);
 }
 
 QString PhotoPaths::thumbnailsFolder(const QString &dataFolder)
 {
-    return QDir(imagesFolder(dataFolder)).filePath(ThumbnailsName);
+    return zshared::thumbnailFolder(dataFolder);
 }
 
 QString PhotoPaths::patientFolder(const QString &dataFolder, const QString &patientId)
 {
-    return QDir(imagesFolder(dataFolder)).filePath(patientId);
+    return zshared::patientPhotoFolder(dataFolder, patientId);
 }
 
 QString PhotoPaths::filePrefix(const QString &patientId)

@@ -3,8 +3,8 @@
 #include <QString>
 
 // Where the photo program keeps its files, all below the data folder:
-//   images/<ID>/<ID>-<serial><ext>      a patient's photos
-//   images/thumbnails/<ID>-<serial>.bmp their 60 x 50 thumbnails
+//   Images/<ID>/<ID>-<serial><ext>      a patient's photos
+//   Images/thumbnails/<ID>-<serial>.bmp their 60 x 50 thumbnails
 //   temp.bmp                            the working bitmap of a save
 // One spelling of the folder names, so that a case-sensitive file system
 // keeps a patient's photos and thumbnails in one tree.

@@ -1,6 +1,8 @@
 #include "platform/os/ExclusiveFile.h"
 
 #include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zos {
@@ -41,18 +43,43 @@ QByteArray ExclusiveFile::read(int maxBytes, bool *ok)
     return bytes;
 }
 
-bool ExclusiveFile::writeFromStart(const QByteArray &bytes)
+bool ExclusiveFile::writeAt(const QByteArray &bytes, qint64 offset)
 {
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(m_lock.handle(), bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
+        const ssize_t n = ::pwrite(m_lock.handle(), bytes.constData() + done, size_t(bytes.size() - done),
+                                   off_t(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            m_error = QString::fromLocal8Bit(std::strerror(n < 0 ? errno : ENOSPC));
             return false;
+        }
         done += n;
     }
     return true;
+}
+
+bool ExclusiveFile::writeFromStart(const QByteArray &bytes)
+{
+    return writeAt(bytes, 0);
+}
+
+bool ExclusiveFile::append(const QByteArray &bytes)
+{
+    struct stat st
+    {};
+    if (::fstat(m_lock.handle(), &st) != 0) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    if (writeAt(bytes, st.st_size))
+        return true;
+    int result;
+    do {
+        result = ::ftruncate(m_lock.handle(), st.st_size);
+    } while (result < 0 && errno == EINTR);
+    return false;
 }
 
 bool ExclusiveFile::replaceContent(const QByteArray &bytes)

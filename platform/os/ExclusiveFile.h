@@ -27,11 +27,18 @@ public:
     // Empties the file and writes the bytes as its whole content; true when
     // all were written.
     bool replaceContent(const QByteArray &bytes);
+    // Adds the bytes at the end of the file; true when all were written.
+    // When not, the file is cut back to its length before the call, so a
+    // file of records never keeps a part of one.
+    bool append(const QByteArray &bytes);
     void close() { m_lock.close(); }
-    QString errorString() const { return m_lock.errorString(); }
+    QString errorString() const { return m_error.isEmpty() ? m_lock.errorString() : m_error; }
 
 private:
+    bool writeAt(const QByteArray &bytes, qint64 offset);
+
     FileLock m_lock;
+    QString m_error;
 };
 
 } // namespace zos

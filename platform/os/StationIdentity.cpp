@@ -52,6 +52,11 @@ QString stationIdentity(const QList<AdapterInfo> &adapters, const QByteArray &ma
 
 QString stationIdentity()
 {
+    // Set by whoever runs several workstations' programs on one machine
+    // (the whole-program tests of two workstations): that address instead.
+    const QByteArray given = addressBytes(qEnvironmentVariable("ZENTA_STATION_ID"));
+    if (!given.isEmpty())
+        return formatHardwareAddress(given);
     QList<AdapterInfo> adapters;
     for (const QNetworkInterface &i : QNetworkInterface::allInterfaces())
         adapters.append(AdapterInfo{i.name(), i.hardwareAddress(),

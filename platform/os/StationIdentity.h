@@ -9,7 +9,9 @@ namespace zos {
 // This workstation's identity as the programs share it in the data folder:
 // the hardware address of the first network adapter that has one (loopback
 // left out), as six upper-case hexadecimal pairs separated by colons
-// ("00:1A:2B:3C:4D:5E").
+// ("00:1A:2B:3C:4D:5E"). The environment variable ZENTA_STATION_ID, when it
+// holds such an address, stands for it (several workstations' programs run
+// on one machine, as the whole-program tests do).
 QString stationIdentity();
 
 // The same from a given list of adapters, in the system's order (name,

@@ -15,6 +15,41 @@ static void ensureSodium()
         throw std::runtime_error("libsodium could not be initialised");
 }
 
+namespace {
+
+// Argon2id, 19 MiB, two passes, one lane (libsodium always uses one lane).
+constexpr unsigned long long FullPasses = 2;
+constexpr size_t FullMemory = size_t(19) * 1024 * 1024;
+
+HashCost g_cost = HashCost::Full;
+
+unsigned long long passesOf(HashCost cost)
+{
+    return cost == HashCost::Quick ? crypto_pwhash_OPSLIMIT_MIN : FullPasses;
+}
+
+size_t memoryOf(HashCost cost)
+{
+    return cost == HashCost::Quick ? crypto_pwhash_MEMLIMIT_MIN : FullMemory;
+}
+
+} // namespace
+
+HashCost storedHashCost()
+{
+    return g_cost;
+}
+
+void setStoredHashCost(HashCost cost)
+{
+    g_cost = cost;
+}
+
+QString hashPassword(const QString &password)
+{
+    return hashPassword(password, storedHashCost());
+}
+
 QString hashPassword(const QString &password, HashCost cost)
 {
     if (password.isEmpty())
@@ -22,12 +57,25 @@ QString hashPassword(const QString &password, HashCost cost)
     ensureSodium();
     const QByteArray utf8 = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    const bool quick = cost == HashCost::Quick;
-    const unsigned long long ops = quick ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
-    const size_t memory = quick ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
-    if (crypto_pwhash_str(out, utf8.constData(), quint64(utf8.size()), ops, memory) != 0)
+    if (crypto_pwhash_str_alg(out, utf8.constData(), quint64(utf8.size()), passesOf(cost), memoryOf(cost),
+                              crypto_pwhash_ALG_ARGON2ID13)
+        != 0)
         throw std::runtime_error("out of memory while hashing a password");
     return QString::fromLatin1(out);
+}
+
+bool passwordNeedsRehash(const QString &stored)
+{
+    if (stored.isEmpty() || !isPasswordHash(stored))
+        return false;
+    if (!stored.startsWith(QLatin1String("$argon2id$")))
+        return true; // Argon2i: new hashes are Argon2id
+    ensureSodium();
+    const QByteArray hash = stored.toLatin1();
+    const HashCost cost = storedHashCost();
+    // 1: other settings; -1: not a hash libsodium reads as Argon2id, which
+    // a new hash of the same password replaces as well.
+    return crypto_pwhash_str_needs_rehash(hash.constData(), passesOf(cost), memoryOf(cost)) != 0;
 }
 
 bool isPasswordHash(const QString &stored)

@@ -200,6 +200,11 @@ bool DataTableDelegate::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::KeyPress)
         return false;
+    // The key is over once released: the same key pressed again at once (two
+    // Enters within one tick of the clock) is a new press, not the one the
+    // list's line passed on.
+    if (event->type() == QEvent::KeyRelease)
+        m_table->m_lastKey = nullptr;
     // Focus leaving the editor ends the edit keeping the text; only the
     // editor itself counts, not the line inside a list.
     if (watched != editor)

@@ -57,6 +57,14 @@ void DataTableView::keyPressEvent(QKeyEvent *event)
     m_table->m_forwarding = false;
 }
 
+void DataTableView::keyReleaseEvent(QKeyEvent *event)
+{
+    // The key is over once released, also on a cell not being edited: the
+    // same key pressed again at once is a new press.
+    m_table->m_lastKey = nullptr;
+    QTableView::keyReleaseEvent(event);
+}
+
 void DataTableView::mousePressEvent(QMouseEvent *event)
 {
     int button = 0;

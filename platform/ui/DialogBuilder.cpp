@@ -4,6 +4,7 @@
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Dial.h"
+#include "platform/ui/HorizontalUpDown.h"
 #include "platform/ui/Line3D.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/PictureButton.h"
@@ -246,6 +247,9 @@ static QWidget *makeStandard(const ControlResource &c, QWidget *parent)
     case ControlKind::Schedule:
         return new ScheduleControl(parent);
     case ControlKind::SpinButton: {
+        // A horizontal up-down (arrows left and right) pages through records.
+        if (c.style & HScroll)
+            return new HorizontalUpDown(parent);
         auto *spin = new QSpinBox(parent);
         spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
         return spin;

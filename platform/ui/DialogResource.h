@@ -23,7 +23,7 @@ enum class ControlKind {
     ListBox,
     Picture,        // static picture / frame
     Frame,          // etched line or rectangle
-    SpinButton,     // up-down control
+    SpinButton,     // up-down control (HScroll: arrows left and right)
     DataTable,      // grid (ReadOnly: no editing)
     MaskEdit,       // caption: the mask ("##/##/####"); limit: places without a mask
     DateEdit,       // caption: a date to show at first

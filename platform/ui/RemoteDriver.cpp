@@ -115,6 +115,17 @@ private:
         QApplication::sendEvent(target, &release);
     }
 
+    // A property's value on one line: a list's entries separated by tabs,
+    // line breaks written as \n.
+    static QString propertyText(const QVariant &value)
+    {
+        const QString text = value.typeId() == QMetaType::QStringList
+                                 ? value.toStringList().join(QLatin1Char('\t'))
+                                 : value.toString();
+        QString line = text;
+        return line.replace(QLatin1String("\r\n"), QLatin1String("\\n")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    }
+
     void readCommands()
     {
         while (m_socket.canReadLine()) {
@@ -169,6 +180,32 @@ private:
                 const QRect g = w->frameGeometry();
                 send(QStringLiteral("%1\t%2,%3,%4,%5").arg(w->windowTitle()).arg(g.x()).arg(g.y())
                          .arg(g.width()).arg(g.height()));
+            } else if (command == QLatin1String("property")) {
+                const QString id = argument.section(QLatin1Char(' '), 0, 0);
+                const QString name = argument.section(QLatin1Char(' '), 1);
+                QWidget *w = findControl(id);
+                const QVariant value = w ? w->property(name.toLatin1().constData()) : QVariant();
+                if (!w || !value.isValid()) {
+                    send(QStringLiteral("error no property %1 of %2").arg(name, id));
+                    continue;
+                }
+                send(propertyText(value));
+            } else if (command == QLatin1String("set")) {
+                const QString id = argument.section(QLatin1Char(' '), 0, 0);
+                const QString name = argument.section(QLatin1Char(' '), 1, 1);
+                const QString value = argument.section(QLatin1Char(' '), 2);
+                QPointer<QWidget> w = findControl(id);
+                if (!w || !w->property(name.toLatin1().constData()).isValid()) {
+                    send(QStringLiteral("error no property %1 of %2").arg(name, id));
+                    continue;
+                }
+                send(QStringLiteral("ok"));
+                // Set as the user's choice would be: its events may open a
+                // modal loop.
+                QTimer::singleShot(0, this, [w, name, value] {
+                    if (w)
+                        w->setProperty(name.toLatin1().constData(), value);
+                });
             } else if (command == QLatin1String("close")) {
                 QPointer<QWidget> w = activeWindow();
                 if (!w) {

@@ -19,6 +19,14 @@ namespace zui {
 //                  "error ..." when there is none
 //   window         "<title>\t<x>,<y>,<width>,<height>" of the active
 //                  window (or the first visible one), "none" without one
+//   property <id> <name>
+//                  the value of a property of the visible control of that
+//                  id as text (a list's entries separated by tabs, line
+//                  breaks as "\n"); "error ..." when there is none
+//   set <id> <name> <value>
+//                  "ok", then the property of the visible control of that id
+//                  is set to the text (converted to the property's type), as
+//                  a choice of the user's ("currentIndex 2" of a list)
 //   close          "ok", then the active window is closed as its close box
 //                  would close it; "none" without one
 //

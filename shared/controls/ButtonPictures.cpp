@@ -14,7 +14,7 @@ QPixmap buttonPicture(ButtonPicture picture)
 {
     static const bool ready = (initButtonResources(), true);
     Q_UNUSED(ready);
-    static const char *const names[] = {"close", "new", "delete", "save", "cancel", "print", "codes"};
+    static const char *const names[] = {"close", "new", "delete", "save", "cancel", "print", "codes", "creditcard"};
     return QPixmap(QStringLiteral(":/buttons/%1.png").arg(QLatin1String(names[int(picture)])));
 }
 

@@ -14,7 +14,8 @@ enum class ButtonPicture {
     Save,
     Cancel,
     Print,
-    Codes,      // the code lists ("Add Codes")
+    Codes, // the code lists ("Add Codes")
+    CreditCard,
 };
 
 QPixmap buttonPicture(ButtonPicture picture);

@@ -4,6 +4,8 @@
 #include "platform/ui/DialogBuilder.h"
 #include "shared/controls/ControlBinding.h"
 
+#include <QCursor>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QUrl>
@@ -60,6 +62,14 @@ CColorLabel &CColorLabel::SetTextColor(const QColor &color)
 CColorLabel &CColorLabel::SetBold(bool bold)
 {
     m_logFont.setWeight(bold ? QFont::Bold : QFont::Normal);
+    applyFont();
+    redrawNow();
+    return *this;
+}
+
+CColorLabel &CColorLabel::SetFontItalic(bool italic)
+{
+    m_logFont.setItalic(italic);
     applyFont();
     redrawNow();
     return *this;
@@ -166,4 +176,14 @@ void CColorLabel::redrawNow()
         repaint();
     else
         update();
+}
+
+void ShowWebSiteLink(CColorLabel &link, int controlId, QWidget *dialog, const QString &address)
+{
+    link.Attach(controlId, dialog);
+    link.SetHyperlink(true);
+    link.SetText(address).SetFontSize(24).SetTextColor(QColor(0, 0, 255)).SetUnderline(true)
+        .SetHyperlinkCursor(QCursor(Qt::PointingHandCursor));
+    for (int size = 23; size >= 12 && link.fontMetrics().horizontalAdvance(address) > link.width(); --size)
+        link.SetFontSize(size);
 }

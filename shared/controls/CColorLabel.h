@@ -29,6 +29,7 @@ public:
     CColorLabel &SetTextColor(const QColor &color);
     CColorLabel &SetBold(bool bold);
     CColorLabel &SetUnderline(bool underline);
+    CColorLabel &SetFontItalic(bool italic);
     // Character height in pixels.
     CColorLabel &SetFontSize(int size);
     CColorLabel &SetSunkenEdge(bool sunken);
@@ -76,3 +77,8 @@ private:
     std::optional<QCursor> m_hHyperlinkCursor;
     QTimer *m_blinkTimer;
 };
+
+// The About boxes' web address: a blue, underlined link of 24 points over
+// the given static control, shown smaller (down to 12 points) rather than cut
+// when it is too long for its place.
+void ShowWebSiteLink(CColorLabel &link, int controlId, QWidget *dialog, const QString &address);

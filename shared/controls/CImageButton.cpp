@@ -195,6 +195,8 @@ void CImageButton::paintEvent(QPaintEvent *)
         PaintFace(&painter, r);
     if ((m_bPressed || m_bHot) && m_bHotFrame)
         PaintFrame(&painter, r);
+    else if (m_bStaticEdge)
+        draw3dRect(&painter, r, palette().color(QPalette::Dark), palette().color(QPalette::Light));
 
     const QString caption = text();
     if (caption.isEmpty())
@@ -212,6 +214,14 @@ void CImageButton::paintEvent(QPaintEvent *)
     }
     painter.setPen((m_bHot || m_bPressed) ? m_clrHotText : m_clrText);
     painter.drawText(area, flags, caption);
+}
+
+void CImageButton::SetStaticEdge(bool on)
+{
+    if (m_bStaticEdge == on)
+        return;
+    m_bStaticEdge = on;
+    update();
 }
 
 void CImageButton::setHot(bool hot)

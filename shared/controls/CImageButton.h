@@ -56,6 +56,11 @@ public:
     void SetItalic(bool italic);
     // Caption colour in the normal state (neither hovered nor pressed).
     void SetTextColor(const QColor &color);
+    // A thin sunken edge around the button, drawn whatever the mouse does:
+    // how a report button stays marked as the one pressed last. Set twice,
+    // it is still one edge.
+    void SetStaticEdge(bool on);
+    bool HasStaticEdge() const { return m_bStaticEdge; }
 
 protected:
     // Background of the button when the parent does not show through.
@@ -89,6 +94,7 @@ protected:
     bool m_bDefault = false;
     bool m_bCheckMode = false;
     int m_nChecked = 0;
+    bool m_bStaticEdge = false;
 
 private:
     void applyStyle(unsigned style);

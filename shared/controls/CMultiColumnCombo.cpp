@@ -177,6 +177,17 @@ bool CMultiColumnCombo::Init(int controlId, QWidget *parentWindow, bool splitAtT
     return true;
 }
 
+namespace {
+
+// A row's cell; the cells after the last one it keeps are empty.
+const QString &cellOf(const ComboRow &row, qsizetype column)
+{
+    static const QString empty;
+    return column < row.size() ? row.at(column) : empty;
+}
+
+} // namespace
+
 // ---- rows
 
 void CMultiColumnCombo::AddRow(const QString *cells, int n, int column)
@@ -187,8 +198,13 @@ void CMultiColumnCombo::AddRow(const QString *cells, int n, int column)
     } else if (column >= 0 && column < m_nCapacity && column < n) {
         m_cells[column] = cells[column];
     }
+    // The row keeps its cells up to the last one that holds a text: a list
+    // of names and numbers stores those, not the control's whole capacity.
+    qsizetype used = m_cells.size();
+    while (used > 0 && m_cells.at(used - 1).isEmpty())
+        --used;
     const int row = int(m_rows.size());
-    m_rows.append(m_cells);
+    m_rows.append(ComboRow(m_cells.cbegin(), m_cells.cbegin() + used));
     const int item = int(m_items.size());
     m_model->beginAppend(item);
     m_items.append(m_cells.at(0));
@@ -199,6 +215,15 @@ void CMultiColumnCombo::AddRow(const QString *cells, int n, int column)
 void CMultiColumnCombo::AddRow(const QStringList &cells, int column)
 {
     AddRow(cells.constData(), int(cells.size()), column);
+}
+
+void CMultiColumnCombo::ReserveRows(int count)
+{
+    if (count <= m_rows.size())
+        return;
+    m_rows.reserve(count);
+    m_items.reserve(count);
+    m_rowMap.reserve(count);
 }
 
 void CMultiColumnCombo::AddString(const QString &text)
@@ -236,11 +261,16 @@ int CMultiColumnCombo::GetRowCount() const
     return int(m_rows.size());
 }
 
+QString CMultiColumnCombo::GetRowText(int n) const
+{
+    return GetCellText(n < 0 ? GetCurSelData() : n, 0);
+}
+
 QString CMultiColumnCombo::GetCellText(int row, int column) const
 {
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_nCapacity)
         return QString();
-    return m_rows.at(row).at(column);
+    return cellOf(m_rows.at(row), column);
 }
 
 int CMultiColumnCombo::FindRow(int column, const QString &text) const
@@ -249,7 +279,7 @@ int CMultiColumnCombo::FindRow(int column, const QString &text) const
         return -1;
     const QString wanted = text.toLower();
     for (int i = 0; i < m_rows.size(); ++i) {
-        if (m_rows.at(i).at(column).toLower() == wanted)
+        if (cellOf(m_rows.at(i), column).toLower() == wanted)
             return i;
     }
     return -1;
@@ -270,7 +300,7 @@ bool CMultiColumnCombo::GetRow(int n, QString *cells) const
         return false;
     const ComboRow &row = m_rows.at(n);
     for (int i = 0; i < m_nCapacity; ++i)
-        cells[i] = row.at(i);
+        cells[i] = cellOf(row, i);
     return true;
 }
 
@@ -280,8 +310,8 @@ QString CMultiColumnCombo::LookupCell(int keyColumn, const QString &value, int r
         return QString();
     const QString wanted = value.toLower();
     for (const ComboRow &row : m_rows) {
-        if (row.at(keyColumn).toLower() == wanted)
-            return row.at(resultColumn);
+        if (cellOf(row, keyColumn).toLower() == wanted)
+            return cellOf(row, resultColumn);
     }
     return QString();
 }
@@ -292,7 +322,7 @@ int CMultiColumnCombo::FindRowIndex(int column, const QString &value, QString *c
     if (row < 0)
         return -1;
     for (int i = 0; i < 10 && i < m_nCapacity; ++i)
-        cells[i] = m_rows.at(row).at(i);
+        cells[i] = cellOf(m_rows.at(row), i);
     return row;
 }
 
@@ -316,7 +346,7 @@ void CMultiColumnCombo::refillAll()
     m_items.reserve(m_rows.size());
     for (int i = 0; i < m_rows.size(); ++i) {
         m_rowMap.append(i);
-        m_items.append(m_rows.at(i).at(0));
+        m_items.append(cellOf(m_rows.at(i), 0));
     }
     m_model->endReset();
     m_nListSel = -1;
@@ -422,7 +452,7 @@ void CMultiColumnCombo::OnEditChange()
         m_rowMap.clear();
         m_items.clear();
         for (int i = 0; i < m_rows.size(); ++i) {
-            const QString &first = m_rows.at(i).at(0);
+            const QString &first = cellOf(m_rows.at(i), 0);
             if (StartsWithNoCase(first, text)) {
                 m_rowMap.append(i);
                 m_items.append(first);
@@ -722,7 +752,7 @@ void CMultiColumnCombo::DrawItem(QPainter *painter, const QRect &rect, int item,
             if (room <= 0)
                 continue;
             painter->setPen(i == 0 ? m_clrText : m_clrOtherColumns);
-            const QString shown = fm.elidedText(cells.at(i), Qt::ElideRight, room);
+            const QString shown = fm.elidedText(cellOf(cells, i), Qt::ElideRight, room);
             painter->drawText(QRect(x, y, room, rect.height() - 2), Qt::AlignLeft | Qt::AlignTop, shown);
         }
     }

@@ -13,7 +13,8 @@ class QLineEdit;
 class QListView;
 class CComboListModel;
 
-// One row of a multi-column combo: CMultiColumnCombo::kColumnCapacity() texts.
+// One row of a multi-column combo: its texts up to the last one that is not
+// empty (the cells after it read as empty), at most kColumnCapacity().
 using ComboRow = QList<QString>;
 using CComboRowList = QList<ComboRow>;
 
@@ -60,6 +61,9 @@ public:
     // column c only cell c; the other cells keep what the last added row had.
     void AddRow(const QString *cells, int n, int column = -1);
     void AddRow(const QStringList &cells, int column = -1);
+    // Room for that many rows in all, before a fill whose count is known:
+    // a long list then grows without being moved about.
+    void ReserveRows(int count);
     void AddString(const QString &text);
     void DeleteRow(int row);
     void RemoveAllRows();
@@ -73,6 +77,9 @@ public:
     // Remembers the row, selects its list item and notifies CbnSelChange.
     void SetCurRow(int row);
     QString GetCellText(int row, int column) const;
+    // Column 0 of row n, or of the selected row (GetCurSelData) when n is
+    // negative; empty for a row that is not there.
+    QString GetRowText(int n) const;
     // The first row whose cell equals the text, both lower-cased; -1 when none.
     int FindRow(int column, const QString &text) const;
     static bool StartsWithNoCase(const QString &text, const QString &prefix);

@@ -70,10 +70,20 @@ bool CDlgProgress::Create()
     return true;
 }
 
-void CDlgProgress::Open(const QString &message)
+void CDlgProgress::Open(const QString &message, Showing showing)
 {
+    m_strPending = message;
+    m_bPending = true;
+    m_opened.start();
+    if (showing == Showing::AtOnce)
+        ShowPending();
+}
+
+void CDlgProgress::ShowPending()
+{
+    m_bPending = false;
     Create();
-    SetMessage(message);
+    SetMessage(m_strPending);
     show();
     UpdateWindow();
 }
@@ -102,6 +112,8 @@ void CDlgProgress::DrawProgress(int total, int done)
 {
     if (total <= 0)
         return;
+    if (m_bPending && m_opened.elapsed() >= ShowAfterMs)
+        ShowPending();
     const QRect client = rect();
     const int full = (client.right() + 1 - 10) - (client.left() + 10);
     const int width = int(double(full) * double(done) / double(total));

@@ -3,6 +3,7 @@
 #include "shared/controls/CColorLabel.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 // The small modeless "please wait" window of long reads and writes: a red
 // message in large bold letters and a red bar along the bottom edge that
@@ -29,9 +30,17 @@ public:
     // Builds the window from the program's template (not shown yet).
     bool Create();
     void SetMessage(const QString &text);
-    // Creates the window, shows it with the message and paints it at once:
-    // what every long read does before its loop.
-    void Open(const QString &message);
+    // What every long read does before its loop: creates the window, shows
+    // it with the message and paints it at once. With WhenWorkIsLong it is
+    // created, shown and painted at the first DrawProgress that comes
+    // ShowAfterMs or later after Open: a read of one patient's rows, done
+    // before a window could be seen, shows none (one that flashes up and
+    // away only costs time).
+    enum class Showing { AtOnce, WhenWorkIsLong };
+    void Open(const QString &message, Showing showing = Showing::AtOnce);
+    static constexpr int ShowAfterMs = 300;
+    // True between Open and the showing of the window.
+    bool isPending() const { return m_bPending; }
     // Fills done / total of the bar; total must be above 0.
     void DrawProgress(int total, int done);
     // Paints the whole bar strip light grey.
@@ -55,6 +64,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void ShowPending();
+
+    QString m_strPending;
+    QElapsedTimer m_opened;
+    bool m_bPending = false;
     int m_nBarWidth = 0;
     bool m_bCleared = false;
     bool m_bCreated = false;

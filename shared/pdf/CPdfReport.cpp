@@ -4,9 +4,11 @@
 #include "shared/pdf/HcfaClaimPdf.h"
 #include "shared/pdf/LabelPdf.h"
 #include "shared/pdf/LettersPdf.h"
+#include "shared/pdf/MarketingPdf.h"
 #include "shared/pdf/PatientProfilePdf.h"
 #include "shared/pdf/PdfDocument.h"
 #include "shared/pdf/ProgressNotesPdf.h"
+#include "shared/pdf/ReportPage.h"
 
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/MessageBox.h"
@@ -151,4 +153,29 @@ void CPdfReport::WriteLabel(const QString &path, const QStringList &values)
         doc.addPages(1);
         zpdf::drawLabelSheet(doc, values);
     });
+}
+
+void CPdfReport::WritePatientTracking(const QString &path, const QStringList &rows)
+{
+    const QString header = headerText();
+    write(path, false, OnFailure::ShowAndPassOn,
+          [&](zpdf::PdfDocument &doc) { zpdf::drawPatientTracking(doc, rows, header); });
+}
+
+void CPdfReport::WriteInvoiceList(const QString &path, const QStringList &invoices, const QFont &editFont)
+{
+    const int type = officeType();
+    const QString header = headerText();
+    constexpr int Texts = 39;
+    write(path, true, OnFailure::ShowAndPassOn, [&](zpdf::PdfDocument &doc) {
+        for (qsizetype n = 0; n + Texts <= invoices.size(); n += Texts) {
+            zpdf::addPageAtEnd(doc);
+            zpdf::drawInvoice(doc, invoices.mid(n, Texts), editFont, type, header);
+        }
+    });
+}
+
+void CPdfReport::WriteAddressLabels(const QString &path, const QStringList &labels)
+{
+    write(path, true, OnFailure::ShowAndPassOn, [&](zpdf::PdfDocument &doc) { zpdf::drawAddressLabels(doc, labels); });
 }

@@ -108,6 +108,27 @@ public:
     // 2, 8, 9, 10 not drawn); an incomplete last record is ignored.
     void WriteLetters(const QString &path, const QStringList &recipients, const QStringList &body);
 
+    // The marketing program's "Patient Tracking Report" on landscape pages
+    // of 792 x 612, grouped under a band per status and per doctor. rows:
+    // 12 texts per row (see zpdf::TrackingText), already sorted by status,
+    // doctor and initial consultation date; an incomplete last row is
+    // ignored. No rows: the title page alone. 22 rows on the first page,
+    // 25 on each further one, fewer where bands stand.
+    void WritePatientTracking(const QString &path, const QStringList &rows);
+
+    // The listed cash invoices, each on its own page (or more, for notes
+    // longer than a page) laid out as WriteInvoice: 39 texts per invoice in
+    // WriteInvoice's order; an incomplete last invoice is ignored.
+    void WriteInvoiceList(const QString &path, const QStringList &invoices,
+                          const QFont &editFont = zpdf::editControlFont());
+
+    // Address labels for 30-label sheets (three across, ten down; Avery
+    // 5160). labels: 10 texts per label (see zpdf::LabelText): line 1
+    // "Last,First" and ", MI" when there is one; line 2 the street; line 3
+    // "City, State, Zip". All sheets are made first; an incomplete last
+    // label is ignored.
+    void WriteAddressLabels(const QString &path, const QStringList &labels);
+
     // A sheet of 30 equal labels (three columns of ten). values: 0 PatientId,
     // 1 last name, 2 middle initial, 3 first name, 4 sex, 5 age, 6 doctor,
     // 7 (not drawn), 8 date of surgery, 9 date of birth.

@@ -1,9 +1,11 @@
 #include "shared/pdf/HcfaClaimPdf.h"
 
 #include "shared/pdf/HcfaFieldArray.h"
+#include "shared/pdf/PdfReportError.h"
 #include "shared/pdf/TextLines.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QPointF>
 
 namespace zpdf {
@@ -121,6 +123,13 @@ double jfifDotsPerInch(const QString &path)
     return 0;
 }
 
+// The pixel size of a JPEG file; invalid when it is none.
+QSize jpegSize(const QString &path)
+{
+    QImageReader reader(path, "jpeg");
+    return reader.canRead() ? reader.size() : QSize();
+}
+
 } // namespace
 
 QSizeF hcfaPageSize(const QString &imagePath, QSize pixelSize)
@@ -134,9 +143,18 @@ void drawHcfa1500(PdfDocument &doc, const QStringList &values, const QString &im
                   double xMargin, double yMargin)
 {
     doc.addPages(1);
-    HPDF_Image image = doc.loadJpeg(imagePath);
-    const QSize pixels(int(HPDF_Image_GetWidth(image)), int(HPDF_Image_GetHeight(image)));
-    doc.check();
+    // Only the full form carries the picture; the values alone take its size.
+    HPDF_Image image = nullptr;
+    QSize pixels;
+    if (fullForm) {
+        image = doc.loadJpeg(imagePath);
+        pixels = QSize(int(HPDF_Image_GetWidth(image)), int(HPDF_Image_GetHeight(image)));
+        doc.check();
+    } else {
+        pixels = jpegSize(imagePath);
+        if (!pixels.isValid())
+            throw PdfReportError(PdfReportError::Library, QStringLiteral("cannot read %1").arg(imagePath));
+    }
     const QSizeF size = hcfaPageSize(imagePath, pixels);
     HPDF_Page page = doc.page(0);
     HPDF_Page_SetWidth(page, HPDF_REAL(size.width()));

@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <functional>
+#include <system_error>
 #include <cstdio>
 #include <cstring>
 
@@ -260,12 +262,64 @@ QByteArray PdfDocument::bytes()
     return out;
 }
 
+namespace {
+
+bool endsWithEndMark(const QByteArray &path)
+{
+    QFile file(QFile::decodeName(path));
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 16)
+        return false;
+    file.seek(file.size() - 16);
+    return file.read(16).trimmed().endsWith("%%EOF");
+}
+
+} // namespace
+
 void PdfDocument::saveTo(const QString &path)
 {
-    replaceFile(path, bytes());
+    // The library writes the document straight into the temporary file: no
+    // copy of the whole document in memory on the way.
+    replaceFile(path, [this](int fd, const QByteArray &temporary) {
+        ::close(fd);
+        const HPDF_STATUS status = HPDF_SaveToFile(m_doc, temporary.constData());
+        if (status == HPDF_FILE_IO_ERROR || status == HPDF_FILE_OPEN_ERROR) {
+            // A file that cannot be written is told as such, as every other
+            // write of a report file is; the document itself is sound.
+            const int error = errno != 0 ? errno : EIO;
+            HPDF_ResetError(m_doc);
+            m_error = PdfErrorRecord{};
+            throw std::system_error(error, std::generic_category());
+        }
+        check();
+        // The library does not look at what closing its file gave: a disk
+        // that ran full (or a size limit) while the last part was flushed
+        // shows as a file cut short, without the document's end mark.
+        if (!endsWithEndMark(temporary))
+            throw std::system_error(EIO, std::generic_category());
+    });
 }
 
 void replaceFile(const QString &path, const QByteArray &content)
+{
+    replaceFile(path, [&content](int fd, const QByteArray &) {
+        qsizetype done = 0;
+        while (done < content.size()) {
+            const ssize_t n = ::write(fd, content.constData() + done, size_t(content.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                const int error = n < 0 ? errno : EIO;
+                ::close(fd);
+                throw std::system_error(error, std::generic_category());
+            }
+            done += n;
+        }
+        if (::close(fd) != 0)
+            throw std::system_error(errno, std::generic_category());
+    });
+}
+
+void replaceFile(const QString &path, const std::function<void(int fd, const QByteArray &temporary)> &write)
 {
     const auto fail = [&path](const QString &why) {
         throw PdfReportError(PdfReportError::File, QStringLiteral("cannot write %1: %2").arg(path, why));
@@ -295,24 +349,16 @@ void replaceFile(const QString &path, const QByteArray &content)
         if (fd < 0 && (errno != EEXIST || attempt > 100))
             fail(QString::fromLocal8Bit(std::strerror(errno)));
     }
-    const auto discard = [&](int error) {
-        ::close(fd);
+    // The writer closes the file; whatever it throws leaves no temporary
+    // file behind, and the old file in its place.
+    try {
+        write(fd, temporary);
+    } catch (const std::system_error &e) {
         ::unlink(temporary.constData());
-        fail(QString::fromLocal8Bit(std::strerror(error)));
-    };
-    qsizetype done = 0;
-    while (done < content.size()) {
-        const ssize_t n = ::write(fd, content.constData() + done, size_t(content.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            discard(n < 0 ? errno : EIO);
-        done += n;
-    }
-    if (::close(fd) != 0) {
-        const int error = errno;
+        fail(QString::fromLocal8Bit(std::strerror(e.code().value())));
+    } catch (...) {
         ::unlink(temporary.constData());
-        fail(QString::fromLocal8Bit(std::strerror(error)));
+        throw;
     }
     if (::rename(temporary.constData(), target.constData()) != 0) {
         const int error = errno;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <hpdf.h>
+
+#include <functional>
 
 namespace zpdf {
 
@@ -131,6 +134,10 @@ private:
 // the old one, so a failure at any step leaves the last good file as it
 // was and no partial file behind. Throws PdfReportError(File).
 void replaceFile(const QString &path, const QByteArray &content);
+// The same with the writing left to write: it is handed the open temporary
+// file and its name, and closes the file. A std::system_error it throws is
+// told as PdfReportError(File); the temporary file never stays behind.
+void replaceFile(const QString &path, const std::function<void(int fd, const QByteArray &temporary)> &write);
 
 // Text for the library's standard fonts in their WinAnsi encoding: what
 // that encoding lacks becomes "?", control characters become blanks.

@@ -21,4 +21,17 @@ std::optional<qint64> RaiseInvoiceCount(zdb::Database &db)
     return raiseConfigurationCounter(db, QStringLiteral("nNumber of Invoices"));
 }
 
+std::optional<qint64> readConfigurationCounter(zdb::Database &db, const QString &column)
+{
+    zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
+    if (config.isEOF())
+        return std::nullopt;
+    return config.value(column).toLongLong();
+}
+
+std::optional<qint64> ReadInvoiceCount(zdb::Database &db)
+{
+    return readConfigurationCounter(db, QStringLiteral("nNumber of Invoices"));
+}
+
 } // namespace zshared

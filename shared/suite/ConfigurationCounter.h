@@ -22,4 +22,9 @@ std::optional<qint64> raiseConfigurationCounter(zdb::Database &db, const QString
 // quote, visit record or progress note, raised as above.
 std::optional<qint64> RaiseInvoiceCount(zdb::Database &db);
 
+// The counter's current value, read only (a NULL counter reads 0); empty
+// without a Configuration row. Throws zdb::DbError.
+std::optional<qint64> readConfigurationCounter(zdb::Database &db, const QString &column);
+std::optional<qint64> ReadInvoiceCount(zdb::Database &db);
+
 } // namespace zshared

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 
@@ -28,15 +29,20 @@ public:
 
     bool takeLeftPress()
     {
+        // Only the window system's input is looked at: no timer fires (the
+        // change-flag poll, the loop's own screen's timers), and keys and
+        // other input wait with the mouse events until the loop is over.
         m_capturing = true;
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
         m_capturing = false;
-        if (m_held.empty())
+        const auto first = std::find_if(m_held.begin(), m_held.end(),
+                                        [](const Held &h) { return isMouse(h.event->type()); });
+        if (first == m_held.end())
             return false;
-        const Held first = std::move(m_held.front());
-        m_held.pop_front();
-        return first.event->type() == QEvent::MouseButtonPress
-               && static_cast<QMouseEvent *>(first.event.get())->button() == Qt::LeftButton;
+        const bool left = first->event->type() == QEvent::MouseButtonPress
+                          && static_cast<QMouseEvent *>(first->event.get())->button() == Qt::LeftButton;
+        m_held.erase(first);
+        return left;
     }
 
 protected:
@@ -50,11 +56,23 @@ protected:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
             m_held.push_back(Held{receiver, std::shared_ptr<QEvent>(event->clone())});
             return true;
         default:
             return false;
         }
+    }
+
+    static bool isMouse(QEvent::Type type)
+    {
+        return type == QEvent::MouseMove || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+               || type == QEvent::MouseButtonDblClick;
     }
 
 private:

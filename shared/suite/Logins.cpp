@@ -1,6 +1,7 @@
 #include "shared/suite/Logins.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/security/Password.h"
 #include "platform/ui/MessageBox.h"
@@ -29,6 +30,20 @@ const QStringList &accountColumns()
     return columns;
 }
 
+// A hash made with other settings than new ones get (an older, slower
+// cost) was checked with its own; the password just typed replaces it with
+// one of today's cost. Only the hash is written. When the row cannot be
+// written now (another program holds the database), the log-in still
+// stands and the next one tries again.
+void rehash(zdb::Recordset &config, const QString &column, const QString &password)
+{
+    try {
+        config.setValue(column, zsec::hashPassword(password));
+        config.update();
+    } catch (const zdb::DbError &) {
+    }
+}
+
 } // namespace
 
 const QString Logins::Administrator = QStringLiteral("Administrator");
@@ -46,11 +61,18 @@ QString Logins::CheckLogin(const QString &userName, const QString &password)
         zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
         const auto column = [&config](const char *name) { return config.text(QLatin1String(name)); };
         QString level;
-        if (userName == column("Password1") && zsec::checkPassword(column("Password2"), password))
+        const char *passwordColumn = nullptr;
+        if (userName == column("Password1") && zsec::checkPassword(column("Password2"), password)) {
             level = Administrator;
-        if (level.isEmpty() && userName == column("Password3") && zsec::checkPassword(column("Password4"), password))
+            passwordColumn = "Password2";
+        }
+        if (level.isEmpty() && userName == column("Password3") && zsec::checkPassword(column("Password4"), password)) {
             level = User;
+            passwordColumn = "Password4";
+        }
         m_erase = ErasePassword(column("Password10"));
+        if (passwordColumn && zsec::passwordNeedsRehash(column(passwordColumn)))
+            rehash(config, QLatin1String(passwordColumn), password);
         return level;
     } catch (const std::exception &e) {
         ReportFailure(e, NoConnection, QStringLiteral("** Unhandled Exception in CheckLogin ***\n") + NoConnection);

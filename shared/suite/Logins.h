@@ -32,7 +32,10 @@ public:
     // The access level of a log-in: Administrator when the name is Password1
     // and the password Password2's, else User for Password3 and Password4,
     // else empty. Names are compared exactly (case and blanks count); an empty
-    // stored password matches nothing, so an empty pair never logs in. Reads
+    // stored password matches nothing, so an empty pair never logs in. A
+    // stored hash is checked with the settings it was made with; one made
+    // with other settings than new hashes get is replaced, after the log-in
+    // succeeded, by a new hash of the typed password. Reads
     // the record-erase password as a side effect. A database error shows its
     // text, then "Data base connection could not be establised"; any other
     // failure "** Unhandled Exception in CheckLogin ***\nData base connection

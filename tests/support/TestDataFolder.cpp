@@ -24,6 +24,9 @@ namespace {
 const QTemporaryDir &templateFolder()
 {
     static std::unique_ptr<QTemporaryDir> dir = [] {
+        // The programs' log-in re-hashes what was not made at the process's
+        // cost; the fixtures' cheap hashes are that cost in a test program.
+        zsec::setStoredHashCost(zsec::HashCost::Quick);
         auto d = std::make_unique<QTemporaryDir>();
         zsetup::DataFolderSetup setup(d->path());
         setup.applySchema();

@@ -413,8 +413,12 @@ void ScheduleControl::mouseMoveEvent(QMouseEvent *event)
             m_gesture = Gesture::None;
             // The program may refuse the drag, and may ask the user
             // something first, while the button may have been let go.
-            if (!m_model->userDragItem(key) || !(QApplication::mouseButtons() & Qt::LeftButton))
+            if (!m_model->userDragItem(key))
                 return;
+            if (!(QApplication::mouseButtons() & Qt::LeftButton)) {
+                emit DragEnded(key);
+                return;
+            }
             m_gestureKey = key;
             m_gesture = Gesture::Moving;
         }
@@ -513,18 +517,46 @@ void ScheduleControl::finishGesture()
     const Preview preview = m_preview;
     // Settled before the program hears of it: its handlers may ask the
     // user something or change the schedule.
-    dropGesture();
-    if (gesture == Gesture::Moving)
+    endGesture();
+    if (gesture == Gesture::Moving) {
         m_model->userMoveItem(key, preview.date, preview.owner, QTime(preview.start / 60, preview.start % 60));
-    else if (gesture == Gesture::Resizing)
+        emit DragEnded(key);
+    } else if (gesture == Gesture::Resizing) {
         m_model->userResizeItem(key, preview.minutes);
+    }
 }
 
-void ScheduleControl::dropGesture()
+void ScheduleControl::endGesture()
 {
     m_gesture = Gesture::None;
     m_scroller->stop();
     update();
+}
+
+void ScheduleControl::dropGesture()
+{
+    const bool dragging = m_gesture == Gesture::Moving;
+    endGesture();
+    if (dragging)
+        emit DragEnded(m_gestureKey);
+}
+
+int ScheduleControl::itemCount() const
+{
+    return m_model->Items().Count();
+}
+
+QStringList ScheduleControl::itemSummaries() const
+{
+    QStringList list;
+    for (long key : m_model->Items().keys()) {
+        const ScheduleItem *item = m_model->Items().Item(key);
+        list << QStringLiteral("%1 %2 %3 %4 %5")
+                    .arg(item->ItemDate().toString(Qt::ISODate), item->StartText(), item->OwnerName())
+                    .arg(item->Minutes())
+                    .arg(item->Caption().section(QLatin1Char('\r'), 0, 0).section(QLatin1Char('\n'), 0, 0));
+    }
+    return list;
 }
 
 void ScheduleControl::mouseDoubleClickEvent(QMouseEvent *event)

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 class QPainter;
@@ -30,6 +31,11 @@ namespace zui {
 class ScheduleControl : public QWidget
 {
     Q_OBJECT
+    // What the schedule holds, for a program's tests that can only read
+    // properties: the number of items, and one line per item in key order
+    // ("2008-02-18 09:30  AM Owner 45 first line of the caption").
+    Q_PROPERTY(int itemCount READ itemCount)
+    Q_PROPERTY(QStringList itemSummaries READ itemSummaries)
 
 public:
     explicit ScheduleControl(QWidget *parent = nullptr);
@@ -81,6 +87,8 @@ public:
     // Scrolls the day views so that the working day starts at the top.
     void scrollToWorkingHours();
     QPlainTextEdit *textEditor() const { return m_editor; }
+    int itemCount() const;
+    QStringList itemSummaries() const;
 
 signals:
     void BeforeAddItem(const QDate &date, const QString &owner, const QTime &start, long minutes, bool &cancel);
@@ -95,6 +103,10 @@ signals:
     void BeforeDeleteItem(long key, const QString &text, bool &cancel);
     void AfterDeleteItem(long key);
     void BeforeDragItem(long key, long ownerPosition, bool &cancel);
+    // A drag that BeforeDragItem let begin is over: after the move's events
+    // when it was dropped elsewhere, else when it was dropped where it
+    // began, cancelled (Escape) or let go before it moved.
+    void DragEnded(long key);
 
 protected:
     bool event(QEvent *event) override;
@@ -141,6 +153,9 @@ private:
     int snap(int minute) const;
     void updatePreview(const QPoint &pos);
     void finishGesture();
+    // Ends a gesture without telling anyone (endGesture) or, for a drag,
+    // telling DragEnded (dropGesture).
+    void endGesture();
     void dropGesture();
     void openTextEditor(long key);
     void closeTextEditor(bool keep);

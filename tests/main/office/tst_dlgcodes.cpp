@@ -166,7 +166,35 @@ private slots:
         QCOMPARE(mircal(f.folder.path(), QStringLiteral("FacilityID")), QStringLiteral("F12345"));
     }
 
-    void failedSaveWritesNothingAndStillEndsWithOk()
+    void failedSaveWritesNothingAndStaysOpen()
+    {
+        Fixture f;
+        ztest::ScriptedMessages messages;
+        CDlgCodes codes(f.folder.path());
+        codes.show();
+        // The E-code list cannot be written (its table is gone meanwhile).
+        openDb(f.folder.path()).exec(QStringLiteral("ALTER TABLE ECodes RENAME TO ECodesGone"));
+        ztest::DialogDriver d(&codes);
+        grid(d, CDlgCodes::IDC_DIAGNOSIS)->removeAllRows();
+        d.type(CDlgCodes::IDC_FACILITY_ID, QStringLiteral("G77777"));
+        d.click(1);
+        QVERIFY(codes.isVisible());
+        QCOMPARE(codes.result(), 0);
+        QCOMPARE(messages.count(), 2);
+        QCOMPARE(messages.texts().last(), QStringLiteral("Unhandle exceptions - saving the code list"));
+        // All or nothing: the diagnoses were not emptied, the identifier not changed.
+        QCOMPARE(rowsOf(f.folder.path(), QStringLiteral("Diagnosis")).size(), 2);
+        QCOMPARE(mircal(f.folder.path(), QStringLiteral("FacilityID")), QStringLiteral("F12345"));
+        QCOMPARE(d.text(CDlgCodes::IDC_FACILITY_ID), QStringLiteral("G77777"));
+        // The table back: OK saves what was typed and closes.
+        openDb(f.folder.path()).exec(QStringLiteral("ALTER TABLE ECodesGone RENAME TO ECodes"));
+        d.click(1);
+        QCOMPARE(codes.result(), int(QDialog::Accepted));
+        QCOMPARE(rowsOf(f.folder.path(), QStringLiteral("Diagnosis")).size(), 0);
+        QCOMPARE(mircal(f.folder.path(), QStringLiteral("FacilityID")), QStringLiteral("G77777"));
+    }
+
+    void missingIdentifierRowIsMade()
     {
         Fixture f;
         openDb(f.folder.path()).exec(QStringLiteral("DELETE FROM MIRCal"));
@@ -174,13 +202,11 @@ private slots:
         CDlgCodes codes(f.folder.path());
         codes.show();
         ztest::DialogDriver d(&codes);
-        grid(d, CDlgCodes::IDC_DIAGNOSIS)->removeAllRows();
+        d.type(CDlgCodes::IDC_NATIONAL_ID, QStringLiteral("1112223334"));
         d.click(1);
+        QCOMPARE(messages.count(), 0);
         QCOMPARE(codes.result(), int(QDialog::Accepted));
-        QCOMPARE(messages.count(), 2);
-        QCOMPARE(messages.texts().last(), QStringLiteral("Unhandle exceptions - saving the code list"));
-        // All or nothing: the diagnoses were not emptied.
-        QCOMPARE(rowsOf(f.folder.path(), QStringLiteral("Diagnosis")).size(), 2);
+        QCOMPARE(mircal(f.folder.path(), QStringLiteral("NationalID")), QStringLiteral("1112223334"));
     }
 };
 

@@ -4,7 +4,7 @@
 // its cells and the lookup values it adds, offscreen on a test data folder.
 
 #include "main/patients/CFormVisitInfo.h"
-#include "main/patients/CHorizontalUpDown.h"
+#include "platform/ui/HorizontalUpDown.h"
 #include "main/patients/LookupList.h"
 
 #include "platform/db/Database.h"
@@ -167,7 +167,7 @@ struct Fixture
     void click(int id) const { driver().click(id); }
     void stepLeft() const { QTest::mouseClick(stepper()->leftArrow(), Qt::LeftButton); }
     void stepRight() const { QTest::mouseClick(stepper()->rightArrow(), Qt::LeftButton); }
-    CHorizontalUpDown *stepper() const { return driver().as<CHorizontalUpDown>(V::IDC_RECORD_STEP); }
+    zui::HorizontalUpDown *stepper() const { return driver().as<zui::HorizontalUpDown>(V::IDC_RECORD_STEP); }
     // Delete with the password typed into the password dialog.
     void deleteWith(const QString &password) const
     {

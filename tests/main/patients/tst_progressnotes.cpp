@@ -382,6 +382,43 @@ private slots:
         QCOMPARE(visitCount(f.folder.path()), QStringLiteral("2"));
     }
 
+    // Reading, rewriting and deleting a patient's notes ask the table for
+    // that patient's rows, never for every row.
+    void onePatientsNotesAreReadByTheIdentifier()
+    {
+        Fixture f;
+        setInvoiceCounter(f.folder.path(), 41);
+        ztest::ScriptedMessages boxes;
+        f.start(QStringLiteral("JD000012"));
+        f.typeNote(QStringLiteral("one"));
+        f.click(Form::IDC_SAVE);
+        QStringList statements;
+        zdb::Database::setStatementObserver([&statements](const QString &, const QString &sql) {
+            if (sql.contains(QLatin1String("\"VisitHistory\"")))
+                statements << sql;
+        });
+        f.typeNote(QStringLiteral("two"));
+        f.click(Form::IDC_SAVE);
+        QString seen;
+        answerNoteDialog(&seen, QStringLiteral("one, changed"));
+        f.driver().clickCell(Form::IDC_VISITGRID, 0, Form::ColNote);
+        f.selectRow(1);
+        ztest::whenModal([](QWidget *dialog) {
+            zui::control<QLineEdit>(dialog, CDlgPassword::PasswordId)->setText(TestLogins::ErasePassword);
+            zui::control<QPushButton>(dialog, 1)->click();
+        });
+        f.click(Form::IDC_DELETE);
+        zdb::Database::setStatementObserver({});
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(sqlite(f.folder.path(), QStringLiteral("SELECT \"Doctor Note\" FROM VisitHistory")),
+                 QStringLiteral("one, changed"));
+        QVERIFY(!statements.isEmpty());
+        for (const QString &sql : std::as_const(statements)) {
+            if (sql.startsWith(QLatin1String("SELECT")))
+                QVERIFY2(sql.contains(QLatin1String("WHERE")), qPrintable(sql));
+        }
+    }
+
     void saveWithNothingNewSaysSo()
     {
         Fixture f;

@@ -9,6 +9,7 @@
 #include "main/billing/CFormHCFA.h"
 #include "main/billing/CFormQuotes.h"
 #include "main/office/CFormGeneral.h"
+#include "main/office/CFormMIRCal.h"
 #include "main/office/CFormMail.h"
 #include "main/office/CFormMailAll.h"
 #include "main/office/CFormPersonal.h"
@@ -164,6 +165,8 @@ protected:
             return make<CFromContact>("Contacts");
         case HCFA:
             return make<CFormHCFA>("HCFA");
+        case MIRCal:
+            return make<CFormMIRCal>("MIRCal");
         }
         return nullptr;
     }
@@ -491,6 +494,7 @@ private slots:
         QTest::newRow("Visit History") << int(CHalvexView::ID_PATIENT) << 1;
         QTest::newRow("Progress Notes") << int(CHalvexView::ID_PATIENT) << 2;
         QTest::newRow("Price Quotes") << int(CHalvexView::ID_PATIENT) << 3;
+        QTest::newRow("MIRCal Abstract") << int(CHalvexView::ID_ADMINISTRATION) << 4;
     }
     void screensRefusedWithoutAPatient()
     {
@@ -572,14 +576,14 @@ private slots:
         QCOMPARE(f.enabledSubButtons(), 6);
         auto *mail = view->recording<CFormMailAll>(CHalvexView::MailAll);
         QCOMPARE(f.shown(), mail);
-        QCOMPARE(mail->note(), QStringLiteral("Generate & Send mail to the selected States"));
+        QCOMPARE(mail->category(), int(CFormMailAll::States));
         QCOMPARE(view->button(CHalvexView::ID_SUB1 + 1)->GetCheck(), 1);
         // The blank sixth only hides the screens.
         f.click(CHalvexView::ID_SUB1 + 5);
         QCOMPARE(f.shown(), nullptr);
         QCOMPARE(f.enabledSubButtons(), 6);
         f.click(CHalvexView::ID_SUB1 + 4);
-        QCOMPARE(mail->note(), QStringLiteral("Generate & Send mail to the selected Referral Sources"));
+        QCOMPARE(mail->category(), int(CFormMailAll::ReferralSources));
     }
 
     void sendMailLeavesNoSubButton()
@@ -615,6 +619,38 @@ private slots:
         f.click(CHalvexView::ID_SUB1);
         QCOMPARE(f.shown(), view->form(CHalvexView::Finance));
         QCOMPARE(view->button(CHalvexView::ID_BILLING)->GetCheck(), 1);
+    }
+
+    void stateAbstractUnderAdministration()
+    {
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        TestView *view = f.start();
+        f.choose(CHalvexView::IDC_BYNAME, QStringLiteral("Bak"));
+        f.click(CHalvexView::ID_ADMINISTRATION);
+        QCOMPARE(f.captions(),
+                 (QStringList{QStringLiteral("Login Setup"), QStringLiteral("General Setup"),
+                              QStringLiteral("Employee Information"), QStringLiteral("Contact Information"),
+                              QStringLiteral("MIRCal Abstract"), QString()}));
+        QCOMPARE(view->button(CHalvexView::ID_SUB1 + 4)->toolTip(),
+                 QStringLiteral("State ambulatory-surgery abstract (MIRCal)..."));
+        QCOMPARE(view->button(CHalvexView::ID_SUB1 + 1)->toolTip(), QStringLiteral("General Setup"));
+        view->log.calls.clear();
+        f.click(CHalvexView::ID_SUB1 + 4);
+        QCOMPARE(f.shown(), view->form(CHalvexView::MIRCal));
+        QCOMPARE(f.shown()->geometry(), QRect(5, view->HeaderHeight(), 650, 475));
+        QCOMPARE(view->log.matching(QStringLiteral("MIRCal")),
+                 (QStringList{QStringLiteral("MIRCal Initialize"), QStringLiteral("MIRCal SetupID BC000007")}));
+        // A change of patient reaches it while it is shown.
+        f.choose(CHalvexView::IDC_BYNAME, QStringLiteral("Mil"));
+        QCOMPARE(view->log.matching(QStringLiteral("MIRCal")).last(), QStringLiteral("MIRCal SetupID MD000013"));
+        // Another screen hides it; then the patient change leaves it alone.
+        f.click(CHalvexView::ID_SUB1 + 1);
+        QVERIFY(!view->form(CHalvexView::MIRCal)->isVisible());
+        QCOMPARE(view->slot(CHalvexView::MIRCal).shown, 0);
+        const int calls = int(view->log.matching(QStringLiteral("MIRCal")).size());
+        f.choose(CHalvexView::IDC_BYNAME, QStringLiteral("Bak"));
+        QCOMPARE(view->log.matching(QStringLiteral("MIRCal")).size(), calls);
     }
 
     void claimFormRunsDownTheDisplay()
@@ -786,7 +822,7 @@ private slots:
         f.start();
         ztest::ScriptedMessages messages;
         f.click(CHalvexView::ID_ADMINISTRATION);
-        QCOMPARE(f.enabledSubButtons(), 4);
+        QCOMPARE(f.enabledSubButtons(), 5);
         QString adminNameShown, adminPasswordShown, eraseShown;
         ztest::whenModal([&](QWidget *login) {
             ztest::DialogDriver d(login);

@@ -199,6 +199,18 @@ private slots:
         QCOMPARE(zos::stationIdentity().size(), 17);
     }
 
+    void stationIdentityGivenByTheEnvironment()
+    {
+        const QString own = zos::stationIdentity();
+        qputenv("ZENTA_STATION_ID", "0a-1b-2c-3d-4e-5f");
+        QCOMPARE(zos::stationIdentity(), QStringLiteral("0A:1B:2C:3D:4E:5F"));
+        // Anything but an address leaves the adapter's.
+        qputenv("ZENTA_STATION_ID", "workstation 2");
+        QCOMPARE(zos::stationIdentity(), own);
+        qunsetenv("ZENTA_STATION_ID");
+        QCOMPARE(zos::stationIdentity(), own);
+    }
+
     void startProgramRunsInTheWorkingFolder()
     {
         QTemporaryDir dir, work;

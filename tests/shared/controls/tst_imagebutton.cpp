@@ -73,6 +73,17 @@ private slots:
         QTRY_VERIFY(noBorder());
     }
 
+    void staticEdgeMarksTheButtonUntilTakenOff()
+    {
+        // Set twice it is still one edge; off, the face is plain again.
+        m_button->SetStaticEdge(true);
+        m_button->SetStaticEdge(true);
+        QVERIFY(m_button->HasStaticEdge());
+        QTRY_VERIFY(sunken());
+        m_button->SetStaticEdge(false);
+        QTRY_VERIFY(noBorder());
+    }
+
     void pressShowsASunkenBorderAndMovesTheCaption()
     {
         QTest::mouseMove(m_button, QPoint(60, 30));

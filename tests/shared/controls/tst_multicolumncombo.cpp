@@ -355,6 +355,21 @@ private slots:
         QCOMPARE(host.combo->GetCount(), 0);
     }
 
+    void rowTextOfTheMarketingProgram()
+    {
+        Host host(SuiteProgram::Marketing);
+        // Empty: no row, and the selection's data says so.
+        QCOMPARE(host.combo->GetCurSelData(), -1);
+        QCOMPARE(host.combo->GetRowText(-1), QString());
+        host.addNames({QStringLiteral("Baker Bob"), QStringLiteral("Able Ann")});
+        // Without a selection the first row stands for it.
+        QCOMPARE(host.combo->GetRowText(-1), QStringLiteral("Baker"));
+        QCOMPARE(host.combo->GetRowText(1), QStringLiteral("Able"));
+        QCOMPARE(host.combo->GetRowText(2), QString());
+        host.combo->SetCurRow(1);
+        QCOMPARE(host.combo->GetRowText(-1), QStringLiteral("Able"));
+    }
+
     void addRowKeepsTheCellsItDoesNotSet()
     {
         Host host;

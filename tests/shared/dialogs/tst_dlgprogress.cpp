@@ -127,6 +127,27 @@ private slots:
         QCOMPARE(stripPixels(dlg, Red), (dlg.width() - 20) * 3 / 4);
     }
 
+    // Quick work shows no window; work still going on after a moment does,
+    // with its message and bar.
+    void aWindowForLongWorkOnlyComesWhenTheWorkIsLong()
+    {
+        CDlgProgress now;
+        now.Open(QStringLiteral("Update..."));
+        QVERIFY(now.isVisible());
+        QVERIFY(!now.isPending());
+
+        CDlgProgress dlg;
+        dlg.Open(QStringLiteral("Reading Patient database"), CDlgProgress::Showing::WhenWorkIsLong);
+        dlg.DrawProgress(10, 1);
+        QVERIFY(!dlg.isVisible());
+        QVERIFY(dlg.isPending());
+        QTRY_VERIFY_WITH_TIMEOUT((dlg.DrawProgress(10, 5), dlg.isVisible()), 5000);
+        QVERIFY(!dlg.isPending());
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QCOMPARE(ztest::DialogDriver(&dlg).text(1281), QStringLiteral("Reading Patient database"));
+        QCOMPARE(dlg.barWidth(), (dlg.width() - 20) / 2);
+    }
+
     void aTotalOfZeroDrawsNothing()
     {
         CDlgProgress dlg;

@@ -2,6 +2,8 @@
 #include "shared/pdf/PdfDocument.h"
 #include "shared/pdf/ReportFileName.h"
 #include "shared/pdf/TextLines.h"
+#include "shared/pdf/PdfReportError.h"
+#include "tests/support/PdfReadBack.h"
 #include "tests/support/TestRunner.h"
 
 #include <QDir>
@@ -9,6 +11,10 @@
 #include <QFontMetrics>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <system_error>
+
+#include <unistd.h>
 
 // The text helpers of the reports: CR LF lines, the edit control's wrapping
 // and the names of report files.
@@ -195,6 +201,40 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("second"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
+    }
+
+    // The document goes straight into the temporary file that then takes
+    // the old file's place: the result is the same bytes bytes() gives.
+    void aDocumentIsSavedInPlaceOfTheOldFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Letters.pdf"));
+        zpdf::replaceFile(path, "old");
+        zpdf::PdfDocument doc(false);
+        doc.addPages(2);
+        doc.setFontSize(12);
+        doc.text(72, 700, QStringLiteral("Dear Ms. Doe,"));
+        doc.saveTo(path);
+        QCOMPARE(ztest::qpdfProblems(path), QString());
+        QCOMPARE(ztest::pdfPages(path).value(0).trimmed(), QStringLiteral("Dear Ms. Doe,"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Letters.pdf")});
+    }
+
+    // A writer that fails leaves the old file and no temporary one.
+    void aFailedWriteLeavesTheOldFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Letters.pdf"));
+        zpdf::replaceFile(path, "old");
+        QVERIFY_THROWS_EXCEPTION(zpdf::PdfReportError, zpdf::replaceFile(path, [](int fd, const QByteArray &) {
+            QVERIFY(::write(fd, "half", 4) == 4);
+            ::close(fd);
+            throw std::system_error(ENOSPC, std::generic_category());
+        }));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("old"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Letters.pdf")});
     }
 };
 

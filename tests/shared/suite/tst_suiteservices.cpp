@@ -24,9 +24,14 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRunner.h"
 
+#include <sodium.h>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
@@ -173,6 +178,39 @@ private slots:
         QVERIFY(!zshared::IsLeftClickPending());
     }
 
+    void leftClickRunsNoTimerAndHoldsKeys()
+    {
+        // The look for a click runs nothing of the program: no timer (the
+        // change-flag poll) fires and a key waits until the loop is over.
+        QLineEdit field;
+        field.show();
+        field.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&field));
+        field.setFocus();
+        QCoreApplication::postEvent(field.windowHandle(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b")));
+        QTRY_COMPARE(field.text(), QStringLiteral("b"));
+        int fired = 0;
+        QTimer timer;
+        timer.setInterval(0);
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, [&fired] { ++fired; });
+        timer.start();
+        QCoreApplication::postEvent(field.windowHandle(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+        postMouse(&field, QEvent::MouseButtonPress, Qt::LeftButton);
+        QVERIFY(zshared::IsLeftClickPending());
+        QVERIFY(!zshared::IsLeftClickPending());
+        QCOMPARE(fired, 0);
+        QCOMPARE(field.text(), QStringLiteral("b"));
+        // Idle again (the event loop waits for input): the key reaches the
+        // field, the timer runs.
+        QSignalSpy typed(&field, &QLineEdit::textChanged);
+        QVERIFY(typed.wait(5000));
+        QCOMPARE(field.text(), QStringLiteral("ba"));
+        QTRY_VERIFY(fired > 0);
+    }
+
     void rightClickIsNoCancel()
     {
         QPushButton w;
@@ -279,6 +317,57 @@ private slots:
         // The erase password is read at every check.
         QVERIFY(logins.erasePassword().Matches(TestLogins::ErasePassword));
         QVERIFY(!logins.erasePassword().Matches(TestLogins::ErasePassword.toLower()));
+    }
+
+    // A hash made with other settings is checked with its own; the log-in
+    // that matched it stores a new one of today's cost, and nothing else.
+    void aLoginReHashesAPasswordOfOtherSettings_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("level");
+        QTest::newRow("administrator") << TestLogins::AdminUser << TestLogins::AdminPassword << "Password2"
+                                       << "Administrator";
+        QTest::newRow("user") << TestLogins::User << TestLogins::UserPassword << "Password4" << "User";
+    }
+    void aLoginReHashesAPasswordOfOtherSettings()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QString, column);
+        QFETCH(QString, level);
+        ztest::TestDataFolder folder;
+        QVERIFY(sodium_init() >= 0);
+        char out[crypto_pwhash_STRBYTES];
+        const QByteArray utf8 = password.toUtf8();
+        QCOMPARE(crypto_pwhash_str_alg(out, utf8.constData(), quint64(utf8.size()), 2, 16384,
+                                       crypto_pwhash_ALG_ARGON2ID13),
+                 0);
+        const QString old = QString::fromLatin1(out);
+        zdb::Database::open(folder.path(), QStringLiteral("ORVO_DataBase.mdb"))
+            .exec(QStringLiteral("UPDATE Configuration SET \"%1\" = ?").arg(column), {old});
+        const QStringList others{QStringLiteral("Password2"), QStringLiteral("Password4"), QStringLiteral("Password10")};
+        QStringList before;
+        for (const QString &c : others)
+            before << configuration(folder.path(), c);
+        zshared::Logins logins(folder.path());
+
+        // A refused try changes nothing.
+        QCOMPARE(logins.CheckLogin(user, password + QLatin1Char('x')), QString());
+        QCOMPARE(configuration(folder.path(), column), old);
+
+        QCOMPARE(logins.CheckLogin(user, password), level);
+        const QString now = configuration(folder.path(), column);
+        QVERIFY(now != old);
+        QVERIFY(!zsec::passwordNeedsRehash(now));
+        QVERIFY(zsec::checkPassword(now, password));
+        for (int i = 0; i < others.size(); ++i)
+            if (others.at(i) != column)
+                QCOMPARE(configuration(folder.path(), others.at(i)), before.at(i));
+        // The next log-in checks the new hash and leaves it.
+        QCOMPARE(logins.CheckLogin(user, password), level);
+        QCOMPARE(configuration(folder.path(), column), now);
     }
 
     void anEmptyStoredPasswordNeverMatches()

@@ -29,6 +29,8 @@ struct Calendar
     QWidget window;
     ScheduleControl *control;
     EventLog log;
+    // The keys of the drags that were over.
+    QList<long> dragsEnded;
 
     Calendar(long mode, const QDate &first, const QDate &last, const QStringList &owners, long slot = 30,
              const QSize &size = QSize(1000, 640))
@@ -45,6 +47,7 @@ struct Calendar
         for (int i = 0; i < owners.size(); ++i)
             control->Owners().Add(owners.at(i), i + 1);
         log.attach(control);
+        QObject::connect(control, &ScheduleControl::DragEnded, [this](long key) { dragsEnded << key; });
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             qFatal("the schedule's window did not show");
@@ -276,6 +279,24 @@ private slots:
         QCOMPARE(c.item(key)->OwnerName(), moved ? toOwner : Brown);
         QCOMPARE(c.item(key)->startTime(), moved ? toStart : hm(9));
         QCOMPARE(c.item(key)->Minutes(), 30L);
+        // The end of every drag the program let begin is told, after the move.
+        QCOMPARE(c.dragsEnded, refuse == QLatin1String("drag") ? QList<long>() : QList<long>{key});
+    }
+
+    void dragDroppedWhereItBeganEndsWithoutAMove()
+    {
+        Calendar c(9, Monday, Monday, {Brown, Carter});
+        const long key = c.add(Monday, Brown, hm(9), 30);
+        const QRect from = c.control->itemRect(key);
+        QTest::mousePress(c.control, Qt::LeftButton, Qt::NoModifier, from.center());
+        QTest::mouseMove(c.control, from.center() + QPoint(0, 60));
+        QTest::mouseMove(c.control, from.center());
+        QTest::mouseRelease(c.control, Qt::LeftButton, Qt::NoModifier, from.center());
+        QCOMPARE(c.log.lines, QStringList{"BeforeDragItem 1 1"});
+        QCOMPARE(c.dragsEnded, QList<long>{key});
+        QCOMPARE(c.control->property("itemCount").toInt(), 1);
+        QCOMPARE(c.control->property("itemSummaries").toStringList(),
+                 QStringList{QStringLiteral("2008-03-03 09:00  AM Brown, Anna 30 Patient 1")});
     }
 
     void dragOfAnItemTheProgramRemovesEndsQuietly()
@@ -290,6 +311,7 @@ private slots:
         QTest::mouseMove(c.control, from.center() + QPoint(0, 80));
         QTest::mouseRelease(c.control, Qt::LeftButton, Qt::NoModifier, from.center() + QPoint(0, 80));
         QCOMPARE(c.log.lines, (QStringList{"BeforeDragItem 1 1", "BeforeDeleteItem 1 ", "AfterDeleteItem 1"}));
+        QCOMPARE(c.dragsEnded, QList<long>{key});
     }
 
     void escapeDropsADrag()
@@ -303,6 +325,7 @@ private slots:
         QTest::mouseRelease(c.control, Qt::LeftButton, Qt::NoModifier, from.center() + QPoint(0, 60));
         QCOMPARE(c.log.lines, QStringList{"BeforeDragItem 1 1"});
         QCOMPARE(c.item(key)->startTime(), hm(9));
+        QCOMPARE(c.dragsEnded, QList<long>{key});
     }
 
     void bottomEdgeResizes_data()

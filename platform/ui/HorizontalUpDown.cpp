@@ -1,10 +1,12 @@
-#include "main/patients/CHorizontalUpDown.h"
+#include "platform/ui/HorizontalUpDown.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QToolButton>
 
-CHorizontalUpDown::CHorizontalUpDown(QWidget *parent)
+namespace zui {
+
+HorizontalUpDown::HorizontalUpDown(QWidget *parent)
     : QWidget(parent)
     , m_left(new QToolButton(this))
     , m_right(new QToolButton(this))
@@ -27,7 +29,7 @@ CHorizontalUpDown::CHorizontalUpDown(QWidget *parent)
     connect(m_right, &QToolButton::clicked, this, [this] { emit deltaPos(-1); });
 }
 
-void CHorizontalUpDown::keyPressEvent(QKeyEvent *event)
+void HorizontalUpDown::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Left:
@@ -40,3 +42,5 @@ void CHorizontalUpDown::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
     }
 }
+
+} // namespace zui

@@ -1,0 +1,1 @@
+zenta_benchmark(bench_marketingreports SOURCES bench_marketingreports.cpp LIBS zenta_marketing zenta_benchdata)

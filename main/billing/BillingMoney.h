@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/db/Currency.h"
+
+#include <QString>
+#include <QVariant>
+
+// Money on the billing screens: amounts are zdb::Currency, exact to four
+// decimals, added and subtracted without floating point.
+namespace zbilling {
+
+// An amount as a grid cell or a currency column holds it (a Currency, a
+// number or a text such as "$1,250.00"). NULL and empty count 0; so does a
+// value that is no amount, which clears *ok when given.
+zdb::Currency amountOf(const QVariant &value, bool *ok = nullptr);
+
+// An amount as the screens show money ("$#,##0.00"): "$1,300.00",
+// "-$200.00"; rounded to cents, half away from zero.
+QString moneyText(zdb::Currency amount);
+
+} // namespace zbilling

@@ -1,0 +1,143 @@
+#include "main/billing/FinancialCompaniesStore.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+
+namespace zbilling {
+
+namespace {
+
+const QString PatientIdColumn = QStringLiteral("Patient ID");
+const QString TypeColumn = QStringLiteral("Type");
+
+QVariantList emptyAttributes()
+{
+    return QVariantList(CompanyAttributeCount, QString());
+}
+
+} // namespace
+
+const QStringList &FinancialCompaniesStore::companyTypes()
+{
+    static const QStringList types{QStringLiteral("Primary Insurance"),   QStringLiteral("Secondary Insurance"),
+                                   QStringLiteral("Primary Financial"),   QStringLiteral("Secondary Financial"),
+                                   QStringLiteral("Primary Credit Card"), QStringLiteral("Secondary Credit Card")};
+    return types;
+}
+
+const QStringList &FinancialCompaniesStore::attributeCaptions()
+{
+    static const QStringList captions{QStringLiteral("Company Name"),
+                                      QStringLiteral("Company Address"),
+                                      QStringLiteral("Company Phone"),
+                                      QStringLiteral("Company Fax"),
+                                      QStringLiteral("Company Email"),
+                                      QStringLiteral("Pre-Cert Phone"),
+                                      QStringLiteral("Pre-Cert Fax"),
+                                      QStringLiteral("Account Rep"),
+                                      QStringLiteral("Insured Name"),
+                                      QStringLiteral("Insured Address"),
+                                      QStringLiteral("Insured City"),
+                                      QStringLiteral("Insured State"),
+                                      QStringLiteral("Insured ZipCode"),
+                                      QStringLiteral("Insured Phone"),
+                                      QStringLiteral("Insured Fax"),
+                                      QStringLiteral("Insured SSN"),
+                                      QStringLiteral("Insured DOB"),
+                                      QStringLiteral("Insured Sex"),
+                                      QStringLiteral("Relationship to Patient"),
+                                      QStringLiteral("Insured Policy#"),
+                                      QStringLiteral("Insured Group#"),
+                                      QStringLiteral("Insured Plan#"),
+                                      QStringLiteral("Insured ID#"),
+                                      QStringLiteral("Insurance Plan Name"),
+                                      QStringLiteral("Another Health Plan?"),
+                                      QStringLiteral("Insured Employer"),
+                                      QStringLiteral("Insured Employer\nAddress"),
+                                      QStringLiteral("Insured Employer Phone"),
+                                      QStringLiteral("Coverage in Effect Date"),
+                                      QStringLiteral("Termination Date"),
+                                      QStringLiteral("Individual Deductible"),
+                                      QStringLiteral("Individual Deductible met?"),
+                                      QStringLiteral("Family Deductible"),
+                                      QStringLiteral("Family Deductible met?"),
+                                      QStringLiteral("Maximum out of Pocket"),
+                                      QStringLiteral("Life time Maximum"),
+                                      QStringLiteral("Provider in Network"),
+                                      QStringLiteral("Out of Network Benefit"),
+                                      QStringLiteral("Covered Benefit Payable@"),
+                                      QStringLiteral("Provider paid %"),
+                                      QStringLiteral("Facility Paid %")};
+    return captions;
+}
+
+QList<QVariantList> FinancialCompaniesStore::load(zdb::Database &db, const QString &patientId)
+{
+    QList<QVariantList> companies(companyTypes().size(), emptyAttributes());
+    if (patientId.isEmpty())
+        return companies;
+    const QStringList &names = financialCompaniesColumns();
+    zdb::Recordset rows = db.findRows(FinancialCompaniesTable, PatientIdColumn, patientId);
+    for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
+        if (rows.text(PatientIdColumn) != patientId)
+            continue;
+        const qsizetype type = companyTypes().indexOf(rows.text(TypeColumn));
+        if (type < 0)
+            continue;
+        QVariantList &attributes = companies[type];
+        for (int a = 0; a < CompanyAttributeCount; ++a) {
+            const QString &column = names.at(CompanyFirstAttribute + a);
+            attributes[a] = rows.hasColumn(column) ? rows.value(column) : QVariant();
+        }
+    }
+    return companies;
+}
+
+int FinancialCompaniesStore::save(zdb::Database &db, const QString &patientId, const QList<QVariantList> &companies)
+{
+    if (patientId.isEmpty())
+        return 0;
+    int written = 0;
+    zdb::Transaction transaction(db);
+    for (qsizetype c = 0; c < companies.size() && c < companyTypes().size(); ++c) {
+        QVariantList attributes = companies.at(c);
+        attributes.resize(CompanyAttributeCount);
+        if (attributes.at(0).toString().isEmpty())
+            continue;
+        const QString &type = companyTypes().at(c);
+        const QVariantList values = QVariantList{patientId, type} + attributes;
+        bool found = false;
+        zdb::Recordset rows = db.findRows(FinancialCompaniesTable, PatientIdColumn, patientId);
+        for (rows.moveFirst(); !rows.isEOF() && !found; rows.moveNext()) {
+            if (rows.text(PatientIdColumn) == patientId && rows.text(TypeColumn) == type) {
+                rows.setValues(financialCompaniesColumns(), values);
+                rows.update();
+                found = true;
+            }
+        }
+        if (!found)
+            db.addRow(FinancialCompaniesTable, financialCompaniesColumns(), values);
+        ++written;
+    }
+    transaction.commit();
+    return written;
+}
+
+QList<FinancialCompaniesStore::Company> FinancialCompaniesStore::companiesOf(zdb::Database &db,
+                                                                             const QString &patientId)
+{
+    QList<Company> companies;
+    if (patientId.isEmpty())
+        return companies;
+    zdb::Recordset rows = db.findRows(FinancialCompaniesTable, PatientIdColumn, patientId);
+    for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
+        if (rows.text(PatientIdColumn) != patientId)
+            continue;
+        const QString name = rows.text(QStringLiteral("Company Name"));
+        if (!name.isEmpty())
+            companies.append({name, rows.text(TypeColumn)});
+    }
+    return companies;
+}
+
+} // namespace zbilling

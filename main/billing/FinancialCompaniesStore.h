@@ -1,0 +1,51 @@
+#pragma once
+
+#include "main/billing/BillingTables.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+namespace zdb {
+class Database;
+}
+
+namespace zbilling {
+
+// A patient's insurance, finance and credit-card companies
+// (FinancialCompanies): one row per patient and company type, found by
+// Patient ID and Type compared exactly. The insurance invoices, the claim
+// form and the profiles read the rows as written here.
+class FinancialCompaniesStore
+{
+public:
+    // The six company types, in the grid's column order; also the Type texts.
+    static const QStringList &companyTypes();
+    // The captions of the 41 attribute rows (grid rows 0-40).
+    static const QStringList &attributeCaptions();
+    static constexpr int MaxNameLength = 25;
+
+    // For each company type in order, the 41 attribute values of the
+    // patient's row of that type as read (a NULL stays NULL); a type
+    // without a row gives 41 empty texts. Of two rows of one type the later
+    // one in table order is given.
+    static QList<QVariantList> load(zdb::Database &db, const QString &patientId);
+
+    // Writes each type whose company name (attribute 0) is not empty: the
+    // first row of the patient and type is rewritten, or a row is added.
+    // Types without a name are left as they are. One transaction. Returns
+    // the number of companies written.
+    static int save(zdb::Database &db, const QString &patientId, const QList<QVariantList> &companies);
+
+    struct Company
+    {
+        QString name;
+        QString type;
+    };
+    // The patient's named companies in table order (a row without a name
+    // is skipped), for choosing the company an invoice goes to.
+    static QList<Company> companiesOf(zdb::Database &db, const QString &patientId);
+};
+
+} // namespace zbilling

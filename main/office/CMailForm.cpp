@@ -1,0 +1,261 @@
+#include "main/office/CMailForm.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/EventTable.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/PictureButton.h"
+#include "platform/ui/PvComboBox.h"
+#include "platform/ui/Text3DLabel.h"
+#include "shared/SendMail.h"
+#include "shared/controls/ButtonPictures.h"
+#include "shared/dialogs/CDlgProgress.h"
+#include "shared/suite/ReportFailure.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
+
+namespace {
+
+const QString MailTypesTable = QStringLiteral("MailTypes");
+const QString TypesColumn = QStringLiteral("Types");
+const QString BodyColumn = QStringLiteral("Body");
+
+const QString StartingMail = QStringLiteral(
+    "Email is performed using your existing mail services engine, including Outlook or Outlook express. \n"
+    "Either one of these applications must be running prior to sending any email.\n"
+    "Starting Email services... Please wait....");
+const QString MailSent = QStringLiteral("Email was transimitted successfully.");
+const QString MailAborted = QStringLiteral("Email transcation was aborted.");
+const QString MailFailed = QStringLiteral("Email transaction failed...");
+
+int s_resultPause = 2000;
+
+} // namespace
+
+CMailForm::CMailForm(QWidget *parent)
+    : CHostedForm(parent)
+{
+}
+
+CMailForm::~CMailForm() = default;
+
+int CMailForm::resultPause()
+{
+    return s_resultPause;
+}
+
+void CMailForm::setResultPause(int milliseconds)
+{
+    s_resultPause = milliseconds;
+}
+
+void CMailForm::BindMailControls()
+{
+    zui::bindControl(this, IDC_TITLE, m_pTitle);
+    zui::bindControl(this, IDC_MAILTYPE, m_pMailTypes);
+    zui::bindControl(this, IDC_SUBJECT, m_pSubject);
+    zui::bindControl(this, IDC_BODY, m_pBody);
+    zui::bindControls<zui::PictureButton>(
+        this, {{IDC_LETTER, &m_pLetter}, {IDC_EMAIL, &m_pEmail}, {IDC_SAVE, &m_pSave}, {IDC_CLOSE, &m_pClose}});
+    m_pTitle->hide();
+    m_pLetter->setPicture(zshared::buttonPicture(zshared::ButtonPicture::Print));
+    m_pSave->setPicture(zshared::buttonPicture(zshared::ButtonPicture::Save));
+    m_pClose->setPicture(zshared::buttonPicture(zshared::ButtonPicture::Close));
+    m_pLetter->setToolTip(QStringLiteral("Write the letter (PDF)"));
+    m_pEmail->setToolTip(QStringLiteral("Send the e-mail"));
+    m_pSave->setToolTip(QStringLiteral("Save the body under the mail type"));
+    m_pClose->setToolTip(QStringLiteral("Close"));
+    m_pBody->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+}
+
+void CMailForm::TakeTexts()
+{
+    m_strSubject = m_pSubject->text();
+    m_strBody = m_pBody->toPlainText().left(BodyLimit);
+}
+
+void CMailForm::ShowTexts()
+{
+    m_pSubject->setText(m_strSubject);
+    if (m_pBody->toPlainText() != m_strBody)
+        m_pBody->setPlainText(m_strBody);
+}
+
+// ---- the mail-type box
+
+void CMailForm::LoadMailTypes()
+{
+    try {
+        zdb::Database db = Host()->OpenDatabase();
+        zdb::Recordset rows = db.openTable(MailTypesTable);
+        m_bLoading = true;
+        while (m_pMailTypes->count() >= 1)
+            m_pMailTypes->removeItem(0);
+        m_bLoading = false;
+        for (rows.moveFirst(); !rows.isEOF(); rows.moveNext())
+            if (!rows.isNull(TypesColumn))
+                m_pMailTypes->addItem(rows.text(TypesColumn));
+    } catch (const std::exception &e) {
+        m_bLoading = false;
+        zshared::ReportFailure(e, QString(), QString());
+        throw;
+    }
+}
+
+void CMailForm::ReloadMailTypes()
+{
+    const int remembered = m_nMailTypePos;
+    LoadMailTypes();
+    // Choosing the remembered type again does not reload its body: what
+    // was typed since stays.
+    m_bLoading = true;
+    m_pMailTypes->setCurrentIndex(remembered < m_pMailTypes->count() ? remembered : NoMailType);
+    m_bLoading = false;
+    m_nMailTypePos = remembered;
+}
+
+void CMailForm::OnSelectMailType()
+{
+    if (m_bLoading)
+        return;
+    try {
+        zdb::Database db = Host()->OpenDatabase();
+        zdb::Recordset rows = db.openTable(MailTypesTable);
+        m_strMailType.clear();
+        TakeTexts();
+        m_nMailTypePos = m_pMailTypes->currentIndex();
+        if (m_nMailTypePos >= 0) {
+            const QString name = m_pMailTypes->itemText(m_nMailTypePos);
+            if (!name.isEmpty())
+                m_strMailType = name;
+        }
+        for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
+            if (rows.isNull(TypesColumn) || rows.text(TypesColumn) != m_strMailType || rows.isNull(BodyColumn))
+                continue;
+            m_strBody = rows.text(BodyColumn).left(BodyLimit);
+            break;
+        }
+        ShowTexts();
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QString(), QString());
+    }
+}
+
+void CMailForm::OnMailTypeKeyDown(int &keyCode, int &shift)
+{
+    Q_UNUSED(shift);
+    if (keyCode != 13)
+        return;
+    m_nMailTypePos = m_pMailTypes->findItem(m_pMailTypes->text(), 0, 0, Qt::CaseSensitive);
+    if (m_nMailTypePos >= 0) {
+        m_pMailTypes->setCurrentIndex(m_nMailTypePos);
+        return;
+    }
+    // No type is chosen now: Save must not store the body under the one
+    // chosen before, which the box no longer shows.
+    m_strMailType.clear();
+    zui::messageBox(QStringLiteral("This version will not allow generating new mail types"));
+}
+
+void CMailForm::RestoreMailTypeSelection()
+{
+    if (!m_pMailTypes)
+        return;
+    // Restoring is no new choice: the body stays as it is.
+    m_bLoading = true;
+    m_pMailTypes->setCurrentIndex(m_nMailTypePos);
+    m_bLoading = false;
+}
+
+void CMailForm::OnClickSave()
+{
+    TakeTexts();
+    try {
+        zdb::Database db = Host()->OpenDatabase();
+        zdb::Recordset rows = db.openTable(MailTypesTable);
+        for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
+            if (rows.text(TypesColumn) != m_strMailType)
+                continue;
+            rows.setValues({TypesColumn, BodyColumn}, {m_strMailType, m_strBody});
+            rows.update();
+            break;
+        }
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions"));
+    }
+}
+
+void CMailForm::OnClickClose()
+{
+    m_strBody.clear();
+    m_bLoading = true;
+    m_pMailTypes->setCurrentIndex(NoMailType);
+    m_bLoading = false;
+    ShowTexts();
+    hide();
+}
+
+// ---- letters and e-mail
+
+QStringList CMailForm::BodyLines(int maxLength) const
+{
+    QStringList lines;
+    QTextDocument *document = m_pBody->document();
+    auto *layout = qobject_cast<QPlainTextDocumentLayout *>(document->documentLayout());
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (layout)
+            layout->ensureBlockLayout(block);
+        const QString text = block.text();
+        const QTextLayout *lay = block.layout();
+        if (!lay || lay->lineCount() == 0) {
+            lines << text.left(maxLength);
+            continue;
+        }
+        for (int i = 0; i < lay->lineCount(); ++i) {
+            const QTextLine line = lay->lineAt(i);
+            QString piece = text.mid(line.textStart(), line.textLength());
+            // A wrapped line ends at the blank the box broke it at.
+            while (piece.endsWith(QLatin1Char(' ')))
+                piece.chop(1);
+            lines << piece.left(maxLength);
+        }
+    }
+    return lines;
+}
+
+QString CMailForm::ReadSender(zdb::Database &db)
+{
+    zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
+    return config.isEOF() ? QString() : config.text(QStringLiteral("Email From"));
+}
+
+void CMailForm::SendWithProgress(const QStringList &recipients)
+{
+    m_strSendResult.clear();
+    CDlgProgress progress;
+    progress.Create();
+    progress.SetMessage(StartingMail);
+    progress.show();
+    progress.UpdateWindow();
+    const int result = zshared::SendMail(Host()->DataFolder(), recipients, m_strSubject, m_strBody, QString(),
+                                         m_strSender, {}, window());
+    m_strSendResult = result == zshared::MailSuccess                                            ? MailSent
+                      : result == zshared::MailUserAbort || result == zshared::MailNotSupported ? MailAborted
+                                                                                                : MailFailed;
+    progress.SetMessage(m_strSendResult);
+    progress.UpdateWindow();
+    QApplication::beep();
+    if (s_resultPause > 0) {
+        // The result stays on show; the user's input waits meanwhile.
+        QEventLoop pause;
+        QTimer::singleShot(s_resultPause, &pause, &QEventLoop::quit);
+        pause.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+}

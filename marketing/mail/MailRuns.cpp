@@ -1,0 +1,210 @@
+#include "marketing/mail/MailRuns.h"
+
+#include "marketing/reports/MarketingReportType.h"
+#include "marketing/reports/ReportProgress.h"
+
+#include "shared/pdf/CPdfReport.h"
+#include "shared/pdf/EditControlWrap.h"
+#include "shared/pdf/ReportFileName.h"
+#include "shared/profile/MailMergeNamesFile.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/suite/ReportFailure.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <exception>
+
+namespace MailRuns {
+
+namespace {
+
+enum class Way { Category, Procedure, Report, None };
+
+Way wayOf(int type)
+{
+    if (isCategoryReport(type))
+        return Way::Category;
+    if (type == ReportProcedures)
+        return Way::Procedure;
+    if (patientIdColumn(type) >= 0)
+        return Way::Report;
+    return Way::None;
+}
+
+QString reportPath(const QString &dataFolder, const QString &name)
+{
+    return QDir(dataFolder).filePath(QLatin1String(zpdf::ReportFolderName) + QLatin1Char('/') + name);
+}
+
+// The selection of a run that shows its messages itself: the patients, or
+// nothing after an empty box, a cancel or a database error.
+std::optional<QList<MailPatient>> selected(MailRecipients::Purpose purpose, const MailRecipients::Request &request)
+{
+    MailRecipients recipients;
+    try {
+        if (recipients.select(purpose, request) != MailRecipients::Outcome::Selected)
+            return std::nullopt;
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions"));
+        return std::nullopt;
+    }
+    return recipients.patients();
+}
+
+} // namespace
+
+std::optional<EmailList> emailList(const MailRecipients::Request &request)
+{
+    MailRecipients recipients;
+    try {
+        if (recipients.select(MailRecipients::Purpose::Email, request) != MailRecipients::Outcome::Selected)
+            return std::nullopt;
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions"));
+        throw;
+    }
+    EmailList list;
+    for (const MailPatient &p : recipients.patients()) {
+        const QString address = p.text(MailPatient::Email);
+        if (MailRecipients::isUsableAddress(address))
+            list.addresses << address;
+        else
+            list.badAddress = true;
+    }
+    return list;
+}
+
+QStringList bodyLines(const QString &body)
+{
+    return zpdf::wrapLikeEditControl(body, zpdf::editControlFont(), 495);
+}
+
+QString printLetters(const MailRecipients::Request &request, const QString &body, const QDate &today)
+{
+    const Way way = wayOf(request.reportType);
+    if (way == Way::None)
+        return QString();
+    const QStringList lines = bodyLines(body);
+    ReportProgress &progress = *request.progress;
+    QStringList letters;
+    {
+        if (request.category.isEmpty() && way != Way::Report) {
+            zui::messageBox(QStringLiteral("Please select a category first."));
+            return QString();
+        }
+        ProgressScope popup(progress, QStringLiteral("Making mailing list... (press mouse to cancel)"));
+        const std::optional<QList<MailPatient>> patients = selected(MailRecipients::Purpose::Letters, request);
+        if (!patients)
+            return QString();
+        const QString date = today.toString(QStringLiteral("MM/dd/yy"));
+        for (const MailPatient &p : *patients)
+            letters << date << p.text(MailPatient::LastName) << p.text(MailPatient::MI) << p.text(MailPatient::FirstName)
+                    << p.text(MailPatient::HomeAddress) << p.text(MailPatient::City) << p.text(MailPatient::State)
+                    << p.text(MailPatient::ZipCode) << p.text(MailPatient::ZipCodeExtension)
+                    << p.text(MailPatient::Country) << body;
+        progress.clear();
+        progress.setMessage(QStringLiteral("Making PDF Mails... \nThis may take a few minutes\nPlease wait..."));
+        const QString name = way == Way::Category    ? QStringLiteral("Marketing_MaillZones.pdf")
+                             : way == Way::Procedure ? QStringLiteral("Marketing_MaillProcedures.pdf")
+                                                     : QStringLiteral("Marketing_MaillAll.pdf");
+        const QString path = reportPath(request.dataFolder, name);
+        try {
+            CPdfReport(request.dataFolder).WriteLetters(path, letters, lines);
+        } catch (const std::exception &) {
+            return QString();
+        }
+        return path;
+    }
+}
+
+QString printLabels(const MailRecipients::Request &request)
+{
+    const Way way = wayOf(request.reportType);
+    if (way == Way::None)
+        return QString();
+    std::optional<QList<MailPatient>> patients;
+    if (way == Way::Category) {
+        if (request.category.isEmpty()) {
+            zui::messageBox(QStringLiteral("Please select a category first."));
+            return QString();
+        }
+        ProgressScope popup(*request.progress, QStringLiteral("Making mailing list... (press mouse to cancel)"));
+        patients = selected(MailRecipients::Purpose::Labels, request);
+    } else {
+        patients = selected(MailRecipients::Purpose::Labels, request);
+    }
+    if (!patients)
+        return QString();
+    QStringList labels;
+    for (const MailPatient &p : *patients)
+        labels << QString() << p.text(MailPatient::LastName) << p.text(MailPatient::MI) << p.text(MailPatient::FirstName)
+               << p.text(MailPatient::HomeAddress) << p.text(MailPatient::City) << p.text(MailPatient::State)
+               << p.text(MailPatient::ZipCode) << p.text(MailPatient::ZipCodeExtension) << p.text(MailPatient::Country);
+    const QString name = way == Way::Category    ? QStringLiteral("Marketing_Labels.pdf")
+                         : way == Way::Procedure ? QStringLiteral("Marketing_LabelsProcedures.pdf")
+                                                 : QStringLiteral("Marketing_LabelsAll.pdf");
+    const QString path = reportPath(request.dataFolder, name);
+    try {
+        CPdfReport(request.dataFolder).WriteAddressLabels(path, labels);
+    } catch (const std::exception &) {
+        if (way == Way::Procedure)
+            zui::messageBox(QStringLiteral("Unhandle exceptions"));
+        return QString();
+    }
+    return path;
+}
+
+QStringList namesFileValues(const MailPatient &patient)
+{
+    using F = MailPatient;
+    QStringList values;
+    for (int f : {F::LastName, F::FirstName, F::MI, F::HomeAddress, F::City, F::State, F::ZipCode, F::Id,
+                  F::DateofBirth, F::Age, F::Sex})
+        values << (patient.isNull(f) ? QStringLiteral(" ") : patient.text(f));
+    return values;
+}
+
+bool writeNamesFile(const MailRecipients::Request &request)
+{
+    using zshared::MailMergeNamesFile;
+    const Way way = wayOf(request.reportType);
+    if (way == Way::None)
+        return false;
+    if (request.category.isEmpty() && way != Way::Report) {
+        zui::messageBox(QStringLiteral("Please select a category first."));
+        return false;
+    }
+    const QString path = MailMergeNamesFile::filePath(request.dataFolder);
+    const QString notFound = QStringLiteral("zenta_names.txt file was not found.");
+    // Said before the list is made: the office puts the file in place once.
+    if (!QFileInfo(path).isFile()) {
+        zui::messageBox(notFound);
+        return false;
+    }
+    std::optional<QList<MailPatient>> patients;
+    if (way == Way::Report) {
+        patients = selected(MailRecipients::Purpose::NamesFile, request);
+    } else {
+        ProgressScope popup(*request.progress, QStringLiteral("Making list... (press mouse to cancel)"));
+        patients = selected(MailRecipients::Purpose::NamesFile, request);
+    }
+    if (!patients)
+        return false;
+    QList<QStringList> lines;
+    for (const MailPatient &p : *patients)
+        lines << namesFileValues(p);
+    switch (MailMergeNamesFile::write(path, MailMergeNamesFile::content(lines))) {
+    case MailMergeNamesFile::WriteStatus::Ok:
+        return true;
+    case MailMergeNamesFile::WriteStatus::CannotOpen:
+        zui::messageBox(notFound);
+        return false;
+    case MailMergeNamesFile::WriteStatus::WriteFailed:
+        zui::messageBox(QStringLiteral("zenta_names.txt could not be written."));
+        return false;
+    }
+    return false;
+}
+
+} // namespace MailRuns

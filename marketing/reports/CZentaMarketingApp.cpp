@@ -1,0 +1,96 @@
+#include "marketing/reports/CZentaMarketingApp.h"
+
+#include "marketing/reports/CZentaMarketingDlg.h"
+
+#include "platform/os/SingleInstance.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/dialogs/CDlgSplash.h"
+#include "shared/pdf/ReportFileName.h"
+#include "shared/suite/FolderContents.h"
+#include "shared/suite/Logins.h"
+#include "shared/suite/ModuleStart.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <exception>
+
+const QString CZentaMarketingApp::ReportFolderError =
+    QStringLiteral("Error in creating or emptying the PDFReport folder");
+
+CZentaMarketingApp::CZentaMarketingApp() = default;
+
+CZentaMarketingApp::~CZentaMarketingApp() = default;
+
+void CZentaMarketingApp::PrepareReportFolder(const QString &folder)
+{
+    try {
+        const QString reports = QDir(folder).filePath(QLatin1String(zpdf::ReportFolderName));
+        QDir().mkpath(reports);
+        if (!QFileInfo(reports).isDir())
+            throw std::runtime_error("no report folder");
+        // A file another program holds stops the emptying there; the start
+        // goes on with what is left.
+        zshared::ClearFolderTree(reports);
+    } catch (const std::exception &) {
+        zui::messageBox(ReportFolderError);
+    }
+}
+
+bool CZentaMarketingApp::InitInstance()
+{
+    // One marketing program per desktop user: a second start brings the
+    // first one's window to the front and ends before its log-in.
+    m_instance = std::make_unique<zos::SingleInstance>(QStringLiteral("Zenta_Marketing"));
+    if (!m_instance->isPrimary()) {
+        m_instance->askPrimaryToRaise();
+        return false;
+    }
+    connect(m_instance.get(), &zos::SingleInstance::raiseRequested, this, &CZentaMarketingApp::BringToFront);
+
+    m_start = std::make_unique<zshared::ModuleStart>(QStringLiteral("ZentaMarketing"));
+    if (!m_start->open())
+        return false;
+    m_dataFolder = m_start->dataFolder();
+    // A block without a data folder takes the program's own folder.
+    if (m_start->block().dataFolder().isEmpty())
+        m_start->block().setDataFolder(m_dataFolder);
+
+    try {
+        zshared::Logins logins(m_dataFolder);
+        if (!logins.LogIn())
+            return false;
+    } catch (const std::exception &) {
+        return false;
+    }
+
+    PrepareReportFolder(m_dataFolder);
+
+    {
+        CDlgSplash splash;
+        splash.Create();
+        splash.show();
+        splash.UpdateWindow();
+        QEventLoop wait;
+        QTimer::singleShot(SplashMs, &wait, &QEventLoop::quit);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+
+    CZentaMarketingDlg dialog(m_dataFolder, &m_start->block());
+    m_dialog = &dialog;
+    dialog.DoModal();
+    m_dialog = nullptr;
+    return true;
+}
+
+void CZentaMarketingApp::BringToFront()
+{
+    if (!m_dialog)
+        return;
+    if (m_dialog->isMinimized())
+        m_dialog->showMaximized();
+    m_dialog->raise();
+    m_dialog->activateWindow();
+}

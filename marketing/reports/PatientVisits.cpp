@@ -1,0 +1,89 @@
+#include "marketing/reports/PatientVisits.h"
+
+#include "marketing/reports/ReportFunctions.h"
+
+#include "platform/db/Database.h"
+#include "marketing/reports/QueryRows.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+
+namespace PatientVisits {
+
+std::vector<Patient> readPatients(zdb::Database &db, const QDate &start, const QDate &end, int *total)
+{
+    std::vector<Patient> patients;
+    QueryRows reader(db, QStringLiteral("SELECT ID, EntryDate, ReferralSource, Doctor, HomeAddress, HomeAddressCity, "
+                                             "HomeAddressState, HomeAddressZipCode, Email, coalesce(LastName, '') || ', ' "
+                                             "|| coalesce(FirstName, '') || ' ' || coalesce(MI, '') FROM PatientInformation "
+                                             "ORDER BY rowid"));
+    int count = 0;
+    while (reader.next()) {
+        ++count;
+        if (reader.isNull(Id))
+            continue;
+        const QDate entered = zmarketing::storedDate(reader.value(EntryDate));
+        if (!zmarketing::dateInRange(entered, start, end))
+            continue;
+        Patient p;
+        p.entryDate = entered;
+        p.name = zmarketing::trimRight(reader.text(PatientColumns));
+        p.values.reserve(PatientColumns);
+        for (int c = 0; c < PatientColumns; ++c)
+            p.values << reader.stored(c);
+        patients.push_back(std::move(p));
+    }
+    // In identifier order, letter case ignored; the patients of one
+    // identifier in table order. Only those in range are sorted.
+    std::stable_sort(patients.begin(), patients.end(), [](const Patient &a, const Patient &b) {
+        return a.text(Id).compare(b.text(Id), Qt::CaseInsensitive) < 0;
+    });
+    if (total)
+        *total = count;
+    return patients;
+}
+
+QHash<QString, QList<QVariantList>> readVisits(zdb::Database &db, const QString &table, const QStringList &columns,
+                                               const QStringList &patientIds)
+{
+    QHash<QString, QList<QVariantList>> visits;
+    if (patientIds.isEmpty())
+        return visits;
+    QJsonArray ids;
+    for (const QString &id : patientIds)
+        ids.append(id.toLower());
+    QStringList quoted;
+    for (const QString &c : columns)
+        quoted << zdb::Database::quote(c);
+    QueryRows reader(db, QStringLiteral("SELECT ID, %1 FROM %2 WHERE lower(ID) IN (SELECT value FROM json_each(?)) "
+                                             "ORDER BY +ID COLLATE NOCASE, rowid")
+                                  .arg(quoted.join(QStringLiteral(", ")), zdb::Database::quote(table)),
+                          {QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact))});
+    while (reader.next()) {
+        QVariantList row;
+        row.reserve(qsizetype(columns.size()));
+        for (int c = 0; c < columns.size(); ++c)
+            row << reader.stored(c + 1);
+        visits[reader.text(0).toLower()].append(row);
+    }
+    return visits;
+}
+
+QString addressText(const Patient &patient)
+{
+    if (!patient.has(ZipCode))
+        return QString();
+    QString text;
+    if (patient.has(HomeAddress))
+        text += patient.text(HomeAddress) + QLatin1Char('\n');
+    if (patient.has(City))
+        text += patient.text(City) + QStringLiteral(", ");
+    if (patient.has(State))
+        text += patient.text(State) + QStringLiteral(", ");
+    text += patient.text(ZipCode) + QStringLiteral("  ");
+    return text;
+}
+
+} // namespace PatientVisits

@@ -1,0 +1,132 @@
+#include "marketing/reports/ReportPrint.h"
+
+#include "marketing/reports/CashAgingReport.h"
+#include "marketing/reports/PatientTrackingReport.h"
+#include "marketing/reports/ReportFunctions.h"
+#include "marketing/reports/ReportProgress.h"
+
+#include "shared/pdf/CPdfReport.h"
+#include "shared/pdf/MarketingPdf.h"
+#include "shared/pdf/ReportFileName.h"
+#include "platform/ui/DataTable.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <vector>
+
+namespace ReportPrint {
+
+namespace {
+
+QString reportPath(const QString &dataFolder, const QString &name)
+{
+    return QDir(dataFolder).filePath(QLatin1String(zpdf::ReportFolderName) + QLatin1Char('/') + name);
+}
+
+// A date cell as the print shows it: "MM/DD/YY" for a date, the text of a
+// text, nothing for an empty cell.
+QString dateText(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
+        return value.toDate().toString(QStringLiteral("MM/dd/yy"));
+    return value.toString();
+}
+
+struct TrackingRow
+{
+    QStringList texts;
+    QDate initial;
+};
+
+} // namespace
+
+QString PrintTrackingReport(const QString &dataFolder, const zui::DataTable &report, ReportProgress &progress)
+{
+    using T = PatientTrackingReport;
+    ProgressScope popup(progress, QStringLiteral("Creating Printing Patient Tracking Report... \n(press mouse to cancel)"));
+    try {
+        std::vector<TrackingRow> rows;
+        const int count = report.rowCount();
+        for (int r = 0; r < count; ++r) {
+            TrackingRow row;
+            const auto cell = [&](int c) { return report.value(r, c); };
+            const QVariant days = cell(T::DaysElapsed);
+            row.texts = {QString(),
+                         cell(T::PatientName).toString(),
+                         cell(T::Office).toString(),
+                         cell(T::Doctor).toString(),
+                         cell(T::Consultant).toString(),
+                         cell(T::Referral).toString(),
+                         cell(T::Reason).toString(),
+                         dateText(cell(T::InitialDate)),
+                         days.isValid() && !days.isNull() ? QString::number(days.toInt()) : QString(),
+                         dateText(cell(T::BookingDate)),
+                         dateText(cell(T::ProcedureDate)),
+                         cell(T::Status).toString()};
+            row.initial = zmarketing::storedDate(cell(T::InitialDate));
+            rows.push_back(std::move(row));
+            if (progress.cancelRequested())
+                throw ReportCancelled();
+            progress.draw(count, r + 1);
+        }
+        progress.clear();
+        progress.setMessage(QStringLiteral("Sorting Tracking Report... \n"));
+        std::stable_sort(rows.begin(), rows.end(), [](const TrackingRow &a, const TrackingRow &b) {
+            const int status = a.texts.at(zpdf::TrackingStatus).compare(b.texts.at(zpdf::TrackingStatus), Qt::CaseInsensitive);
+            if (status != 0)
+                return status < 0;
+            const int doctor = a.texts.at(zpdf::TrackingDoctor).compare(b.texts.at(zpdf::TrackingDoctor), Qt::CaseInsensitive);
+            if (doctor != 0)
+                return doctor < 0;
+            return a.initial < b.initial;
+        });
+        progress.clear();
+        progress.setMessage(QStringLiteral("Printing Tracking Report... \n"));
+        QStringList texts;
+        texts.reserve(qsizetype(rows.size()) * zpdf::TrackingTextCount);
+        for (size_t j = 0; j < rows.size(); ++j) {
+            if (progress.cancelRequested())
+                throw ReportCancelled();
+            progress.draw(int(rows.size()), int(j));
+            texts << rows[j].texts;
+        }
+        const QString path = reportPath(dataFolder, QStringLiteral("Marketing_PatientTracking.pdf"));
+        CPdfReport(dataFolder).WritePatientTracking(path, texts);
+        return path;
+    } catch (const ReportCancelled &) {
+        return QString();
+    }
+}
+
+QString PrintCashInvoices(const QString &dataFolder, const zui::DataTable &report, const QString &officeHeader,
+                          ReportProgress &progress)
+{
+    constexpr int First = CashAgingReport::FirstRecordColumn;
+    ProgressScope popup(progress, QStringLiteral("Making Invoice list... (press mouse to cancel)"));
+    try {
+        QStringList texts;
+        for (int r = 0; r < report.rowCount(); ++r) {
+            if (progress.cancelRequested())
+                throw ReportCancelled();
+            // The total row is left out by what it is: a build cut short has
+            // none, and its last row is then an invoice like the others.
+            if (zmarketing::isTotalRow(report, r))
+                continue;
+            for (int c = First; c <= First + 35; ++c)
+                texts << report.text(r, c);
+            texts << report.text(r, First + 38) << report.text(r, First + 37) << officeHeader;
+        }
+        progress.clear();
+        progress.setMessage(QStringLiteral("Making PDF Invoices... \nThis may take a few minutes\nPlease wait..."));
+        const QString path = reportPath(dataFolder, QStringLiteral("Marketing_AgingCashInvoice.pdf"));
+        CPdfReport(dataFolder).WriteInvoiceList(path, texts);
+        return path;
+    } catch (const ReportCancelled &) {
+        return QString();
+    }
+}
+
+} // namespace ReportPrint

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class CDlgProgress;
+
+// What a long report run shows while it works and how the user stops it:
+// the progress popup with its message and bar, and a left click that
+// cancels the runs that say "(press mouse to cancel)". The programs use the
+// popup; tests put in their own to stop a run at a chosen step.
+class ReportProgress
+{
+public:
+    virtual ~ReportProgress() = default;
+
+    // Shows the popup with the message and paints it at once.
+    virtual void open(const QString &message) = 0;
+    virtual void setMessage(const QString &message) = 0;
+    // total above 0.
+    virtual void draw(int total, int done) = 0;
+    virtual void clear() = 0;
+    // Takes the user's pending click: true when the run should stop.
+    virtual bool cancelRequested() = 0;
+    // Leaves the popup's last message up for a while (a run's result).
+    virtual void linger(int milliseconds) = 0;
+    // Takes the popup away (also after a cancel or a failure).
+    virtual void close() = 0;
+};
+
+// The popup of the program (its progress template) and the pending left
+// click of IsLeftClickPending.
+class PopupProgress : public ReportProgress
+{
+public:
+    PopupProgress();
+    ~PopupProgress() override;
+
+    void open(const QString &message) override;
+    void setMessage(const QString &message) override;
+    void draw(int total, int done) override;
+    void clear() override;
+    bool cancelRequested() override;
+    void linger(int milliseconds) override;
+    void close() override;
+
+private:
+    std::unique_ptr<CDlgProgress> m_popup;
+};
+
+// A run without a window: nothing shown, never cancelled unless told so.
+// cancelAtCheck: the check (counted from 1) at which the run is cancelled;
+// 0 never.
+class SilentProgress : public ReportProgress
+{
+public:
+    explicit SilentProgress(int cancelAtCheck = 0) : m_cancelAt(cancelAtCheck) {}
+
+    void open(const QString &message) override { m_messages << message; m_open = true; }
+    void setMessage(const QString &message) override { m_messages << message; }
+    void draw(int total, int done) override { m_lastTotal = total; m_lastDone = done; ++m_draws; }
+    void clear() override {}
+    bool cancelRequested() override { return m_cancelAt > 0 && ++m_checks >= m_cancelAt; }
+    void linger(int) override {}
+    void close() override { m_open = false; }
+
+    QStringList messages() const { return m_messages; }
+    bool isOpen() const { return m_open; }
+    int checks() const { return m_checks; }
+    int draws() const { return m_draws; }
+    int lastTotal() const { return m_lastTotal; }
+    int lastDone() const { return m_lastDone; }
+
+private:
+    int m_cancelAt = 0;
+    int m_checks = 0;
+    int m_draws = 0;
+    int m_lastTotal = 0;
+    int m_lastDone = 0;
+    bool m_open = false;
+    QStringList m_messages;
+};
+
+// Closes the popup when a run leaves its scope in any way.
+class ProgressScope
+{
+public:
+    ProgressScope(ReportProgress &progress, const QString &message) : m_progress(progress)
+    {
+        m_progress.open(message);
+    }
+    ~ProgressScope() { m_progress.close(); }
+    ProgressScope(const ProgressScope &) = delete;
+    ProgressScope &operator=(const ProgressScope &) = delete;
+
+private:
+    ReportProgress &m_progress;
+};
+
+// Thrown inside a run when the user cancelled it; the run catches it and
+// ends quietly.
+struct ReportCancelled
+{
+};

@@ -1,0 +1,120 @@
+#include "marketing/reports/VisitHistoryReport.h"
+
+#include "marketing/reports/PatientVisits.h"
+#include "marketing/reports/ReportContext.h"
+#include "marketing/reports/ReportFunctions.h"
+
+#include "platform/db/Database.h"
+#include "platform/ui/DataTable.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/suite/ReportFailure.h"
+
+#include <exception>
+
+namespace {
+
+enum VisitColumn { VDate, VDoctor, VType, VReason, VOffice };
+
+const QStringList &visitColumns()
+{
+    static const QStringList columns = {QStringLiteral("Visit Date"), QStringLiteral("Doctor Name"),
+                                        QStringLiteral("Visit Type"), QStringLiteral("Visit Reason"),
+                                        QStringLiteral("Office")};
+    return columns;
+}
+
+void setUpTable(zui::DataTable &t)
+{
+    using C = VisitHistoryReport;
+    t.setRedraw(false);
+    t.reset();
+    for (int c = 0; c < C::ColumnCount; ++c)
+        t.addColumn();
+    t.setColumnAlignment(C::VisitDate, zui::DataTable::AlignCenter);
+    const QStringList titles = {QStringLiteral("Office"),     QStringLiteral("Doctor"),
+                                QStringLiteral("Visit Date"), QStringLiteral("Referral"),
+                                QStringLiteral("Visit Type"), QStringLiteral("Visit Reason")};
+    for (int c = 0; c < titles.size(); ++c)
+        t.setColumnHeading(c, titles.at(c));
+    for (int c = 6; c < C::ColumnCount; ++c)
+        t.setColumnHidden(c, true);
+    t.setHeadingHeight(30);
+}
+
+// "all" lets every visit through; a visit without the field no other option.
+bool passes(const QString &option, const QVariant &field, bool ignoreBlanks = false)
+{
+    if (option == QLatin1String("all"))
+        return true;
+    if (!field.isValid())
+        return false;
+    const QString key = zmarketing::compareKey(field.toString());
+    if (ignoreBlanks)
+        return zmarketing::withoutBlanks(option) == zmarketing::withoutBlanks(key);
+    return option == key;
+}
+
+} // namespace
+
+void VisitHistoryReport::BuildVisitReport(ReportContext &context)
+{
+    using namespace PatientVisits;
+    zui::DataTable &table = *context.report;
+    ReportProgress &progress = *context.progress;
+    setUpTable(table);
+    context.remark = QStringLiteral("Report is generated using: \n <Date of Patient entry into main database>\n"
+                                    " as date selector\n Click on each header to sort");
+    ProgressScope popup(progress, QStringLiteral("Patient Tracking... \n(press mouse to cancel)"));
+    try {
+        zdb::Database db = zdb::Database::open(context.dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
+        QStringList option;
+        for (int c = 0; c < 5; ++c)
+            option << context.option(c);
+        int all = 0;
+        const std::vector<Patient> patients = readPatients(db, context.startDate, context.endDate, &all);
+        QStringList inRange;
+        for (const Patient &p : patients)
+            inRange << p.text(Id);
+        const QHash<QString, QList<QVariantList>> visits =
+            readVisits(db, QStringLiteral("VisitHistory"), visitColumns(), inRange);
+        const int total = std::max<int>(1, int(patients.size()));
+        int done = 0;
+        bool cancelled = false;
+        for (const Patient &p : patients) {
+            ++done;
+            if (progress.cancelRequested()) {
+                cancelled = true;
+                break;
+            }
+            progress.draw(total, done);
+            // A patient without a referral counts as the empty text.
+            const bool referralOk = p.has(ReferralSource) ? passes(option[2], p.values.at(ReferralSource))
+                                                          : option[2] == QLatin1String("all") || option[2].isEmpty();
+            const QString address = addressText(p);
+            for (const QVariantList &v : visits.value(p.text(Id).toLower())) {
+                if (!passes(option[0], v.at(VOffice)) || !passes(option[1], v.at(VDoctor), true) || !referralOk
+                    || !passes(option[3], v.at(VType)) || !passes(option[4], v.at(VReason)))
+                    continue;
+                zmarketing::appendRow(table, {{Office, v.at(VOffice)},
+                                              {VisitHistoryReport::Doctor, v.at(VDoctor)},
+                                              {VisitDate, v.at(VDate)},
+                                              {Referral, p.values.at(ReferralSource)},
+                                              {VisitType, v.at(VType)},
+                                              {VisitReason, v.at(VReason)},
+                                              {Address, address.isEmpty() ? QVariant() : QVariant(address)},
+                                              {VisitHistoryReport::Email, p.values.at(PatientVisits::Email)},
+                                              {PatientId, p.values.at(Id)}});
+            }
+        }
+        if (cancelled)
+            throw ReportCancelled();
+        table.setRedraw(true);
+    } catch (const ReportCancelled &) {
+        table.setRedraw(true);
+    } catch (const std::exception &e) {
+        table.setRedraw(true);
+        zshared::ReportFailure(e, QStringLiteral("Error in Getting charge history data Base Info. ***Reports*** "),
+                               QStringLiteral("Unhandled Error in Getting charge history data Base Info. ***Reports*** "));
+        throw;
+    }
+}

@@ -1,0 +1,177 @@
+#include "scheduler/core/AppointmentStore.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+
+#include <QDir>
+
+using namespace AppointmentTables;
+
+namespace {
+
+bool sameText(const zdb::Recordset &rs, const QString &column, const QString &key)
+{
+    return !rs.isNull(column) && rs.value(column).typeId() == QMetaType::QString && rs.text(column) == key;
+}
+
+bool sameDateTime(const zdb::Recordset &rs, const QString &column, const QDateTime &key)
+{
+    const QVariant v = rs.value(column);
+    return key.isValid() && v.typeId() == QMetaType::QDateTime && v.toDateTime() == key;
+}
+
+bool sameLong(const zdb::Recordset &rs, const QString &column, long key)
+{
+    const QVariant v = rs.value(column);
+    if (v.isNull() || (v.typeId() != QMetaType::LongLong && v.typeId() != QMetaType::Int))
+        return false;
+    return v.toLongLong() == key;
+}
+
+// Day, start and length: part of every rule.
+bool samePlace(const zdb::Recordset &rs, const AppointmentRecord &key)
+{
+    return sameDateTime(rs, Column::Date, storedDate(key.date))
+           && sameDateTime(rs, Column::StartTime, storedTime(key.startTime))
+           && sameLong(rs, Column::Duration, key.duration);
+}
+
+bool matches(AppointmentStore::Entry entry, int mode, const zdb::Recordset &rs, const AppointmentRecord &key,
+             const QString &keyName)
+{
+    switch (entry) {
+    case AppointmentStore::Entry::Staff:
+        if (mode == AppointmentStore::UpdateRow)
+            return !rs.isNull(Column::PersonalName) && ownerKey(rs.text(Column::PersonalName)) == ownerKey(keyName)
+                   && samePlace(rs, key) && sameText(rs, Column::AppointmentName, key.appointmentName);
+        return sameText(rs, Column::PersonalName, keyName) && samePlace(rs, key)
+               && sameText(rs, Column::AppointmentType, key.appointmentType)
+               && sameText(rs, Column::AppointmentReason, key.appointmentReason)
+               && sameText(rs, Column::AppointmentName, key.appointmentName);
+    case AppointmentStore::Entry::BusinessCenter:
+        return sameText(rs, Column::PersonalName, keyName) && samePlace(rs, key);
+    case AppointmentStore::Entry::Room:
+        return sameText(rs, Column::Room, key.room) && sameText(rs, Column::PersonalName, keyName)
+               && samePlace(rs, key) && sameText(rs, Column::AppointmentName, key.appointmentName);
+    }
+    return false;
+}
+
+} // namespace
+
+AppointmentStore::AppointmentStore(const QString &dataFolder) : m_dataFolder(dataFolder) {}
+
+QString AppointmentStore::databasePath() const
+{
+    return QDir(m_dataFolder).filePath(FileName);
+}
+
+QList<QDate> AppointmentStore::seriesDates(const QDate &first, const QDate &until, long step)
+{
+    QList<QDate> dates;
+    if (!first.isValid())
+        return dates;
+    if (step < 1 || !until.isValid())
+        return {first};
+    for (QDate d = first; d < until; d = d.addDays(step))
+        dates << d;
+    return dates;
+}
+
+AppointmentStore::Result AppointmentStore::write(Entry entry, int mode, const AppointmentRecord &pending,
+                                                 const QString &personalName, const AppointmentRecord &snapshot,
+                                                 Fields fields)
+{
+    const bool rooms = entry == Entry::Room;
+    const QString table = rooms ? OperatingRooms : Personal;
+    const QString owner = entry == Entry::BusinessCenter ? BusinessCenter : personalName;
+    // The snapshot names the row as the schedule showed it: the business
+    // centre's name, or the staff member or doctor the edit began with.
+    const QString keyName = entry == Entry::BusinessCenter ? BusinessCenter : snapshot.personalName;
+
+    QStringList names = rooms ? operatingRoomWriteColumns() : personalWriteColumns();
+    QVariantList values = rooms ? operatingRoomValues(pending, owner) : personalValues(pending, owner);
+    if (fields == Fields::Placement) {
+        QStringList placeNames{Column::Date, Column::StartTime, Column::Duration};
+        if (rooms)
+            placeNames << Column::Room;
+        QVariantList placeValues;
+        for (const QString &n : placeNames)
+            placeValues << values.at(names.indexOf(n));
+        names = placeNames;
+        values = placeValues;
+    }
+
+    zdb::Database db = zdb::Database::open(databasePath());
+    zdb::Transaction transaction(db);
+    Result result = Result::Written;
+    switch (mode) {
+    case AddRow:
+        db.addRow(table, names, values);
+        break;
+    case AddSeries: {
+        if (!rooms)
+            break;
+        const int dateAt = names.indexOf(Column::Date);
+        for (const QDate &d : seriesDates(pending.date, m_repeatUntil, m_repeatDays)) {
+            values[dateAt] = storedDate(d);
+            db.addRow(table, names, values);
+        }
+        break;
+    }
+    case UpdateRow:
+    case DeleteRow: {
+        // Only rows of the appointment's day can match: the walk takes
+        // them in table order from the index of the dates.
+        zdb::Recordset rs = snapshot.date.isValid() ? db.findRows(table, Column::Date, storedDate(snapshot.date))
+                                                    : db.openTable(table);
+        result = Result::NotFound;
+        for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
+            if (!matches(entry, mode, rs, snapshot, keyName))
+                continue;
+            if (mode == UpdateRow) {
+                rs.setValues(names, values);
+                rs.update();
+            } else {
+                rs.deleteCurrent();
+            }
+            result = Result::Written;
+            break;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    transaction.commit();
+    return result;
+}
+
+QList<QDate> AppointmentStore::roomConflicts(const QString &room, const QList<QDate> &dates, const QTime &start,
+                                             long minutes) const
+{
+    QList<QDate> found;
+    if (!start.isValid() || dates.isEmpty())
+        return found;
+    const int from = start.hour() * 60 + start.minute();
+    const int to = from + int(qMax(0L, minutes));
+    zdb::Database db = zdb::Database::open(databasePath());
+    zdb::Recordset rs = db.findRows(OperatingRooms, Column::Room, room);
+    for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
+        if (rs.isNull(Column::Room) || rs.text(Column::Room) != room)
+            continue;
+        const QDateTime day = rs.value(Column::Date).toDateTime();
+        if (!day.isValid() || !dates.contains(day.date()) || found.contains(day.date()))
+            continue;
+        const QDateTime at = rs.value(Column::StartTime).toDateTime();
+        if (!at.isValid())
+            continue;
+        const int rowFrom = at.time().hour() * 60 + at.time().minute();
+        const int rowTo = rowFrom + int(qMax(0LL, rs.value(Column::Duration).toLongLong()));
+        // Touching bookings do not overlap.
+        if (rowFrom < to && from < rowTo)
+            found << day.date();
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "scheduler/core/AppointmentRecord.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QTime>
+
+// The one writer of the appointment tables: adds, updates and deletes the
+// rows of staff appointments and business-centre entries (Personal) and of
+// operating-room bookings (OperatingRooms), and adds a series of bookings.
+//
+// The tables have no key. A stored appointment is found again by the
+// values it had when the schedule showed it (the snapshot): the first row
+// in table order whose identifying columns equal them.
+//
+//   entry            update matches on                    delete matches on
+//   staff            Personal Name (blanks and case        Personal Name, Date, Start Time,
+//                    ignored), Date, Start Time,           Duration, Appointment Type,
+//                    Duration, Appointment Name            Appointment Reason, Appointment Name
+//   business centre  Personal Name, Date, Start Time, Duration (both)
+//   operating room   Room, Personal Name, Date, Start Time, Duration, Appointment Name (both)
+//
+// All but the staff update's name compare exactly (texts with case; a NULL
+// cell never equals). When no row matches, nothing is written and the
+// result says so. The data layer checks that the row found is still as it
+// was read when it writes it, so a row another workstation changed in
+// between is never overwritten (zdb::DbError).
+//
+// Every call opens the database, writes in one transaction and closes it.
+// Errors are zdb::DbError; the caller tells the user.
+class AppointmentStore
+{
+public:
+    enum WriteMode { AddRow = 1, UpdateRow = 2, DeleteRow = 3, AddSeries = 4 };
+    enum class Entry { Staff, Room, BusinessCenter };
+    // What an update writes: every column of the list, or only the
+    // appointment's place (Date, Start Time, Duration and, for operating
+    // rooms, Room), which is what a drag or a resize changes.
+    enum class Fields { All, Placement };
+    enum class Result { Written, NotFound };
+
+    explicit AppointmentStore(const QString &dataFolder);
+
+    // pending: the values to write; personalName: the owner stored in
+    // "Personal Name" (staff member, doctor; "Business Center" is taken for
+    // business-centre entries whatever is passed); snapshot: the values that
+    // find the row for UpdateRow and DeleteRow. AddSeries (operating rooms
+    // only) adds one row for every date of seriesDates(pending.date,
+    // repeatUntil, repeatDays). Any other mode writes nothing.
+    Result write(Entry entry, int mode, const AppointmentRecord &pending, const QString &personalName,
+                 const AppointmentRecord &snapshot, Fields fields = Fields::All);
+    void setRepeat(const QDate &until, long days)
+    {
+        m_repeatUntil = until;
+        m_repeatDays = days;
+    }
+
+    // The dates of a series: from first, every step days, while the date is
+    // before until; until itself gets no row, so an until on or before first
+    // gives none. The loop ends whether a step lands on until or not. A step
+    // below 1 or no until gives first alone.
+    static QList<QDate> seriesDates(const QDate &first, const QDate &until, long step);
+
+    // The dates on which a booking of that room, start and length would
+    // overlap a stored booking of the room (read from the table, so dates
+    // outside the shown days count too).
+    QList<QDate> roomConflicts(const QString &room, const QList<QDate> &dates, const QTime &start,
+                               long minutes) const;
+
+    QString databasePath() const;
+
+private:
+    QString m_dataFolder;
+    QDate m_repeatUntil;
+    long m_repeatDays = 1;
+};

@@ -1,0 +1,34 @@
+#include "scheduler/core/CDlgAbout.h"
+
+#include "platform/ui/DialogBuilder.h"
+#include "shared/dialogs/SplashPicture.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using zui::ControlKind;
+
+// Template 100.
+static const zui::DialogResource About100{
+    100, QStringLiteral("About ZentaAppointment"), 280, 302,
+    {
+        {1028, ControlKind::Picture, QString(), 7, 7, 266, 246, zui::CenterImage},
+        {1011, ControlKind::Static, QString(), 43, 257, 192, 19, zui::AlignCenter},
+        {-1, ControlKind::Static, QStringLiteral("Latest Release :10-9-2006"), 7, 275, 100, 10},
+        {-1, ControlKind::Static, QStringLiteral("Version  2007.1"), 7, 287, 62, 8},
+        {1, ControlKind::DefPushButton, QStringLiteral("OK"), 223, 281, 50, 14},
+    }};
+
+CDlgAbout::CDlgAbout(const QString &webSite, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    zui::DialogBuilder::build(this, About100);
+    setFixedSize(size());
+    auto *picture = zui::control<QLabel>(this, PictureId);
+    picture->setPixmap(zshared::splashPicture(picture->size()));
+    connect(zui::control<QPushButton>(this, 1), &QPushButton::clicked, this, &QDialog::accept);
+    ShowWebSiteLink(m_link, LinkId, this, webSite);
+}
+
+CDlgAbout::~CDlgAbout() = default;

@@ -1,0 +1,229 @@
+#include "scheduler/dialogs/CDlgRoomAppointment.h"
+
+#include "scheduler/core/AppointmentStore.h"
+#include "scheduler/core/COrvoAppointmentView.h"
+
+#include "platform/text/PlainText.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/DialogBuilder.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/PvComboBox.h"
+#include "platform/ui/schedule/ScheduleControl.h"
+#include "shared/suite/ReportFailure.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using zui::ControlKind;
+
+// Template 145.
+static const zui::DialogResource Room145{
+    145, QString(), 300, 262,
+    {
+        {-1, ControlKind::Static, QStringLiteral("Doctor"), 7, 9, 40, 8},
+        {1201, ControlKind::DropList, QString(), 60, 7, 150, 12},
+        {-1, ControlKind::Static, QStringLiteral("Patient"), 7, 26, 40, 8},
+        {1202, ControlKind::PvComboBox, QString(), 60, 24, 233, 12, zui::ReadOnly},
+        {-1, ControlKind::Static, QStringLiteral("Date From"), 7, 43, 50, 8},
+        {1203, ControlKind::DateEdit, QString(), 60, 41, 80, 12},
+        {-1, ControlKind::Static, QStringLiteral("Start"), 150, 43, 30, 8},
+        {1204, ControlKind::DropList, QString(), 185, 41, 60, 12},
+        {-1, ControlKind::Static, QStringLiteral("Duration"), 7, 60, 50, 8},
+        {1205, ControlKind::DropList, QString(), 60, 58, 60, 12},
+        {-1, ControlKind::Static, QStringLiteral("Phone"), 150, 60, 30, 8},
+        {1206, ControlKind::Edit, QString(), 185, 58, 108, 12},
+        {-1, ControlKind::Static, QStringLiteral("Procedure"), 7, 77, 50, 8},
+        {1207, ControlKind::MultiEdit, QString(), 60, 75, 233, 34, zui::WantReturn | zui::VScroll, 254},
+        {-1, ControlKind::Static, QStringLiteral("Anesthesiologist"), 7, 116, 58, 8},
+        {1208, ControlKind::DropList, QString(), 66, 114, 104, 12},
+        {-1, ControlKind::Static, QStringLiteral("Type"), 176, 116, 20, 8},
+        {1209, ControlKind::DropList, QString(), 198, 114, 95, 12},
+        {-1, ControlKind::Static, QStringLiteral("Comments"), 7, 133, 50, 8},
+        {1210, ControlKind::MultiEdit, QString(), 60, 131, 233, 34, zui::WantReturn | zui::VScroll, 254},
+        {1211, ControlKind::CheckBox, QStringLiteral("Confirmed"), 60, 171, 60, 10},
+        {1212, ControlKind::CheckBox, QStringLiteral("Canceled"), 130, 171, 60, 10},
+        {1213, ControlKind::RadioButton, QStringLiteral("Single"), 60, 188, 45, 10},
+        {1214, ControlKind::RadioButton, QStringLiteral("Multiple"), 110, 188, 45, 10},
+        {-1, ControlKind::Static, QStringLiteral("Date To"), 7, 205, 50, 8},
+        {1215, ControlKind::DateEdit, QString(), 60, 203, 80, 12},
+        {-1, ControlKind::Static, QStringLiteral("How Often"), 150, 205, 35, 8},
+        {1216, ControlKind::DropList, QString(), 190, 203, 70, 12},
+        {1, ControlKind::DefPushButton, QStringLiteral("Save"), 243, 240, 50, 15},
+        {1217, ControlKind::PushButton, QStringLiteral("Delete"), 125, 240, 50, 15},
+        {2, ControlKind::PushButton, QStringLiteral("Close"), 7, 240, 50, 15},
+    }};
+
+using D = CDlgRoomAppointment;
+const zui::EventTable<D> D::Events{
+    {D::IDC_SAVE, &QPushButton::clicked, &D::OnSave},
+    {D::IDC_DELETE, &QPushButton::clicked, &D::OnDelete},
+    {D::IDC_CLOSE, &QPushButton::clicked, &D::reject},
+};
+
+CDlgRoomAppointment::CDlgRoomAppointment()
+    : CDlgRoomAppointmentBase(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    zui::DialogBuilder::build(this, Room145);
+    setFixedSize(size());
+    zui::bindControls<QComboBox>(this, {{IDC_DOCTOR, &m_pDoctor}, {IDC_START, &m_pStart}, {IDC_DURATION, &m_pDuration},
+                                        {IDC_ANESTHESIOLOGIST, &m_pAnesthesiologist}, {IDC_ANESTHESIA, &m_pAnesthesia},
+                                        {IDC_HOWOFTEN, &m_pHowOften}});
+    zui::bindControl(this, IDC_PATIENT, m_pPatient);
+    zui::bindControls<zui::DateEdit>(this, {{IDC_DATE, &m_pDate}, {IDC_DATETO, &m_pDateTo}});
+    zui::bindControl(this, IDC_PHONE, m_pPhone);
+    zui::bindControls<QPlainTextEdit>(this, {{IDC_PROCEDURE, &m_pProcedure}, {IDC_COMMENTS, &m_pComments}});
+    zui::bindControls<QCheckBox>(this, {{IDC_CONFIRMED, &m_pConfirmed}, {IDC_CANCELED, &m_pCanceled}});
+    zui::bindControls<QRadioButton>(this, {{IDC_SINGLE, &m_pSingle}, {IDC_MULTIPLE, &m_pMultiple}});
+    m_pHowOften->addItems({QStringLiteral("Daily"), QStringLiteral("Weekly"), QStringLiteral("Monthly")});
+    zui::connectEvents(this, Events);
+}
+
+CDlgRoomAppointment::~CDlgRoomAppointment() = default;
+
+void CDlgRoomAppointment::Initialize()
+{
+    BuildPatientList();
+    const QStringList staff = m_pView->m_gridEmployees.staffNames();
+    m_pDoctor->clear();
+    m_pDoctor->addItems(staff);
+    m_pAnesthesiologist->clear();
+    m_pAnesthesiologist->addItem(QString());
+    m_pAnesthesiologist->addItems(staff);
+    m_pAnesthesia->clear();
+    m_pAnesthesia->addItem(QString());
+    m_pAnesthesia->addItems(m_pView->m_strAnesthesiaTypes);
+    const long slot = m_pView->Schedule()->SlotMinutes();
+    m_pStart->clear();
+    m_pStart->addItems(AppointmentLists::startTimes(m_dtDayStart, m_nHours, slot));
+    m_pDuration->clear();
+    m_pDuration->addItems(AppointmentLists::durations(m_nHours, slot));
+}
+
+void CDlgRoomAppointment::BuildPatientList()
+{
+    const QString keep = m_pPatient->currentIndex() >= 0 ? m_pPatient->itemText(m_pPatient->currentIndex(), 1) : QString();
+    try {
+        m_patients = AppointmentLists::patients(m_pView->DataFolder());
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QStringLiteral("Error in building the patient list"));
+        return;
+    }
+    AppointmentLists::fillPatientList(m_pPatient, m_patients);
+    m_pPatient->setCurrentIndex(keep.isEmpty() ? -1 : m_pPatient->findItem(keep, 1));
+}
+
+void CDlgRoomAppointment::SetupAppointment()
+{
+    setWindowTitle(m_strTitle);
+    AppointmentLists::selectText(m_pDoctor, m_strDoctor);
+    AppointmentLists::selectText(m_pAnesthesiologist, m_strAnesthesiologist);
+    AppointmentLists::selectText(m_pAnesthesia, m_strAnesthesiaType);
+    const int row = m_strPatientId.isEmpty() ? -1 : m_pPatient->findItem(m_strPatientId, 1);
+    if (row < 0 && !m_strPatientName.isEmpty())
+        zui::messageBox(QStringLiteral("This patient has been removed from the database."));
+    m_pPatient->setCurrentIndex(row);
+    m_pDate->setValue(m_dtDate);
+    const QString start = zui::ScheduleItem::formatStart(m_dtStart);
+    if (m_pStart->findText(start) < 0 && !start.isEmpty())
+        m_pStart->addItem(start);
+    AppointmentLists::selectText(m_pStart, start);
+    const QString duration = AppointmentLists::durationText(m_nDuration);
+    if (m_pDuration->findText(duration) < 0)
+        m_pDuration->addItem(duration);
+    AppointmentLists::selectText(m_pDuration, duration);
+    m_pPhone->setText(m_strPhone);
+    m_pProcedure->setPlainText(ztext::withLineFeeds(m_strProcedure));
+    m_pComments->setPlainText(ztext::withLineFeeds(m_strComments));
+    m_pConfirmed->setChecked(m_bConfirmed);
+    m_pCanceled->setChecked(m_bCanceled);
+    // Each opening starts as a single booking.
+    m_nBookingMode = 0;
+    m_pSingle->setChecked(true);
+    m_pMultiple->setChecked(false);
+    m_pDateTo->setValue(m_dtDate);
+    m_pHowOften->setCurrentIndex(0);
+}
+
+void CDlgRoomAppointment::OnSave()
+{
+    if (m_pDoctor->currentIndex() < 0) {
+        zui::messageBox(QStringLiteral("Please select a doctor"));
+        return;
+    }
+    const bool multiple = m_pMultiple->isChecked();
+    if (multiple && !m_bNewAppointment) {
+        zui::messageBox(QStringLiteral("Current appointment cannot be modified for multiple schedules."));
+        return;
+    }
+    m_dtDate = m_pDate->value();
+    m_dtStart = zui::ScheduleItem::parseTime(m_pStart->currentText());
+    m_nDuration = qMax(0L, AppointmentLists::durationMinutes(m_pDuration->currentText()));
+    m_dtDateTo = m_pDateTo->value();
+    m_nHowOften = m_pHowOften->currentIndex();
+    if (multiple && (!m_dtDateTo.isValid() || m_dtDateTo < m_dtDate)) {
+        zui::messageBox(QStringLiteral("The Date To must not be before the Date From."));
+        return;
+    }
+    // Every date of a series counts, the shown ones and the stored others.
+    bool conflict = m_pView->Schedule()->ConflictChecker().HasConflict(m_dtDate, m_strRoom, m_dtStart, m_nDuration,
+                                                                       qlonglong(m_nItemIndex));
+    if (!conflict && multiple) {
+        try {
+            const long step = m_nHowOften == 0 ? 1 : m_nHowOften == 1 ? 7 : 28;
+            QList<QDate> dates = AppointmentStore::seriesDates(m_dtDate, m_dtDateTo, step);
+            conflict = !AppointmentStore(m_pView->DataFolder()).roomConflicts(m_strRoom, dates, m_dtStart, m_nDuration).isEmpty();
+        } catch (const std::exception &e) {
+            zshared::ReportFailure(e, QStringLiteral("Error in checking the schedule"));
+            return;
+        }
+    }
+    if (conflict
+        && zui::messageBox(QStringLiteral("There is conflict in the selected time slot.\nDo you wish to continue ?"),
+                           zui::MbYesNo | zui::MbIconQuestion)
+               == zui::IdNo)
+        return;
+    const int row = m_pPatient->currentIndex();
+    if (row >= 0 && row < m_patients.size()) {
+        const AppointmentLists::Patient &p = m_patients.at(row);
+        m_strPatientId = p.id;
+        m_strPatientName = p.name;
+        m_strEmail = p.email;
+        m_strAge = p.age;
+        m_strSex = p.sex;
+    }
+    m_strDoctor = m_pDoctor->currentText();
+    m_strAnesthesiologist = m_pAnesthesiologist->currentText();
+    m_strAnesthesiaType = m_pAnesthesia->currentText();
+    m_strPhone = m_pPhone->text();
+    m_strProcedure = m_pProcedure->toPlainText().left(254).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    m_strComments = m_pComments->toPlainText().left(254).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    m_bConfirmed = m_pConfirmed->isChecked();
+    m_bCanceled = m_pCanceled->isChecked();
+    m_nBookingMode = multiple ? 1 : 0;
+    Finish(IDOK);
+}
+
+void CDlgRoomAppointment::OnDelete()
+{
+    if (zui::messageBox(QStringLiteral("Are you sure you want to delete this appoinment ?"),
+                        zui::MbYesNo | zui::MbIconQuestion)
+        != zui::IdYes)
+        return;
+    Finish(IDDELETE);
+}
+
+void CDlgRoomAppointment::reject()
+{
+    Finish(IDCANCEL);
+}
+
+void CDlgRoomAppointment::Finish(int code)
+{
+    AppointmentLists::enableMainWindow(m_pView);
+    hide();
+    m_pView->SaveRoomAppointment(code, m_nItemIndex);
+}

@@ -1,0 +1,158 @@
+#include "shared/pdf/MarketingPdf.h"
+
+#include "shared/pdf/ReportPage.h"
+
+namespace zpdf {
+
+namespace {
+
+constexpr Rgb StatusBand{1, 1, 0.5};
+constexpr Rgb DoctorBand{0, 1, 0.5};
+// Rows go down the page in steps of 10 points; a page is full at step 50.
+constexpr double Step = 10;
+constexpr int FullAt = 50;
+
+class TrackingPages
+{
+public:
+    TrackingPages(PdfDocument &doc) : m_doc(doc) {}
+
+    void firstPage(const QString &headerText)
+    {
+        m_doc.addPages(1, LandscapeWidth, LandscapeHeight);
+        m_doc.setPage(0);
+        prepare();
+        drawTitleBand(m_doc, TitleBand{36, 756, 570, 10, 50, 565, 14, 700, 575, 8},
+                      QStringLiteral("Patient Tracking Report"), headerText);
+        m_base = 525;
+        m_line = 2;
+    }
+
+    // A further page when the current one is full: no title, no headings.
+    void breakIfFull()
+    {
+        if (m_line < FullAt)
+            return;
+        m_doc.addPages(1, LandscapeWidth, LandscapeHeight);
+        m_doc.setPage(m_doc.pageCount() - 1);
+        prepare();
+        m_base = 570;
+        m_line = 0;
+    }
+
+    double y() const { return m_base - Step * m_line; }
+    void advance(int lines) { m_line += lines; }
+
+    void band(const Rgb &colour, double from, const QString &text, int after)
+    {
+        advance(1);
+        m_doc.setLineWidth(15);
+        m_doc.setStroke(colour);
+        m_doc.line(from, y() + 5, 830, y() + 5);
+        m_doc.setFontSize(10);
+        m_doc.setFill(Black);
+        m_doc.text(60, y(), text);
+        advance(after);
+    }
+
+private:
+    void prepare()
+    {
+        // The wrapped boxes of the rows step down by the font's 8 points.
+        HPDF_Page_SetTextLeading(m_doc.page(m_doc.currentPage()), 8);
+        m_doc.check();
+    }
+
+    PdfDocument &m_doc;
+    double m_base = 525;
+    int m_line = 0;
+};
+
+void drawHeadings(PdfDocument &doc)
+{
+    doc.setFontSize(8);
+    doc.setFill(Black);
+    const auto heading = [&doc](double x, const QStringList &lines) { doc.textLines(x, 535 + 8, 8, lines); };
+    heading(40, {QStringLiteral("Office")});
+    heading(100, {QStringLiteral("Initial"), QStringLiteral("Consultation"), QStringLiteral("Date")});
+    heading(160, {QStringLiteral("Patient Name")});
+    heading(270, {QStringLiteral("Referral")});
+    heading(340, {QStringLiteral("Procedrue"), QStringLiteral("Booked"), QStringLiteral("Date")});
+    heading(400, {QStringLiteral("Days"), QStringLiteral("Elapsed")});
+    heading(450, {QStringLiteral("Consultation Reason")});
+    heading(630, {QStringLiteral("Consultant")});
+    heading(710, {QStringLiteral("Date of"), QStringLiteral("Services"), QStringLiteral("Performed")});
+}
+
+} // namespace
+
+void drawPatientTracking(PdfDocument &doc, const QStringList &rows, const QString &headerText)
+{
+    TrackingPages pages(doc);
+    pages.firstPage(headerText);
+    const int count = int(rows.size() / TrackingTextCount);
+    if (count == 0)
+        return;
+    const auto text = [&rows](int row, int k) { return rows.at(TrackingTextCount * row + k); };
+
+    doc.setFontSize(16);
+    doc.setFill(White);
+    doc.text(350, 560, text(0, TrackingOffice));
+    drawHeadings(doc);
+
+    pages.band(StatusBand, 20, QStringLiteral("Status: ") + text(0, TrackingStatus), 1);
+    pages.band(DoctorBand, 40, QStringLiteral("Doctor: ") + text(0, TrackingDoctor), 2);
+    for (int r = 0; r < count; ++r) {
+        const double y = pages.y();
+        doc.setFontSize(8);
+        doc.setFill(Black);
+        doc.text(40, y, text(r, TrackingOffice));
+        doc.text(100, y, text(r, TrackingInitialDate));
+        doc.textRect(160, y + 8, 250, y - 24, text(r, TrackingPatientName));
+        doc.text(270, y, text(r, TrackingReferral));
+        doc.text(340, y, text(r, TrackingBookingDate));
+        doc.text(400, y, text(r, TrackingDays));
+        doc.textRect(450, y + 8, 610, y - 16, text(r, TrackingReason));
+        doc.textRect(630, y + 8, 700, y - 16, text(r, TrackingConsultant));
+        doc.text(710, y, text(r, TrackingPerformedDate));
+        pages.advance(2);
+        if (r + 1 >= count)
+            break;
+        pages.breakIfFull();
+        const bool newStatus = text(r + 1, TrackingStatus) != text(r, TrackingStatus);
+        if (newStatus || text(r + 1, TrackingDoctor) != text(r, TrackingDoctor)) {
+            pages.advance(2);
+            pages.breakIfFull();
+            if (newStatus)
+                pages.band(StatusBand, 20, QStringLiteral("Status: ") + text(r + 1, TrackingStatus), 1);
+            pages.band(DoctorBand, 40, QStringLiteral("Doctor: ") + text(r + 1, TrackingDoctor), 2);
+        }
+    }
+}
+
+QStringList addressLabelLines(const QStringList &labels, int label)
+{
+    const auto text = [&](int k) { return labels.value(LabelTextCount * label + k); };
+    QString first = text(LabelLastName) + QLatin1Char(',') + text(LabelFirstName);
+    if (!text(LabelMiddleInitial).isEmpty())
+        first += QStringLiteral(", ") + text(LabelMiddleInitial);
+    return {first, text(LabelStreet),
+            text(LabelCity) + QStringLiteral(", ") + text(LabelState) + QStringLiteral(", ") + text(LabelZip)};
+}
+
+void drawAddressLabels(PdfDocument &doc, const QStringList &labels)
+{
+    const int count = int(labels.size() / LabelTextCount);
+    const int first = doc.pageCount();
+    doc.addPages((count + LabelsPerSheet - 1) / LabelsPerSheet);
+    for (int n = 0; n < count; ++n) {
+        doc.setPage(first + n / LabelsPerSheet);
+        doc.setFontSize(10);
+        doc.setFill(Black);
+        const int place = n % LabelsPerSheet;
+        // Line 1 on the row's baseline, lines 2 and 3 one leading below.
+        doc.textLines(LabelColumnX[place % 3], LabelRowBaseline[place / 3] + 10, 10, addressLabelLines(labels, n));
+    }
+}
+
+} // namespace zpdf

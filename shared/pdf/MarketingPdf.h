@@ -1,0 +1,37 @@
+#pragma once
+
+#include "shared/pdf/PdfDocument.h"
+
+namespace zpdf {
+
+inline constexpr double LandscapeWidth = 792;
+inline constexpr double LandscapeHeight = 612;
+
+// Texts of one row of the patient tracking report (see
+// CPdfReport::WritePatientTracking).
+enum TrackingText {
+    TrackingUnused, TrackingPatientName, TrackingOffice, TrackingDoctor, TrackingConsultant, TrackingReferral,
+    TrackingReason, TrackingInitialDate, TrackingDays, TrackingBookingDate, TrackingPerformedDate, TrackingStatus,
+    TrackingTextCount
+};
+
+// Texts of one address label (see CPdfReport::WriteAddressLabels).
+enum LabelText {
+    LabelUnused, LabelLastName, LabelMiddleInitial, LabelFirstName, LabelStreet, LabelCity, LabelState, LabelZip,
+    LabelZipExtension, LabelCountry, LabelTextCount
+};
+
+// Address labels on 30-label sheets: three across, ten down.
+inline constexpr int LabelsPerSheet = 30;
+// Where line 1 of a label starts: x by column, baseline y by row.
+inline constexpr double LabelColumnX[3] = {20, 220, 420};
+inline constexpr double LabelRowBaseline[10] = {735, 660, 595, 520, 445, 375, 300, 230, 160, 85};
+
+// The landscape tracking report grouped under status and doctor bands.
+void drawPatientTracking(PdfDocument &doc, const QStringList &rows, const QString &headerText);
+// The address label sheets.
+void drawAddressLabels(PdfDocument &doc, const QStringList &labels);
+// The three lines of one label.
+QStringList addressLabelLines(const QStringList &labels, int label);
+
+} // namespace zpdf

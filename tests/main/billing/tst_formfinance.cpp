@@ -1,0 +1,242 @@
+// The insurance and finance screen as a user meets it, hosted by a fixture
+// of the main view: the companies grid, the company-name rule, the Enter
+// rule of the address rows, the save of every named company and the save
+// question. What was stored is read back with the sqlite3 tool.
+
+#include "main/billing/CFormFinance.h"
+
+#include "platform/db/Database.h"
+#include "platform/ui/DataTable.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/FormHostFixture.h"
+#include "tests/support/OfficeDisplay.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDataFolder.h"
+#include "tests/support/TestFiles.h"
+
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <memory>
+
+using Form = CFormFinance;
+
+namespace {
+
+const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
+const QString NameTooLong = QStringLiteral(
+    "The company name cannot exceed 25 characters.\nCorrect the name and resave.");
+const QString NameMissing = QStringLiteral("Please specify a company name before saving");
+const QString SaveQuestion = QStringLiteral("Save changes to Finance information?");
+
+struct Office
+{
+    ztest::TestDataFolder folder;
+    std::unique_ptr<ztest::FormHostFixture> host;
+
+    Office()
+    {
+        zdb::Database db = zdb::Database::open(folder.path(), MainDatabase);
+        db.addRow(QStringLiteral("PatientInformation"),
+                  {QStringLiteral("ID"), QStringLiteral("LastName"), QStringLiteral("FirstName")},
+                  {QStringLiteral("DJ000012"), QStringLiteral("Doe"), QStringLiteral("Jane")});
+        // Jane's primary insurance, as an earlier save left it.
+        db.addRow(QStringLiteral("FinancialCompanies"),
+                  {QStringLiteral("Patient ID"), QStringLiteral("Type"), QStringLiteral("Company Name"),
+                   QStringLiteral("Company Address"), QStringLiteral("Company Phone"), QStringLiteral("Insured Name"),
+                   QStringLiteral("Insured Sex"), QStringLiteral("Relationship to Patient"),
+                   QStringLiteral("Insured Policy#"), QStringLiteral("Insured Group#"),
+                   QStringLiteral("Individual Deductible"), QStringLiteral("Individual Deductible met"),
+                   QStringLiteral("Provider paid")},
+                  {QStringLiteral("DJ000012"), QStringLiteral("Primary Insurance"), QStringLiteral("Blue Shield"),
+                   QStringLiteral("PO Box 272540\r\nChico, CA 95927"), QStringLiteral("(800) 393-6130"),
+                   QStringLiteral("Jane Doe"), QStringLiteral("Female"), QStringLiteral("Self"),
+                   QStringLiteral("XEH449912"), QStringLiteral("W0051642"), QStringLiteral("$500"),
+                   QStringLiteral("Yes"), QStringLiteral("80")});
+    }
+
+    Form *start(const QString &patientId = QStringLiteral("DJ000012"))
+    {
+        host = std::make_unique<ztest::FormHostFixture>(folder.path());
+        host->currentPatientId = patientId;
+        return host->show(new Form, QRect(5, 0, 640, 450));
+    }
+    Form *form() const { return static_cast<Form *>(host->form()); }
+    ztest::DialogDriver driver() const { return ztest::DialogDriver(form()); }
+    zui::DataTable *grid() const { return driver().as<zui::DataTable>(Form::IDC_GRID); }
+    QString sql(const QString &statement) const { return ztest::sqlite(folder.filePath(MainDatabase), statement); }
+};
+
+} // namespace
+
+class tst_FormFinance : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { qunsetenv("ZENTA_LOGIN"); }
+
+    void showsThePatientsCompanies()
+    {
+        Office office;
+        ztest::ScriptedMessages messages;
+        Form *form = office.start();
+        zui::DataTable *grid = office.grid();
+        QCOMPARE(grid->rowCount(), 41);
+        QCOMPARE(grid->columnCount(), 6);
+        QCOMPARE(grid->columnHeading(5), QStringLiteral("Secondary Credit Card"));
+        QCOMPARE(grid->rowHeading(26), QStringLiteral("Insured Employer\nAddress"));
+        QCOMPARE(grid->rowHeading(38), QStringLiteral("Covered Benefit Payable@"));
+        QCOMPARE(grid->cellList(17, 3), QStringLiteral("Male\tFemale\tUnknown"));
+        QCOMPARE(grid->cellBackColor(7, 0), QColor(255, 255, 0));
+        QCOMPARE(grid->cellBackColor(8, 0), QColor(255, 255, 125));
+        QCOMPARE(grid->cellBackColor(36, 5), QColor(255, 255, 200));
+        QCOMPARE(grid->text(0, 0), QStringLiteral("Blue Shield"));
+        QCOMPARE(grid->text(19, 0), QStringLiteral("XEH449912"));
+        QCOMPARE(grid->text(0, 1), QString());
+        QVERIFY(!form->IsModified());
+        // The grid spans the form.
+        QCOMPARE(grid->width(), form->width());
+
+        // A secondary insurance and the insured's employer, as an office types them.
+        ztest::DialogDriver d = office.driver();
+        d.editCell(Form::IDC_GRID, 0, 1, QStringLiteral("Aetna"));
+        d.editCell(Form::IDC_GRID, 2, 1, QStringLiteral("(800) 872-3862"));
+        d.editCell(Form::IDC_GRID, 8, 1, QStringLiteral("John Doe"));
+        d.editCell(Form::IDC_GRID, 25, 0, QStringLiteral("Acme Tools"));
+        QVERIFY(messages.texts().isEmpty());
+
+        d.click(Form::IDC_SAVE);
+        QVERIFY(messages.texts().isEmpty());
+        QVERIFY(!form->IsModified());
+        QCOMPARE(office.host->flagsRaised, 1);
+        QCOMPARE(office.sql(
+                     QStringLiteral("SELECT Type, \"Company Name\", \"Company Phone\", \"Insured Name\", "
+                                    "\"Insured Employer\", \"Provider paid\" FROM FinancialCompanies ORDER BY rowid")),
+                 QStringLiteral("Primary Insurance|Blue Shield|(800) 393-6130|Jane Doe|Acme Tools|80\n"
+                                "Secondary Insurance|Aetna|(800) 872-3862|John Doe||"));
+        // Shown again, the screen reads what was stored.
+        office.host->showScreen();
+        QCOMPARE(grid->text(0, 1), QStringLiteral("Aetna"));
+        QCOMPARE(grid->text(1, 0), QStringLiteral("PO Box 272540\r\nChico, CA 95927"));
+        grid->setCurrentCell(0, 1);
+        ztest::saveScreenshot(form, QStringLiteral("formfinance"));
+    }
+
+    void companyNameRule_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("26 characters") << QStringLiteral("Golden State Health Trust1")
+                                       << QStringLiteral("Golden State Health Trust") << QStringList{NameTooLong};
+        QTest::newRow("25 characters") << QStringLiteral("Golden State Health Trust")
+                                       << QStringLiteral("Golden State Health Trust") << QStringList{};
+    }
+    void companyNameRule()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(QStringList, told);
+        Office office;
+        ztest::ScriptedMessages messages;
+        Form *form = office.start();
+        office.driver().editCell(Form::IDC_GRID, 0, 2, typed);
+        QCOMPARE(messages.texts(), told);
+        QCOMPARE(office.grid()->text(0, 2), kept);
+        office.driver().click(Form::IDC_SAVE);
+        QVERIFY(!form->IsModified());
+        QCOMPARE(office.sql(QStringLiteral("SELECT \"Company Name\" FROM FinancialCompanies WHERE Type = "
+                                           "'Primary Financial'")),
+                 kept);
+    }
+
+    void unnamedCompanyIsNotSaved()
+    {
+        Office office;
+        ztest::ScriptedMessages messages;
+        office.start();
+        office.driver().editCell(Form::IDC_GRID, 2, 4, QStringLiteral("(555) 010-2000"));
+        QCOMPARE(messages.texts(), QStringList{NameMissing});
+        office.driver().click(Form::IDC_SAVE);
+        QCOMPARE(office.sql(QStringLiteral("SELECT count(*) FROM FinancialCompanies")), QStringLiteral("1"));
+    }
+
+    void enterInAnAddress()
+    {
+        // The first three Enter presses break the address's lines, the
+        // fourth moves to the company's phone; elsewhere Enter moves down.
+        Office office;
+        ztest::ScriptedMessages messages;
+        office.start(QStringLiteral("XX000001"));
+        ztest::DialogDriver d = office.driver();
+        zui::DataTable *grid = office.grid();
+        d.editCell(Form::IDC_GRID, 0, 0, QStringLiteral("Cigna"), Qt::Key_Return);
+        QCOMPARE(grid->currentRow(), 1);
+        d.clickCell(Form::IDC_GRID, 1, 0);
+        d.keysToFocus(QStringLiteral("PO Box 188061"));
+        d.keyToFocus(Qt::Key_Return);
+        d.keysToFocus(QStringLiteral("Chattanooga"));
+        d.keyToFocus(Qt::Key_Return);
+        d.keysToFocus(QStringLiteral("TN 37422"));
+        d.keyToFocus(Qt::Key_Return);
+        QVERIFY(grid->isEditing());
+        QCOMPARE(grid->currentRow(), 1);
+        d.keyToFocus(Qt::Key_Return);
+        QVERIFY(!grid->isEditing());
+        QCOMPARE(grid->currentRow(), 2);
+        QCOMPARE(grid->text(1, 0).split(QRegularExpression(QStringLiteral("\r?\n"))),
+                 QStringList({QStringLiteral("PO Box 188061"), QStringLiteral("Chattanooga"),
+                              QStringLiteral("TN 37422"), QString()}));
+        // Stored with the tables' line breaks.
+        office.driver().click(Form::IDC_SAVE);
+        QCOMPARE(office.sql(QStringLiteral(
+                     "SELECT hex(\"Company Address\") FROM FinancialCompanies WHERE \"Patient ID\" = 'XX000001'")),
+                 QString::fromLatin1(QByteArray("PO Box 188061\r\nChattanooga\r\nTN 37422\r\n").toHex().toUpper()));
+    }
+
+    void cancelAsksToSave_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("yes") << int(zui::IdYes) << QStringLiteral("2");
+        QTest::newRow("no") << int(zui::IdNo) << QStringLiteral("1");
+    }
+    void cancelAsksToSave()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, stored);
+        Office office;
+        ztest::ScriptedMessages messages;
+        Form *form = office.start();
+        office.driver().editCell(Form::IDC_GRID, 0, 4, QStringLiteral("Visa"));
+        messages.answer(answer);
+        office.driver().click(Form::IDC_CANCEL);
+        QCOMPARE(messages.texts(), QStringList{SaveQuestion});
+        QVERIFY(!form->isVisible());
+        QVERIFY(!form->IsModified());
+        QCOMPARE(office.sql(QStringLiteral("SELECT count(*) FROM FinancialCompanies")), stored);
+        // Nothing more is asked when the patient changes.
+        office.host->choose(QStringLiteral("DJ000012"));
+        QCOMPARE(messages.count(), 1);
+    }
+
+    void failedSaveKeepsTheEdits()
+    {
+        Office office;
+        ztest::ScriptedMessages messages;
+        Form *form = office.start();
+        office.driver().editCell(Form::IDC_GRID, 0, 1, QStringLiteral("Aetna"));
+        zdb::Database::open(office.folder.path(), MainDatabase)
+            .exec(QStringLiteral("ALTER TABLE FinancialCompanies RENAME TO Gone"));
+        office.driver().click(Form::IDC_SAVE);
+        QCOMPARE(messages.count(), 2);
+        QCOMPARE(messages.lastText(), QStringLiteral("Error in saving company data ***Finance*** routine"));
+        QVERIFY(form->IsModified());
+        QCOMPARE(office.host->flagsRaised, 0);
+        QCOMPARE(office.grid()->text(0, 1), QStringLiteral("Aetna"));
+    }
+};
+
+ZENTA_OFFICE_DISPLAY_MAIN(tst_FormFinance)
+#include "tst_formfinance.moc"

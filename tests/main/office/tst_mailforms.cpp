@@ -1,0 +1,453 @@
+// The mail screens as an office uses them: the stored mail types and their
+// bodies, a letter and an e-mail to one patient, and the group mail's
+// addressee lists, its one e-mail to a group (checked in what the mail
+// system received) and its letters (checked with outside PDF readers).
+
+#include "main/office/CFormMail.h"
+#include "main/office/CFormMailAll.h"
+
+#include "platform/db/Database.h"
+#include "platform/settings/InstallSettings.h"
+#include "platform/ui/PvComboBox.h"
+#include "shared/dialogs/CDlgProgress.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/FormHostFixture.h"
+#include "tests/support/OfficeDisplay.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StandInOpener.h"
+#include "tests/support/TestDataFolder.h"
+#include "tests/support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
+
+QStringList strings(const QJsonValue &value)
+{
+    QStringList out;
+    for (const QJsonValue &v : value.toArray())
+        out << v.toString();
+    return out;
+}
+
+// The program's output of an outside reader; empty when it failed.
+QByteArray run(const QString &program, const QStringList &arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        qWarning() << program << p.readAllStandardError();
+        return {};
+    }
+    return p.readAllStandardOutput();
+}
+
+// An office's data folder with its patients, its sender name and a mail
+// system that keeps what it was handed.
+struct Office
+{
+    ztest::TestDataFolder folder;
+    QTemporaryDir mailDir;
+    std::unique_ptr<ztest::FormHostFixture> host;
+
+    Office()
+    {
+        const QString sendmail = ztest::writeScript(
+            mailDir.filePath(QStringLiteral("sendmail")),
+            QStringLiteral("here=$(dirname \"$0\")\n"
+                           "cat > \"$here/message\"\n"
+                           "exit \"$(cat \"$here/exitcode\" 2>/dev/null || echo 0)\"\n"));
+        zset::InstallSettings(folder.path()).setValue(QLatin1String(zset::InstallSettings::KeySendmailPath), sendmail);
+        db().exec(QStringLiteral("UPDATE Configuration SET \"Email From\" = 'Lakeside Surgery'"));
+        CMailForm::setResultPause(0);
+    }
+    zdb::Database db() const { return zdb::Database::open(folder.path(), MainDatabase); }
+
+    void addPatient(const QString &id, const QString &last, const QString &first, const QVariant &city,
+                    const QVariant &email) const
+    {
+        db().addRow(QStringLiteral("PatientInformation"),
+                    {QStringLiteral("ID"), QStringLiteral("LastName"), QStringLiteral("FirstName"),
+                     QStringLiteral("MI"), QStringLiteral("HomeAddress"), QStringLiteral("HomeAddressCity"),
+                     QStringLiteral("HomeAddressState"), QStringLiteral("HomeAddressZipCode"), QStringLiteral("Email")},
+                    {id, last, first, QStringLiteral("Q"), QStringLiteral("12 Elm Street"), city, QStringLiteral("MA"),
+                     QStringLiteral("02108"), email});
+    }
+
+    template<class Form>
+    Form *start(Form *form, const QString &patientId = QString())
+    {
+        host = std::make_unique<ztest::FormHostFixture>(folder.path());
+        host->currentPatientId = patientId;
+        return host->show(form, QRect(5, 0, 650, 475));
+    }
+
+    bool mailSent() const { return QFile::exists(mailDir.filePath(QStringLiteral("message"))); }
+    void failMail() const
+    {
+        QFile f(mailDir.filePath(QStringLiteral("exitcode")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("1");
+    }
+    // The message as Python's e-mail package reads it.
+    QJsonObject mail() const
+    {
+        const QString reader =
+            QDir(qEnvironmentVariable("ZENTA_SOURCE_DIR")).filePath(QStringLiteral("tests/shared/mail_reader.py"));
+        return QJsonDocument::fromJson(
+                   run(QStringLiteral("python3"), {reader, mailDir.filePath(QStringLiteral("message"))}))
+            .object();
+    }
+    QString pdf(const QString &name) const { return QDir(folder.path()).filePath(QStringLiteral("PDFReport/") + name); }
+};
+
+zui::PvComboBox *box(QWidget *form, int id)
+{
+    return ztest::DialogDriver(form).as<zui::PvComboBox>(id);
+}
+
+void typeBody(QWidget *form, const QString &text)
+{
+    ztest::DialogDriver(form).as<QPlainTextEdit>(CMailForm::IDC_BODY)->setPlainText(text);
+}
+
+// A click of the left button on the screen's window that arrives while a
+// long loop runs: posted when the loop's progress bar is first drawn.
+class ClickDuringLoop : public QObject
+{
+public:
+    explicit ClickDuringLoop(QWidget *form)
+        : m_window(form->window())
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ClickDuringLoop() override { qApp->removeEventFilter(this); }
+    bool clicked = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *progress = qobject_cast<CDlgProgress *>(watched);
+        if (!clicked && progress && event->type() == QEvent::Paint && progress->barWidth() > 0) {
+            clicked = true;
+            const QPoint at(10, 10);
+            QCoreApplication::postEvent(m_window->windowHandle(),
+                                        new QMouseEvent(QEvent::MouseButtonPress, at, m_window->mapToGlobal(at),
+                                                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+} // namespace
+
+class tst_MailForms : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // ---- mail types (shared by both screens)
+
+    void mailTypesFillTheBodyAndAreSavedBack()
+    {
+        Office office;
+        office.addPatient(QStringLiteral("AB000001"), QStringLiteral("Abbot"), QStringLiteral("Ann"),
+                          QStringLiteral("Boston"), QStringLiteral("ann@example.org"));
+        ztest::ScriptedMessages messages;
+        CFormMail *form = office.start(new CFormMail, QStringLiteral("AB000001"));
+        zui::PvComboBox *types = box(form, CMailForm::IDC_MAILTYPE);
+        QCOMPARE(QString::number(types->count()),
+                 ztest::sqlite(office.folder.filePath(MainDatabase),
+                               QStringLiteral("SELECT count(*) FROM MailTypes WHERE Types IS NOT NULL")));
+        QCOMPARE(types->itemText(1), QStringLiteral("Missed Appointment"));
+        QCOMPARE(types->currentIndex() < 0, true);
+        ztest::DialogDriver d(form);
+        ztest::saveScreenshot(office.host->window(), QStringLiteral("mail"));
+
+        types->setCurrentIndex(1);
+        QCOMPARE(form->mailTypeName(), QStringLiteral("Missed Appointment"));
+        const QString stored = ztest::sqlite(
+            office.folder.filePath(MainDatabase),
+            QStringLiteral("SELECT Body FROM MailTypes WHERE Types = 'Missed Appointment'"));
+        QCOMPARE(d.text(CMailForm::IDC_BODY).trimmed(), stored);
+
+        typeBody(form, QStringLiteral("We missed you on Monday."));
+        d.click(CMailForm::IDC_SAVE);
+        QCOMPARE(ztest::sqlite(office.folder.filePath(MainDatabase),
+                               QStringLiteral("SELECT Body FROM MailTypes WHERE Types = 'Missed Appointment'")),
+                 QStringLiteral("We missed you on Monday."));
+
+        // Enter with a name no type has: told, and nothing is chosen.
+        d.type(CMailForm::IDC_MAILTYPE, QStringLiteral("Zebra notice"));
+        d.key(CMailForm::IDC_MAILTYPE, Qt::Key_Return);
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("This version will not allow generating new mail types")});
+        QVERIFY(form->mailTypePosition() < 0);
+        // Save without a chosen type writes nothing.
+        form->RestoreMailTypeSelection();
+        typeBody(form, QStringLiteral("lost"));
+        d.click(CMailForm::IDC_SAVE);
+        QVERIFY(!ztest::sqlite(office.folder.filePath(MainDatabase), QStringLiteral("SELECT Body FROM MailTypes"))
+                     .contains(QStringLiteral("lost")));
+        // Enter with the first type's name chooses it.
+        d.type(CMailForm::IDC_MAILTYPE, types->itemText(0));
+        d.key(CMailForm::IDC_MAILTYPE, Qt::Key_Return);
+        QCOMPARE(form->mailTypePosition(), 0);
+        QCOMPARE(types->currentIndex(), 0);
+    }
+
+    // ---- one patient
+
+    void letterToOnePatient()
+    {
+        Office office;
+        office.addPatient(QStringLiteral("AB000001"), QStringLiteral("Abbot"), QStringLiteral("Ann"),
+                          QStringLiteral("Boston"), QStringLiteral("ann@example.org"));
+        ztest::ScriptedMessages messages;
+        ztest::StandInOpener opener;
+        CFormMail *form = office.start(new CFormMail, QStringLiteral("AB000001"));
+        ztest::DialogDriver d(form);
+        QCOMPARE(form->patientName(), QStringLiteral("Abbot , Ann  Q"));
+        QCOMPARE(d.text(CFormMail::IDC_ADDRESS), QStringLiteral("12 Elm Street\nBoston , MA  02108"));
+
+        // An empty body writes nothing.
+        d.click(CMailForm::IDC_LETTER);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Please type in a mail body ")});
+        QVERIFY(!QFile::exists(office.pdf(QStringLiteral("AB000001_Mail.pdf"))));
+
+        // A long line wraps in the box: one letter line per shown line.
+        QString longLine;
+        for (int i = 0; i < 40; ++i)
+            longLine += QStringLiteral("word%1 ").arg(i);
+        typeBody(form, QStringLiteral("Your results are in.\n") + longLine.trimmed());
+        const QStringList lines = form->BodyLines(300);
+        QVERIFY2(lines.size() > 2, qPrintable(lines.join(QLatin1Char('|'))));
+        QCOMPARE(lines.first(), QStringLiteral("Your results are in."));
+        QCOMPARE(lines.mid(1).join(QLatin1Char(' ')), longLine.trimmed());
+        messages.clear();
+        d.click(CMailForm::IDC_LETTER);
+        QCOMPARE(messages.texts(), QStringList());
+        const QString path = office.pdf(QStringLiteral("AB000001_Mail.pdf"));
+        QCOMPARE(opener.arguments(), QStringList{path});
+        const QString text = QString::fromUtf8(
+            run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")}));
+        QVERIFY2(text.contains(QStringLiteral("Dear: Abbot, Ann Q")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Boston , MA 02108")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Your results are in.")));
+    }
+
+    void emailToOnePatient_data()
+    {
+        QTest::addColumn<QVariant>("email");
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("result");
+        const QString noAddress = QStringLiteral("Need a proper email address for the receipient.\nPlease enter an "
+                                                 "email address for the receipient\nin the New/Current page.");
+        QTest::newRow("sent") << QVariant(QStringLiteral("ann@example.org")) << false << QString()
+                              << QStringLiteral("Email was transimitted successfully.");
+        QTest::newRow("refused") << QVariant(QStringLiteral("ann@example.org")) << true << QString()
+                                 << QStringLiteral("Email transaction failed...");
+        QTest::newRow("no @") << QVariant(QStringLiteral("ann.example.org")) << false << noAddress << QString();
+        QTest::newRow("none") << QVariant() << false << noAddress << QString();
+    }
+    void emailToOnePatient()
+    {
+        QFETCH(QVariant, email);
+        QFETCH(bool, fails);
+        QFETCH(QString, told);
+        QFETCH(QString, result);
+        Office office;
+        office.addPatient(QStringLiteral("AB000001"), QStringLiteral("Abbot"), QStringLiteral("Ann"),
+                          QStringLiteral("Boston"), email);
+        if (fails)
+            office.failMail();
+        ztest::ScriptedMessages messages;
+        CFormMail *form = office.start(new CFormMail, QStringLiteral("AB000001"));
+        ztest::DialogDriver d(form);
+        d.type(CMailForm::IDC_SUBJECT, QStringLiteral("Your visit"));
+        typeBody(form, QStringLiteral("See you soon."));
+        d.click(CMailForm::IDC_EMAIL);
+        QCOMPARE(messages.texts(), told.isEmpty() ? QStringList() : QStringList{told});
+        QCOMPARE(form->sendResult(), result);
+        if (!told.isEmpty()) {
+            QVERIFY(!office.mailSent());
+            return;
+        }
+        const QJsonObject mail = office.mail();
+        QCOMPARE(strings(mail[QStringLiteral("to")]), QStringList{QStringLiteral("ann@example.org")});
+        QCOMPARE(mail[QStringLiteral("subject")].toString(), QStringLiteral("Your visit"));
+        QCOMPARE(mail[QStringLiteral("body")].toString().trimmed(), QStringLiteral("See you soon."));
+        // The sender's name as the office configured it.
+        QCOMPARE(form->sender(), QStringLiteral("Lakeside Surgery"));
+        // Subject and body stay for the next patient.
+        form->SetupID(QStringLiteral("AB000001"));
+        QCOMPARE(d.text(CMailForm::IDC_SUBJECT), QStringLiteral("Your visit"));
+        // Close empties the body and hides the screen.
+        d.click(CMailForm::IDC_CLOSE);
+        QVERIFY(!form->isVisible());
+        QCOMPARE(d.text(CMailForm::IDC_BODY), QString());
+    }
+
+    // ---- groups
+
+    void groupsAreOneTrimmedKey()
+    {
+        Office office;
+        office.addPatient(QStringLiteral("P1"), QStringLiteral("Abbot"), QStringLiteral("Ann"),
+                          QStringLiteral("boston"), QVariant());
+        office.addPatient(QStringLiteral("P2"), QStringLiteral("Baker"), QStringLiteral("Bob"),
+                          QStringLiteral("Chicago"), QVariant());
+        office.addPatient(QStringLiteral("P3"), QStringLiteral("Cole"), QStringLiteral("Cy"), QStringLiteral(" Boston"),
+                          QVariant());
+        office.addPatient(QStringLiteral("P4"), QStringLiteral("Dunn"), QStringLiteral("Di"), QVariant(), QVariant());
+        office.addPatient(QStringLiteral("P5"), QStringLiteral("Eady"), QStringLiteral("Ed"), QStringLiteral("BOSTON "),
+                          QVariant());
+        ztest::ScriptedMessages messages;
+        CFormMailAll *form = office.start(new CFormMailAll);
+        form->OnScreenCommand(CHostedForm::ScreenCommand::SetMailCategory, CFormMailAll::Cities);
+        zui::PvComboBox *list = box(form, CFormMailAll::IDC_ADDRESSEE);
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->itemText(0), QStringLiteral("BOSTON      (count = 3 )"));
+        QCOMPARE(list->itemText(1), QStringLiteral("CHICAGO      (count = 1 )"));
+        QCOMPARE(list->currentIndex(), 0);
+        QVERIFY(ztest::DialogDriver(form).widget(CFormMailAll::IDC_ADDRESSEE_LABEL)->isVisible());
+        ztest::saveScreenshot(office.host->window(), QStringLiteral("mailall"));
+
+        // The letters reach every counted patient: one outline entry each.
+        ztest::StandInOpener opener;
+        typeBody(form, QStringLiteral("The office moves to Elm Street."));
+        ztest::DialogDriver(form).click(CMailForm::IDC_LETTER);
+        QCOMPARE(messages.texts(), QStringList());
+        const QString path = office.pdf(QStringLiteral("_MaillAll.pdf"));
+        QCOMPARE(opener.arguments(), QStringList{path});
+        const QJsonObject json = QJsonDocument::fromJson(
+                                     run(QStringLiteral("qpdf"),
+                                         {QStringLiteral("--json"), QStringLiteral("--json-key=outlines"), path}))
+                                     .object();
+        const QJsonArray root = json[QStringLiteral("outlines")].toArray();
+        QCOMPARE(root.size(), 1);
+        QStringList names;
+        for (const QJsonValue &kid : root.at(0)[QStringLiteral("kids")].toArray())
+            names << kid[QStringLiteral("title")].toString();
+        QCOMPARE(names.size(), 3);
+        QVERIFY2(names.contains(QStringLiteral("Abbot,Ann")) && names.contains(QStringLiteral("Cole,Cy"))
+                     && names.contains(QStringLiteral("Eady,Ed")),
+                 qPrintable(names.join(QLatin1Char('|'))));
+
+        // The full list: every patient counted.
+        form->SetMailCategory(CFormMailAll::FullList);
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(list->itemText(0), QStringLiteral("Full List      (count = 5 )"));
+        QVERIFY(!ztest::DialogDriver(form).widget(CFormMailAll::IDC_ADDRESSEE_LABEL)->isVisible());
+    }
+
+    void oneEmailToTheGroupWithBlindCopies()
+    {
+        Office office;
+        office.addPatient(QStringLiteral("P1"), QStringLiteral("Abbot"), QStringLiteral("Ann"),
+                          QStringLiteral("Boston"), QStringLiteral("ann@example.org"));
+        office.addPatient(QStringLiteral("P2"), QStringLiteral("Baker"), QStringLiteral("Bob"),
+                          QStringLiteral("boston"), QStringLiteral("bob@example.org"));
+        office.addPatient(QStringLiteral("P3"), QStringLiteral("Cole"), QStringLiteral("Cy"), QStringLiteral("Boston "),
+                          QStringLiteral("cy@example.org"));
+        office.addPatient(QStringLiteral("P4"), QStringLiteral("Dunn"), QStringLiteral("Di"), QStringLiteral("Boston"),
+                          QStringLiteral("@x"));
+        office.addPatient(QStringLiteral("P5"), QStringLiteral("Eady"), QStringLiteral("Ed"), QStringLiteral("Boston"),
+                          QString());
+        office.addPatient(QStringLiteral("P6"), QStringLiteral("Fay"), QStringLiteral("Flo"), QStringLiteral("Salem"),
+                          QStringLiteral("flo@example.org"));
+        ztest::ScriptedMessages messages;
+        CFormMailAll *form = office.start(new CFormMailAll);
+        form->SetMailCategory(CFormMailAll::Cities);
+        ztest::DialogDriver d(form);
+        d.type(CMailForm::IDC_SUBJECT, QStringLiteral("New hours"));
+        typeBody(form, QStringLiteral("We open at eight."));
+        d.click(CMailForm::IDC_EMAIL);
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(form->sendResult(), QStringLiteral("Email was transimitted successfully."));
+        const QJsonObject mail = office.mail();
+        QCOMPARE(strings(mail[QStringLiteral("to")]), QStringList());
+        QCOMPARE(strings(mail[QStringLiteral("bcc")]),
+                 (QStringList{QStringLiteral("ann@example.org"), QStringLiteral("bob@example.org"),
+                              QStringLiteral("cy@example.org")}));
+        QCOMPARE(mail[QStringLiteral("subject")].toString(), QStringLiteral("New hours"));
+    }
+
+    void clickWhileGatheringSendsNothing()
+    {
+        Office office;
+        office.addPatient(QStringLiteral("P1"), QStringLiteral("Abbot"), QStringLiteral("Ann"),
+                          QStringLiteral("Boston"), QStringLiteral("ann@example.org"));
+        office.addPatient(QStringLiteral("P2"), QStringLiteral("Baker"), QStringLiteral("Bob"),
+                          QStringLiteral("Boston"), QStringLiteral("bob@example.org"));
+        ztest::ScriptedMessages messages;
+        CFormMailAll *form = office.start(new CFormMailAll);
+        form->SetMailCategory(CFormMailAll::FullList);
+        typeBody(form, QStringLiteral("We open at eight."));
+        auto click = std::make_unique<ClickDuringLoop>(form);
+        ztest::DialogDriver(form).click(CMailForm::IDC_EMAIL);
+        QVERIFY(click->clicked);
+        QCOMPARE(messages.texts(), QStringList());
+        QVERIFY(!office.mailSent());
+        QCOMPARE(form->sendResult(), QString());
+        QVERIFY(form->emailList().isEmpty());
+        // A click while the letters are gathered writes no file.
+        click = std::make_unique<ClickDuringLoop>(form);
+        ztest::StandInOpener opener;
+        ztest::DialogDriver(form).click(CMailForm::IDC_LETTER);
+        QVERIFY(click->clicked);
+        QVERIFY(!QFile::exists(office.pdf(QStringLiteral("_MaillAll.pdf"))));
+        QCOMPARE(opener.arguments(), QStringList());
+    }
+
+    void checksBeforeSending_data()
+    {
+        QTest::addColumn<int>("category");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("no group") << int(CFormMailAll::ReferralSources) << "Hello"
+                                  << "Please select a category of addressee. ";
+        QTest::newRow("no body") << int(CFormMailAll::FullList) << ""
+                                 << "Please type in a mail body. ";
+        QTest::newRow("no address")
+            << int(CFormMailAll::FullList) << "Hello"
+            << "The selected list has no Email entries. Please correct the Email addresses and start again.";
+    }
+    void checksBeforeSending()
+    {
+        QFETCH(int, category);
+        QFETCH(QString, body);
+        QFETCH(QString, told);
+        Office office;
+        office.addPatient(QStringLiteral("P1"), QStringLiteral("Abbot"), QStringLiteral("Ann"), QVariant(),
+                          QStringLiteral("@x"));
+        ztest::ScriptedMessages messages;
+        CFormMailAll *form = office.start(new CFormMailAll);
+        form->SetMailCategory(category);
+        typeBody(form, body);
+        ztest::DialogDriver(form).click(CMailForm::IDC_EMAIL);
+        QCOMPARE(messages.texts(), QStringList{told});
+        QVERIFY(!office.mailSent());
+    }
+};
+
+ZENTA_OFFICE_DISPLAY_MAIN(tst_MailForms)
+#include "tst_mailforms.moc"

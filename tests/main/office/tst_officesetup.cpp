@@ -1,0 +1,310 @@
+// The office's administration screens as an office uses them: the general
+// setup's lists and office data, the staff and the contacts grids with
+// their saves (identifiers, removals behind the erase password, rows added
+// at another workstation meanwhile), checked in the tables with sqlite3.
+
+#include "main/office/CFormGeneral.h"
+#include "main/office/CFormPersonal.h"
+#include "main/office/CFromContact.h"
+
+#include "platform/db/Database.h"
+#include "platform/ui/DataTable.h"
+#include "shared/dialogs/CDlgPassword.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/FormHostFixture.h"
+#include "tests/support/OfficeDisplay.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDataFolder.h"
+#include "tests/support/TestFiles.h"
+
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
+const QString Restart = QStringLiteral(
+    " Changes will not take effect until the program is closed and restarted again ");
+
+struct Office
+{
+    ztest::TestDataFolder folder;
+    std::unique_ptr<ztest::FormHostFixture> host;
+
+    zdb::Database db() const { return zdb::Database::open(folder.path(), MainDatabase); }
+    QString sql(const QString &statement) const { return ztest::sqlite(folder.filePath(MainDatabase), statement); }
+
+    template<class Form>
+    Form *start(Form *form)
+    {
+        host = std::make_unique<ztest::FormHostFixture>(folder.path());
+        return host->show(form, QRect(5, 0, 650, 475));
+    }
+};
+
+void answerPassword(const QString &password)
+{
+    ztest::whenModal([password](QWidget *dialog) {
+        ztest::DialogDriver d(dialog);
+        d.type(CDlgPassword::PasswordId, password);
+        d.click(1);
+    });
+}
+
+zui::DataTable *gridOf(QWidget *form, int id)
+{
+    return ztest::DialogDriver(form).as<zui::DataTable>(id);
+}
+
+int rowOf(zui::DataTable *grid, int column, const QString &text)
+{
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->text(r, column) == text)
+            return r;
+    return -1;
+}
+
+void addEmployee(const Office &office, const QString &id, const QString &last, const QString &first, int color)
+{
+    office.db().exec(QStringLiteral("INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\", Color) "
+                                    "VALUES (?, 'Doctor', ?, ?, ?)"),
+                     {id, last, first, color});
+}
+
+} // namespace
+
+class tst_OfficeSetup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // ---- general setup
+
+    void generalSetupSavesTheGrids()
+    {
+        Office office;
+        office.db().exec(QStringLiteral("DELETE FROM VisitType"));
+        office.db().exec(
+            QStringLiteral("INSERT INTO VisitType (Type, Color) VALUES ('Consult', 65280), ('Laser', NULL)"));
+        office.db().exec(QStringLiteral("UPDATE Configuration SET OfficeName = 'Lakeside Surgery'"));
+        ztest::ScriptedMessages messages;
+        CFormGeneral *form = office.start(new CFormGeneral);
+        form->LoadSettings();
+        ztest::DialogDriver d(form);
+        ztest::saveScreenshot(office.host->window(), QStringLiteral("generalsetup"));
+        QCOMPARE(d.text(CFormGeneral::IDC_OFFICE_NAME), QStringLiteral("Lakeside Surgery"));
+        zui::DataTable *types = gridOf(form, CFormGeneral::IDC_VISITTYPES);
+        QCOMPARE(types->rowCount(), 2);
+        QCOMPARE(types->text(0, 0), QStringLiteral("Consult"));
+
+        zui::DataTable *reasons = gridOf(form, CFormGeneral::IDC_REASONS);
+        reasons->addRow({QStringLiteral("Zoster")});
+        reasons->addRow({QStringLiteral("Acne")});
+        d.type(CFormGeneral::IDC_OFFICE_PHONE, QStringLiteral("(617)555-0100"));
+        d.as<QPlainTextEdit>(CFormGeneral::IDC_OFFICE_ADDRESS)->setPlainText(QStringLiteral("1 Main St\nBoston"));
+        d.click(CFormGeneral::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList{Restart});
+
+        // Every list equals its grid; the colours kept, an empty one 0.
+        for (int id : {int(CFormGeneral::IDC_REASONS), int(CFormGeneral::IDC_OFFICES), int(CFormGeneral::IDC_STATUS)}) {
+            const char *table = id == CFormGeneral::IDC_REASONS   ? "ConsultationReason"
+                                : id == CFormGeneral::IDC_OFFICES ? "Office"
+                                                                  : "Status";
+            const char *column = id == CFormGeneral::IDC_OFFICES ? "Types" : "Description";
+            QStringList shown;
+            for (int r = 0; r < gridOf(form, id)->rowCount(); ++r)
+                shown << gridOf(form, id)->text(r, 0);
+            QCOMPARE(office
+                         .sql(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                  .arg(QLatin1String(column), QLatin1String(table)))
+                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                     shown);
+        }
+        QCOMPARE(office.sql(QStringLiteral("SELECT Type || '=' || Color FROM VisitType ORDER BY rowid")),
+                 QStringLiteral("Consult=65280\nLaser=0"));
+        QCOMPARE(office.sql(QStringLiteral("SELECT count(*) FROM ConsultationReason WHERE Code <> ''")),
+                 QStringLiteral("0"));
+        QCOMPARE(office.sql(QStringLiteral("SELECT OfficePhone || '|' || OfficeAddress FROM Configuration")),
+                 QStringLiteral("(617)555-0100|1 Main St\nBoston"));
+        // The next showing: consultation reasons in alphabetical order.
+        form->LoadSettings();
+        QCOMPARE(reasons->text(0, 0) <= reasons->text(1, 0), true);
+    }
+
+    // ---- staff
+
+    void newStaffGetUnusedIdentifiersAndKeepColours()
+    {
+        Office office;
+        office.db().exec(QStringLiteral("DELETE FROM Employees"));
+        addEmployee(office, QStringLiteral("AA000000"), QStringLiteral("Adams"), QStringLiteral("Al"), 255);
+        addEmployee(office, QStringLiteral("BB000001"), QStringLiteral("Brown"), QStringLiteral("Bea"), 65280);
+        // The identifier the count would give the first new row is taken.
+        addEmployee(office, QStringLiteral("SJ000003"), QStringLiteral("Stone"), QStringLiteral("Jo"), 16711680);
+        ztest::ScriptedMessages messages;
+        CFormPersonal *form = office.start(new CFormPersonal);
+        ztest::DialogDriver d(form);
+        zui::DataTable *grid = gridOf(form, CFormPersonal::IDC_GRID);
+        QCOMPARE(grid->rowCount(), 3);
+        QCOMPARE(form->recordCount(), 3);
+
+        d.click(CRecordGridForm::IDC_NEWROW);
+        d.click(CRecordGridForm::IDC_NEWROW);
+        d.click(CRecordGridForm::IDC_NEWROW); // left blank: dropped by Save
+        QCOMPARE(grid->rowCount(), 6);
+        QCOMPARE(grid->value(3, 12).toDate(), QDate::currentDate());
+        for (const auto &[row, last, first] : {std::tuple{3, "Smith", "jane"}, std::tuple{4, "Kent", "Tom"}}) {
+            d.editCell(CFormPersonal::IDC_GRID, row, 1, QStringLiteral("Doctor"));
+            d.editCell(CFormPersonal::IDC_GRID, row, 2, QLatin1String(last));
+            d.editCell(CFormPersonal::IDC_GRID, row, 4, QLatin1String(first));
+        }
+        QVERIFY(form->isChanged());
+        ztest::saveScreenshot(office.host->window(), QStringLiteral("employees"));
+        // Meanwhile another workstation adds an employee.
+        addEmployee(office, QStringLiteral("ZZ000009"), QStringLiteral("Zane"), QStringLiteral("Zoe"), 42);
+        d.click(CRecordGridForm::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList{Restart});
+        QCOMPARE(grid->rowCount(), 5);
+
+        QCOMPARE(office.sql(QStringLiteral(
+                     "SELECT ID || ':' || \"Last Name\" || ':' || ifnull(Color, '-') FROM Employees ORDER BY ID")),
+                 QStringLiteral("AA000000:Adams:255\nBB000001:Brown:65280\nKT000005:Kent:-\nSJ000003:Stone:16711680\n"
+                                "SJ000004:Smith:-\nZZ000009:Zane:42"));
+        QCOMPARE(office.sql(QStringLiteral("SELECT count(DISTINCT ID) FROM Employees")), QStringLiteral("6"));
+        QVERIFY(rowOf(grid, 0, QStringLiteral("SJ000004")) >= 0);
+        QCOMPARE(office.sql(QStringLiteral("SELECT date(\"Date of Birth\") FROM Employees WHERE ID = 'KT000005'")),
+                 QDate::currentDate().toString(Qt::ISODate));
+    }
+
+    void removalNeedsTheErasePassword_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QStringList>("told");
+        QTest::addColumn<int>("left");
+        QTest::newRow("wrong") << QStringLiteral("guess")
+                               << QStringList{QStringLiteral("Need a proper password to proceed.")} << 2;
+        QTest::newRow("right")
+            << ztest::TestLogins::ErasePassword
+            << QStringList{QStringLiteral("Record deleted.\nYou MUST save this page for the deletion to take effect."),
+                           Restart}
+            << 1;
+    }
+    void removalNeedsTheErasePassword()
+    {
+        QFETCH(QString, password);
+        QFETCH(QStringList, told);
+        QFETCH(int, left);
+        Office office;
+        office.db().exec(QStringLiteral("DELETE FROM Employees"));
+        addEmployee(office, QStringLiteral("AA000000"), QStringLiteral("Adams"), QStringLiteral("Al"), 1);
+        addEmployee(office, QStringLiteral("BB000001"), QStringLiteral("Brown"), QStringLiteral("Bea"), 2);
+        ztest::ScriptedMessages messages;
+        CFormPersonal *form = office.start(new CFormPersonal);
+        ztest::DialogDriver d(form);
+        d.click(CRecordGridForm::IDC_DELETE);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Please select a row of record to delete")});
+        messages.clear();
+        zui::DataTable *grid = gridOf(form, CFormPersonal::IDC_GRID);
+        grid->selectRow(rowOf(grid, 0, QStringLiteral("AA000000")));
+        answerPassword(password);
+        d.click(CRecordGridForm::IDC_DELETE);
+        d.click(CRecordGridForm::IDC_SAVE);
+        QCOMPARE(messages.texts(), told);
+        QCOMPARE(office.sql(QStringLiteral("SELECT count(*) FROM Employees")), QString::number(left));
+    }
+
+    void refusedRowWritesNothingAndCloseDropsEdits()
+    {
+        Office office;
+        office.db().exec(QStringLiteral("DELETE FROM Employees"));
+        addEmployee(office, QStringLiteral("AA000000"), QStringLiteral("Adams"), QStringLiteral("Al"), 1);
+        ztest::ScriptedMessages messages;
+        CFormPersonal *form = office.start(new CFormPersonal);
+        ztest::DialogDriver d(form);
+        d.editCell(CFormPersonal::IDC_GRID, 0, 6, QStringLiteral("Salem"));
+        d.click(CRecordGridForm::IDC_NEWROW);
+        d.editCell(CFormPersonal::IDC_GRID, 1, 2, QStringLiteral("Young"));
+        d.editCell(CFormPersonal::IDC_GRID, 1, 4, QStringLiteral("Yan"));
+        d.click(CRecordGridForm::IDC_SAVE);
+        QCOMPARE(messages.texts(),
+                 (QStringList{QStringLiteral("Please enter a Title"), QStringLiteral("Unhandle exceptions")}));
+        QCOMPARE(office.sql(QStringLiteral("SELECT count(*) || ifnull(max(City), '') FROM Employees")),
+                 QStringLiteral("1"));
+        // Close reads the table again.
+        d.click(CRecordGridForm::IDC_CLOSE);
+        QVERIFY(!form->isVisible());
+        QCOMPARE(gridOf(form, CFormPersonal::IDC_GRID)->rowCount(), 1);
+        QCOMPARE(gridOf(form, CFormPersonal::IDC_GRID)->text(0, 6), QString());
+    }
+
+    void printsTheGrid()
+    {
+        Office office;
+        addEmployee(office, QStringLiteral("AA000000"), QStringLiteral("Adams"), QStringLiteral("Al"), 1);
+        CFormPersonal *form = office.start(new CFormPersonal);
+        QTemporaryDir dir;
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("staff.pdf")));
+        QVERIFY(form->PrintGrid(&printer));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {dir.filePath(QStringLiteral("staff.pdf")), QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(30000));
+        const QString out = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(out.contains(QStringLiteral("Personal Records")) && out.contains(QStringLiteral("Adams")),
+                 qPrintable(out));
+    }
+
+    // ---- contacts
+
+    void contactsRoundTripAllColumns()
+    {
+        Office office;
+        office.db().exec(QStringLiteral("DELETE FROM Contacts"));
+        ztest::ScriptedMessages messages;
+        CFromContact *form = office.start(new CFromContact);
+        ztest::DialogDriver d(form);
+        zui::DataTable *grid = gridOf(form, CFromContact::IDC_GRID);
+        QCOMPARE(grid->columnCount(), 14);
+        QCOMPARE(grid->columnHeading(8), QStringLiteral("Phone"));
+        QCOMPARE(grid->columnHeading(13), QStringLiteral("Note"));
+        d.click(CRecordGridForm::IDC_NEWROW);
+        const QStringList typed{QString(),
+                                QStringLiteral("Lane"),
+                                QStringLiteral("Q"),
+                                QStringLiteral("Lois"),
+                                QStringLiteral("5 Bay Rd"),
+                                QStringLiteral("Salem"),
+                                QStringLiteral("MA"),
+                                QStringLiteral("01970"),
+                                QStringLiteral("978-555-0101"),
+                                QStringLiteral("lois@lab.example"),
+                                QStringLiteral("Lane Labs"),
+                                QStringLiteral("Dr."),
+                                QStringLiteral("Director"),
+                                QStringLiteral("Calls back on Fridays")};
+        for (int c = 1; c < typed.size(); ++c)
+            d.editCell(CFromContact::IDC_GRID, 0, c, typed.at(c), Qt::Key_Tab);
+        ztest::saveScreenshot(office.host->window(), QStringLiteral("contacts"));
+        d.click(CRecordGridForm::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList{Restart});
+        QStringList expected = typed;
+        expected[0] = QStringLiteral("LL000000");
+        QCOMPARE(office.sql(
+                     QStringLiteral("SELECT ID, \"Last Name\", MI, \"First Name\", Address, City, State, \"Zip Code\", "
+                                    "\"Phone Number\", Email, Company, Title, Position, Note FROM Contacts")),
+                 expected.join(QLatin1Char('|')));
+        // Read again: every column where it was.
+        d.click(CRecordGridForm::IDC_CLOSE);
+        for (int c = 0; c < expected.size(); ++c)
+            QCOMPARE(grid->text(0, c), expected.at(c));
+    }
+};
+
+ZENTA_OFFICE_DISPLAY_MAIN(tst_OfficeSetup)
+#include "tst_officesetup.moc"

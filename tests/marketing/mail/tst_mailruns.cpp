@@ -1,0 +1,316 @@
+#include "marketing/mail/MailRecipients.h"
+#include "marketing/mail/MailRuns.h"
+#include "marketing/reports/CashAgingReport.h"
+#include "marketing/reports/MarketingReportType.h"
+#include "marketing/reports/ProcedureReport.h"
+
+#include "tests/marketing/MarketingData.h"
+#include "tests/support/PdfReadBack.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+using ztest::MarketingData;
+
+// The mail dialog's runs without the dialog: which patients each way
+// selects, and the letters, labels and mail-merge file written for them.
+class tst_MailRuns : public QObject
+{
+    Q_OBJECT
+
+    static MailRecipients::Request request(MarketingData &data, int type, const QString &category = QString())
+    {
+        MailRecipients::Request r;
+        r.dataFolder = data.path();
+        r.reportType = type;
+        r.category = category;
+        r.report = &data.report;
+        r.procedureList = &data.procedureList;
+        r.startDate = QDate(2024, 3, 1);
+        r.endDate = QDate(2024, 3, 31);
+        r.progress = &data.progress;
+        return r;
+    }
+
+    static QStringList lastNames(MailRecipients &recipients)
+    {
+        QStringList names;
+        for (const MailPatient &p : recipients.patients())
+            names << p.text(MailPatient::LastName);
+        return names;
+    }
+
+    // Cities of four patients: two Boston spellings apart in the sort, one
+    // with a leading blank, and one Austin.
+    static void cities(MarketingData &data)
+    {
+        data.addPatient("AA000001", "Able", "Ann", {{"HomeAddressCity", "Boston"}, {"Email", "ann@example.org"}});
+        data.addPatient("BB000002", "Baker", "Bob", {{"HomeAddressCity", "Austin"}, {"Email", "@example.org"}});
+        data.addPatient("CC000003", "Cole", "Cid", {{"HomeAddressCity", "BOSTON"}, {"Email", "cid@example.org"}});
+        data.addPatient("DD000004", "Dean", "Dot", {{"HomeAddressCity", " boston"}, {"Email", "dot@example.org"}});
+        data.addPatient("EE000005", "Eady", "Eve", {{"HomeAddressCity", ""}});
+    }
+
+private slots:
+    void usableAddress_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("plain") << "ann@example.org" << true;
+        QTest::newRow("one letter first") << "a@" << true;
+        QTest::newRow("starts with @") << "@example.org" << false;
+        QTest::newRow("no @") << "ann.example.org" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void usableAddress()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, usable);
+        QCOMPARE(MailRecipients::isUsableAddress(address), usable);
+    }
+
+    void byCategory_data()
+    {
+        QTest::addColumn<int>("purpose");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QStringList>("expected");
+        const int email = int(MailRecipients::Purpose::Email);
+        const int letters = int(MailRecipients::Purpose::Letters);
+        QTest::newRow("e-mail: the report's group, case and blanks ignored")
+            << email << "boston" << QStringList{"Dean", "Able", "Cole"};
+        QTest::newRow("letters: blanks around ignored") << letters << " Boston " << QStringList{"Dean", "Able", "Cole"};
+        QTest::newRow("e-mail: all categories leaves out an empty city")
+            << email << "ALL CATEGORIES" << QStringList{"Dean", "Baker", "Able", "Cole"};
+        QTest::newRow("letters: all categories takes an empty city")
+            << letters << "All Categories" << QStringList{"Eady", "Dean", "Baker", "Able", "Cole"};
+        QTest::newRow("no such city") << letters << "Chicago" << QStringList();
+    }
+    void byCategory()
+    {
+        QFETCH(int, purpose);
+        QFETCH(QString, category);
+        QFETCH(QStringList, expected);
+        MarketingData data;
+        cities(data);
+        MailRecipients recipients;
+        QCOMPARE(recipients.select(MailRecipients::Purpose(purpose), request(data, ReportCity, category)),
+                 MailRecipients::Outcome::Selected);
+        QCOMPARE(lastNames(recipients), expected);
+    }
+
+    void emptyCategoryBox()
+    {
+        MarketingData data;
+        cities(data);
+        ztest::ScriptedMessages messages;
+        MailRecipients recipients;
+        QCOMPARE(recipients.select(MailRecipients::Purpose::Email, request(data, ReportCity)),
+                 MailRecipients::Outcome::NoCategory);
+        QCOMPARE(recipients.select(MailRecipients::Purpose::Labels, request(data, ReportProcedures)),
+                 MailRecipients::Outcome::NoCategory);
+        QCOMPARE(messages.texts(),
+                 (QStringList{"Please select a category first.", "Please select a Procedure Category first."}));
+    }
+
+    void emailAddresses()
+    {
+        MarketingData data;
+        cities(data);
+        const auto list = MailRuns::emailList(request(data, ReportCity, "all categories"));
+        QVERIFY(list);
+        QCOMPARE(list->addresses, (QStringList{"dot@example.org", "ann@example.org", "cid@example.org"}));
+        QVERIFY(list->badAddress);
+    }
+
+    void byProcedure_data()
+    {
+        QTest::addColumn<int>("purpose");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("letters: twice for two invoices, trimmed")
+            << int(MailRecipients::Purpose::Letters) << "knee" << QStringList{"Able", "Able", "Cole"};
+        QTest::newRow("labels: a leading blank counts")
+            << int(MailRecipients::Purpose::Labels) << "knee" << QStringList{"Able", "Able"};
+        QTest::newRow("e-mail: all with a procedure")
+            << int(MailRecipients::Purpose::Email) << "All Categories" << QStringList{"Able", "Able", "Cole", "Baker"};
+    }
+    void byProcedure()
+    {
+        QFETCH(int, purpose);
+        QFETCH(QString, category);
+        QFETCH(QStringList, expected);
+        MarketingData data;
+        cities(data);
+        const auto invoice = [&](const QVariant &id, const QVariant &procedure) {
+            data.add("ChargesHistory", {{"ID", id}, {"Service1 Procedure", procedure}, {"Service1 Date", "2024-03-05"}});
+        };
+        invoice("AA000001", "Knee");
+        invoice("aa000001", "KNEE");
+        invoice("CC000003", " knee");
+        invoice("ZZ999999", "Knee");          // no such patient
+        invoice(QVariant(), "Knee");          // no patient at all
+        invoice("BB000002", "Hip");
+        invoice("DD000004", QVariant());
+        MailRecipients recipients;
+        QCOMPARE(recipients.select(MailRecipients::Purpose(purpose), request(data, ReportProcedures, category)),
+                 MailRecipients::Outcome::Selected);
+        QCOMPARE(lastNames(recipients), expected);
+    }
+
+    void fromReportSkipsOnlyTheTotalRow_data()
+    {
+        QTest::addColumn<int>("cancelAt");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("whole report") << 0 << QStringList{"Able", "Cole", "Dean"};
+        // A build cut short has no total row: its last row is a patient.
+        QTest::newRow("build cut short") << 3 + 6 + 3 + 3 << QStringList{"Able", "Cole"};
+    }
+    void fromReportSkipsOnlyTheTotalRow()
+    {
+        QFETCH(int, cancelAt);
+        QFETCH(QStringList, expected);
+        MarketingData data;
+        cities(data);
+        for (const char *id : {"AA000001", "CC000003", "DD000004"})
+            data.add("ChargesHistory", {{"ID", id}, {"Invoice Number", QString(id) + "-INV1"},
+                                        {"Service1 Date", "2024-03-05"}, {"Service1 Doctor", "Lee"},
+                                        {"SubTotal", "50"}, {"Due Date", "2024-03-05"}});
+        data.progress = SilentProgress(cancelAt);
+        ReportContext context = data.context(QDate(2024, 3, 1), QDate(2024, 3, 31), {"All"});
+        CashAgingReport::BuildCashAgingReport(context);
+        QCOMPARE(data.report.rowCount(), cancelAt ? 2 : 4);
+        data.progress = SilentProgress();
+        MailRecipients recipients;
+        recipients.select(MailRecipients::Purpose::Letters, request(data, ReportCashAging));
+        QCOMPARE(lastNames(recipients), expected);
+    }
+
+    void letters()
+    {
+        MarketingData data;
+        QDir(data.path()).mkpath("PDFReport");
+        data.addPatient("SA000001", "Smith", "Anne",
+                        {{"HomeAddress", "12 Elm St"}, {"HomeAddressCity", "Boston"}, {"HomeAddressState", "MA"},
+                         {"HomeAddressZipCode", "02134"}});
+        data.addPatient("JB000002", "Jones", "Bob", {{"HomeAddressCity", "boston "}});
+        const QString path = MailRuns::printLetters(request(data, ReportCity, "Boston"),
+                                                    "We moved.\n\nSee you soon.", QDate(2024, 6, 15));
+        QCOMPARE(path, QDir(data.path()).filePath("PDFReport/Marketing_MaillZones.pdf"));
+        ZTEST_VERIFY_PDF(path, 2);
+        const QString text = ztest::pdfText(path);
+        QVERIFY(text.contains("Dear: Anne"));
+        QVERIFY(text.contains("Dear: Bob"));
+        QVERIFY(text.contains("06/15/24"));
+        QVERIFY(text.contains(QRegularExpression("Boston, MA,\\s+02134")));
+        const QList<ztest::PdfWord> w = ztest::pdfWords(path);
+        QVERIFY(ztest::pdfWordAt(w, "We", 60, 430));
+        QVERIFY(ztest::pdfWordAt(w, "See", 60, 410));
+        const QJsonObject json = QJsonDocument::fromJson(ztest::qpdfJson(path)).object();
+        const QJsonObject root = json.value("outlines").toArray().first().toObject();
+        QCOMPARE(root.value("title").toString(), QStringLiteral("letters"));
+        QCOMPARE(root.value("kids").toArray().first().toObject().value("title").toString(), QStringLiteral("Smith,Anne"));
+        QVERIFY(!data.progress.isOpen());
+    }
+
+    void lettersCancelledWriteNothing()
+    {
+        MarketingData data;
+        QDir(data.path()).mkpath("PDFReport");
+        data.addPatient("SA000001", "Smith", "Anne", {{"HomeAddressCity", "Boston"}});
+        data.progress = SilentProgress(1);
+        QCOMPARE(MailRuns::printLetters(request(data, ReportCity, "Boston"), "Hi", QDate(2024, 6, 15)), QString());
+        QVERIFY(!QFile::exists(QDir(data.path()).filePath("PDFReport/Marketing_MaillZones.pdf")));
+    }
+
+    void labelsByCategoryReadTheWholeTable()
+    {
+        MarketingData data;
+        QDir(data.path()).mkpath("PDFReport");
+        cities(data);
+        const QString path = MailRuns::printLabels(request(data, ReportCity, "boston"));
+        QCOMPARE(path, QDir(data.path()).filePath("PDFReport/Marketing_Labels.pdf"));
+        ZTEST_VERIFY_PDF(path, 1);
+        const QString text = ztest::pdfText(path);
+        QVERIFY(text.contains("Dean,Dot"));
+        QVERIFY(text.contains("Able,Ann"));
+        QVERIFY(text.contains("Cole,Cid"));
+        QVERIFY(!text.contains("Baker"));
+    }
+
+    void namesFileBytes()
+    {
+        MarketingData data;
+        QDir(data.path()).mkpath("ZentaDocuments");
+        const QString names = QDir(data.path()).filePath("ZentaDocuments/zenta_names.txt");
+        ztest::writeFile(names);
+        data.addPatient("SA000001", "Smith", "Anne",
+                        {{"MI", ""}, {"HomeAddress", "12 Elm St\r\nApt 4"}, {"HomeAddressCity", "Boston"},
+                         {"HomeAddressState", "MA"}, {"HomeAddressZipCode", "02134"}, {"DateofBirth", "04/12/1961"},
+                         {"Age", "63"}, {"Sex", "F"}});
+        data.addPatient("JB000002", "Jones", "Bob", {{"HomeAddressCity", "Boston"}});
+        QVERIFY(MailRuns::writeNamesFile(request(data, ReportCity, "BOSTON")));
+        QFile file(names);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(),
+                 QByteArray("Last Name\tFirst Name\tMiddle Name\tAddress\tCity\tState\tZip\tID\tDOB\tAge\tSex\r\n"
+                            "Smith\tAnne\t\t12 Elm St  Apt 4\tBoston\tMA\t02134\tSA000001\t04/12/1961\t63\tF\r\n"
+                            "Jones\tBob\t \t \tBoston\t \t \tJB000002\t \t \t \r\n"));
+    }
+
+    void namesFileMissing()
+    {
+        MarketingData data;
+        data.addPatient("SA000001", "Smith", "Anne", {{"HomeAddressCity", "Boston"}});
+        QFile::remove(QDir(data.path()).filePath("ZentaDocuments/zenta_names.txt"));
+        ztest::ScriptedMessages messages;
+        QVERIFY(!MailRuns::writeNamesFile(request(data, ReportCity, "Boston")));
+        QCOMPARE(messages.texts(), QStringList{"zenta_names.txt file was not found."});
+    }
+
+    void namesFileByProcedure_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QByteArray>("ids");
+        QTest::newRow("all: invoices in range") << "All Categories" << QByteArray("SA000001 SA000001 JB000002");
+        QTest::newRow("one procedure: the report's invoices") << " knee " << QByteArray("SA000001 SA000001");
+    }
+    void namesFileByProcedure()
+    {
+        QFETCH(QString, category);
+        QFETCH(QByteArray, ids);
+        MarketingData data;
+        QDir(data.path()).mkpath("ZentaDocuments");
+        const QString names = QDir(data.path()).filePath("ZentaDocuments/zenta_names.txt");
+        ztest::writeFile(names);
+        data.addPatient("SA000001", "Smith", "Anne");
+        data.addPatient("JB000002", "Jones", "Bob");
+        const auto invoice = [&](const QString &id, const QString &procedure, const QVariant &date) {
+            data.add("ChargesHistory", {{"ID", id}, {"Service1 Procedure", procedure}, {"Service1 Date", date}});
+        };
+        invoice("SA000001", "Knee", "2024-03-31");
+        invoice("SA000001", "KNEE", "2024-03-01");
+        invoice("JB000002", "Hip", "2024-03-02");
+        invoice("JB000002", "Knee", "2024-04-01");   // the day after the range
+        invoice("JB000002", "Knee", QVariant());
+        ReportContext context = data.context(QDate(2024, 3, 1), QDate(2024, 3, 31));
+        ProcedureReport::BuildProcedureReport(context);
+        QVERIFY(MailRuns::writeNamesFile(request(data, ReportProcedures, category)));
+        QFile file(names);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArrayList written;
+        for (const QByteArray &line : file.readAll().split('\n').mid(1))
+            if (!line.isEmpty())
+                written << line.split('\t').value(7);
+        QCOMPARE(written.join(' '), ids);
+    }
+};
+
+ZENTA_TEST_MAIN(tst_MailRuns)
+#include "tst_mailruns.moc"

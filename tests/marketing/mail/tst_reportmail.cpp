@@ -1,0 +1,414 @@
+#include "marketing/mail/CDlgReportMail.h"
+#include "marketing/reports/CashAgingReport.h"
+#include "marketing/reports/CategoryReport.h"
+#include "marketing/reports/MarketingReportType.h"
+#include "marketing/reports/PatientTrackingReport.h"
+#include "marketing/reports/ProcedureReport.h"
+
+#include "platform/settings/InstallSettings.h"
+#include "shared/controls/CColorLabel.h"
+#include "shared/controls/CMultiColumnCombo.h"
+#include "tests/marketing/MarketingData.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/OfficeDisplay.h"
+#include "tests/support/PdfReadBack.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StandInOpener.h"
+#include "tests/support/TestFiles.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTest>
+
+using M = CDlgReportMail;
+using ztest::MarketingData;
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The message the mail system was handed, as a mail program reads it.
+QJsonObject readMail(const QString &path)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("python3"),
+                 {QDir(qEnvironmentVariable("ZENTA_SOURCE_DIR")).filePath("tests/shared/mail_reader.py"), path});
+    if (!reader.waitForFinished(30000) || reader.exitCode() != 0)
+        return {};
+    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+}
+
+QStringList strings(const QJsonValue &value)
+{
+    QStringList out;
+    for (const QJsonValue &v : value.toArray())
+        out << v.toString();
+    return out;
+}
+
+} // namespace
+
+// The mail dialog over a report of the main dialog, driven as a user would:
+// mail types, the body, Save Mail, the categories, e-mail through the mail
+// system, letters, labels and the mail-merge link.
+class tst_ReportMail : public QObject
+{
+    Q_OBJECT
+
+    struct Fixture
+    {
+        MarketingData data;
+        ztest::ScriptedMessages messages;
+        ztest::StandInOpener opened;
+        std::unique_ptr<M> dialog;
+        QString sendmail;
+
+        Fixture()
+        {
+            data.addPatient("AA000001", "Able", "Ann", {{"HomeAddressCity", "Boston"}, {"Email", "ann@example.org"},
+                                                        {"EntryDate", "3/2/2024"}});
+            data.addPatient("BB000002", "Baker", "Bob", {{"HomeAddressCity", "boston "}, {"Email", "bob@example.net"},
+                                                         {"EntryDate", "3/3/2024"}});
+            data.addPatient("CC000003", "Cole", "Cid", {{"HomeAddressCity", "Austin"}, {"Email", "@nowhere"},
+                                                        {"EntryDate", "4/3/2024"}});
+            // This office's own mail types, in place of those the set-up seeds.
+            data.mainDb().exec("DELETE FROM MailTypes");
+            data.add("MailTypes", {{"Types", "Reminder"}, {"Body", "Please call us."}});
+            data.add("MailTypes", {{"Types", "Newsletter"}, {"Body", "News of the office."}});
+            data.add("MailTypes", {{"Types", "Blank"}});
+            data.mainDb().exec("UPDATE Configuration SET \"Email From\" = ?", {"office@acme.example"});
+            QDir(data.path()).mkpath("PDFReport");
+            // A mail system that keeps what it is handed.
+            sendmail = ztest::writeScript(data.filePath("sendmail"), "cat > \"$(dirname \"$0\")/message\"\n");
+            zset::InstallSettings(data.path()).setValue(QLatin1String(zset::InstallSettings::KeySendmailPath), sendmail);
+        }
+
+        void open(int type)
+        {
+            ReportContext context = data.context(QDate(2024, 3, 1), QDate(2024, 3, 31), QStringList(6, "All"));
+            if (isCategoryReport(type))
+                CategoryReport::GetDataBaseInfo(context, type);
+            else if (type == ReportPatientTracking)
+                PatientTrackingReport::BuildPatientTrackingReport(context);
+            dialog = std::make_unique<M>(data.path());
+            dialog->SetReportContext(&data.procedureList, &data.report, type);
+            dialog->m_startDate = context.startDate;
+            dialog->m_endDate = context.endDate;
+            dialog->setProgress(&data.progress);
+            dialog->OnInitDialog();
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        }
+        ztest::DialogDriver driver() const { return ztest::DialogDriver(dialog.get()); }
+        CMultiColumnCombo *mailTypes() const { return driver().as<CMultiColumnCombo>(M::IDC_MAIL_TYPE); }
+        CMultiColumnCombo *categories() const { return driver().as<CMultiColumnCombo>(M::IDC_CATEGORY); }
+        QString body() const { return driver().as<QPlainTextEdit>(M::IDC_BODY)->toPlainText(); }
+        QString message() const { return readFile(QFileInfo(sendmail).dir().filePath("message")); }
+        bool sent() const { return QFile::exists(QFileInfo(sendmail).dir().filePath("message")); }
+        QJsonObject mail() const { return readMail(QFileInfo(sendmail).dir().filePath("message")); }
+    };
+
+private slots:
+    void categoriesOfTheReport_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("city") << int(ReportCity) << "Select City"
+                              << QStringList{"All Categories", "AUSTIN|count = 1", "BOSTON|count = 2"};
+        QTest::newRow("tracking") << int(ReportPatientTracking) << QString() << QStringList{"All Categories"};
+    }
+    void categoriesOfTheReport()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, label);
+        QFETCH(QStringList, rows);
+        Fixture f;
+        f.open(type);
+        QStringList shown;
+        for (int r = 0; r < f.categories()->GetRowCount(); ++r) {
+            const QString second = f.categories()->GetCellText(r, 1);
+            shown << (second.isEmpty() || r == 0 ? f.categories()->GetCellText(r, 0)
+                                                 : f.categories()->GetCellText(r, 0) + "|" + second);
+        }
+        QCOMPARE(shown, rows);
+        QCOMPARE(f.driver().widget(M::IDC_CATEGORY)->isVisible(), !label.isEmpty());
+        if (!label.isEmpty())
+            QCOMPARE(f.driver().text(M::IDC_CATEGORY_LABEL), label);
+        QCOMPARE(f.mailTypes()->GetRowCount(), 3);
+        QCOMPARE(f.driver().text(M::IDC_ATTACHMENT_LABEL), QStringLiteral("Select an Attachment File"));
+        QCOMPARE(f.driver().text(M::IDC_LINK), QStringLiteral("Link to MSWord or PDF..."));
+        QCOMPARE(f.dialog->pos(), QPoint(0, 250));
+        QCOMPARE(f.dialog->width(), 740);
+        ztest::saveScreenshot(f.dialog.get(), QStringLiteral("marketing_mail_%1").arg(type));
+    }
+
+    void mailTypeFillsTheBodyAndKeepsWhatWasTyped()
+    {
+        Fixture f;
+        f.open(ReportCity);
+        f.driver().type(M::IDC_SUBJECT, QStringLiteral("Our news"));
+        f.mailTypes()->SetCurRow(0);
+        QCOMPARE(f.body(), QStringLiteral("Please call us."));
+        QCOMPARE(f.driver().text(M::IDC_SUBJECT), QStringLiteral("Our news"));
+        // A type without a stored body leaves the body as it stands.
+        f.mailTypes()->SetCurRow(2);
+        QCOMPARE(f.body(), QStringLiteral("Please call us."));
+
+        // A body the user changed is replaced only when the user says so.
+        f.driver().type(M::IDC_BODY, QStringLiteral("My own words."));
+        f.messages.answer(zui::IdNo);
+        f.mailTypes()->SetCurRow(1);
+        QCOMPARE(f.messages.texts(), QStringList{M::ReplaceBodyQuestion});
+        QCOMPARE(f.body(), QStringLiteral("My own words."));
+        f.messages.answer(zui::IdYes);
+        f.mailTypes()->SetCurRow(1);
+        QCOMPARE(f.body(), QStringLiteral("News of the office."));
+        QCOMPARE(f.messages.count(), 2);
+        // The narrow box shows the chosen name from its start.
+        QCOMPARE(f.mailTypes()->lineEdit()->cursorPosition(), 0);
+    }
+
+    void arrowKeysChooseAMailTypeToo()
+    {
+        // A type picked in the closed box with the arrow keys shows its body
+        // once the box is left, so Save Mail never files one type's body
+        // under another.
+        Fixture f;
+        f.open(ReportCity);
+        f.dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
+        f.driver().widget(M::IDC_MAIL_TYPE)->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(f.driver().widget(M::IDC_MAIL_TYPE)->isAncestorOf(QApplication::focusWidget())
+                    || f.driver().widget(M::IDC_MAIL_TYPE) == QApplication::focusWidget());
+        // Down to the last type, then up to the one before it.
+        for (int i = 0; i < 4; ++i)
+            f.driver().keyToFocus(Qt::Key_Down);
+        QCOMPARE(f.mailTypes()->GetWindowText(), QStringLiteral("Blank"));
+        f.driver().keyToFocus(Qt::Key_Up);
+        QCOMPARE(f.mailTypes()->GetWindowText(), QStringLiteral("Newsletter"));
+        QCOMPARE(f.body(), QString());
+        f.driver().click(M::IDC_SAVE_MAIL);
+        QCOMPARE(f.body(), QStringLiteral("News of the office."));
+        QCOMPARE(ztest::sqlite(f.data.filePath("ORVO_DataBase.mdb"), "SELECT Body FROM MailTypes WHERE Types = 'Newsletter'"),
+                 QStringLiteral("News of the office."));
+        QCOMPARE(ztest::sqlite(f.data.filePath("ORVO_DataBase.mdb"), "SELECT Body FROM MailTypes WHERE Types = 'Reminder'"),
+                 QStringLiteral("Please call us."));
+        QVERIFY(f.messages.texts().isEmpty());
+    }
+
+    void saveMailStoresTheBody()
+    {
+        Fixture f;
+        f.open(ReportCity);
+        f.mailTypes()->SetCurRow(2);
+        f.driver().type(M::IDC_BODY, QStringLiteral("Line one"));
+        f.driver().key(M::IDC_BODY, Qt::Key_Return);
+        f.driver().type(M::IDC_BODY, QStringLiteral("Line two"), false);
+        f.driver().click(M::IDC_SAVE_MAIL);
+        QCOMPARE(ztest::sqlite(f.data.filePath("ORVO_DataBase.mdb"), "SELECT Body FROM MailTypes WHERE Types = 'Blank'"),
+                 QStringLiteral("Line one\nLine two"));
+        QCOMPARE(ztest::sqlite(f.data.filePath("ORVO_DataBase.mdb"), "SELECT count(*) FROM MailTypes"),
+                 QStringLiteral("3"));
+        QVERIFY(f.messages.texts().isEmpty());
+    }
+
+    void onlyCloseEndsTheDialog()
+    {
+        Fixture f;
+        f.open(ReportCity);
+        f.driver().keyToFocus(Qt::Key_Escape);
+        f.driver().keyToFocus(Qt::Key_Return);
+        QVERIFY(f.dialog->isVisible());
+        f.dialog->close();
+        QVERIFY(f.dialog->isVisible());
+        f.driver().click(M::IDC_CLOSE);
+        QVERIFY(!f.dialog->isVisible());
+        QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
+    }
+
+    void emailNeedsBodyThenSubject()
+    {
+        Fixture f;
+        f.open(ReportCity);
+        f.driver().click(M::IDC_EMAIL);
+        f.driver().type(M::IDC_BODY, QStringLiteral("Hello"));
+        f.driver().click(M::IDC_EMAIL);
+        f.driver().type(M::IDC_SUBJECT, QStringLiteral("Hi"));
+        f.driver().click(M::IDC_EMAIL);
+        QCOMPARE(f.messages.texts(), (QStringList{"Please type a mail body. ", "Please type a Subject. ",
+                                                  "Please select a category first."}));
+        QVERIFY(!f.sent());
+    }
+
+    void emailRecipients_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QStringList>("answers");     // to the bad-address question
+        QTest::addColumn<QStringList>("to");
+        QTest::addColumn<QStringList>("bcc");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("bad address only, no") << int(ReportCity) << "austin" << QStringList{"No"} << QStringList()
+                                 << QStringList() << QStringList{CDlgReportMail::BadAddressQuestion};
+        QTest::newRow("two: blind copies") << int(ReportCity) << "BOSTON" << QStringList() << QStringList()
+                                           << QStringList{"ann@example.org", "bob@example.net"} << QStringList();
+        QTest::newRow("bad address, yes") << int(ReportCity) << "All Categories" << QStringList{"Yes"}
+                                          << QStringList() << QStringList{"ann@example.org", "bob@example.net"}
+                                          << QStringList{CDlgReportMail::BadAddressQuestion};
+        QTest::newRow("bad only: question, then no entries")
+            << int(ReportCity) << "Austin" << QStringList{"Yes"} << QStringList() << QStringList()
+            << QStringList{CDlgReportMail::BadAddressQuestion, CDlgReportMail::NoEmailEntries};
+        QTest::newRow("from the report: one to") << int(ReportPatientTracking) << QString() << QStringList()
+                                                 << QStringList() << QStringList{"ann@example.org", "bob@example.net"}
+                                                 << QStringList();
+    }
+    void emailRecipients()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, category);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, to);
+        QFETCH(QStringList, bcc);
+        QFETCH(QStringList, messages);
+        Fixture f;
+        f.open(type);
+        for (const QString &a : answers)
+            f.messages.answer(zui::answerFromName(a));
+        if (!category.isEmpty())
+            f.categories()->SetWindowText(category);
+        f.driver().type(M::IDC_SUBJECT, QStringLiteral("Spring hours"));
+        f.driver().type(M::IDC_BODY, QStringLiteral("We open at eight."));
+        f.driver().click(M::IDC_EMAIL);
+        QCOMPARE(f.messages.texts(), messages);
+        const bool expectSent = !to.isEmpty() || !bcc.isEmpty();
+        QCOMPARE(f.sent(), expectSent);
+        if (!expectSent)
+            return;
+        const QJsonObject mail = f.mail();
+        QCOMPARE(strings(mail["to"]), to);
+        QCOMPARE(strings(mail["bcc"]), bcc);
+        QCOMPARE(mail["subject"].toString(), QStringLiteral("Spring hours"));
+        QCOMPARE(mail["body"].toString().trimmed(), QStringLiteral("We open at eight."));
+        QCOMPARE(strings(mail["from"].toArray().at(0)).value(1), QStringLiteral("office@acme.example"));
+        QCOMPARE(f.data.progress.messages().last(), QStringLiteral("Email was transimitted successfully."));
+        QCOMPARE(f.dialog->m_recipients.size(), to.size() + bcc.size());
+    }
+
+    void oneAddressIsTheRecipient()
+    {
+        Fixture f;
+        f.data.add("PatientInformation", {{"ID", "DD000004"}, {"LastName", "Dean"}, {"HomeAddressCity", "Denver"},
+                                          {"Email", "dot@example.com"}});
+        f.open(ReportCity);
+        f.categories()->SetWindowText(QStringLiteral("denver"));
+        f.driver().type(M::IDC_SUBJECT, QStringLiteral("S"));
+        f.driver().type(M::IDC_BODY, QStringLiteral("B"));
+        f.driver().click(M::IDC_EMAIL);
+        const QJsonObject mail = f.mail();
+        QCOMPARE(strings(mail["to"]), QStringList{"dot@example.com"});
+        QCOMPARE(strings(mail["bcc"]), QStringList());
+    }
+
+    void failedSendIsNotReportedAsSent()
+    {
+        Fixture f;
+        ztest::writeScript(f.sendmail, "cat > /dev/null\nexit 75\n");
+        f.open(ReportCity);
+        f.categories()->SetWindowText(QStringLiteral("boston"));
+        f.driver().type(M::IDC_SUBJECT, QStringLiteral("S"));
+        f.driver().type(M::IDC_BODY, QStringLiteral("B"));
+        f.driver().click(M::IDC_EMAIL);
+        QCOMPARE(f.data.progress.messages().last(), QStringLiteral("Email transaction failed..."));
+        QVERIFY(!f.data.progress.messages().contains(QStringLiteral("Email was transimitted successfully.")));
+    }
+
+    void attachmentGoesWhenChosenAndTicked()
+    {
+        Fixture f;
+        const QString file = f.data.filePath("ZentaDocuments/offer.pdf");
+        ztest::writeFile(file);
+        f.open(ReportCity);
+        ztest::whenModal([&](QWidget *dialog) {
+            auto *files = qobject_cast<QFileDialog *>(dialog);
+            QVERIFY(files);
+            QCOMPARE(files->windowTitle(), QStringLiteral("Select an attachment file"));
+            QCOMPARE(files->directory().absolutePath(), QDir(f.data.filePath("ZentaDocuments")).absolutePath());
+            files->selectFile(file);
+            QMetaObject::invokeMethod(files, "accept");
+        });
+        f.driver().click(M::IDC_SELECT_FILE);
+        QCOMPARE(f.driver().text(M::IDC_ATTACHMENT_LABEL), QStringLiteral("offer.pdf"));
+        f.driver().click(M::IDC_SEND_ATTACHMENT);
+        f.categories()->SetWindowText(QStringLiteral("boston"));
+        f.driver().type(M::IDC_SUBJECT, QStringLiteral("S"));
+        f.driver().type(M::IDC_BODY, QStringLiteral("B"));
+        f.driver().click(M::IDC_EMAIL);
+        const QJsonArray attachments = f.mail()["attachments"].toArray();
+        QCOMPARE(attachments.size(), 1);
+        QCOMPARE(attachments.at(0).toObject()["filename"].toString(), QStringLiteral("offer.pdf"));
+    }
+
+    void lettersAndLabelsOpenTheirPdf()
+    {
+        Fixture f;
+        f.open(ReportCity);
+        f.categories()->SetWindowText(QStringLiteral("Boston"));
+        f.driver().click(M::IDC_PRINT);
+        QCOMPARE(f.messages.texts(), QStringList{"Please type a mail body. "});
+        f.driver().type(M::IDC_BODY, QStringLiteral("Dear friends,"));
+        f.driver().key(M::IDC_BODY, Qt::Key_Return);
+        f.driver().type(M::IDC_BODY, QStringLiteral("we moved."), false);
+        f.driver().click(M::IDC_PRINT);
+        f.driver().click(M::IDC_PRINT_LABELS);
+        QCOMPARE(f.opened.urls().size(), 2);
+        const QString letters = f.opened.urls().at(0).toLocalFile();
+        QCOMPARE(QFileInfo(letters).fileName(), QStringLiteral("Marketing_MaillZones.pdf"));
+        ZTEST_VERIFY_PDF(letters, 2);
+        QVERIFY(ztest::pdfText(letters).contains(QStringLiteral("Dear: Ann")));
+        const QString labels = f.opened.urls().at(1).toLocalFile();
+        QCOMPARE(QFileInfo(labels).fileName(), QStringLiteral("Marketing_Labels.pdf"));
+        QVERIFY(ztest::pdfText(labels).contains(QStringLiteral("Baker,Bob")));
+    }
+
+    void linkWritesTheNamesFileThenOpensTheTemplate()
+    {
+        Fixture f;
+        const QString letter = f.data.filePath("ZentaDocuments/Welcome.odt");
+        ztest::writeFile(letter);
+        f.open(ReportCity);
+        f.categories()->SetWindowText(QStringLiteral("Austin"));
+        QString title;
+        ztest::whenModal([&](QWidget *dialog) {
+            auto *files = qobject_cast<QFileDialog *>(dialog);
+            QVERIFY(files);
+            title = files->windowTitle();
+            files->selectFile(letter);
+            QMetaObject::invokeMethod(files, "accept");
+        });
+        f.driver().click(M::IDC_LINK);
+        QCOMPARE(title, QStringLiteral("Open ZentaMarketing Mail Template/Document"));
+        const QByteArray names = readFile(f.data.filePath("ZentaDocuments/zenta_names.txt"));
+        QVERIFY(names.contains("Cole\tCid\t \t \tAustin\t"));
+        QCOMPARE(names.count("\r\n"), 2);
+        QCOMPARE(f.opened.urls().size(), 1);
+        QCOMPARE(f.opened.urls().first().toLocalFile(), letter);
+        QCOMPARE(f.driver().text(M::IDC_ATTACHMENT_LABEL), QStringLiteral("Select a file"));
+    }
+};
+
+ZENTA_OFFICE_DISPLAY_MAIN(tst_ReportMail)
+#include "tst_reportmail.moc"

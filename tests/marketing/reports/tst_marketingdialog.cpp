@@ -1,0 +1,277 @@
+#include "marketing/reports/CZentaMarketingDlg.h"
+
+#include "platform/settings/InstallSettings.h"
+#include "platform/ui/DataTable.h"
+#include "platform/ui/DateEdit.h"
+#include "shared/controls/CColorLabel.h"
+#include "shared/controls/CImageButton.h"
+#include "shared/suite/ReportRequestBlock.h"
+#include "tests/marketing/MarketingData.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/IsolatedRuntime.h"
+#include "tests/support/OfficeDisplay.h"
+#include "tests/support/PdfReadBack.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StandInOpener.h"
+#include "tests/support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+using D = CZentaMarketingDlg;
+using ztest::MarketingData;
+
+namespace {
+
+// A background picture as the set-up draws it: 1024 wide, the report area
+// starting at its height.
+// An office whose set-up left no background picture.
+void removeBackground(const QString &folder)
+{
+    QFile::remove(QDir(folder).filePath(D::BackgroundFile));
+}
+
+} // namespace
+
+// The marketing main dialog driven as a user would: report buttons, dates,
+// search options, Print and Mail.
+class tst_MarketingDialog : public QObject
+{
+    Q_OBJECT
+
+    // One office with a few patients, invoices and bookings.
+    static void fill(MarketingData &data)
+    {
+        const QString entered = QDate::currentDate().addDays(-3).toString(QStringLiteral("M/d/yyyy"));
+        data.addPatient("SA000001", "Smith", "Anne", {{"HomeAddressCity", "Boston"}, {"EntryDate", entered}});
+        data.addPatient("JB000002", "Jones", "Bob", {{"HomeAddressCity", "boston "}, {"EntryDate", entered}});
+        data.addPatient("CC000003", "Cole", "Cid", {{"HomeAddressCity", "Austin"}, {"EntryDate", entered}});
+        data.add("Employees", {{"Title", "Doctor"}, {"Last Name", "Miller"}, {"First Name", "Ann"}});
+        data.add("Employees", {{"Title", "Surgeon"}, {"Last Name", "Lee"}, {"First Name", "Kim"}});
+        const QDate day = QDate::currentDate().addDays(-2);
+        for (const auto &[id, doctor] : {std::pair{"SA000001", "Miller, Ann"}, std::pair{"JB000002", "Lee, Kim"}})
+            data.add("ChargesHistory", {{"ID", id}, {"Invoice Number", QString(id) + "-INV1"}, {"Service1 Date", day},
+                                        {"Service1 Doctor", doctor}, {"Service1 Procedure", "Knee"},
+                                        {"SubTotal", "100"}, {"Due Date", day}});
+        data.add("VisitInformation", {{"ID", "SA000001"}, {"Status", "Open"}, {"Doctor", "Miller, Ann"},
+                                      {"Date of Initial Consultation", day.toString("MM dd yyyy")}});
+    }
+
+    struct Fixture
+    {
+        MarketingData data;
+        ztest::ScriptedMessages messages;
+        ztest::StandInOpener opened;
+        std::unique_ptr<D> dialog;
+        SilentProgress progress;
+
+        explicit Fixture(int officeType = 1, bool background = true)
+        {
+            fill(data);
+            zset::InstallSettings(data.path()).setValue(QLatin1String(zset::InstallSettings::KeyOfficeType), officeType);
+            // The data folder holds the picture the set-up installs.
+            if (!background)
+                removeBackground(data.path());
+            QDir(data.path()).mkpath("PDFReport");
+            dialog = std::make_unique<D>(data.path(), nullptr);
+            dialog->setProgress(&progress);
+            dialog->OnInitDialog();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        }
+        ztest::DialogDriver driver() const { return ztest::DialogDriver(dialog.get()); }
+        zui::DataTable *report() const { return driver().as<zui::DataTable>(D::IDC_REPORT_TABLE); }
+        zui::DataTable *search() const { return driver().as<zui::DataTable>(D::IDC_SEARCH_TABLE); }
+        QString label(int id) const { return driver().text(id); }
+    };
+
+private slots:
+    void opensOnTheBackground()
+    {
+        Fixture f;
+        D &d = *f.dialog;
+        QCOMPARE(d.windowTitle(), QStringLiteral("Zenta Marketing -2007.1"));
+        QVERIFY(d.hasBackground());
+        QCOMPARE(d.reportAreaTop(), 240);
+        QCOMPARE(d.patientCount(), 3);
+        QCOMPARE(f.label(D::IDC_PATIENT_COUNT), QStringLiteral("3"));
+        QCOMPARE(f.label(D::IDC_PATIENT_COUNT_CAPTION), QStringLiteral("Patient Count"));
+        QVERIFY(f.driver().widget(D::IDC_PATIENT_COUNT)->isVisible());
+        QVERIFY(!f.driver().widget(D::IDC_CONSULTATION_VALUE)->isVisible());
+        QVERIFY(!f.driver().widget(D::IDC_PRINT)->isVisible());
+        QVERIFY(!f.driver().widget(D::IDC_MAIL)->isVisible());
+        QVERIFY(f.driver().widget(D::IDC_EXIT)->isVisible());
+        QVERIFY(!f.report()->isVisible());
+        QCOMPARE(f.driver().rect(D::IDC_TRACKING), QRect(85, 95, 70, 18));
+        QCOMPARE(f.driver().rect(D::IDC_EXIT), QRect(680, 25, 55, 70));
+        QCOMPARE(f.driver().widget(D::IDC_ZIPCODE)->toolTip(), QStringLiteral("Sort by ZipCode"));
+        // The range opens on the month before today.
+        const QDate today = QDate::currentDate();
+        const QDate start = f.driver().as<zui::DateEdit>(D::IDC_START_DATE)->value();
+        QCOMPARE(f.driver().as<zui::DateEdit>(D::IDC_END_DATE)->value(), today);
+        QCOMPARE(start.month(), today.month() == 1 ? 12 : today.month() - 1);
+        QCOMPARE(start.year(), today.month() == 1 ? today.year() - 1 : today.year());
+        QVERIFY(d.isMaximized());
+        ztest::saveScreenshot(&d, QStringLiteral("marketing_main"));
+    }
+
+    void withoutPictureTheButtonsShowTheirNames()
+    {
+        Fixture f(1, false);
+        QVERIFY(!f.dialog->hasBackground());
+        QCOMPARE(f.dialog->reportAreaTop(), 200);
+        QCOMPARE(f.driver().text(D::IDC_CITY), QStringLiteral("City"));
+        QCOMPARE(f.driver().text(D::IDC_EXIT), QStringLiteral("Exit"));
+        ztest::saveScreenshot(f.dialog.get(), QStringLiteral("marketing_main_plain"));
+    }
+
+    void printAndMailNeedAReport_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::newRow("print") << int(D::IDC_PRINT);
+        QTest::newRow("mail") << int(D::IDC_MAIL);
+    }
+    void printAndMailNeedAReport()
+    {
+        QFETCH(int, button);
+        Fixture f;
+        f.driver().widget(button)->show();
+        f.driver().click(button);
+        QCOMPARE(f.messages.texts(), QStringList{"Please select a report first."});
+    }
+
+    void cityReportIgnoresTheDates()
+    {
+        Fixture f;
+        f.driver().click(D::IDC_CITY);
+        QCOMPARE(f.dialog->reportType(), int(ReportCity));
+        QVERIFY(f.report()->isVisible());
+        QVERIFY(!f.search()->isVisible());
+        QCOMPARE(f.report()->rowCount(), 2);
+        QCOMPARE(f.report()->text(1, 0), QStringLiteral("BOSTON"));
+        QCOMPARE(f.report()->text(1, 1), QStringLiteral("2"));
+        QCOMPARE(f.label(D::IDC_REMARK), QStringLiteral("Date range does not apply to this report.\n"
+                                                         "The report is generated using all the entries."));
+        auto *city = f.driver().as<zshared::CImageButton>(D::IDC_CITY);
+        QVERIFY(city->HasStaticEdge());
+        QVERIFY(f.driver().widget(D::IDC_MAIL)->isVisible());
+        QVERIFY(!f.driver().widget(D::IDC_PRINT)->isVisible());
+        // A patient added meanwhile shows only after the button again.
+        f.data.addPatient("DD000004", "Dean", "Dot", {{"HomeAddressCity", "Chicago"}});
+        auto *end = f.driver().as<zui::DateEdit>(D::IDC_END_DATE);
+        end->setValue(end->value().addDays(-1));
+        emit end->dateChanged();
+        QCOMPARE(f.report()->rowCount(), 2);
+        ztest::saveScreenshot(f.dialog.get(), QStringLiteral("marketing_city"));
+        f.driver().click(D::IDC_ZIPCODE);
+        QVERIFY(!city->HasStaticEdge());
+    }
+
+    void cashReportFollowsTheProvider()
+    {
+        Fixture f;
+        f.driver().click(D::IDC_CASH);
+        QCOMPARE(f.dialog->reportType(), int(ReportCashAging));
+        QVERIFY(f.search()->isVisible());
+        QCOMPARE(f.search()->columnHeading(0), QStringLiteral("Provider"));
+        QCOMPARE(f.search()->text(0, 0), QStringLiteral("All"));
+        QCOMPARE(f.search()->cellList(0, 0), QStringLiteral("All\tMiller, Ann\tLee, Kim"));
+        QCOMPARE(f.report()->rowCount(), 3);
+        QVERIFY(f.driver().widget(D::IDC_PRINT)->isVisible());
+        QCOMPARE(f.driver().widget(D::IDC_PRINT)->toolTip(), QStringLiteral("Print individual invoices."));
+        QCOMPARE(f.driver().rect(D::IDC_SEARCH_TABLE), QRect(5, 240, 250, 66));
+        ztest::saveScreenshot(f.dialog.get(), QStringLiteral("marketing_cash"));
+
+        f.driver().editCell(D::IDC_SEARCH_TABLE, 0, 0, QStringLiteral("Lee, Kim"));
+        QCOMPARE(f.search()->text(0, 0), QStringLiteral("Lee, Kim"));
+        QCOMPARE(f.report()->rowCount(), 2);
+        QCOMPARE(f.report()->text(0, 0), QStringLiteral("Lee, Kim"));
+
+        // Print: every invoice on a page of its own, opened when written.
+        f.driver().click(D::IDC_PRINT);
+        const QString path = QDir(f.data.path()).filePath("PDFReport/Marketing_AgingCashInvoice.pdf");
+        ZTEST_VERIFY_PDF(path, 1);
+        QCOMPARE(f.opened.urls().size(), 1);
+        QCOMPARE(f.opened.urls().first().toLocalFile(), path);
+    }
+
+    void datesRebuildTheTimedReports()
+    {
+        Fixture f;
+        f.driver().click(D::IDC_FINANCIAL);
+        QCOMPARE(f.report()->rowCount(), 3);
+        auto *start = f.driver().as<zui::DateEdit>(D::IDC_START_DATE);
+        start->setValue(QDate::currentDate());
+        emit start->dateChanged();
+        QCOMPARE(f.report()->rowCount(), 1);   // the total row alone
+        QVERIFY(!f.driver().widget(D::IDC_PRINT)->isVisible());
+    }
+
+    void trackingByOfficeType_data()
+    {
+        QTest::addColumn<int>("officeType");
+        QTest::addColumn<QStringList>("panel");
+        QTest::addColumn<bool>("print");
+        QTest::newRow("surgical office") << 1
+                                         << QStringList{"Status", "Consultation Reason", "Doctor", "Consultant",
+                                                        "Referral", "Office"}
+                                         << true;
+        QTest::newRow("general office") << 2
+                                        << QStringList{"Office", "Doctor", "Referral", "Visit Type", "Visit Reason"}
+                                        << false;
+    }
+    void trackingByOfficeType()
+    {
+        QFETCH(int, officeType);
+        QFETCH(QStringList, panel);
+        QFETCH(bool, print);
+        Fixture f(officeType);
+        f.driver().click(D::IDC_TRACKING);
+        QStringList headings;
+        for (int c = 0; c < f.search()->columnCount(); ++c)
+            headings << f.search()->columnHeading(c);
+        QCOMPARE(headings, panel);
+        QCOMPARE(f.driver().widget(D::IDC_PRINT)->isVisible(), print);
+        QVERIFY(f.driver().widget(D::IDC_MAIL)->isVisible());
+        QCOMPARE(f.driver().widget(D::IDC_CONSULTATION_VALUE)->isVisible(), print);
+        if (print) {
+            QCOMPARE(f.report()->rowCount(), 3);
+            QCOMPARE(f.label(D::IDC_CONSULTATION_VALUE), QStringLiteral(" 3"));
+            QCOMPARE(f.label(D::IDC_SCHEDULED_VALUE), QStringLiteral("  0.0"));
+            f.driver().click(D::IDC_PRINT);
+            ZTEST_VERIFY_PDF(QDir(f.data.path()).filePath("PDFReport/Marketing_PatientTracking.pdf"), 1,
+                             QSizeF(792, 612));
+        }
+        QCOMPARE(f.driver().rect(D::IDC_SEARCH_TABLE).top(), 240);
+        QCOMPARE(f.driver().rect(D::IDC_REPORT_TABLE).top(), 240 + 66);
+        ztest::saveScreenshot(f.dialog.get(), QStringLiteral("marketing_tracking_%1").arg(officeType));
+    }
+
+    void resizeKeepsTheTablesBelowThePicture()
+    {
+        Fixture f;
+        f.driver().click(D::IDC_CITY);
+        f.dialog->showNormal();
+        f.dialog->resize(900, 600);
+        QTRY_COMPARE(f.driver().rect(D::IDC_REPORT_TABLE), QRect(5, 240, 890, 600 - 240 - 17));
+    }
+
+    void closeRequestEndsTheDialog()
+    {
+        ztest::IsolatedRuntime runtime;
+        zshared::ReportRequestBlock console;
+        QCOMPARE(console.create(QDir::tempPath()), zshared::ReportRequestBlock::Result::Ok);
+        MarketingData data;
+        D dialog(data.path(), &console);
+        dialog.OnInitDialog();
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        console.setCloseRequest(1);
+        QVERIFY(finished.wait(3 * D::CloseCheckMs));
+        QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
+        QCOMPARE(console.closeRequest(), 1);   // nothing resets it
+    }
+};
+
+ZENTA_OFFICE_DISPLAY_MAIN(tst_MarketingDialog)
+#include "tst_marketingdialog.moc"

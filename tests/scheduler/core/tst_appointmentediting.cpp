@@ -1,0 +1,465 @@
+// Appointments booked, changed, moved, resized and deleted on the schedule
+// as the office does it, and what lands in the appointment tables (read
+// back with the sqlite3 tool).
+
+#include "scheduler/core/CMainFrame.h"
+#include "scheduler/core/COrvoAppointmentView.h"
+#include "scheduler/dialogs/CDlgBusinessAppointment.h"
+#include "scheduler/dialogs/CDlgRoomAppointment.h"
+#include "scheduler/dialogs/CDlgStaffAppointment.h"
+#include "tests/scheduler/core/SchedulerOffice.h"
+
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/PvComboBox.h"
+#include "platform/ui/schedule/ScheduleControl.h"
+#include "shared/suite/ChangePoller.h"
+#include "shared/suite/NetworkFlags.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/OfficeDisplay.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestFiles.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStandardPaths>
+
+using namespace ztest::SchedulerOffice;
+using V = COrvoAppointmentView;
+
+namespace {
+
+const QString Conflict = QStringLiteral("There is conflict in the selected time slot.\nDo you wish to continue ?");
+const QString NotFound = QStringLiteral(
+    "This appointment was changed or removed on another workstation, so it was not saved.\nThe schedule is loaded "
+    "again to show what is stored.");
+
+void chooseDayStyle(V *view, int style)
+{
+    QComboBox *combo = view->DayStyleCombo();
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Home);
+    for (int i = 0; i < style; ++i)
+        QTest::keyClick(combo, Qt::Key_Down);
+}
+
+// A list entry chosen with the keys, as a person does.
+void chooseEntry(QComboBox *combo, const QString &text)
+{
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Home);
+    for (int i = 0; i < combo->count() && combo->currentText() != text; ++i)
+        QTest::keyClick(combo, Qt::Key_Down);
+    QCOMPARE(combo->currentText(), text);
+}
+
+// The week of 18 February in a mode (a radio of the view), five days.
+void showWeek(ztest::SchedulerFixture &s, int radio)
+{
+    V *view = s.view();
+    QTest::mouseClick(view->Radio(radio), Qt::LeftButton);
+    ztest::DialogDriver(view).type(V::IDC_DATE, Monday.toString(QStringLiteral("MMddyyyy")));
+    chooseDayStyle(view, 2);
+    QCOMPARE(view->Schedule()->FirstDate(), Monday);
+}
+
+void doubleClickSlot(V *view, const QDate &date, const QString &owner, const QTime &time)
+{
+    const QRect slot = view->Schedule()->slotRect(date, owner, time);
+    QVERIFY(!slot.isEmpty());
+    QTest::mouseDClick(view->Schedule(), Qt::LeftButton, Qt::NoModifier, slot.center());
+}
+
+void doubleClickItem(V *view, long key)
+{
+    const QRect r = view->Schedule()->itemRect(key);
+    QVERIFY(!r.isEmpty());
+    QTest::mouseDClick(view->Schedule(), Qt::LeftButton, Qt::NoModifier, r.center());
+}
+
+long onlyKey(V *view)
+{
+    const QList<long> keys = view->Schedule()->Items().keys();
+    return keys.size() == 1 ? keys.first() : 0;
+}
+
+QString personal(const ztest::SchedulerFixture &s, const QString &columns, const QString &where = QString())
+{
+    return ztest::sqlite(s.database(), QStringLiteral("SELECT %1 FROM Personal %2 ORDER BY rowid").arg(columns, where));
+}
+
+QString rooms(const ztest::SchedulerFixture &s, const QString &columns)
+{
+    // Aggregates see the rows in table order too.
+    return ztest::sqlite(s.database(),
+                         QStringLiteral("SELECT %1 FROM (SELECT * FROM OperatingRooms ORDER BY rowid)").arg(columns));
+}
+
+// What the other workstation's slot holds of a column.
+QString othersFlag(const ztest::SchedulerFixture &s, int column)
+{
+    return flag(s.folder(), column, OtherStation);
+}
+
+} // namespace
+
+class tst_AppointmentEditing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { useOwnSettingsFolder(); }
+    void init() { clearSettings(); }
+
+    // A staff appointment booked, changed and deleted through its dialog.
+    void staffAppointmentThroughItsDialog()
+    {
+        ztest::SchedulerFixture s;
+        V *view = s.view();
+        showWeek(s, V::IDC_STAFF_RADIO);
+        doubleClickSlot(view, Monday, Smith, QTime(10, 0));
+        auto *dialog = static_cast<CDlgStaffAppointment *>(view->StaffDialog());
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!s.frame()->isEnabled());
+        QVERIFY(view->m_bEditing && !view->Poller()->isActive());
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Appointment for Dr. ") + Smith);
+        ztest::DialogDriver d(dialog);
+        d.as<zui::PvComboBox>(CDlgStaffAppointment::IDC_PATIENT)->setCurrentIndex(1);
+        QCOMPARE(d.text(CDlgStaffAppointment::IDC_PATIENT), Doe);
+        chooseEntry(d.as<QComboBox>(CDlgStaffAppointment::IDC_TYPE), QStringLiteral("Follow-up"));
+        chooseEntry(d.as<QComboBox>(CDlgStaffAppointment::IDC_DURATION), QStringLiteral(" 00:45 "));
+        d.type(CDlgStaffAppointment::IDC_PHONE, QStringLiteral("(555) 555-0199"));
+        d.type(CDlgStaffAppointment::IDC_REASON, QStringLiteral("Knee"));
+        d.key(CDlgStaffAppointment::IDC_REASON, Qt::Key_Return);
+        d.type(CDlgStaffAppointment::IDC_REASON, QStringLiteral("still swollen"), false);
+        ztest::saveScreenshot(dialog, QStringLiteral("scheduler_staff_dialog"));
+        d.click(CDlgStaffAppointment::IDC_SAVE);
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(s.frame()->isEnabled());
+        QVERIFY(!view->m_bEditing && view->Poller()->isActive());
+        QCOMPARE(personal(s, QStringLiteral("\"Personal Name\", Date, \"Start Time\", Duration, \"Appointment Type\", "
+                                            "\"Appointment Name\", \"Appointment Phone\", \"Appointment Email\", Age, Sex, "
+                                            "Name, CheckedIn, Confirmation, BackColor, Notes, \"Extra Info\" IS NULL")),
+                 QStringLiteral("Smith, John A|2008-02-18|1899-12-30 10:00:00|45|Follow-up|Doe, Jane M|(555) 555-0199|"
+                                "jane@example.org|41|Female|DJ000001|0|NotConfirmed|16765088||1"));
+        QCOMPARE(personal(s, QStringLiteral("\"Appointment Reason\"")), QStringLiteral("Knee\r\nstill swollen"));
+        QCOMPARE(othersFlag(s, zshared::StaffAppointmentsChange), QStringLiteral("1"));
+        QCOMPARE(flag(s.folder(), zshared::StaffAppointmentsChange), QStringLiteral("0"));
+        const long key = onlyKey(view);
+        QVERIFY(key);
+        zui::ScheduleItem *item = view->Schedule()->Items().Item(key);
+        QCOMPARE(item->StartText(), QStringLiteral("10:00  AM"));
+        QCOMPARE(item->Minutes(), 45L);
+        QCOMPARE(item->Caption(), QStringLiteral("Doe, Jane M\r\n41,Female\r\n(555) 555-0199\r\nFollow-up\r\nKnee\r\nstill swollen"));
+        ztest::saveScreenshot(s.frame(), QStringLiteral("scheduler_staff_booked"));
+
+        // Opened again: confirmed, the reason kept whole.
+        doubleClickItem(view, key);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(d.as<QPlainTextEdit>(CDlgStaffAppointment::IDC_REASON)->toPlainText(), QStringLiteral("Knee\nstill swollen"));
+        QCOMPARE(d.text(CDlgStaffAppointment::IDC_PATIENT), Doe);
+        d.click(CDlgStaffAppointment::IDC_CONFIRMED);
+        d.click(CDlgStaffAppointment::IDC_SAVE);
+        QCOMPARE(personal(s, QStringLiteral("Confirmation, BackColor, \"Appointment Reason\"")),
+                 QStringLiteral("Confirmed|64250|Knee\r\nstill swollen"));
+        QCOMPARE(view->Schedule()->Items().Item(key)->ItemBackColor(), 64250L);
+
+        // Deleted after the question.
+        ztest::ScriptedMessages messages;
+        messages.answer(zui::IdYes);
+        doubleClickItem(view, key);
+        d.click(CDlgStaffAppointment::IDC_DELETE);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Are you sure you want to delete this appoinment ?")});
+        QCOMPARE(personal(s, QStringLiteral("count(*)")), QStringLiteral("0"));
+        QCOMPARE(view->Schedule()->Items().Count(), 0);
+        QVERIFY(view->Poller()->isActive());
+    }
+
+    void closedDialogOfANewItemLeavesNothing()
+    {
+        ztest::SchedulerFixture s;
+        V *view = s.view();
+        showWeek(s, V::IDC_STAFF_RADIO);
+        doubleClickSlot(view, Monday, Smith, QTime(11, 0));
+        QCOMPARE(view->Schedule()->Items().Count(), 1);
+        ztest::DialogDriver(view->StaffDialog()).click(CDlgStaffAppointment::IDC_CLOSE);
+        QCOMPARE(view->Schedule()->Items().Count(), 0);
+        QCOMPARE(personal(s, QStringLiteral("count(*)")), QStringLiteral("0"));
+        QVERIFY(s.frame()->isEnabled());
+        QVERIFY(view->Poller()->isActive());
+    }
+
+    void saveAsksAndRefuses()
+    {
+        ztest::SchedulerFixture s([](const QString &folder) { storeStaff(folder, appointment(Monday, QTime(9, 0), 60)); });
+        V *view = s.view();
+        showWeek(s, V::IDC_STAFF_RADIO);
+        doubleClickSlot(view, Monday, Smith, QTime(11, 30));
+        ztest::DialogDriver d(view->StaffDialog());
+        ztest::ScriptedMessages messages;
+        // No patient, then no type.
+        d.click(CDlgStaffAppointment::IDC_SAVE);
+        d.as<zui::PvComboBox>(CDlgStaffAppointment::IDC_PATIENT)->setCurrentIndex(2);
+        d.click(CDlgStaffAppointment::IDC_SAVE);
+        QCOMPARE(messages.texts(), (QStringList{QStringLiteral("Please select a patient"),
+                                                QStringLiteral("Please select an appointment type")}));
+        QVERIFY(view->StaffDialog()->isVisible());
+        // Overlapping the stored 9:00 to 10:00: asked; No keeps the dialog.
+        messages.clear();
+        chooseEntry(d.as<QComboBox>(CDlgStaffAppointment::IDC_TYPE), QStringLiteral("New Patient"));
+        chooseEntry(d.as<QComboBox>(CDlgStaffAppointment::IDC_START), QStringLiteral("09:30  AM"));
+        messages.answer(zui::IdNo);
+        d.click(CDlgStaffAppointment::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList{Conflict});
+        QVERIFY(view->StaffDialog()->isVisible());
+        // Touching it (10:00) is no conflict.
+        messages.clear();
+        chooseEntry(d.as<QComboBox>(CDlgStaffAppointment::IDC_START), QStringLiteral("10:00  AM"));
+        d.click(CDlgStaffAppointment::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(personal(s, QStringLiteral("\"Start Time\", \"Appointment Name\", BackColor")),
+                 QStringLiteral("1899-12-30 09:00:00|Doe, Jane M|16765088\n1899-12-30 10:00:00|Roe, Richard|12640511"));
+    }
+
+    // A drag moves the appointment, a resize lengthens it: nothing else of
+    // the row changes. The Delete key deletes it.
+    void dragResizeAndDeleteKeyWriteAtOnce()
+    {
+        ztest::SchedulerFixture s([](const QString &folder) {
+            AppointmentRecord r = appointment(Monday, QTime(9, 0), 30);
+            r.alarm = true;
+            r.foreColor = 255;
+            r.appointmentId = 42;
+            r.priority = 2;
+            storeStaff(folder, r);
+        });
+        V *view = s.view();
+        showWeek(s, V::IDC_STAFF_RADIO);
+        const long key = onlyKey(view);
+        zui::ScheduleControl *schedule = view->Schedule();
+        const QRect from = schedule->itemRect(key);
+        const QRect to = schedule->slotRect(Monday.addDays(1), Smith, QTime(11, 0));
+        const QPoint drop(to.center().x(), to.top() + from.center().y() - from.top());
+        QTest::mousePress(schedule, Qt::LeftButton, Qt::NoModifier, from.center());
+        QTest::mouseMove(schedule, from.center() + QPoint(0, 8));
+        QTest::mouseMove(schedule, (from.center() + drop) / 2);
+        QTest::mouseMove(schedule, drop);
+        QTest::mouseRelease(schedule, Qt::LeftButton, Qt::NoModifier, drop);
+        const QString kept = QStringLiteral("|Doe, Jane M|jane@example.org|1|255|42|2|16765088");
+        const QString columns = QStringLiteral("Date, \"Start Time\", Duration, \"Appointment Name\", \"Appointment Email\", "
+                                               "Alarm <> 0, ForeColor, \"Appointment ID\", Priroity, BackColor");
+        QCOMPARE(personal(s, columns), QStringLiteral("2008-02-19|1899-12-30 11:00:00|30") + kept);
+        QCOMPARE(othersFlag(s, zshared::StaffAppointmentsChange), QStringLiteral("1"));
+        QVERIFY(!view->m_bEditing && view->Poller()->isActive());
+
+        // The bottom edge one hour further down.
+        const QRect item = schedule->itemRect(key);
+        const QRect end = schedule->slotRect(Monday.addDays(1), Smith, QTime(12, 30));
+        QTest::mousePress(schedule, Qt::LeftButton, Qt::NoModifier, QPoint(item.center().x(), item.bottom() - 1));
+        QTest::mouseMove(schedule, QPoint(item.center().x(), item.bottom() + 10));
+        QTest::mouseMove(schedule, QPoint(item.center().x(), end.top() + 2));
+        QTest::mouseRelease(schedule, Qt::LeftButton, Qt::NoModifier, QPoint(item.center().x(), end.top() + 2));
+        QCOMPARE(personal(s, columns), QStringLiteral("2008-02-19|1899-12-30 11:00:00|90") + kept);
+
+        // Dropped where it began: nothing written, the refresh runs again.
+        const QRect again = schedule->itemRect(key);
+        QTest::mousePress(schedule, Qt::LeftButton, Qt::NoModifier, again.center());
+        QTest::mouseMove(schedule, again.center() + QPoint(0, 60));
+        QTest::mouseMove(schedule, again.center());
+        QTest::mouseRelease(schedule, Qt::LeftButton, Qt::NoModifier, again.center());
+        QVERIFY(!view->m_bEditing && view->Poller()->isActive());
+
+        schedule->selectItem(key);
+        schedule->setFocus();
+        QTest::keyClick(schedule, Qt::Key_Delete);
+        QCOMPARE(personal(s, QStringLiteral("count(*)")), QStringLiteral("0"));
+        QVERIFY(view->Poller()->isActive());
+    }
+
+    // A row another workstation changed meanwhile is not overwritten, and
+    // the user is told.
+    void rowChangedElsewhereIsNotOverwritten()
+    {
+        ztest::SchedulerFixture s([](const QString &folder) { storeStaff(folder, appointment(Monday, QTime(9, 0), 30)); });
+        V *view = s.view();
+        showWeek(s, V::IDC_STAFF_RADIO);
+        const long key = onlyKey(view);
+        ztest::sqlite(s.database(), QStringLiteral("UPDATE Personal SET \"Start Time\" = '1899-12-30 09:15:00'"));
+        ztest::ScriptedMessages messages;
+        schedule(view)->model()->userResizeItem(key, 60);
+        QCOMPARE(messages.texts(), QStringList{NotFound});
+        QCOMPARE(personal(s, QStringLiteral("\"Start Time\", Duration")), QStringLiteral("1899-12-30 09:15:00|30"));
+        // The schedule then shows what is stored.
+        QTRY_COMPARE(view->Schedule()->property("itemSummaries").toStringList(),
+                     QStringList{QStringLiteral("2008-02-18 09:15  AM Smith, John A 30 Doe, Jane M")});
+        QVERIFY(view->Poller()->isActive());
+    }
+
+    // Rows of the last shown day are shown, of the next day not; a staff
+    // member's name in other letters and blanks is the same member.
+    void loadedRowsOfTheShownDays()
+    {
+        ztest::SchedulerFixture s([](const QString &folder) {
+            storeStaff(folder, appointment(Monday.addDays(4), QTime(9, 0), 30), QStringLiteral("SMITH,JOHN  A"));
+            storeStaff(folder, appointment(Monday.addDays(5), QTime(9, 0), 30));
+            storeStaff(folder, appointment(Monday, QTime(9, 0), 30), Brown);
+        });
+        V *view = s.view();
+        showWeek(s, V::IDC_STAFF_RADIO);
+        QCOMPARE(view->Schedule()->property("itemSummaries").toStringList(),
+                 QStringList{QStringLiteral("2008-02-22 09:00  AM Smith, John A 30 Doe, Jane M")});
+    }
+
+    // A new booking of a room repeated every day from Monday, Date To on Friday: Monday to Thursday.
+    void roomSeriesMondayToFriday()
+    {
+        ztest::SchedulerFixture s;
+        V *view = s.view();
+        showWeek(s, V::IDC_ROOMS_RADIO);
+        view->RoomSelector()->setCurrentIndex(1);
+        QCOMPARE(view->m_strSelectedRoom, Room1);
+        doubleClickSlot(view, Monday, Room1, QTime(7, 30));
+        auto *dialog = static_cast<CDlgRoomAppointment *>(view->RoomDialog());
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Appointment for OR 1"));
+        ztest::DialogDriver d(dialog);
+        ztest::ScriptedMessages messages;
+        d.click(CDlgRoomAppointment::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Please select a doctor")});
+        chooseEntry(d.as<QComboBox>(CDlgRoomAppointment::IDC_DOCTOR), Brown);
+        chooseEntry(d.as<QComboBox>(CDlgRoomAppointment::IDC_ANESTHESIOLOGIST), Gas);
+        chooseEntry(d.as<QComboBox>(CDlgRoomAppointment::IDC_ANESTHESIA), QStringLiteral("General"));
+        d.as<zui::PvComboBox>(CDlgRoomAppointment::IDC_PATIENT)->setCurrentIndex(2);
+        d.type(CDlgRoomAppointment::IDC_PROCEDURE, QStringLiteral("Arthroscopy"));
+        d.click(CDlgRoomAppointment::IDC_MULTIPLE);
+        d.type(CDlgRoomAppointment::IDC_DATETO, Monday.addDays(4).toString(QStringLiteral("MMddyyyy")));
+        ztest::saveScreenshot(dialog, QStringLiteral("scheduler_room_dialog"));
+        messages.clear();
+        d.click(CDlgRoomAppointment::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(rooms(s, QStringLiteral("group_concat(Date, ',')")),
+                 QStringLiteral("2008-02-18,2008-02-19,2008-02-20,2008-02-21"));
+        QCOMPARE(rooms(s, QStringLiteral("DISTINCT Room, \"Personal Name\", \"Start Time\", \"Appointment Name\", "
+                                         "Anesthesiologist, \"Anesthetic Type\", \"Appointment Reason\"")),
+                 QStringLiteral("OR 1|Brown, Amy|1899-12-30 07:30:00|Roe, Richard|Gas, Bob|General|Arthroscopy"));
+        // The room schedule shows the series, and still names the room.
+        QCOMPARE(view->Schedule()->Items().Count(), 4);
+        QCOMPARE(view->m_strSelectedName, Room1);
+        QCOMPARE(othersFlag(s, zshared::RoomAppointmentsChange), QStringLiteral("1"));
+        QVERIFY(view->Poller()->isActive() && s.frame()->isEnabled());
+    }
+
+    // Every date of a series is checked, also those the schedule does not show.
+    void seriesConflictOnALaterDateIsAsked()
+    {
+        ztest::SchedulerFixture s([](const QString &folder) {
+            AppointmentRecord r = appointment(Monday.addDays(14), QTime(7, 35), 30);
+            r.room = Room1;
+            storeRoom(folder, r);
+        });
+        V *view = s.view();
+        showWeek(s, V::IDC_ROOMS_RADIO);
+        view->RoomSelector()->setCurrentIndex(1);
+        doubleClickSlot(view, Monday, Room1, QTime(7, 30));
+        ztest::DialogDriver d(view->RoomDialog());
+        chooseEntry(d.as<QComboBox>(CDlgRoomAppointment::IDC_DOCTOR), Brown);
+        d.click(CDlgRoomAppointment::IDC_MULTIPLE);
+        chooseEntry(d.as<QComboBox>(CDlgRoomAppointment::IDC_HOWOFTEN), QStringLiteral("Weekly"));
+        d.type(CDlgRoomAppointment::IDC_DATETO, Monday.addDays(20).toString(QStringLiteral("MMddyyyy")));
+        ztest::ScriptedMessages messages;
+        messages.answer(zui::IdNo);
+        d.click(CDlgRoomAppointment::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList{Conflict});
+        QCOMPARE(rooms(s, QStringLiteral("count(*)")), QStringLiteral("1"));
+        messages.answer(zui::IdYes);
+        d.click(CDlgRoomAppointment::IDC_SAVE);
+        // 18 Feb, 25 Feb and 3 Mar; 10 Mar is after the Date To.
+        QCOMPARE(rooms(s, QStringLiteral("group_concat(Date, ',')")),
+                 QStringLiteral("2008-03-03,2008-02-18,2008-02-25,2008-03-03"));
+    }
+
+    // Rooms are booked in the one to seven day views only.
+    void roomsCannotBeAddedInTheDailyPlannerOrMonth()
+    {
+        ztest::SchedulerFixture s;
+        V *view = s.view();
+        ztest::ScriptedMessages messages;
+        doubleClickSlot(view, QDate::currentDate(), Room1, QTime(9, 0));
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("You cannot add appointments for OR's in daily or monthly view modes")});
+        QCOMPARE(view->Schedule()->Items().Count(), 0);
+        QVERIFY(!view->RoomDialog()->isVisible());
+        QVERIFY(view->Poller()->isActive());
+    }
+
+    // A business-centre entry is written with its own values only, never
+    // with the patient of the last staff appointment.
+    void businessCenterEntry()
+    {
+        ztest::SchedulerFixture s;
+        V *view = s.view();
+        showWeek(s, V::IDC_STAFF_RADIO);
+        doubleClickSlot(view, Monday, Smith, QTime(9, 0));
+        ztest::DialogDriver staff(view->StaffDialog());
+        staff.as<zui::PvComboBox>(CDlgStaffAppointment::IDC_PATIENT)->setCurrentIndex(1);
+        chooseEntry(staff.as<QComboBox>(CDlgStaffAppointment::IDC_TYPE), QStringLiteral("Follow-up"));
+        staff.click(CDlgStaffAppointment::IDC_SAVE);
+
+        QTest::mouseClick(view->Radio(V::IDC_BUSINESS_RADIO), Qt::LeftButton);
+        QCOMPARE(view->Schedule()->Items().Count(), 1);
+        ztest::whenModal([](QWidget *dialog) {
+            ztest::DialogDriver d(dialog);
+            d.type(CDlgBusinessAppointment::IDC_NOTES, QStringLiteral("Staff meeting"));
+            d.click(CDlgBusinessAppointment::IDC_CONFIRMED);
+            ztest::saveScreenshot(dialog, QStringLiteral("scheduler_business_dialog"));
+            d.click(CDlgBusinessAppointment::IDC_SAVE);
+        });
+        doubleClickSlot(view, Monday.addDays(1), QStringLiteral("Business Center"), QTime(12, 0));
+        QCOMPARE(personal(s, QStringLiteral("\"Personal Name\", Date, \"Start Time\", Comments, \"Appointment Name\", Name, "
+                                            "\"Appointment Email\", Confirmation, BackColor"),
+                          QStringLiteral("WHERE \"Personal Name\" = 'Business Center'")),
+                 QStringLiteral("Business Center|2008-02-19|1899-12-30 12:00:00|Staff meeting||||Confirmed|64250"));
+        QCOMPARE(othersFlag(s, zshared::BusinessCenterChange), QStringLiteral("1"));
+        QVERIFY(!view->m_bEditing && view->Poller()->isActive());
+        long entry = 0;
+        for (long key : view->Schedule()->Items().keys())
+            if (view->Schedule()->Items().Item(key)->Caption() == QLatin1String("<<Business Center>> Staff meeting"))
+                entry = key;
+        QVERIFY(entry);
+
+        // Canceled: the other marks go, the canceled colour comes.
+        ztest::whenModal([](QWidget *dialog) {
+            ztest::DialogDriver d(dialog);
+            d.click(CDlgBusinessAppointment::IDC_CANCELED);
+            QVERIFY(!d.as<QCheckBox>(CDlgBusinessAppointment::IDC_CONFIRMED)->isChecked());
+            d.click(CDlgBusinessAppointment::IDC_SAVE);
+        });
+        doubleClickItem(view, entry);
+        QCOMPARE(personal(s, QStringLiteral("Confirmation, BackColor"), QStringLiteral("WHERE \"Personal Name\" = 'Business Center'")),
+                 QStringLiteral("Canceled|3289855"));
+        QVERIFY(view->Poller()->isActive());
+
+        // The staff appointment shown here cannot be deleted here.
+        long staffKey = 0;
+        for (long key : view->Schedule()->Items().keys())
+            if (key != entry)
+                staffKey = key;
+        ztest::ScriptedMessages messages;
+        view->Schedule()->selectItem(staffKey);
+        view->Schedule()->setFocus();
+        QTest::keyClick(view->Schedule(), Qt::Key_Delete);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("In Business Center mode, you can only add/modify Business "
+                                                              "Center appointments and nothing else.")});
+        QCOMPARE(personal(s, QStringLiteral("count(*)")), QStringLiteral("2"));
+        QVERIFY(view->Poller()->isActive());
+        ztest::saveScreenshot(s.frame(), QStringLiteral("scheduler_business_week"));
+    }
+
+private:
+    static zui::ScheduleControl *schedule(V *view) { return view->Schedule(); }
+};
+
+ZENTA_OFFICE_DISPLAY_MAIN(tst_AppointmentEditing)
+#include "tst_appointmentediting.moc"

@@ -1,0 +1,218 @@
+// The real scheduler program: started by the real console, logged in,
+// following the change flags another process raises and the console's
+// close request; and two workstations' schedulers on one data folder, where
+// one's save shows on the other's schedule at its next poll.
+
+#include "platform/os/StationIdentity.h"
+#include "scheduler/dialogs/CDlgStaffAppointment.h"
+#include "shared/suite/NetworkFlags.h"
+#include "shared/suite/NetworkMonitorFile.h"
+#include "shared/suite/ReportRequestBlock.h"
+#include "shared/suite/SuiteSettings.h"
+#include "shared/SuiteInfo.h"
+#include "tests/scheduler/core/SchedulerOffice.h"
+#include "tests/support/HolderProcess.h"
+#include "tests/support/IsolatedRuntime.h"
+#include "tests/support/ProgramDriver.h"
+#include "tests/support/TestDataFolder.h"
+#include "tests/support/TestFiles.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ztest::SchedulerOffice;
+using zshared::NetworkMonitorFile;
+
+namespace {
+
+const QString Scheduler = QStringLiteral("ZentaAppointment");
+const QString Console = QStringLiteral("Zenta_Console");
+
+QString login()
+{
+    return ztest::TestLogins::User + QLatin1Char(':') + ztest::TestLogins::UserPassword;
+}
+
+// The first line of the active window's answer, once it is the scheduler's.
+bool waitForMainWindow(ztest::ProgramDriver &driver, qint64 pid)
+{
+    return QTest::qWaitFor([&] {
+        return driver.command(pid, QStringLiteral("window")).startsWith(Scheduler + QLatin1Char('\t'));
+    }, 20000);
+}
+
+QString scheduleProperty(ztest::ProgramDriver &driver, qint64 pid, const QString &name)
+{
+    return driver.command(pid, QStringLiteral("property 1002 ") + name);
+}
+
+bool gone(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
+}
+
+// Staff mode, the day of today, as the last run left it.
+void showStaffToday()
+{
+    setSetting(QStringLiteral("Selector"), 1);
+    setSetting(QStringLiteral("Personal"), 0);
+    setSetting(QStringLiteral("Day Style"), 1);
+    setSetting(QStringLiteral("View Mode"), 2);
+}
+
+} // namespace
+
+class tst_SchedulerProgram : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The programs' settings, the test's own.
+    void initTestCase() { useOwnSettingsFolder(); }
+    void init() { clearSettings(); }
+    void cleanup() { qunsetenv("ZENTA_LOGIN"); }
+
+    void startedByTheConsoleFollowsFlagsAndCloses()
+    {
+        ztest::IsolatedRuntime runtime;
+        ztest::TestDataFolder data;
+        const QString folder = QDir(data.path()).canonicalPath();
+        seed(folder);
+        showStaffToday();
+        // A wrong password first: asked again.
+        qputenv("ZENTA_LOGIN", (ztest::TestLogins::User + QStringLiteral(":wrong\n") + login()).toUtf8());
+        ztest::writeFile(QDir(folder).filePath(QStringLiteral("PDFReport/old.pdf")));
+
+        ztest::ProgramDriver driver;
+        QProcess *console = driver.start(Console, folder);
+        const qint64 consolePid = driver.waitForProgram(Console);
+        QVERIFY(consolePid);
+        QVERIFY(QTest::qWaitFor([&] {
+            return driver.command(consolePid, QStringLiteral("window")).startsWith(QStringLiteral("ZentaConsole\t"));
+        }, 15000));
+        QCOMPARE(driver.command(consolePid, QStringLiteral("click 1001")), QStringLiteral("ok"));
+        const qint64 pid = driver.waitForProgram(Scheduler);
+        QVERIFY(pid);
+        QVERIFY(waitForMainWindow(driver, pid));
+        QCOMPARE(ztest::processFolder(pid), folder);
+        QCOMPARE(scheduleProperty(driver, pid, QStringLiteral("itemCount")), QStringLiteral("0"));
+        // The start has emptied the report folder.
+        QCOMPARE(QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::NoSort).size(), 0);
+        QVERIFY(QDir(QDir(folder).filePath(QStringLiteral("PDFReport"))).isEmpty());
+        QCOMPARE(driver.messages(),
+                 QStringList{QStringLiteral("ZentaAppointment\tNeed a proper user name and password to login.")});
+
+        // A second start hands over to the running one and ends at once.
+        QProcess *second = driver.start(Scheduler, folder);
+        QVERIFY(second->waitForFinished(15000));
+        QVERIFY(!gone(pid));
+        QCOMPARE(driver.messages().size(), 1);
+
+        // Another workstation's appointment, and its flag for this workstation.
+        storeStaff(folder, appointment(QDate::currentDate(), QTime(10, 30), 45));
+        const QString station = zos::stationIdentity();
+        QCOMPARE(NetworkMonitorFile::raise(folder, station, {zshared::StaffAppointmentsChange}, {}),
+                 NetworkMonitorFile::Access::Done);
+        QVERIFY(QTest::qWaitFor([&] { return scheduleProperty(driver, pid, QStringLiteral("itemCount")) == QLatin1String("1"); },
+                                12000));
+        QCOMPARE(scheduleProperty(driver, pid, QStringLiteral("itemSummaries")),
+                 QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(" 10:30  AM Smith, John A 45 Doe, Jane M"));
+        QTRY_COMPARE_WITH_TIMEOUT(flag(folder, zshared::StaffAppointmentsChange, station), QStringLiteral("0"), 6000);
+
+        // The console's Close: the scheduler ends within one period of its
+        // timer, also with its free-slot search window open.
+        QCOMPARE(driver.command(pid, QStringLiteral("menu 32775")), QStringLiteral("ok"));
+        QVERIFY(QTest::qWaitFor([&] {
+            return driver.command(pid, QStringLiteral("window")).startsWith(QStringLiteral("Available Appointments for:"));
+        }, 10000));
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(driver.command(consolePid, QStringLiteral("click 1")), QStringLiteral("ok"));
+        QVERIFY(console->waitForFinished(15000));
+        QVERIFY(QTest::qWaitFor([&] { return gone(pid); }, 10000));
+        QVERIFY2(clock.elapsed() < 5000 + 2000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(driver.messages().size(), 1);
+    }
+
+    void saveOfOneWorkstationShowsOnTheOther()
+    {
+        ztest::TestDataFolder data;
+        const QString folder = QDir(data.path()).canonicalPath();
+        seed(folder);
+        showStaffToday();
+        const QString a = QStringLiteral("02:00:00:00:00:0A");
+        const QString b = QStringLiteral("02:00:00:00:00:0B");
+        NetworkMonitorFile::resetAndRegister(folder, zshared::consoleVersionText(), a);
+        NetworkMonitorFile::resetAndRegister(folder, zshared::consoleVersionText(), b);
+        qputenv("ZENTA_LOGIN", login().toUtf8());
+
+        // Each workstation: its own console (the block), its own identity.
+        ztest::ProgramDriver driver;
+        const auto workstation = [&](ztest::HolderProcess &console, const QString &station, qint64 other) -> qint64 {
+            qputenv("ZENTA_STATION_ID", station.toUtf8());
+            if (!console.holdBlock(QLatin1String(zshared::ReportRequestBlock::Name), zshared::ReportRequestBlock::Size))
+                return 0;
+            const int before = ztest::runningProcesses(Scheduler).size();
+            driver.start(Scheduler, folder);
+            if (!QTest::qWaitFor([&] { return ztest::runningProcesses(Scheduler).size() > before; }, 15000))
+                return 0;
+            qint64 pid = 0;
+            QTest::qWaitFor([&] {
+                pid = driver.waitForProgram(Scheduler, 1000);
+                return pid && pid != other && waitForMainWindow(driver, pid);
+            }, 20000);
+            return pid;
+        };
+        ztest::IsolatedRuntime runtimeA;
+        ztest::HolderProcess consoleA;
+        const qint64 pidA = workstation(consoleA, a, 0);
+        QVERIFY(pidA);
+        ztest::IsolatedRuntime runtimeB;
+        ztest::HolderProcess consoleB;
+        const qint64 pidB = workstation(consoleB, b, pidA);
+        QVERIFY(pidB);
+        QVERIFY(pidA != pidB);
+        qunsetenv("ZENTA_STATION_ID");
+        QCOMPARE(scheduleProperty(driver, pidB, QStringLiteral("itemCount")), QStringLiteral("0"));
+
+        // On A: a slot of the schedule, Return adds there; the patient and
+        // the type are chosen and the appointment saved.
+        QCOMPARE(driver.command(pidA, QStringLiteral("click 1002")), QStringLiteral("ok"));
+        QCOMPARE(driver.command(pidA, QStringLiteral("key Return")), QStringLiteral("ok"));
+        QVERIFY(QTest::qWaitFor([&] {
+            return driver.command(pidA, QStringLiteral("set %1 currentIndex 1").arg(CDlgStaffAppointment::IDC_PATIENT))
+                   == QLatin1String("ok");
+        }, 10000));
+        QCOMPARE(driver.command(pidA, QStringLiteral("set %1 currentIndex 0").arg(CDlgStaffAppointment::IDC_TYPE)),
+                 QStringLiteral("ok"));
+        QCOMPARE(driver.command(pidA, QStringLiteral("click %1").arg(CDlgStaffAppointment::IDC_SAVE)), QStringLiteral("ok"));
+        QVERIFY(QTest::qWaitFor([&] {
+            return ztest::sqlite(QDir(folder).filePath(AppointmentTables::FileName),
+                                 QStringLiteral("SELECT count(*) FROM Personal")) == QLatin1String("1");
+        }, 10000));
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(ztest::sqlite(QDir(folder).filePath(AppointmentTables::FileName),
+                               QStringLiteral("SELECT \"Personal Name\", \"Appointment Name\", Date FROM Personal")),
+                 QStringLiteral("Smith, John A|Doe, Jane M|") + QDate::currentDate().toString(Qt::ISODate));
+        QCOMPARE(scheduleProperty(driver, pidA, QStringLiteral("itemCount")), QStringLiteral("1"));
+        // A raised B's flag; B shows the appointment at its next poll.
+        QVERIFY(QTest::qWaitFor([&] { return scheduleProperty(driver, pidB, QStringLiteral("itemCount")) == QLatin1String("1"); },
+                                8000));
+        QVERIFY2(clock.elapsed() <= 5000 + 1500, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(scheduleProperty(driver, pidB, QStringLiteral("itemSummaries")),
+                 scheduleProperty(driver, pidA, QStringLiteral("itemSummaries")));
+        QTRY_COMPARE_WITH_TIMEOUT(flag(folder, zshared::StaffAppointmentsChange, b), QStringLiteral("0"), 6000);
+        // A does not tell itself.
+        QCOMPARE(flag(folder, zshared::StaffAppointmentsChange, a), QStringLiteral("0"));
+        QCOMPARE(driver.messages(), QStringList());
+    }
+};
+
+QTEST_MAIN(tst_SchedulerProgram)
+#include "tst_schedulerprogram.moc"
