@@ -11,7 +11,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     zshared::setSuiteProgram(zshared::SuiteProgram::Main);
     QApplication::setApplicationName(QStringLiteral("Zenta"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Zenta"));
+    // No display name: the desktop would add it to the main window's title.
     zui::installResponderFromEnvironment();
     CHalvexApp theApp;
     theApp.SetScreenFactory(std::make_unique<CMainProgramScreens>());

@@ -311,8 +311,10 @@ void CFormPatienInformation::TakeFields()
         const int i = list->currentIndex();
         return i >= 0 ? list->itemText(i) : QString();
     };
-    m_values[ColDoctor] = chosen(m_pDoctors);
-    m_values[ColReferralSource] = chosen(m_pReferrals);
+    const QString doctor = chosen(m_pDoctors);
+    const QString referral = chosen(m_pReferrals);
+    m_values[ColDoctor] = doctor.isEmpty() ? m_strKeptDoctor : doctor;
+    m_values[ColReferralSource] = referral.isEmpty() ? m_strKeptReferral : referral;
     m_values[ColCountry].clear();
 }
 
@@ -329,6 +331,8 @@ void CFormPatienInformation::EmptyFields()
 {
     for (QString &value : m_values)
         value.clear();
+    m_strKeptDoctor.clear();
+    m_strKeptReferral.clear();
     ProgramChange change(this);
     m_pBirthDate->clear();
     TakeLoadedValues();
@@ -352,9 +356,17 @@ void CFormPatienInformation::SelectLists(bool doctorSexMarital)
         selectListEntry(m_pSex, PatientRecords::EntryOf(PatientRecords::sexEntries(), m_values.at(ColSex)));
         selectListEntry(m_pMarital,
                         PatientRecords::EntryOf(PatientRecords::maritalEntries(), m_values.at(ColMaritalStatus)));
-        SelectEntry(m_pDoctors, m_pDoctors->findItem(m_values.at(ColDoctor), 0, 0, Qt::CaseSensitive));
+        const int doctor = m_pDoctors->findItem(m_values.at(ColDoctor), 0, 0, Qt::CaseSensitive);
+        // A stored doctor who is no longer in the list (one who left, one
+        // of another office) is kept until the user chooses another entry.
+        m_strKeptDoctor = doctor < 0 ? m_values.at(ColDoctor) : QString();
+        SelectEntry(m_pDoctors, doctor);
+    } else if (m_pDoctors->currentIndex() < 0) {
+        m_pDoctors->setText(QString());
     }
-    SelectEntry(m_pReferrals, m_pReferrals->findItem(m_values.at(ColReferralSource), 0, 0, Qt::CaseSensitive));
+    const int referral = m_pReferrals->findItem(m_values.at(ColReferralSource), 0, 0, Qt::CaseSensitive);
+    m_strKeptReferral = referral < 0 ? m_values.at(ColReferralSource) : QString();
+    SelectEntry(m_pReferrals, referral);
 }
 
 void CFormPatienInformation::SelectEntry(zui::PvComboBox *list, int index)
@@ -362,10 +374,12 @@ void CFormPatienInformation::SelectEntry(zui::PvComboBox *list, int index)
     if (index < 0 || index >= list->count())
         index = -1;
     list->setCurrentIndex(index);
+    // No entry: the stored text that is in no entry, if any, shows.
+    const QString kept = list == m_pDoctors ? m_strKeptDoctor : m_strKeptReferral;
+    const QString text = index >= 0 ? list->itemText(index) : kept;
     // The same entry again leaves a typed text in the field: put the entry's back.
-    list->setText(index >= 0 ? list->itemText(index) : QString());
+    list->setText(text);
     const int remembered = index >= 0 ? index : -5;
-    const QString text = index >= 0 ? list->itemText(index) : QString();
     if (list == m_pDoctors) {
         m_nDoctorIndex = remembered;
         m_values[ColDoctor] = text;
@@ -425,8 +439,12 @@ void CFormPatienInformation::SaveChangesPrompt()
 {
     if (m_bModified
         && zui::messageBox(QStringLiteral("Save changes to patient information ?"), zui::MbYesNo | zui::MbIconQuestion)
-               == zui::IdYes)
-        OnSave();
+               == zui::IdYes
+        && !SaveTyped()) {
+        // The user wanted the changes kept: they stay on the screen, unsaved.
+        KeepScreen();
+        return;
+    }
     m_bModified = false;
 }
 
@@ -446,30 +464,54 @@ void CFormPatienInformation::OnNew()
     m_bNewPatient = true;
 }
 
+QString CFormPatienInformation::IncompleteSsnMessage()
+{
+    return QStringLiteral("Incomplete social security number entered. Please enter all 9 digits or leave it empty.");
+}
+
 void CFormPatienInformation::OnSave()
 {
+    SaveTyped();
+}
+
+bool CFormPatienInformation::SaveTyped()
+{
     try {
+        // A typed date or number that is not whole is refused, never stored
+        // as empty.
+        if (!m_pBirthDate->settle())
+            return false;
+        auto *ssn = qobject_cast<zui::MaskEdit *>(m_pFieldControls[ColSSN]);
+        const int ssnDigits = ssn ? int(ssn->clipText().size()) : 0;
+        if (ssnDigits != 0 && ssnDigits != 9) {
+            zui::messageBox(IncompleteSsnMessage(), zui::MbOk | zui::MbIconExclamation);
+            ssn->setFocus();
+            return false;
+        }
         TakeFields();
         if (m_values.at(ColLastName).isEmpty() || m_values.at(ColFirstName).isEmpty()) {
             zui::messageBox(QStringLiteral("Please fill out all the highlighted fields."));
-            return;
+            return false;
         }
         if (Add() != AddGoOn)
-            return;
+            return false;
         if (!Save(m_bNewPatient))
-            return;
+            return false;
         TakeLoadedValues();
         Host()->RaiseChangeFlags();
         update();
+        return true;
     } catch (const std::exception &e) {
         // What typed stays in the fields for the user to keep.
         zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions - Save -"));
+        return false;
     }
 }
 
 void CFormPatienInformation::OnClose()
 {
-    SaveChangesPrompt();
+    if (!PromptToLeave())
+        return;
     m_bNewPatient = false;
     hide();
 }
@@ -520,7 +562,7 @@ bool CFormPatienInformation::Save(bool newPatient)
             const QDateTime entered(Today(), QTime(0, 0));
             values[ColEntryDate] = entered;
             QString problem;
-            const QString id = PatientRecords::Insert(db, values, &problem);
+            const QString id = PatientRecords::Insert(db, values, &problem, m_loaded, PatientRecords::CheckScope());
             if (id.isEmpty()) {
                 zui::messageBox(problem);
                 return false;
@@ -588,6 +630,7 @@ void CFormPatienInformation::OnReferralKeyDown(int &keyCode, int &)
         return;
     keyCode = 0;
     if (entry >= 0) {
+        m_strKeptReferral.clear();
         SelectEntry(m_pReferrals, entry);
         OnModified();
         return;
@@ -599,6 +642,7 @@ void CFormPatienInformation::OnReferralKeyDown(int &keyCode, int &)
         zdb::Database db = Host()->OpenDatabase();
         db.addRow(QStringLiteral("Referrals"), {QStringLiteral("Source")}, {text});
         FillReferralList(db);
+        m_strKeptReferral.clear();
         SelectEntry(m_pReferrals, m_pReferrals->findItem(text, 0, 0, Qt::CaseSensitive));
         m_bNewReferral = false;
         OnModified();
@@ -610,6 +654,8 @@ void CFormPatienInformation::OnReferralKeyDown(int &keyCode, int &)
 void CFormPatienInformation::OnReferralSelected()
 {
     const int i = m_pReferrals->currentIndex();
+    if (i >= 0)
+        m_strKeptReferral.clear();
     m_nReferralIndex = i >= 0 ? i : -5;
     m_values[ColReferralSource] = i >= 0 ? m_pReferrals->itemText(i) : QString();
     OnModified();
@@ -629,6 +675,8 @@ void CFormPatienInformation::OnReferralLeft()
 void CFormPatienInformation::OnDoctorSelected()
 {
     const int i = m_pDoctors->currentIndex();
+    if (i >= 0)
+        m_strKeptDoctor.clear();
     m_nDoctorIndex = i >= 0 ? i : -5;
     m_values[ColDoctor] = i >= 0 ? m_pDoctors->itemText(i) : QString();
     OnModified();
@@ -642,6 +690,7 @@ void CFormPatienInformation::OnDoctorKeyDown(int &keyCode, int &)
     const int entry = m_pDoctors->findItem(m_pDoctors->text(), 0, 0, Qt::CaseSensitive);
     if (entry < 0)
         return;
+    m_strKeptDoctor.clear();
     SelectEntry(m_pDoctors, entry);
     OnModified();
 }

@@ -110,6 +110,10 @@ public:
     // ---- the buttons
     void OnNew();
     void OnSave();
+    // The save of the typed patient; false when nothing was stored (the
+    // user has been told why).
+    bool SaveTyped();
+    static QString IncompleteSsnMessage();
     void OnClose();
     void OnDelete();
 
@@ -181,6 +185,10 @@ private:
     // The control of each field shown as text, by column (null for the
     // fields shown otherwise).
     QWidget *m_pFieldControls[zshared::PatientRecords::ColumnCount] = {};
+    // The stored doctor and referral source that are in no entry of today's
+    // lists: saved again as they are until the user chooses an entry.
+    QString m_strKeptDoctor;
+    QString m_strKeptReferral;
 
     // The record's 30 fields (HomeAddressCountry stays empty).
     QStringList m_values;

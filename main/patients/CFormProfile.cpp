@@ -5,7 +5,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
-#include "platform/os/ExclusiveFile.h"
 #include "platform/os/ProgramLaunch.h"
 #include "platform/settings/InstallSettings.h"
 #include "platform/text/AnsiText.h"
@@ -289,11 +288,14 @@ bool CFormProfile::SaveProfileFile(const ProfileFile &record, const QString &pat
 bool CFormProfile::ReadProfileText(QString *text) const
 {
     const QString path = QDir(Host()->DataFolder()).filePath(QStringLiteral("ProfileText.txt"));
-    zos::ExclusiveFile file;
-    bool ok = file.open(path) == zos::ExclusiveFile::Status::Ok;
+    // Only read: a text the office keeps read-only, or in a folder this user
+    // may not write, is read all the same.
+    QFile file(path);
+    bool ok = file.open(QIODevice::ReadOnly);
     QByteArray bytes;
     if (ok) {
-        bytes = file.read(int(qMin<qint64>(QFileInfo(path).size(), std::numeric_limits<int>::max())), &ok);
+        bytes = file.read(qMin<qint64>(file.size(), std::numeric_limits<int>::max()));
+        ok = file.error() == QFileDevice::NoError;
         file.close();
     }
     if (!ok) {
@@ -396,7 +398,8 @@ void CFormProfile::OnScreenCommand(ScreenCommand command, int)
 {
     switch (command) {
     case ScreenCommand::WriteNamesFile:
-        WriteNamesFile();
+        if (!WriteNamesFile())
+            CommandFailed();
         break;
     case ScreenCommand::PrintWithTabrix:
         PrintWithTabrix();

@@ -276,18 +276,19 @@ void CFormVisitInfo::AdjustLayout()
 
 void CFormVisitInfo::SaveChangesPrompt()
 {
-    AskToSave();
+    if (!AskToSave())
+        KeepScreen();
 }
 
 bool CFormVisitInfo::AskToSave()
 {
     if (!m_bModified)
         return true;
-    bool saved = true;
-    if (messageBox(QStringLiteral("Save changes to Visit information ?"), MbYesNo | MbIconQuestion) == IdYes)
-        saved = Save();
+    if (messageBox(QStringLiteral("Save changes to Visit information ?"), MbYesNo | MbIconQuestion) == IdYes
+        && !Save())
+        return false;   // the changes stay, unsaved
     m_bModified = false;
-    return saved;
+    return true;
 }
 
 // ---- records

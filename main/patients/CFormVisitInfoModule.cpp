@@ -253,10 +253,10 @@ void CFormVisitInfoModule::SaveChangesPrompt()
     // the screen or the patient changes.
     if (!m_bVisitChanged)
         return;
-    if (messageBox(QStringLiteral("Save changes to progress notes ?"), MbYesNo | MbIconQuestion) == IdYes)
-        OnClickSave();
-    else
+    if (messageBox(QStringLiteral("Save changes to progress notes ?"), MbYesNo | MbIconQuestion) != IdYes)
         m_bVisitChanged = false;
+    else if (!SaveNotes())
+        KeepScreen();   // the note stays on the screen, unsaved
 }
 
 // ---- reading
@@ -324,6 +324,13 @@ void CFormVisitInfoModule::LoadVisitHistory()
 
 void CFormVisitInfoModule::OnClickSave()
 {
+    SaveNotes();
+}
+
+bool CFormVisitInfoModule::SaveNotes()
+{
+    if (!m_pDate->settle())
+        return false;
     ExchangeNotes(true);
     if (m_bVisitChanged) {
         m_strVisitDate = m_pDate->text();
@@ -333,7 +340,7 @@ void CFormVisitInfoModule::OnClickSave()
         m_strReason = m_pReason->text();
         if (m_strVisitDate.isEmpty()) {
             messageBox(QStringLiteral("Please a date"));
-            return;
+            return false;
         }
     }
 
@@ -355,7 +362,7 @@ void CFormVisitInfoModule::OnClickSave()
         zshared::ReportFailure(e, QString(), UnhandledExceptions);
         m_bRewriteRows = false;
         messageBox(NoNewInformation);
-        return;
+        return false;
     }
     m_bRewriteRows = false;
     if (added) {
@@ -376,6 +383,7 @@ void CFormVisitInfoModule::OnClickSave()
     } else {
         messageBox(NoNewInformation);
     }
+    return true;
 }
 
 void CFormVisitInfoModule::AddVisit(zdb::Database &db)

@@ -70,6 +70,9 @@ public:
     void DeleteVisit(int row);
 
     void OnClickSave();
+    // The save of the notes and the visit being written; false when it
+    // failed (the user has been told, the text stays).
+    bool SaveNotes();
     void OnClickCancel();
     void OnClickPrint();
     void OnClickDelete();

@@ -37,7 +37,7 @@ CDlgAbout::CDlgAbout(QWidget *parent)
     setFixedSize(size());
     QLabel *picture = nullptr;
     if (zui::bindControl(this, PictureId, picture))
-        picture->setPixmap(zshared::splashPicture(picture->size()));
+        picture->setPixmap(zshared::splashPicture(picture->size(), zshared::SplashVersion::Left));
     zui::connectEvents(this, Events);
     OnInitDialog();
 }

@@ -68,8 +68,26 @@ void CHostedForm::SaveChangesPrompt()
 {
 }
 
+bool CHostedForm::PromptToLeave()
+{
+    m_bKeepScreen = false;
+    SaveChangesPrompt();
+    const bool leave = !m_bKeepScreen;
+    m_bKeepScreen = false;
+    return leave;
+}
+
 void CHostedForm::OnScreenCommand(ScreenCommand, int)
 {
+}
+
+bool CHostedForm::RunScreenCommand(ScreenCommand command, int argument)
+{
+    m_bCommandFailed = false;
+    OnScreenCommand(command, argument);
+    const bool done = !m_bCommandFailed;
+    m_bCommandFailed = false;
+    return done;
 }
 
 // The placeholder's face: the title over a rule, the patient's line, the

@@ -92,9 +92,14 @@ private:
 //                       the shown screen when the patient changes; an empty
 //                       id means no patient is selected
 //   AdjustLayout()      after each placement: fit grids to the client size
-//   SaveChangesPrompt() before any screen is hidden or the patient changes:
+//   PromptToLeave()     before any screen is hidden, the patient changes or
+//                       the program ends: runs SaveChangesPrompt, in which
 //                       an editable screen with unsaved changes asks its
-//                       question ("Save changes to ... ?") and saves on Yes
+//                       question ("Save changes to ... ?") and saves on Yes.
+//                       False when the save the user asked for failed (the
+//                       screen called KeepScreen): the view then keeps the
+//                       screen, its patient and the program as they are, so
+//                       the typed text is not lost
 //   OnScreenCommand()   the few entry points of particular screens (the
 //                       group-mail category, the profile's exports)
 //
@@ -124,14 +129,31 @@ public:
     virtual void SetupID(const QString &patientId);
     virtual void AdjustLayout();
     virtual void SaveChangesPrompt();
+    // SaveChangesPrompt, then whether the screen may be left: false when the
+    // user answered Yes and the save failed.
+    bool PromptToLeave();
     virtual void OnScreenCommand(ScreenCommand command, int argument = 0);
+    // OnScreenCommand, then whether it did its work: false when the screen
+    // called CommandFailed (the user has been told).
+    bool RunScreenCommand(ScreenCommand command, int argument = 0);
 
     CFormHost *Host() const { return m_pHost; }
 
 protected:
     virtual void OnInitialUpdate();
+    // Called by SaveChangesPrompt when the save the user asked for failed:
+    // the screen must not be left (its changes stay unsaved).
+    void KeepScreen() { m_bKeepScreen = true; }
+    // Called by OnScreenCommand when the command could not do its work, so
+    // that the view does not go on as if it had (the letters after a names
+    // file that was not written).
+    void CommandFailed() { m_bCommandFailed = true; }
 
     CFormHost *m_pHost = nullptr;
+
+private:
+    bool m_bKeepScreen = false;
+    bool m_bCommandFailed = false;
 };
 
 // The face of a screen whose controls are not in this program yet: the

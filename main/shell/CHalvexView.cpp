@@ -191,6 +191,19 @@ int findExact(const CMultiColumnCombo *combo, int column, const QString &text)
     return -1;
 }
 
+// The row of an identifier as the other programs name it, letter case
+// ignored; a row of the very same text comes first.
+int findIgnoringCase(const CMultiColumnCombo *combo, int column, const QString &text)
+{
+    const int exact = findExact(combo, column, text);
+    if (exact >= 0)
+        return exact;
+    for (int row = 0, n = combo->GetRowCount(); row < n; ++row)
+        if (combo->GetCellText(row, column).compare(text, Qt::CaseInsensitive) == 0)
+            return row;
+    return -1;
+}
+
 } // namespace
 
 CHalvexView::CHalvexView(CHalvexDoc *document, QWidget *parent)
@@ -426,29 +439,80 @@ CHostedForm *CHalvexView::EnsureForm(Screen screen)
         if (!slot.form)
             throw std::runtime_error("the program has no screen for this slot");
         slot.form->Create(this);
+        // A screen that closes itself leaves the work area to the one before.
+        slot.form->installEventFilter(this);
         slot.form->Initialize(this);
     }
     return slot.form;
 }
 
-void CHalvexView::HideAllForms()
+bool CHalvexView::ScreensMayBeLeft()
 {
     for (Screen screen : EditableScreens)
         if (CHostedForm *f = m_slots[screen].form)
-            f->SaveChangesPrompt();
-    for (FormSlot &slot : m_slots) {
+            if (!f->PromptToLeave())
+                return false;
+    return true;
+}
+
+bool CHalvexView::CanClose()
+{
+    // The console's close request ends the program without a question.
+    CHalvexApp *app = CHalvexApp::instance();
+    if (app && app->block() && app->block()->closeRequest() != 0)
+        return true;
+    return ScreensMayBeLeft();
+}
+
+bool CHalvexView::HideAllForms()
+{
+    if (!ScreensMayBeLeft())
+        return false;
+    m_bHidingForms = true;
+    for (int s = 1; s <= ScreenCount; ++s) {
+        FormSlot &slot = m_slots[s];
+        if (slot.shown == 1 && slot.form)
+            m_screenBefore = s;
         if (slot.form)
             slot.form->hide();
         slot.shown = 0;
     }
+    m_bHidingForms = false;
+    return true;
 }
 
-void CHalvexView::SetupID(const QString &patientId)
+void CHalvexView::ShowScreenBefore()
+{
+    for (const FormSlot &slot : m_slots)
+        if (slot.shown == 1)
+            return;
+    const int before = m_screenBefore;
+    const bool usable = before >= 1 && before <= ScreenCount && m_slots[before].form
+                        && (!Screens[before].needsPatient || IsPatientSelected());
+    ShowForm(usable ? Screen(before) : PatientInformation);
+}
+
+bool CHalvexView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Hide && !m_bHidingForms) {
+        for (int s = 1; s <= ScreenCount; ++s) {
+            FormSlot &slot = m_slots[s];
+            if (slot.form != watched || slot.shown != 1 || !slot.form->isHidden())
+                continue;
+            // The screen's own Close: the one before takes the work area.
+            slot.shown = 0;
+            QTimer::singleShot(0, this, [this] { ShowScreenBefore(); });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool CHalvexView::SetupID(const QString &patientId)
 {
     try {
-        for (Screen screen : EditableScreens)
-            if (CHostedForm *f = m_slots[screen].form)
-                f->SaveChangesPrompt();
+        // A failed save keeps the shown screen's text: it is not loaded again.
+        if (!ScreensMayBeLeft())
+            return false;
         for (Screen screen : PatientScreens) {
             const FormSlot &slot = m_slots[screen];
             if (slot.form && slot.shown == 1) {
@@ -459,6 +523,7 @@ void CHalvexView::SetupID(const QString &patientId)
     } catch (...) {
         zui::messageBox(QStringLiteral("Unhandle exceptions in one of the SetupID (MainView) "));
     }
+    return true;
 }
 
 void CHalvexView::ShowForm(Screen screen, const std::function<void(CHostedForm *)> &prepare)
@@ -469,7 +534,8 @@ void CHalvexView::ShowForm(Screen screen, const std::function<void(CHostedForm *
         return;
     }
     try {
-        HideAllForms();
+        if (!HideAllForms())
+            return;
         CHostedForm *f = EnsureForm(screen);
         if (r.patientBound)
             f->SetupID(currentPatientId);
@@ -576,7 +642,10 @@ void CHalvexView::ShowProfile()
 {
     CHostedForm *profile = EnsureForm(Profile);
     profile->SetupID(currentPatientId);
-    profile->OnScreenCommand(CHostedForm::ScreenCommand::WriteNamesFile);
+    // Without this patient's names file a letter would address the last
+    // patient written there: the user has been told, and no letter is offered.
+    if (!profile->RunScreenCommand(CHostedForm::ScreenCommand::WriteNamesFile))
+        return;
     // The office's letter templates, to open with the names file in the
     // word processor.
     QFileDialog dialog(this, QStringLiteral("Open Zenta document template"),
@@ -585,10 +654,10 @@ void CHalvexView::ShowProfile()
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("doc"));
     dialog.selectFile(QStringLiteral("Zenta_Templates"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    if (!zos::shellOpen(dialog.selectedFiles().constFirst()))
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+        && !zos::shellOpen(dialog.selectedFiles().constFirst()))
         zui::messageBox(QStringLiteral("Either the file or Word application was not found"));
+    ShowScreenBefore();
 }
 
 void CHalvexView::PrintProfile()
@@ -610,6 +679,7 @@ void CHalvexView::ShowAppointmentHistory()
     const CHalvexApp *app = CHalvexApp::instance();
     if (CScreenFactory *screens = app ? app->screenFactory() : nullptr)
         screens->ShowAppointmentHistory(this, this);
+    ShowScreenBefore();
 }
 
 // ---- navigation
@@ -627,7 +697,7 @@ void CHalvexView::OnCommand(int command)
         break;
     case ID_SENDMAIL:
     case ID_STARTWORD:
-        if (RefuseWithoutPatient(pressed))
+        if (RefuseWithoutPatient(pressed) || RefuseWhileUnsaved(pressed))
             return;
         OnSendMailOrWord(command);
         break;
@@ -642,7 +712,7 @@ void CHalvexView::OnCommand(int command)
         PostCloseToMainWindow();
         break;
     default:
-        if (command >= ID_SUB1 && command < ID_SUB1 + SubButtonCount)
+        if (command >= ID_SUB1 && command < ID_SUB1 + SubButtonCount && !RefuseWhileUnsaved(pressed))
             OnSubButton(command - ID_SUB1);
         break;
     }
@@ -692,9 +762,21 @@ void CHalvexView::SetSubButtons(int category)
     }
 }
 
+bool CHalvexView::RefuseWhileUnsaved(CImageButton *pressed)
+{
+    if (HideAllForms())
+        return false;
+    // The shown screen stays with its unsaved changes; the press changes nothing.
+    if (pressed)
+        pressed->SetCheck(pressed->GetCheck() ? 0 : 1, true);
+    return true;
+}
+
 void CHalvexView::OnCategory(int category, CImageButton *pressed)
 {
     if ((category == ID_BILLING || category == ID_PRINT) && RefuseWithoutPatient(pressed))
+        return;
+    if (RefuseWhileUnsaved(pressed))
         return;
     currentCategory = category;
     DisableSubButtons();
@@ -702,7 +784,6 @@ void CHalvexView::OnCategory(int category, CImageButton *pressed)
     if (category == ID_PATIENT || category == ID_BILLING)
         m_buttons.value(ID_SUB1)->SetCheck(1, true);
     SetSubButtons(category);
-    HideAllForms();
     if (category == ID_PATIENT)
         ShowPatientInformation();
     else if (category == ID_BILLING)
@@ -714,7 +795,6 @@ void CHalvexView::OnSendMailOrWord(int command)
     DisableSubButtons();
     m_buttons.value(command)->SetCheck(1, true);
     BlankSubButtons();
-    HideAllForms();
     if (command == ID_SENDMAIL)
         ShowMail();
     else
@@ -725,7 +805,6 @@ void CHalvexView::OnSubButton(int index)
 {
     DisableSubButtons();
     m_buttons.value(ID_SUB1 + index)->SetCheck(1, true);
-    HideAllForms();
     const SubButtonRow *row = subButtonRow(currentCategory);
     if (!row)
         return;
@@ -754,8 +833,11 @@ void CHalvexView::OnSubButton(int index)
                 ShowChargesCompany();
             else if (index == 3)
                 ShowHCFA();
-            else if (index == 4 && !zos::shellOpen(zset::InstallSettings(CHalvexApp::CurrentDataFolder()).electronicClaimsPage()))
-                zui::messageBox(QStringLiteral("Electronic Claims site could not be found"));
+            else if (index == 4) {
+                if (!zos::shellOpen(zset::InstallSettings(CHalvexApp::CurrentDataFolder()).electronicClaimsPage()))
+                    zui::messageBox(QStringLiteral("Electronic Claims site could not be found"));
+                ShowScreenBefore();
+            }
             break;
         case ID_GROUPMAIL: {
             // Full list, states, cities, zip codes, referral sources; the
@@ -913,8 +995,12 @@ void CHalvexView::OnSelectName()
     // The choice is kept by its identifier: saving the patient screen on the
     // question below rebuilds the lists with the saved patient selected.
     const QString chosen = m_pByName->GetCellText(m_pByName->GetCurSelData(), 1);
-    if (CHostedForm *patient = m_slots[PatientInformation].form)
-        patient->SaveChangesPrompt();
+    const QString previous = currentPatientId;
+    if (CHostedForm *patient = m_slots[PatientInformation].form; patient && !patient->PromptToLeave()) {
+        // The save asked for failed: the patient and the typed text stay.
+        ShowPatientInSelectors(previous);
+        return;
+    }
     currentRow = findExact(m_pByName, 1, chosen);
     currentPatientId = chosen;
     // The other two show the same patient; their own notifications are not heard.
@@ -927,8 +1013,11 @@ void CHalvexView::OnSelectName()
     m_pBySsn->FillList();
     m_pBySsn->SetCurRow(findExact(m_pBySsn, 1, currentPatientId));
     m_pBySsn->SetEditSel(0, 0);
-    SetupID(currentPatientId);
     suppressSelectorEvents = 0;
+    if (!SetupID(currentPatientId)) {
+        currentPatientId = previous;
+        ShowPatientInSelectors(previous);
+    }
 }
 
 void CHalvexView::OnSelectIdOrSsn(CMultiColumnCombo *combo, int idColumn)
@@ -936,12 +1025,11 @@ void CHalvexView::OnSelectIdOrSsn(CMultiColumnCombo *combo, int idColumn)
     if (suppressSelectorEvents == 1 || selectorsReady == 0 || combo->GetRowCount() == 0)
         return;
     const QString id = combo->GetCellText(combo->GetCurSelData(), idColumn);
-    currentRow = findExact(m_pByName, 1, id);
-    currentPatientId = id;
     // Selecting the row in the name selector tells the view at once, which
-    // does the rest as for a choice there.
+    // does the rest as for a choice there (the current patient stays until
+    // the shown screen's changes are settled).
     m_pByName->FillList();
-    m_pByName->SetCurRow(currentRow);
+    m_pByName->SetCurRow(findExact(m_pByName, 1, id));
 }
 
 QString CHalvexView::GetPatientName(const QVariant &patientId) const
@@ -950,7 +1038,7 @@ QString CHalvexView::GetPatientName(const QVariant &patientId) const
     if (id.isEmpty() || !m_pByName)
         return QString();
     try {
-        const int row = findExact(m_pByName, 1, id);
+        const int row = findIgnoringCase(m_pByName, 1, id);
         return row < 0 ? QString() : m_pByName->GetCellText(row, 0);
     } catch (...) {
         zui::messageBox(QStringLiteral("exceptions -get patient name (MainView)"));
@@ -969,6 +1057,18 @@ void CHalvexView::RemovePatient(const QString &patientId)
     }
     suppressSelectorEvents = 0;
     SelectNoPatient();
+}
+
+void CHalvexView::ShowPatientInSelectors(const QString &patientId)
+{
+    suppressSelectorEvents = 1;
+    currentRow = findExact(m_pByName, 1, patientId);
+    m_pByName->SetCurRow(currentRow);
+    m_pById->SetCurRow(findExact(m_pById, 0, patientId));
+    m_pBySsn->SetCurRow(findExact(m_pBySsn, 1, patientId));
+    for (CMultiColumnCombo *combo : {m_pByName, m_pById, m_pBySsn})
+        combo->SetEditSel(0, 0);
+    suppressSelectorEvents = 0;
 }
 
 void CHalvexView::SelectNoPatient()
@@ -1135,12 +1235,11 @@ int CHalvexView::ReadRemoteFile(const QString &fileName)
     const std::optional<zshared::ProfileFile> record = ProfileImport::readDroppedFile(path, this);
     if (!record)
         return 0;
-    if (AddRemoteRecord(*record, true))
-        QFile::remove(path);
+    AddRemoteRecord(*record, true, path);
     return 1;
 }
 
-bool CHalvexView::AddRemoteRecord(const zshared::ProfileFile &record, bool showNewPatient)
+bool CHalvexView::AddRemoteRecord(const zshared::ProfileFile &record, bool showNewPatient, const QString &sourceFile)
 {
     // A second offer while the dialog is open (a timer tick the dialog lets
     // through, another dropped file) is dropped; the file stays.
@@ -1164,6 +1263,10 @@ bool CHalvexView::AddRemoteRecord(const zshared::ProfileFile &record, bool showN
     const QString patientId = RemoteRecordStore::add(CHalvexApp::CurrentDataFolder(), dialog.m_record, dialog.m_strNote, this);
     if (patientId.isEmpty())
         return false;
+    // The patient is stored: the file goes at once, before anything else can
+    // fail or the program be ended, or every later scan would offer it again.
+    if (!sourceFile.isEmpty())
+        QFile::remove(sourceFile);
 
     // The patient is stored: whatever showing it makes of it, the file it
     // came from has done its work (offering it again would only meet the
@@ -1174,7 +1277,8 @@ bool CHalvexView::AddRemoteRecord(const zshared::ProfileFile &record, bool showN
             return true;
         }
         FillPatientList(patientId);
-        HideAllForms();
+        if (!HideAllForms())
+            return true;
         if (CHostedForm *patient = m_slots[PatientInformation].form) {
             patient->SetupID(currentPatientId);
             PlaceForm(PatientInformation);

@@ -107,10 +107,20 @@ public:
 
     // ---- hosted screens
     // Asks the editable screens to save their changes, then hides every screen.
-    void HideAllForms();
+    // Asks the editable screens to save (PromptToLeave), then hides every
+    // screen; false (nothing hidden) when a save the user asked for failed.
+    bool HideAllForms();
+    // The editable screens' save questions; false when a save the user asked
+    // for failed and its screen must stay.
+    bool ScreensMayBeLeft();
+    // Before the program ends (Close, File > Exit, the window's close box):
+    // the save questions, unless the console asked every program to close.
+    bool CanClose();
     // The patient change: the editable screens ask to save, the shown
     // patient-bound screen loads the patient.
-    void SetupID(const QString &patientId);
+    // The shown patient screen loads the patient, after the editable screens'
+    // save questions; false (nothing loaded) when a save asked for failed.
+    bool SetupID(const QString &patientId);
     void ShowPatientInformation();
     void ShowVisitInfo();
     void ShowVisitInfoModule();
@@ -196,8 +206,11 @@ public:
     // the patient was added (so the file it came from may go); false when
     // the user cancelled, a duplicate was refused, the dialog was already
     // open or adding failed. showNewPatient: the new patient becomes the
-    // current one, shown in the patient information screen.
-    bool AddRemoteRecord(const zshared::ProfileFile &record, bool showNewPatient);
+    // current one, shown in the patient information screen. sourceFile (a
+    // profile file of the data folder) is removed right after the patient's
+    // rows were committed, before the lists and screens are refreshed.
+    bool AddRemoteRecord(const zshared::ProfileFile &record, bool showNewPatient,
+                         const QString &sourceFile = QString());
     // Closes the main window the normal way, once no modal dialog is open
     // any more (so a dialog in use ends first).
     void PostCloseToMainWindow();
@@ -237,6 +250,13 @@ private:
     // Places the made screen of a slot below the header, shows it and makes
     // it the screen on view.
     void PlaceForm(Screen screen);
+    // After a command that leaves no screen of its own (Start Word, the
+    // claims site, the appointment history) or a screen that closed itself:
+    // the screen shown before, or the patient screen.
+    void ShowScreenBefore();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    int m_screenBefore = 0;       // a Screen; 0 for none
+    bool m_bHidingForms = false;
     void OnCategory(int category, zshared::CImageButton *pressed = nullptr);
     void OnSubButton(int index);
     void OnSendMailOrWord(int command);
@@ -245,6 +265,9 @@ private:
     void BlankSubButtons();
     void SetSubButtons(int category);
     bool RefuseWithoutPatient(zshared::CImageButton *pressed = nullptr);
+    bool RefuseWhileUnsaved(zshared::CImageButton *pressed);
+    // The selectors show the patient again, without telling the screens.
+    void ShowPatientInSelectors(const QString &patientId);
     void OnSelectName();
     void OnSelectIdOrSsn(CMultiColumnCombo *combo, int idColumn);
     void StartUpload();

@@ -104,6 +104,13 @@ void CMainFrame::CreateAccelerators()
 
 void CMainFrame::closeEvent(QCloseEvent *event)
 {
+    // The shown screen's save question first; a save asked for that failed
+    // keeps the program open with the typed text.
+    CHalvexView *view = GetActiveView();
+    if (view && !view->CanClose()) {
+        event->ignore();
+        return;
+    }
     m_pDocument->OnCloseDocument();
     QMainWindow::closeEvent(event);
 }

@@ -3,6 +3,7 @@
 #include "main/shell/TextProfile.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -131,9 +132,34 @@ std::optional<zshared::ProfileFile> ProfileImport::readDroppedFile(const QString
     case zshared::ProfileFile::ReadStatus::ReadError:
         tell(ReadErrorText, parent);
         return std::nullopt;
-    case zshared::ProfileFile::ReadStatus::CannotOpen:
     case zshared::ProfileFile::ReadStatus::NotAProperProfile:
+        setAsideIfSettled(path, parent);
+        break;
+    case zshared::ProfileFile::ReadStatus::CannotOpen:
         break;
     }
     return std::nullopt;
+}
+
+bool ProfileImport::setAsideIfSettled(const QString &path, QWidget *parent, const QDateTime &now)
+{
+    // A file still being copied in is not whole yet: only one left
+    // unchanged for a while is judged.
+    const QFileInfo info(path);
+    if (!info.exists() || info.lastModified().secsTo(now) < SettledSeconds)
+        return false;
+    QDir data = info.absoluteDir();
+    if (!data.mkpath(QLatin1String(RejectedFolder)))
+        return false;
+    const QDir rejected(data.filePath(QLatin1String(RejectedFolder)));
+    QString target = rejected.filePath(info.fileName());
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = rejected.filePath(QStringLiteral("%1 (%2).%3").arg(info.completeBaseName()).arg(n).arg(info.suffix()));
+    if (!QFile::rename(path, target))
+        return false;
+    tell(QStringLiteral("%1\n\n%2 is not a proper Zenta Profile; it was moved to the folder %3 and will not be "
+                        "offered again.")
+             .arg(NotAProperProfile, info.fileName(), QDir::toNativeSeparators(rejected.absolutePath())),
+         parent);
+    return true;
 }

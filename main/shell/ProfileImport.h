@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+
 #include "shared/profile/ProfileFile.h"
 
 #include <QString>
@@ -30,10 +32,23 @@ public:
                                                             QWidget *parent = nullptr);
 
     // A file found in the data folder: its record when it is a proper profile
-    // file. A file that cannot be opened now (another program holds it) or is
-    // not a proper profile, or not yet a whole one while it is still being
-    // copied in, gives nothing without a message and is left where it is for
-    // the next scan. A read error shows "Error in reading file information".
+    // file. A file that cannot be opened now (another program holds it), or
+    // is not yet a whole one while it is still being copied in, gives
+    // nothing without a message and is left where it is for the next scan.
+    // One that is no proper profile and has not changed for SettledSeconds
+    // is set aside (setAsideIfSettled). A read error shows "Error in reading
+    // file information".
     static std::optional<zshared::ProfileFile> readDroppedFile(const QString &path,
                                                                QWidget *parent = nullptr);
+
+    // The folder of the data folder where files that are no proper profile
+    // are kept, so that nothing is lost and no scan offers them again.
+    static constexpr const char *RejectedFolder = "Rejected";
+    static constexpr int SettledSeconds = 60;
+    // Moves a file that is no proper profile into RejectedFolder (another
+    // name when one of its name is there) and tells the user once, which
+    // file and where it went; true when it was moved. A file changed less
+    // than SettledSeconds before now stays (it may still be coming in).
+    static bool setAsideIfSettled(const QString &path, QWidget *parent = nullptr,
+                                  const QDateTime &now = QDateTime::currentDateTime());
 };

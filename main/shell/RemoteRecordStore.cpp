@@ -5,16 +5,14 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageBox.h"
-#include "shared/patients/PatientIdentifier.h"
+#include "shared/patients/PatientRecords.h"
 #include "shared/suite/ReportFailure.h"
 
-#include <QApplication>
 #include <QDateTime>
 
 using zshared::ProfileFile;
 
 namespace {
-const QString PatientTable = QStringLiteral("PatientInformation");
 const QString CompanyTable = QStringLiteral("FinancialCompanies");
 
 // The benefit columns of FinancialCompanies that a profile does not carry;
@@ -50,58 +48,18 @@ QString stored(const QString &value)
     return value.isNull() ? QStringLiteral("") : value;
 }
 
-// A stored value equals the record's exactly; a NULL cell equals nothing.
-bool same(const zdb::Recordset &row, const QString &column, const QString &value)
+// The patient the record names, as the duplicate rules compare it.
+zshared::PatientRecords::Identity identity(const ProfileFile &record)
 {
-    return !row.isNull(column) && row.text(column) == value;
-}
-
-enum class Check { Clear, Refused };
-
-Check checkDuplicates(zdb::Database &db, const ProfileFile &record, QWidget *parent)
-{
-    zdb::Recordset patients = db.openTable(PatientTable, QStringLiteral("LastName"));
-    if (patients.isEmpty())
-        return Check::Clear;
-
     const QString ssn = record.slot(ProfileFile::SocialSecuritySlot);
-    if (!isNoNumber(ssn) && patients.find(QStringLiteral("SocialSecurityNumber"), ssn)) {
-        zui::messageBox(QStringLiteral("A record with the same social security number already exists"),
-                        zui::MbOk | zui::MbIconExclamation, {}, parent);
-        return Check::Refused;
-    }
-
-    const QString last = record.slot(ProfileFile::LastNameSlot);
-    if (last.isEmpty())
-        return Check::Clear;
-    const QString mi = record.slot(ProfileFile::MiSlot);
-    const QString first = record.slot(ProfileFile::FirstNameSlot);
-    const QString dob = record.slot(ProfileFile::DateOfBirthSlot);
-    const QString lastColumn = QStringLiteral("LastName");
-
-    patients.moveFirst();
-    for (bool hit = patients.find(lastColumn, last); hit; hit = patients.find(lastColumn, last, true)) {
-        if (same(patients, QStringLiteral("MI"), mi) && same(patients, QStringLiteral("FirstName"), first)
-            && same(patients, QStringLiteral("DateofBirth"), dob)) {
-            zui::messageBox(QStringLiteral("A record with the same Last, first, MI and DOB already exists"),
-                            zui::MbOk | zui::MbIconExclamation, {}, parent);
-            return Check::Refused;
-        }
-    }
-    patients.moveFirst();
-    for (bool hit = patients.find(lastColumn, last); hit; hit = patients.find(lastColumn, last, true)) {
-        if (same(patients, QStringLiteral("FirstName"), first)
-            && same(patients, QStringLiteral("DateofBirth"), dob)) {
-            QApplication::beep();
-            const int answer = zui::messageBox(
-                QStringLiteral("A record with the same Last, first,and DOB already exists.\n"
-                               "The new record is only different in MI.\nDo you wish to continue ?"),
-                zui::MbYesNo | zui::MbIconQuestion, {}, parent);
-            return answer == zui::IdYes ? Check::Clear : Check::Refused;
-        }
-    }
-    return Check::Clear;
+    return {record.slot(ProfileFile::LastNameSlot), record.slot(ProfileFile::MiSlot),
+            record.slot(ProfileFile::FirstNameSlot), record.slot(ProfileFile::DateOfBirthSlot),
+            isNoNumber(ssn) ? QString() : ssn};
 }
+
+// A new patient from outside: a number no row holds does not spare the
+// names their test.
+const zshared::PatientRecords::CheckScope RemoteScope{QString(), true};
 
 void addCompanyRow(zdb::Database &db, const QString &patientId, const ProfileFile &record, int base)
 {
@@ -125,37 +83,31 @@ QString RemoteRecordStore::add(const QString &dataFolder, const ProfileFile &rec
 {
     try {
         zdb::Database db = zdb::Database::open(dataFolder, QLatin1String(CHalvexApp::MainDatabaseFile));
-        if (checkDuplicates(db, record, parent) == Check::Refused)
+        using zshared::PatientRecords;
+        const PatientRecords::Identity typed = identity(record);
+        if (!typed.lastName.isEmpty()
+            && PatientRecords::CheckDuplicates(db, typed, PatientRecords::Identity(),
+                                               PatientRecords::ContinueQuestion(), nullptr, RemoteScope)
+                   != PatientRecords::GoOn)
             return {};
 
-        const QString last = record.slot(ProfileFile::LastNameSlot);
-        const QString first = record.slot(ProfileFile::FirstNameSlot);
-        if (last.isEmpty()) {
-            zui::messageBox(QStringLiteral("Please enter a Last name"), zui::MbOk, {}, parent);
-            return {};
-        }
-        if (first.isEmpty()) {
-            zui::messageBox(QStringLiteral("Please enter a First name"), zui::MbOk, {}, parent);
-            return {};
-        }
-
-        // The identifier is taken in the transaction that writes the rows: a
-        // failed add leaves neither a row nor a raised counter behind, and an
-        // identifier is never given to two patients.
-        zdb::Transaction transaction(db);
-        const QString patientId = zshared::PatientIdentifier::takeNew(db, last, first);
-        if (patientId.isEmpty()) {
-            zui::messageBox(QStringLiteral("Erro in creating new ID"), zui::MbOk, {}, parent);
-            return {};
-        }
-
-        QStringList columns = ProfileFile::patientColumns();
-        QVariantList values{patientId};
+        QVariantList values{QString()};
         for (int s = 1; s < ProfileFile::PatientSlots; ++s)
             values << stored(record.slot(s));
-        columns << QStringLiteral("EntryDate") << QStringLiteral("Note");
         values << QDateTime(entryDate, QTime(0, 0)) << stored(note);
-        db.addRow(PatientTable, columns, values);
+
+        // The identifier is taken, and the duplicate rules run again, in the
+        // transaction that writes the rows: a failed add leaves neither a
+        // row nor a raised counter behind, an identifier is never given to
+        // two patients, and a patient stored meanwhile at another
+        // workstation is not stored twice.
+        zdb::Transaction transaction(db);
+        QString problem;
+        const QString patientId = PatientRecords::Insert(db, values, &problem, PatientRecords::Identity(), RemoteScope);
+        if (patientId.isEmpty()) {
+            zui::messageBox(problem, zui::MbOk, {}, parent);
+            return {};
+        }
 
         if (record.kind() != ProfileFile::Kind::WebForm) {
             addCompanyRow(db, patientId, record, ProfileFile::PrimaryBase);

@@ -803,7 +803,8 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
             values[PatientRecords::ColDoctor] = m_strDoctor;
             values[PatientRecords::ColEntryDate] = QDate::currentDate().toString(QStringLiteral("M/d/yyyy"));
             QString problem;
-            m_strPatientId = PatientRecords::Insert(db, values, &problem);
+            m_strPatientId = PatientRecords::Insert(db, values, &problem, PatientRecords::Identity(),
+                                                    PatientRecords::CheckScope{QString(), true});
             if (m_strPatientId.isEmpty()) {
                 zui::messageBox(problem.isEmpty() ? QStringLiteral("Error creating a new patient ID.") : problem);
                 return;

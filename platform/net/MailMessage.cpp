@@ -114,8 +114,12 @@ QByteArray MailMessage::encodeText(const QString &input, int nameLength)
 {
     const QString text = singleLine(input);
     // Plain text that could not be mistaken for encoded words goes as it is,
-    // folded at blanks.
-    if (isPlainAscii(text) && !text.contains(QLatin1String("=?"))) {
+    // folded at blanks; a word too long for a line of its own (mail servers
+    // refuse lines beyond 998 characters) goes as encoded words, which fold.
+    bool wordsFit = true;
+    for (const QString &word : text.split(QLatin1Char(' ')))
+        wordsFit = wordsFit && word.size() + nameLength < LineLimit;
+    if (isPlainAscii(text) && !text.contains(QLatin1String("=?")) && wordsFit) {
         QByteArray out;
         int column = nameLength;
         const QStringList words = text.split(QLatin1Char(' '));

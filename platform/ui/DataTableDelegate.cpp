@@ -4,7 +4,9 @@
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DataTableView.h"
 #include "platform/ui/DisplayFormat.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/EditMask.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -167,6 +169,15 @@ void DataTableDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
     // An edit that changed nothing leaves the value (and its kind) alone.
     if (typed == editor->property(InitialText).toString())
         return;
+    // A date cell never takes a text that is no whole date: the cell keeps
+    // its value and the user is told once the edit has closed.
+    if (EditMask(m_table->model()->mask(index.row(), index.column())).isDate()
+        && !DateEdit::isEmptyOrWholeDate(typed)) {
+        QMetaObject::invokeMethod(
+            m_table, [] { messageBox(DateEdit::invalidDateMessage(), MbOk | MbIconExclamation); },
+            Qt::QueuedConnection);
+        return;
+    }
     model->setData(index, m_table->model()->valueFromTyped(index.row(), index.column(), typed), Qt::EditRole);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/EditMask.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -39,7 +40,7 @@ DateEdit::DateEdit(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     m_edit->installEventFilter(this);
     connect(m_edit, &QLineEdit::textEdited, this, &DateEdit::typed);
-    connect(m_edit, &QLineEdit::editingFinished, this, [this] { show(m_date); });
+    connect(m_edit, &QLineEdit::editingFinished, this, [this] { settle(); });
     connect(m_button, &QToolButton::clicked, this, &DateEdit::showCalendar);
 }
 
@@ -86,6 +87,52 @@ void DateEdit::setYear(int year)
     const QDate base = m_date.isValid() ? m_date : QDate::currentDate();
     const QDate first(year, base.month(), 1);
     setValue(QDate(year, base.month(), std::min(base.day(), first.daysInMonth())));
+}
+
+QString DateEdit::invalidDateMessage()
+{
+    return QStringLiteral(" Invalid date entered. Please reenter a proper date ");
+}
+
+bool DateEdit::isEmptyOrWholeDate(const QString &shown)
+{
+    const QString digits = dateMask().withoutLiterals(dateMask().display(shown));
+    if (digits.isEmpty())
+        return true;
+    return digits.size() == 8 && QDate::fromString(dateMask().display(shown), QStringLiteral("MM/dd/yyyy")).isValid();
+}
+
+bool DateEdit::hasUnsettledText() const
+{
+    const QString shown = m_edit->displayText();
+    if (!isEmptyOrWholeDate(shown))
+        return true;
+    const QDate typed = QDate::fromString(shown, QStringLiteral("MM/dd/yyyy"));
+    return typed.isValid() && typed != m_date;
+}
+
+bool DateEdit::settle()
+{
+    if (m_bSettling)
+        return false;
+    if (!hasUnsettledText()) {
+        m_told.clear();
+        show(m_date);
+        return true;
+    }
+    // Never taken as no date: the typed text stays to be corrected, the
+    // field keeps its date, and the user is told once for what was typed
+    // (leaving the field to press Save tells it; the save is then refused
+    // without a second message).
+    m_bSettling = true;
+    if (m_told != m_edit->displayText()) {
+        m_told = m_edit->displayText();
+        messageBox(invalidDateMessage(), MbOk | MbIconExclamation);
+    }
+    m_edit->setFocus();
+    m_edit->selectAll();
+    m_bSettling = false;
+    return false;
 }
 
 void DateEdit::setReadOnly(bool on)

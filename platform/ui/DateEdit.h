@@ -48,6 +48,20 @@ public:
     void setMonth(int month);
     void setYear(int year);
 
+    // What the user typed is settled before the date is used: a text that is
+    // no whole date ("02/29/2001", "13/45/1990", "12/05/20") is refused with
+    // invalidDateMessage() (once for one text), stays to be corrected while
+    // the field keeps its date, and the field takes the focus again. Runs
+    // when the field is left; a form calls it before a save. False when the
+    // typed text was refused.
+    bool settle();
+    // Typed digits that are not the field's date.
+    bool hasUnsettledText() const;
+    // A text shown "MM/DD/YYYY" (blanks for places not typed) that is empty
+    // or a whole valid date.
+    static bool isEmptyOrWholeDate(const QString &shown);
+    static QString invalidDateMessage();
+
     void setReadOnly(bool on);
     QLineEdit *lineEdit() const { return m_edit; }
 
@@ -73,6 +87,8 @@ private:
     QCalendarWidget *m_calendar = nullptr;
     QWidget *m_popup = nullptr;
     QDate m_date;
+    bool m_bSettling = false;
+    QString m_told;   // the refused text the user was told of
 };
 
 } // namespace zui

@@ -96,20 +96,31 @@ static Qt::Alignment alignmentOf(unsigned style)
 
 void DialogBuilder::limitPlainText(QPlainTextEdit *edit, int limit, std::function<bool()> keepWhole)
 {
-    QTextDocument *doc = edit->document();
-    const auto cut = [doc, limit, keepWhole = std::move(keepWhole)](int position, int removed, int added) {
-        if (added <= removed || (keepWhole && keepWhole()))
+    // The document's own report of a change may name the whole paragraph
+    // (a paste at its start does), so what was added is found by the caret,
+    // which stands at the end of what was typed, pasted or dropped: the
+    // excess is taken from just before it, and what stood there stays.
+    const auto cut = [edit, limit, keepWhole = std::move(keepWhole)] {
+        if (keepWhole && keepWhole())
             return;
-        const int length = doc->characterCount() - 1;  // less the closing paragraph mark
-        const int excess = std::min(length - limit, added - removed);
+        QTextDocument *doc = edit->document();
+        const int excess = doc->characterCount() - 1 - limit;   // less the closing paragraph mark
         if (excess <= 0)
             return;
+        const int end = edit->textCursor().position();
         QTextCursor cursor(doc);
-        cursor.setPosition(position + added - excess);
-        cursor.setPosition(position + added, QTextCursor::KeepAnchor);
+        cursor.setPosition(std::max(0, end - excess));
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
+        // Still over (a change away from the caret): the end goes.
+        const int rest = doc->characterCount() - 1 - limit;
+        if (rest > 0) {
+            cursor.movePosition(QTextCursor::End);
+            cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, rest);
+            cursor.removeSelectedText();
+        }
     };
-    QObject::connect(doc, &QTextDocument::contentsChange, edit, cut);
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, cut);
 }
 
 static QWidget *makeStandard(const ControlResource &c, QWidget *parent)

@@ -66,6 +66,8 @@ void MaskEdit::setText(const QString &text)
         m_edit->setText(m_uppercase ? text.toUpper() : text);
     else
         m_edit->setText(m_mask.display(text));
+    // A value set by the program shows its start, as the user reads it.
+    m_edit->setCursorPosition(0);
 }
 
 QString MaskEdit::clipText() const

@@ -242,6 +242,9 @@ void PvComboBox::setText(const QString &text)
 {
     if (m_combo->isEditable()) {
         m_combo->setEditText(text);
+        // A long value shows its start.
+        if (QLineEdit *line = m_combo->lineEdit())
+            line->setCursorPosition(0);
     } else {
         setCurrentIndex(findItem(text));
     }

@@ -65,7 +65,7 @@ void drawMark(QPainter &p, const QRectF &tile)
 
 } // namespace
 
-QPixmap splashPicture(const QSize &size)
+QPixmap splashPicture(const QSize &size, SplashVersion version)
 {
     QPixmap pixmap(size);
     pixmap.fill(Qt::white);
@@ -118,10 +118,12 @@ QPixmap splashPicture(const QSize &size)
     p.setFont(splashFont(int(h * 0.035), QFont::DemiBold));
     p.drawText(QRectF(0, bandTop + h * 0.05, w, h * 0.05), Qt::AlignHCenter | Qt::AlignVCenter,
                QStringLiteral("Patients  \u00b7  Scheduling  \u00b7  Billing  \u00b7  Photos  \u00b7  Marketing"));
-    p.setPen(QColor(110, 120, 125));
-    p.setFont(splashFont(int(h * 0.03), QFont::Normal));
-    p.drawText(QRectF(0, bandTop + h * 0.12, w, h * 0.05), Qt::AlignHCenter | Qt::AlignVCenter,
-               QStringLiteral("Version %1").arg(suiteVersion()));
+    if (version == SplashVersion::Shown) {
+        p.setPen(QColor(110, 120, 125));
+        p.setFont(splashFont(int(h * 0.03), QFont::Normal));
+        p.drawText(QRectF(0, bandTop + h * 0.12, w, h * 0.05), Qt::AlignHCenter | Qt::AlignVCenter,
+                   QStringLiteral("Version %1").arg(suiteVersion()));
+    }
     return pixmap;
 }
 

@@ -7,6 +7,9 @@ namespace zshared {
 
 // The suite's start-up picture (also the About box's): drawn here, so the
 // programs carry no picture file of their own.
-QPixmap splashPicture(const QSize &size);
+// An About box that shows its program's own version text leaves the
+// picture's out: one version on the box.
+enum class SplashVersion { Shown, Left };
+QPixmap splashPicture(const QSize &size, SplashVersion version = SplashVersion::Shown);
 
 } // namespace zshared

@@ -7,13 +7,31 @@
 
 namespace zshared {
 
+namespace {
+
+// A name's initial: its first character, whole (a character outside the
+// Basic Multilingual Plane, an emoji, is two UTF-16 units and never split),
+// upper-cased when the letter has an upper case of one character of its
+// own; any other character ("ß", whose upper case is "SS", a digit, a sign,
+// an emoji) stays as typed. So the identifier is always two characters and
+// six digits.
+QString initial(const QString &name)
+{
+    char32_t code = name.at(0).unicode();
+    if (name.at(0).isHighSurrogate() && name.size() > 1 && name.at(1).isLowSurrogate())
+        code = QChar::surrogateToUcs4(name.at(0), name.at(1));
+    const char32_t upper = QChar::toUpper(code);   // the simple, one-character mapping
+    return QString::fromUcs4(&upper, 1);
+}
+
+} // namespace
+
 QString PatientIdentifier::make(const QString &lastName, const QString &firstName, qint64 number)
 {
     if (lastName.isEmpty() || firstName.isEmpty())
         return {};
-    const QString id = lastName.left(1) + firstName.left(1)
-                       + QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0'));
-    return id.toUpper();
+    // Only the initials are upper-cased: the digits stay as they are.
+    return initial(lastName) + initial(firstName) + QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0'));
 }
 
 std::optional<qint64> PatientIdentifier::raiseCounter(zdb::Database &db)

@@ -79,53 +79,79 @@ int PatientRecords::CheckDuplicates(zdb::Database &db, const Identity &typed, co
     return CheckDuplicates(db, typed, loaded, miQuestion, miQuestionYes, CheckScope());
 }
 
+namespace {
+
+const QString SameSsnText = QStringLiteral("A record with the same social security number already exists");
+const QString SameNamesText = QStringLiteral("A record with the same Last, first, MI and DOB already exists");
+
+// The duplicate rules of CheckDuplicates. Asking (asks) shows the messages
+// and the middle-initial question; otherwise nothing is shown, a row that
+// differs only in the middle initial passes (the question was answered
+// before the write began) and *problem names a duplicate.
+int findDuplicate(zdb::Database &db, const PatientRecords::Identity &typed, const PatientRecords::Identity &loaded,
+                  const QString &miQuestion, bool *miQuestionYes, const PatientRecords::CheckScope &scope,
+                  bool asks, QString *problem)
+{
+    const auto isOwn = [&scope](const zdb::Recordset &row) {
+        return !scope.ownId.isEmpty() && row.text(QStringLiteral("ID")) == scope.ownId;
+    };
+    const auto duplicate = [&](const QString &text) {
+        if (asks)
+            zui::messageBox(text);
+        if (problem)
+            *problem = text;
+        return int(PatientRecords::Duplicate);
+    };
+    if (!typed.ssn.isEmpty() && typed.ssn != loaded.ssn) {
+        // A new number decides alone, unless the caller asks for both tests.
+        zdb::Recordset holders = db.findRows(PatientRecords::Table, QStringLiteral("SocialSecurityNumber"), typed.ssn);
+        for (holders.moveFirst(); !holders.isEOF(); holders.moveNext())
+            if (!isOwn(holders))
+                return duplicate(SameSsnText);
+        if (!scope.namesAfterNewSsn)
+            return PatientRecords::GoOn;
+    }
+    if (typed.lastName == loaded.lastName && typed.mi == loaded.mi && typed.firstName == loaded.firstName
+        && typed.dateOfBirth == loaded.dateOfBirth)
+        return PatientRecords::GoOn;
+
+    // Only the rows of the one last name (an indexed look-up), and of them
+    // those of the same first name and date of birth; one of the same middle
+    // initial as well is a duplicate wherever it stands among them.
+    const QString first = QStringLiteral("FirstName");
+    const QString birth = QStringLiteral("DateofBirth");
+    zdb::Recordset rows = db.findRows(PatientRecords::Table, QStringLiteral("LastName"), typed.lastName,
+                                      QStringLiteral("LastName"));
+    bool otherMi = false;
+    for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
+        if (isOwn(rows))
+            continue;
+        if (rows.isNull(first) || rows.isNull(birth) || rows.text(first) != typed.firstName
+            || rows.text(birth) != typed.dateOfBirth)
+            continue;
+        if (rows.text(QStringLiteral("MI")) == typed.mi)
+            return duplicate(SameNamesText);
+        otherMi = true;
+    }
+    if (!otherMi || !asks)
+        return PatientRecords::GoOn;
+    QApplication::beep();
+    if (zui::messageBox(miQuestion, zui::MbYesNo | zui::MbIconQuestion) != zui::IdYes)
+        return PatientRecords::Declined;
+    if (miQuestionYes)
+        *miQuestionYes = true;
+    return PatientRecords::GoOn;
+}
+
+} // namespace
+
 int PatientRecords::CheckDuplicates(zdb::Database &db, const Identity &typed, const Identity &loaded,
                                     const QString &miQuestion, bool *miQuestionYes, const CheckScope &scope)
 {
     if (miQuestionYes)
         *miQuestionYes = false;
-    const auto isOwn = [&scope](const zdb::Recordset &row) {
-        return !scope.ownId.isEmpty() && row.text(QStringLiteral("ID")) == scope.ownId;
-    };
     try {
-        if (!typed.ssn.isEmpty() && typed.ssn != loaded.ssn) {
-            // A new number decides alone, unless the caller asks for both tests.
-            zdb::Recordset holders = db.findRows(Table, QStringLiteral("SocialSecurityNumber"), typed.ssn);
-            for (holders.moveFirst(); !holders.isEOF(); holders.moveNext()) {
-                if (isOwn(holders))
-                    continue;
-                zui::messageBox(QStringLiteral("A record with the same social security number already exists"));
-                return Duplicate;
-            }
-            if (!scope.namesAfterNewSsn)
-                return GoOn;
-        }
-        if (typed.lastName == loaded.lastName && typed.mi == loaded.mi && typed.firstName == loaded.firstName
-            && typed.dateOfBirth == loaded.dateOfBirth)
-            return GoOn;
-
-        const QString first = QStringLiteral("FirstName");
-        const QString birth = QStringLiteral("DateofBirth");
-        zdb::Recordset rows =
-            db.findRows(Table, QStringLiteral("LastName"), typed.lastName, QStringLiteral("LastName"));
-        for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
-            if (isOwn(rows))
-                continue;
-            if (rows.isNull(first) || rows.isNull(birth) || rows.text(first) != typed.firstName
-                || rows.text(birth) != typed.dateOfBirth)
-                continue;
-            if (rows.text(QStringLiteral("MI")) == typed.mi) {
-                zui::messageBox(QStringLiteral("A record with the same Last, first, MI and DOB already exists"));
-                return Duplicate;
-            }
-            QApplication::beep();
-            if (zui::messageBox(miQuestion, zui::MbYesNo | zui::MbIconQuestion) != zui::IdYes)
-                return Declined;
-            if (miQuestionYes)
-                *miQuestionYes = true;
-            return GoOn;
-        }
-        return GoOn;
+        return findDuplicate(db, typed, loaded, miQuestion, miQuestionYes, scope, true, nullptr);
     } catch (const std::exception &e) {
         ReportFailure(e, QStringLiteral("Error in Add "), QStringLiteral("Unhandle exceptions - Add "));
         throw;
@@ -133,6 +159,12 @@ int PatientRecords::CheckDuplicates(zdb::Database &db, const Identity &typed, co
 }
 
 QString PatientRecords::Insert(zdb::Database &db, QVariantList values, QString *problem)
+{
+    return Insert(db, std::move(values), problem, Identity(), CheckScope());
+}
+
+QString PatientRecords::Insert(zdb::Database &db, QVariantList values, QString *problem, const Identity &loaded,
+                               const CheckScope &scope)
 {
     problem->clear();
     const QString last = values.value(ColLastName).toString();
@@ -151,6 +183,13 @@ QString PatientRecords::Insert(zdb::Database &db, QVariantList values, QString *
     // The raised counter and the row are stored together or not at all: no
     // other workstation can take the same number meanwhile.
     zdb::Transaction transaction(db);
+    // The duplicate rules once more, now that no other workstation can write
+    // until this row is stored: a patient added meanwhile (while the user
+    // read a question, or at the same moment) is not stored twice.
+    const Identity typed{last, values.value(ColMI).toString(), firstName, values.value(ColDateOfBirth).toString(),
+                         values.value(ColSSN).toString() == BlankSsn ? QString() : values.value(ColSSN).toString()};
+    if (findDuplicate(db, typed, loaded, QString(), nullptr, scope, false, problem) == Duplicate)
+        return {};
     const QString id = PatientIdentifier::takeNew(db, last, firstName);
     if (id.isEmpty()) {
         *problem = QStringLiteral("Erro in creating new ID");

@@ -100,7 +100,16 @@ public:
     // "Please enter a First name") or the counter cannot be read ("Erro in
     // creating new ID"): the result is empty and *problem says what to tell.
     // Throws zdb::DbError.
+    // In the same transaction, before the counter is raised, the duplicate
+    // rules run once more without questions (loaded and scope as given to
+    // CheckDuplicates): a row of the same social security number, or of the
+    // same last name, first name, MI and date of birth, stored since the
+    // check (at another workstation, while the user answered) refuses the
+    // insert with *problem the duplicate's message; a row that differs only
+    // in the middle initial passes (the user was asked about those).
     static QString Insert(zdb::Database &db, QVariantList values, QString *problem);
+    static QString Insert(zdb::Database &db, QVariantList values, QString *problem, const Identity &loaded,
+                          const CheckScope &scope);
 
     // Rewrites columns of the patient's row (the first whose ID is the
     // identifier) in one transaction. A patient whose row is gone (deleted

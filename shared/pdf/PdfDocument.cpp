@@ -172,6 +172,14 @@ void PdfDocument::text(double x, double y, const QString &text)
     check();
 }
 
+double PdfDocument::textWidth(const QString &text) const
+{
+    const QByteArray bytes = toWinAnsi(text);
+    const HPDF_TextWidth width = HPDF_Font_TextWidth(m_font, reinterpret_cast<const HPDF_BYTE *>(bytes.constData()),
+                                                     HPDF_UINT(bytes.size()));
+    return double(width.width) * m_want.fontSize / 1000.0;
+}
+
 void PdfDocument::textLines(double x, double y, double leading, const QStringList &lines)
 {
     if (lines.isEmpty())

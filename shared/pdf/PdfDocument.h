@@ -74,6 +74,8 @@ public:
     // One text object with the text's baseline starting at (x, y); an
     // empty text draws nothing.
     void text(double x, double y, const QString &text);
+    // The width in points of text in the document's font at the font size set.
+    double textWidth(const QString &text) const;
     // One text object: lines one leading apart, the first one leading
     // below (x, y).
     void textLines(double x, double y, double leading, const QStringList &lines);

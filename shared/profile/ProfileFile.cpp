@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 
 #include <cstring>
 
@@ -172,19 +173,20 @@ void ProfileFile::setSlot(int slot, const QString &value)
 
 bool ProfileFile::write(const QString &path, QString *error) const
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadWrite | QIODevice::Truncate)) {
+    // Written beside the file and renamed over it once whole: a full disk
+    // or a crash leaves the earlier file (or none), never a part of one.
+    QSaveFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = path.isEmpty() ? QStringLiteral("No file name") : file.errorString();
         return false;
     }
-    if (file.write(m_bytes) != RecordSize || !file.flush()) {
+    if (file.write(m_bytes) != RecordSize || !file.commit()) {
         if (error)
             *error = file.errorString();
-        file.close();
+        file.cancelWriting();
         return false;
     }
-    file.close();
     return true;
 }
 

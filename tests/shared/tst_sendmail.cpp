@@ -174,6 +174,28 @@ private slots:
             QVERIFY2(names.contains(QLatin1String(name)), name);
     }
 
+    void longSubjectsAreFoldedIntoShortLines_data()
+    {
+        QTest::addColumn<QString>("subject");
+        QTest::newRow("one word of 990 characters") << QString(990, QLatin1Char('w'));
+        QTest::newRow("long words among short ones")
+            << QStringLiteral("Results ") + QString(120, QLatin1Char('r')) + QStringLiteral(" of the visit");
+        QTest::newRow("many short words") << QStringLiteral("Your appointment is confirmed ").repeated(20).trimmed();
+    }
+    void longSubjectsAreFoldedIntoShortLines()
+    {
+        QFETCH(QString, subject);
+        RecordingSendmail sendmail;
+        QCOMPARE(zshared::SendMail(sendmail.dataFolder(), {QStringLiteral("ann@example.org")}, subject,
+                                   QStringLiteral("Text."), QString(), QStringLiteral("office@clinic.example")),
+                 int(zshared::MailSuccess));
+        for (const QByteArray &line : readFile(sendmail.messagePath()).split('\n'))
+            QVERIFY2(line.size() <= 998, line.left(100).constData());
+        const QJsonObject mail = readMail(sendmail.messagePath());
+        QCOMPARE(mail[QStringLiteral("subject")].toString(), subject);
+        QCOMPARE(strings(mail[QStringLiteral("defects")]), QStringList());
+    }
+
     void senderWithNameAndAddress()
     {
         RecordingSendmail sendmail;

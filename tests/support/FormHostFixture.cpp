@@ -47,19 +47,23 @@ void FormHostFixture::host(CHostedForm *form, const QRect &place)
     form->setFocus();
 }
 
-void FormHostFixture::choose(const QString &patientId)
+bool FormHostFixture::choose(const QString &patientId)
 {
-    if (m_form)
-        m_form->SaveChangesPrompt();
+    // A save asked for that failed keeps the screen on its patient.
+    if (m_form && !m_form->PromptToLeave())
+        return false;
     currentPatientId = patientId;
     if (m_form)
         m_form->SetupID(patientId);
+    return true;
 }
 
-void FormHostFixture::hideScreen()
+bool FormHostFixture::hideScreen()
 {
-    m_form->SaveChangesPrompt();
+    if (!m_form->PromptToLeave())
+        return false;
     m_form->hide();
+    return true;
 }
 
 void FormHostFixture::showScreen()

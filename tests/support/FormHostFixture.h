@@ -49,10 +49,12 @@ public:
 
     // A patient chosen in the selectors: the screen asks to save its
     // changes, the patient becomes the current one, the screen loads it;
-    // as the main view does.
-    void choose(const QString &patientId);
-    // Another screen chosen: this one asks to save its changes and hides.
-    void hideScreen();
+    // as the main view does. False (nothing changed) when the save the user
+    // asked for failed.
+    bool choose(const QString &patientId);
+    // Another screen chosen: this one asks to save its changes and hides;
+    // false (the screen stays) when the save the user asked for failed.
+    bool hideScreen();
     // This screen chosen again: it loads the current patient, shows, fits
     // itself and takes the focus.
     void showScreen();

@@ -234,6 +234,21 @@ private slots:
         ztest::pdfPagePng(pdf, 1, QStringLiteral("patient_profile"));
     }
 
+    void readOnlyProfileTextIsRead()
+    {
+        Fixture f;
+        f.storeKnownPatient();
+        const QString text = f.folder.filePath(QStringLiteral("ProfileText.txt"));
+        writeBytes(text, QByteArray("Office text kept read-only.\r\n"));
+        QVERIFY(QFile::setPermissions(text, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        ztest::ScriptedMessages messages;
+        f.form->SetupID(QStringLiteral("SA000042"));
+        const QString pdf = f.form->WriteProfile();
+        QFile::setPermissions(text, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(messages.texts(), QStringList());
+        QVERIFY(ztest::pdfText(pdf).contains(QStringLiteral("Office text kept read-only.")));
+    }
+
     void missingProfileTextStillMakesThePdf()
     {
         Fixture f;

@@ -19,8 +19,10 @@
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestMain.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QClipboard>
 #include <QTest>
 #include <QToolButton>
 
@@ -358,6 +360,29 @@ private slots:
         QCOMPARE(f.cell(V::RowInitialConsultation), QStringLiteral("03/07/2006"));
         QCOMPARE(form->currentRecord(), 1);
         QCOMPARE(f.cell(V::RowProcedureBooked), QString());
+    }
+
+    void aDateCellRefusesATextThatIsNoDate()
+    {
+        Fixture f;
+        ztest::ScriptedMessages messages;
+        f.show();
+        f.edit(V::RowInitialConsultation, QStringLiteral("03072006"));
+        // Typed over a date and into an empty cell: refused, with a message,
+        // the cells keep what they held.
+        f.edit(V::RowInitialConsultation, QStringLiteral("13451990"));
+        QTRY_COMPARE(messages.texts(), QStringList{QStringLiteral(" Invalid date entered. Please reenter a proper date ")});
+        f.edit(V::RowProcedureDate, QStringLiteral("13452026"));
+        QTRY_COMPARE(messages.count(), 2);
+        QCOMPARE(f.cell(V::RowInitialConsultation), QStringLiteral("03/07/2006"));
+        QCOMPARE(f.cell(V::RowProcedureDate), QString());
+        f.edit(V::RowProcedureDate, QStringLiteral("02282026"));
+        f.click(V::IDC_SAVE);
+        QCOMPARE(messages.count(), 2);
+        const auto stored = storedVisits(f.folder.path(), Patient);
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored[0].value(QStringLiteral("Date of Initial Consultation")), QStringLiteral("03 07 2006"));
+        QCOMPARE(stored[0].value(QStringLiteral("Date of Procedure Services Performed")), QStringLiteral("02 28 2026"));
     }
 
     void newOfficeAddedOnce()
@@ -718,6 +743,45 @@ private slots:
         QCOMPARE(notes->toPlainText().size(), V::NotesLimit);
         f.click(V::IDC_SAVE);
         QCOMPARE(storedVisits(f.folder.path(), Patient)[0].value(QStringLiteral("Notes")).size(), V::NotesLimit);
+    }
+
+    void pastedNotesNeverPassTheLimit_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        const QString full = QString(V::NotesLimit - 10, QLatin1Char('x'));
+        QTest::newRow("at the start") << full << 0 << QStringLiteral("Pasted at the start.")
+                                      << QStringLiteral("Pasted at ") + full;
+        QTest::newRow("in the middle") << full << 5 << QStringLiteral("0123456789ABCDEF")
+                                       << QStringLiteral("xxxxx0123456789") + full.mid(5);
+        QTest::newRow("several lines at the start")
+            << QString(V::NotesLimit - 4, QLatin1Char('y')) << 0 << QStringLiteral("ab\ncd\nef")
+            << QStringLiteral("ab\nc") + QString(V::NotesLimit - 4, QLatin1Char('y'));
+    }
+    void pastedNotesNeverPassTheLimit()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, caret);
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        Fixture f;
+        ztest::ScriptedMessages messages;
+        f.show();
+        auto *notes = f.driver().as<QPlainTextEdit>(V::IDC_NOTES);
+        f.driver().click(V::IDC_NOTES);
+        notes->selectAll();
+        notes->insertPlainText(before);
+        QTextCursor at = notes->textCursor();
+        at.setPosition(caret);
+        notes->setTextCursor(at);
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(notes, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(notes->toPlainText().size(), V::NotesLimit);
+        QCOMPARE(notes->toPlainText(), kept);
+        f.click(V::IDC_SAVE);
+        QCOMPARE(storedVisits(f.folder.path(), Patient)[0].value(QStringLiteral("Notes")), kept);
     }
 };
 

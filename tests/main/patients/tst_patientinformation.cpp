@@ -320,7 +320,9 @@ private slots:
         office.fill(Form::IDC_DOB, QStringLiteral("01021970"));
         office.save();
         QCOMPARE(messages.texts(), QStringList{SameAll});
-        // And the stored one loads by its identifier.
+        // And the stored one loads by its identifier (the typed duplicate
+        // is not to be saved).
+        messages.answer(zui::IdNo);
         office.choose(QStringLiteral("OP000001"));
         QCOMPARE(office.host->currentPatientId, QStringLiteral("OP000001"));
         QCOMPARE(office.driver().text(Form::IDC_LASTNAME), QStringLiteral("O'Brien"));
@@ -701,6 +703,83 @@ private slots:
         QCOMPARE(office.sql(QStringLiteral("SELECT COUNT(*) FROM PatientInformation")), QStringLiteral("1"));
         QVERIFY(QFileInfo::exists(photo));
         QCOMPARE(office.host->currentPatientId, QStringLiteral("SA000042"));
+    }
+
+    void longValuesShowTheirStart()
+    {
+        Office office;
+        QMap<QString, QString> anna = AnnaSmith;
+        const QString last = QStringLiteral("Wolfeschlegelsteinhausenbergerdorff-Smith");
+        anna.insert(QStringLiteral("LastName"), last);
+        anna.insert(QStringLiteral("ReferralSource"), QStringLiteral("A referral source of a very long name indeed"));
+        storePatient(office, anna);
+        office.start();
+        ztest::ScriptedMessages messages;
+        office.choose(QStringLiteral("SA000042"));
+        for (int id : {int(Form::IDC_LASTNAME), int(Form::IDC_REFERRAL)}) {
+            auto *line = office.driver().widget(id)->findChild<QLineEdit *>();
+            QVERIFY(line);
+            QCOMPARE(line->cursorPosition(), 0);
+        }
+        QCOMPARE(office.driver().text(Form::IDC_LASTNAME), last);
+    }
+
+    void storedDoctorAndReferralOutsideTheListsSurviveAnotherChange_data()
+    {
+        QTest::addColumn<QString>("doctor");
+        QTest::addColumn<QString>("referral");
+        QTest::newRow("a doctor who left") << "Wu, Ann" << "Newspaper";
+        QTest::newRow("a surgeon, a referral of another office") << "Surgeon, Sam" << "Radio 5";
+    }
+    void storedDoctorAndReferralOutsideTheListsSurviveAnotherChange()
+    {
+        QFETCH(QString, doctor);
+        QFETCH(QString, referral);
+        Office office;
+        QMap<QString, QString> anna = AnnaSmith;
+        anna.insert(QStringLiteral("Doctor"), doctor);
+        anna.insert(QStringLiteral("ReferralSource"), referral);
+        storePatient(office, anna);
+        office.start();
+        ztest::ScriptedMessages messages;
+        office.choose(QStringLiteral("SA000042"));
+        QCOMPARE(office.driver().text(Form::IDC_DOCTOR), doctor);
+        office.fill(Form::IDC_CITY, QStringLiteral("Shelbyville"));
+        office.save();
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(office.sql(QStringLiteral("SELECT HomeAddressCity, Doctor, ReferralSource FROM PatientInformation")),
+                 QStringLiteral("Shelbyville|%1|%2").arg(doctor, referral));
+    }
+
+    void invalidBirthDateOrIncompleteNumberIsRefused_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        const QString invalidDate = QStringLiteral(" Invalid date entered. Please reenter a proper date ");
+        QTest::newRow("no 29th of February in 2001") << int(Form::IDC_DOB) << "02292001" << invalidDate;
+        QTest::newRow("no month 13 over a stored date") << int(Form::IDC_DOB) << "13451990" << invalidDate;
+        QTest::newRow("part of a number") << int(Form::IDC_SSN) << "12345" << Form::IncompleteSsnMessage();
+    }
+    void invalidBirthDateOrIncompleteNumberIsRefused()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        Office office;
+        storePatient(office, AnnaSmith);
+        office.start();
+        ztest::ScriptedMessages messages;
+        office.choose(QStringLiteral("SA000042"));
+        office.fill(Form::IDC_CITY, QStringLiteral("Shelbyville"));
+        office.fill(field, typed);
+        office.save();
+        QCOMPARE(messages.texts(), QStringList{message});
+        // Nothing stored: the date of birth is never emptied.
+        QCOMPARE(office.sql(QStringLiteral("SELECT HomeAddressCity, DateofBirth, SocialSecurityNumber FROM "
+                                           "PatientInformation")),
+                 QStringLiteral("Springfield|03/15/1980|"));
+        QVERIFY(office.form()->IsModified());
     }
 
     void formWithAPatientLoaded()

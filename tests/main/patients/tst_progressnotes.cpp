@@ -6,6 +6,8 @@
 #include "main/patients/CFormVisitInfoModule.h"
 
 #include "platform/db/Database.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/EditMask.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DataTableView.h"
 #include "platform/ui/DialogBuilder.h"
@@ -613,6 +615,57 @@ private slots:
         // Nothing is left to ask about when the screen changes.
         f.host->hideScreen();
         QCOMPARE(messages.count(), 1);
+    }
+
+    void aFailedSaveAfterYesKeepsThePatientAndTheNote()
+    {
+        // Yes to the question, but the visit has no date: the note is not
+        // lost, the screen stays on its patient.
+        Fixture f;
+        ztest::ScriptedMessages messages;
+        Form *form = f.start(QStringLiteral("JD000012"));
+        f.typeNote(QStringLiteral("Kept through the switch."));
+        f.driver().type(Form::IDC_VISITDATE, QString());
+        f.driver().key(Form::IDC_VISITDATE, Qt::Key_Delete);
+        messages.answer(zui::IdYes);
+        QVERIFY(!f.host->choose(QStringLiteral("RM000013")));
+        QCOMPARE(messages.texts(), (QStringList{SaveQuestion, QStringLiteral("Please a date")}));
+        QCOMPARE(f.host->currentPatientId, QStringLiteral("JD000012"));
+        QCOMPARE(form->m_strPatientId, QStringLiteral("JD000012"));
+        QCOMPARE(f.driver().text(Form::IDC_NOTES), QStringLiteral("Kept through the switch."));
+        QCOMPARE(visitCount(f.folder.path()), QStringLiteral("0"));
+        // Nor does another screen take its place.
+        messages.answer(zui::IdYes);
+        QVERIFY(!f.host->hideScreen());
+        QVERIFY(form->isVisible());
+        QCOMPARE(f.driver().text(Form::IDC_NOTES), QStringLiteral("Kept through the switch."));
+    }
+
+    void anInvalidDateIsRefusedWhereItIsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("no such day") << QStringLiteral("02292001");
+        QTest::newRow("no such month") << QStringLiteral("13452026");
+        QTest::newRow("not whole") << QStringLiteral("120520");
+    }
+    void anInvalidDateIsRefusedWhereItIsTyped()
+    {
+        QFETCH(QString, typed);
+        Fixture f;
+        ztest::ScriptedMessages messages;
+        Form *form = f.start(QStringLiteral("JD000012"));
+        f.writeVisit(QStringLiteral("03142025"), QStringLiteral("Dated visit."));
+        // Typed over the date, then Save without leaving the field.
+        f.driver().type(Form::IDC_VISITDATE, typed);
+        f.click(Form::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral(" Invalid date entered. Please reenter a proper date ")});
+        QCOMPARE(visitCount(f.folder.path()), QStringLiteral("0"));
+        // The typed text stays to be corrected, the field's date is not
+        // emptied, the note stays.
+        QCOMPARE(zui::control<zui::DateEdit>(form, Form::IDC_VISITDATE)->lineEdit()->displayText(),
+                 zui::EditMask(QStringLiteral("##/##/####")).display(typed));
+        QCOMPARE(f.driver().text(Form::IDC_VISITDATE), QStringLiteral("03/14/2025"));
+        QCOMPARE(f.driver().text(Form::IDC_NOTES), QStringLiteral("Dated visit."));
     }
 
     void changingScreenAsksToSave()

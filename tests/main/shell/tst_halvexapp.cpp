@@ -2,6 +2,7 @@
 // About box and help commands, in this process.
 
 #include "main/shell/CDlgAbout.h"
+#include "shared/dialogs/SplashPicture.h"
 #include "main/shell/CDlgClock.h"
 #include "main/shell/CHalvexApp.h"
 #include "main/shell/CHalvexDoc.h"
@@ -392,7 +393,12 @@ private slots:
         ztest::DialogDriver d(&about);
         QCOMPARE(about.windowTitle(), QStringLiteral("About Zenta"));
         QCOMPARE(d.text(CDlgAbout::LinkId), QStringLiteral("https://www.example.org/zenta"));
-        QVERIFY(!d.as<QLabel>(CDlgAbout::PictureId)->pixmap().isNull());
+        const QPixmap shown = d.as<QLabel>(CDlgAbout::PictureId)->pixmap();
+        QVERIFY(!shown.isNull());
+        // One version on the box: the dialog's own text, none in the picture.
+        const QSize size = d.as<QLabel>(CDlgAbout::PictureId)->size();
+        QCOMPARE(shown.toImage(), zshared::splashPicture(size, zshared::SplashVersion::Left).toImage());
+        QVERIFY(shown.toImage() != zshared::splashPicture(size).toImage());
         ztest::saveScreenshot(&about, QStringLiteral("main_about"));
 
         ztest::StandInOpener catcher;

@@ -34,6 +34,7 @@
 #include "shared/controls/CMultiColumnCombo.h"
 #include "shared/dialogs/CDlgLogIn.h"
 #include "shared/dialogs/CDlgUserAccounts.h"
+#include "shared/profile/MailMergeNamesFile.h"
 #include "shared/suite/NetworkFlags.h"
 #include "tests/main/shell/ProfileSamples.h"
 #include "tests/support/DialogDriver.h"
@@ -66,6 +67,8 @@ const QString SelectPatientFirst = QStringLiteral("Please select a patient first
 struct CallLog
 {
     QStringList calls;
+    // Told of each call as it is made.
+    std::function<void(const QString &)> observer;
     QStringList matching(const QString &part) const { return calls.filter(part); }
 };
 
@@ -107,7 +110,12 @@ public:
     bool modified = false;
 
 private:
-    void record(const QString &what) { m_log->calls << m_name + QLatin1Char(' ') + what; }
+    void record(const QString &what)
+    {
+        m_log->calls << m_name + QLatin1Char(' ') + what;
+        if (m_log->observer)
+            m_log->observer(m_log->calls.last());
+    }
     CallLog *m_log;
     QString m_name;
     QString m_question;
@@ -713,6 +721,9 @@ private slots:
         QCOMPARE(view->currentRow, 2);
         QCOMPARE(selectorText(view, CHalvexView::IDC_BYSSN), QStringLiteral("111-22-3333"));
         QCOMPARE(view->GetPatientName(QStringLiteral("SA000042")), QStringLiteral("Smith, Anna J"));
+        // The scheduler and the photo program name it in any letter case.
+        QCOMPARE(view->GetPatientName(QStringLiteral("sa000042")), QStringLiteral("Smith, Anna J"));
+        QCOMPARE(view->GetPatientName(QStringLiteral("Bc000007")), QStringLiteral("Baker, Carl"));
         QCOMPARE(view->GetPatientName(QStringLiteral("XX999999")), QString());
         QCOMPARE(view->GetPatientName(QVariant()), QString());
     }
@@ -958,6 +969,58 @@ private slots:
         QCOMPARE(messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
     }
 
+    void theWorkAreaNeverStaysBlank()
+    {
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        ztest::StandInOpener opener(0);
+        TestView *view = f.start();
+        f.choose(CHalvexView::IDC_BYNAME, QStringLiteral("Bak"));
+        ztest::ScriptedMessages messages;
+        // The visit screen's own Cancel closes it: the screen before shows.
+        f.click(CHalvexView::ID_SUB1 + 1);
+        QCOMPARE(f.shown(), view->form(CHalvexView::VisitInfo));
+        ztest::DialogDriver(view->form(CHalvexView::VisitInfo)).click(CFormVisitInfo::IDC_CANCEL);
+        QTRY_COMPARE(f.shown(), view->form(CHalvexView::PatientInformation));
+        // Start Word, its templates cancelled: the screen it was pressed on.
+        f.click(CHalvexView::ID_BILLING);
+        QCOMPARE(f.shown(), view->form(CHalvexView::Finance));
+        ztest::whenModal([](QWidget *dialog) { QMetaObject::invokeMethod(dialog, "reject"); });
+        f.click(CHalvexView::ID_STARTWORD);
+        QCOMPARE(f.shown(), view->form(CHalvexView::Finance));
+        // The claims site.
+        f.click(CHalvexView::ID_BILLING);
+        f.click(CHalvexView::ID_SUB1 + 4);
+        QCOMPARE(f.shown(), view->form(CHalvexView::Finance));
+    }
+
+    void noLettersAfterTheNamesFileFailed()
+    {
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        // The names file cannot be written: a folder stands in its place.
+        const QString names = zshared::MailMergeNamesFile::filePath(f.folder.path());
+        QFile::remove(names);
+        QVERIFY(QDir().mkpath(names));
+        f.start();
+        f.choose(CHalvexView::IDC_BYNAME, QStringLiteral("Bak"));
+        ztest::StandInOpener opener(0);
+        ztest::ScriptedMessages messages;
+        bool templatesOffered = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (auto *files = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                templatesOffered = true;
+                files->reject();
+            }
+        });
+        watch.start(10);
+        f.click(CHalvexView::ID_STARTWORD);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("zenta_names.txt file was not found.")});
+        QVERIFY(!templatesOffered);
+        QCOMPARE(opener.arguments(), QStringList());
+    }
+
     void droppedProfileIsOfferedAddedAndDeleted()
     {
         Fixture f;
@@ -969,6 +1032,13 @@ private slots:
         ztest::ScriptedMessages messages;
         QString title;
         int rows = 0;
+        // The file is gone as soon as the patient is stored: before the
+        // lists are filled and the new patient shown.
+        bool fileLeftWhenShown = true;
+        view->log.observer = [&](const QString &call) {
+            if (call == QLatin1String("PatientInformation SetupID SJ000001"))
+                fileLeftWhenShown = QFileInfo::exists(file);
+        };
         ztest::whenModal([&](QWidget *dialog) {
             title = dialog->windowTitle();
             rows = static_cast<CDlgRemotePatient *>(dialog)->grid()->rowCount();
@@ -991,6 +1061,8 @@ private slots:
                                                   "WHERE \"Patient ID\" = 'SJ000001'")),
                  QStringLiteral("Primary Insurance|Secondary Insurance"));
         QVERIFY(!QFileInfo::exists(file));
+        QVERIFY(!fileLeftWhenShown);
+        view->log.observer = nullptr;
         // The new patient is the current one, in the patient information screen.
         QCOMPARE(view->currentPatientId, QStringLiteral("SJ000001"));
         QCOMPARE(selectorText(view, CHalvexView::IDC_BYNAME), QStringLiteral("Smith, john J"));
@@ -1239,6 +1311,69 @@ private slots:
         QCOMPARE(filters, (QStringList{QStringLiteral("Zenta Profile files (*.zta *.msg *.html *.htm *.txt)"),
                                        QStringLiteral("All files (*)")}));
         QCOMPARE(folder, QDir(f.folder.path()).absolutePath());
+    }
+
+    void aSaveThatFailsKeepsTheScreenThePatientAndTheProgram()
+    {
+        // The patient screen of the real window with the first name taken
+        // out: Yes to the save question cannot save.
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        CMainFrame frame(&f.doc);
+        frame.InitialUpdateFrame();
+        frame.resize(1024, 740);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        CHalvexView *view = frame.GetActiveView();
+        CMultiColumnCombo *names = view->selector(CHalvexView::IDC_BYNAME);
+        names->lineEdit()->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(names->lineEdit(), QStringLiteral("Bak"));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
+        QCOMPARE(view->currentPatientId, QStringLiteral("BC000007"));
+        CHostedForm *patientScreen = view->form(CHalvexView::PatientInformation);
+        QVERIFY(patientScreen && patientScreen->isVisible());
+        ztest::DialogDriver screen(patientScreen);
+        screen.click(CFormPatienInformation::IDC_FIRSTNAME);
+        screen.type(CFormPatienInformation::IDC_FIRSTNAME, QString());
+        screen.key(CFormPatienInformation::IDC_FIRSTNAME, Qt::Key_Delete);
+
+        const QString question = QStringLiteral("Save changes to patient information ?");
+        const QString refusal = QStringLiteral("Please fill out all the highlighted fields.");
+        ztest::ScriptedMessages messages;
+        // Another patient: the question, the failed save, and Baker stays.
+        messages.answer(zui::IdYes);
+        names->lineEdit()->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(names->lineEdit(), QStringLiteral("Mil"));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
+        QCOMPARE(messages.texts(), (QStringList{question, refusal}));
+        QCOMPARE(view->currentPatientId, QStringLiteral("BC000007"));
+        QCOMPARE(selectorText(view, CHalvexView::IDC_BYID), QStringLiteral("BC000007"));
+        QVERIFY(patientScreen->isVisible());
+        QCOMPARE(screen.text(CFormPatienInformation::IDC_LASTNAME), QStringLiteral("Baker"));
+
+        // Another screen: the patient screen stays.
+        messages.clear();
+        messages.answer(zui::IdYes);
+        ztest::DialogDriver(view).click(CHalvexView::ID_BILLING);
+        QCOMPARE(messages.texts(), (QStringList{question, refusal}));
+        QVERIFY(patientScreen->isVisible());
+
+        // The header's Close and File > Exit: the program stays open.
+        messages.clear();
+        messages.answer({zui::IdYes, zui::IdOk, zui::IdYes, zui::IdOk});
+        ztest::DialogDriver(view).click(CHalvexView::ID_CLOSE);
+        QTRY_COMPARE(messages.count(), 2);
+        QVERIFY(!frame.close());
+        QCOMPARE(messages.texts(), (QStringList{question, refusal, question, refusal}));
+        QVERIFY(frame.isVisible());
+        QCOMPARE(screen.text(CFormPatienInformation::IDC_LASTNAME), QStringLiteral("Baker"));
+
+        // No: the changes go, and so does the program.
+        messages.clear();
+        messages.answer(zui::IdNo);
+        ztest::DialogDriver(view).click(CHalvexView::ID_CLOSE);
+        QTRY_VERIFY(!frame.isVisible());
+        QCOMPARE(messages.texts(), QStringList{question});
     }
 
     void mainWindowWithAPatient()

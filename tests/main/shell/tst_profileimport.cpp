@@ -2,6 +2,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestRunner.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -185,6 +186,56 @@ private slots:
             QCOMPARE(record->bytes(), content);
         QCOMPARE(boxes.count(), 0);
         QVERIFY(QFile::exists(path));
+    }
+
+    void settledFileThatIsNoProfileIsSetAsideOnce_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<bool>("setAside");
+        QTest::newRow("text named .zta, long there") << textProfile() << 600 << true;
+        QTest::newRow("part of a profile, long there") << fullProfile().left(4096) << 120 << true;
+        QTest::newRow("part of a profile, just written") << fullProfile().left(4096) << 5 << false;
+    }
+    void settledFileThatIsNoProfileIsSetAsideOnce()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, ageSeconds);
+        QFETCH(bool, setAside);
+        QTemporaryDir data;
+        const QString path = QDir(data.path()).filePath(QStringLiteral("broken.zta"));
+        {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(content);
+            out.close();
+            QVERIFY(out.open(QIODevice::ReadWrite));
+            QVERIFY(out.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
+                                    QFileDevice::FileModificationTime));
+        }
+        // A file of the same name set aside before is not overwritten.
+        QVERIFY(QDir(data.path()).mkpath(QStringLiteral("Rejected")));
+        QFile earlier(QDir(data.path()).filePath(QStringLiteral("Rejected/broken.zta")));
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+        earlier.close();
+
+        ztest::ScriptedMessages boxes;
+        QVERIFY(!ProfileImport::readDroppedFile(path));
+        QCOMPARE(QFile::exists(path), !setAside);
+        QCOMPARE(boxes.count(), setAside ? 1 : 0);
+        const QString moved = QDir(data.path()).filePath(QStringLiteral("Rejected/broken (2).zta"));
+        QCOMPARE(QFile::exists(moved), setAside);
+        if (!setAside)
+            return;
+        QVERIFY(boxes.lastText().contains(QStringLiteral("broken.zta is not a proper Zenta Profile")));
+        QFile kept(moved);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), content);
+        QCOMPARE(earlier.size(), qint64(7));
+        // The next scan finds nothing to offer and says nothing more.
+        QVERIFY(!ProfileImport::readDroppedFile(path));
+        QCOMPARE(boxes.count(), 1);
     }
 
     void droppedFileThatCannotBeOpenedIsSkippedSilently()

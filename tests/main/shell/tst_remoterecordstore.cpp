@@ -175,6 +175,49 @@ private slots:
         QCOMPARE(counter(db), added ? 8 : 7);
     }
 
+    void patientStoredWhileTheQuestionIsOpenIsNotStoredTwice_data()
+    {
+        QTest::addColumn<QString>("meanwhileSsn");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("same number") << "123-45-6789"
+                                     << "A record with the same social security number already exists";
+        QTest::newRow("same names") << "" << "A record with the same Last, first, MI and DOB already exists";
+    }
+    void patientStoredWhileTheQuestionIsOpenIsNotStoredTwice()
+    {
+        // Two workstations confirm the same dropped profile: the other one
+        // stores it while this user still reads the middle-initial question.
+        QFETCH(QString, meanwhileSsn);
+        QFETCH(QString, refusal);
+        ztest::TestDataFolder folder;
+        zdb::Database db = zdb::Database::open(folder.path(), Db);
+        storePatient(db, "SK000007", "Smith", "K", "john", "07/04/1965");
+        setCounter(db, 7);
+        ProfileFile p = profile();
+        if (meanwhileSsn.isEmpty())
+            p.setSlot(ProfileFile::SocialSecuritySlot, QStringLiteral("   -  -    "));
+
+        QStringList texts;
+        const zui::MessageResponder previous =
+            zui::setMessageResponder([&](const zui::MessageRecord &box) {
+                texts << box.text;
+                if (!(box.type & zui::MbYesNo))
+                    return int(zui::IdOk);
+                zdb::Database other = zdb::Database::open(folder.path(), Db);
+                storePatient(other, "SJ000008", "Smith", "J", "john", "07/04/1965", meanwhileSsn);
+                return int(zui::IdYes);
+            });
+        const QString id = RemoteRecordStore::add(folder.path(), p, {}, nullptr, Entry);
+        zui::setMessageResponder(previous);
+
+        QCOMPARE(id, QString());
+        QCOMPARE(texts.size(), 2);
+        QCOMPARE(texts.last(), refusal);
+        QCOMPARE(rows(db, QStringLiteral("PatientInformation")), 2);
+        QCOMPARE(rows(db, QStringLiteral("FinancialCompanies")), 0);
+        QCOMPARE(counter(db), 7);
+    }
+
     void failedAddLeavesNothingAndReusesNoIdentifier()
     {
         ztest::TestDataFolder folder;

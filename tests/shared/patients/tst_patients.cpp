@@ -31,6 +31,15 @@ private slots:
         QTest::newRow("blank in the name") << "van Dyke" << "anna" << qint64(10) << "VA000010";
         QTest::newRow("digit initial stays") << "3rd" << "x" << qint64(1) << "3X000001";
         QTest::newRow("six places") << "A" << "B" << qint64(999999) << "AB999999";
+        // Always two whole characters and six digits: a letter whose upper
+        // case is two letters stays as typed, an emoji is never split.
+        QTest::newRow("sharp s stays") << QStringLiteral("ßmith") << "anna" << qint64(1) << QStringLiteral("ßA000001");
+        QTest::newRow("accented initial") << QStringLiteral("éclair") << QStringLiteral("ösel") << qint64(7)
+                                          << QStringLiteral("ÉÖ000007");
+        QTest::newRow("emoji initial whole") << QStringLiteral("\U0001F600face") << "bo" << qint64(3)
+                                             << QStringLiteral("\U0001F600B000003");
+        QTest::newRow("ligature without single upper case") << QStringLiteral("ﬀord") << "al" << qint64(5)
+                                                              << QStringLiteral("ﬀA000005");
         QTest::newRow("no last name") << "" << "anna" << qint64(1) << "";
         QTest::newRow("no first name") << "smith" << "" << qint64(1) << "";
     }
@@ -40,7 +49,10 @@ private slots:
         QFETCH(QString, first);
         QFETCH(qint64, number);
         QFETCH(QString, id);
-        QCOMPARE(PatientIdentifier::make(last, first, number), id);
+        const QString made = PatientIdentifier::make(last, first, number);
+        QCOMPARE(made, id);
+        if (!id.isEmpty())
+            QCOMPARE(made.toUcs4().size(), 8);
     }
 
     void counterIsRaisedAndStored()

@@ -201,6 +201,30 @@ private slots:
         ztest::pdfPagePng(path, 1, QStringLiteral("pdf_labels"));
     }
 
+    void longNamesStayInTheirPlaceOnTheLabel()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("WA000009_Label.pdf"));
+        CPdfReport(m_dir.path()).WriteLabel(
+            path, {QStringLiteral("WA000009"), QStringLiteral("Wolfeschlegelsteinhausenbergerdorff"), QStringLiteral("Q"),
+                   QStringLiteral("Maximiliana-Alexandrina"), QStringLiteral("F"), QStringLiteral("40"),
+                   QStringLiteral("Bartholomew-Fitzgerald Montgomery-Wainwright, Surgeon"), QString(),
+                   QStringLiteral("05/01/2024"), QStringLiteral("04/12/1984")});
+        ZTEST_VERIFY_PDF(path, 1);
+        const QList<ztest::PdfWord> w = ztest::pdfWords(path);
+        // The identifier stands alone at its place; nothing of the name or of
+        // the doctor reaches the next item or the next label.
+        QCOMPARE(ztest::pdfFind(w, QStringLiteral("WA000009")).size(), 30);
+        for (const ztest::PdfWord &word : w) {
+            const double x0 = word.xMin < 220 ? 20 : word.xMin < 420 ? 220 : 420;
+            if (word.text == QLatin1String("WA000009"))
+                continue;
+            QVERIFY2(word.xMax <= x0 + 180, qPrintable(word.text));
+            if (word.text.startsWith(QLatin1String("Wolfe")) || word.text.startsWith(QLatin1String("Maxim")))
+                QVERIFY2(word.xMax <= x0 + 108, qPrintable(word.text));
+        }
+        ztest::pdfPagePng(path, 1, QStringLiteral("pdf_labels_long_names"));
+    }
+
     void labelWithoutMiddleInitialOrSurgeryDate()
     {
         const QString path = m_dir.filePath(QStringLiteral("Lee_Label.pdf"));

@@ -5,9 +5,13 @@
 #include "tests/support/TestDataFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using zshared::ProfileFile;
 using ztest::addCompany;
@@ -84,6 +88,45 @@ private slots:
         longer.close();
         QVERIFY(record.write(path));
         QCOMPARE(QFileInfo(path).size(), qint64(ProfileFile::RecordSize));
+    }
+
+    void aWriteThatFailsLeavesTheEarlierFile()
+    {
+        // The disk fills up in the middle of the record: the file size
+        // limit of this process stands in for it.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("kept.zta"));
+        ProfileFile earlier;
+        earlier.setTypeText(ProfileFile::typeTextFull());
+        earlier.setSlot(ProfileFile::LastNameSlot, QStringLiteral("Earlier"));
+        QVERIFY(earlier.write(path));
+        ProfileFile next = earlier;
+        next.setSlot(ProfileFile::LastNameSlot, QStringLiteral("Next"));
+
+        struct rlimit saved {};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        small.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        QString error;
+        const bool written = next.write(path, &error);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+
+        QVERIFY(!written);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(readAll(path), earlier.bytes());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.zta")});
+        // A new file is not left as a part of one either.
+        const QString fresh = dir.filePath(QStringLiteral("fresh.zta"));
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const bool freshWritten = next.write(fresh);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+        QVERIFY(!freshWritten);
+        QVERIFY(!QFile::exists(fresh));
     }
 
     void headAndEmptyBlocksAreZero()
