@@ -1,5 +1,6 @@
 #include "main/billing/CFormCharges.h"
 
+#include "main/billing/ProgramChangeGuard.h"
 #include "main/billing/BillingLookups.h"
 #include "main/billing/BillingPdfValues.h"
 #include "main/billing/BillingTables.h"
@@ -93,20 +94,13 @@ const zui::EventTable<F> F::Events{
 
 // The form setting its own controls: their change notifications are no
 // change of the user's.
-class CFormCharges::ProgramChange
+class CFormCharges::ProgramChange : public ProgramChangeGuard
 {
 public:
     explicit ProgramChange(CFormCharges *form)
-        : m_form(form)
+        : ProgramChangeGuard(form->m_nProgramChange)
     {
-        ++m_form->m_nProgramChange;
     }
-    ~ProgramChange() { --m_form->m_nProgramChange; }
-    ProgramChange(const ProgramChange &) = delete;
-    ProgramChange &operator=(const ProgramChange &) = delete;
-
-private:
-    CFormCharges *m_form;
 };
 
 namespace {

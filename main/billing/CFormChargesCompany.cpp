@@ -1,5 +1,6 @@
 #include "main/billing/CFormChargesCompany.h"
 
+#include "main/billing/ProgramChangeGuard.h"
 #include "main/billing/BillingLookups.h"
 #include "main/billing/BillingPdfValues.h"
 #include "main/billing/BillingTables.h"
@@ -110,20 +111,13 @@ const zui::EventTable<F> F::Events{
     {F::IDC_PROCEDURE1 + 4, &zui::PvComboBox::selectionChanged, &F::OnCodeChange},
 };
 
-class CFormChargesCompany::ProgramChange
+class CFormChargesCompany::ProgramChange : public ProgramChangeGuard
 {
 public:
     explicit ProgramChange(CFormChargesCompany *form)
-        : m_form(form)
+        : ProgramChangeGuard(form->m_nProgramChange)
     {
-        ++m_form->m_nProgramChange;
     }
-    ~ProgramChange() { --m_form->m_nProgramChange; }
-    ProgramChange(const ProgramChange &) = delete;
-    ProgramChange &operator=(const ProgramChange &) = delete;
-
-private:
-    CFormChargesCompany *m_form;
 };
 
 namespace {

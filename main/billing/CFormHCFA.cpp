@@ -1,5 +1,6 @@
 #include "main/billing/CFormHCFA.h"
 
+#include "main/billing/ProgramChangeGuard.h"
 #include "main/billing/CDlgHCFASetup.h"
 #include "main/billing/CDlgPrintType.h"
 #include "main/billing/ElectronicHcfaImage.h"
@@ -354,20 +355,13 @@ protected:
 
 } // namespace
 
-class CFormHCFA::ProgramChange
+class CFormHCFA::ProgramChange : public ProgramChangeGuard
 {
 public:
     explicit ProgramChange(CFormHCFA *form)
-        : m_form(form)
+        : ProgramChangeGuard(form->m_nProgramChange)
     {
-        ++m_form->m_nProgramChange;
     }
-    ~ProgramChange() { --m_form->m_nProgramChange; }
-    ProgramChange(const ProgramChange &) = delete;
-    ProgramChange &operator=(const ProgramChange &) = delete;
-
-private:
-    CFormHCFA *m_form;
 };
 
 // What the claim listens to: control, event, handler.

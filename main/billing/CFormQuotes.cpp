@@ -1,5 +1,6 @@
 #include "main/billing/CFormQuotes.h"
 
+#include "main/billing/ProgramChangeGuard.h"
 #include "main/billing/BillingLookups.h"
 #include "main/billing/BillingPdfValues.h"
 #include "main/billing/BillingTables.h"
@@ -81,20 +82,13 @@ const zui::EventTable<F> F::Events{
     {F::IDC_DELETE, &zui::PictureButton::mouseUp, &F::OnClickDelete},
 };
 
-class CFormQuotes::ProgramChange
+class CFormQuotes::ProgramChange : public ProgramChangeGuard
 {
 public:
     explicit ProgramChange(CFormQuotes *form)
-        : m_form(form)
+        : ProgramChangeGuard(form->m_nProgramChange)
     {
-        ++m_form->m_nProgramChange;
     }
-    ~ProgramChange() { --m_form->m_nProgramChange; }
-    ProgramChange(const ProgramChange &) = delete;
-    ProgramChange &operator=(const ProgramChange &) = delete;
-
-private:
-    CFormQuotes *m_form;
 };
 
 namespace {
