@@ -224,19 +224,7 @@ QString CFormProfile::WriteProfile()
         zdb::Recordset companies = db.query(
             QStringLiteral("SELECT * FROM \"FinancialCompanies\" WHERE \"Patient ID\" = ? ORDER BY _rowid_"),
             {m_strID});
-        const QStringList &columns = ProfileFile::insuranceColumns();
-        for (companies.moveFirst(); !companies.isEOF(); companies.moveNext()) {
-            if (!zshared::ProfileFileBuilder::applyInsurance(record, companies))
-                continue;
-            const int base = companies.text(QStringLiteral("Type")) == ProfileFile::primaryInsuranceType()
-                                 ? PrimaryElements
-                                 : SecondaryElements;
-            for (int c = 1; c <= ProfileFile::InsuranceColumns; ++c) {
-                const QString value = companies.text(columns.at(c - 1));
-                if (!value.isEmpty())
-                    list[base + c] = value;
-            }
-        }
+        zshared::ProfileFileBuilder::applyInsuranceRows(record, list, companies, PrimaryElements, SecondaryElements);
         progress.DrawProgress(2, 2);
     } catch (const std::exception &e) {
         zshared::ReportFailure(e, QString(), UnhandledMessage);

@@ -52,4 +52,21 @@ bool ProfileFileBuilder::applyInsurance(ProfileFile &record, const zdb::Recordse
     return true;
 }
 
+void ProfileFileBuilder::applyInsuranceRows(ProfileFile &record, QStringList &sheet, zdb::Recordset &companies,
+                                            int primaryBase, int secondaryBase)
+{
+    const QStringList &columns = ProfileFile::insuranceColumns();
+    for (companies.moveFirst(); !companies.isEOF(); companies.moveNext()) {
+        if (!applyInsurance(record, companies))
+            continue;
+        const int base =
+            companies.text(QStringLiteral("Type")) == ProfileFile::primaryInsuranceType() ? primaryBase : secondaryBase;
+        for (int c = 1; c <= ProfileFile::InsuranceColumns; ++c) {
+            const QString value = companies.text(columns.at(c - 1));
+            if (!value.isEmpty())
+                sheet[base + c] = value;
+        }
+    }
+}
+
 } // namespace zshared

@@ -32,6 +32,13 @@ public:
     // overwrites column by column. Returns false (and changes nothing) for
     // rows of other types.
     static bool applyInsurance(ProfileFile &record, const zdb::Recordset &row);
+
+    // Every row of a FinancialCompanies recordset through applyInsurance; each
+    // row taken also puts its non-empty columns into the printed sheet's list,
+    // at primaryBase + 1.. for the primary insurance, secondaryBase + 1.. for
+    // the secondary one.
+    static void applyInsuranceRows(ProfileFile &record, QStringList &sheet, zdb::Recordset &companies,
+                                   int primaryBase, int secondaryBase);
 };
 
 } // namespace zshared
