@@ -15,6 +15,7 @@
 #include "shared/dialogs/CDlgPassword.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FormHostFixture.h"
+#include "tests/main/billing/BillingFormOffice.h"
 #include "tests/support/OfficeDisplay.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ScriptedMessages.h"
@@ -34,7 +35,6 @@ using ztest::TestLogins;
 
 namespace {
 
-const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
 const QString GrayRefused = QStringLiteral("No editing is allowed in gray cells");
 const QString SaveQuestion = QStringLiteral("Save changes to charges ?");
 const QString PageQuestion = QStringLiteral("Would like to save the current invoice ?");
@@ -58,12 +58,10 @@ QVariant amount(double dollars)
     return zdb::Currency::fromDouble(dollars)->toVariant();
 }
 
-struct Office
+struct Office : billingtest::BillingFormOffice<Form>
 {
-    ztest::TestDataFolder folder;
-    std::unique_ptr<ztest::FormHostFixture> host;
-
     Office()
+        : BillingFormOffice(QStringLiteral("SM000012"))
     {
         exec(
             QStringLiteral("INSERT INTO PatientInformation (ID, LastName, MI, FirstName, HomeAddress, HomeAddressCity, "
@@ -80,11 +78,6 @@ struct Office
                             "\"nNumber of Invoices\" = 347"));
     }
 
-    void exec(const QString &statement, const QVariantList &values = {}) const
-    {
-        zdb::Database::open(folder.path(), MainDatabase).exec(statement, values);
-    }
-    QString sql(const QString &statement) const { return ztest::sqlite(folder.filePath(MainDatabase), statement); }
     QString counter() const { return sql(QStringLiteral("SELECT \"nNumber of Invoices\" FROM Configuration")); }
 
     // A stored invoice: its sub total, payment and due (the due as stored).
@@ -101,14 +94,6 @@ struct Office
               pastDueDate.isEmpty() ? QVariant() : QVariant(pastDueDate), amount(due)});
     }
 
-    Form *start(const QString &patientId = QStringLiteral("SM000012"))
-    {
-        host = std::make_unique<ztest::FormHostFixture>(folder.path());
-        host->currentPatientId = patientId;
-        return host->show(new Form, QRect(5, 0, 650, 475));
-    }
-    Form *form() const { return static_cast<Form *>(host->form()); }
-    ztest::DialogDriver driver() const { return ztest::DialogDriver(form()); }
     zui::DataTable *grid() const { return driver().as<zui::DataTable>(Form::IDC_GRID); }
     QString cell(int row, int column) const { return grid()->text(row, column); }
     void type(int row, int column, const QString &text) const { driver().editCell(Form::IDC_GRID, row, column, text); }
@@ -119,22 +104,10 @@ struct Office
         type(Procedure1, Procedure, QStringLiteral("30400 --  rhinoplasty"));
         type(Procedure1, Provider, QStringLiteral("House, Greg M"));
     }
-    void spin(bool forward) const
-    {
-        auto *spin = driver().as<zui::HorizontalUpDown>(Form::IDC_RECORD_SPIN);
-        QTest::mouseClick(forward ? spin->rightArrow() : spin->leftArrow(), Qt::LeftButton);
-    }
 };
 
-// Answers the password dialog of the next Delete.
-void answerPassword(const QString &password)
-{
-    ztest::whenModal([password](QWidget *dialog) {
-        ztest::DialogDriver d(dialog);
-        d.type(CDlgPassword::PasswordId, password);
-        d.click(1);
-    });
-}
+using billingtest::answerPassword;
+using billingtest::MainDatabase;
 
 } // namespace
 

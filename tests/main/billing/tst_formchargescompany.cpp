@@ -14,6 +14,7 @@
 #include "shared/dialogs/CDlgPassword.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FormHostFixture.h"
+#include "tests/main/billing/BillingFormOffice.h"
 #include "tests/support/OfficeDisplay.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ScriptedMessages.h"
@@ -32,7 +33,6 @@ using ztest::TestLogins;
 
 namespace {
 
-const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
 const QString GrayRefused = QStringLiteral("No editing is allowed in gray cells");
 const QString SelectCompanyFirst = QStringLiteral(
     " Please select a company from the COMPANY SELECTOR prior to editing ");
@@ -44,12 +44,10 @@ QVariant amount(double dollars)
     return zdb::Currency::fromDouble(dollars)->toVariant();
 }
 
-struct Office
+struct Office : billingtest::BillingFormOffice<Form>
 {
-    ztest::TestDataFolder folder;
-    std::unique_ptr<ztest::FormHostFixture> host;
-
     Office()
+        : BillingFormOffice(QStringLiteral("SM000042"))
     {
         exec(QStringLiteral("INSERT INTO PatientInformation (ID, LastName, MI, FirstName) VALUES "
                             "('SM000042', 'Smith', 'J', 'Ann'), ('DJ000013', 'Doe', '', 'John')"));
@@ -67,11 +65,6 @@ struct Office
                             "('SM000042', 'Secondary Insurance', NULL)"));
         exec(QStringLiteral("UPDATE Configuration SET \"nNumber of Invoices\" = 41"));
     }
-    void exec(const QString &statement, const QVariantList &values = {}) const
-    {
-        zdb::Database::open(folder.path(), MainDatabase).exec(statement, values);
-    }
-    QString sql(const QString &statement) const { return ztest::sqlite(folder.filePath(MainDatabase), statement); }
     QString counter() const { return sql(QStringLiteral("SELECT \"nNumber of Invoices\" FROM Configuration")); }
     // A stored invoice: billed, paid and its balance.
     void storeInvoice(const QString &number, const QString &company, double billed, double paid, double balance) const
@@ -85,14 +78,6 @@ struct Office
              {number, company, amount(billed), amount(billed), amount(paid), amount(balance)});
     }
 
-    Form *start(const QString &patientId = QStringLiteral("SM000042"))
-    {
-        host = std::make_unique<ztest::FormHostFixture>(folder.path());
-        host->currentPatientId = patientId;
-        return host->show(new Form, QRect(5, 0, 650, 475));
-    }
-    Form *form() const { return static_cast<Form *>(host->form()); }
-    ztest::DialogDriver driver() const { return ztest::DialogDriver(form()); }
     zui::DataTable *tracking() const { return driver().as<zui::DataTable>(Form::IDC_TRACKING); }
     QString cell(int row, int column) const { return tracking()->text(row, column); }
     void type(int row, int column, const QString &text) const
@@ -112,11 +97,6 @@ struct Office
             QTest::keyClick(combo, Qt::Key_Down);
         QCOMPARE_GE(combo->currentIndex(), row);
     }
-    void spin(bool forward) const
-    {
-        auto *spin = driver().as<zui::HorizontalUpDown>(Form::IDC_RECORD_SPIN);
-        QTest::mouseClick(forward ? spin->rightArrow() : spin->leftArrow(), Qt::LeftButton);
-    }
     void fillInvoice() const
     {
         choose(Form::IDC_COMPANY, 0);
@@ -134,14 +114,8 @@ struct Office
     }
 };
 
-void answerPassword(const QString &password)
-{
-    ztest::whenModal([password](QWidget *dialog) {
-        ztest::DialogDriver d(dialog);
-        d.type(CDlgPassword::PasswordId, password);
-        d.click(1);
-    });
-}
+using billingtest::answerPassword;
+using billingtest::MainDatabase;
 
 } // namespace
 

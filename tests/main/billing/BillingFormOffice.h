@@ -1,0 +1,71 @@
+#pragma once
+
+// The office a billing screen test works in: a data folder of its own, the
+// screen hosted by the fixture of the main view, and the few moves every
+// billing screen test makes (store rows, read them back, spin the records,
+// answer the erase password).
+
+#include "platform/db/Database.h"
+#include "platform/ui/HorizontalUpDown.h"
+#include "shared/dialogs/CDlgPassword.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/FormHostFixture.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDataFolder.h"
+#include "tests/support/TestFiles.h"
+
+#include <QRect>
+#include <QTest>
+
+#include <memory>
+
+namespace billingtest {
+
+inline const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
+
+template <class Form>
+struct BillingFormOffice
+{
+    ztest::TestDataFolder folder;
+    std::unique_ptr<ztest::FormHostFixture> host;
+    QString firstPatient;
+
+    explicit BillingFormOffice(QString patientShownFirst)
+        : firstPatient(std::move(patientShownFirst))
+    {
+    }
+
+    void exec(const QString &statement, const QVariantList &values = {}) const
+    {
+        zdb::Database::open(folder.path(), MainDatabase).exec(statement, values);
+    }
+    QString sql(const QString &statement) const { return ztest::sqlite(folder.filePath(MainDatabase), statement); }
+
+    // Shows the screen with patientId as the main view's current patient
+    // (the office's first patient when none is given).
+    Form *start(const QString &patientId = QString())
+    {
+        host = std::make_unique<ztest::FormHostFixture>(folder.path());
+        host->currentPatientId = patientId.isEmpty() ? firstPatient : patientId;
+        return host->show(new Form, QRect(5, 0, 650, 475));
+    }
+    Form *form() const { return static_cast<Form *>(host->form()); }
+    ztest::DialogDriver driver() const { return ztest::DialogDriver(form()); }
+    void spin(bool forward) const
+    {
+        auto *spin = driver().template as<zui::HorizontalUpDown>(Form::IDC_RECORD_SPIN);
+        QTest::mouseClick(forward ? spin->rightArrow() : spin->leftArrow(), Qt::LeftButton);
+    }
+};
+
+// Answers the password dialog of the next Delete.
+inline void answerPassword(const QString &password)
+{
+    ztest::whenModal([password](QWidget *dialog) {
+        ztest::DialogDriver d(dialog);
+        d.type(CDlgPassword::PasswordId, password);
+        d.click(1);
+    });
+}
+
+} // namespace billingtest
