@@ -4,6 +4,7 @@
 // every showing and patient change, against the bare SQLite library reading
 // the same rows; and a new invoice stored with its number (counter and row
 // in one transaction), against the bare library doing the same statements.
+#include "bench/support/BenchTiming.h"
 #include "bench/support/BenchData.h"
 
 #include "main/billing/BillingTables.h"
@@ -22,17 +23,13 @@
 
 #include <algorithm>
 
+using zbench::median;
+
 namespace {
 
 constexpr int Runs = 7;
 constexpr int Reads = 500;
 constexpr int Saves = 200;
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
 
 // Every row of the query for each identifier, read column by column, with
 // the bare library: what any reader must do at the least.

@@ -19,6 +19,7 @@
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/bench_mainprogram
 //
 // Peak memory is that of the start-up process (getrusage, ru_maxrss).
+#include "bench/support/BenchTiming.h"
 #include "bench/support/BenchData.h"
 
 #include "main/app/CMainProgramScreens.h"
@@ -55,6 +56,8 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+
+using zbench::median;
 
 namespace {
 
@@ -118,14 +121,6 @@ void copyOffice(const QString &from, const QString &to)
         else
             QFile::copy(path, target);
     }
-}
-
-double median(QList<double> values)
-{
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
 }
 
 double timeMs(const std::function<void()> &work)

@@ -9,6 +9,7 @@
 // three runs each). ZENTA_BENCH_FOLDER names a folder that keeps the
 // generated office for the next run.
 
+#include "bench/support/BenchTiming.h"
 #include "marketing/reports/CashAgingReport.h"
 #include "marketing/reports/CategoryReport.h"
 #include "marketing/reports/FinancialReport.h"
@@ -34,6 +35,8 @@
 #include <algorithm>
 #include <functional>
 
+using zbench::median;
+
 namespace {
 
 // 20,000 patients with five of each kind of row: 100,000 invoices, visits,
@@ -42,12 +45,6 @@ constexpr int Patients = 20000;
 constexpr double PerPatient = 5;
 
 const QString Main = QStringLiteral("ORVO_DataBase.mdb");
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
 
 } // namespace
 

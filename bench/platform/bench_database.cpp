@@ -4,6 +4,7 @@
 // recordset holds against the size of the table's text; and one patient
 // looked up by identifier 1,000 times against the bare SQLite library and
 // the sqlite3 tool doing the same.
+#include "bench/support/BenchTiming.h"
 #include "bench/support/BenchData.h"
 
 #include "platform/db/Database.h"
@@ -23,17 +24,13 @@
 #include <algorithm>
 #include <cstdio>
 
+using zbench::median;
+
 namespace {
 
 constexpr int Runs = 7;
 constexpr int LookUps = 1000;
 const QString PatientTable = QStringLiteral("PatientInformation");
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
 
 // A line of /proc/self/status in KiB ("VmRSS", "VmHWM").
 qint64 statusKiB(const char *field)

@@ -4,6 +4,7 @@
 // column removed first, each item given its texts, colour, check-in flag
 // and confirmation field), then painted once. The baseline is a bare Qt
 // window of the same size painted in the same run.
+#include "bench/support/BenchTiming.h"
 #include "platform/ui/schedule/ScheduleControl.h"
 
 #include <QElapsedTimer>
@@ -16,6 +17,8 @@
 #include <memory>
 
 using namespace zui;
+
+using zbench::bestOf;
 
 namespace {
 
@@ -83,18 +86,6 @@ void load(ScheduleControl &control, const std::vector<Row> &rows)
         item->Fields().Add(QStringLiteral("Confirmation"), row.confirmation);
     }
     control.SetRedraw(true);
-}
-
-double bestOf(int runs, const std::function<void()> &work)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
 }
 
 // The baseline: a window that paints its background and nothing else.

@@ -7,6 +7,7 @@
 // columns and items of the shown schedule control, storing the choice,
 // painting once), against the sqlite3 tool reading the same rows from the
 // same file in the same run.
+#include "bench/support/BenchTiming.h"
 #include "platform/db/Database.h"
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/schedule/ScheduleControl.h"
@@ -28,6 +29,8 @@
 #include <algorithm>
 #include <functional>
 
+using zbench::bestOf;
+
 namespace {
 
 constexpr int PerWeek = 5000;
@@ -39,18 +42,6 @@ const QDate ShownSunday = FirstSunday.addDays(7 * 6);
 QString staffName(int i)
 {
     return QStringLiteral("Doctor%1, Staff").arg(i + 1, 2, 10, QLatin1Char('0'));
-}
-
-double bestOf(int runs, const std::function<void()> &work)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // with libhpdf alone (no checks, saved with the library's own file save).
 // Prints the time of each and the writer's ratio to bare libhpdf.
 
+#include "bench/support/BenchTiming.h"
 #include "shared/pdf/CPdfReport.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@
 
 #include <algorithm>
 #include <functional>
+
+using zbench::bestOf;
 
 namespace {
 
@@ -121,19 +124,6 @@ void bareLetter(const QString &path, const QStringList &values, const QStringLis
 
 const QStringList letterValues{QString(), QStringLiteral("John Smith"), QStringLiteral("03/15/2024"),
                                QStringLiteral("12 Elm Street")};
-
-// The best of a few runs, in milliseconds.
-double bestOf(int runs, const std::function<void()> &work)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
 
 } // namespace
 
