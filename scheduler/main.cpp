@@ -1,5 +1,6 @@
 #include "scheduler/core/COrvoAppointmentApp.h"
 #include "scheduler/dialogs/SchedulerDialogs.h"
+#include "scheduler/reports/SchedulerReports.h"
 
 #include "platform/ui/MessageBox.h"
 #include "shared/SuiteProgram.h"
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
     COrvoAppointmentApp theApp;
     CSchedulerWindows windows;
     RegisterSchedulerDialogs(windows);
+    RegisterSchedulerReports(windows);
     theApp.SetWindows(windows);
     if (!theApp.InitInstance()) {
         theApp.ExitInstance();

@@ -785,6 +785,19 @@ bool DataTable::processKey(QKeyEvent *event, QWidget *editor)
     m_lastKey = event;
     m_lastKeyTime = event->timestamp();
     m_lastKeyCode = event->key();
+    // Alt+Down (or Alt+Up) on a list cell opens its list, as on any list
+    // box; the forms' key handlers would take it for a plain arrow.
+    if ((event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) && (event->modifiers() & Qt::AltModifier)
+        && currentRow() >= 0 && !cellList(currentRow(), currentColumn()).isEmpty()
+        && !isCellReadOnly(currentRow(), currentColumn())) {
+        auto *combo = qobject_cast<QComboBox *>(editor);
+        if (!combo)
+            openListEditor(m_view->currentIndex());
+        else if (!combo->view()->isVisible())
+            combo->showPopup();
+        event->accept();
+        return true;
+    }
     const int original = VirtualKey::fromQt(event->key());
     if (original == 0)
         return defaultKey(event, editor);

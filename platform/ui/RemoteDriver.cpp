@@ -35,6 +35,21 @@ private:
         m_socket.waitForBytesWritten(1000);
     }
 
+    // The title as a desktop's window list shows it: Qt's window systems add
+    // " — " and the application's display name when one was set; an unset
+    // display name merely follows the application name, which tells them apart.
+    static QString desktopTitle(const QString &title)
+    {
+        const QString name = QApplication::applicationName();
+        const QString probe = name + QStringLiteral(".probe");
+        QApplication::setApplicationName(probe);
+        const QString display = QGuiApplication::applicationDisplayName();
+        QApplication::setApplicationName(name);
+        if (display == probe || title.endsWith(display))
+            return title;
+        return title.isEmpty() ? display : title + QString::fromUtf8(" \u2014 ") + display;
+    }
+
     static QWidget *findControl(const QString &id)
     {
         QList<QWidget *> roots;
@@ -180,6 +195,13 @@ private:
                 const QRect g = w->frameGeometry();
                 send(QStringLiteral("%1\t%2,%3,%4,%5").arg(w->windowTitle()).arg(g.x()).arg(g.y())
                          .arg(g.width()).arg(g.height()));
+            } else if (command == QLatin1String("desktoptitle")) {
+                QWidget *w = activeWindow();
+                if (!w) {
+                    send(QStringLiteral("none"));
+                    continue;
+                }
+                send(desktopTitle(w->windowTitle()));
             } else if (command == QLatin1String("property")) {
                 const QString id = argument.section(QLatin1Char(' '), 0, 0);
                 const QString name = argument.section(QLatin1Char(' '), 1);

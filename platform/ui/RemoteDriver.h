@@ -19,6 +19,8 @@ namespace zui {
 //                  "error ..." when there is none
 //   window         "<title>\t<x>,<y>,<width>,<height>" of the active
 //                  window (or the first visible one), "none" without one
+//   desktoptitle   the active window's title as the desktop shows it (with
+//                  the application's display name when one is set)
 //   property <id> <name>
 //                  the value of a property of the visible control of that
 //                  id as text (a list's entries separated by tabs, line

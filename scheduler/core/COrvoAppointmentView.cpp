@@ -595,6 +595,8 @@ void COrvoAppointmentView::OnCommand(int command)
     case ID_PATIENT_HISTORY: OnPatientHistory(); break;
     case ID_SETTINGS_LOGIN: SaveLogin(); break;
     case ID_SETTINGS_SCHEDULER: OnSchedulerSetup(); break;
+    case ID_TABRIX_SCHEDULE_TODAY: OnTabrixScheduleToday(); break;
+    case ID_TABRIX_SCHEDULE: OnTabrixSchedule(); break;
     case ID_FILE_PRINT:
     case ID_PRINT_WEEK: {
         if (windows().printCommand)
@@ -675,6 +677,27 @@ void COrvoAppointmentView::OnSchedulerSetup()
     setup->m_pView = this;
     if (setup->DoModal() != IDCANCEL)
         zui::messageBox(QStringLiteral("You must restart the application for the changes to take effect."));
+}
+
+void COrvoAppointmentView::OnTabrixScheduleToday()
+{
+    // Today becomes the day the export (and a print) takes, one page.
+    m_ShownDays = {QDate::currentDate()};
+    m_nShownDayCount = 1;
+    OnTabrixSchedule();
+}
+
+void COrvoAppointmentView::OnTabrixSchedule()
+{
+    if (!windows().sendDay || m_ShownDays.isEmpty())
+        return;
+    COrvoAppointmentApp *app = COrvoAppointmentApp::instance();
+    const int mode = m_nStaffChecked ? CSchedulerWindows::StaffMode
+                     : m_nRoomsChecked ? CSchedulerWindows::RoomsMode
+                                       : CSchedulerWindows::BusinessCenterMode;
+    // The export tells its own failures; nothing more to do here.
+    windows().sendDay(DataFolder(), app ? app->RequestBlock() : nullptr, mode, m_ShownDays.constFirst(),
+                      m_strSelectedName);
 }
 
 void COrvoAppointmentView::OnPatientHistory()

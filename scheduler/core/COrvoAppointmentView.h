@@ -99,6 +99,10 @@ public:
     enum Command {
         ID_LOGIN_BUTTON = 32310,
         ID_SETUP_BUTTON = 32311,
+        // The day's schedule to the report program: today's, or the
+        // current day's; neither is on the menu.
+        ID_TABRIX_SCHEDULE_TODAY = 32771,
+        ID_TABRIX_SCHEDULE = 32772,
         ID_MISSED_APPOINTMENTS = 32773,
         ID_PRINT_WEEK = 32774,
         ID_FIND_FIRST_AVAILABLE = 32775,
@@ -191,6 +195,8 @@ public:
     void SaveLogin();
     void OnSchedulerSetup();
     void OnPatientHistory();
+    void OnTabrixScheduleToday();
+    void OnTabrixSchedule();
     void OnMissedAppointments();
     // The menu's texts and enabling of 32773, 32775, 32777 (and printing).
     QString MenuText(int command) const;

@@ -8,6 +8,9 @@
 #include <functional>
 
 class COrvoAppointmentView;
+namespace zshared {
+class ReportRequestBlock;
+}
 
 // The appointment view's contract with the windows it opens: the appointment
 // dialogs and the scheduler setup (scheduler/dialogs) and the appointment
@@ -226,4 +229,11 @@ struct CSchedulerWindows
     // File > "Print..." (57607, Ctrl+P) and "Print Week" (32774): the
     // schedule printing; the commands are greyed without it.
     std::function<void(COrvoAppointmentView *, int command)> printCommand;
+    // Commands 32771 / 32772: one day of the schedule to the report
+    // program (the staging tables, the request in the block, the program
+    // started); false when the export failed and was told.
+    enum Mode { BusinessCenterMode, StaffMode, RoomsMode };
+    std::function<bool(const QString &dataFolder, zshared::ReportRequestBlock *block, int mode, const QDate &day,
+                       const QString &staffName)>
+        sendDay;
 };

@@ -32,11 +32,14 @@ const QStringList RoomColumns{
     QStringLiteral("Age"), QStringLiteral("Sex"), QStringLiteral("Anesthesiologist"),
     QStringLiteral("Anesthetic Type"), QStringLiteral("Comments"), QStringLiteral("Name"), QStringLiteral("Notes")};
 
+bool startReportProgram(const QString &program, const QString &folder)
+{
+    return zos::startProgram(program, folder);
+}
+
 ScheduleExport::Starter &starter()
 {
-    static ScheduleExport::Starter start = [](const QString &program, const QString &folder) {
-        return zos::startProgram(program, folder);
-    };
+    static ScheduleExport::Starter start = &startReportProgram;
     return start;
 }
 
@@ -112,7 +115,8 @@ int ScheduleExport::ExportRoomsToReportsDb(const QString &dataFolder, const QDat
 
 void ScheduleExport::SetStarter(Starter start)
 {
-    starter() = start;
+    // No starter of the caller's: the real start again.
+    starter() = start ? start : &startReportProgram;
 }
 
 bool ScheduleExport::SendDay(const QString &dataFolder, zshared::ReportRequestBlock *block, Mode mode,

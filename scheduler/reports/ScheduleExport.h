@@ -35,7 +35,8 @@ public:
     static bool SendDay(const QString &dataFolder, zshared::ReportRequestBlock *block, Mode mode, const QDate &day,
                         const QString &staffName);
 
-    // The report program's start; the tests put their own starter here.
+    // The report program's start; the tests put their own starter here
+    // (nullptr puts the real one back).
     using Starter = bool (*)(const QString &program, const QString &workingFolder);
     static void SetStarter(Starter starter);
 };

@@ -11,6 +11,8 @@
 #include "platform/db/Recordset.h"
 #include "platform/os/StationIdentity.h"
 #include "platform/ui/DataTable.h"
+#include "platform/ui/DataTableDelegate.h"
+#include "platform/ui/DataTableView.h"
 #include "shared/suite/NetworkMonitorFile.h"
 #include "shared/suite/NetworkFlags.h"
 #include "tests/support/DialogDriver.h"
@@ -23,6 +25,8 @@
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QClipboard>
+#include <QComboBox>
+#include <QAbstractItemView>
 #include <QTest>
 #include <QToolButton>
 
@@ -782,6 +786,61 @@ private slots:
         QCOMPARE(notes->toPlainText(), kept);
         f.click(V::IDC_SAVE);
         QCOMPARE(storedVisits(f.folder.path(), Patient)[0].value(QStringLiteral("Notes")), kept);
+    }
+    // One click on a list cell's arrow, or Alt+Down on it, opens its list at
+    // once; typing then chooses an entry.
+    void listOpensAtOnce_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<bool>("editing");
+        QTest::newRow("click on the arrow") << false << false;
+        QTest::newRow("click on the arrow while another cell is edited") << false << true;
+        QTest::newRow("Alt+Down") << true << false;
+    }
+    void listOpensAtOnce()
+    {
+        QFETCH(bool, byKey);
+        QFETCH(bool, editing);
+        Fixture f;
+        addVisits(f.folder.path(), Patient, ThreeVisits);
+        ztest::ScriptedMessages messages;
+        f.show();
+        f.activate();
+        auto *grid = f.driver().as<zui::DataTable>(V::IDC_RECORD_GRID);
+        zui::DataTableView *view = grid->view();
+        const QModelIndex doctor = view->model()->index(V::RowDoctor, 0);
+        view->scrollTo(doctor);
+        if (editing) {
+            // Typing into the consultant's cell opens its editor.
+            const QModelIndex consultant = view->model()->index(V::RowConsultant, 0);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(consultant).center());
+            QTest::keyClicks(view, QStringLiteral("L"));
+            QVERIFY(grid->findChild<QComboBox *>());
+        }
+        if (byKey) {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(doctor).center());
+            QCOMPARE(grid->currentRow(), int(V::RowDoctor));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+        } else {
+            const QRect arrow = zui::DataTableDelegate::dropMarkRect(view->visualRect(doctor));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, arrow.center());
+        }
+        const auto openList = [grid]() -> QComboBox * {
+            for (QComboBox *list : grid->findChildren<QComboBox *>())
+                if (list->view()->isVisible())
+                    return list;
+            return nullptr;
+        };
+        QTRY_VERIFY(openList());
+        QCOMPARE(grid->currentRow(), int(V::RowDoctor));
+        ztest::saveScreenshot(f.host->window(), QStringLiteral("visitinfo_list_open"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Jo"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!openList());
+        QCOMPARE(f.cell(V::RowDoctor), QStringLiteral("Jones, Bob K"));
+        if (editing)
+            QCOMPARE(f.cell(V::RowConsultant), QStringLiteral("Lee, Kim"));
+        QCOMPARE(messages.count(), 0);
     }
 };
 

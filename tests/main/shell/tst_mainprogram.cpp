@@ -104,6 +104,8 @@ private slots:
         const qint64 pid = driver.waitForProgram(Zenta);
         QVERIFY(pid);
         QCOMPARE(mainWindowTitle(driver, pid), title);
+        // The desktop shows the title alone, with no program name added.
+        QCOMPARE(driver.command(pid, QStringLiteral("desktoptitle")), title);
 
         QCOMPARE(driver.messages(),
                  QStringList(2, QStringLiteral("Zenta\tNeed a proper user name and password to login.")));

@@ -4,6 +4,7 @@
 #include "scheduler/core/CMainFrame.h"
 #include "scheduler/core/COrvoAppointmentView.h"
 #include "scheduler/dialogs/SchedulerDialogs.h"
+#include "scheduler/reports/SchedulerReports.h"
 #include "shared/SuiteInfo.h"
 #include "shared/suite/NetworkMonitorFile.h"
 #include "shared/suite/SuiteSettings.h"
@@ -117,8 +118,10 @@ SchedulerFixture::SchedulerFixture(const std::function<void(const QString &)> &p
     m_app.SetDataFolder(m_data.path());
     m_app.m_strStationId = SchedulerOffice::Station;
     CSchedulerWindows windows;
-    if (withDialogs)
+    if (withDialogs) {
         RegisterSchedulerDialogs(windows);
+        RegisterSchedulerReports(windows);
+    }
     m_app.SetWindows(windows);
     m_frame = std::make_unique<CMainFrame>(&m_doc);
     m_view = m_frame->GetActiveView();

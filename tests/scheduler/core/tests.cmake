@@ -5,10 +5,10 @@ zenta_test(tst_schedulercore RUNNER
   SOURCES tst_appointmentstore.cpp tst_scheduleloading.cpp tst_schedulersettings.cpp tst_schedulersplash.cpp
   LIBS zenta_scheduler_core)
 zenta_test(tst_appointmentview SOURCES tst_appointmentview.cpp SchedulerOffice.cpp SchedulerOffice.h
-  LIBS zenta_scheduler_dialogs zenta_scheduler_core)
+  LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core)
 zenta_test(tst_appointmentediting SOURCES tst_appointmentediting.cpp SchedulerOffice.cpp SchedulerOffice.h
-  LIBS zenta_scheduler_dialogs zenta_scheduler_core)
+  LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core)
 # The real scheduler under the real console, and two workstations' schedulers.
 zenta_test(tst_schedulerprogram SOURCES tst_schedulerprogram.cpp SchedulerOffice.cpp SchedulerOffice.h
-  LIBS zenta_scheduler_dialogs zenta_scheduler_core TIMEOUT 180)
+  LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core TIMEOUT 180)
 add_dependencies(tst_schedulerprogram ZentaAppointment Zenta_Console)

@@ -2,4 +2,4 @@
 zenta_test(tst_schedulerdialogs RUNNER SOURCES tst_staffappointment.cpp tst_smalldialogs.cpp
   tst_schedulerhistory.cpp tst_patientreports.cpp tst_roomappointment.cpp tst_schedulerpatient.cpp
   tst_schedulersetup.cpp ../core/SchedulerOffice.cpp ../core/SchedulerOffice.h
-  LIBS zenta_scheduler_dialogs zenta_scheduler_core TIMEOUT 180)
+  LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core TIMEOUT 180)
