@@ -237,16 +237,16 @@ void CFormMIRCal::OnInitialUpdate()
     m_pSave->setPicture(zshared::buttonPicture(zshared::ButtonPicture::Save));
     m_pClear->setPicture(zshared::buttonPicture(zshared::ButtonPicture::New));
 
-    for (const auto &[grid, spec] :
+    for (const auto &[grid, columns] :
          {std::pair{m_pDiagnoses, Diagnoses}, std::pair{m_pECodes, ECodes}, std::pair{m_pProcedures, Procedures}}) {
         grid->setColumnCount(1);
-        grid->setColumnGroupHeading(0, QLatin1String(spec.title));
-        grid->setColumnHeading(0, QLatin1String(spec.heading));
+        grid->setColumnGroupHeading(0, QLatin1String(columns.title));
+        grid->setColumnHeading(0, QLatin1String(columns.heading));
         grid->setRowHeadingWidth(24);
         // The code column fills the grid beside the row numbers and the scroll bar.
-        const int scrollBar = spec.list == Record::ECodes ? 0 : grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const int scrollBar = columns.list == Record::ECodes ? 0 : grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         grid->setColumnWidth(0, grid->width() - 24 - scrollBar - 4);
-        grid->setRowCount(Record::rowCount(spec.list));
+        grid->setRowCount(Record::rowCount(columns.list));
         // Row 0 holds the principal code, the others follow it.
         grid->setRowHeading(0, QStringLiteral("P"));
         for (int r = 1; r < grid->rowCount(); ++r)

@@ -43,7 +43,7 @@ const zui::EventTable<F> F::Events{
 namespace {
 
 using C = CRecordGridForm::Column;
-const CRecordGridForm::Spec Staff{
+const CRecordGridForm::GridLayout Staff{
     QStringLiteral("Employees"),
     {
         C{"ID", "ID", 60},

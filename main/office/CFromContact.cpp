@@ -44,7 +44,7 @@ namespace {
 
 // Each heading stands over the column it names, and every column is stored.
 using C = CRecordGridForm::Column;
-const CRecordGridForm::Spec Contacts{
+const CRecordGridForm::GridLayout Contacts{
     QStringLiteral("Contacts"),
     {
         C{"ID", "ID", 60},

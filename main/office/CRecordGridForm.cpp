@@ -40,8 +40,8 @@ struct RowRefused
 
 } // namespace
 
-CRecordGridForm::CRecordGridForm(const Spec &spec, int gridId)
-    : m_spec(spec)
+CRecordGridForm::CRecordGridForm(const GridLayout &layout, int gridId)
+    : m_layout(layout)
     , m_nGridId(gridId)
 {
 }
@@ -61,9 +61,9 @@ void CRecordGridForm::SetUpControls()
     m_pDelete->setPicture(zshared::buttonPicture(zshared::ButtonPicture::Delete));
     m_pNewRow->setPicture(zshared::buttonPicture(zshared::ButtonPicture::New));
 
-    m_pGrid->setColumnCount(int(m_spec.columns.size()));
-    for (int c = 0; c < m_spec.columns.size(); ++c) {
-        const Column &col = m_spec.columns.at(c);
+    m_pGrid->setColumnCount(int(m_layout.columns.size()));
+    for (int c = 0; c < m_layout.columns.size(); ++c) {
+        const Column &col = m_layout.columns.at(c);
         m_pGrid->setColumnHeading(c, QString::fromUtf8(col.heading));
         m_pGrid->setColumnWidth(c, col.width);
         if (col.mask)
@@ -77,13 +77,13 @@ void CRecordGridForm::SetUpControls()
     }
     // The identifiers are given by Save, never typed.
     m_pGrid->setColumnReadOnly(0, true);
-    m_pGrid->setSortKey(0, m_spec.lastNameColumn, zui::DataTable::Ascending, zui::DataTable::SortByText);
+    m_pGrid->setSortKey(0, m_layout.lastNameColumn, zui::DataTable::Ascending, zui::DataTable::SortByText);
 }
 
 QStringList CRecordGridForm::ColumnNames() const
 {
     QStringList names;
-    for (const Column &c : m_spec.columns)
+    for (const Column &c : m_layout.columns)
         names << QString::fromUtf8(c.name);
     return names;
 }
@@ -91,7 +91,7 @@ QStringList CRecordGridForm::ColumnNames() const
 QVariantList CRecordGridForm::RowValues(int row) const
 {
     QVariantList values;
-    for (int c = 0; c < m_spec.columns.size(); ++c)
+    for (int c = 0; c < m_layout.columns.size(); ++c)
         values << stored(m_pGrid->value(row, c));
     return values;
 }
@@ -122,7 +122,7 @@ bool CRecordGridForm::LoadRows()
         CDlgProgress progress;
         progress.Open(QStringLiteral("Reading Patient database"));
         zdb::Database db = Host()->OpenDatabase();
-        zdb::Recordset rows = db.openTable(m_spec.table);
+        zdb::Recordset rows = db.openTable(m_layout.table);
         const QStringList names = ColumnNames();
         QList<QVariantList> grid;
         const int total = rows.count();
@@ -142,7 +142,7 @@ bool CRecordGridForm::LoadRows()
         m_nCount = int(grid.size());
         m_loadedIds.remove(QString());
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, m_spec.setupError);
+        zshared::ReportFailure(e, m_layout.setupError);
         m_pGrid->setAutoSort(true);
         return false;
     }
@@ -181,7 +181,7 @@ void CRecordGridForm::OnGridKeyDown(int &keyCode, int shift)
     const int column = m_pGrid->currentColumn();
     if (row < 0)
         return;
-    if (m_spec.columns.value(column).tall) {
+    if (m_layout.columns.value(column).tall) {
         // Room for another line.
         m_pGrid->setRowHeight(row, m_pGrid->rowHeight(row) + 20);
         return;
@@ -196,7 +196,7 @@ void CRecordGridForm::OnClickNewRow()
     // The new row stays at the bottom until the next Save.
     m_pGrid->setAutoSort(false);
     QVariantList values;
-    for (const Column &c : m_spec.columns)
+    for (const Column &c : m_layout.columns)
         values << (c.date ? QVariant(QDate::currentDate()) : QVariant());
     const int row = m_pGrid->addRow(values);
     m_pGrid->setCurrentCell(row, 1);
@@ -220,7 +220,7 @@ void CRecordGridForm::OnClickDeleteRow()
         m_bChanged = true;
         zui::messageBox(QStringLiteral("Record deleted.\nYou MUST save this page for the deletion to take effect."));
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, m_spec.deleteError);
+        zshared::ReportFailure(e, m_layout.deleteError);
     }
 }
 
@@ -246,14 +246,14 @@ void CRecordGridForm::OnClickSave()
     for (int row = 0; row < m_pGrid->rowCount(); ++row) {
         if (!RowId(row).isEmpty())
             continue;
-        const QString last = m_pGrid->text(row, m_spec.lastNameColumn).trimmed();
-        const QString first = m_pGrid->text(row, m_spec.firstNameColumn).trimmed();
+        const QString last = m_pGrid->text(row, m_layout.lastNameColumn).trimmed();
+        const QString first = m_pGrid->text(row, m_layout.firstNameColumn).trimmed();
         if (last.isEmpty() && first.isEmpty()) {
             blankRows << row;
             continue;
         }
         const char *refusal = nullptr;
-        if (m_spec.titleColumn >= 0 && m_pGrid->text(row, m_spec.titleColumn).trimmed().isEmpty())
+        if (m_layout.titleColumn >= 0 && m_pGrid->text(row, m_layout.titleColumn).trimmed().isEmpty())
             refusal = "Please enter a Title";
         else if (last.isEmpty())
             refusal = "Please enter a Last name";
@@ -273,7 +273,7 @@ void CRecordGridForm::OnClickSave()
     try {
         zdb::Database db = Host()->OpenDatabase();
         zdb::Transaction transaction(db);
-        zdb::Recordset records = db.openTable(m_spec.table);
+        zdb::Recordset records = db.openTable(m_layout.table);
         QSet<QString> gridIds;
         for (int row = 0; row < m_pGrid->rowCount(); ++row)
             if (!RowId(row).isEmpty())
@@ -293,15 +293,15 @@ void CRecordGridForm::OnClickSave()
         }
         // New rows: an identifier that no record and no row uses.
         for (const int row : std::as_const(newRows)) {
-            const QString last = m_pGrid->text(row, m_spec.lastNameColumn).trimmed();
-            const QString first = m_pGrid->text(row, m_spec.firstNameColumn).trimmed();
+            const QString last = m_pGrid->text(row, m_layout.lastNameColumn).trimmed();
+            const QString first = m_pGrid->text(row, m_layout.firstNameColumn).trimmed();
             QString id = MakeIdentifier(last, first, count);
             while (usedIds.contains(id))
                 id = MakeIdentifier(last, first, ++count);
             usedIds.insert(id);
             QVariantList values = RowValues(row);
             values[0] = id;
-            db.addRow(m_spec.table, names, values);
+            db.addRow(m_layout.table, names, values);
             givenIds.insert(row, id);
             ++count;
         }
@@ -338,7 +338,7 @@ void CRecordGridForm::OnClickSave()
 
 bool CRecordGridForm::PrintGrid(QPrinter *printer) const
 {
-    return m_pGrid->print(printer, m_spec.printHeading);
+    return m_pGrid->print(printer, m_layout.printHeading);
 }
 
 void CRecordGridForm::OnClickPrint()

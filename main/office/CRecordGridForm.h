@@ -50,7 +50,7 @@ public:
         bool tall = false;          // several lines: Enter makes the row taller
     };
     // What differs between the screens.
-    struct Spec
+    struct GridLayout
     {
         QString table;
         QList<Column> columns; // table order; column 0 the identifier
@@ -90,7 +90,7 @@ public:
     zui::DataTable *grid() const { return m_pGrid; }
 
 protected:
-    CRecordGridForm(const Spec &spec, int gridId);
+    CRecordGridForm(const GridLayout &layout, int gridId);
     // Binds the shared controls and sets up the grid; after building.
     void SetUpControls();
 
@@ -101,7 +101,7 @@ private:
     QVariantList RowValues(int row) const;
     QString RowId(int row) const;
 
-    Spec m_spec;
+    GridLayout m_layout;
     int m_nGridId;
     int m_nCount = 0;
     bool m_bChanged = false;
