@@ -24,7 +24,6 @@
 #include "shared/profile/ProfileFile.h"
 #include "shared/suite/ChangePoller.h"
 #include "shared/suite/ErasePassword.h"
-#include "shared/suite/LoadBitmapFile.h"
 #include "shared/suite/ReportFailure.h"
 #include "shared/suite/ReportRequestBlock.h"
 
@@ -212,8 +211,7 @@ CHalvexView::CHalvexView(CHalvexDoc *document, QWidget *parent)
     , m_background(backgroundPicture())
 {
     // The header is an installation file of the data folder.
-    if (!zshared::LoadBitmapFile(QDir(CHalvexApp::CurrentDataFolder()).filePath(QStringLiteral("zenta_bkg.bmp")), &m_header))
-        m_header = QPixmap();
+    m_header = CHalvexApp::HeaderPicture();
 
     // The refresh timer: the console's close request, then this
     // workstation's change flag; held while the patient list is refilled.
