@@ -49,15 +49,18 @@ namespace {
 const QString SelectPatientFirst = QStringLiteral("Please select a patient first");
 
 // Template 101. Only the three patient selectors are used; the rest stays hidden.
+// The selectors' entries only hold their places: the selectors take them
+// over at once, so they are made as plain lists (an editable one costs more
+// to make).
 const zui::DialogResource View101{
     101, QString(), 511, 290,
     {
         {-1, ControlKind::Static, QStringLiteral("By name:"), 190, 14, 28, 8, zui::Hidden},
-        {1091, ControlKind::ComboBox, QString(), 220, 12, 117, 120},
+        {1091, ControlKind::DropList, QString(), 220, 12, 117, 120},
         {-1, ControlKind::Static, QStringLiteral("By ID:"), 190, 32, 28, 8, zui::Hidden},
-        {1092, ControlKind::ComboBox, QString(), 220, 31, 53, 120},
+        {1092, ControlKind::DropList, QString(), 220, 31, 53, 120},
         {-1, ControlKind::Static, QStringLiteral("By SSN:"), 275, 32, 25, 8, zui::Hidden},
-        {1093, ControlKind::ComboBox, QString(), 277, 31, 60, 120},
+        {1093, ControlKind::DropList, QString(), 277, 31, 60, 120},
         {-1, ControlKind::OutlookBar, QString(), 0, 80, 60, 210, zui::Hidden},
     }};
 
