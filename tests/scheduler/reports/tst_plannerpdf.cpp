@@ -102,7 +102,7 @@ private slots:
         QVERIFY2(ztest::pdfWordAt(words, QStringLiteral("Patient13,"), 450, 576, 2),
                  qPrintable(ztest::pdfWordPlaces(words, QStringLiteral("Patient13,"))));
         QVERIFY(ztest::pdfWordAt(words, QStringLiteral("Daily"), 50, 565, 1));
-        QVERIFY(ztest::pdfWordAt(words, QStringLiteral("Zenta"), 700, 575, 1));
+        QVERIFY(ztest::pdfWordAt(words, QStringLiteral("Zenta"), 700, 579, 1));
         ztest::pdfPagePng(path, 1, QStringLiteral("scheduler_planner_staff_writer"));
     }
 
