@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRadioButton>
 #include <QTest>
 
@@ -227,6 +228,21 @@ private slots:
         QCOMPARE(SchedulePrinting::PrintShownDays(view, &printer), 0);
         QCOMPARE(messages.lastText(), QStringLiteral("Error in setup print table (FormApptPatient)"));
         QCOMPARE(view->PrintDateBox()->value(), before);
+    }
+
+    // Printing without a dialog needs a printer; without one the user is
+    // told and nothing is printed.
+    void directPrintWithoutPrinterIsTold()
+    {
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            QSKIP("this machine has a printer");
+        ztest::SchedulerFixture s(&office);
+        V *view = s.view();
+        chooseMode(view, V::IDC_STAFF_RADIO);
+        ztest::ScriptedMessages messages;
+        view->OnCommand(V::ID_FILE_PRINT_DIRECT);
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("No printer is installed.\nPlease install a printer and print again.")});
     }
 
     // File > "Print Preview" shows the pages of the shown days.

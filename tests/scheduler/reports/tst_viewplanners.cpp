@@ -50,6 +50,12 @@ class tst_ViewPlanners : public QObject
         storeStaff(folder, appointment(wednesday(), QTime(8, 0), 30, Roe));
         storeStaff(folder, appointment(wednesday().addDays(1), QTime(9, 0), 45));
         storeStaff(folder, appointment(wednesday(), QTime(10, 0), 15), Brown);
+        // Trailing blanks of a stored name do not count; letter case does.
+        r = appointment(wednesday(), QTime(15, 0), 20);
+        r.appointmentReason = QStringLiteral("Trailing");
+        storeStaff(folder, r, Smith + QStringLiteral("  "));
+        r.appointmentReason = QStringLiteral("Capitals");
+        storeStaff(folder, r, Smith.toUpper());
         r = appointment(wednesday(), QTime(8, 0), 120);
         r.room = Room1;
         r.appointmentReason = QStringLiteral("Arthroscopy");
@@ -118,8 +124,9 @@ private slots:
         QTest::newRow("staff") << int(V::IDC_STAFF_RADIO) << "_DailyStaff.pdf"
                                << QStringList{"Daily Staff Planner", "Smith, John A", "Patient Information",
                                               "Confirmed", "09:00 AM", "01:30", "Doe, Jane M, 41, Female",
-                                              "(555) 555-0101", "Bring x-rays", "08:00 AM", "Roe, Richard"}
-                               << QStringList{"00:45", "00:15", "Brown"};
+                                              "(555) 555-0101", "Bring x-rays", "08:00 AM", "Roe, Richard",
+                                              "Trailing"}
+                               << QStringList{"00:45", "00:15", "Brown", "Capitals"};
         QTest::newRow("rooms") << int(V::IDC_ROOMS_RADIO) << "_DailyOR.pdf"
                                << QStringList{"Daily Rooms Planner", "OR 1", "OR 2", "Arthroscopy", "Cataract",
                                               "02:00", "Gas, Bob", "General", "Anesthetic Type"}
@@ -240,6 +247,33 @@ private slots:
         QVERIFY(ztest::pdfText(week).contains(QLatin1String("Mondays")));
         QVERIFY(!ztest::pdfText(day).contains(QLatin1String("Mondays")));
         ztest::pdfPagePng(week, 1, QStringLiteral("scheduler_planner_rooms_week"));
+    }
+
+    // A week from Sunday to Saturday across the new year takes the days of
+    // both years.
+    void weekAcrossTheNewYear()
+    {
+        const QDate saturday(2009, 1, 3);
+        ztest::SchedulerFixture s([&](const QString &folder) {
+            for (int d = -7; d <= 1; ++d) {
+                AppointmentRecord r = appointment(saturday.addDays(d), QTime(9, 0), 30);
+                r.room = Room1;
+                r.appointmentReason = QStringLiteral("Day%1").arg(saturday.addDays(d).toString(QStringLiteral("MMdd")));
+                storeRoom(folder, r);
+            }
+        });
+        V *view = s.view();
+        chooseMode(view, V::IDC_ROOMS_RADIO);
+        view->ShowDay(saturday, true);
+        ztest::StandInOpener opener;
+        view->OnCommand(V::ID_PRINT_WEEK);
+        const QString path = reportPath(s, PlannerCommands::WeeklyRoomsFile);
+        QTRY_COMPARE(opener.arguments(), QStringList{path});
+        const QString text = ztest::pdfText(path);
+        for (const char *day : {"Day1228", "Day1229", "Day1231", "Day0101", "Day0103"})
+            QVERIFY2(text.contains(QLatin1String(day)), day);
+        QVERIFY(!text.contains(QLatin1String("Day1227")));
+        QVERIFY(!text.contains(QLatin1String("Day0104")));
     }
 
     // The menu names what each command prints; no week for the business
