@@ -421,6 +421,12 @@ QString MenuText(const COrvoAppointmentView *view, int command, bool *enabled)
             return QStringLiteral("Print Daily Rooms Activities: ");
         return QStringLiteral("Print Daily Business Center Activities: ");
     }
+    if (command == COrvoAppointmentView::ID_FILE_PRINT_PREVIEW || command == COrvoAppointmentView::ID_FILE_PRINT_DIRECT) {
+        // The print grids hold staff and room appointments only.
+        if (enabled)
+            *enabled = view->m_nStaffChecked || view->m_nRoomsChecked;
+        return QString();
+    }
     if (command != COrvoAppointmentView::ID_PRINT_WEEK)
         return QString();
     const auto week = GetPrintWeekRange(view);

@@ -56,7 +56,8 @@ QString BuildBusinessCenterPdfData(COrvoAppointmentView *view, const QDate &date
 void OnPrintDay(COrvoAppointmentView *view);
 // "Print Week": the planner of the shown week (not for the business centre).
 void OnPrintWeek(COrvoAppointmentView *view);
-// The two commands' menu texts for the view's mode, and their enabling.
+// The two commands' menu texts for the view's mode, and their enabling
+// (also of printing the shown days, which the business centre has not).
 QString MenuText(const COrvoAppointmentView *view, int command, bool *enabled);
 
 } // namespace PlannerCommands

@@ -309,6 +309,8 @@ private slots:
         QVERIFY(printAction->isEnabled());
         QVERIFY2(weekAction->text().startsWith(week), qPrintable(weekAction->text()));
         QCOMPARE(weekAction->isEnabled(), weekEnabled);
+        // The print grids have nothing of the business centre.
+        QCOMPARE(s.frame()->commandAction(V::ID_FILE_PRINT_PREVIEW)->isEnabled(), weekEnabled);
         if (weekEnabled) {
             const QLocale locale = QLocale::system();
             QVERIFY(weekAction->text().endsWith(locale.toString(Monday.addDays(5), QLocale::ShortFormat)));
