@@ -31,6 +31,9 @@ bool CMainFrame::InitialUpdateFrame()
 {
     const bool ok = m_pView->OnInitialUpdate();
     OnUpdateFrameTitle();
+    // The commands as the started view's mode has them (a command greyed
+    // for the mode the view had before would stay so until the menu opens).
+    UpdateCommands();
     return ok;
 }
 

@@ -3,3 +3,7 @@
 zenta_test(tst_schedulerreports RUNNER
   SOURCES tst_scheduleexport.cpp tst_viewexport.cpp tst_plannerpdf.cpp tst_viewplanners.cpp tst_scheduleprinting.cpp ../core/SchedulerOffice.cpp ../core/SchedulerOffice.h
   LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core)
+# The real scheduler printing its planners from the File menu.
+zenta_test(tst_plannerprogram SOURCES tst_plannerprogram.cpp ../core/SchedulerOffice.cpp ../core/SchedulerOffice.h
+  LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core TIMEOUT 120)
+add_dependencies(tst_plannerprogram ZentaAppointment)
