@@ -358,6 +358,40 @@ private slots:
         QVERIFY(QFile::exists(reportPath(s, PlannerCommands::WeeklyRoomsFile)));
     }
 
+    // A database that cannot be read: its error's text, then the staff
+    // builder's message (the rooms builder has none); nothing is written or
+    // opened.
+    void databaseErrorIsTold_data()
+    {
+        QTest::addColumn<int>("radio");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("staff") << int(V::IDC_STAFF_RADIO) << "_WeeklyStaff.pdf"
+                               << "Error in setup print table (FormApptPatient)";
+        QTest::newRow("rooms") << int(V::IDC_ROOMS_RADIO) << "_WeeklyOR.pdf" << QString();
+    }
+    void databaseErrorIsTold()
+    {
+        QFETCH(int, radio);
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        ztest::SchedulerFixture s(&office);
+        V *view = s.view();
+        chooseMode(view, radio);
+        view->ShowDay(wednesday(), true);
+        QVERIFY(QFile::rename(QDir(s.folder()).filePath(AppointmentTables::FileName),
+                              QDir(s.folder()).filePath(QStringLiteral("moved.mdb"))));
+        ztest::StandInOpener opener;
+        ztest::ScriptedMessages messages;
+        view->OnCommand(V::ID_PRINT_WEEK);
+        QCOMPARE(messages.count(), message.isEmpty() ? 1 : 2);
+        QVERIFY2(messages.texts().first().startsWith(QLatin1String("Code = ")), qPrintable(messages.texts().first()));
+        if (!message.isEmpty())
+            QCOMPARE(messages.lastText(), message);
+        QVERIFY(!QFile::exists(QDir(s.folder()).filePath(QStringLiteral("PDFReport/") + file)));
+        QCOMPARE(opener.arguments(), QStringList());
+    }
+
     // A planner that cannot be written is told by the writer and the
     // builder, and nothing is opened.
     void writerFailureIsTold()
