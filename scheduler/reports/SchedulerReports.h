@@ -3,5 +3,6 @@
 struct CSchedulerWindows;
 
 // Hands the program's window maker what this folder does for the view: the
-// export of a day's schedule for the report program.
+// missed-appointments window and the export of a day's schedule for the
+// report program.
 void RegisterSchedulerReports(CSchedulerWindows &windows);
