@@ -276,6 +276,10 @@ private slots:
         QCOMPARE(openFromMenu(s), window);
         QCOMPARE(window->TargetName(), Smith);
         QCOMPARE(window->Grid()->rowCount(), 4);
+        // Escape only hides it too.
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(openFromMenu(s), window);
         // Rooms: the search follows the room chosen.
         chooseSchedule(view, V::IDC_ROOMS_RADIO, 1);
         QCOMPARE(window->Mode(), int(W::Rooms));
