@@ -146,6 +146,14 @@ void CDlgAppointmentSearch::resizeEvent(QResizeEvent *event)
     PositionGrid();
 }
 
+void CDlgAppointmentSearch::showEvent(QShowEvent *event)
+{
+    CDlgAppointmentSearchBase::showEvent(event);
+    // Shown again by the Search command: in front, ready for the keyboard.
+    raise();
+    activateWindow();
+}
+
 void CDlgAppointmentSearch::PositionGrid()
 {
     if (!m_pGrid)

@@ -73,6 +73,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     static const zui::EventTable<CDlgAppointmentSearch> Events;

@@ -3,3 +3,7 @@
 zenta_test(tst_schedulerreports RUNNER
   SOURCES tst_scheduleexport.cpp tst_viewexport.cpp tst_missedreportpdf.cpp tst_appointmentsearch.cpp ../core/SchedulerOffice.cpp ../core/SchedulerOffice.h
   LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core)
+# The real scheduler's missed-appointments window, from its menu.
+zenta_test(tst_searchprogram SOURCES tst_searchprogram.cpp ../core/SchedulerOffice.cpp ../core/SchedulerOffice.h
+  LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core TIMEOUT 120)
+add_dependencies(tst_searchprogram ZentaAppointment)
