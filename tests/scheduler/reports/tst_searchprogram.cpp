@@ -92,8 +92,13 @@ private slots:
         // OK hides the window; the command shows it again.
         QCOMPARE(driver.command(pid, QStringLiteral("click %1").arg(W::IDC_OK)), QStringLiteral("ok"));
         QVERIFY(QTest::qWaitFor([&] { return activeWindow() == Scheduler; }, 10000));
+        const auto shown = [&] {
+            return !driver.command(pid, QStringLiteral("property %1 value").arg(W::IDC_STARTING_DATE))
+                        .startsWith(QLatin1String("error"));
+        };
+        QVERIFY(!shown());
         QCOMPARE(driver.command(pid, QStringLiteral("menu 32773")), QStringLiteral("ok"));
-        QVERIFY(QTest::qWaitFor([&] { return activeWindow() == caption; }, 10000));
+        QVERIFY(QTest::qWaitFor(shown, 10000));
         QCOMPARE(driver.messages(), QStringList());
     }
 };
