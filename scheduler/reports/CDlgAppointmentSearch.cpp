@@ -278,7 +278,9 @@ void CDlgAppointmentSearch::FitColumns(int width)
     const double unitsPerPixel = 100.0 / zui::DataTable::toPixels(100);
     for (int c = 0; c < m_pGrid->columnCount(); ++c) {
         int pixels = metrics.horizontalAdvance(m_pGrid->columnHeading(c));
-        for (int r = 0; r < m_pGrid->rowCount(); ++r)
+        // The first rows tell the width well enough; a range of years
+        // need not measure every one.
+        for (int r = 0; r < qMin(m_pGrid->rowCount(), 1000); ++r)
             pixels = qMax(pixels, metrics.horizontalAdvance(m_pGrid->text(r, c)));
         m_pGrid->setColumnWidth(c, qMax(width, int(std::ceil((pixels + 12) * unitsPerPixel))));
     }

@@ -3,6 +3,5 @@
 struct CSchedulerWindows;
 
 // Hands the program's window maker what this folder does for the view: the
-// missed-appointments window and the export of a day's schedule for the
-// report program.
+// export of a day's schedule for the report program.
 void RegisterSchedulerReports(CSchedulerWindows &windows);
