@@ -216,10 +216,10 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QStringList, heads);
         QFETCH(QStringList, expected);
+        ztest::ScriptedMessages messages;
         ztest::SchedulerFixture s(seedWeek);
         QVERIFY(s.started());
         chooseSchedule(s.view(), radio, entry);
-        ztest::ScriptedMessages messages;
         W *window = openFromMenu(s);
         QVERIFY(window);
         // A new window covers the last seven days and today.
@@ -255,6 +255,7 @@ private slots:
     // command.
     void followsTheViewWhileVisible()
     {
+        ztest::ScriptedMessages messages;
         ztest::SchedulerFixture s(seedWeek);
         V *view = s.view();
         chooseSchedule(view, V::IDC_STAFF_RADIO, 0);
@@ -316,6 +317,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, title);
         QFETCH(QStringList, inOrder);
+        ztest::ScriptedMessages messages;
         ztest::SchedulerFixture s(seedWeek);
         zset::InstallSettings(s.folder())
             .setValue(QLatin1String(zset::InstallSettings::KeyReportHeaderText), QStringLiteral("Lakeside Surgery"));
@@ -324,7 +326,6 @@ private slots:
         QVERIFY(window);
         typeRange(window, Monday, Monday.addDays(4));
         ztest::StandInOpener opener;
-        ztest::ScriptedMessages messages;
         ztest::DialogDriver(window).click(W::IDC_PRINT);
         QCOMPARE(messages.texts(), QStringList());
         const QString path = QDir(s.folder()).filePath(QStringLiteral("PDFReport/") + file);
@@ -350,6 +351,7 @@ private slots:
     // page 2 of the report.
     void eighteenMissedRecordsReachPageTwo()
     {
+        ztest::ScriptedMessages messages;
         ztest::SchedulerFixture s([](const QString &folder) {
             for (int i = 0; i < 18; ++i)
                 storeStaff(folder, staffVisit(Monday.addDays(i / 6), 8 + i % 6, i % 2 ? Roe : Doe,
@@ -379,13 +381,13 @@ private slots:
     // told by the writer and nothing is opened.
     void emptyListAndFailuresOfPrint()
     {
+        ztest::ScriptedMessages messages;
         ztest::SchedulerFixture s(seedWeek);
         chooseSchedule(s.view(), V::IDC_STAFF_RADIO, 0);
         W *window = openFromMenu(s);
         QVERIFY(window);
         typeRange(window, Monday.addDays(4), Monday);
         QCOMPARE(window->Grid()->rowCount(), 0);
-        ztest::ScriptedMessages messages;
         {
             ztest::StandInOpener opener(3);
             ztest::DialogDriver(window).click(W::IDC_PRINT);
@@ -407,13 +409,13 @@ private slots:
     // Failures of a search are told; the rows read before stay.
     void searchFailuresAreTold()
     {
+        ztest::ScriptedMessages messages;
         ztest::SchedulerFixture s(seedWeek);
         ztest::sqlite(s.database(),
                       QStringLiteral("UPDATE Personal SET CheckedIn = 'yes' WHERE date(Date) = '2008-02-20'"));
         chooseSchedule(s.view(), V::IDC_STAFF_RADIO, 0);
         W *window = openFromMenu(s);
         QVERIFY(window);
-        ztest::ScriptedMessages messages;
         typeRange(window, Monday, Monday.addDays(4));
         QCOMPARE(messages.lastText(), QStringLiteral("Unhandle exceptions in SetupPersonalTable (SearchDialog)"));
         QCOMPARE(window->Grid()->rowCount(), 2); // Monday's and Tuesday's

@@ -51,13 +51,12 @@ private slots:
         seed(folder);
         storeStaff(folder, visit(1, 9, Doe, AppointmentRecord::Canceled));
         storeStaff(folder, visit(3, 10, Roe, AppointmentRecord::NotConfirmed));
-        storeStaff(folder, visit(2, 11, Roe, AppointmentRecord::Confirmed, true));   // checked in
-        storeStaff(folder, visit(9, 11, Roe, AppointmentRecord::NotConfirmed));      // before the range
+        storeStaff(folder, visit(2, 11, Roe, AppointmentRecord::Confirmed, true)); // checked in
+        storeStaff(folder, visit(9, 11, Roe, AppointmentRecord::NotConfirmed));    // before the range
         // Staff mode, as the last run left it.
         setSetting(QStringLiteral("Selector"), 1);
         setSetting(QStringLiteral("Personal"), 0);
-        qputenv("ZENTA_LOGIN",
-                (ztest::TestLogins::User + QLatin1Char(':') + ztest::TestLogins::UserPassword).toUtf8());
+        qputenv("ZENTA_LOGIN", (ztest::TestLogins::User + QLatin1Char(':') + ztest::TestLogins::UserPassword).toUtf8());
 
         ztest::StandInOpener opener;
         ztest::HolderProcess console;
@@ -66,7 +65,9 @@ private slots:
         driver.start(Scheduler, folder);
         const qint64 pid = driver.waitForProgram(Scheduler);
         QVERIFY(pid);
-        const auto activeWindow = [&] { return driver.command(pid, QStringLiteral("window")).section(QLatin1Char('\t'), 0, 0); };
+        const auto activeWindow = [&] {
+            return driver.command(pid, QStringLiteral("window")).section(QLatin1Char('\t'), 0, 0);
+        };
         QVERIFY(QTest::qWaitFor([&] { return activeWindow() == Scheduler; }, 20000));
 
         QCOMPARE(driver.command(pid, QStringLiteral("menu 32773")), QStringLiteral("ok"));
@@ -83,7 +84,8 @@ private slots:
         QCOMPARE(QFileInfo(opener.arguments().constFirst()).canonicalFilePath(), path);
         const QString text = ztest::pdfText(path);
         const QString format = QStringLiteral("MM/dd/yy");
-        QVERIFY2(text.indexOf(QStringLiteral("Canceled")) < text.indexOf(QStringLiteral("NotConfirmed")), qPrintable(text));
+        QVERIFY2(text.indexOf(QStringLiteral("Canceled")) < text.indexOf(QStringLiteral("NotConfirmed")),
+                 qPrintable(text));
         QVERIFY(text.contains(QDate::currentDate().addDays(-1).toString(format)));
         QVERIFY(text.contains(QDate::currentDate().addDays(-3).toString(format)));
         QVERIFY(!text.contains(QDate::currentDate().addDays(-2).toString(format)));
