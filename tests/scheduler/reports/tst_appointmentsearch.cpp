@@ -4,12 +4,14 @@
 
 #include "scheduler/core/CMainFrame.h"
 #include "scheduler/core/COrvoAppointmentView.h"
+#include "scheduler/dialogs/CDlgStaffAppointment.h"
 #include "scheduler/reports/CDlgAppointmentSearch.h"
 #include "tests/scheduler/core/SchedulerOffice.h"
 
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/PvComboBox.h"
+#include "platform/ui/schedule/ScheduleControl.h"
 #include "shared/pdf/CPdfReport.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/PdfReadBack.h"
@@ -19,6 +21,7 @@
 #include "tests/support/TestRunner.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QRadioButton>
@@ -286,6 +289,45 @@ private slots:
         QCOMPARE(window->Mode(), int(W::Rooms));
         QCOMPARE(window->TargetName(), Room1);
         QCOMPARE(window->Grid()->rowCount(), 3);
+    }
+
+    // An appointment saved in the view while the window shows is listed at
+    // once; a switch of the view to the business centre takes the window
+    // along.
+    void followsSavesAndModes()
+    {
+        ztest::ScriptedMessages messages;
+        ztest::SchedulerFixture s(seedWeek);
+        V *view = s.view();
+        chooseSchedule(view, V::IDC_STAFF_RADIO, 0);
+        ztest::DialogDriver(view).type(V::IDC_DATE, Monday.toString(QStringLiteral("MMddyyyy")));
+        W *window = openFromMenu(s);
+        QVERIFY(window);
+        typeRange(window, Monday, Monday.addDays(4));
+        QCOMPARE(window->Grid()->rowCount(), 4);
+
+        const QRect slot = view->Schedule()->slotRect(Monday, Smith, QTime(12, 0));
+        QVERIFY(!slot.isEmpty());
+        QTest::mouseDClick(view->Schedule(), Qt::LeftButton, Qt::NoModifier, slot.center());
+        auto *dialog = static_cast<CDlgStaffAppointment *>(view->StaffDialog());
+        QVERIFY(dialog && dialog->isVisible());
+        ztest::DialogDriver d(dialog);
+        d.as<zui::PvComboBox>(CDlgStaffAppointment::IDC_PATIENT)->setCurrentIndex(0);
+        auto *type = d.as<QComboBox>(CDlgStaffAppointment::IDC_TYPE);
+        type->setFocus();
+        QTest::keyClick(type, Qt::Key_Home);
+        d.click(CDlgStaffAppointment::IDC_SAVE);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(window->Grid()->rowCount(), 5);
+        // Sorted by status, then phone: Ann Able's number is the highest.
+        QCOMPARE(rows(window->Grid(), {"Status", "Phone", "Date", "Time", "Patient Name"}).constLast(),
+                 QStringLiteral("NotConfirmed|(555) 555-0103|02/18/2008|12:00 pm|Able, Ann"));
+
+        QTest::mouseClick(view->Radio(V::IDC_BUSINESS_RADIO), Qt::LeftButton);
+        QCOMPARE(window->Mode(), int(W::BusinessCenter));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Missed/Canceled appointments for :  Business Center"));
+        QCOMPARE(window->Grid()->rowCount(), 3);
+        QCOMPARE(messages.count(), 0);
     }
 
     // Print writes the mode's report from the list, in the list's order,
