@@ -101,7 +101,7 @@ void drawReport(PdfDocument &doc, const Layout &layout, const QStringList &texts
         // line starts on a new page rather than off the page's bottom.
         if (line + GroupTitleLines > LastLine)
             newPage();
-        const QString group = texts.at(qsizetype(i) * layout.width + layout.status);
+        const QString &group = texts.at(qsizetype(i) * layout.width + layout.status);
         line += 1;
         double y = base - LineHeight * line;
         doc.setLineWidth(15);
