@@ -2,12 +2,14 @@
 
 #include "scheduler/core/SchedulerWindows.h"
 #include "scheduler/core/COrvoAppointmentView.h"
+#include "scheduler/reports/CDlgAppointmentSearch.h"
 #include "scheduler/reports/PlannerCommands.h"
 #include "scheduler/reports/ScheduleExport.h"
 #include "scheduler/reports/SchedulePrinting.h"
 
 void RegisterSchedulerReports(CSchedulerWindows &windows)
 {
+    windows.makeAppointmentSearch = [] { return new CDlgAppointmentSearch; };
     windows.sendDay = [](const QString &dataFolder, zshared::ReportRequestBlock *block, int mode, const QDate &day,
                          const QString &staffName) {
         const ScheduleExport::Mode exportMode = mode == CSchedulerWindows::StaffMode ? ScheduleExport::Mode::Staff
