@@ -6,28 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-// The texts of one appointment of the staff planner, in list order.
-enum StaffPlannerRow {
-    StaffName, StaffDate, StaffStartTime, StaffDuration, StaffType, StaffReason, StaffPatient, StaffPhone,
-    StaffEmail, StaffComments, StaffAge, StaffSex, StaffConfirmation,
-    StaffPlannerRowTexts
-};
-
-// The texts of one operating-room appointment of the rooms planner.
-enum RoomPlannerRow {
-    RoomRoom, RoomDoctor, RoomDate, RoomStartTime, RoomDuration, RoomType, RoomProcedure, RoomPatient, RoomPhone,
-    RoomEmail, RoomAge, RoomSex, RoomAnesthesiologist, RoomAnestheticType, RoomComments, RoomPatientId, RoomNotes,
-    RoomPlannerRowTexts
-};
-
-// The texts of one row of the business-centre planner (staff appointments
-// and business-centre entries, or operating-room appointments).
-enum BusinessCenterPlannerRow {
-    CenterDate, CenterStartTime, CenterDuration, CenterComments, CenterName, CenterConfirmation, CenterType,
-    CenterReason, CenterRoom,
-    BusinessCenterPlannerRowTexts
-};
-
 // The scheduler's planners as PDF files: landscape letter pages (792 x
 // 612 points) with the title band, the installation's report header text
 // and the appointments in rows grouped under coloured bands, pages broken
@@ -44,6 +22,28 @@ enum BusinessCenterPlannerRow {
 class PlannerPdf
 {
 public:
+    // The texts of one appointment of the staff planner, in list order.
+    enum StaffPlannerRow {
+        StaffName, StaffDate, StaffStartTime, StaffDuration, StaffType, StaffReason, StaffPatient, StaffPhone,
+        StaffEmail, StaffComments, StaffAge, StaffSex, StaffConfirmation,
+        StaffPlannerRowTexts
+    };
+
+    // The texts of one operating-room appointment of the rooms planner.
+    enum RoomPlannerRow {
+        RoomRoom, RoomDoctor, RoomDate, RoomStartTime, RoomDuration, RoomType, RoomProcedure, RoomPatient, RoomPhone,
+        RoomEmail, RoomAge, RoomSex, RoomAnesthesiologist, RoomAnestheticType, RoomComments, RoomPatientId, RoomNotes,
+        RoomPlannerRowTexts
+    };
+
+    // The texts of one row of the business-centre planner (staff appointments
+    // and business-centre entries, or operating-room appointments).
+    enum BusinessCenterPlannerRow {
+        CenterDate, CenterStartTime, CenterDuration, CenterComments, CenterName, CenterConfirmation, CenterType,
+        CenterReason, CenterRoom,
+        BusinessCenterPlannerRowTexts
+    };
+
     // The report header text is read from the installation settings of
     // dataFolder.
     explicit PlannerPdf(const QString &dataFolder);

@@ -21,50 +21,50 @@ class tst_PlannerPdf : public QObject
     static QStringList staffRow(const QString &name, const QString &date, const QString &patient,
                                 const QString &comments = QString())
     {
-        QStringList r(StaffPlannerRowTexts);
-        r[StaffName] = name;
-        r[StaffDate] = date;
-        r[StaffStartTime] = QStringLiteral("09:00 AM");
-        r[StaffDuration] = QStringLiteral("00:30");
-        r[StaffType] = QStringLiteral("Consult");
-        r[StaffReason] = QStringLiteral("Check up");
-        r[StaffPatient] = patient;
-        r[StaffPhone] = QStringLiteral("555-0100");
-        r[StaffEmail] = QStringLiteral("jane@example.org");
-        r[StaffComments] = comments;
-        r[StaffAge] = QStringLiteral("41");
-        r[StaffSex] = QStringLiteral("F");
-        r[StaffConfirmation] = QStringLiteral("Confirmed");
+        QStringList r(PlannerPdf::StaffPlannerRowTexts);
+        r[PlannerPdf::StaffName] = name;
+        r[PlannerPdf::StaffDate] = date;
+        r[PlannerPdf::StaffStartTime] = QStringLiteral("09:00 AM");
+        r[PlannerPdf::StaffDuration] = QStringLiteral("00:30");
+        r[PlannerPdf::StaffType] = QStringLiteral("Consult");
+        r[PlannerPdf::StaffReason] = QStringLiteral("Check up");
+        r[PlannerPdf::StaffPatient] = patient;
+        r[PlannerPdf::StaffPhone] = QStringLiteral("555-0100");
+        r[PlannerPdf::StaffEmail] = QStringLiteral("jane@example.org");
+        r[PlannerPdf::StaffComments] = comments;
+        r[PlannerPdf::StaffAge] = QStringLiteral("41");
+        r[PlannerPdf::StaffSex] = QStringLiteral("F");
+        r[PlannerPdf::StaffConfirmation] = QStringLiteral("Confirmed");
         return r;
     }
 
     static QStringList roomRow(const QString &room, const QString &date, const QString &doctor)
     {
-        QStringList r(RoomPlannerRowTexts);
-        r[RoomRoom] = room;
-        r[RoomDoctor] = doctor;
-        r[RoomDate] = date;
-        r[RoomStartTime] = QStringLiteral("08:00 AM");
-        r[RoomDuration] = QStringLiteral("02:00");
-        r[RoomProcedure] = QStringLiteral("Knee arthroscopy");
-        r[RoomPatient] = QStringLiteral("Doe, Jane M");
-        r[RoomAnesthesiologist] = QStringLiteral("Gas, Bob");
-        r[RoomAnestheticType] = QStringLiteral("General");
-        r[RoomComments] = QStringLiteral("Bring films");
+        QStringList r(PlannerPdf::RoomPlannerRowTexts);
+        r[PlannerPdf::RoomRoom] = room;
+        r[PlannerPdf::RoomDoctor] = doctor;
+        r[PlannerPdf::RoomDate] = date;
+        r[PlannerPdf::RoomStartTime] = QStringLiteral("08:00 AM");
+        r[PlannerPdf::RoomDuration] = QStringLiteral("02:00");
+        r[PlannerPdf::RoomProcedure] = QStringLiteral("Knee arthroscopy");
+        r[PlannerPdf::RoomPatient] = QStringLiteral("Doe, Jane M");
+        r[PlannerPdf::RoomAnesthesiologist] = QStringLiteral("Gas, Bob");
+        r[PlannerPdf::RoomAnestheticType] = QStringLiteral("General");
+        r[PlannerPdf::RoomComments] = QStringLiteral("Bring films");
         return r;
     }
 
     static QStringList centerRow(const QString &name, const QString &room = QString())
     {
-        QStringList r(BusinessCenterPlannerRowTexts);
-        r[CenterDate] = QStringLiteral("Wednesday, February 20, 2008");
-        r[CenterStartTime] = QStringLiteral("10:00 AM");
-        r[CenterDuration] = QStringLiteral("01:00");
-        r[CenterComments] = QStringLiteral("Staff meeting");
-        r[CenterName] = name;
-        r[CenterConfirmation] = QStringLiteral("NotConfirmed");
-        r[CenterReason] = QStringLiteral("Budget");
-        r[CenterRoom] = room;
+        QStringList r(PlannerPdf::BusinessCenterPlannerRowTexts);
+        r[PlannerPdf::CenterDate] = QStringLiteral("Wednesday, February 20, 2008");
+        r[PlannerPdf::CenterStartTime] = QStringLiteral("10:00 AM");
+        r[PlannerPdf::CenterDuration] = QStringLiteral("01:00");
+        r[PlannerPdf::CenterComments] = QStringLiteral("Staff meeting");
+        r[PlannerPdf::CenterName] = name;
+        r[PlannerPdf::CenterConfirmation] = QStringLiteral("NotConfirmed");
+        r[PlannerPdf::CenterReason] = QStringLiteral("Budget");
+        r[PlannerPdf::CenterRoom] = room;
         return r;
     }
 
