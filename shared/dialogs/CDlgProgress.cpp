@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <qdrawutil.h>
 
 using namespace zui;
@@ -65,7 +66,8 @@ bool CDlgProgress::Create()
     DialogBuilder::build(this, programTemplate());
     m_label.Attach(MessageId, this);
     m_label.setFocusPolicy(Qt::NoFocus);
-    setFixedSize(size());
+    m_baseSize = size();
+    setFixedSize(m_baseSize);
     m_bCreated = true;
     return true;
 }
@@ -150,9 +152,60 @@ void CDlgProgress::paintEvent(QPaintEvent *)
         painter.fillRect(barRect(m_nBarWidth), QColor(255, 0, 0));
 }
 
+void CDlgProgress::OfferCancel(bool offer)
+{
+    Create();
+    if (offer == m_bCancelOffered)
+        return;
+    m_bCancelOffered = offer;
+    m_bCancelled = false;
+    if (!m_pCancel) {
+        m_pCancel = new QPushButton(QStringLiteral("Cancel"), this);
+        m_pCancel->setObjectName(QString::number(CancelId));
+        m_pCancel->setFont(DialogBuilder::dialogFont());
+        m_pCancel->resize(DialogBuilder::toPixels(50, 14));
+        m_pCancel->setAutoDefault(false);
+        connect(m_pCancel, &QPushButton::clicked, this, &CDlgProgress::reject);
+    }
+    const int below = m_baseSize.height() - (m_label.geometry().bottom() + 1);
+    if (offer) {
+        // The button's row goes between the message and the bar's strip.
+        const int top = m_label.geometry().bottom() + 1 + 4;
+        m_pCancel->move((m_baseSize.width() - m_pCancel->width()) / 2, top);
+        setFixedSize(m_baseSize.width(), top + m_pCancel->height() + below);
+        m_pCancel->setEnabled(true);
+        m_pCancel->show();
+    } else {
+        m_pCancel->hide();
+        setFixedSize(m_baseSize);
+    }
+    // The popup takes the user's input only while it offers the button.
+    // Flags and modality take effect when the window is shown again.
+    const bool wasVisible = isVisible();
+    hide();
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus, !offer);
+    setAttribute(Qt::WA_ShowWithoutActivating, !offer);
+    setWindowModality(offer ? Qt::ApplicationModal : Qt::NonModal);
+    if (wasVisible) {
+        show();
+        UpdateWindow();
+    }
+    if (offer && isVisible()) {
+        activateWindow();
+        m_pCancel->setFocus();
+    }
+}
+
 void CDlgProgress::reject()
 {
-    // Escape does not close the popup: only its owner does.
+    // Escape does not close the popup: only its owner does. Where Cancel is
+    // offered, Escape and the button ask the owner to stop the work; the
+    // popup stays until the owner takes it away.
+    if (!m_bCancelOffered || m_bCancelled)
+        return;
+    m_bCancelled = true;
+    m_pCancel->setEnabled(false);
+    emit cancelRequested();
 }
 
 void CDlgProgress::closeEvent(QCloseEvent *event)
@@ -162,5 +215,8 @@ void CDlgProgress::closeEvent(QCloseEvent *event)
 
 void CDlgProgress::keyPressEvent(QKeyEvent *event)
 {
-    event->ignore();
+    if (m_bCancelOffered)
+        QDialog::keyPressEvent(event);
+    else
+        event->ignore();
 }
