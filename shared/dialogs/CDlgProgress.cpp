@@ -7,6 +7,8 @@
 #include <QCloseEvent>
 #include <QPainter>
 #include <QPushButton>
+
+#include <algorithm>
 #include <qdrawutil.h>
 
 using namespace zui;
@@ -67,6 +69,7 @@ bool CDlgProgress::Create()
     m_label.Attach(MessageId, this);
     m_label.setFocusPolicy(Qt::NoFocus);
     m_baseSize = size();
+    m_baseLabel = m_label.geometry();
     setFixedSize(m_baseSize);
     m_bCreated = true;
     return true;
@@ -96,6 +99,31 @@ void CDlgProgress::SetMessage(const QString &text)
     m_label.SetFontSize(14);
     m_label.SetBold(true);
     m_label.SetTextColor(QColor(255, 0, 0));
+    FitToMessage();
+}
+
+void CDlgProgress::FitToMessage()
+{
+    if (!m_bCreated)
+        return;
+    // A message longer than the template's box (the mail services notice)
+    // makes the popup taller rather than cut it off.
+    const int needed = m_label.heightForWidth(m_baseLabel.width());
+    const int labelHeight = std::max(m_baseLabel.height(), needed);
+    m_label.setGeometry(m_baseLabel.x(), m_baseLabel.y(), m_baseLabel.width(), labelHeight);
+    const int below = m_baseSize.height() - (m_baseLabel.bottom() + 1);
+    int height = m_label.geometry().bottom() + 1 + below;
+    if (m_bCancelOffered && m_pCancel) {
+        // The button's row goes between the message and the bar's strip.
+        const int top = m_label.geometry().bottom() + 1 + 4;
+        m_pCancel->move((m_baseSize.width() - m_pCancel->width()) / 2, top);
+        height = top + m_pCancel->height() + below;
+    }
+    if (height != this->height() || m_baseSize.width() != width()) {
+        setFixedSize(m_baseSize.width(), height);
+        if (isVisible())
+            UpdateWindow();
+    }
 }
 
 QRect CDlgProgress::stripRect() const
@@ -167,18 +195,9 @@ void CDlgProgress::OfferCancel(bool offer)
         m_pCancel->setAutoDefault(false);
         connect(m_pCancel, &QPushButton::clicked, this, &CDlgProgress::reject);
     }
-    const int below = m_baseSize.height() - (m_label.geometry().bottom() + 1);
-    if (offer) {
-        // The button's row goes between the message and the bar's strip.
-        const int top = m_label.geometry().bottom() + 1 + 4;
-        m_pCancel->move((m_baseSize.width() - m_pCancel->width()) / 2, top);
-        setFixedSize(m_baseSize.width(), top + m_pCancel->height() + below);
-        m_pCancel->setEnabled(true);
-        m_pCancel->show();
-    } else {
-        m_pCancel->hide();
-        setFixedSize(m_baseSize);
-    }
+    m_pCancel->setEnabled(offer);
+    m_pCancel->setVisible(offer);
+    FitToMessage();
     // The popup takes the user's input only while it offers the button.
     // Flags and modality take effect when the window is shown again.
     const bool wasVisible = isVisible();

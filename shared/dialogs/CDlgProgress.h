@@ -33,6 +33,7 @@ public:
 
     // Builds the window from the program's template (not shown yet).
     bool Create();
+    // A message longer than the template's box makes the window taller.
     void SetMessage(const QString &text);
     // What every long read does before its loop: creates the window, shows
     // it with the message and paints it at once. With WhenWorkIsLong it is
@@ -80,6 +81,7 @@ protected:
 
 private:
     void ShowPending();
+    void FitToMessage();
 
     QString m_strPending;
     QElapsedTimer m_opened;
@@ -90,5 +92,6 @@ private:
     bool m_bCancelOffered = false;
     bool m_bCancelled = false;
     QSize m_baseSize;
+    QRect m_baseLabel;
     class QPushButton *m_pCancel = nullptr;
 };
