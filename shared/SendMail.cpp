@@ -40,9 +40,9 @@ bool reportMissingMailSystem(znet::Sendmail::Outcome outcome)
 
 } // namespace
 
-int SendMail(const QString &dataFolder, const QStringList &recipients, const QString &subject,
-             const QString &body, const QString &senderAddress, const QString &senderName,
-             const MailAttachment &attachment, QWidget *owner, CDlgProgress *popup)
+int SendMail(const QString &dataFolder, const QStringList &recipients, const QString &subject, const QString &body,
+             const QString &senderAddress, const QString &senderName, const MailAttachment &attachment, QWidget *owner,
+             CDlgProgress *popup)
 {
     znet::Sendmail sendmail(zset::InstallSettings(dataFolder).sendmailPath());
     // Looked for at every send: a mail system installed meanwhile is found.
@@ -76,8 +76,8 @@ int SendMail(const QString &dataFolder, const QStringList &recipients, const QSt
     // The popup, modal while it offers Cancel, is the one window that takes
     // input; the others go on painting and running their timers.
     popup->OfferCancel(true);
-    const QMetaObject::Connection stop =
-        QObject::connect(popup, &CDlgProgress::cancelRequested, popup, [&sendmail] { sendmail.cancel(); });
+    const QMetaObject::Connection stop = QObject::connect(popup, &CDlgProgress::cancelRequested, popup,
+                                                          [&sendmail] { sendmail.cancel(); });
     QApplication::setOverrideCursor(Qt::BusyCursor);
     const znet::Sendmail::Outcome outcome = sendmail.send(text, s_timeout);
     QApplication::restoreOverrideCursor();

@@ -140,7 +140,9 @@ public:
             return false;
         const QString rc = m_config.filePath(QStringLiteral("msmtprc"));
         if (!writeFile(rc, QStringLiteral("defaults\nauth off\ntls off\naccount default\nhost 127.0.0.1\n"
-                                          "port %1\nfrom office@clinic.example\n").arg(port).toUtf8()))
+                                          "port %1\nfrom office@clinic.example\n")
+                               .arg(port)
+                               .toUtf8()))
             return false;
         QFile::setPermissions(rc, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         const QString wrapper = m_config.filePath(QStringLiteral("sendmail"));
@@ -571,9 +573,9 @@ private slots:
         watch.start(10);
         zshared::setMailTimeout(cancel ? 0 : 1500);
         ztest::ScriptedMessages messages;
-        const int got = zshared::SendMail(office.dataFolder(), {QStringLiteral("ann@example.org")},
-                                          QStringLiteral("S"), QStringLiteral("B"), QString(),
-                                          QStringLiteral("office@clinic.example"), {}, &window);
+        const int got = zshared::SendMail(office.dataFolder(), {QStringLiteral("ann@example.org")}, QStringLiteral("S"),
+                                          QStringLiteral("B"), QString(), QStringLiteral("office@clinic.example"), {},
+                                          &window);
         zshared::setMailTimeout(0);
         const int ticksAfter = ticks;
         QCOMPARE(got, result);

@@ -272,7 +272,8 @@ private slots:
         const QString noAddress = QStringLiteral("Need a proper email address for the receipient.\nPlease enter an "
                                                  "email address for the receipient\nin the New/Current page.");
         const QVariant address(QStringLiteral("ann@example.org"));
-        QTest::newRow("sent") << address << "takes" << QString() << QStringLiteral("Email was transimitted successfully.");
+        QTest::newRow("sent") << address << "takes" << QString()
+                              << QStringLiteral("Email was transimitted successfully.");
         QTest::newRow("refused") << address << "refuses" << QString() << QStringLiteral("Email transaction failed...");
         QTest::newRow("no answer, cancelled")
             << address << "hangs" << QString() << QStringLiteral("Email transcation was aborted.");

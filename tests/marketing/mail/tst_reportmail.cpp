@@ -333,10 +333,11 @@ private slots:
     {
         QTest::addColumn<QString>("mailSystem");
         QTest::addColumn<QString>("result");
-        QTest::addColumn<bool>("programPopup");   // the program's own popup, not the test's record
+        QTest::addColumn<bool>("programPopup"); // the program's own popup, not the test's record
         const QString hangs =
             "here=$(dirname \"$0\")\ncat > \"$here/part\"\nsleep 60\nmv \"$here/part\" \"$here/message\"\n";
-        QTest::newRow("refused") << "cat > /dev/null\nexit 75\n" << "Email transaction failed..." << false;
+        QTest::newRow("refused") << "cat > /dev/null\nexit 75\n"
+                                 << "Email transaction failed..." << false;
         QTest::newRow("no answer, cancelled") << hangs << "Email transcation was aborted." << false;
         QTest::newRow("no answer, cancelled on the sending popup") << hangs << QString() << true;
     }
