@@ -198,9 +198,15 @@ void CDlgProgress::OfferCancel(bool offer)
     m_pCancel->setEnabled(offer);
     m_pCancel->setVisible(offer);
     FitToMessage();
+    // A button the user cannot see offers nothing: offering it shows the
+    // popup (a pending one with its message).
+    if (offer && m_bPending) {
+        m_bPending = false;
+        SetMessage(m_strPending);
+    }
     // The popup takes the user's input only while it offers the button.
     // Flags and modality take effect when the window is shown again.
-    const bool wasVisible = isVisible();
+    const bool wasVisible = isVisible() || offer;
     hide();
     setWindowFlag(Qt::WindowDoesNotAcceptFocus, !offer);
     setAttribute(Qt::WA_ShowWithoutActivating, !offer);

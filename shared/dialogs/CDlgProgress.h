@@ -62,7 +62,8 @@ public:
     QRect barRect(int width) const;
 
     // Shows (true) or takes away (false) the Cancel button under the
-    // message; the window grows by the button's row meanwhile.
+    // message; the window grows by the button's row meanwhile. Offering it
+    // shows the popup if it is not on show yet.
     void OfferCancel(bool offer);
     bool IsCancelOffered() const { return m_bCancelOffered; }
     // True once the user pressed Cancel (since it was last offered).

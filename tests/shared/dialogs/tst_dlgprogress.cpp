@@ -225,6 +225,33 @@ private slots:
         QCOMPARE(asked.count(), 2);
     }
 
+    // Work that can be stopped shows its popup at once, with the button.
+    void offeringCancelShowsThePopup_data()
+    {
+        QTest::addColumn<bool>("pending");
+        QTest::newRow("created, not shown") << false;
+        QTest::newRow("waiting for long work") << true;
+    }
+    void offeringCancelShowsThePopup()
+    {
+        QFETCH(bool, pending);
+        CDlgProgress dlg;
+        if (pending)
+            dlg.Open(QStringLiteral("Sending..."), CDlgProgress::Showing::WhenWorkIsLong);
+        else
+            dlg.Create();
+        QVERIFY(!dlg.isVisible());
+        dlg.OfferCancel(true);
+        QVERIFY(dlg.isVisible());
+        QVERIFY(!dlg.isPending());
+        QCOMPARE(QApplication::activeModalWidget(), &dlg);
+        if (pending)
+            QCOMPARE(ztest::DialogDriver(&dlg).text(CDlgProgress::MessageId), QStringLiteral("Sending..."));
+        dlg.OfferCancel(false);
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
     // A message longer than the template's box is shown whole: the popup
     // grows downwards, the Cancel button and the bar below the text.
     void aLongMessageIsShownWhole_data()
