@@ -250,12 +250,13 @@ private slots:
         App a;
         QTemporaryDir mail;
         const QString held = mail.filePath(QStringLiteral("part"));
-        const QString sendmail = ztest::writeScript(
-            mail.filePath(QStringLiteral("sendmail")),
-            QStringLiteral("cat > '%1'\n%2mv '%1' '%3'\n")
-                .arg(held, serverAnswers ? QString() : QStringLiteral("sleep 60\n"),
-                     mail.filePath(QStringLiteral("message"))));
-        zset::InstallSettings(a.folder.path()).setValue(QLatin1String(zset::InstallSettings::KeySendmailPath), sendmail);
+        const QString sendmail = ztest::writeScript(mail.filePath(QStringLiteral("sendmail")),
+                                                    QStringLiteral("cat > '%1'\n%2mv '%1' '%3'\n")
+                                                        .arg(held,
+                                                             serverAnswers ? QString() : QStringLiteral("sleep 60\n"),
+                                                             mail.filePath(QStringLiteral("message"))));
+        zset::InstallSettings(a.folder.path())
+            .setValue(QLatin1String(zset::InstallSettings::KeySendmailPath), sendmail);
         bool cancelled = false;
         if (!serverAnswers)
             ztest::whenModal([&](QWidget *popup) {
