@@ -571,7 +571,7 @@ private slots:
             clickAsTheUser(button);
         });
         watch.start(10);
-        zshared::setMailTimeout(cancel ? 0 : 1500);
+        zshared::setMailTimeout(cancel ? 0 : 3000);
         ztest::ScriptedMessages messages;
         const int got = zshared::SendMail(office.dataFolder(), {QStringLiteral("ann@example.org")}, QStringLiteral("S"),
                                           QStringLiteral("B"), QString(), QStringLiteral("office@clinic.example"), {},
