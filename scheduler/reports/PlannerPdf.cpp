@@ -107,12 +107,12 @@ QList<QStringList> split(const QStringList &texts, int width)
 }
 
 // The first page's furniture: the band with the title and the header text.
-// The band is 14 points high so that the white title (14 or 16 points on
-// its baseline at 565) stands inside it whole; the header text sits just
-// above the band.
+// The band is 18 points high (561 to 579) so that the white title (14 or
+// 16 points on its baseline at 565), descenders included, stands inside it
+// whole; the header text sits on the band's top edge.
 void titleBand(PdfDocument &doc, const QString &title, double titleSize, const QString &header)
 {
-    zpdf::drawTitleBand(doc, zpdf::TitleBand{36, 756, 570, 14, 50, 565, titleSize, 700, 579, 8}, title, header);
+    zpdf::drawTitleBand(doc, zpdf::TitleBand{36, 756, 570, 18, 50, 565, titleSize, 700, 580, 8}, title, header);
     doc.setFill(zpdf::Black);
 }
 
