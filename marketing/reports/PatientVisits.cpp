@@ -61,12 +61,21 @@ QHash<QString, QList<QVariantList>> readVisits(zdb::Database &db, const QString 
                                              "ORDER BY +ID COLLATE NOCASE, rowid")
                                   .arg(quoted.join(QStringLiteral(", ")), zdb::Database::quote(table)),
                           {QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact))});
+    // The rows come patient by patient: the list of the row before serves
+    // as long as the identifier is the same.
+    QString lastId;
+    QList<QVariantList> *list = nullptr;
     while (reader.next()) {
         QVariantList row;
         row.reserve(qsizetype(columns.size()));
         for (int c = 0; c < columns.size(); ++c)
             row << reader.stored(c + 1);
-        visits[reader.text(0).toLower()].append(row);
+        const QString id = reader.text(0);
+        if (!list || id != lastId) {
+            list = &visits[id.toLower()];
+            lastId = id;
+        }
+        list->append(std::move(row));
     }
     return visits;
 }
