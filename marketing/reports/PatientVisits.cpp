@@ -58,11 +58,13 @@ QHash<QString, QList<QVariantList>> readVisits(zdb::Database &db, const QString 
     for (const QString &c : columns)
         quoted << zdb::Database::quote(c);
     QueryRows reader(db, QStringLiteral("SELECT ID, %1 FROM %2 WHERE lower(ID) IN (SELECT value FROM json_each(?)) "
-                                             "ORDER BY +ID COLLATE NOCASE, rowid")
+                                             "ORDER BY rowid")
                                   .arg(quoted.join(QStringLiteral(", ")), zdb::Database::quote(table)),
                           {QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact))});
-    // The rows come patient by patient: the list of the row before serves
-    // as long as the identifier is the same.
+    // In table order, so each patient's list is too (no sort needed: the
+    // lists are apart by identifier). A patient's rows mostly stand
+    // together: the list of the row before serves while the identifier is
+    // the same.
     QString lastId;
     QList<QVariantList> *list = nullptr;
     while (reader.next()) {
