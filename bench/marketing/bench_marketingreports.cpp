@@ -270,7 +270,21 @@ private slots:
             ReportContext c = rangeContext();
             ProcedureReport::BuildProcedureReport(c);
         }, Main, withRange("SELECT lower(\"Service1 Procedure\") k, count(*), sum(SubTotal) FROM ChargesHistory "
-                           "WHERE substr(\"Service1 Date\", 1, 10) BETWEEN '%S' AND '%E' GROUP BY k ORDER BY k"));
+                           "WHERE substr(\"Service1 Date\", 1, 10) BETWEEN '%S' AND '%E' GROUP BY k ORDER BY k"),
+                withRange(procedureRows()));
+    }
+    // The report lists the groups and keeps every invoice counted for the
+    // mail merge by procedure: both, and the total.
+    static QString procedureRows()
+    {
+        const QString rows = QStringLiteral(
+            "SELECT rowid i, ID pid, \"Invoice Number\" n, \"Service1 Date\" s, \"Service1 Procedure\" pr, "
+            "lower(\"Service1 Procedure\") k, coalesce(SubTotal, 0) b FROM ChargesHistory "
+            "WHERE \"Service1 Date\" >= '%S' AND \"Service1 Date\" < '%N'");
+        return QStringLiteral("SELECT pid, n, s, pr FROM (%1) ORDER BY k, i; "
+                              "SELECT min(pr), count(*), %2 FROM (%1) GROUP BY k ORDER BY k; "
+                              "SELECT 'Total', %3 FROM (%1);")
+            .arg(rows, money(QStringLiteral("sum(b)")), money(QStringLiteral("sum(b)")));
     }
 
     void cashAging_data() { ranges(); }
