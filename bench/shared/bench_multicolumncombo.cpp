@@ -150,6 +150,32 @@ private slots:
         for (const Step &step : steps)
             qInfo("%-22s mean %6.2f ms, slowest %6.2f ms", step.name, step.total / rounds / 1e6, step.worst / 1e6);
     }
+
+    // The list dropped with every row, "sm" typed, and scrolled to the
+    // end: pictures to look at (multicolumncombo-*.png in the folder run from).
+    void droppedListPictures()
+    {
+        startTyping();
+        const auto picture = [this](const char *name) {
+            QCoreApplication::processEvents();
+            QWidget *popup = m_combo->listView()->window();
+            QVERIFY(popup->isVisible());
+            const QString file = QStringLiteral("multicolumncombo-%1.png").arg(QLatin1String(name));
+            QVERIFY(popup->grab().save(file));
+            qInfo("%s: %d items", qPrintable(file), m_combo->GetCount());
+        };
+        press(Qt::Key_F4);
+        picture("all");
+        press(Qt::Key_End);
+        press(Qt::Key_PageDown);
+        m_combo->listView()->scrollToBottom();
+        picture("end");
+        press(Qt::Key_Escape);
+        press(Qt::Key_S, QLatin1Char('s'));
+        press(Qt::Key_M, QLatin1Char('m'));
+        picture("sm");
+        press(Qt::Key_Escape);
+    }
 };
 
 QTEST_MAIN(bench_MultiColumnCombo)

@@ -121,6 +121,23 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, again.text(QStringLiteral("No Such Column")));
     }
 
+    // A long list reads its texts as UTF-8: the same text as text() gives,
+    // for every kind of column.
+    void textAsUtf8IsTheTextOfEveryKind()
+    {
+        Database db = freshDb();
+        db.exec(QStringLiteral("UPDATE People SET \"Last Name\" = ?, Amount = ?, Count = ?, Alarm = ? WHERE ID = ?"),
+                {QStringLiteral("Müller"), 12500000, 7, -1, QStringLiteral("OB000001")});
+        Recordset rs = db.openTable(QStringLiteral("People"), QStringLiteral("ID"));
+        QVERIFY(rs.find(QStringLiteral("ID"), QStringLiteral("OB000001")));
+        QByteArray buffer;
+        for (int i = 0; i < rs.columnCount(); ++i)
+            QCOMPARE(QString::fromUtf8(rs.textUtf8(i, buffer)), rs.text(i));
+        QCOMPARE(rs.textUtf8(rs.columnIndex(QStringLiteral("Last Name")), buffer), QByteArrayView("M\xc3\xbcller"));
+        QCOMPARE(rs.textUtf8(rs.columnIndex(QStringLiteral("Date of Birth")), buffer), QByteArrayView("7/4/1965"));
+        QVERIFY(rs.textUtf8(rs.columnIndex(QStringLiteral("Start Time")), buffer).isEmpty());
+    }
+
     void datesStoreAsIsoText_data()
     {
         QTest::addColumn<QVariant>("input");
