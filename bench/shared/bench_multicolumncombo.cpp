@@ -10,7 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTest>

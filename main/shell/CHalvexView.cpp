@@ -943,7 +943,7 @@ void CHalvexView::FillPatientList(const QString &selectId)
         // identifier selector the identifier, the other the number and the
         // identifier.
         auto patients = std::make_shared<CComboRows>();
-        patients->reserve(patientCount, qsizetype(patientCount) * 48);
+        patients->reserve(patientCount, qsizetype(patientCount) * 3, qsizetype(patientCount) * 48);
         QByteArray name;
         QByteArray buffers[5];
         int added = 0;

@@ -8,9 +8,10 @@
 #include <limits>
 #include <stdexcept>
 
-void CComboRows::reserve(int rows, qsizetype bytes)
+void CComboRows::reserve(int rows, qsizetype cells, qsizetype bytes)
 {
     m_rows.reserve(size_t(std::max(rows, 0)));
+    m_cellStart.reserve(size_t(std::max<qsizetype>(cells, 0)) + 1);
     m_bytes.reserve(size_t(std::max<qsizetype>(bytes, 0)));
 }
 

@@ -37,8 +37,8 @@ public:
     }
     QString text(int row, int column) const { return QString::fromUtf8(cell(row, column)); }
 
-    // Room for that many rows and bytes of text in all.
-    void reserve(int rows, qsizetype bytes);
+    // Room for that many rows, cells and bytes of text in all.
+    void reserve(int rows, qsizetype cells, qsizetype bytes);
     // Appends a row of n cells (UTF-8).
     void appendRow(const QByteArrayView *cells, int n);
     void appendRow(std::initializer_list<QByteArrayView> cells)

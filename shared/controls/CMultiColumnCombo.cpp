@@ -11,7 +11,8 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListView>
+#include <QHeaderView>
+#include <QTableView>
 #include <QPainter>
 #include <QScreen>
 #include <QStyleOptionComboBox>
@@ -101,6 +102,11 @@ private:
     CMultiColumnCombo *m_combo;
 };
 
+QAbstractItemView *CMultiColumnCombo::listView() const
+{
+    return m_view;
+}
+
 int CMultiColumnCombo::kColumnCapacity()
 {
     return behaviour().columnCapacity;
@@ -111,7 +117,7 @@ CMultiColumnCombo::CMultiColumnCombo(QWidget *parent)
     , m_nCapacity(kColumnCapacity())
     , m_edit(new QLineEdit(this))
     , m_popup(new QFrame(this, Qt::Popup))
-    , m_view(new QListView(m_popup))
+    , m_view(new QTableView(m_popup))
     , m_model(new CComboListModel(this))
 {
     m_rows = std::make_shared<const CComboRows>();
@@ -141,7 +147,19 @@ CMultiColumnCombo::CMultiColumnCombo(QWidget *parent)
     m_view->setFrameStyle(QFrame::NoFrame);
     m_view->setModel(m_model);
     m_view->setItemDelegate(new CComboItemDelegate(this));
-    m_view->setUniformItemSizes(true);
+    // A table of one column whose rows all have the item height: the view
+    // places its rows by that height, so a list of 200,000 rows is laid
+    // out at once when it changes, with no row measured.
+    m_view->horizontalHeader()->hide();
+    m_view->verticalHeader()->hide();
+    m_view->horizontalHeader()->setStretchLastSection(true);
+    m_view->verticalHeader()->setMinimumSectionSize(1);
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->setShowGrid(false);
+    m_view->setWordWrap(false);
+    m_view->setCornerButtonEnabled(false);
+    m_view->setTabKeyNavigation(false);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setFocusPolicy(Qt::NoFocus);
@@ -152,6 +170,7 @@ CMultiColumnCombo::CMultiColumnCombo(QWidget *parent)
     m_popup->hide();
 
     m_nItemHeight = itemHeight();
+    m_view->verticalHeader()->setDefaultSectionSize(m_nItemHeight);
     layoutEdit();
 }
 
@@ -178,6 +197,7 @@ bool CMultiColumnCombo::Init(int controlId, QWidget *parentWindow, bool splitAtT
     // than the row font with its top margin, so no text is cut.
     const int base = QFontMetrics(font()).height();
     m_nItemHeight = std::max(int(base * 1.15), QFontMetrics(m_font).height() + 4);
+    m_view->verticalHeader()->setDefaultSectionSize(m_nItemHeight);
     layoutEdit();
     return true;
 }
@@ -247,7 +267,7 @@ CComboRows &CMultiColumnCombo::writableRows(bool appending)
         // cells become rows of its own.
         auto own = std::make_shared<CComboRows>();
         const int cells = std::min(int(m_columns.size()), m_nCapacity);
-        own->reserve(m_rows->rowCount() + 1, 0);
+        own->reserve(m_rows->rowCount() + 1, qsizetype(m_rows->rowCount() + 1) * cells, 0);
         QByteArrayView views[kMaxColumnCapacity];
         for (int r = 0; r < m_rows->rowCount(); ++r) {
             for (int c = 0; c < cells; ++c)
@@ -360,7 +380,7 @@ void CMultiColumnCombo::ReserveRows(int count)
 {
     if (count <= GetRowCount())
         return;
-    writableRows(true).reserve(count, 0);
+    writableRows(true).reserve(count, 0, 0);
 }
 
 void CMultiColumnCombo::AddString(const QString &text)

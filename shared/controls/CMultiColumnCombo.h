@@ -15,7 +15,8 @@ class CComboRows;
 class QFrame;
 class QStyleOptionComboBox;
 class QLineEdit;
-class QListView;
+class QAbstractItemView;
+class QTableView;
 class CComboListModel;
 
 // The editable drop-down the forms pick a patient, a doctor, a code or any
@@ -129,7 +130,8 @@ public:
     QColor m_clrSelBack{255, 255, 0};
 
     QLineEdit *lineEdit() const { return m_edit; }
-    QListView *listView() const { return m_view; }
+    // The dropped list.
+    QAbstractItemView *listView() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -208,6 +210,6 @@ private:
 
     QLineEdit *m_edit;
     QFrame *m_popup;
-    QListView *m_view;
+    QTableView *m_view;
     CComboListModel *m_model;
 };

@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QTest>
 
 #include <memory>
@@ -235,7 +235,7 @@ private slots:
         // The dropped list is as wide as its columns.
         QCOMPARE(host.combo->listView()->window()->width(), 270);
         host.codes.clear();
-        QListView *view = host.combo->listView();
+        QAbstractItemView *view = host.combo->listView();
         const QRect jones = view->visualRect(view->model()->index(2, 0));
         QTest::mouseMove(view->viewport(), jones.center());
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, jones.center());
