@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -33,7 +34,7 @@ static const zui::DialogResource Room145{
         {1201, ControlKind::DropList, QString(), 60, 7, 150, 12},
         {-1, ControlKind::Static, QStringLiteral("Patient"), 7, 26, 40, 8},
         {1202, ControlKind::PvComboBox, QString(), 60, 24, 233, 12, zui::ReadOnly},
-        {-1, ControlKind::Static, QStringLiteral("Date From"), 7, 43, 50, 8},
+        {1026, ControlKind::Static, QStringLiteral("Date From :"), 7, 43, 50, 8},
         {1203, ControlKind::DateEdit, QString(), 60, 41, 80, 12},
         {-1, ControlKind::Static, QStringLiteral("Start"), 150, 43, 30, 8},
         {1204, ControlKind::DropList, QString(), 185, 41, 60, 12},
@@ -53,9 +54,9 @@ static const zui::DialogResource Room145{
         {1212, ControlKind::CheckBox, QStringLiteral("Canceled"), 130, 171, 60, 10},
         {1213, ControlKind::RadioButton, QStringLiteral("Single"), 60, 188, 45, 10},
         {1214, ControlKind::RadioButton, QStringLiteral("Multiple"), 110, 188, 45, 10},
-        {-1, ControlKind::Static, QStringLiteral("Date To"), 7, 205, 50, 8},
+        {1027, ControlKind::Static, QStringLiteral("Date To:"), 7, 205, 50, 8},
         {1215, ControlKind::DateEdit, QString(), 60, 203, 80, 12},
-        {-1, ControlKind::Static, QStringLiteral("How Often"), 150, 205, 35, 8},
+        {1028, ControlKind::Static, QStringLiteral("How Often:"), 150, 205, 38, 8},
         {1216, ControlKind::DropList, QString(), 190, 203, 70, 12},
         {1053, ControlKind::PushButton, QStringLiteral("Background Color"), 200, 169, 93, 14},
         {1055, ControlKind::PushButton, QStringLiteral("Add/Modify Patients"), 200, 186, 93, 14},
@@ -74,6 +75,8 @@ const zui::EventTable<D> D::Events{
     {D::IDC_NEWPATIENT, &QPushButton::clicked, &D::OnNewPatient},
     {D::IDC_PROFILE, &QPushButton::clicked, &D::OnPatientProfile},
     {D::IDC_DOCTOR, &QComboBox::currentIndexChanged, &D::OnSelChangeDoctor},
+    {D::IDC_SINGLE, &QRadioButton::clicked, &D::OnSingle},
+    {D::IDC_MULTIPLE, &QRadioButton::clicked, &D::OnMultiple},
 };
 
 namespace {
@@ -119,6 +122,8 @@ CDlgRoomAppointment::CDlgRoomAppointment()
     zui::bindControls<QPlainTextEdit>(this, {{IDC_PROCEDURE, &m_pProcedure}, {IDC_COMMENTS, &m_pComments}});
     zui::bindControls<QCheckBox>(this, {{IDC_CONFIRMED, &m_pConfirmed}, {IDC_CANCELED, &m_pCanceled}});
     zui::bindControls<QRadioButton>(this, {{IDC_SINGLE, &m_pSingle}, {IDC_MULTIPLE, &m_pMultiple}});
+    zui::bindControls<QLabel>(this, {{IDC_DATELABEL, &m_pDateLabel}, {IDC_DATETOLABEL, &m_pDateToLabel},
+                                     {IDC_HOWOFTENLABEL, &m_pHowOftenLabel}});
     m_pHowOften->addItems({QStringLiteral("Daily"), QStringLiteral("Weekly"), QStringLiteral("Monthly")});
     zui::connectEvents(this, Events);
 }
@@ -274,14 +279,42 @@ void CDlgRoomAppointment::SetupAppointment()
     m_pConfirmed->setChecked(m_bConfirmed);
     m_pCanceled->setChecked(m_bCanceled);
     // Each opening starts as a single booking.
-    m_nBookingMode = 0;
-    m_pSingle->setChecked(true);
-    m_pMultiple->setChecked(false);
+    ShowBookingMode(0);
+    m_pDateLabel->setText(QStringLiteral("Date: "));
     m_pDateTo->setValue(m_dtDate);
     m_pHowOften->setCurrentIndex(0);
     m_bBuilding = false;
     m_nShownColour = m_crBackColor;
     ShowColour();
+}
+
+void CDlgRoomAppointment::ShowBookingMode(int mode)
+{
+    m_nBookingMode = mode;
+    const bool multiple = mode == 1;
+    m_pSingle->setChecked(!multiple);
+    m_pMultiple->setChecked(multiple);
+    m_pDateLabel->setText(multiple ? QStringLiteral("Date From: ") : QStringLiteral("Date"));
+    m_pDateToLabel->setText(multiple ? QStringLiteral("Date To: ") : QString());
+    m_pHowOftenLabel->setText(multiple ? QStringLiteral("How often:") : QString());
+    m_pDateTo->setVisible(multiple);
+    m_pHowOften->setVisible(multiple);
+}
+
+void CDlgRoomAppointment::OnSingle()
+{
+    ShowBookingMode(0);
+}
+
+void CDlgRoomAppointment::OnMultiple()
+{
+    // A stored booking stays one booking; only a new one becomes a series.
+    if (!m_bNewAppointment) {
+        zui::messageBox(QStringLiteral("Current appointment cannot be modified for multiple schedules."));
+        ShowBookingMode(0);
+        return;
+    }
+    ShowBookingMode(1);
 }
 
 void CDlgRoomAppointment::OnSave()

@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
@@ -53,6 +54,9 @@ public:
         IDC_COLOR = 1053,
         IDC_PROFILE = 1054,
         IDC_NEWPATIENT = 1055,
+        IDC_DATELABEL = 1026,
+        IDC_DATETOLABEL = 1027,
+        IDC_HOWOFTENLABEL = 1028,
     };
 
     CDlgRoomAppointment();
@@ -64,6 +68,10 @@ public:
 
     void OnSave();
     void OnDelete();
+    // Booking mode: a single date, or a series up to Date To ("Multiple",
+    // offered for a new booking only).
+    void OnSingle();
+    void OnMultiple();
     // The doctor's colour becomes the booking's.
     void OnSelChangeDoctor();
     // "Background Color": any colour but the three status colours, which
@@ -101,6 +109,11 @@ private:
     QPlainTextEdit *m_pComments = nullptr;
     QCheckBox *m_pConfirmed = nullptr;
     QCheckBox *m_pCanceled = nullptr;
+    void ShowBookingMode(int mode);
+
+    QLabel *m_pDateLabel = nullptr;
+    QLabel *m_pDateToLabel = nullptr;
+    QLabel *m_pHowOftenLabel = nullptr;
     QRadioButton *m_pSingle = nullptr;
     QRadioButton *m_pMultiple = nullptr;
     zui::DateEdit *m_pDateTo = nullptr;

@@ -13,6 +13,7 @@
 #include "tests/support/TestRunner.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTest>
 
@@ -89,7 +90,16 @@ private slots:
         QVERIFY(dialog);
         ztest::DialogDriver d(dialog);
         chooseEntry(d.as<QComboBox>(R::IDC_DOCTOR), Smith);
+        // A single booking shows one date; Multiple shows the series' fields.
+        QCOMPARE(d.as<QLabel>(R::IDC_DATELABEL)->text(), QStringLiteral("Date: "));
+        QVERIFY(!d.widget(R::IDC_DATETO)->isVisible());
+        QVERIFY(!d.widget(R::IDC_HOWOFTEN)->isVisible());
         d.click(R::IDC_MULTIPLE);
+        QCOMPARE(d.as<QLabel>(R::IDC_DATELABEL)->text(), QStringLiteral("Date From: "));
+        QCOMPARE(d.as<QLabel>(R::IDC_DATETOLABEL)->text(), QStringLiteral("Date To: "));
+        QVERIFY(d.widget(R::IDC_DATETO)->isVisible());
+        QVERIFY(d.widget(R::IDC_HOWOFTEN)->isVisible());
+        ztest::saveScreenshot(dialog, QStringLiteral("scheduler_room_multiple"));
         chooseEntry(d.as<QComboBox>(R::IDC_HOWOFTEN), often);
         ztest::ScriptedMessages messages;
         // A Date To before the date, or on it, would book nothing: refused.
@@ -109,6 +119,20 @@ private slots:
         // The next opening starts as a single booking again.
         QVERIFY(openNew(s, from.addDays(1)));
         QVERIFY(d.as<QRadioButton>(R::IDC_SINGLE)->isChecked());
+        QVERIFY(!d.widget(R::IDC_DATETO)->isVisible());
+        d.click(R::IDC_CLOSE);
+        // A stored booking cannot become a series: told at once, back to single.
+        V *view = s.view();
+        const QRect stored = view->Schedule()->slotRect(from, Room1, QTime(7, 30));
+        QTest::mouseDClick(view->Schedule(), Qt::LeftButton, Qt::NoModifier, stored.center());
+        QTRY_VERIFY(dialog->isVisible());
+        messages.clear();
+        d.click(R::IDC_MULTIPLE);
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("Current appointment cannot be modified for multiple schedules.")});
+        QVERIFY(d.as<QRadioButton>(R::IDC_SINGLE)->isChecked());
+        QCOMPARE(d.as<QLabel>(R::IDC_DATELABEL)->text(), QStringLiteral("Date"));
+        QVERIFY(!d.widget(R::IDC_DATETO)->isVisible());
         d.click(R::IDC_CLOSE);
     }
 
