@@ -42,6 +42,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 using zshared::CImageButton;
@@ -931,29 +932,27 @@ void CHalvexView::FillPatientList(const QString &selectId)
 
     try {
         zdb::Database db = CHalvexApp::OpenMainDatabase();
-        // The five columns the selectors show, in last-name order (letter
-        // case ignored, as an office reads a list of names).
-        zdb::Recordset rows = db.query(QStringLiteral(
-            "SELECT ID, LastName, MI, FirstName, SocialSecurityNumber FROM PatientInformation "
-            "ORDER BY LastName COLLATE NOCASE ASC"));
-        patientCount = rows.count();
         // One set of rows for the three selectors, as UTF-8 straight from
-        // the read: the name ("Last, First MI"), the identifier and the
-        // social security number. The name selector shows all three, the
-        // identifier selector the identifier, the other the number and the
-        // identifier.
+        // the read, no row kept twice: the name ("Last, First MI"), the
+        // identifier and the social security number. The name selector
+        // shows all three, the identifier selector the identifier, the
+        // other the number and the identifier.
+        const int expected = zshared::PatientRecords::Count(db);
         auto patients = std::make_shared<CComboRows>();
-        patients->reserve(patientCount, qsizetype(patientCount) * 3, qsizetype(patientCount) * 48);
+        patients->reserve(expected, qsizetype(expected) * 3, qsizetype(expected) * 48);
         QByteArray name;
-        QByteArray buffers[5];
         int added = 0;
         int read = 0;
-        for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
-            const QByteArrayView id = rows.textUtf8(0, buffers[0]);
-            const QByteArrayView last = rows.textUtf8(1, buffers[1]);
-            const QByteArrayView first = rows.textUtf8(3, buffers[3]);
+        // The five columns the selectors show, in last-name order (letter
+        // case ignored, as an office reads a list of names).
+        db.forEachRowText(QStringLiteral("SELECT ID, LastName, MI, FirstName, SocialSecurityNumber FROM PatientInformation "
+                                         "ORDER BY LastName COLLATE NOCASE ASC"),
+                          {}, [&](const QByteArrayView *cells, int) {
+            const QByteArrayView id = cells[0];
+            const QByteArrayView last = cells[1];
+            const QByteArrayView mi = cells[2];
+            const QByteArrayView first = cells[3];
             if (!id.isEmpty() && !last.isEmpty() && !first.isEmpty()) {
-                const QByteArrayView mi = rows.textUtf8(2, buffers[2]);
                 name.clear();
                 name.append(last).append(", ").append(first);
                 if (!mi.isEmpty())
@@ -961,13 +960,14 @@ void CHalvexView::FillPatientList(const QString &selectId)
                 qsizetype end = name.size();
                 while (end > 0 && name.at(end - 1) == ' ')
                     --end;
-                patients->appendRow({QByteArrayView(name.constData(), end), id, rows.textUtf8(4, buffers[4])});
+                patients->appendRow({QByteArrayView(name.constData(), end), id, cells[4]});
                 ++added;
             }
             // The bar grows a pixel at a time: a look every few hundred rows is enough.
             if ((++read & 255) == 0)
-                progress.DrawProgress(patientCount, added);
-        }
+                progress.DrawProgress(std::max(expected, read), added);
+        });
+        patientCount = read;
         progress.DrawProgress(patientCount, added);
         const std::shared_ptr<const CComboRows> shown = std::move(patients);
         m_pByName->SetRows(shown, {0, 1, 2});

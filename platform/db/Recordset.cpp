@@ -172,17 +172,6 @@ QString Recordset::text(int index) const
     return cellText(m_columns.at(index).type, c, m_format);
 }
 
-QByteArrayView Recordset::textUtf8(int index, QByteArray &buffer) const
-{
-    const CellView c = cell(index);
-    if (c.kind == CellKind::Null)
-        return {};
-    if (c.kind == CellKind::Text && m_columns.at(index).type == ColumnType::Text)
-        return QByteArrayView(c.data, c.size);
-    buffer = text(index).toUtf8();
-    return buffer;
-}
-
 bool Recordset::isNull(const QString &column) const
 {
     return cell(requireColumn(column)).isNull();

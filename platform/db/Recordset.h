@@ -53,10 +53,6 @@ public:
     // The current row's value as text; NULL reads as empty text.
     QString text(const QString &column) const;
     QString text(int index) const;
-    // The same text as UTF-8, for reading many rows without a QString for
-    // each value: a text column's stored bytes (valid while the recordset
-    // is neither changed nor gone), any other value made into buffer.
-    QByteArrayView textUtf8(int index, QByteArray &buffer) const;
     bool isNull(const QString &column) const;
 
     // Changes fields of the current row; update() writes them.
