@@ -4,47 +4,25 @@
 #include "platform/net/Sendmail.h"
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/dialogs/CDlgProgress.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 namespace zshared {
 
 namespace {
 
-// Keeps the program's windows from taking input while the mail system
-// works, so no second send can start; gives them back afterwards.
-class ModalSend
-{
-public:
-    explicit ModalSend(QWidget *owner) : m_owner(owner ? owner->window() : QApplication::activeWindow())
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->isEnabled()) {
-                w->setEnabled(false);
-                m_disabled.append(w);
-            }
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~ModalSend()
-    {
-        QApplication::restoreOverrideCursor();
-        for (const QPointer<QWidget> &w : m_disabled)
-            if (w)
-                w->setEnabled(true);
-        if (m_owner) {
-            m_owner->activateWindow();
-            m_owner->setFocus();
-        }
-    }
-    ModalSend(const ModalSend &) = delete;
-    ModalSend &operator=(const ModalSend &) = delete;
+const QString StartingMail = QStringLiteral(
+    "Email is performed using your existing mail services engine, including Outlook or Outlook express. \n"
+    "Either one of these applications must be running prior to sending any email.\n"
+    "Starting Email services... Please wait....");
 
-private:
-    QPointer<QWidget> m_owner;
-    QList<QPointer<QWidget>> m_disabled;
-};
+constexpr int DefaultTimeout = 120000;
+int s_timeout = DefaultTimeout;
 
 // Shows why no mail can go; false when the mail system is missing.
 bool reportMissingMailSystem(znet::Sendmail::Outcome outcome)
@@ -62,9 +40,9 @@ bool reportMissingMailSystem(znet::Sendmail::Outcome outcome)
 
 } // namespace
 
-int SendMail(const QString &dataFolder, const QStringList &recipients, const QString &subject,
-             const QString &body, const QString &senderAddress, const QString &senderName,
-             const MailAttachment &attachment, QWidget *owner)
+int SendMail(const QString &dataFolder, const QStringList &recipients, const QString &subject, const QString &body,
+             const QString &senderAddress, const QString &senderName, const MailAttachment &attachment, QWidget *owner,
+             CDlgProgress *popup)
 {
     znet::Sendmail sendmail(zset::InstallSettings(dataFolder).sendmailPath());
     // Looked for at every send: a mail system installed meanwhile is found.
@@ -87,16 +65,48 @@ int SendMail(const QString &dataFolder, const QStringList &recipients, const QSt
     case znet::MailMessage::AttachmentUnreadable: return MailAttachmentOpenFailure;
     }
 
-    znet::Sendmail::Outcome outcome;
-    {
-        ModalSend modal(owner);
-        outcome = sendmail.send(text);
+    const QPointer<QWidget> ownerWindow = owner ? owner->window() : QApplication::activeWindow();
+    std::unique_ptr<CDlgProgress> ownPopup;
+    if (!popup) {
+        ownPopup = std::make_unique<CDlgProgress>();
+        ownPopup->Open(StartingMail);
+        popup = ownPopup.get();
     }
+    const QPointer<CDlgProgress> shown = popup;
+    // The popup, modal while it offers Cancel, is the one window that takes
+    // input; the others go on painting and running their timers.
+    popup->OfferCancel(true);
+    const QMetaObject::Connection stop = QObject::connect(popup, &CDlgProgress::cancelRequested, popup,
+                                                          [&sendmail] { sendmail.cancel(); });
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    const znet::Sendmail::Outcome outcome = sendmail.send(text, s_timeout);
+    QApplication::restoreOverrideCursor();
+    QObject::disconnect(stop);
+    if (shown)
+        shown->OfferCancel(false);
+    ownPopup.reset();
+    if (ownerWindow) {
+        ownerWindow->activateWindow();
+        ownerWindow->setFocus();
+    }
+
     if (outcome == znet::Sendmail::HandedOver)
         return MailSuccess;
+    if (outcome == znet::Sendmail::Cancelled)
+        return MailUserAbort;
     if (!reportMissingMailSystem(outcome))
         return MailNoMailSystem;
     return MailFailure;
+}
+
+int mailTimeout()
+{
+    return s_timeout;
+}
+
+void setMailTimeout(int milliseconds)
+{
+    s_timeout = milliseconds > 0 ? milliseconds : DefaultTimeout;
 }
 
 } // namespace zshared

@@ -244,8 +244,9 @@ void CMailForm::SendWithProgress(const QStringList &recipients)
     progress.SetMessage(StartingMail);
     progress.show();
     progress.UpdateWindow();
+    // The popup offers Cancel while the mail system works.
     const int result = zshared::SendMail(Host()->DataFolder(), recipients, m_strSubject, m_strBody, QString(),
-                                         m_strSender, {}, window());
+                                         m_strSender, {}, window(), &progress);
     m_strSendResult = result == zshared::MailSuccess                                            ? MailSent
                       : result == zshared::MailUserAbort || result == zshared::MailNotSupported ? MailAborted
                                                                                                 : MailFailed;

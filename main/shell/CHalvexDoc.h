@@ -42,8 +42,9 @@ public:
     static std::optional<qint64> RaiseInvoiceCount(zdb::Database &db);
 
     // Sends one e-mail through the workstation's mail system; one recipient
-    // is the primary one, several are all blind copies. Returns the result
-    // code of zshared::MailResult (0 handed to the mail system).
+    // is the primary one, several are all blind copies. The sending popup
+    // offers Cancel meanwhile. Returns the result code of zshared::MailResult
+    // (0 handed to the mail system, 1 cancelled by the user: not sent).
     int SendMail(const QStringList *recipients, const QString &subject, const QString &body,
                  const QString &senderAddress, const QString &senderName);
 

@@ -479,8 +479,9 @@ void CDlgReportMail::OnClickEmail()
         zshared::MailAttachment attachment;
         if (m_bAttachment && !m_strAttachmentPath.isEmpty())
             attachment = {m_strAttachmentPath, m_strAttachmentName};
+        // The sending popup offers Cancel while the mail system works.
         const int result = zshared::SendMail(m_dataFolder, m_recipients, m_strSubject, m_strBody, QString(), sender,
-                                             attachment, this);
+                                             attachment, this, m_pProgress->popup());
         // Only what the mail system took is reported as sent.
         if (result == zshared::MailSuccess)
             m_pProgress->setMessage(QStringLiteral("Email was transimitted successfully."));

@@ -28,6 +28,9 @@ public:
     virtual void linger(int milliseconds) = 0;
     // Takes the popup away (also after a cancel or a failure).
     virtual void close() = 0;
+    // The popup on show, for work that offers its Cancel button (a mail
+    // send); nullptr when there is none.
+    virtual CDlgProgress *popup() { return nullptr; }
 };
 
 // The popup of the program (its progress template) and the pending left
@@ -45,6 +48,7 @@ public:
     bool cancelRequested() override;
     void linger(int milliseconds) override;
     void close() override;
+    CDlgProgress *popup() override { return m_popup.get(); }
 
 private:
     std::unique_ptr<CDlgProgress> m_popup;

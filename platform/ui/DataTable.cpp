@@ -1049,4 +1049,10 @@ bool DataTable::print(QPrinter *printer, const QString &heading, const QString &
     return DataTablePrinter(this).print(printer, heading, subHeading, options);
 }
 
+void DataTable::print(QPainter &painter, QPrinter *printer, const QString &heading, const QString &subHeading,
+                      const PrintOptions &options) const
+{
+    DataTablePrinter(this).print(painter, printer, heading, subHeading, options);
+}
+
 } // namespace zui

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QPainter;
 class QPrinter;
 class QKeyEvent;
 
@@ -190,6 +191,10 @@ public:
     // Prints the rows under the heading, the column headings repeated on
     // every page. False when nothing could be printed.
     bool print(QPrinter *printer, const QString &heading, const QString &subHeading = QString(),
+               const PrintOptions &options = PrintOptions()) const;
+    // The same on a painter already begun on printer, from the top of its
+    // current page; the painter stays open for what the caller prints next.
+    void print(QPainter &painter, QPrinter *printer, const QString &heading, const QString &subHeading = QString(),
                const PrintOptions &options = PrintOptions()) const;
 
     // Units to pixels on this screen.

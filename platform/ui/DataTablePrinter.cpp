@@ -22,6 +22,13 @@ bool DataTablePrinter::print(QPrinter *printer, const QString &heading, const QS
     QPainter p;
     if (!printer || !p.begin(printer))
         return false;
+    print(p, printer, heading, subHeading, options);
+    return p.end();
+}
+
+void DataTablePrinter::print(QPainter &p, QPrinter *printer, const QString &heading, const QString &subHeading,
+                             const DataTable::PrintOptions &options) const
+{
     const DataTableModel *m = m_table->model();
     const QRectF page = printer->pageLayout().paintRectPixels(printer->resolution());
     const QRectF area(0, 0, page.width(), page.height());
@@ -175,7 +182,6 @@ bool DataTablePrinter::print(QPrinter *printer, const QString &heading, const QS
         }
         y += h;
     }
-    return p.end();
 }
 
 } // namespace zui

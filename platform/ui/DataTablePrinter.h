@@ -18,6 +18,11 @@ public:
 
     bool print(QPrinter *printer, const QString &heading, const QString &subHeading,
                const DataTable::PrintOptions &options) const;
+    // The same on a painter already begun on printer, from the top of its
+    // current page (several tables in one print job, each caller starting
+    // the next on a new page). The painter stays open.
+    void print(QPainter &painter, QPrinter *printer, const QString &heading, const QString &subHeading,
+               const DataTable::PrintOptions &options) const;
 
 private:
     const DataTable *m_table;

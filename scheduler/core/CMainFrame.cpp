@@ -31,6 +31,9 @@ bool CMainFrame::InitialUpdateFrame()
 {
     const bool ok = m_pView->OnInitialUpdate();
     OnUpdateFrameTitle();
+    // The commands as the started view's mode has them (a command greyed
+    // for the mode the view had before would stay so until the menu opens).
+    UpdateCommands();
     return ok;
 }
 
@@ -65,6 +68,7 @@ void CMainFrame::CreateMenu()
     addCommand(file, V::ID_FILE_PRINT, QStringLiteral("Print..."), command(V::ID_FILE_PRINT),
                QKeySequence(Qt::CTRL | Qt::Key_P));
     addCommand(file, V::ID_PRINT_WEEK, QStringLiteral("Print Week"), command(V::ID_PRINT_WEEK));
+    addCommand(file, V::ID_FILE_PRINT_PREVIEW, QStringLiteral("Print Pre&view"), command(V::ID_FILE_PRINT_PREVIEW));
     addCommand(file, ID_FILE_PRINT_SETUP, QStringLiteral("P&rint Setup..."), [this] {
         static QPrinter printer;
         QPageSetupDialog(&printer, this).exec();
@@ -101,7 +105,7 @@ void CMainFrame::UpdateCommands()
 {
     using V = COrvoAppointmentView;
     for (int id : {int(V::ID_MISSED_APPOINTMENTS), int(V::ID_FIND_FIRST_AVAILABLE), int(V::ID_PATIENT_HISTORY),
-                   int(V::ID_FILE_PRINT), int(V::ID_PRINT_WEEK)}) {
+                   int(V::ID_FILE_PRINT), int(V::ID_PRINT_WEEK), int(V::ID_FILE_PRINT_PREVIEW)}) {
         QAction *action = m_actions.value(id);
         const QString text = m_pView->MenuText(id);
         if (!text.isEmpty())

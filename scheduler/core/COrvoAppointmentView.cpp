@@ -598,7 +598,9 @@ void COrvoAppointmentView::OnCommand(int command)
     case ID_TABRIX_SCHEDULE_TODAY: OnTabrixScheduleToday(); break;
     case ID_TABRIX_SCHEDULE: OnTabrixSchedule(); break;
     case ID_FILE_PRINT:
-    case ID_PRINT_WEEK: {
+    case ID_PRINT_WEEK:
+    case ID_FILE_PRINT_DIRECT:
+    case ID_FILE_PRINT_PREVIEW: {
         if (windows().printCommand)
             windows().printCommand(this, command);
         break;
@@ -738,6 +740,13 @@ QString COrvoAppointmentView::MenuText(int command) const
     case ID_FIND_FIRST_AVAILABLE:
         return m_nRoomsChecked ? QStringLiteral("First Available Achedule for:: ") + m_strSelectedRoom
                                : QStringLiteral("First Available Schedule for:: ") + m_strSelectedName;
+    case ID_FILE_PRINT:
+    case ID_PRINT_WEEK:
+        if (windows().printMenu) {
+            bool enabled = true;
+            return windows().printMenu(this, command, &enabled);
+        }
+        return QString();
     default:
         return QString();
     }
@@ -756,7 +765,15 @@ bool COrvoAppointmentView::IsCommandEnabled(int command) const
         return bool(windows().makeAppointmentHistory);
     case ID_FILE_PRINT:
     case ID_PRINT_WEEK:
-        return bool(windows().printCommand);
+    case ID_FILE_PRINT_DIRECT:
+    case ID_FILE_PRINT_PREVIEW: {
+        if (!windows().printCommand)
+            return false;
+        bool enabled = true;
+        if (windows().printMenu)
+            windows().printMenu(this, command, &enabled);
+        return enabled;
+    }
     default:
         return true;
     }

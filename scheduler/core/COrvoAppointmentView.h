@@ -116,6 +116,10 @@ public:
         ID_DECREASE_CALENDAR = 32820,
         ID_INCREASE_CALENDAR = 32821,
         ID_FILE_PRINT = 57607,
+        // The shown days through the print grids, one page a day: printed
+        // at once on the default printer, or shown first.
+        ID_FILE_PRINT_DIRECT = 57608,
+        ID_FILE_PRINT_PREVIEW = 57609,
     };
 
     // The refresh timer (the suite's change poller).

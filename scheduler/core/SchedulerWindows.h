@@ -227,8 +227,13 @@ struct CSchedulerWindows
     std::function<CDlgModalBase *()> makeAppointmentHistory;
     std::function<CDlgAppointmentSearchBase *()> makeAppointmentSearch;
     // File > "Print..." (57607, Ctrl+P) and "Print Week" (32774): the
-    // schedule printing; the commands are greyed without it.
+    // planners; "Print Preview" (57609) and print without a dialog (57608):
+    // the shown days through the print grids. The commands are greyed
+    // without it.
     std::function<void(COrvoAppointmentView *, int command)> printCommand;
+    // The menu text of one of those commands for the view's mode and
+    // whether it is enabled now (an empty text keeps the menu's own).
+    std::function<QString(const COrvoAppointmentView *, int command, bool *enabled)> printMenu;
     // Commands 32771 / 32772: one day of the schedule to the report
     // program (the staging tables, the request in the block, the program
     // started); false when the export failed and was told.

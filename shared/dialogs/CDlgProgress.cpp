@@ -6,6 +6,9 @@
 
 #include <QCloseEvent>
 #include <QPainter>
+#include <QPushButton>
+
+#include <algorithm>
 #include <qdrawutil.h>
 
 using namespace zui;
@@ -65,7 +68,9 @@ bool CDlgProgress::Create()
     DialogBuilder::build(this, programTemplate());
     m_label.Attach(MessageId, this);
     m_label.setFocusPolicy(Qt::NoFocus);
-    setFixedSize(size());
+    m_baseSize = size();
+    m_baseLabel = m_label.geometry();
+    setFixedSize(m_baseSize);
     m_bCreated = true;
     return true;
 }
@@ -94,6 +99,31 @@ void CDlgProgress::SetMessage(const QString &text)
     m_label.SetFontSize(14);
     m_label.SetBold(true);
     m_label.SetTextColor(QColor(255, 0, 0));
+    FitToMessage();
+}
+
+void CDlgProgress::FitToMessage()
+{
+    if (!m_bCreated)
+        return;
+    // A message longer than the template's box (the mail services notice)
+    // makes the popup taller rather than cut it off.
+    const int needed = m_label.heightForWidth(m_baseLabel.width());
+    const int labelHeight = std::max(m_baseLabel.height(), needed);
+    m_label.setGeometry(m_baseLabel.x(), m_baseLabel.y(), m_baseLabel.width(), labelHeight);
+    const int below = m_baseSize.height() - (m_baseLabel.bottom() + 1);
+    int height = m_label.geometry().bottom() + 1 + below;
+    if (m_bCancelOffered && m_pCancel) {
+        // The button's row goes between the message and the bar's strip.
+        const int top = m_label.geometry().bottom() + 1 + 4;
+        m_pCancel->move((m_baseSize.width() - m_pCancel->width()) / 2, top);
+        height = top + m_pCancel->height() + below;
+    }
+    if (height != this->height() || m_baseSize.width() != width()) {
+        setFixedSize(m_baseSize.width(), height);
+        if (isVisible())
+            UpdateWindow();
+    }
 }
 
 QRect CDlgProgress::stripRect() const
@@ -150,9 +180,57 @@ void CDlgProgress::paintEvent(QPaintEvent *)
         painter.fillRect(barRect(m_nBarWidth), QColor(255, 0, 0));
 }
 
+void CDlgProgress::OfferCancel(bool offer)
+{
+    Create();
+    if (offer == m_bCancelOffered)
+        return;
+    m_bCancelOffered = offer;
+    m_bCancelled = false;
+    if (!m_pCancel) {
+        m_pCancel = new QPushButton(QStringLiteral("Cancel"), this);
+        m_pCancel->setObjectName(QString::number(CancelId));
+        m_pCancel->setFont(DialogBuilder::dialogFont());
+        m_pCancel->resize(DialogBuilder::toPixels(50, 14));
+        m_pCancel->setAutoDefault(false);
+        connect(m_pCancel, &QPushButton::clicked, this, &CDlgProgress::reject);
+    }
+    m_pCancel->setEnabled(offer);
+    m_pCancel->setVisible(offer);
+    FitToMessage();
+    // A button the user cannot see offers nothing: offering it shows the
+    // popup (a pending one with its message).
+    if (offer && m_bPending) {
+        m_bPending = false;
+        SetMessage(m_strPending);
+    }
+    // The popup takes the user's input only while it offers the button.
+    // Flags and modality take effect when the window is shown again.
+    const bool wasVisible = isVisible() || offer;
+    hide();
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus, !offer);
+    setAttribute(Qt::WA_ShowWithoutActivating, !offer);
+    setWindowModality(offer ? Qt::ApplicationModal : Qt::NonModal);
+    if (wasVisible) {
+        show();
+        UpdateWindow();
+    }
+    if (offer && isVisible()) {
+        activateWindow();
+        m_pCancel->setFocus();
+    }
+}
+
 void CDlgProgress::reject()
 {
-    // Escape does not close the popup: only its owner does.
+    // Escape does not close the popup: only its owner does. Where Cancel is
+    // offered, Escape and the button ask the owner to stop the work; the
+    // popup stays until the owner takes it away.
+    if (!m_bCancelOffered || m_bCancelled)
+        return;
+    m_bCancelled = true;
+    m_pCancel->setEnabled(false);
+    emit cancelRequested();
 }
 
 void CDlgProgress::closeEvent(QCloseEvent *event)
@@ -162,5 +240,8 @@ void CDlgProgress::closeEvent(QCloseEvent *event)
 
 void CDlgProgress::keyPressEvent(QKeyEvent *event)
 {
-    event->ignore();
+    if (m_bCancelOffered)
+        QDialog::keyPressEvent(event);
+    else
+        event->ignore();
 }

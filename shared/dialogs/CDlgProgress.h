@@ -8,7 +8,10 @@
 // The small modeless "please wait" window of long reads and writes: a red
 // message in large bold letters and a red bar along the bottom edge that
 // grows with the share of rows done. It has no caption and no buttons and
-// takes no input; it goes away when its owner destroys it.
+// takes no input; it goes away when its owner destroys it. Where the work
+// can be stopped (a mail send) its owner offers a Cancel button: the popup
+// then takes the user's click (or Escape) and, while it offers it, holds
+// the input of every other window of the program.
 //
 //     CDlgProgress progress;
 //     progress.Open("Reading Patient database");
@@ -19,6 +22,7 @@ class CDlgProgress : public QDialog
 
 public:
     static constexpr int MessageId = 1281;
+    static constexpr int CancelId = 2;
 
     explicit CDlgProgress(QWidget *parent = nullptr);
     ~CDlgProgress() override;
@@ -29,6 +33,7 @@ public:
 
     // Builds the window from the program's template (not shown yet).
     bool Create();
+    // A message longer than the template's box makes the window taller.
     void SetMessage(const QString &text);
     // What every long read does before its loop: creates the window, shows
     // it with the message and paints it at once. With WhenWorkIsLong it is
@@ -56,7 +61,19 @@ public:
     QRect stripRect() const;
     QRect barRect(int width) const;
 
+    // Shows (true) or takes away (false) the Cancel button under the
+    // message; the window grows by the button's row meanwhile. Offering it
+    // shows the popup if it is not on show yet.
+    void OfferCancel(bool offer);
+    bool IsCancelOffered() const { return m_bCancelOffered; }
+    // True once the user pressed Cancel (since it was last offered).
+    bool IsCancelled() const { return m_bCancelled; }
+
     void reject() override;
+
+signals:
+    // The user pressed Cancel (or Escape) while it was offered.
+    void cancelRequested();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -65,6 +82,7 @@ protected:
 
 private:
     void ShowPending();
+    void FitToMessage();
 
     QString m_strPending;
     QElapsedTimer m_opened;
@@ -72,4 +90,9 @@ private:
     int m_nBarWidth = 0;
     bool m_bCleared = false;
     bool m_bCreated = false;
+    bool m_bCancelOffered = false;
+    bool m_bCancelled = false;
+    QSize m_baseSize;
+    QRect m_baseLabel;
+    class QPushButton *m_pCancel = nullptr;
 };

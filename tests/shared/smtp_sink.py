@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """An SMTP server on 127.0.0.1 that keeps what it receives (Debian's
 python3-aiosmtpd). Prints its port; each message lands in --out as
-mailN.json with the envelope and the data. Stops when its standard input
-closes or after --lifetime seconds."""
+mailN.json with the envelope and the data. With --silent it is a server
+that does not answer: it takes connections and says nothing, printing
+"open" when one comes and "closed" when its client goes. Stops when its
+standard input closes or after --lifetime seconds."""
 import argparse
 import asyncio
 import json
@@ -27,14 +29,26 @@ class Keeper:
         return "250 Message accepted for delivery"
 
 
+async def silent(reader, writer):
+    print("open", flush=True)
+    while await reader.read(4096):
+        pass
+    print("closed", flush=True)
+    writer.close()
+
+
 async def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--out", required=True)
     parser.add_argument("--lifetime", type=float, default=300)
+    parser.add_argument("--silent", action="store_true")
     args = parser.parse_args()
     loop = asyncio.get_running_loop()
     keeper = Keeper(args.out)
-    server = await loop.create_server(lambda: SMTP(keeper, hostname="localhost"), "127.0.0.1", 0)
+    if args.silent:
+        server = await asyncio.start_server(silent, "127.0.0.1", 0)
+    else:
+        server = await loop.create_server(lambda: SMTP(keeper, hostname="localhost"), "127.0.0.1", 0)
     print(server.sockets[0].getsockname()[1], flush=True)
     try:
         await asyncio.wait_for(loop.run_in_executor(None, sys.stdin.read), args.lifetime)

@@ -1,10 +1,15 @@
 #include "platform/settings/InstallSettings.h"
 #include "shared/SendMail.h"
+#include "shared/dialogs/CDlgProgress.h"
+#include "tests/support/DialogDriver.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestRunner.h"
 
-#include <QTimer>
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,6 +17,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 namespace {
 
@@ -98,6 +105,112 @@ QStringList fromOf(const QJsonObject &mail)
 {
     const QJsonArray from = mail[QStringLiteral("from")].toArray();
     return from.isEmpty() ? QStringList() : strings(from.at(0));
+}
+
+// The mail system of an office that sends through an SMTP server of its
+// own: msmtp as the sendmail program, the test's server on a free port
+// (one that keeps what it receives, or one that says nothing at all).
+class MsmtpOffice
+{
+public:
+    enum Server { Keeping, Silent };
+
+    static QString unavailable()
+    {
+        if (!QFile::exists(QStringLiteral("/usr/bin/msmtp")))
+            return QStringLiteral("msmtp is not installed");
+        QProcess check;
+        check.start(python(), {QStringLiteral("-c"), QStringLiteral("import aiosmtpd")});
+        if (!check.waitForFinished(20000) || check.exitCode() != 0)
+            return QStringLiteral("python3-aiosmtpd is not installed");
+        return QString();
+    }
+
+    bool start(Server server)
+    {
+        QStringList args{script("smtp_sink.py"), QStringLiteral("--out"), m_received.path()};
+        if (server == Silent)
+            args << QStringLiteral("--silent");
+        m_sink.start(python(), args);
+        if (!m_sink.waitForStarted(10000))
+            return false;
+        const QByteArray portLine = nextLine();
+        const int port = portLine.trimmed().toInt();
+        if (port <= 0)
+            return false;
+        const QString rc = m_config.filePath(QStringLiteral("msmtprc"));
+        if (!writeFile(rc, QStringLiteral("defaults\nauth off\ntls off\naccount default\nhost 127.0.0.1\n"
+                                          "port %1\nfrom office@clinic.example\n")
+                               .arg(port)
+                               .toUtf8()))
+            return false;
+        QFile::setPermissions(rc, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QString wrapper = m_config.filePath(QStringLiteral("sendmail"));
+        if (!writeFile(wrapper, ("#!/bin/sh\nexec /usr/bin/msmtp -C '" + rc + "' \"$@\"\n").toUtf8(), true))
+            return false;
+        zset::InstallSettings(m_data.path()).setValue(QLatin1String(zset::InstallSettings::KeySendmailPath), wrapper);
+        return true;
+    }
+    ~MsmtpOffice()
+    {
+        m_sink.closeWriteChannel();
+        if (!m_sink.waitForFinished(10000))
+            m_sink.kill();
+    }
+    // Stops the server; later sends find nobody.
+    bool stopServer()
+    {
+        m_sink.closeWriteChannel();
+        return m_sink.waitForFinished(10000);
+    }
+    QString dataFolder() const { return m_data.path(); }
+    QString received(int n) const { return m_received.filePath(QStringLiteral("mail%1.json").arg(n)); }
+    bool receivedNothing() const { return QDir(m_received.path()).isEmpty(); }
+    // What the silent server has told so far ("open", "closed").
+    QStringList events()
+    {
+        while (m_sink.canReadLine())
+            m_events << QString::fromUtf8(m_sink.readLine().trimmed());
+        return m_events;
+    }
+
+private:
+    QByteArray nextLine()
+    {
+        while (!m_sink.canReadLine())
+            if (!m_sink.waitForReadyRead(20000))
+                return QByteArray();
+        return m_sink.readLine();
+    }
+
+    QTemporaryDir m_received, m_config, m_data;
+    QProcess m_sink;
+    QStringList m_events;
+};
+
+// The Cancel button of the popup that offers it; nullptr when none does.
+QPushButton *offeredCancel()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *popup = qobject_cast<CDlgProgress *>(w);
+        if (popup && popup->isVisible() && popup->IsCancelOffered())
+            return popup->findChild<QPushButton *>(QString::number(CDlgProgress::CancelId));
+    }
+    return nullptr;
+}
+
+// A click that comes from the window system, as the user's does (and is
+// held back from a window that a modal one blocks).
+void clickAsTheUser(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      widget->mapTo(window, widget->rect().center()));
+}
+
+bool processAlive(qint64 pid)
+{
+    return pid > 0 && ::kill(pid_t(pid), 0) == 0;
 }
 
 QByteArray binaryContent()
@@ -280,56 +393,116 @@ private slots:
         QCOMPARE(sendmail.ran(), handedOver);
     }
 
-    void windowsTakeNoInputWhileSending()
+    // While the mail system works the caller's popup offers Cancel and is
+    // the one window that takes input: the others repaint and run their
+    // timers, and a click on them starts nothing. Afterwards the popup shows
+    // no button again.
+    void onlyThePopupTakesInputWhileSending()
     {
         RecordingSendmail sendmail;
+        // Ends when the test says so ("go"), never on a fixed wait.
+        writeFile(sendmail.path(),
+                  "#!/bin/sh\nhere=$(dirname \"$0\")\ncat > \"$here/message\"\n"
+                  "while [ ! -f \"$here/go\" ]; do sleep 0.02; done\n",
+                  true);
         QWidget window;
+        auto *button = new QPushButton(QStringLiteral("Send again"), &window);
+        int clicks = 0;
+        QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
         window.show();
-        // The stand-in runs while the window is disabled; it is enabled again after.
-        bool disabledMeanwhile = false;
-        QTimer probe;
-        QObject::connect(&probe, &QTimer::timeout, [&] { disabledMeanwhile |= !window.isEnabled(); });
-        probe.start(0);
-        writeFile(sendmail.path(), "#!/bin/sh\ncat > \"$(dirname \"$0\")/message\"\nsleep 0.3\n", true);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        CDlgProgress popup;
+        popup.Open(QStringLiteral("Sending..."));
+        QVERIFY(!popup.IsCancelOffered());
+
+        int ticks = 0;
+        bool checked = false;
+        QTimer clock;
+        QObject::connect(&clock, &QTimer::timeout, [&] {
+            ++ticks;
+            if (checked || ticks < 3 || !QFile::exists(sendmail.messagePath()))
+                return;
+            checked = true;
+            QVERIFY(popup.isVisible());
+            QVERIFY(popup.IsCancelOffered());
+            QCOMPARE(QApplication::activeModalWidget(), &popup);
+            QPushButton *cancel = offeredCancel();
+            QVERIFY(cancel && cancel->isVisible() && cancel->isEnabled());
+            QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+            // Below the message, above the bar's strip, inside the window.
+            QVERIFY(popup.rect().contains(cancel->geometry()));
+            QVERIFY(cancel->geometry().top() > popup.m_label.geometry().bottom());
+            QVERIFY(cancel->geometry().bottom() < popup.stripRect().top());
+            ztest::saveScreenshot(&popup, QStringLiteral("mail_sending_cancel"));
+            QVERIFY(window.isEnabled());
+            clickAsTheUser(button);
+            writeFile(QFileInfo(sendmail.path()).dir().filePath(QStringLiteral("go")), "");
+        });
+        clock.start(10);
         QCOMPARE(zshared::SendMail(sendmail.dataFolder(), {QStringLiteral("ann@example.org")}, QStringLiteral("S"),
-                                   QStringLiteral("B"), QString(), QString(), {}, &window),
+                                   QStringLiteral("B"), QString(), QString(), {}, &window, &popup),
                  int(zshared::MailSuccess));
-        QVERIFY(disabledMeanwhile);
-        QVERIFY(window.isEnabled());
+        QVERIFY(checked);
+        QCOMPARE(clicks, 0);
+        QVERIFY(!popup.IsCancelOffered());
+        QVERIFY(popup.isVisible());
+        QVERIFY(!offeredCancel());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        // The window takes clicks again.
+        clickAsTheUser(button);
+        QCOMPARE(clicks, 1);
+    }
+
+    // Cancel stops the mail system and whatever it started: the message
+    // is not handed over, and the result tells the user's own cancel.
+    void cancelStopsTheMailSystem()
+    {
+        RecordingSendmail sendmail;
+        const QString dir = QFileInfo(sendmail.path()).path();
+        // A script around the real program: the child holds the message.
+        writeFile(sendmail.path(),
+                  "#!/bin/sh\nhere=$(dirname \"$0\")\ncat > \"$here/part\"\n"
+                  "sleep 60 &\necho $! > \"$here/child\"\nwait\nmv \"$here/part\" \"$here/message\"\n",
+                  true);
+        QElapsedTimer sinceClick;
+        ztest::whenModal([&](QWidget *modal) {
+            QVERIFY(qobject_cast<CDlgProgress *>(modal));
+            QTRY_VERIFY(QFile::exists(dir + QStringLiteral("/child")));
+            QPushButton *cancel = offeredCancel();
+            QVERIFY(cancel);
+            ztest::saveScreenshot(modal, QStringLiteral("mail_sending_own_popup"));
+            sinceClick.start();
+            clickAsTheUser(cancel);
+        });
+        ztest::ScriptedMessages messages;
+        QCOMPARE(zshared::SendMail(sendmail.dataFolder(), {QStringLiteral("ann@example.org")}, QStringLiteral("S"),
+                                   QStringLiteral("B"), QString(), QString()),
+                 int(zshared::MailUserAbort));
+        QVERIFY(sinceClick.isValid());
+        QVERIFY2(sinceClick.elapsed() < 10000, "the send went on after Cancel");
+        QCOMPARE(messages.texts(), QStringList());
+        // SendMail's own popup is gone with the send.
+        QVERIFY(!offeredCancel());
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<CDlgProgress *>(w) || !w->isVisible());
+        const qint64 child = readFile(dir + QStringLiteral("/child")).trimmed().toLongLong();
+        QTRY_VERIFY(!processAlive(child));
+        QVERIFY(!sendmail.ran());
     }
 
     void throughARealMailSystem()
     {
-        if (!QFile::exists(QStringLiteral("/usr/bin/msmtp")))
-            QSKIP("msmtp is not installed");
-        QProcess check;
-        check.start(python(), {QStringLiteral("-c"), QStringLiteral("import aiosmtpd")});
-        if (!check.waitForFinished(20000) || check.exitCode() != 0)
-            QSKIP("python3-aiosmtpd is not installed");
-
-        QTemporaryDir received, config;
-        QProcess sink;
-        sink.start(python(), {script("smtp_sink.py"), QStringLiteral("--out"), received.path()});
-        QVERIFY(sink.waitForStarted(10000));
-        while (!sink.canReadLine())
-            QVERIFY2(sink.waitForReadyRead(20000), sink.readAllStandardError().constData());
-        const int port = sink.readLine().trimmed().toInt();
-        QVERIFY(port > 0);
-
-        const QString rc = config.filePath(QStringLiteral("msmtprc"));
-        QVERIFY(writeFile(rc, QStringLiteral("defaults\nauth off\ntls off\naccount default\nhost 127.0.0.1\n"
-                                             "port %1\nfrom office@clinic.example\n").arg(port).toUtf8()));
-        QFile::setPermissions(rc, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        const QString wrapper = config.filePath(QStringLiteral("sendmail"));
-        QVERIFY(writeFile(wrapper, ("#!/bin/sh\nexec /usr/bin/msmtp -C '" + rc + "' \"$@\"\n").toUtf8(), true));
-        QTemporaryDir data;
-        zset::InstallSettings(data.path()).setValue(QLatin1String(zset::InstallSettings::KeySendmailPath), wrapper);
+        if (const QString why = MsmtpOffice::unavailable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        MsmtpOffice office;
+        QVERIFY(office.start(MsmtpOffice::Keeping));
 
         const QStringList recipients{QStringLiteral("ann@example.org"), QStringLiteral("bob@example.net")};
-        QCOMPARE(zshared::SendMail(data.path(), recipients, QStringLiteral("Größe"), QStringLiteral("Line one\n.\nend"),
-                                   QString(), QStringLiteral("office@clinic.example")),
+        QCOMPARE(zshared::SendMail(office.dataFolder(), recipients, QStringLiteral("Größe"),
+                                   QStringLiteral("Line one\n.\nend"), QString(),
+                                   QStringLiteral("office@clinic.example")),
                  int(zshared::MailSuccess));
-        const QString stored = received.filePath(QStringLiteral("mail1.json"));
+        const QString stored = office.received(1);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(stored), 20000);
         const QJsonObject got = QJsonDocument::fromJson(readFile(stored)).object();
         QStringList envelope = strings(got[QStringLiteral("rcpt_tos")]);
@@ -340,17 +513,83 @@ private slots:
         const QString data2 = got[QStringLiteral("data")].toString();
         QVERIFY(!data2.contains(QLatin1String("Bcc:")));
         QVERIFY(!data2.contains(QLatin1String("bob@example.net")));
-        const QString copy = received.filePath(QStringLiteral("copy.eml"));
+        QTemporaryDir copies;
+        const QString copy = copies.filePath(QStringLiteral("copy.eml"));
         QVERIFY(writeFile(copy, data2.toUtf8()));
         const QJsonObject mail = readMail(copy);
         QCOMPARE(mail[QStringLiteral("subject")].toString(), QStringLiteral("Größe"));
         QCOMPARE(mail[QStringLiteral("body")].toString(), QStringLiteral("Line one\n.\nend\n"));
 
         // A mail system that cannot deliver is a failure, not a success.
-        sink.closeWriteChannel();
-        QVERIFY(sink.waitForFinished(10000));
-        QCOMPARE(zshared::SendMail(data.path(), recipients, QStringLiteral("S"), QStringLiteral("B"), QString(), QString()),
+        QVERIFY(office.stopServer());
+        QCOMPARE(zshared::SendMail(office.dataFolder(), recipients, QStringLiteral("S"), QStringLiteral("B"), QString(),
+                                   QString()),
                  int(zshared::MailFailure));
+    }
+
+    // A server that takes the connection and never answers: the program's
+    // windows go on (a timer fires meanwhile); Cancel ends the send at once
+    // as the user's own cancel, and the time-out ends it as a failure. The
+    // mail program is stopped either way and nothing is delivered.
+    void serverThatSaysNothing_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<int>("result");
+        QTest::newRow("cancelled") << true << int(zshared::MailUserAbort);
+        QTest::newRow("timed out") << false << int(zshared::MailFailure);
+    }
+    void serverThatSaysNothing()
+    {
+        QFETCH(bool, cancel);
+        QFETCH(int, result);
+        if (const QString why = MsmtpOffice::unavailable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        MsmtpOffice office;
+        QVERIFY(office.start(MsmtpOffice::Silent));
+        QWidget window;
+        window.show();
+        int ticks = 0;
+        QTimer clock;
+        QObject::connect(&clock, &QTimer::timeout, [&] { ++ticks; });
+        clock.start(10);
+
+        QElapsedTimer sinceClick;
+        int ticksWhenConnected = -1;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (ticksWhenConnected < 0) {
+                if (office.events().contains(QStringLiteral("open")))
+                    ticksWhenConnected = ticks;
+                return;
+            }
+            // The user presses Cancel after looking at the popup a while.
+            if (!cancel || sinceClick.isValid() || ticks < ticksWhenConnected + 5)
+                return;
+            QPushButton *button = offeredCancel();
+            QVERIFY(button);
+            sinceClick.start();
+            clickAsTheUser(button);
+        });
+        watch.start(10);
+        zshared::setMailTimeout(cancel ? 0 : 3000);
+        ztest::ScriptedMessages messages;
+        const int got = zshared::SendMail(office.dataFolder(), {QStringLiteral("ann@example.org")}, QStringLiteral("S"),
+                                          QStringLiteral("B"), QString(), QStringLiteral("office@clinic.example"), {},
+                                          &window);
+        zshared::setMailTimeout(0);
+        const int ticksAfter = ticks;
+        QCOMPARE(got, result);
+        QCOMPARE(zshared::mailTimeout(), 120000);
+        QCOMPARE(messages.texts(), QStringList());
+        // The server had the connection while the window's timer went on.
+        QVERIFY(ticksWhenConnected >= 0);
+        QVERIFY(ticksAfter > ticksWhenConnected);
+        if (cancel)
+            QVERIFY2(sinceClick.elapsed() < 10000, "the send went on after Cancel");
+        // The mail program is gone: the server sees its client leave.
+        QTRY_VERIFY_WITH_TIMEOUT(office.events().contains(QStringLiteral("closed")), 10000);
+        QVERIFY(office.receivedNothing());
+        QVERIFY(!offeredCancel());
     }
 };
 

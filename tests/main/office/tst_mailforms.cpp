@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,7 +70,9 @@ struct Office
         const QString sendmail = ztest::writeScript(
             mailDir.filePath(QStringLiteral("sendmail")),
             QStringLiteral("here=$(dirname \"$0\")\n"
-                           "cat > \"$here/message\"\n"
+                           "cat > \"$here/part\"\n"
+                           "[ -f \"$here/hang\" ] && sleep 60\n"
+                           "mv \"$here/part\" \"$here/message\"\n"
                            "exit \"$(cat \"$here/exitcode\" 2>/dev/null || echo 0)\"\n"));
         zset::InstallSettings(folder.path()).setValue(QLatin1String(zset::InstallSettings::KeySendmailPath), sendmail);
         db().exec(QStringLiteral("UPDATE Configuration SET \"Email From\" = 'Lakeside Surgery'"));
@@ -97,6 +100,13 @@ struct Office
     }
 
     bool mailSent() const { return QFile::exists(mailDir.filePath(QStringLiteral("message"))); }
+    // A mail system whose server does not answer: it holds the message.
+    void hangMail() const
+    {
+        QFile f(mailDir.filePath(QStringLiteral("hang")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    bool mailHeld() const { return QFile::exists(mailDir.filePath(QStringLiteral("part"))); }
     void failMail() const
     {
         QFile f(mailDir.filePath(QStringLiteral("exitcode")));
@@ -256,29 +266,46 @@ private slots:
     void emailToOnePatient_data()
     {
         QTest::addColumn<QVariant>("email");
-        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QString>("mailSystem");
         QTest::addColumn<QString>("told");
         QTest::addColumn<QString>("result");
         const QString noAddress = QStringLiteral("Need a proper email address for the receipient.\nPlease enter an "
                                                  "email address for the receipient\nin the New/Current page.");
-        QTest::newRow("sent") << QVariant(QStringLiteral("ann@example.org")) << false << QString()
+        const QVariant address(QStringLiteral("ann@example.org"));
+        QTest::newRow("sent") << address << "takes" << QString()
                               << QStringLiteral("Email was transimitted successfully.");
-        QTest::newRow("refused") << QVariant(QStringLiteral("ann@example.org")) << true << QString()
-                                 << QStringLiteral("Email transaction failed...");
-        QTest::newRow("no @") << QVariant(QStringLiteral("ann.example.org")) << false << noAddress << QString();
-        QTest::newRow("none") << QVariant() << false << noAddress << QString();
+        QTest::newRow("refused") << address << "refuses" << QString() << QStringLiteral("Email transaction failed...");
+        QTest::newRow("no answer, cancelled")
+            << address << "hangs" << QString() << QStringLiteral("Email transcation was aborted.");
+        QTest::newRow("no @") << QVariant(QStringLiteral("ann.example.org")) << "takes" << noAddress << QString();
+        QTest::newRow("none") << QVariant() << "takes" << noAddress << QString();
     }
     void emailToOnePatient()
     {
         QFETCH(QVariant, email);
-        QFETCH(bool, fails);
+        QFETCH(QString, mailSystem);
         QFETCH(QString, told);
         QFETCH(QString, result);
         Office office;
         office.addPatient(QStringLiteral("AB000001"), QStringLiteral("Abbot"), QStringLiteral("Ann"),
                           QStringLiteral("Boston"), email);
-        if (fails)
+        if (mailSystem == QLatin1String("refuses"))
             office.failMail();
+        const bool hangs = mailSystem == QLatin1String("hangs");
+        bool cancelled = false;
+        if (hangs) {
+            office.hangMail();
+            // The user waits a moment at the popup, then presses its Cancel.
+            ztest::whenModal([&](QWidget *popup) {
+                QVERIFY(qobject_cast<CDlgProgress *>(popup));
+                QTRY_VERIFY(office.mailHeld());
+                auto *cancel = popup->findChild<QPushButton *>(QString::number(CDlgProgress::CancelId));
+                QVERIFY(cancel && cancel->isVisible());
+                ztest::saveScreenshot(popup, QStringLiteral("mail_sending"));
+                QTest::mouseClick(cancel, Qt::LeftButton);
+                cancelled = true;
+            });
+        }
         ztest::ScriptedMessages messages;
         CFormMail *form = office.start(new CFormMail, QStringLiteral("AB000001"));
         ztest::DialogDriver d(form);
@@ -287,7 +314,8 @@ private slots:
         d.click(CMailForm::IDC_EMAIL);
         QCOMPARE(messages.texts(), told.isEmpty() ? QStringList() : QStringList{told});
         QCOMPARE(form->sendResult(), result);
-        if (!told.isEmpty()) {
+        QCOMPARE(cancelled, hangs);
+        if (!told.isEmpty() || hangs) {
             QVERIFY(!office.mailSent());
             return;
         }

@@ -14,6 +14,7 @@
 #include "platform/security/Password.h"
 #include "platform/settings/InstallSettings.h"
 #include "shared/dialogs/CDlgLogIn.h"
+#include "shared/dialogs/CDlgProgress.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StandInOpener.h"
@@ -22,6 +23,8 @@
 #include "tests/support/TestRunner.h"
 
 #include <QSettings>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QAction>
 #include <QDir>
 #include <QLineEdit>
@@ -229,6 +232,47 @@ private slots:
         doc.SetInvoiceCount(8);
         QCOMPARE(doc.GetPatientCount(), 42L);
         QCOMPARE(doc.GetInvoiceCount(), 8L);
+    }
+
+    // The document's mail call: what the mail system took is 0; a send the
+    // user cancels on the sending popup is 1 and nothing goes out.
+    void documentMail_data()
+    {
+        QTest::addColumn<bool>("serverAnswers");
+        QTest::addColumn<int>("result");
+        QTest::newRow("handed over") << true << 0;
+        QTest::newRow("no answer, cancelled") << false << 1;
+    }
+    void documentMail()
+    {
+        QFETCH(bool, serverAnswers);
+        QFETCH(int, result);
+        App a;
+        QTemporaryDir mail;
+        const QString held = mail.filePath(QStringLiteral("part"));
+        const QString sendmail = ztest::writeScript(mail.filePath(QStringLiteral("sendmail")),
+                                                    QStringLiteral("cat > '%1'\n%2mv '%1' '%3'\n")
+                                                        .arg(held,
+                                                             serverAnswers ? QString() : QStringLiteral("sleep 60\n"),
+                                                             mail.filePath(QStringLiteral("message"))));
+        zset::InstallSettings(a.folder.path())
+            .setValue(QLatin1String(zset::InstallSettings::KeySendmailPath), sendmail);
+        bool cancelled = false;
+        if (!serverAnswers)
+            ztest::whenModal([&](QWidget *popup) {
+                QTRY_VERIFY(QFile::exists(held));
+                auto *cancel = popup->findChild<QPushButton *>(QString::number(CDlgProgress::CancelId));
+                QVERIFY(cancel && cancel->isVisible());
+                QTest::mouseClick(cancel, Qt::LeftButton);
+                cancelled = true;
+            });
+        CHalvexDoc doc;
+        const QStringList recipients{QStringLiteral("ann@example.org")};
+        QCOMPARE(doc.SendMail(&recipients, QStringLiteral("Your visit"), QStringLiteral("See you soon."), QString(),
+                              QStringLiteral("Lakeside Surgery")),
+                 result);
+        QCOMPARE(cancelled, !serverAnswers);
+        QCOMPARE(QFile::exists(mail.filePath(QStringLiteral("message"))), serverAnswers);
     }
 
     void countersWithoutConfigurationRow()

@@ -5,7 +5,9 @@
 #include "marketing/reports/PatientTrackingReport.h"
 #include "marketing/reports/ProcedureReport.h"
 
+#include "marketing/reports/ReportProgress.h"
 #include "platform/settings/InstallSettings.h"
+#include "shared/dialogs/CDlgProgress.h"
 #include "shared/controls/CColorLabel.h"
 #include "shared/controls/CMultiColumnCombo.h"
 #include "tests/marketing/MarketingData.h"
@@ -27,6 +29,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 
 using M = CDlgReportMail;
@@ -323,17 +326,58 @@ private slots:
         QCOMPARE(strings(mail["bcc"]), QStringList());
     }
 
-    void failedSendIsNotReportedAsSent()
+    // Only what the mail system took is reported as sent: a refusal is a
+    // failure; a server that does not answer is the user's to cancel, and
+    // the cancel is told as aborted, with nothing sent.
+    void unsentMailIsNotReportedAsSent_data()
     {
+        QTest::addColumn<QString>("mailSystem");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<bool>("programPopup"); // the program's own popup, not the test's record
+        const QString hangs =
+            "here=$(dirname \"$0\")\ncat > \"$here/part\"\nsleep 60\nmv \"$here/part\" \"$here/message\"\n";
+        QTest::newRow("refused") << "cat > /dev/null\nexit 75\n"
+                                 << "Email transaction failed..." << false;
+        QTest::newRow("no answer, cancelled") << hangs << "Email transcation was aborted." << false;
+        QTest::newRow("no answer, cancelled on the sending popup") << hangs << QString() << true;
+    }
+    void unsentMailIsNotReportedAsSent()
+    {
+        QFETCH(QString, mailSystem);
+        QFETCH(QString, result);
+        QFETCH(bool, programPopup);
         Fixture f;
-        ztest::writeScript(f.sendmail, "cat > /dev/null\nexit 75\n");
+        ztest::writeScript(f.sendmail, mailSystem);
+        const QString held = QFileInfo(f.sendmail).dir().filePath("part");
         f.open(ReportCity);
+        PopupProgress sendingPopup;
+        if (programPopup)
+            f.dialog->setProgress(&sendingPopup);
         f.categories()->SetWindowText(QStringLiteral("boston"));
         f.driver().type(M::IDC_SUBJECT, QStringLiteral("S"));
         f.driver().type(M::IDC_BODY, QStringLiteral("B"));
+        bool cancelled = false;
+        if (mailSystem.contains(QLatin1String("sleep"))) {
+            ztest::whenModal([&](QWidget *popup) {
+                // The popup that tells of the send is the one that offers Cancel.
+                if (programPopup)
+                    QCOMPARE(popup, sendingPopup.popup());
+                QTRY_VERIFY(QFile::exists(held));
+                auto *cancel = popup->findChild<QPushButton *>(QString::number(CDlgProgress::CancelId));
+                QVERIFY(cancel && cancel->isVisible());
+                QTest::mouseClick(cancel, Qt::LeftButton);
+                cancelled = true;
+            });
+        }
         f.driver().click(M::IDC_EMAIL);
-        QCOMPARE(f.data.progress.messages().last(), QStringLiteral("Email transaction failed..."));
-        QVERIFY(!f.data.progress.messages().contains(QStringLiteral("Email was transimitted successfully.")));
+        QCOMPARE(cancelled, mailSystem.contains(QLatin1String("sleep")));
+        QCOMPARE(f.messages.texts(), QStringList());
+        if (!programPopup) {
+            QCOMPARE(f.data.progress.messages().last(), result);
+            QVERIFY(!f.data.progress.messages().contains(QStringLiteral("Email was transimitted successfully.")));
+        }
+        QVERIFY(!f.sent());
+        QVERIFY(!sendingPopup.popup());
     }
 
     void attachmentGoesWhenChosenAndTicked()

@@ -4,6 +4,9 @@
 #include "tests/support/DialogDriver.h"
 #include "tests/support/TestRunner.h"
 
+#include <QApplication>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace zui;
@@ -171,6 +174,123 @@ private slots:
         QPointer<CDlgProgress> alive(dlg);
         delete dlg;
         QVERIFY(!alive);
+    }
+
+    // Where work can be stopped the owner offers Cancel: the popup then
+    // takes the click or Escape (asking its owner to stop, staying up until
+    // the owner takes it away) and holds every other window's input.
+    void cancelIsOfferedOnlyWhereWorkCanStop()
+    {
+        CDlgProgress dlg;
+        dlg.Open(QStringLiteral("Sending..."));
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        const QSize plain = dlg.size();
+        auto cancel = [&] { return dlg.findChild<QPushButton *>(QString::number(CDlgProgress::CancelId)); };
+        QVERIFY(!cancel());
+        QSignalSpy asked(&dlg, &CDlgProgress::cancelRequested);
+
+        dlg.OfferCancel(true);
+        QVERIFY(dlg.isVisible());
+        QVERIFY(cancel() && cancel()->isVisible() && cancel()->isEnabled());
+        QCOMPARE(dlg.width(), plain.width());
+        QVERIFY(dlg.height() > plain.height());
+        QVERIFY(dlg.rect().contains(cancel()->geometry()));
+        QVERIFY(cancel()->geometry().top() > dlg.m_label.geometry().bottom());
+        QVERIFY(cancel()->geometry().bottom() < dlg.stripRect().top());
+        QCOMPARE(QApplication::activeModalWidget(), &dlg);
+        QVERIFY(!(dlg.windowFlags() & Qt::WindowDoesNotAcceptFocus));
+        dlg.DrawProgress(4, 4);
+        ztest::saveScreenshot(&dlg, QStringLiteral("progress_cancel"));
+
+        QTest::keyClick(cancel(), Qt::Key_Escape);
+        QCOMPARE(asked.count(), 1);
+        QVERIFY(dlg.IsCancelled());
+        QVERIFY(!cancel()->isEnabled());
+        QTest::mouseClick(cancel(), Qt::LeftButton);
+        QCOMPARE(asked.count(), 1);
+        QVERIFY(dlg.isVisible());
+
+        dlg.OfferCancel(false);
+        QVERIFY(dlg.isVisible());
+        QVERIFY(!cancel()->isVisible());
+        QCOMPARE(dlg.size(), plain);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(dlg.windowFlags() & Qt::WindowDoesNotAcceptFocus);
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        QCOMPARE(asked.count(), 1);
+        // Offered again, it can be pressed again.
+        dlg.OfferCancel(true);
+        QVERIFY(!dlg.IsCancelled());
+        QTest::mouseClick(cancel(), Qt::LeftButton);
+        QCOMPARE(asked.count(), 2);
+    }
+
+    // Work that can be stopped shows its popup at once, with the button.
+    void offeringCancelShowsThePopup_data()
+    {
+        QTest::addColumn<bool>("pending");
+        QTest::newRow("created, not shown") << false;
+        QTest::newRow("waiting for long work") << true;
+    }
+    void offeringCancelShowsThePopup()
+    {
+        QFETCH(bool, pending);
+        CDlgProgress dlg;
+        if (pending)
+            dlg.Open(QStringLiteral("Sending..."), CDlgProgress::Showing::WhenWorkIsLong);
+        else
+            dlg.Create();
+        QVERIFY(!dlg.isVisible());
+        dlg.OfferCancel(true);
+        QVERIFY(dlg.isVisible());
+        QVERIFY(!dlg.isPending());
+        QCOMPARE(QApplication::activeModalWidget(), &dlg);
+        if (pending)
+            QCOMPARE(ztest::DialogDriver(&dlg).text(CDlgProgress::MessageId), QStringLiteral("Sending..."));
+        dlg.OfferCancel(false);
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
+    // A message longer than the template's box is shown whole: the popup
+    // grows downwards, the Cancel button and the bar below the text.
+    void aLongMessageIsShownWhole_data()
+    {
+        QTest::addColumn<bool>("offerCancel");
+        QTest::newRow("plain") << false;
+        QTest::newRow("with Cancel") << true;
+    }
+    void aLongMessageIsShownWhole()
+    {
+        QFETCH(bool, offerCancel);
+        CDlgProgress dlg;
+        dlg.Open(QStringLiteral("Reading Patient database"));
+        const QSize plain = dlg.size();
+        const QRect box = dlg.m_label.geometry();
+        dlg.OfferCancel(offerCancel);
+        const QSize shortSize = dlg.size();
+        const QString notice = QStringLiteral(
+            "Email is performed using your existing mail services engine, including Outlook or Outlook express. \n"
+            "Either one of these applications must be running prior to sending any email.\n"
+            "Starting Email services... Please wait....");
+        dlg.SetMessage(notice);
+        QCOMPARE(dlg.m_label.geometry().topLeft(), box.topLeft());
+        QCOMPARE(dlg.m_label.width(), box.width());
+        QVERIFY(dlg.m_label.height() >= dlg.m_label.heightForWidth(box.width()));
+        QVERIFY(dlg.height() > shortSize.height());
+        QCOMPARE(dlg.width(), plain.width());
+        QVERIFY(dlg.m_label.geometry().bottom() < dlg.stripRect().top());
+        if (offerCancel) {
+            QPushButton *cancel = dlg.findChild<QPushButton *>(QString::number(CDlgProgress::CancelId));
+            QVERIFY(cancel->geometry().top() > dlg.m_label.geometry().bottom());
+            QVERIFY(cancel->geometry().bottom() < dlg.stripRect().top());
+            QVERIFY(dlg.rect().contains(cancel->geometry()));
+            ztest::saveScreenshot(&dlg, QStringLiteral("progress_cancel_long_message"));
+        }
+        // A short message again: the template's size.
+        dlg.SetMessage(QStringLiteral("Email was transimitted successfully."));
+        QCOMPARE(dlg.size(), shortSize);
+        QCOMPARE(dlg.m_label.geometry(), box);
     }
 };
 
