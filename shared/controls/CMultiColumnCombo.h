@@ -70,7 +70,8 @@ public:
     // Shows the given rows in place of those it had (as RemoveAllRows and an
     // AddRow for each): cell i of a row is the rows' column columns[i], or
     // column i when columns is empty. Several combos may show one set of
-    // rows; a later AddRow or DeleteRow changes a copy of this combo's own.
+    // rows, which nobody changes once given: a later AddRow or DeleteRow
+    // changes a copy of this combo's own.
     void SetRows(std::shared_ptr<const CComboRows> rows, const QList<int> &columns = {});
     // Room for that many rows in all, before a fill whose count is known:
     // a long list then grows without being moved about.
@@ -184,7 +185,6 @@ private:
 
     std::shared_ptr<const CComboRows> m_rows;
     QList<int> m_columns;             // cell -> column of m_rows (empty: the same)
-    bool m_bRowsGiven = false;        // m_rows came from SetRows
     mutable int m_nInOrder = -1;      // first cells in folded order: -1 not known yet
 
     // The list: the rows it was filled from, and its items, either a range
