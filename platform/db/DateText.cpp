@@ -89,4 +89,41 @@ QString dateToStored(const QDateTime &value)
     return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+QDate dayOfValue(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.isNull() || !v.isValid())
+        return QDate();
+    const QString text = v.toString();
+    // The stored form "YYYY-MM-DD[ HH:MM:SS]" without the general reader.
+    if (text.size() >= 10 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-')
+        && (text.size() == 10 || text.at(10) == QLatin1Char(' '))) {
+        bool y = false, m = false, d = false;
+        const QDate day(text.left(4).toInt(&y), text.mid(5, 2).toInt(&m), text.mid(8, 2).toInt(&d));
+        if (y && m && d && day.isValid())
+            return day;
+    }
+    return parseDateText(text).date();
+}
+
+QTime timeOfValue(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().time();
+    if (v.typeId() == QMetaType::QTime)
+        return v.toTime();
+    if (v.isNull() || !v.isValid())
+        return QTime();
+    const QString text = v.toString();
+    if (text.size() == 19 && text.at(10) == QLatin1Char(' ') && text.at(13) == QLatin1Char(':')) {
+        const QTime t(text.mid(11, 2).toInt(), text.mid(14, 2).toInt(), text.mid(17, 2).toInt());
+        if (t.isValid())
+            return t;
+    }
+    return parseDateText(text).time();
+}
+
 } // namespace zdb

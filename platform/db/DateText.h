@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 namespace zdb {
 
@@ -22,6 +23,12 @@ QDateTime parseDateText(const QString &text);
 // when it has a time of day (the short date and time of a US desktop); a
 // value on day zero reads as its time alone ("10:30:00 AM").
 QString dateToText(const QDateTime &value);
+
+// The day and the time of day of a value read from a date or time column:
+// a date or time value, or a stored text (read quickly in the stored form,
+// else as parseDateText reads it). Invalid for a null or unreadable value.
+QDate dayOfValue(const QVariant &value);
+QTime timeOfValue(const QVariant &value);
 
 // The stored form: "YYYY-MM-DD", or "YYYY-MM-DD HH:MM:SS" with a time.
 QString dateToStored(const QDateTime &value);

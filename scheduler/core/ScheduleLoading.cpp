@@ -16,44 +16,6 @@ namespace {
 
 enum class Kind { Staff, Room, BusinessCenterEntry };
 
-// The day of a Date cell: a date value, or a stored date text.
-QDate dayOf(const QVariant &v)
-{
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    if (v.isNull())
-        return QDate();
-    const QString text = v.toString();
-    // The stored form "YYYY-MM-DD[ HH:MM:SS]" without the general reader.
-    if (text.size() >= 10 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-')
-        && (text.size() == 10 || text.at(10) == QLatin1Char(' '))) {
-        bool y = false, m = false, d = false;
-        const QDate day(text.left(4).toInt(&y), text.mid(5, 2).toInt(&m), text.mid(8, 2).toInt(&d));
-        if (y && m && d && day.isValid())
-            return day;
-    }
-    return zdb::parseDateText(text).date();
-}
-
-QTime timeOf(const QVariant &v)
-{
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().time();
-    if (v.typeId() == QMetaType::QTime)
-        return v.toTime();
-    if (v.isNull())
-        return QTime();
-    const QString text = v.toString();
-    if (text.size() == 19 && text.at(10) == QLatin1Char(' ') && text.at(13) == QLatin1Char(':')) {
-        const QTime t(text.mid(11, 2).toInt(), text.mid(14, 2).toInt(), text.mid(17, 2).toInt());
-        if (t.isValid())
-            return t;
-    }
-    return zdb::parseDateText(text).time();
-}
-
 // The columns of one read, looked up once.
 struct Columns
 {
@@ -144,7 +106,7 @@ void addItem(zui::ScheduleModel &model, const zdb::Recordset &rs, const Columns 
     }
 
     zui::ScheduleItem *item =
-        model.Items().Add(QString(), day, owner, timeOf(rs.value(c.storedStart)), long(minutes.toLongLong()),
+        model.Items().Add(QString(), day, owner, zdb::timeOfValue(rs.value(c.storedStart)), long(minutes.toLongLong()),
                           kind == Kind::BusinessCenterEntry ? comments : QString(), QString(), true);
     item->SetCaption(caption);
     item->SetNoteText(comments);
@@ -202,7 +164,7 @@ void addRoomItems(zui::ScheduleModel &model, zdb::Database &db, const QString &s
         const QString room = textAt(rs, c.room);
         if (!all && (room.isEmpty() || room != selectedRoom))
             continue;
-        const QDate day = dayOf(rs.value(c.storedDay));
+        const QDate day = zdb::dayOfValue(rs.value(c.storedDay));
         if (!day.isValid() || day < first || day > last)
             continue;
         addItem(model, rs, c, day, all ? room : selectedRoom, Kind::Room, true);
@@ -220,7 +182,7 @@ void addStaffItems(zui::ScheduleModel &model, zdb::Database &db, const QString &
     for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
         if (ownerKey(textAt(rs, c.personalName)) != key)
             continue;
-        const QDate day = dayOf(rs.value(c.storedDay));
+        const QDate day = zdb::dayOfValue(rs.value(c.storedDay));
         if (!day.isValid() || day < first || day > last)
             continue;
         addItem(model, rs, c, day, owner, Kind::Staff, true);
@@ -235,7 +197,7 @@ void addBusinessCenterItems(zui::ScheduleModel &model, zdb::Database &db)
         zdb::Recordset rs = shownRows(db, Personal, model);
         const Columns c(rs);
         for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
-            const QDate day = dayOf(rs.value(c.storedDay));
+            const QDate day = zdb::dayOfValue(rs.value(c.storedDay));
             if (!day.isValid() || day < first || day > last)
                 continue;
             const bool entry = textAt(rs, c.personalName) == BusinessCenter;
@@ -245,7 +207,7 @@ void addBusinessCenterItems(zui::ScheduleModel &model, zdb::Database &db)
     zdb::Recordset rs = shownRows(db, OperatingRooms, model);
     const Columns c(rs);
     for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
-        const QDate day = dayOf(rs.value(c.storedDay));
+        const QDate day = zdb::dayOfValue(rs.value(c.storedDay));
         if (!day.isValid() || day < first || day > last)
             continue;
         addItem(model, rs, c, day, BusinessCenter, Kind::Room, false);

@@ -7,6 +7,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
+#include "platform/text/PlainText.h"
 #include "platform/db/Recordset.h"
 #include "platform/os/ProgramLaunch.h"
 #include "platform/ui/MessageBox.h"
@@ -37,37 +38,6 @@ struct PlannerRow
     QTime start;
     QStringList texts;
 };
-
-QDate dayOf(const QVariant &v)
-{
-    if (v.isNull() || !v.isValid())
-        return QDate();
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    return zdb::parseDateText(v.toString()).date();
-}
-
-QTime timeOf(const QVariant &v)
-{
-    if (v.isNull() || !v.isValid())
-        return QTime();
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().time();
-    if (v.typeId() == QMetaType::QTime)
-        return v.toTime();
-    return zdb::parseDateText(v.toString()).time();
-}
-
-QString withoutTrailingBlanks(QString text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    text.truncate(end);
-    return text;
-}
 
 // Names and rooms in print order: letters first without case, then with
 // it, so the order is the same on every workstation.
@@ -114,7 +84,7 @@ zdb::Recordset rowsBetween(zdb::Database &db, const QString &table, const QDate 
 
 bool within(const QVariant &stored, const QDate &first, const QDate &last)
 {
-    const QDate day = dayOf(stored);
+    const QDate day = zdb::dayOfValue(stored);
     return day.isValid() && day >= first && day <= last;
 }
 
@@ -135,8 +105,8 @@ PlannerRow roomRow(const zdb::Recordset &rs)
     PlannerRow row;
     row.room = text(rs, QStringLiteral("Room"));
     row.name = row.room;
-    row.date = dayOf(rs.value(QStringLiteral("Date")));
-    row.start = timeOf(rs.value(QStringLiteral("Start Time")));
+    row.date = zdb::dayOfValue(rs.value(QStringLiteral("Date")));
+    row.start = zdb::timeOfValue(rs.value(QStringLiteral("Start Time")));
     row.texts = {row.room,
                  text(rs, QStringLiteral("Personal Name")),
                  DateText(rs.value(QStringLiteral("Date"))),
@@ -186,8 +156,8 @@ PlannerRow businessCenterRow(const zdb::Recordset &rs, bool withRoom)
     PlannerRow row;
     row.name = text(rs, QStringLiteral("Personal Name"));
     row.room = withRoom ? text(rs, QStringLiteral("Room")) : QString();
-    row.date = dayOf(rs.value(QStringLiteral("Date")));
-    row.start = timeOf(rs.value(QStringLiteral("Start Time")));
+    row.date = zdb::dayOfValue(rs.value(QStringLiteral("Date")));
+    row.start = zdb::timeOfValue(rs.value(QStringLiteral("Start Time")));
     row.texts = {DateText(rs.value(QStringLiteral("Date"))),
                  StartTimeText(rs.value(QStringLiteral("Start Time"))),
                  DurationText(rs.value(QStringLiteral("Duration"))),
@@ -227,13 +197,13 @@ QPair<QDate, QDate> GetPrintWeekRange(const COrvoAppointmentView *view)
 
 QString DateText(const QVariant &stored)
 {
-    const QDate day = dayOf(stored);
+    const QDate day = zdb::dayOfValue(stored);
     return day.isValid() ? QLocale::system().toString(day, QLocale::LongFormat) : QString();
 }
 
 QString StartTimeText(const QVariant &stored)
 {
-    const QTime time = timeOf(stored);
+    const QTime time = zdb::timeOfValue(stored);
     return time.isValid() ? QLocale::c().toString(time, QStringLiteral("hh:mm AP")) : QString();
 }
 
@@ -256,7 +226,7 @@ QString BuildStaffPdfData(COrvoAppointmentView *view, const QString &staffName, 
             first = week.first;
             last = week.second;
         }
-        const QString wanted = withoutTrailingBlanks(staffName);
+        const QString wanted = ztext::withoutTrailingBlanks(staffName);
         QList<PlannerRow> rows;
         {
             zdb::Database db = schedulerDatabase(view);
@@ -264,14 +234,14 @@ QString BuildStaffPdfData(COrvoAppointmentView *view, const QString &staffName, 
                  rs.moveNext()) {
                 if (!within(rs.value(QStringLiteral("Date")), first, last))
                     continue;
-                const QString name = withoutTrailingBlanks(text(rs, QStringLiteral("Personal Name")));
+                const QString name = ztext::withoutTrailingBlanks(text(rs, QStringLiteral("Personal Name")));
                 // "All" is every staff member, for a day only.
                 if (name != wanted && !(daily && wanted == AllStaff))
                     continue;
                 PlannerRow row;
                 row.name = text(rs, QStringLiteral("Personal Name"));
-                row.date = dayOf(rs.value(QStringLiteral("Date")));
-                row.start = timeOf(rs.value(QStringLiteral("Start Time")));
+                row.date = zdb::dayOfValue(rs.value(QStringLiteral("Date")));
+                row.start = zdb::timeOfValue(rs.value(QStringLiteral("Start Time")));
                 row.texts = {row.name,
                              DateText(rs.value(QStringLiteral("Date"))),
                              StartTimeText(rs.value(QStringLiteral("Start Time"))),

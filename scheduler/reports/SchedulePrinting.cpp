@@ -26,17 +26,6 @@ const QString AllStaff = QStringLiteral("All");
 // Character 13 separates the lines of a joined cell, as the grid keeps them.
 const QString CellBreak = QStringLiteral("\r");
 
-QDate dayOf(const QVariant &v)
-{
-    if (v.isNull() || !v.isValid())
-        return QDate();
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    return zdb::parseDateText(v.toString()).date();
-}
-
 // The view's date box lends its display text for the day and always gets
 // its own value back.
 class BorrowedDateBox
@@ -101,7 +90,7 @@ void SetupStaffPrintTable(COrvoAppointmentView *view, const QString &staffName, 
         else if (!all && grid->columnCount() > 5)
             grid->setColumnCount(5);
         for (zdb::Recordset rs = dayRows(view, AppointmentTables::Personal, day); !rs.isEOF(); rs.moveNext()) {
-            if (dayOf(rs.value(QStringLiteral("Date"))) != day)
+            if (zdb::dayOfValue(rs.value(QStringLiteral("Date"))) != day)
                 continue;
             const QString name = rs.text(QStringLiteral("Personal Name"));
             const bool own = name == staffName;
@@ -141,7 +130,7 @@ void SetupRoomPrintTable(COrvoAppointmentView *view, const QDate &day)
         grid->setAutoSort(false);
         grid->setWordWrap(true);
         for (zdb::Recordset rs = dayRows(view, AppointmentTables::OperatingRooms, day); !rs.isEOF(); rs.moveNext()) {
-            if (dayOf(rs.value(QStringLiteral("Date"))) != day)
+            if (zdb::dayOfValue(rs.value(QStringLiteral("Date"))) != day)
                 continue;
             const QString patient = QStringList{rs.text(QStringLiteral("Appointment Name")),
                                                 rs.text(QStringLiteral("Age")), rs.text(QStringLiteral("Sex")),
