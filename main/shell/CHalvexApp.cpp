@@ -16,6 +16,7 @@
 #include "shared/dialogs/CDlgSplash.h"
 #include "shared/print/PrintLayout.h"
 #include "shared/suite/FolderContents.h"
+#include "shared/suite/LoadBitmapFile.h"
 #include "shared/suite/ModuleStart.h"
 #include "shared/suite/NetworkFlags.h"
 #include "shared/suite/ReportFailure.h"
@@ -27,6 +28,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPixmap>
 #include <QTimer>
 
 #include <stdexcept>
@@ -126,6 +128,26 @@ bool CHalvexApp::InitInstance(const QStringList &arguments)
     // of its own there.
     QCoreApplication::setOrganizationName(QLatin1String(zshared::settingsNames(zshared::SuiteProgram::Main).key));
 
+    // What the start-up shows after the log-in is prepared on worker threads
+    // while the user logs in: the splash picture and the main view's header
+    // picture.
+    m_headerPicturePath = HeaderPicturePath(m_strDataFolder);
+    m_headerPicture = std::async(std::launch::async, [path = m_headerPicturePath] {
+        QImage image;
+        zshared::LoadBitmapImage(path, &image);
+        return image;
+    });
+    auto splash = std::make_unique<CDlgSplash>();
+    splash->Create();
+    // One connection to the main database serves the whole start-up (log-in,
+    // start counter, main view, first screen) instead of one for each step.
+    zdb::Database mainDatabase;
+    try {
+        mainDatabase = OpenMainDatabase();
+    } catch (const std::exception &) {
+        // The log-in tells what is wrong with the database.
+    }
+
     try {
         if (!LogIn())
             return false;
@@ -133,8 +155,6 @@ bool CHalvexApp::InitInstance(const QStringList &arguments)
         return false;
     }
 
-    auto splash = std::make_unique<CDlgSplash>();
-    splash->Create();
     splash->show();
     splash->UpdateWindow();
 
@@ -162,6 +182,22 @@ bool CHalvexApp::InitInstance(const QStringList &arguments)
     for (const QString &file : std::as_const(files))
         QTimer::singleShot(0, this, [this, file] { OpenDocumentFile(file); });
     return true;
+}
+
+QString CHalvexApp::HeaderPicturePath(const QString &folder)
+{
+    return QDir(folder).filePath(QStringLiteral("zenta_bkg.bmp"));
+}
+
+QPixmap CHalvexApp::HeaderPicture()
+{
+    const QString path = HeaderPicturePath(CurrentDataFolder());
+    QImage image;
+    if (g_app && g_app->m_headerPicture.valid() && g_app->m_headerPicturePath == path)
+        image = g_app->m_headerPicture.get();
+    else
+        zshared::LoadBitmapImage(path, &image);
+    return QPixmap::fromImage(std::move(image));
 }
 
 void CHalvexApp::CreateMainWindow()

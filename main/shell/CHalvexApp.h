@@ -3,10 +3,12 @@
 #include "shared/suite/ChangeFlags.h"
 #include "shared/suite/Logins.h"
 
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <future>
 #include <memory>
 
 class CDlgClock;
@@ -122,6 +124,10 @@ public:
     static QString CurrentDataFolder();
     // Opens MainDatabaseFile of that folder. Throws zdb::DbError.
     static zdb::Database OpenMainDatabase();
+    // The main view's header picture, "zenta_bkg.bmp" of the data folder; a
+    // null picture when that file is missing or unreadable. The start-up
+    // has it read on a worker thread while the user logs in.
+    static QPixmap HeaderPicture();
     // The console's block (nullptr until the start-up joined it).
     zshared::ReportRequestBlock *block() const;
     QString statisticsCopyName() const { return m_strStatisticsCopy; }
@@ -139,6 +145,7 @@ public:
 private:
     void CreateMainWindow();
     void BringToFront();
+    static QString HeaderPicturePath(const QString &folder);
 
     QString m_strDataFolder;
     QString m_strStatisticsCopy;
@@ -149,4 +156,7 @@ private:
     CHalvexDoc *m_pDocument = nullptr;
     CMainFrame *m_pMainWnd = nullptr;
     CDlgClock *m_pClock = nullptr;
+    // The header picture being read since the data folder was known.
+    std::future<QImage> m_headerPicture;
+    QString m_headerPicturePath;
 };

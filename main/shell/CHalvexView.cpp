@@ -24,7 +24,6 @@
 #include "shared/profile/ProfileFile.h"
 #include "shared/suite/ChangePoller.h"
 #include "shared/suite/ErasePassword.h"
-#include "shared/suite/LoadBitmapFile.h"
 #include "shared/suite/ReportFailure.h"
 #include "shared/suite/ReportRequestBlock.h"
 
@@ -53,15 +52,18 @@ namespace {
 const QString SelectPatientFirst = QStringLiteral("Please select a patient first");
 
 // Template 101. Only the three patient selectors are used; the rest stays hidden.
+// The selectors' entries only hold their places: the selectors take them
+// over at once, so they are made as plain lists (an editable one costs more
+// to make).
 const zui::DialogResource View101{
     101, QString(), 511, 290,
     {
         {-1, ControlKind::Static, QStringLiteral("By name:"), 190, 14, 28, 8, zui::Hidden},
-        {1091, ControlKind::ComboBox, QString(), 220, 12, 117, 120},
+        {1091, ControlKind::DropList, QString(), 220, 12, 117, 120},
         {-1, ControlKind::Static, QStringLiteral("By ID:"), 190, 32, 28, 8, zui::Hidden},
-        {1092, ControlKind::ComboBox, QString(), 220, 31, 53, 120},
+        {1092, ControlKind::DropList, QString(), 220, 31, 53, 120},
         {-1, ControlKind::Static, QStringLiteral("By SSN:"), 275, 32, 25, 8, zui::Hidden},
-        {1093, ControlKind::ComboBox, QString(), 277, 31, 60, 120},
+        {1093, ControlKind::DropList, QString(), 277, 31, 60, 120},
         {-1, ControlKind::OutlookBar, QString(), 0, 80, 60, 210, zui::Hidden},
     }};
 
@@ -207,8 +209,7 @@ CHalvexView::CHalvexView(CHalvexDoc *document, QWidget *parent)
     , m_background(backgroundPicture())
 {
     // The header is an installation file of the data folder.
-    if (!zshared::LoadBitmapFile(QDir(CHalvexApp::CurrentDataFolder()).filePath(QStringLiteral("zenta_bkg.bmp")), &m_header))
-        m_header = QPixmap();
+    m_header = CHalvexApp::HeaderPicture();
 
     // The refresh timer: the console's close request, then this
     // workstation's change flag; held while the patient list is refilled.

@@ -8,6 +8,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 
 #include <exception>
 
@@ -120,9 +121,18 @@ void PatientNames::load()
         QString where;
         QVariantList params;
         if (m_onlyWanted) {
+            // Each identifier once: a report lists a patient's invoices
+            // one by one.
+            QSet<QString> seen;
+            seen.reserve(m_wanted.size());
             QJsonArray ids;
-            for (const QString &id : std::as_const(m_wanted))
-                ids.append(id.toLower());
+            for (const QString &id : std::as_const(m_wanted)) {
+                const QString key = id.toLower();
+                if (!seen.contains(key)) {
+                    seen.insert(key);
+                    ids.append(key);
+                }
+            }
             where = QStringLiteral(" WHERE lower(ID) IN (SELECT value FROM json_each(?))");
             params << QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact));
         }

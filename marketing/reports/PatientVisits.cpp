@@ -58,15 +58,26 @@ QHash<QString, QList<QVariantList>> readVisits(zdb::Database &db, const QString 
     for (const QString &c : columns)
         quoted << zdb::Database::quote(c);
     QueryRows reader(db, QStringLiteral("SELECT ID, %1 FROM %2 WHERE lower(ID) IN (SELECT value FROM json_each(?)) "
-                                             "ORDER BY +ID COLLATE NOCASE, rowid")
+                                             "ORDER BY rowid")
                                   .arg(quoted.join(QStringLiteral(", ")), zdb::Database::quote(table)),
                           {QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact))});
+    // In table order, so each patient's list is too (no sort needed: the
+    // lists are apart by identifier). A patient's rows mostly stand
+    // together: the list of the row before serves while the identifier is
+    // the same.
+    QString lastId;
+    QList<QVariantList> *list = nullptr;
     while (reader.next()) {
         QVariantList row;
         row.reserve(qsizetype(columns.size()));
         for (int c = 0; c < columns.size(); ++c)
             row << reader.stored(c + 1);
-        visits[reader.text(0).toLower()].append(row);
+        const QString id = reader.text(0);
+        if (!list || id != lastId) {
+            list = &visits[id.toLower()];
+            lastId = id;
+        }
+        list->append(std::move(row));
     }
     return visits;
 }

@@ -81,15 +81,19 @@ void ProcedureReport::BuildProcedureReport(ReportContext &context)
         progress.setMessage(QStringLiteral("Adjust balances...\n(press mouse to cancel)"));
         progress.clear();
         std::stable_sort(kept.begin(), kept.end(), [](const Kept &a, const Kept &b) { return a.key < b.key; });
-        // The invoices counted, for the mail merge by procedure.
-        QList<QVariantList> rows;
-        rows.reserve(qsizetype(kept.size()));
-        for (const Kept &k : kept) {
-            const CashInvoiceCopy::Invoice *inv = k.invoice;
-            rows << QVariantList{inv->id.isEmpty() ? QVariant() : QVariant(inv->id), QVariant(), inv->number,
-                                 inv->serviceDate, inv->procedure};
+        // The invoices counted, for the mail merge by procedure. The rows
+        // are made empty and their cells set: no list of values a row.
+        const int first = list.rowCount();
+        list.addEmptyRows(int(kept.size()));
+        for (size_t i = 0; i < kept.size(); ++i) {
+            const CashInvoiceCopy::Invoice *inv = kept[i].invoice;
+            const int row = first + int(i);
+            if (!inv->id.isEmpty())
+                list.setValue(row, 0, inv->id);
+            list.setValue(row, 2, inv->number);
+            list.setValue(row, 3, inv->serviceDate);
+            list.setValue(row, 4, inv->procedure);
         }
-        list.addRows(rows);
         list.setRedraw(true);
 
         zdb::Currency total;

@@ -142,6 +142,7 @@ private:
     std::shared_ptr<Impl> m_impl;
     friend class Transaction;
     friend class Recordset;
+    friend class RowReader;
 };
 
 // All or nothing: rolls back when destroyed without commit(). Takes the

@@ -11,6 +11,62 @@
 
 namespace zui {
 
+void DataTableModel::CellPool::reset(size_t width)
+{
+    m_width = width;
+    m_blocks.clear();
+    m_free.clear();
+    m_blockRows = 0;
+    m_usedRows = 0;
+}
+
+DataTableModel::Cell *DataTableModel::CellPool::take()
+{
+    if (m_width == 0)
+        return nullptr;
+    if (!m_free.empty()) {
+        Cell *cells = m_free.back();
+        m_free.pop_back();
+        return cells;
+    }
+    if (m_usedRows == m_blockRows) {
+        // Small tables stay small; large ones grow by blocks of up to 1,024 rows.
+        m_blockRows = std::min<size_t>(1024, m_blockRows == 0 ? 8 : m_blockRows * 2);
+        m_blocks.push_back(std::make_unique<Cell[]>(m_blockRows * m_width));
+        m_usedRows = 0;
+    }
+    return m_blocks.back().get() + m_width * m_usedRows++;
+}
+
+void DataTableModel::CellPool::give(Cell *cells)
+{
+    if (!cells)
+        return;
+    for (size_t i = 0; i < m_width; ++i) {
+        cells[i].value = QVariant();
+        cells[i].style.reset();
+    }
+    m_free.push_back(cells);
+}
+
+void DataTableModel::repool(size_t count, int skip)
+{
+    CellPool fresh;
+    fresh.reset(count);
+    const size_t old = m_pool.width();
+    for (Row &r : m_rows) {
+        Cell *cells = fresh.take();
+        size_t to = 0;
+        for (size_t from = 0; from < old && to < count; ++from) {
+            if (int(from) == skip)
+                continue;
+            cells[to++] = std::move(r.cells[from]);
+        }
+        r.cells = cells;
+    }
+    m_pool = std::move(fresh);
+}
+
 DataTableModel::DataTableModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
@@ -55,6 +111,7 @@ void DataTableModel::reset()
         beginStructure();
     m_rows.clear();
     m_columns.clear();
+    m_pool.reset(0);
     if (m_notify)
         endResetModel();
 }
@@ -68,6 +125,7 @@ void DataTableModel::removeAllRows()
     else
         beginStructure();
     m_rows.clear();
+    m_pool.reset(m_columns.size());
     if (m_notify)
         endRemoveRows();
 }
@@ -82,8 +140,7 @@ int DataTableModel::addColumns(int count)
     else
         beginStructure();
     m_columns.resize(m_columns.size() + size_t(count));
-    for (Row &r : m_rows)
-        r.cells.resize(m_columns.size());
+    repool(m_columns.size());
     if (m_notify)
         endInsertColumns();
     return first;
@@ -98,16 +155,15 @@ void DataTableModel::removeColumn(int c)
     else
         beginStructure();
     m_columns.erase(m_columns.begin() + c);
-    for (Row &r : m_rows)
-        r.cells.erase(r.cells.begin() + c);
+    repool(m_columns.size(), c);
     if (m_notify)
         endRemoveColumns();
 }
 
-DataTableModel::Row DataTableModel::makeRow(const QVariantList &values) const
+DataTableModel::Row DataTableModel::makeRow(const QVariantList &values)
 {
     Row r;
-    r.cells.resize(m_columns.size());
+    r.cells = m_pool.take();
     const qsizetype n = std::min<qsizetype>(values.size(), qsizetype(m_columns.size()));
     for (qsizetype i = 0; i < n; ++i)
         r.cells[size_t(i)].value = values.at(i);
@@ -150,7 +206,7 @@ void DataTableModel::appendEmptyRows(int count)
         beginStructure();
     m_rows.resize(m_rows.size() + size_t(count));
     for (size_t i = size_t(first); i < m_rows.size(); ++i)
-        m_rows[i].cells.resize(m_columns.size());
+        m_rows[i].cells = m_pool.take();
     if (m_notify)
         endInsertRows();
 }
@@ -163,6 +219,7 @@ void DataTableModel::removeRowAt(int row)
         beginRemoveRows(QModelIndex(), row, row);
     else
         beginStructure();
+    m_pool.give(m_rows[size_t(row)].cells);
     m_rows.erase(m_rows.begin() + row);
     if (m_notify)
         endRemoveRows();

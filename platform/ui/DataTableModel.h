@@ -38,9 +38,10 @@ struct DataTableSortKey
     bool byText = false;
 };
 
-// The rows and columns behind a DataTable. Kept in plain vectors so that a
-// hidden table used as an in-memory list holds thousands of rows cheaply;
-// cells carry a style only when one was set.
+// The rows and columns behind a DataTable. Kept in plain vectors, the cells
+// of many rows in one block, so that a hidden table used as an in-memory
+// list or a report of 100,000 rows holds them cheaply; cells carry a style
+// only when one was set.
 class DataTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -138,9 +139,28 @@ private:
         QVariant value;
         std::unique_ptr<DataTableStyle> style;
     };
+    // The rows' cells, one run of width() cells a row, kept in blocks of
+    // many rows: a report of 100,000 rows costs a few hundred allocations
+    // instead of one a row, and a removed row's cells serve the next row.
+    class CellPool
+    {
+    public:
+        // Drops every cell; runs are width cells from now on.
+        void reset(size_t width);
+        size_t width() const { return m_width; }
+        Cell *take();             // width() empty cells
+        void give(Cell *cells);   // emptied, for the next take()
+
+    private:
+        size_t m_width = 0;
+        std::vector<std::unique_ptr<Cell[]>> m_blocks;
+        size_t m_blockRows = 0;   // rows the last block holds
+        size_t m_usedRows = 0;    // rows taken from it
+        std::vector<Cell *> m_free;
+    };
     struct Row
     {
-        std::vector<Cell> cells;
+        Cell *cells = nullptr;    // the pool's cells of the row (columnCount() of them)
         QString heading;
         int height = -1;
         std::unique_ptr<DataTableStyle> style;
@@ -148,11 +168,15 @@ private:
 
     void beginStructure();
     void endStructure();
-    Row makeRow(const QVariantList &values) const;
+    Row makeRow(const QVariantList &values);
     bool valid(int row, int column) const;
 
     std::vector<Column> m_columns;
     std::vector<Row> m_rows;
+    CellPool m_pool;
+    // Gives the cells of every row a width of count, moving the values of
+    // the columns kept (skip: a column left out).
+    void repool(size_t count, int skip = -1);
     bool m_notify = true;
     bool m_resetPending = false;
     bool m_readOnly = false;

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QPixmap>
 
 using namespace zui;
 
@@ -30,7 +31,10 @@ bool CDlgSplash::Create()
     auto *picture = control<QLabel>(this, PictureId);
     // The picture fills the dialog inside its one-pixel border.
     picture->setGeometry(rect().adjusted(1, 1, -1, -1));
-    picture->setPixmap(zshared::splashPicture(picture->size()));
+    // Drawing the picture takes longer than building the dialog: it is
+    // drawn on a worker thread meanwhile, so a caller with other work
+    // before showing the splash (the log-in) does not wait for it.
+    m_picture = std::async(std::launch::async, [size = picture->size()] { return zshared::splashImage(size); });
     m_bCreated = true;
     return true;
 }
@@ -38,6 +42,13 @@ bool CDlgSplash::Create()
 void CDlgSplash::UpdateWindow()
 {
     zui::paintNow(this);
+}
+
+void CDlgSplash::showEvent(QShowEvent *event)
+{
+    if (m_picture.valid())
+        control<QLabel>(this, PictureId)->setPixmap(QPixmap::fromImage(m_picture.get()));
+    QDialog::showEvent(event);
 }
 
 void CDlgSplash::paintEvent(QPaintEvent *)

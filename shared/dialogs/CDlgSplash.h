@@ -1,13 +1,17 @@
 #pragma once
 
 #include <QDialog>
+#include <QImage>
+
+#include <future>
 
 // The start-up picture the main program shows, modeless, between a good
 // login and its main window: a picture with a thin border and nothing else.
 //
 //     auto *splash = new CDlgSplash;
-//     splash->Create();
-//     splash->show();
+//     splash->Create();        // the picture is drawn on a worker thread
+//     ...                      // e.g. the log-in
+//     splash->show();          // waits for the picture
 //     splash->UpdateWindow();
 //     ...                      // the main window is ready
 //     delete splash;
@@ -25,8 +29,11 @@ public:
     void UpdateWindow();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     bool m_bCreated = false;
+    // The picture being drawn since Create, until it is first shown.
+    std::future<QImage> m_picture;
 };

@@ -67,9 +67,14 @@ void drawMark(QPainter &p, const QRectF &tile)
 
 QPixmap splashPicture(const QSize &size, SplashVersion version)
 {
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::white);
-    QPainter p(&pixmap);
+    return QPixmap::fromImage(splashImage(size, version));
+}
+
+QImage splashImage(const QSize &size, SplashVersion version)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 
@@ -124,7 +129,8 @@ QPixmap splashPicture(const QSize &size, SplashVersion version)
         p.drawText(QRectF(0, bandTop + h * 0.12, w, h * 0.05), Qt::AlignHCenter | Qt::AlignVCenter,
                    QStringLiteral("Version %1").arg(suiteVersion()));
     }
-    return pixmap;
+    p.end();
+    return image;
 }
 
 } // namespace zshared

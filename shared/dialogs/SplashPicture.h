@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QSize>
 
@@ -11,5 +12,7 @@ namespace zshared {
 // picture's out: one version on the box.
 enum class SplashVersion { Shown, Left };
 QPixmap splashPicture(const QSize &size, SplashVersion version = SplashVersion::Shown);
+// The same picture as an image, which may be drawn on a worker thread.
+QImage splashImage(const QSize &size, SplashVersion version = SplashVersion::Shown);
 
 } // namespace zshared

@@ -7,40 +7,58 @@
 
 namespace zshared {
 
-bool LoadBitmapFile(const QString &path, QPixmap *bitmap, QList<QRgb> *palette)
+bool LoadBitmapImage(const QString &path, QImage *image, QList<QRgb> *palette)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray header = file.read(14);
-    if (header.size() < 14 || qFromLittleEndian<quint16>(header.constData()) != 19778)
+    // The file is decoded where it lies (mapped), not copied first: the
+    // pictures are large and every start reads one.
+    qint64 length = file.size();
+    const uchar *data = length > 0 ? file.map(0, length) : nullptr;
+    QByteArray read;
+    if (!data) {
+        read = file.readAll();
+        data = reinterpret_cast<const uchar *>(read.constData());
+        length = read.size();
+    }
+    if (length < 14 || qFromLittleEndian<quint16>(data) != 19778)
         return false;
-    const QByteArray rest = file.read(file.size() - 14);
-    if (rest.size() < file.size() - 14 || rest.size() < 40)
+    if (length - 14 < 40)
         return false;
 
-    const char *info = rest.constData();
+    const uchar *info = data + 14;
     const quint16 bitsPerPixel = qFromLittleEndian<quint16>(info + 14);
     const quint32 coloursUsed = qFromLittleEndian<quint32>(info + 32);
     const quint64 colours = coloursUsed ? coloursUsed : (quint64(1) << (bitsPerPixel & 31));
 
     QList<QRgb> table;
-    const bool wantTable = palette && colours <= 256 && rest.size() >= qsizetype(40 + 4 * colours);
+    const bool wantTable = palette && colours <= 256 && length - 14 >= qint64(40 + 4 * colours);
     if (wantTable) {
         // Stored blue, green, red, reserved.
         for (quint64 i = 0; i < colours; ++i) {
-            const uchar *e = reinterpret_cast<const uchar *>(info + 40 + 4 * i);
+            const uchar *e = info + 40 + 4 * i;
             table.append(qRgb(e[2], e[1], e[0]));
         }
     }
 
-    QImage image;
-    if (!image.loadFromData(header + rest, "BMP"))
+    QImage decoded;
+    if (!decoded.loadFromData(QByteArrayView(data, length), "BMP"))
         return false;
-    if (bitmap)
-        *bitmap = QPixmap::fromImage(image);
+    if (image)
+        *image = std::move(decoded);
     if (wantTable)
         *palette = table;
+    return true;
+}
+
+bool LoadBitmapFile(const QString &path, QPixmap *bitmap, QList<QRgb> *palette)
+{
+    QImage image;
+    if (!LoadBitmapImage(path, &image, palette))
+        return false;
+    if (bitmap)
+        *bitmap = QPixmap::fromImage(std::move(image));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <QRgb>
 #include <QString>
 
+class QImage;
 class QPixmap;
 
 namespace zshared {
@@ -14,5 +15,10 @@ namespace zshared {
 // as they were, when the file cannot be read, does not begin with the
 // letters "BM" or holds no readable bitmap. No message.
 bool LoadBitmapFile(const QString &path, QPixmap *bitmap, QList<QRgb> *palette = nullptr);
+
+// The same into an image; unlike a picture for the screen, an image may be
+// read on a worker thread (a start-up reads its pictures while the user
+// logs in).
+bool LoadBitmapImage(const QString &path, QImage *image, QList<QRgb> *palette = nullptr);
 
 } // namespace zshared

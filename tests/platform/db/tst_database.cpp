@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowReader.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
@@ -591,6 +592,91 @@ private slots:
         for (bool hit = all.find(column, value); hit; hit = all.find(column, value, true))
             walked << all.text(QStringLiteral("ID"));
         QCOMPARE(walked, expected);
+    }
+
+    // --- Forward-only reader ---------------------------------------------
+
+    void readerWalksBoundQueryWithTypedValues()
+    {
+        Database db = freshDb();
+        db.exec(QStringLiteral("UPDATE People SET Amount = ?, \"Count\" = 7, Alarm = -1 WHERE ID = 'OB000001'"),
+                {QVariant::fromValue(Currency::fromText(QStringLiteral("1250.05")).value())});
+        RowReader rows(db, QStringLiteral("SELECT ID, \"Date of Birth\", Amount, \"Count\", Alarm, \"Last Name\", "
+                                          "upper(\"Last Name\") AS shout FROM People WHERE ID <> ? ORDER BY ID"),
+                       {QStringLiteral("OX000003")});
+        QCOMPARE(rows.columnCount(), 7);
+        QCOMPARE(rows.columnIndex(QStringLiteral("date of birth")), 1);
+        QCOMPARE(rows.columnIndex(QStringLiteral("SHOUT")), 6);
+        QCOMPARE(rows.columnIndex(QStringLiteral("Nothing")), -1);
+        // No row before the first next().
+        QVERIFY_THROWS_EXCEPTION(DbError, rows.value(0));
+
+        QVERIFY(rows.next());
+        QCOMPARE(rows.text(0), QStringLiteral("OB000001"));
+        QCOMPARE(rows.value(1).toDateTime().date(), QDate(1965, 7, 4));
+        QCOMPARE(rows.text(1), QStringLiteral("7/4/1965"));
+        QCOMPARE(rows.value(2).value<Currency>(), Currency::fromText(QStringLiteral("1250.05")).value());
+        QCOMPARE(rows.text(2), QStringLiteral("1250.05"));
+        QCOMPARE(rows.integer(3), 7);
+        QCOMPARE(rows.value(4), QVariant(true));
+        QCOMPARE(rows.text(4), QStringLiteral("True"));
+        QCOMPARE(rows.value(6).toString(), QStringLiteral("O'BRIEN"));
+        QVERIFY_THROWS_EXCEPTION(DbError, rows.value(7));
+
+        QVERIFY(rows.next());
+        QCOMPARE(rows.text(0), QStringLiteral("SM000002"));
+        QVERIFY(rows.isNull(1));
+        QVERIFY(!rows.value(1).isValid());
+        QCOMPARE(rows.text(2), QString()); // NULL reads as empty text
+        QCOMPARE(rows.integer(3), 0);
+
+        QVERIFY(!rows.next());
+        QVERIFY(!rows.next());
+        QCOMPARE(rows.rowsRead(), 2);
+        QVERIFY_THROWS_EXCEPTION(DbError, rows.text(0));
+    }
+
+    void readerErrorsAreDbErrors()
+    {
+        Database db = freshDb();
+        try {
+            RowReader rows(db, QStringLiteral("SELECT * FROM Nowhere"));
+            QFAIL("a missing table must be an error");
+        } catch (const DbError &e) {
+            QCOMPARE(e.code(), DbError::NoSuchTable);
+        }
+        Database closed;
+        QVERIFY_THROWS_EXCEPTION(DbError, RowReader(closed, QStringLiteral("SELECT 1")));
+    }
+
+    void readerHoldsTheFileOnlyWhileWalking()
+    {
+        Database db = freshDb();
+        const auto outsideWrite = [this](const QString &id) {
+            ztest::sqlite(m_path, QStringLiteral("INSERT INTO People (ID) VALUES ('%1')").arg(id));
+            return stored(QStringLiteral("SELECT count(*) FROM People WHERE ID = '%1'").arg(id)) == QLatin1String("1");
+        };
+        {
+            RowReader rows(db, QStringLiteral("SELECT ID FROM People ORDER BY rowid"));
+            QVERIFY(rows.next());
+            // While it walks, the file is read-locked: an outside write waits.
+            QVERIFY(!outsideWrite(QStringLiteral("W0")));
+            // Stopped in the middle: the reader is gone and holds nothing.
+        }
+        QVERIFY(outsideWrite(QStringLiteral("W1")));
+        RowReader rows(db, QStringLiteral("SELECT ID FROM People ORDER BY rowid"));
+        while (rows.next()) {
+        }
+        QCOMPARE(rows.rowsRead(), 4);
+        // Walked to the end while still in scope: nothing held either.
+        QVERIFY(outsideWrite(QStringLiteral("W2")));
+        // The same query again (its statement taken from the cache) reads
+        // the file as it is now.
+        RowReader again(db, QStringLiteral("SELECT ID FROM People ORDER BY rowid"));
+        int n = 0;
+        while (again.next())
+            ++n;
+        QCOMPARE(n, 5);
     }
 
     // --- One connection per file and thread -------------------------------

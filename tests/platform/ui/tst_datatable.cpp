@@ -414,6 +414,54 @@ private slots:
         QCOMPARE(hidden.rowCount(), 0);
     }
 
+    // Rows' cells live in shared blocks: every change of rows or columns
+    // keeps each value and look with its own row, and a removed row's
+    // cells come back empty for the next row.
+    void cellsStayWithTheirRowsThroughChanges()
+    {
+        DataTable t;
+        t.setColumnCount(3);
+        const int rows = 40; // several blocks
+        for (int r = 0; r < rows; ++r)
+            t.addRow({QStringLiteral("r%1").arg(r), r, QStringLiteral("x%1").arg(r)});
+        t.setCellBold(5, 2, true);
+        t.setCellTextColor(6, 0, QColor(Qt::red));
+
+        t.removeRow(4); // r5 is row 4 now
+        QCOMPARE(t.value(4, 0).toString(), QStringLiteral("r5"));
+        QVERIFY(t.isCellBold(4, 2));
+        const int added = t.addRow();
+        QCOMPARE(added, rows - 1);
+        for (int c = 0; c < 3; ++c) {
+            QVERIFY(!t.value(added, c).isValid());
+            QVERIFY(!t.isCellBold(added, c));
+        }
+        t.setValue(added, 1, 99);
+
+        t.insertRow(0, {QStringLiteral("first"), -1, QString()});
+        t.addColumn(QStringLiteral("new"));
+        QCOMPARE(t.columnCount(), 4);
+        t.setValue(1, 3, QStringLiteral("kept"));
+        t.removeColumn(0);
+        QCOMPARE(t.columnCount(), 3);
+        QCOMPARE(t.value(0, 0), QVariant(-1));
+        QCOMPARE(t.value(1, 2).toString(), QStringLiteral("kept"));
+        QCOMPARE(t.value(5, 1).toString(), QStringLiteral("x5"));
+        QVERIFY(t.isCellBold(5, 1));
+        QCOMPARE(t.cellTextColor(6, 0), QColor()); // its column went
+        QCOMPARE(t.value(rows, 0), QVariant(99));
+
+        t.setSortKey(0, 0, DataTable::Descending);
+        t.sort();
+        QCOMPARE(t.value(0, 0), QVariant(99));
+        QCOMPARE(t.rowCount(), rows + 1);
+        for (int r = 0; r < t.rowCount(); ++r)
+            if (t.value(r, 0) == QVariant(5)) {
+                QCOMPARE(t.value(r, 1).toString(), QStringLiteral("x5"));
+                QVERIFY(t.isCellBold(r, 1));
+            }
+    }
+
     void printsItselfUnderAHeading()
     {
         QTemporaryDir dir;

@@ -38,6 +38,8 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <thread>
 #include <QTest>
 
 #include <unistd.h>
@@ -251,6 +253,43 @@ private slots:
         QVERIFY(!zshared::LoadBitmapFile(dir.filePath(QStringLiteral("missing.bmp")), &pixmap, &palette));
         QCOMPARE(pixmap.size(), QSize(5, 3));
         QCOMPARE(palette, QList<QRgb>{qRgb(1, 2, 3)});
+    }
+
+    // The image form reads on a worker thread (the main program's start
+    // reads its header picture while the user logs in): the same picture
+    // and colours; an empty file or one cut after its "BM" is no bitmap.
+    void loadBitmapImageOnAWorkerThread()
+    {
+        QTemporaryDir dir;
+        QImage indexed(8, 4, QImage::Format_Indexed8);
+        indexed.setColorTable({qRgb(255, 0, 0), qRgb(0, 0, 255)});
+        indexed.fill(1);
+        indexed.setPixel(2, 1, 0);
+        const QString path = dir.filePath(QStringLiteral("i.bmp"));
+        QVERIFY(indexed.save(path, "BMP"));
+        for (const auto &[name, bytes] : {std::pair{"empty.bmp", QByteArray()}, std::pair{"cut.bmp", QByteArray("BM6", 3)}}) {
+            QFile file(dir.filePath(QLatin1String(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+
+        QImage image;
+        QList<QRgb> palette;
+        bool loaded = false;
+        std::thread worker([&] { loaded = zshared::LoadBitmapImage(path, &image, &palette); });
+        worker.join();
+        QVERIFY(loaded);
+        QPixmap pixmap;
+        QVERIFY(zshared::LoadBitmapFile(path, &pixmap));
+        QCOMPARE(image.convertToFormat(QImage::Format_RGB32), pixmap.toImage().convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(image.pixel(2, 1), qRgb(255, 0, 0));
+        QCOMPARE(palette, (QList<QRgb>{qRgb(255, 0, 0), qRgb(0, 0, 255)}));
+
+        for (const char *name : {"empty.bmp", "cut.bmp"}) {
+            QImage untouched(1, 1, QImage::Format_RGB32);
+            QVERIFY2(!zshared::LoadBitmapImage(dir.filePath(QLatin1String(name)), &untouched), name);
+            QCOMPARE(untouched.size(), QSize(1, 1));
+        }
     }
 
     // ---- one way to tell a failure

@@ -1,0 +1,101 @@
+#include "platform/db/RowReader.h"
+
+#include "platform/db/DatabaseImpl.h"
+
+namespace zdb {
+
+RowReader::RowReader(Database &db, const QString &sql, const QVariantList &params)
+    : m_db(db.m_impl)
+{
+    if (!m_db)
+        throw DbError(DbError::Unspecified, QStringLiteral("Operation is not allowed when the object is closed."));
+    m_format = m_db->format;
+    m_statement = std::make_unique<Statement>(*m_db, sql);
+    m_statement->bindAll(params);
+    sqlite3_stmt *stmt = m_statement->handle();
+    const int n = sqlite3_column_count(stmt);
+    m_columns.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+        // A column taken straight from a table has its declared kind.
+        const char *declared = sqlite3_column_decltype(stmt, i);
+        const QString declaredType = declared ? QString::fromUtf8(declared) : QString();
+        const QString lower = name.toLower();
+        if (!m_index.contains(lower))
+            m_index.insert(lower, i);
+        m_columns.append(ColumnInfo{name, typeFromDeclared(declaredType), declaredType});
+    }
+}
+
+RowReader::~RowReader() = default;
+
+bool RowReader::next()
+{
+    if (m_done)
+        return false;
+    m_onRow = m_statement->step();
+    if (m_onRow) {
+        ++m_rows;
+        return true;
+    }
+    // Done: the statement goes back to the cache and releases the file.
+    m_done = true;
+    m_statement.reset();
+    return false;
+}
+
+int RowReader::columnIndex(const QString &column) const
+{
+    return m_index.value(column.toLower(), -1);
+}
+
+void RowReader::requireRow(int index) const
+{
+    if (!m_onRow)
+        throw DbError(DbError::NoCurrentRecord,
+                      QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested "
+                                     "operation requires a current record."));
+    if (index < 0 || index >= columnCount())
+        throw DbError(DbError::NoSuchColumn,
+                      QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (%1)")
+                          .arg(index));
+}
+
+QVariant RowReader::value(int index) const
+{
+    requireRow(index);
+    return cellValue(m_columns.at(index).type, Statement::column(m_statement->handle(), index), m_format);
+}
+
+QString RowReader::text(int index) const
+{
+    requireRow(index);
+    return cellText(m_columns.at(index).type, Statement::column(m_statement->handle(), index), m_format);
+}
+
+bool RowReader::isNull(int index) const
+{
+    requireRow(index);
+    return sqlite3_column_type(m_statement->handle(), index) == SQLITE_NULL;
+}
+
+qint64 RowReader::integer(int index) const
+{
+    requireRow(index);
+    sqlite3_stmt *stmt = m_statement->handle();
+    const ColumnType type = m_columns.at(index).type;
+    // Amounts, yes/no and dates are stored in forms of their own.
+    if (type == ColumnType::Integer || type == ColumnType::Text || type == ColumnType::Real) {
+        switch (sqlite3_column_type(stmt, index)) {
+        case SQLITE_INTEGER:
+            return sqlite3_column_int64(stmt, index);
+        case SQLITE_NULL:
+            return 0;
+        default:
+            break;
+        }
+    }
+    return value(index).toLongLong();
+}
+
+} // namespace zdb
