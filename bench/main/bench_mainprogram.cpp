@@ -39,6 +39,7 @@
 #include "shared/patients/PatientRecords.h"
 #include "shared/suite/ReportRequestBlock.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -292,6 +293,7 @@ struct Row
     double peakMiB;
 };
 QList<Row> g_rows;
+QString g_runFolder; // where the bench was started: the pictures go there
 
 void addRow(const Row &row)
 {
@@ -330,6 +332,7 @@ class bench_MainProgram : public QObject
 private slots:
     void initTestCase()
     {
+        g_runFolder = QDir::currentPath();
         zui::setMessageResponder([](const zui::MessageRecord &record) {
             qWarning("message box: %s", qPrintable(record.text));
             return int(zui::IdOk);
@@ -392,6 +395,16 @@ private slots:
                     sqlite.waitForFinished(60000);
                 });
                 library << timeMs([&] { QCOMPARE(readRows(db, SelectorQuery), n); });
+                if (r == 0) {
+                    // A picture of the name selector dropped, to look at
+                    // (mainprogram-selector-N.png in the folder run from).
+                    CMultiColumnCombo *byName = main.view->selector(CHalvexView::IDC_BYNAME);
+                    byName->ShowDropDown(true);
+                    QCoreApplication::processEvents();
+                    const QString file = QDir(g_runFolder).filePath(QStringLiteral("mainprogram-selector-%1.png").arg(n));
+                    byName->listView()->window()->grab().save(file);
+                    byName->ShowDropDown(false);
+                }
             }
             addRow({QStringLiteral("view start-up with the first fill of the three selectors"), n, median(first), median(tool),
                     QStringLiteral("sqlite3 tool reading the rows"), 1.5, false, 0});

@@ -2,6 +2,7 @@
 // (ZENTA_BENCH_ROWS for another number): the time from one key press to the
 // narrowed list painted, and the memory the rows take.
 #include "platform/ui/DialogBuilder.h"
+#include "shared/controls/CComboRows.h"
 #include "shared/controls/CMultiColumnCombo.h"
 
 #include <QApplication>
@@ -9,10 +10,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
+#include <numeric>
 #include <memory>
 
 using namespace zui;
@@ -47,6 +51,7 @@ class bench_MultiColumnCombo : public QObject
 
     std::unique_ptr<QDialog> m_dialog;
     std::unique_ptr<CMultiColumnCombo> m_combo;
+    std::shared_ptr<const CComboRows> m_ordered;
 
     static QWidget *keyTarget()
     {
@@ -89,15 +94,38 @@ private slots:
         m_combo->m_colWidths[1] = 110;
         m_combo->m_colWidths[2] = 90;
         m_combo->Init(1001, m_dialog.get(), true);
-        const qint64 before = residentKiB();
+        QList<QStringList> made;
+        made.reserve(rows());
         for (int i = 0; i < rows(); ++i) {
             const QString stem = QString::fromLatin1(stems[random.bounded(int(std::size(stems)))]);
-            m_combo->AddRow(QStringList{
+            made << QStringList{
                 QStringLiteral("%1%2, Patient %3").arg(stem).arg(random.bounded(1000)).arg(i),
                 QStringLiteral("(555) %1-%2").arg(random.bounded(100, 999)).arg(random.bounded(1000, 9999)),
-                QStringLiteral("PP%1").arg(i, 6, 10, QLatin1Char('0'))});
+                QStringLiteral("PP%1").arg(i, 6, 10, QLatin1Char('0'))};
         }
+        const qint64 before = residentKiB();
+        for (const QStringList &row : std::as_const(made))
+            m_combo->AddRow(row);
         qInfo("%d rows take %.1f MiB", rows(), (residentKiB() - before) / 1024.0);
+        // The same rows in the order of their first cells, as the main
+        // view reads its patients by name.
+        std::vector<QByteArray> first;
+        first.reserve(size_t(rows()));
+        for (const QStringList &row : std::as_const(made))
+            first.push_back(row.at(0).toUtf8());
+        std::vector<int> order(static_cast<size_t>(rows()));
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return zcombo::compareFolded(first[size_t(a)], first[size_t(b)]) < 0;
+        });
+        auto ordered = std::make_shared<CComboRows>();
+        for (int i : order) {
+            const QStringList &row = made.at(i);
+            const QByteArray b = row.at(1).toUtf8();
+            const QByteArray c = row.at(2).toUtf8();
+            ordered->appendRow({first[size_t(i)], b, c});
+        }
+        m_ordered = std::move(ordered);
         m_dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
         QCOMPARE(m_combo->GetRowCount(), rows());
@@ -119,9 +147,20 @@ private slots:
         QCOMPARE(m_combo->GetCount(), rows());
     }
 
-    // The slowest single key over many rounds, each key timed on its own.
+    // The slowest single key over many rounds, each key timed on its own:
+    // first with the rows in no order (searched row by row), then with the
+    // same rows in the order of their first cells (searched by halving).
+    void slowestKey_data()
+    {
+        QTest::addColumn<bool>("ordered");
+        QTest::newRow("rows in no order") << false;
+        QTest::newRow("rows in name order") << true;
+    }
     void slowestKey()
     {
+        QFETCH(bool, ordered);
+        if (ordered)
+            m_combo->SetRows(m_ordered, {0, 1, 2});
         struct Step
         {
             const char *name;
@@ -148,7 +187,36 @@ private slots:
             }
         }
         for (const Step &step : steps)
-            qInfo("%-22s mean %6.2f ms, slowest %6.2f ms", step.name, step.total / rounds / 1e6, step.worst / 1e6);
+            qInfo("%-22s mean %6.2f ms, slowest %6.2f ms (%s)", step.name, step.total / rounds / 1e6, step.worst / 1e6,
+                  ordered ? "rows in name order" : "rows in no order");
+    }
+
+    // The list dropped with every row, "sm" typed, and scrolled to the
+    // end: pictures to look at (multicolumncombo-*.png in the folder run from).
+    void droppedListPictures()
+    {
+        startTyping();
+        const auto picture = [this](const char *name) {
+            QCoreApplication::processEvents();
+            QWidget *popup = m_combo->listView()->window();
+            QVERIFY(popup->isVisible());
+            const QString file = QStringLiteral("multicolumncombo-%1.png").arg(QLatin1String(name));
+            QVERIFY(popup->grab().save(file));
+            qInfo("%s: %d items, scroll bar %s", qPrintable(file), m_combo->GetCount(),
+                  m_combo->listView()->verticalScrollBar()->isVisible() ? "shown" : "hidden");
+        };
+        press(Qt::Key_F4);
+        picture("all");
+        press(Qt::Key_End);
+        press(Qt::Key_PageDown);
+        m_combo->listView()->scrollToBottom();
+        picture("end");
+        press(Qt::Key_Escape);
+        startTyping();
+        press(Qt::Key_S, QLatin1Char('s'));
+        press(Qt::Key_M, QLatin1Char('m'));
+        picture("sm");
+        press(Qt::Key_Escape);
     }
 };
 

@@ -13,11 +13,11 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/os/ProgramLaunch.h"
-#include "platform/text/PlainText.h"
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/controls/CImageButton.h"
+#include "shared/controls/CComboRows.h"
 #include "shared/controls/CMultiColumnCombo.h"
 #include "shared/dialogs/CDlgProgress.h"
 #include "shared/patients/PatientRecords.h"
@@ -40,6 +40,9 @@
 #include <QScreen>
 #include <QSet>
 #include <QTimer>
+
+#include <algorithm>
+#include <memory>
 
 using zshared::CImageButton;
 using zui::ControlKind;
@@ -187,23 +190,15 @@ QPixmap backgroundPicture()
 // The first row whose cell is exactly text; -1 when none.
 int findExact(const CMultiColumnCombo *combo, int column, const QString &text)
 {
-    for (int row = 0, n = combo->GetRowCount(); row < n; ++row)
-        if (combo->GetCellText(row, column) == text)
-            return row;
-    return -1;
+    return combo->FindExactRow(column, text);
 }
 
 // The row of an identifier as the other programs name it, letter case
 // ignored; a row of the very same text comes first.
 int findIgnoringCase(const CMultiColumnCombo *combo, int column, const QString &text)
 {
-    const int exact = findExact(combo, column, text);
-    if (exact >= 0)
-        return exact;
-    for (int row = 0, n = combo->GetRowCount(); row < n; ++row)
-        if (combo->GetCellText(row, column).compare(text, Qt::CaseInsensitive) == 0)
-            return row;
-    return -1;
+    const int exact = combo->FindExactRow(column, text);
+    return exact >= 0 ? exact : combo->FindRowIgnoringCase(column, text);
 }
 
 } // namespace
@@ -938,35 +933,47 @@ void CHalvexView::FillPatientList(const QString &selectId)
 
     try {
         zdb::Database db = CHalvexApp::OpenMainDatabase();
+        // One set of rows for the three selectors, as UTF-8 straight from
+        // the read, no row kept twice: the name ("Last, First MI"), the
+        // identifier and the social security number. The name selector
+        // shows all three, the identifier selector the identifier, the
+        // other the number and the identifier.
+        const int expected = zshared::PatientRecords::Count(db);
+        auto patients = std::make_shared<CComboRows>();
+        patients->reserve(expected, qsizetype(expected) * 3, qsizetype(expected) * 48);
+        QByteArray name;
+        int added = 0;
+        int read = 0;
         // The five columns the selectors show, in last-name order (letter
         // case ignored, as an office reads a list of names).
-        zdb::Recordset rows = db.query(QStringLiteral(
-            "SELECT ID, LastName, MI, FirstName, SocialSecurityNumber FROM PatientInformation "
-            "ORDER BY LastName COLLATE NOCASE ASC"));
-        patientCount = rows.count();
-        for (CMultiColumnCombo *combo : {m_pByName, m_pById, m_pBySsn})
-            combo->ReserveRows(patientCount);
-        int added = 0;
-        for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
-            const QString id = rows.text(0);
-            const QString last = rows.text(1);
-            const QString mi = rows.text(2);
-            const QString first = rows.text(3);
+        db.forEachRowText(QStringLiteral("SELECT ID, LastName, MI, FirstName, SocialSecurityNumber FROM PatientInformation "
+                                         "ORDER BY LastName COLLATE NOCASE ASC"),
+                          {}, [&](const QByteArrayView *cells, int) {
+            const QByteArrayView id = cells[0];
+            const QByteArrayView last = cells[1];
+            const QByteArrayView mi = cells[2];
+            const QByteArrayView first = cells[3];
             if (!id.isEmpty() && !last.isEmpty() && !first.isEmpty()) {
-                const QString ssn = rows.text(4);
-                QString name = last + QStringLiteral(", ") + first;
+                name.clear();
+                name.append(last).append(", ").append(first);
                 if (!mi.isEmpty())
-                    name += QLatin1Char(' ') + mi;
-                name = ztext::withoutTrailingBlanks(name);
-                const QString byName[] = {name, id, ssn};
-                const QString bySsn[] = {ssn, id};
-                m_pByName->AddRow(byName, 3);
-                m_pBySsn->AddRow(bySsn, 2);
-                m_pById->AddRow(&id, 1);
+                    name.append(' ').append(mi);
+                qsizetype end = name.size();
+                while (end > 0 && name.at(end - 1) == ' ')
+                    --end;
+                patients->appendRow({QByteArrayView(name.constData(), end), id, cells[4]});
                 ++added;
             }
-            progress.DrawProgress(patientCount, added);
-        }
+            // The bar grows a pixel at a time: a look every few hundred rows is enough.
+            if ((++read & 255) == 0)
+                progress.DrawProgress(std::max(expected, read), added);
+        });
+        patientCount = read;
+        progress.DrawProgress(patientCount, added);
+        const std::shared_ptr<const CComboRows> shown = std::move(patients);
+        m_pByName->SetRows(shown, {0, 1, 2});
+        m_pBySsn->SetRows(shown, {2, 1});
+        m_pById->SetRows(shown, {1});
 
         m_pByName->FillList();
         currentRow = selectId.isEmpty() ? -1 : m_pByName->FindRow(1, selectId);

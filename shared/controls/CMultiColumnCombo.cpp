@@ -1,5 +1,7 @@
 #include "shared/controls/CMultiColumnCombo.h"
 
+#include "shared/controls/CComboRows.h"
+
 #include "platform/ui/DialogBuilder.h"
 #include "shared/SuiteProgram.h"
 #include "shared/controls/ControlBinding.h"
@@ -9,7 +11,8 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListView>
+#include <QHeaderView>
+#include <QTableView>
 #include <QPainter>
 #include <QScreen>
 #include <QStyleOptionComboBox>
@@ -54,7 +57,8 @@ constexpr int MaxVisibleItems = 12;
 
 } // namespace
 
-// The dropped list's items: the texts of m_items, one per list item.
+// The dropped list's items, drawn from the combo's rows (no item holds a
+// text of its own).
 class CComboListModel : public QAbstractListModel
 {
 public:
@@ -62,12 +66,12 @@ public:
 
     int rowCount(const QModelIndex &parent = {}) const override
     {
-        return parent.isValid() ? 0 : int(m_combo->m_items.size());
+        return parent.isValid() ? 0 : m_combo->listCount();
     }
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (role == Qt::DisplayRole && index.isValid() && index.row() < m_combo->m_items.size())
-            return m_combo->m_items.at(index.row());
+        if (role == Qt::DisplayRole && index.isValid() && index.row() < m_combo->listCount())
+            return m_combo->listText(index.row());
         return {};
     }
     void beginReset() { beginResetModel(); }
@@ -98,6 +102,11 @@ private:
     CMultiColumnCombo *m_combo;
 };
 
+QAbstractItemView *CMultiColumnCombo::listView() const
+{
+    return m_view;
+}
+
 int CMultiColumnCombo::kColumnCapacity()
 {
     return behaviour().columnCapacity;
@@ -108,9 +117,11 @@ CMultiColumnCombo::CMultiColumnCombo(QWidget *parent)
     , m_nCapacity(kColumnCapacity())
     , m_edit(new QLineEdit(this))
     , m_popup(new QFrame(this, Qt::Popup))
-    , m_view(new QListView(m_popup))
+    , m_view(new QTableView(m_popup))
     , m_model(new CComboListModel(this))
 {
+    m_rows = std::make_shared<const CComboRows>();
+    m_listSource = m_rows;
     m_cells.resize(m_nCapacity);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
@@ -136,7 +147,19 @@ CMultiColumnCombo::CMultiColumnCombo(QWidget *parent)
     m_view->setFrameStyle(QFrame::NoFrame);
     m_view->setModel(m_model);
     m_view->setItemDelegate(new CComboItemDelegate(this));
-    m_view->setUniformItemSizes(true);
+    // A table of one column whose rows all have the item height: the view
+    // places its rows by that height, so a list of 200,000 rows is laid
+    // out at once when it changes, with no row measured.
+    m_view->horizontalHeader()->hide();
+    m_view->verticalHeader()->hide();
+    m_view->horizontalHeader()->setStretchLastSection(true);
+    m_view->verticalHeader()->setMinimumSectionSize(1);
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->setShowGrid(false);
+    m_view->setWordWrap(false);
+    m_view->setCornerButtonEnabled(false);
+    m_view->setTabKeyNavigation(false);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setFocusPolicy(Qt::NoFocus);
@@ -147,6 +170,7 @@ CMultiColumnCombo::CMultiColumnCombo(QWidget *parent)
     m_popup->hide();
 
     m_nItemHeight = itemHeight();
+    m_view->verticalHeader()->setDefaultSectionSize(m_nItemHeight);
     layoutEdit();
 }
 
@@ -173,22 +197,98 @@ bool CMultiColumnCombo::Init(int controlId, QWidget *parentWindow, bool splitAtT
     // than the row font with its top margin, so no text is cut.
     const int base = QFontMetrics(font()).height();
     m_nItemHeight = std::max(int(base * 1.15), QFontMetrics(m_font).height() + 4);
+    m_view->verticalHeader()->setDefaultSectionSize(m_nItemHeight);
     layoutEdit();
     return true;
 }
 
 namespace {
 
-// A row's cell; the cells after the last one it keeps are empty.
-const QString &cellOf(const ComboRow &row, qsizetype column)
+// The column of the rows a combo's cell is; -1 for none (an empty cell).
+int storedColumn(const QList<int> &columns, int cell)
 {
-    static const QString empty;
-    return column < row.size() ? row.at(column) : empty;
+    if (columns.isEmpty())
+        return cell;
+    return cell >= 0 && cell < columns.size() ? columns.at(cell) : -1;
+}
+
+bool isAscii(QByteArrayView text)
+{
+    for (const char c : text)
+        if (uchar(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// True when the cell, made lower case, is the text (lower case already).
+// A cell of ASCII letters is compared byte by byte; any other is made a
+// QString first (a letter beyond ASCII may lower to an ASCII one).
+bool lowerEquals(QByteArrayView cell, QByteArrayView asciiWanted, const QString &wanted)
+{
+    if (asciiWanted.data() || wanted.isEmpty()) {
+        if (cell.size() < asciiWanted.size())
+            return false;
+        if (cell.size() == asciiWanted.size()) {
+            qsizetype i = 0;
+            for (; i < cell.size(); ++i) {
+                const uchar c = uchar(cell[i]);
+                if (c >= 0x80)
+                    break;
+                const uchar lower = unsigned(c - 'A') < 26u ? c + 32 : c;
+                if (lower != uchar(asciiWanted[i]))
+                    return false;
+            }
+            if (i == cell.size())
+                return true;
+        } else if (isAscii(cell)) {
+            return false;
+        }
+    }
+    return QString::fromUtf8(cell).toLower() == wanted;
 }
 
 } // namespace
 
 // ---- rows
+
+QString CMultiColumnCombo::listCellText(int row, int column) const
+{
+    if (column < 0 || column >= m_nCapacity || row < 0 || row >= m_listSource->rowCount())
+        return QString();
+    return m_listSource->text(row, storedColumn(m_listColumns, column));
+}
+
+CComboRows &CMultiColumnCombo::writableRows(bool appending)
+{
+    const bool listShows = m_listSource == m_rows;
+    const long others = m_rows.use_count() - 1 - (listShows ? 1 : 0);
+    if (!m_columns.isEmpty()) {
+        // Rows shown with columns of their own (SetRows): this combo's
+        // cells become rows of its own.
+        auto own = std::make_shared<CComboRows>();
+        const int cells = std::min(int(m_columns.size()), m_nCapacity);
+        own->reserve(m_rows->rowCount() + 1, qsizetype(m_rows->rowCount() + 1) * cells, 0);
+        QByteArrayView views[kMaxColumnCapacity];
+        for (int r = 0; r < m_rows->rowCount(); ++r) {
+            for (int c = 0; c < cells; ++c)
+                views[c] = m_rows->cell(r, m_columns.at(c));
+            own->appendRow(views, cells);
+        }
+        m_rows = std::move(own);
+        m_columns.clear();
+    } else if (others > 0 || (listShows && !appending)) {
+        m_rows = std::make_shared<const CComboRows>(*m_rows);
+    }
+    // Rows only appended leave every row where it was: the list may show
+    // the new copy. After a delete it keeps what it showed.
+    if (appending && listShows) {
+        m_listSource = m_rows;
+        m_listColumns = m_columns;
+    }
+    m_nInOrder = -1;
+    // Nobody else holds these rows now.
+    return const_cast<CComboRows &>(*m_rows);
+}
 
 void CMultiColumnCombo::AddRow(const QString *cells, int n, int column)
 {
@@ -203,12 +303,44 @@ void CMultiColumnCombo::AddRow(const QString *cells, int n, int column)
     qsizetype used = m_cells.size();
     while (used > 0 && m_cells.at(used - 1).isEmpty())
         --used;
-    const int row = int(m_rows.size());
-    m_rows.append(ComboRow(m_cells.cbegin(), m_cells.cbegin() + used));
-    const int item = int(m_items.size());
+    QByteArray utf8[kMaxColumnCapacity];
+    QByteArrayView views[kMaxColumnCapacity];
+    for (qsizetype i = 0; i < used; ++i) {
+        utf8[i] = m_cells.at(i).toUtf8();
+        views[i] = utf8[i];
+    }
+    CComboRows &rows = writableRows(true);
+    const int row = rows.rowCount();
+    rows.appendRow(views, int(used));
+    if (m_listSource != m_rows) {
+        // The list still showed rows deleted since: it shows the rows as
+        // they are now.
+        m_model->beginReset();
+        m_listSource = m_rows;
+        m_listColumns = m_columns;
+        m_listRanged = true;
+        m_listFirst = 0;
+        m_listCount = row + 1;
+        m_listRows.clear();
+        m_model->endReset();
+        if (m_nListSel >= listCount())
+            m_nListSel = -1;
+        return;
+    }
+    // Every row added is an item of the list at once.
+    const int item = listCount();
     m_model->beginAppend(item);
-    m_items.append(m_cells.at(0));
-    m_rowMap.append(row);
+    if (m_listRanged && m_listFirst + m_listCount == row) {
+        ++m_listCount;
+    } else {
+        if (m_listRanged) {
+            m_listRows.resize(size_t(m_listCount));
+            for (int k = 0; k < m_listCount; ++k)
+                m_listRows[size_t(k)] = m_listFirst + k;
+            m_listRanged = false;
+        }
+        m_listRows.push_back(row);
+    }
     m_model->endAppend();
 }
 
@@ -217,13 +349,38 @@ void CMultiColumnCombo::AddRow(const QStringList &cells, int column)
     AddRow(cells.constData(), int(cells.size()), column);
 }
 
+void CMultiColumnCombo::SetRows(std::shared_ptr<const CComboRows> rows, const QList<int> &columns)
+{
+    if (!rows)
+        rows = std::make_shared<const CComboRows>();
+    m_rows = std::move(rows);
+    m_columns = columns;
+    m_nInOrder = -1;
+    // As if each row were added: the last one's cells are those the next
+    // AddRow keeps, and the list shows every row.
+    const int count = m_rows->rowCount();
+    if (count > 0) {
+        const int given = m_columns.isEmpty() ? m_nCapacity : std::min(int(m_columns.size()), m_nCapacity);
+        for (int c = 0; c < given; ++c)
+            m_cells[c] = m_rows->text(count - 1, storedColumn(m_columns, c));
+    }
+    m_model->beginReset();
+    m_listSource = m_rows;
+    m_listColumns = m_columns;
+    m_listRanged = true;
+    m_listFirst = 0;
+    m_listCount = count;
+    m_listRows.clear();
+    m_model->endReset();
+    m_nListSel = -1;
+    m_edit->clear();
+}
+
 void CMultiColumnCombo::ReserveRows(int count)
 {
-    if (count <= m_rows.size())
+    if (count <= GetRowCount())
         return;
-    m_rows.reserve(count);
-    m_items.reserve(count);
-    m_rowMap.reserve(count);
+    writableRows(true).reserve(count, 0, 0);
 }
 
 void CMultiColumnCombo::AddString(const QString &text)
@@ -245,20 +402,23 @@ void CMultiColumnCombo::AddString(const QString &text)
 
 void CMultiColumnCombo::DeleteRow(int row)
 {
-    if (row >= 0 && row < m_rows.size())
-        m_rows.removeAt(row);
+    // The list keeps showing what it showed until it is filled again.
+    if (row >= 0 && row < GetRowCount())
+        writableRows(false).removeRow(row);
 }
 
 void CMultiColumnCombo::RemoveAllRows()
 {
-    m_rows.clear();
+    m_rows = std::make_shared<const CComboRows>();
+    m_columns.clear();
+    m_nInOrder = -1;
     resetList();
     m_edit->clear();
 }
 
 int CMultiColumnCombo::GetRowCount() const
 {
-    return int(m_rows.size());
+    return m_rows->rowCount();
 }
 
 QString CMultiColumnCombo::GetRowText(int n) const
@@ -268,9 +428,9 @@ QString CMultiColumnCombo::GetRowText(int n) const
 
 QString CMultiColumnCombo::GetCellText(int row, int column) const
 {
-    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_nCapacity)
+    if (row < 0 || row >= GetRowCount() || column < 0 || column >= m_nCapacity)
         return QString();
-    return cellOf(m_rows.at(row), column);
+    return m_rows->text(row, storedColumn(m_columns, column));
 }
 
 int CMultiColumnCombo::FindRow(int column, const QString &text) const
@@ -278,8 +438,42 @@ int CMultiColumnCombo::FindRow(int column, const QString &text) const
     if (column < 0 || column >= m_nCapacity)
         return -1;
     const QString wanted = text.toLower();
-    for (int i = 0; i < m_rows.size(); ++i) {
-        if (cellOf(m_rows.at(i), column).toLower() == wanted)
+    QByteArray ascii;
+    bool allAscii = true;
+    for (const QChar c : wanted)
+        allAscii = allAscii && c.unicode() < 0x80;
+    if (allAscii)
+        ascii = wanted.toLatin1();
+    const QByteArrayView asciiWanted = allAscii ? QByteArrayView(ascii.constData(), ascii.size()) : QByteArrayView();
+    const int stored = storedColumn(m_columns, column);
+    for (int i = 0, n = GetRowCount(); i < n; ++i) {
+        if (lowerEquals(m_rows->cell(i, stored), asciiWanted, wanted))
+            return i;
+    }
+    return -1;
+}
+
+int CMultiColumnCombo::FindExactRow(int column, const QString &text) const
+{
+    if (column < 0 || column >= m_nCapacity)
+        return -1;
+    const QByteArray wanted = text.toUtf8();
+    const int stored = storedColumn(m_columns, column);
+    for (int i = 0, n = GetRowCount(); i < n; ++i) {
+        if (m_rows->cell(i, stored) == QByteArrayView(wanted))
+            return i;
+    }
+    return -1;
+}
+
+int CMultiColumnCombo::FindRowIgnoringCase(int column, const QString &text) const
+{
+    if (column < 0 || column >= m_nCapacity)
+        return -1;
+    const std::u32string key = zcombo::foldedLetters(text);
+    const int stored = storedColumn(m_columns, column);
+    for (int i = 0, n = GetRowCount(); i < n; ++i) {
+        if (zcombo::equalsFolded(m_rows->cell(i, stored), key))
             return i;
     }
     return -1;
@@ -296,11 +490,10 @@ bool CMultiColumnCombo::StartsWithNoCase(const QString &text, const QString &pre
 
 bool CMultiColumnCombo::GetRow(int n, QString *cells) const
 {
-    if (n < 0 || n >= m_rows.size())
+    if (n < 0 || n >= GetRowCount())
         return false;
-    const ComboRow &row = m_rows.at(n);
     for (int i = 0; i < m_nCapacity; ++i)
-        cells[i] = cellOf(row, i);
+        cells[i] = GetCellText(n, i);
     return true;
 }
 
@@ -308,12 +501,8 @@ QString CMultiColumnCombo::LookupCell(int keyColumn, const QString &value, int r
 {
     if (keyColumn < 0 || keyColumn >= m_nCapacity || resultColumn < 0 || resultColumn >= m_nCapacity)
         return QString();
-    const QString wanted = value.toLower();
-    for (const ComboRow &row : m_rows) {
-        if (cellOf(row, keyColumn).toLower() == wanted)
-            return cellOf(row, resultColumn);
-    }
-    return QString();
+    const int row = FindRow(keyColumn, value);
+    return row < 0 ? QString() : GetCellText(row, resultColumn);
 }
 
 int CMultiColumnCombo::FindRowIndex(int column, const QString &value, QString *cells) const
@@ -322,7 +511,7 @@ int CMultiColumnCombo::FindRowIndex(int column, const QString &value, QString *c
     if (row < 0)
         return -1;
     for (int i = 0; i < 10 && i < m_nCapacity; ++i)
-        cells[i] = cellOf(m_rows.at(row), i);
+        cells[i] = GetCellText(row, i);
     return row;
 }
 
@@ -331,8 +520,12 @@ int CMultiColumnCombo::FindRowIndex(int column, const QString &value, QString *c
 void CMultiColumnCombo::resetList()
 {
     m_model->beginReset();
-    m_rowMap.clear();
-    m_items.clear();
+    m_listSource = m_rows;
+    m_listColumns = m_columns;
+    m_listRanged = true;
+    m_listFirst = 0;
+    m_listCount = 0;
+    m_listRows.clear();
     m_model->endReset();
     m_nListSel = -1;
 }
@@ -340,25 +533,109 @@ void CMultiColumnCombo::resetList()
 void CMultiColumnCombo::refillAll()
 {
     m_model->beginReset();
-    m_rowMap.clear();
-    m_items.clear();
-    m_rowMap.reserve(m_rows.size());
-    m_items.reserve(m_rows.size());
-    for (int i = 0; i < m_rows.size(); ++i) {
-        m_rowMap.append(i);
-        m_items.append(cellOf(m_rows.at(i), 0));
-    }
+    m_listSource = m_rows;
+    m_listColumns = m_columns;
+    m_listRanged = true;
+    m_listFirst = 0;
+    m_listCount = GetRowCount();
+    m_listRows.clear();
     m_model->endReset();
     m_nListSel = -1;
 }
 
+QString CMultiColumnCombo::listText(int item) const
+{
+    if (item < 0 || item >= listCount())
+        return QString();
+    return listCellText(listRow(item), 0);
+}
+
+bool CMultiColumnCombo::firstCellsInOrder() const
+{
+    if (m_nInOrder < 0) {
+        // Looked at once per set of rows: a list read in the order of its
+        // first column (the patients by name) is searched by halving.
+        const int stored = storedColumn(m_columns, 0);
+        bool inOrder = true;
+        for (int r = 1, n = GetRowCount(); r < n && inOrder; ++r)
+            inOrder = zcombo::compareFolded(m_rows->cell(r - 1, stored), m_rows->cell(r, stored)) <= 0;
+        m_nInOrder = inOrder ? 1 : 0;
+    }
+    return m_nInOrder == 1;
+}
+
+void CMultiColumnCombo::matchRange(const std::u32string &key, int first, int count)
+{
+    // The list is of the rows as they are now.
+    m_listSource = m_rows;
+    m_listColumns = m_columns;
+    m_listRows.clear();
+    if (key.empty()) {
+        m_listRanged = true;
+        m_listFirst = first;
+        m_listCount = count;
+        return;
+    }
+    const int stored = storedColumn(m_columns, 0);
+    const CComboRows &rows = *m_rows;
+    if (firstCellsInOrder()) {
+        // The rows that begin with the key are one run of the ordered rows.
+        int lo = first;
+        int hi = first + count;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (zcombo::comparePrefix(rows.cell(mid, stored), key) < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        int end = lo;
+        hi = first + count;
+        while (end < hi) {
+            const int mid = end + (hi - end) / 2;
+            if (zcombo::comparePrefix(rows.cell(mid, stored), key) <= 0)
+                end = mid + 1;
+            else
+                hi = mid;
+        }
+        m_listRanged = true;
+        m_listFirst = lo;
+        m_listCount = end - lo;
+        return;
+    }
+    m_listRanged = false;
+    for (int r = first, last = first + count; r < last; ++r) {
+        if (zcombo::comparePrefix(rows.cell(r, stored), key) == 0)
+            m_listRows.push_back(r);
+    }
+}
+
+void CMultiColumnCombo::matchItems(const std::u32string &key)
+{
+    if (m_listRanged && m_listSource == m_rows && m_listColumns == m_columns) {
+        matchRange(key, m_listFirst, m_listCount);
+        return;
+    }
+    // The items as they stand, of the rows they were filled from.
+    const CComboRows &rows = *m_listSource;
+    const int stored = storedColumn(m_listColumns, 0);
+    std::vector<int> kept;
+    for (int k = 0, n = listCount(); k < n; ++k) {
+        const int r = listRow(k);
+        if (r < rows.rowCount() && zcombo::comparePrefix(rows.cell(r, stored), key) == 0)
+            kept.push_back(r);
+    }
+    m_listRanged = false;
+    m_listRows = std::move(kept);
+}
+
 void CMultiColumnCombo::setListSel(int item)
 {
-    m_nListSel = (item >= 0 && item < m_items.size()) ? item : -1;
+    m_nListSel = (item >= 0 && item < listCount()) ? item : -1;
     // Selecting a list item shows its text in the edit part, all selected;
     // selecting none empties it.
     if (m_nListSel >= 0) {
-        m_edit->setText(m_items.at(m_nListSel));
+        m_edit->setText(listText(m_nListSel));
         m_edit->selectAll();
         const QModelIndex index = m_model->index(m_nListSel);
         m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
@@ -373,7 +650,7 @@ void CMultiColumnCombo::setListSel(int item)
 void CMultiColumnCombo::FillList()
 {
     refillAll();
-    if (!m_rows.isEmpty()) {
+    if (GetRowCount() > 0) {
         setListSel(m_nCurSel);
         m_edit->selectAll();
     }
@@ -383,9 +660,9 @@ void CMultiColumnCombo::FillList()
 
 int CMultiColumnCombo::GetCurSelData() const
 {
-    if (m_rowMap.isEmpty())
+    if (listCount() == 0)
         return -1;
-    return m_rowMap.at(m_nListSel >= 0 ? m_nListSel : 0);
+    return listRow(m_nListSel >= 0 ? m_nListSel : 0);
 }
 
 void CMultiColumnCombo::SetCurRow(int row)
@@ -397,7 +674,7 @@ void CMultiColumnCombo::SetCurRow(int row)
 
 QString CMultiColumnCombo::GetLBText(int item) const
 {
-    return item >= 0 && item < m_items.size() ? m_items.at(item) : QString();
+    return listText(item);
 }
 
 QString CMultiColumnCombo::GetWindowText() const
@@ -445,50 +722,30 @@ void CMultiColumnCombo::OnEditChange()
 {
     const QString text = m_edit->text();
     const int len = int(text.size());
+    const std::u32string key = zcombo::foldedLetters(text);
     bool rebuilt = false;
     if (len <= m_nLastTextLen || len == 0) {
         // The text got shorter (or was replaced): start again from every row.
         m_model->beginReset();
-        m_rowMap.clear();
-        m_items.clear();
-        for (int i = 0; i < m_rows.size(); ++i) {
-            const QString &first = cellOf(m_rows.at(i), 0);
-            if (StartsWithNoCase(first, text)) {
-                m_rowMap.append(i);
-                m_items.append(first);
-            }
-        }
+        matchRange(key, 0, GetRowCount());
         m_model->endReset();
         rebuilt = true;
     }
     m_nLastTextLen = len;
 
     // Narrow the list as it stands to the items that still match.
-    m_nItemCount = int(m_items.size());
+    m_nItemCount = listCount();
     if (!rebuilt) {
-        int kept = 0;
-        for (int k = 0; k < m_nItemCount; ++k) {
-            if (StartsWithNoCase(m_items.at(k), text)) {
-                if (kept != k) {
-                    m_items[kept] = m_items.at(k);
-                    m_rowMap[kept] = m_rowMap.at(k);
-                }
-                ++kept;
-            }
-        }
-        if (kept != m_nItemCount) {
-            m_model->beginReset();
-            m_items.resize(kept);
-            m_rowMap.resize(kept);
-            m_model->endReset();
-        }
+        m_model->beginReset();
+        matchItems(key);
+        m_model->endReset();
     }
     m_nListSel = -1;
     m_view->selectionModel()->clear();
 
     showPopup();
 
-    if (rebuilt || m_items.isEmpty()) {
+    if (rebuilt || listCount() == 0) {
         m_edit->setText(text);
         m_edit->setCursorPosition(len);
     } else {
@@ -553,10 +810,10 @@ void CMultiColumnCombo::showPopup()
     for (int i = 0; i < m_nColumns && i < kMaxColumnCapacity; ++i)
         dropped += m_colWidths[i];
     const int width = std::max(dropped, this->width());
-    const int rows = std::clamp(int(m_items.size()), 1, MaxVisibleItems);
+    const int rows = std::clamp(listCount(), 1, MaxVisibleItems);
     const int frame = 2 * m_popup->frameWidth();
     const int height = rows * itemHeight() + frame;
-    m_view->setVerticalScrollBarPolicy(m_items.size() > MaxVisibleItems ? Qt::ScrollBarAlwaysOn
+    m_view->setVerticalScrollBarPolicy(listCount() > MaxVisibleItems ? Qt::ScrollBarAlwaysOn
                                                                         : Qt::ScrollBarAlwaysOff);
 
     QPoint below = mapToGlobal(QPoint(0, this->height()));
@@ -588,7 +845,7 @@ bool CMultiColumnCombo::popupKey(QKeyEvent *event)
 {
     const int key = event->key();
     const bool alt = event->modifiers() & Qt::AltModifier;
-    const int count = int(m_items.size());
+    const int count = listCount();
     const int current = m_view->currentIndex().isValid() ? m_view->currentIndex().row() : m_nListSel;
     switch (key) {
     case Qt::Key_Up:
@@ -664,7 +921,7 @@ bool CMultiColumnCombo::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
             if (!alt && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up)) {
-                const int count = int(m_items.size());
+                const int count = listCount();
                 if (count > 0) {
                     const int next = key->key() == Qt::Key_Down ? (m_nListSel < 0 ? 0 : m_nListSel + 1)
                                                                 : std::max(m_nListSel - 1, 0);
@@ -731,14 +988,14 @@ bool CMultiColumnCombo::eventFilter(QObject *watched, QEvent *event)
 
 void CMultiColumnCombo::DrawItem(QPainter *painter, const QRect &rect, int item, bool selected) const
 {
-    if (item < 0 || m_rows.isEmpty())
+    if (item < 0 || item >= listCount())
         return;
     painter->save();
     painter->setFont(m_font);
     painter->fillRect(rect, selected ? m_clrSelBack : palette().color(QPalette::Base));
-    const int row = item < m_rowMap.size() ? m_rowMap.at(item) : -1;
-    if (row >= 0 && row < m_rows.size()) {
-        const ComboRow &cells = m_rows.at(row);
+    const int row = listRow(item);
+    if (row >= 0 && row < m_listSource->rowCount()) {
+        // The texts of the rows in sight are made here, and only here.
         const QFontMetrics fm(m_font);
         int x = rect.left() + 5;
         const int y = rect.top() + 2;
@@ -752,7 +1009,7 @@ void CMultiColumnCombo::DrawItem(QPainter *painter, const QRect &rect, int item,
             if (room <= 0)
                 continue;
             painter->setPen(i == 0 ? m_clrText : m_clrOtherColumns);
-            const QString shown = fm.elidedText(cellOf(cells, i), Qt::ElideRight, room);
+            const QString shown = fm.elidedText(listCellText(row, i), Qt::ElideRight, room);
             painter->drawText(QRect(x, y, room, rect.height() - 2), Qt::AlignLeft | Qt::AlignTop, shown);
         }
     }

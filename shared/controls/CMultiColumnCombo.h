@@ -7,16 +7,17 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+class CComboRows;
 class QFrame;
 class QStyleOptionComboBox;
 class QLineEdit;
-class QListView;
+class QAbstractItemView;
+class QTableView;
 class CComboListModel;
-
-// One row of a multi-column combo: its texts up to the last one that is not
-// empty (the cells after it read as empty), at most kColumnCapacity().
-using ComboRow = QList<QString>;
-using CComboRowList = QList<ComboRow>;
 
 // The editable drop-down the forms pick a patient, a doctor, a code or any
 // other record with by typing: each row carries up to kColumnCapacity()
@@ -24,6 +25,11 @@ using CComboRowList = QList<ComboRow>;
 // columns, and typing narrows the list to the rows whose first cell begins
 // with the typed text. The form fills the rows, reads back the chosen row's
 // cells and hears the control's notifications through command().
+//
+// The rows are kept as UTF-8 text (CComboRows), a row only up to its last
+// cell that is not empty; the dropped list draws the rows it shows straight
+// from there, and typing finds the matching rows without a copy of any
+// text (by halving the range where the first cells are in order).
 //
 // Row indexes are full-size integers: a patient list may hold far more than
 // 32767 rows.
@@ -61,6 +67,12 @@ public:
     // column c only cell c; the other cells keep what the last added row had.
     void AddRow(const QString *cells, int n, int column = -1);
     void AddRow(const QStringList &cells, int column = -1);
+    // Shows the given rows in place of those it had (as RemoveAllRows and an
+    // AddRow for each): cell i of a row is the rows' column columns[i], or
+    // column i when columns is empty. Several combos may show one set of
+    // rows, which nobody changes once given: a later AddRow or DeleteRow
+    // changes a copy of this combo's own.
+    void SetRows(std::shared_ptr<const CComboRows> rows, const QList<int> &columns = {});
     // Room for that many rows in all, before a fill whose count is known:
     // a long list then grows without being moved about.
     void ReserveRows(int count);
@@ -82,6 +94,11 @@ public:
     QString GetRowText(int n) const;
     // The first row whose cell equals the text, both lower-cased; -1 when none.
     int FindRow(int column, const QString &text) const;
+    // The first row whose cell is exactly the text; -1 when none.
+    int FindExactRow(int column, const QString &text) const;
+    // The first row whose cell equals the text with letter case ignored
+    // (QString::compare with Qt::CaseInsensitive); -1 when none.
+    int FindRowIgnoringCase(int column, const QString &text) const;
     static bool StartsWithNoCase(const QString &text, const QString &prefix);
 
     // Row look-ups of the photo program.
@@ -97,7 +114,7 @@ public:
     // What the forms use of the combo box itself.
     QString GetWindowText() const;
     void SetWindowText(const QString &text);
-    int GetCount() const { return int(m_items.size()); }
+    int GetCount() const { return listCount(); }
     int GetCurSel() const { return m_nListSel; }
     QString GetLBText(int item) const;
     bool GetDroppedState() const;
@@ -114,7 +131,8 @@ public:
     QColor m_clrSelBack{255, 255, 0};
 
     QLineEdit *lineEdit() const { return m_edit; }
-    QListView *listView() const { return m_view; }
+    // The dropped list.
+    QAbstractItemView *listView() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -141,6 +159,20 @@ private:
 
     void resetList();                 // empties the list
     void refillAll();                 // list item k = row k
+    int listCount() const { return m_listRanged ? m_listCount : int(m_listRows.size()); }
+    int listRow(int item) const { return m_listRanged ? m_listFirst + item : m_listRows[size_t(item)]; }
+    QString listText(int item) const;
+    // A cell of a row of the rows the list was filled from.
+    QString listCellText(int row, int column) const;
+    // The rows, to change: a copy when others show them too (the list
+    // keeps showing what it showed until it is filled again, unless only
+    // rows are appended).
+    CComboRows &writableRows(bool appending);
+    // The rows whose first cell begins with the folded key, of the rows'
+    // range [first, first + count) or of the list items; into the list.
+    void matchRange(const std::u32string &key, int first, int count);
+    void matchItems(const std::u32string &key);
+    bool firstCellsInOrder() const;
     void setListSel(int item);        // the list selection, with the edit text
     void notify(int code);
     void showPopup();
@@ -151,16 +183,25 @@ private:
     int itemHeight() const;
     void DrawItem(QPainter *painter, const QRect &rect, int item, bool selected) const;
 
-    CComboRowList m_rows;
-    QList<int> m_rowMap;              // list item -> row
-    QStringList m_items;              // list item texts
+    std::shared_ptr<const CComboRows> m_rows;
+    QList<int> m_columns;             // cell -> column of m_rows (empty: the same)
+    mutable int m_nInOrder = -1;      // first cells in folded order: -1 not known yet
+
+    // The list: the rows it was filled from, and its items, either a range
+    // of those rows or a row for each item.
+    std::shared_ptr<const CComboRows> m_listSource;
+    QList<int> m_listColumns;
+    bool m_listRanged = true;
+    int m_listFirst = 0;
+    int m_listCount = 0;
+    std::vector<int> m_listRows;
     int m_nItemCount = 0;
     int m_nLastTextLen = 0;
     int m_nCurSel = 0;
     bool m_bSplitAtTab = false;
     int m_nDisplayValue = 0;
     QFont m_font;
-    ComboRow m_cells;
+    QList<QString> m_cells;           // the last added row's cells
     const int m_nCapacity;
     int m_nListSel = -1;
     int m_nItemHeight = 0;
@@ -169,6 +210,6 @@ private:
 
     QLineEdit *m_edit;
     QFrame *m_popup;
-    QListView *m_view;
+    QTableView *m_view;
     CComboListModel *m_model;
 };

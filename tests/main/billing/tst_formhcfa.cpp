@@ -26,7 +26,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -181,7 +181,7 @@ struct Office
         const QRect face = list->rect();
         QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, QPoint(face.right() - 5, face.center().y()));
         QVERIFY(list->GetDroppedState());
-        QListView *view = list->listView();
+        QAbstractItemView *view = list->listView();
         const QRect item = view->visualRect(view->model()->index(row, 0));
         QTest::mouseMove(view->viewport(), item.center());
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());

@@ -122,6 +122,40 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, again.text(QStringLiteral("No Such Column")));
     }
 
+    // A long list is read as UTF-8 texts, row by row: the texts a
+    // recordset gives, for every kind of column, with the values bound.
+    void rowTextsAreTheTextsOfEveryKind()
+    {
+        Database db = freshDb();
+        db.exec(QStringLiteral("UPDATE People SET \"Last Name\" = ?, Amount = ?, Count = ?, Alarm = ? WHERE ID = ?"),
+                {QStringLiteral("Müller"), 12500000, 7, -1, QStringLiteral("OB000001")});
+        const QString sql = QStringLiteral("SELECT * FROM People WHERE ID <> ? ORDER BY ID");
+        const QVariantList params{QStringLiteral("nobody")};
+        QList<QStringList> expected;
+        Recordset rs = db.query(sql, params);
+        for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
+            QStringList row;
+            for (int i = 0; i < rs.columnCount(); ++i)
+                row << rs.text(i);
+            expected << row;
+        }
+        QList<QStringList> streamed;
+        QList<QByteArray> names;
+        db.forEachRowText(sql, params, [&](const QByteArrayView *texts, int count) {
+            QStringList row;
+            for (int i = 0; i < count; ++i)
+                row << QString::fromUtf8(texts[i]);
+            streamed << row;
+            names << texts[1].toByteArray();
+        });
+        QCOMPARE(streamed, expected);
+        QCOMPARE(expected.size(), 3);
+        QCOMPARE(expected.at(0).at(3), QStringLiteral("7/4/1965"));
+        QCOMPARE(names.at(0), QByteArray("M\xc3\xbcller"));
+        QVERIFY_THROWS_EXCEPTION(DbError, db.forEachRowText(QStringLiteral("SELECT * FROM Nowhere"), {},
+                                                            [](const QByteArrayView *, int) {}));
+    }
+
     void datesStoreAsIsoText_data()
     {
         QTest::addColumn<QVariant>("input");

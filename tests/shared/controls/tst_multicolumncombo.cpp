@@ -1,5 +1,6 @@
 #include "platform/ui/DialogBuilder.h"
 #include "shared/SuiteProgram.h"
+#include "shared/controls/CComboRows.h"
 #include "shared/controls/CMultiColumnCombo.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/TestRunner.h"
@@ -7,7 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QTest>
 
 #include <memory>
@@ -234,7 +235,7 @@ private slots:
         // The dropped list is as wide as its columns.
         QCOMPARE(host.combo->listView()->window()->width(), 270);
         host.codes.clear();
-        QListView *view = host.combo->listView();
+        QAbstractItemView *view = host.combo->listView();
         const QRect jones = view->visualRect(view->model()->index(2, 0));
         QTest::mouseMove(view->viewport(), jones.center());
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, jones.center());
@@ -453,6 +454,132 @@ private slots:
 
         host.combo->RemoveAllRows();
         QCOMPARE(host.combo->LookupCell(1, QStringLiteral("sj000001"), 0), QString());
+    }
+
+    // Typing chooses among the rows whose first cell begins with the text,
+    // letter case ignored beyond ASCII too, in the rows' order: by halving
+    // when the first cells are in order, row by row when not.
+    void typeAheadFindsTheRowsThatBeginWithTheText_data()
+    {
+        QTest::addColumn<QStringList>("firstCells");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("items");
+        const QStringList ordered{"Adams", "Baker", "Müller", "MÜLLER-Lang", "Muller", "Smith", "smithers", "Ström"};
+        const QStringList unordered{"Smith", "Adams", "Müller", "smithers", "Baker", "MÜLLER-Lang", "Ström"};
+        QTest::newRow("in order, ASCII") << ordered << "smi" << QStringList{"Smith", "smithers"};
+        QTest::newRow("in order, beyond ASCII") << ordered << "mü" << QStringList{"Müller", "MÜLLER-Lang"};
+        QTest::newRow("in order, whole text") << ordered << "muller" << QStringList{"Muller"};
+        QTest::newRow("in order, first row") << ordered << "a" << QStringList{"Adams"};
+        QTest::newRow("in order, last row") << ordered << "STRÖ" << QStringList{"Ström"};
+        QTest::newRow("in order, none") << ordered << "x" << QStringList{};
+        QTest::newRow("not in order") << unordered << "sm" << QStringList{"Smith", "smithers"};
+        QTest::newRow("not in order, beyond ASCII") << unordered << "MÜ" << QStringList{"Müller", "MÜLLER-Lang"};
+    }
+    void typeAheadFindsTheRowsThatBeginWithTheText()
+    {
+        QFETCH(QStringList, firstCells);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, items);
+        Host host;
+        for (const QString &cell : firstCells)
+            host.combo->AddRow(QStringList{cell, QStringLiteral("x")});
+        QVERIFY(host.show());
+        host.focusCombo();
+        // Typed a letter at a time (each narrowing the list), then the text
+        // with one letter more taken back (a search of every row).
+        for (const QChar c : typed)
+            QTest::sendKeyEvent(QTest::Click, Host::keyTarget(), Qt::Key(c.toUpper().unicode()), QString(c),
+                                Qt::NoModifier);
+        QCOMPARE(host.items(), items);
+        for (const QString &text : {typed + QLatin1Char('q'), typed}) {
+            host.combo->lineEdit()->setText(text);
+            emit host.combo->lineEdit()->textEdited(text);
+        }
+        QCOMPARE(host.items(), items);
+        // Every item is a row that begins with the text, and no such row is left out.
+        QStringList expected;
+        for (const QString &cell : firstCells)
+            if (Combo::StartsWithNoCase(cell, typed))
+                expected << cell;
+        QCOMPARE(host.items(), expected);
+    }
+
+    // The main view's three selectors show one set of rows, each with its
+    // own columns; a change to one combo's rows leaves the others' alone.
+    void combosShareRowsWithColumnsOfTheirOwn()
+    {
+        auto rows = std::make_shared<CComboRows>();
+        rows->appendRow({"Smith, John A", "SJ0001", "123-45-6789"});
+        rows->appendRow({"Small, Anna", "SA0002", ""});
+        rows->appendRow({"Jones, Mary", "JM0003", "987-65-4321"});
+        const std::shared_ptr<const CComboRows> shared = rows;
+        rows.reset();
+
+        Host byName;
+        Combo bySsn;
+        Combo byId;
+        byName.combo->SetRows(shared, {0, 1, 2});
+        bySsn.SetRows(shared, {2, 1});
+        byId.SetRows(shared, {1});
+        QCOMPARE(byName.items(), QStringList({"Smith, John A", "Small, Anna", "Jones, Mary"}));
+        QCOMPARE(byName.combo->GetCellText(0, 2), QStringLiteral("123-45-6789"));
+        QCOMPARE(bySsn.GetCellText(2, 0), QStringLiteral("987-65-4321"));
+        QCOMPARE(bySsn.GetCellText(2, 1), QStringLiteral("JM0003"));
+        QCOMPARE(bySsn.GetCellText(1, 0), QString());
+        QCOMPARE(bySsn.GetCellText(0, 2), QString());
+        QCOMPARE(byId.GetLBText(1), QStringLiteral("SA0002"));
+        QCOMPARE(byId.GetCellText(1, 1), QString());
+        QCOMPARE(byId.FindExactRow(0, QStringLiteral("JM0003")), 2);
+        QCOMPARE(byId.FindExactRow(0, QStringLiteral("jm0003")), -1);
+        QCOMPARE(byId.FindRowIgnoringCase(0, QStringLiteral("jm0003")), 2);
+        QCOMPARE(byName.combo->FindRow(1, QStringLiteral("sa0002")), 1);
+
+        // A delete in one combo, an added row in another.
+        byName.combo->DeleteRow(0);
+        bySsn.AddRow(QStringList{"555-55-5555"}, 0);
+        QCOMPARE(byName.combo->GetRowCount(), 2);
+        QCOMPARE(byName.combo->GetCellText(0, 1), QStringLiteral("SA0002"));
+        // The added row keeps the identifier of the row before it.
+        QCOMPARE(bySsn.GetRowCount(), 4);
+        QCOMPARE(bySsn.GetCellText(3, 0), QStringLiteral("555-55-5555"));
+        QCOMPARE(bySsn.GetCellText(3, 1), QStringLiteral("JM0003"));
+        QCOMPARE(bySsn.GetCount(), 4);
+        QCOMPARE(byId.GetRowCount(), 3);
+        QCOMPARE(shared->rowCount(), 3);
+        QCOMPARE(shared->text(0, 0), QStringLiteral("Smith, John A"));
+        // The list of the combo that deleted shows the old rows until filled again.
+        QCOMPARE(byName.items(), QStringList({"Smith, John A", "Small, Anna", "Jones, Mary"}));
+        byName.combo->FillList();
+        QCOMPARE(byName.items(), QStringList({"Small, Anna", "Jones, Mary"}));
+    }
+
+    void lookUpsIgnoringCase_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("exact");
+        QTest::addColumn<int>("ignoringCase");
+        QTest::addColumn<int>("lowered");
+        QTest::newRow("same text") << "Müller" << 1 << 1 << 1;
+        QTest::newRow("capitals beyond ASCII") << "MÜLLER" << -1 << 1 << 1;
+        QTest::newRow("ASCII capitals") << "ADAMS" << -1 << 0 << 0;
+        QTest::newRow("a longer text") << "Müllers" << -1 << -1 << -1;
+        QTest::newRow("a shorter text") << "Müll" << -1 << -1 << -1;
+        QTest::newRow("Kelvin sign for K") << QString(QChar(0x212A)) + "ing" << -1 << 2 << 2;
+        QTest::newRow("empty text") << "" << 3 << 3 << 3;
+    }
+    void lookUpsIgnoringCase()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, exact);
+        QFETCH(int, ignoringCase);
+        QFETCH(int, lowered);
+        Host host;
+        for (const char *name : {"adams", "Müller", "King"})
+            host.combo->AddRow(QStringList{QString::fromUtf8(name), QStringLiteral("id")});
+        host.combo->AddRow(QStringList{QString(), QStringLiteral("id")}, 0);
+        QCOMPARE(host.combo->FindExactRow(0, text), exact);
+        QCOMPARE(host.combo->FindRowIgnoringCase(0, text), ignoringCase);
+        QCOMPARE(host.combo->FindRow(0, text), lowered);
     }
 
     void holdsMoreThan32767Rows()

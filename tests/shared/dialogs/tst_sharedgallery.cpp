@@ -17,7 +17,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QPainter>
 #include <QTest>
 

@@ -1,0 +1,170 @@
+#include "shared/controls/CComboRows.h"
+
+#include <QChar>
+#include <QList>
+
+#include <algorithm>
+
+#include <limits>
+#include <stdexcept>
+
+void CComboRows::reserve(int rows, qsizetype cells, qsizetype bytes)
+{
+    m_rows.reserve(size_t(std::max(rows, 0)));
+    m_cellStart.reserve(size_t(std::max<qsizetype>(cells, 0)) + 1);
+    m_bytes.reserve(size_t(std::max<qsizetype>(bytes, 0)));
+}
+
+void CComboRows::appendRow(const QByteArrayView *cells, int n)
+{
+    // The empty cells at the end are not kept.
+    while (n > 0 && cells[n - 1].isEmpty())
+        --n;
+    size_t bytes = m_bytes.size();
+    for (int i = 0; i < n; ++i)
+        bytes += size_t(cells[i].size());
+    if (bytes > std::numeric_limits<quint32>::max())
+        throw std::length_error("the combo's rows hold more than 4 GiB of text");
+    const Row row{quint32(m_cellStart.size() - 1), quint32(n)};
+    for (int i = 0; i < n; ++i) {
+        m_bytes.insert(m_bytes.end(), cells[i].data(), cells[i].data() + cells[i].size());
+        m_cellStart.push_back(quint32(m_bytes.size()));
+    }
+    m_rows.push_back(row);
+}
+
+void CComboRows::removeRow(int row)
+{
+    // The row's bytes stay where they are until the rows are filled again.
+    if (row >= 0 && row < rowCount())
+        m_rows.erase(m_rows.begin() + row);
+}
+
+void CComboRows::clear()
+{
+    m_bytes.clear();
+    m_cellStart.assign(1, 0);
+    m_rows.clear();
+}
+
+size_t CComboRows::bytesHeld() const
+{
+    return m_bytes.capacity() + m_cellStart.capacity() * sizeof(quint32) + m_rows.capacity() * sizeof(Row);
+}
+
+namespace zcombo {
+
+namespace {
+
+// The next letter of UTF-8 text, case-folded; a byte that does not start a
+// well-formed sequence reads as the replacement character, as
+// QString::fromUtf8 has it.
+char32_t nextSlow(unsigned c, const unsigned char *&p, const unsigned char *end)
+{
+    int more = 0;
+    char32_t cp = 0;
+    char32_t least = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        more = 1;
+        cp = c & 0x1F;
+        least = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        more = 2;
+        cp = c & 0x0F;
+        least = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        more = 3;
+        cp = c & 0x07;
+        least = 0x10000;
+    } else {
+        return 0xFFFD;
+    }
+    if (end - p < more)
+        return 0xFFFD;
+    for (int i = 0; i < more; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0xFFFD;
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0xFFFD;
+    p += more;
+    return QChar::toCaseFolded(cp);
+}
+
+inline char32_t next(const unsigned char *&p, const unsigned char *end)
+{
+    const unsigned c = *p++;
+    if (c < 0x80)
+        return c - 'A' < 26u ? c + 32 : c;
+    return nextSlow(c, p, end);
+}
+
+inline const unsigned char *bytes(QByteArrayView text)
+{
+    return reinterpret_cast<const unsigned char *>(text.data());
+}
+
+} // namespace
+
+std::u32string foldedLetters(QStringView text)
+{
+    std::u32string out;
+    out.reserve(size_t(text.size()));
+    for (const char32_t c : text.toUcs4())
+        out.push_back(QChar::toCaseFolded(c));
+    return out;
+}
+
+int comparePrefix(QByteArrayView text, const std::u32string &key)
+{
+    const unsigned char *p = bytes(text);
+    const unsigned char *end = p + text.size();
+    for (const char32_t k : key) {
+        if (p == end)
+            return -1;
+        const char32_t c = next(p, end);
+        if (c != k)
+            return c < k ? -1 : 1;
+    }
+    return 0;
+}
+
+int compareFolded(QByteArrayView a, QByteArrayView b)
+{
+    const unsigned char *p = bytes(a);
+    const unsigned char *pe = p + a.size();
+    const unsigned char *q = bytes(b);
+    const unsigned char *qe = q + b.size();
+    while (p != pe && q != qe) {
+        // Equal bytes below 0x80 fold alike: the common start of two names
+        // costs a byte compare.
+        if (*p == *q && *p < 0x80) {
+            ++p;
+            ++q;
+            continue;
+        }
+        const char32_t x = next(p, pe);
+        const char32_t y = next(q, qe);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    if (p == pe)
+        return q == qe ? 0 : -1;
+    return 1;
+}
+
+bool equalsFolded(QByteArrayView text, const std::u32string &key)
+{
+    if (size_t(text.size()) < key.size())
+        return false;
+    const unsigned char *p = bytes(text);
+    const unsigned char *end = p + text.size();
+    for (const char32_t k : key) {
+        if (p == end || next(p, end) != k)
+            return false;
+    }
+    return p == end;
+}
+
+} // namespace zcombo

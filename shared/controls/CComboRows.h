@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QtGlobal>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+// The rows of a multi-column combo, kept as compactly as the database keeps
+// them: the cells' UTF-8 bytes one after the other in one block, a row
+// being the place of its first cell and how many cells it keeps (the empty
+// cells at its end are not kept and read as empty). A QString is made only
+// for a cell that is drawn or asked for, so a list of 200,000 patients
+// costs about what its text does.
+//
+// One set of rows may be shown by several combos at once, each with its own
+// columns (CMultiColumnCombo::SetRows): the main view's three patient
+// selectors show the same patients by name, by identifier and by social
+// security number.
+class CComboRows
+{
+public:
+    int rowCount() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+    // The cells row keeps; a column at or after it reads as empty.
+    int cellCount(int row) const { return int(m_rows[size_t(row)].cells); }
+
+    QByteArrayView cell(int row, int column) const
+    {
+        const Row &r = m_rows[size_t(row)];
+        if (column < 0 || quint32(column) >= r.cells)
+            return {};
+        const size_t k = size_t(r.firstCell) + size_t(column);
+        return QByteArrayView(m_bytes.data() + m_cellStart[k], qsizetype(m_cellStart[k + 1] - m_cellStart[k]));
+    }
+    QString text(int row, int column) const { return QString::fromUtf8(cell(row, column)); }
+
+    // Room for that many rows, cells and bytes of text in all.
+    void reserve(int rows, qsizetype cells, qsizetype bytes);
+    // Appends a row of n cells (UTF-8).
+    void appendRow(const QByteArrayView *cells, int n);
+    void appendRow(std::initializer_list<QByteArrayView> cells)
+    {
+        appendRow(cells.begin(), int(cells.size()));
+    }
+    // Takes the row out; the rows after it move up one.
+    void removeRow(int row);
+    void clear();
+
+    // Bytes held for the rows, for the benchmarks.
+    size_t bytesHeld() const;
+
+private:
+    struct Row
+    {
+        quint32 firstCell;
+        quint32 cells;
+    };
+    std::vector<char> m_bytes;
+    // Where each stored cell starts; one more at the end: cell k is
+    // m_cellStart[k] up to m_cellStart[k + 1].
+    std::vector<quint32> m_cellStart{0};
+    std::vector<Row> m_rows;
+};
+
+// Comparing texts the way type-ahead does, letter case ignored: both texts
+// are taken letter by letter in their case-folded form (as
+// QString::startsWith with Qt::CaseInsensitive does), straight from UTF-8.
+namespace zcombo {
+
+// The case-folded letters of a text.
+std::u32string foldedLetters(QStringView text);
+// Compares the first letters of text, as many as key has, with key:
+// negative, zero (text begins with key) or positive, in the order of the
+// folded letters.
+int comparePrefix(QByteArrayView text, const std::u32string &key);
+// Compares two whole texts in the order of their folded letters.
+int compareFolded(QByteArrayView a, QByteArrayView b);
+// True when the whole text equals the key (folded letters).
+bool equalsFolded(QByteArrayView text, const std::u32string &key);
+
+} // namespace zcombo
