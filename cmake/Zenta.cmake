@@ -78,8 +78,10 @@ function(zenta_test name)
   if(NOT Z_TIMEOUT)
     set(Z_TIMEOUT 120)
   endif()
+  # Each test program keeps its settings (and the file dialogs' own) in a
+  # folder of its own: tests run side by side never share a settings file.
   set_tests_properties(${name} PROPERTIES TIMEOUT ${Z_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZENTA_BIN_DIR=${CMAKE_BINARY_DIR}/bin;ZENTA_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots;ZENTA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/tests/config/${name};ZENTA_BIN_DIR=${CMAKE_BINARY_DIR}/bin;ZENTA_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots;ZENTA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   if(Z_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${Z_LABELS}")
   endif()

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -217,6 +218,20 @@ void whenModal(std::function<void(QWidget *)> action, int timeoutMs)
         }
     });
     timer->start(10);
+}
+
+void chooseInFileDialog(QWidget *dialog, const QString &fileNameText)
+{
+    auto *files = qobject_cast<QFileDialog *>(dialog);
+    if (!files) {
+        qWarning("chooseInFileDialog: not a file dialog");
+        return;
+    }
+    if (auto *edit = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        edit->setText(fileNameText);
+    else
+        files->selectFile(fileNameText);
+    QMetaObject::invokeMethod(files, "accept");
 }
 
 QString saveScreenshot(QWidget *widget, const QString &name)

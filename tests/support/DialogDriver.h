@@ -51,6 +51,12 @@ private:
 // e.g. to type into a password dialog that a command shows.
 void whenModal(std::function<void(QWidget *dialog)> action, int timeoutMs = 5000);
 
+// Types fileNameText into a file dialog's file-name box and accepts the
+// dialog, as a user would. (QFileDialog::selectFile leaves the box alone
+// while it has the focus, so whether the dialog's window had become active
+// yet decided what was chosen.) Several files: "\"a.jpg\" \"b.jpg\"".
+void chooseInFileDialog(QWidget *dialog, const QString &fileNameText);
+
 // Saves a picture of the widget as <name>.png in the screenshot folder of the
 // build (ZENTA_SCREENSHOT_DIR); returns the file's path.
 QString saveScreenshot(QWidget *widget, const QString &name);

@@ -960,8 +960,7 @@ private slots:
             ztest::whenModal([&](QWidget *dialog) {
                 auto *files = qobject_cast<QFileDialog *>(dialog);
                 QVERIFY(files);
-                files->selectFile(letter);
-                QMetaObject::invokeMethod(files, "accept");
+                ztest::chooseInFileDialog(files, letter);
             });
             f.click(CHalvexView::ID_STARTWORD);
         }

@@ -391,8 +391,7 @@ private slots:
             QVERIFY(files);
             QCOMPARE(files->windowTitle(), QStringLiteral("Select an attachment file"));
             QCOMPARE(files->directory().absolutePath(), QDir(f.data.filePath("ZentaDocuments")).absolutePath());
-            files->selectFile(file);
-            QMetaObject::invokeMethod(files, "accept");
+            ztest::chooseInFileDialog(files, file);
         });
         f.driver().click(M::IDC_SELECT_FILE);
         QCOMPARE(f.driver().text(M::IDC_ATTACHMENT_LABEL), QStringLiteral("offer.pdf"));
@@ -440,8 +439,7 @@ private slots:
             auto *files = qobject_cast<QFileDialog *>(dialog);
             QVERIFY(files);
             title = files->windowTitle();
-            files->selectFile(letter);
-            QMetaObject::invokeMethod(files, "accept");
+            ztest::chooseInFileDialog(files, letter);
         });
         f.driver().click(M::IDC_LINK);
         QCOMPARE(title, QStringLiteral("Open ZentaMarketing Mail Template/Document"));

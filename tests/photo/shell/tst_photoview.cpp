@@ -307,9 +307,8 @@ private slots:
                 QVERIFY(fileDialog);
                 QCOMPARE(fileDialog->windowTitle(), QStringLiteral("Add pictures"));
                 fileDialog->setDirectory(chosen.path());
-                fileDialog->selectFile(names);
                 if (accept)
-                    QMetaObject::invokeMethod(fileDialog, "accept");
+                    ztest::chooseInFileDialog(fileDialog, names);
                 else
                     fileDialog->reject();
             });
