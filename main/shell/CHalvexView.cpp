@@ -12,6 +12,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowReader.h"
 #include "platform/os/ProgramLaunch.h"
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/DialogBuilder.h"
@@ -946,13 +947,13 @@ void CHalvexView::FillPatientList(const QString &selectId)
         int read = 0;
         // The five columns the selectors show, in last-name order (letter
         // case ignored, as an office reads a list of names).
-        db.forEachRowText(QStringLiteral("SELECT ID, LastName, MI, FirstName, SocialSecurityNumber FROM PatientInformation "
-                                         "ORDER BY LastName COLLATE NOCASE ASC"),
-                          {}, [&](const QByteArrayView *cells, int) {
-            const QByteArrayView id = cells[0];
-            const QByteArrayView last = cells[1];
-            const QByteArrayView mi = cells[2];
-            const QByteArrayView first = cells[3];
+        zdb::RowReader rows(db, QStringLiteral("SELECT ID, LastName, MI, FirstName, SocialSecurityNumber "
+                                               "FROM PatientInformation ORDER BY LastName COLLATE NOCASE ASC"));
+        while (rows.next()) {
+            const QByteArrayView id = rows.utf8(0);
+            const QByteArrayView last = rows.utf8(1);
+            const QByteArrayView mi = rows.utf8(2);
+            const QByteArrayView first = rows.utf8(3);
             if (!id.isEmpty() && !last.isEmpty() && !first.isEmpty()) {
                 name.clear();
                 name.append(last).append(", ").append(first);
@@ -961,13 +962,13 @@ void CHalvexView::FillPatientList(const QString &selectId)
                 qsizetype end = name.size();
                 while (end > 0 && name.at(end - 1) == ' ')
                     --end;
-                patients->appendRow({QByteArrayView(name.constData(), end), id, cells[4]});
+                patients->appendRow({QByteArrayView(name.constData(), end), id, rows.utf8(4)});
                 ++added;
             }
             // The bar grows a pixel at a time: a look every few hundred rows is enough.
             if ((++read & 255) == 0)
                 progress.DrawProgress(std::max(expected, read), added);
-        });
+        }
         patientCount = read;
         progress.DrawProgress(patientCount, added);
         const std::shared_ptr<const CComboRows> shown = std::move(patients);

@@ -993,37 +993,6 @@ Recordset Database::query(const QString &sql, const QVariantList &params)
     return Recordset::load(m_impl, QString(), sql, params);
 }
 
-void Database::forEachRowText(const QString &sql, const QVariantList &params, const RowTexts &row)
-{
-    requireOpen(m_impl);
-    Statement st(*m_impl, sql);
-    st.bindAll(params);
-    sqlite3_stmt *stmt = st.handle();
-    const int n = sqlite3_column_count(stmt);
-    std::vector<ColumnType> types(static_cast<size_t>(n), ColumnType::Text);
-    for (int i = 0; i < n; ++i) {
-        // A column taken straight from a table reads as its declared kind.
-        if (const char *declared = sqlite3_column_decltype(stmt, i))
-            types[size_t(i)] = typeFromDeclared(QString::fromUtf8(declared));
-    }
-    std::vector<QByteArrayView> texts(static_cast<size_t>(n));
-    std::vector<QByteArray> made(static_cast<size_t>(n));
-    while (st.step()) {
-        for (int i = 0; i < n; ++i) {
-            const CellView c = Statement::column(stmt, i);
-            if (c.kind == CellKind::Null) {
-                texts[size_t(i)] = {};
-            } else if (c.kind == CellKind::Text && types[size_t(i)] == ColumnType::Text) {
-                texts[size_t(i)] = QByteArrayView(c.data, c.size);
-            } else {
-                made[size_t(i)] = cellText(types[size_t(i)], c, m_impl->format).toUtf8();
-                texts[size_t(i)] = made[size_t(i)];
-            }
-        }
-        row(texts.data(), n);
-    }
-}
-
 int Database::exec(const QString &sql, const QVariantList &params)
 {
     requireOpen(m_impl);

@@ -2,7 +2,6 @@
 
 #include "platform/db/DbError.h"
 
-#include <QByteArrayView>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QVariant>
@@ -104,13 +103,6 @@ public:
     // A read-only recordset of any query of ours, values bound in order.
     // Columns taken straight from a table read as that column's kind.
     Recordset query(const QString &sql, const QVariantList &params = {});
-    // Runs a query of ours and hands each row's values to row as the texts
-    // Recordset::text gives, in UTF-8, without keeping the rows or making a
-    // QString of each value: for a long list read into a store of its own.
-    // The texts are valid only during the call (a text column's own bytes);
-    // NULL reads as empty text.
-    using RowTexts = std::function<void(const QByteArrayView *texts, int count)>;
-    void forEachRowText(const QString &sql, const QVariantList &params, const RowTexts &row);
     // A statement of ours; returns the number of rows it changed.
     int exec(const QString &sql, const QVariantList &params = {});
 

@@ -73,6 +73,21 @@ QString RowReader::text(int index) const
     return cellText(m_columns.at(index).type, Statement::column(m_statement->handle(), index), m_format);
 }
 
+QByteArrayView RowReader::utf8(int index) const
+{
+    requireRow(index);
+    const CellView c = Statement::column(m_statement->handle(), index);
+    const ColumnType type = m_columns.at(index).type;
+    if (c.kind == CellKind::Null)
+        return {};
+    if (c.kind == CellKind::Text && type == ColumnType::Text)
+        return QByteArrayView(c.data, c.size);
+    if (m_made.size() < size_t(columnCount()))
+        m_made.resize(size_t(columnCount()));
+    m_made[size_t(index)] = cellText(type, c, m_format).toUtf8();
+    return m_made[size_t(index)];
+}
+
 bool RowReader::isNull(int index) const
 {
     requireRow(index);

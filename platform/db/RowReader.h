@@ -2,11 +2,13 @@
 
 #include "platform/db/Database.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QVariant>
 
 #include <memory>
+#include <vector>
 
 namespace zdb {
 
@@ -46,6 +48,9 @@ public:
     QVariant value(int index) const;
     // The current row's value as text; NULL reads as empty text.
     QString text(int index) const;
+    // The same text in UTF-8 without making a QString: a text column's own
+    // bytes; valid until next(). For long lists kept in stores of their own.
+    QByteArrayView utf8(int index) const;
     bool isNull(int index) const;
     // The value as a whole number (NULL and text without one read as 0).
     qint64 integer(int index) const;
@@ -57,6 +62,7 @@ private:
     std::unique_ptr<Statement> m_statement;
     QList<ColumnInfo> m_columns;
     QHash<QString, int> m_index; // lower-cased name -> column
+    mutable std::vector<QByteArray> m_made; // utf8() of values that are no text
     int m_format = Database::CurrentFormat;
     int m_rows = 0;
     bool m_onRow = false;

@@ -141,19 +141,18 @@ private slots:
         }
         QList<QStringList> streamed;
         QList<QByteArray> names;
-        db.forEachRowText(sql, params, [&](const QByteArrayView *texts, int count) {
+        for (RowReader reader(db, sql, params); reader.next();) {
             QStringList row;
-            for (int i = 0; i < count; ++i)
-                row << QString::fromUtf8(texts[i]);
+            for (int i = 0; i < reader.columnCount(); ++i)
+                row << QString::fromUtf8(reader.utf8(i));
             streamed << row;
-            names << texts[1].toByteArray();
-        });
+            names << reader.utf8(1).toByteArray();
+        }
         QCOMPARE(streamed, expected);
         QCOMPARE(expected.size(), 3);
         QCOMPARE(expected.at(0).at(3), QStringLiteral("7/4/1965"));
         QCOMPARE(names.at(0), QByteArray("M\xc3\xbcller"));
-        QVERIFY_THROWS_EXCEPTION(DbError, db.forEachRowText(QStringLiteral("SELECT * FROM Nowhere"), {},
-                                                            [](const QByteArrayView *, int) {}));
+        QVERIFY_THROWS_EXCEPTION(DbError, RowReader(db, QStringLiteral("SELECT * FROM Nowhere")));
     }
 
     void datesStoreAsIsoText_data()
