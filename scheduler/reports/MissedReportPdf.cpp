@@ -202,22 +202,8 @@ const Layout &businessLayout()
 // failure as every report writer of the suite does.
 void write(const QString &path, const Layout &layout, const QStringList &records, const QString &headerText)
 {
-    try {
-        std::unique_ptr<PdfDocument> doc;
-        try {
-            doc = std::make_unique<PdfDocument>(true);
-        } catch (const zpdf::PdfReportError &e) {
-            if (e.kind() == zpdf::PdfReportError::NoDocument)
-                zui::messageBox(QStringLiteral("cannot create Pdf Document object."),
-                                zui::MbOk | zui::MbIconExclamation);
-            throw;
-        }
-        drawReport(*doc, layout, records, headerText);
-        doc->saveTo(path);
-    } catch (...) {
-        zui::messageBox(CPdfReport::ReopenMessage, zui::MbOk | zui::MbIconExclamation);
-        throw;
-    }
+    CPdfReport::write(path, true, CPdfReport::OnFailure::ShowAndPassOn,
+                      [&](PdfDocument &doc) { drawReport(doc, layout, records, headerText); });
 }
 
 } // namespace

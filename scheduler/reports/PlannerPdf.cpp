@@ -170,22 +170,10 @@ namespace {
 
 void writeDocument(const QString &path, const std::function<void(PdfDocument &)> &draw)
 {
-    try {
-        std::unique_ptr<PdfDocument> doc;
-        try {
-            doc = std::make_unique<PdfDocument>(true);
-        } catch (const zpdf::PdfReportError &e) {
-            if (e.kind() == zpdf::PdfReportError::NoDocument)
-                zui::messageBox(QStringLiteral("cannot create Pdf Document object."), zui::MbOk | zui::MbIconExclamation);
-            throw;
-        }
-        doc->addPages(1, PageWidth, PageHeight);
-        draw(*doc);
-        doc->saveTo(path);
-    } catch (...) {
-        zui::messageBox(CPdfReport::ReopenMessage, zui::MbOk | zui::MbIconExclamation);
-        throw;
-    }
+    CPdfReport::write(path, true, CPdfReport::OnFailure::ShowAndPassOn, [&](PdfDocument &doc) {
+        doc.addPages(1, PageWidth, PageHeight);
+        draw(doc);
+    });
 }
 
 } // namespace

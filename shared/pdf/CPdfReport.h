@@ -140,11 +140,14 @@ public:
     // 3 and 7 on are not drawn.
     void WriteAppointmentCard(const QString &path, const QStringList &values);
 
-private:
+    // Makes a document, lets draw fill it and puts it in path's place,
+    // telling a failure as above (ShowAndPassOn) or only passing it on:
+    // the one way every report writer of the suite writes its file.
     enum class OnFailure { ShowAndPassOn, PassOn };
+    static void write(const QString &path, bool compress, OnFailure onFailure,
+                      const std::function<void(zpdf::PdfDocument &)> &draw);
 
-    void write(const QString &path, bool compress, OnFailure onFailure,
-               const std::function<void(zpdf::PdfDocument &)> &draw);
+private:
     QString headerText() const;
     int officeType() const;
 
