@@ -1259,6 +1259,38 @@ void COrvoAppointmentView::OpenRoomDialog(long key)
     dlg->activateWindow();
 }
 
+namespace {
+
+// What a staff or room booking dialog hands back that both kinds of
+// booking keep alike: the patient, day, time and length, the type, the
+// patient's particulars, the comments and the marks, and the colour (a
+// status colour for a confirmed, cancelled or checked-in booking).
+template <class BookingDialog>
+void takeBooking(AppointmentRecord &p, const BookingDialog &dlg)
+{
+    p.name = dlg.m_strPatientId;
+    p.date = dlg.m_dtDate;
+    p.startTime = dlg.m_dtStart;
+    p.duration = dlg.m_nDuration;
+    p.appointmentType = dlg.m_strType;
+    p.appointmentName = dlg.m_strPatientName;
+    p.appointmentPhone = dlg.m_strPhone;
+    p.appointmentEmail = dlg.m_strEmail;
+    p.age = dlg.m_strAge;
+    p.sex = dlg.m_strSex;
+    p.comments = dlg.m_strComments;
+    p.alarm = dlg.m_bAlarm;
+    p.event = dlg.m_bEvent;
+    p.foreColor = dlg.m_crForeColor;
+    p.appointmentId = dlg.m_nAppointmentId;
+    p.priority = dlg.m_nPriority;
+    p.checkedIn = dlg.m_bCheckIn;
+    p.confirmation = dlg.m_bConfirmed ? AppointmentRecord::Confirmed : AppointmentRecord::NotConfirmed;
+    p.applyStatusColour(dlg.m_bCanceled, dlg.m_crBackColor);
+}
+
+} // namespace
+
 void COrvoAppointmentView::SaveStaffAppointment(int code, long key)
 {
     // The dialog has enabled the main window; a dialog that did not must
@@ -1271,28 +1303,10 @@ void COrvoAppointmentView::SaveStaffAppointment(int code, long key)
     CDlgStaffAppointmentBase *dlg = m_pStaffDialog;
     if (code == IDOK && dlg) {
         AppointmentRecord &p = m_pending;
-        p.name = dlg->m_strPatientId;
+        takeBooking(p, *dlg);
         m_strSelectedName = dlg->m_strStaffName;
         p.personalName = m_strSelectedName;
-        p.date = dlg->m_dtDate;
-        p.startTime = dlg->m_dtStart;
-        p.duration = dlg->m_nDuration;
-        p.appointmentType = dlg->m_strType;
         p.appointmentReason = dlg->m_strReason;
-        p.appointmentName = dlg->m_strPatientName;
-        p.appointmentPhone = dlg->m_strPhone;
-        p.appointmentEmail = dlg->m_strEmail;
-        p.age = dlg->m_strAge;
-        p.sex = dlg->m_strSex;
-        p.comments = dlg->m_strComments;
-        p.alarm = dlg->m_bAlarm;
-        p.event = dlg->m_bEvent;
-        p.foreColor = dlg->m_crForeColor;
-        p.appointmentId = dlg->m_nAppointmentId;
-        p.priority = dlg->m_nPriority;
-        p.checkedIn = dlg->m_bCheckIn;
-        p.confirmation = dlg->m_bConfirmed ? AppointmentRecord::Confirmed : AppointmentRecord::NotConfirmed;
-        p.applyStatusColour(dlg->m_bCanceled, dlg->m_crBackColor);
         try {
             if (!item)
                 throw std::runtime_error("no such schedule item");
@@ -1329,31 +1343,13 @@ void COrvoAppointmentView::SaveRoomAppointment(int code, long key)
     CDlgRoomAppointmentBase *dlg = m_pRoomDialog;
     if (code == IDOK && dlg) {
         AppointmentRecord &p = m_pending;
-        p.name = dlg->m_strPatientId;
+        takeBooking(p, *dlg);
         p.room = dlg->m_strRoom;
         // The booking's doctor; the view keeps showing its room.
         p.personalName = dlg->m_strDoctor;
-        p.date = dlg->m_dtDate;
-        p.startTime = dlg->m_dtStart;
-        p.duration = dlg->m_nDuration;
-        p.appointmentType = dlg->m_strType;
         p.appointmentReason = dlg->m_strProcedure;
-        p.appointmentName = dlg->m_strPatientName;
-        p.appointmentPhone = dlg->m_strPhone;
-        p.appointmentEmail = dlg->m_strEmail;
-        p.age = dlg->m_strAge;
-        p.sex = dlg->m_strSex;
         p.anesthesiologist = dlg->m_strAnesthesiologist;
         p.anestheticType = dlg->m_strAnesthesiaType;
-        p.comments = dlg->m_strComments;
-        p.alarm = dlg->m_bAlarm;
-        p.foreColor = dlg->m_crForeColor;
-        p.appointmentId = dlg->m_nAppointmentId;
-        p.event = dlg->m_bEvent;
-        p.priority = dlg->m_nPriority;
-        p.checkedIn = dlg->m_bCheckIn;
-        p.confirmation = dlg->m_bConfirmed ? AppointmentRecord::Confirmed : AppointmentRecord::NotConfirmed;
-        p.applyStatusColour(dlg->m_bCanceled, dlg->m_crBackColor);
         const bool multiple = dlg->m_nBookingMode == 1;
         if (multiple) {
             m_dtRepeatUntil = dlg->m_dtDateTo;
