@@ -19,7 +19,10 @@ struct PhotoPaths
                              const QString &chosenFile);
     static QString thumbnailPath(const QString &dataFolder, const QString &patientId, qint64 serial);
     static QString workingBitmap(const QString &dataFolder);
-    // The beginning of the names of a patient's files: "<ID>-".
+    // The beginning of the names of a patient's files: "<ID>-", the
+    // identifier as the suite's file-name rule has it
+    // (zshared::patientFileName), so no file of a patient lies outside
+    // the images folder whatever was stored as its identifier.
     static QString filePrefix(const QString &patientId);
 
     // Makes the images and thumbnails folders; existing ones are left alone.
