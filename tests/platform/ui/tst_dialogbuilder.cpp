@@ -188,6 +188,7 @@ private slots:
         d.click(1001);
         QCOMPARE(LeavingDialog::handled, 1);
         d.click(1000);
+        QTest::keyClicks(dialog->m_pUser, QStringLiteral("1"));
         QVERIFY(dialog->m_pUser->hasFocus());
         // Taken down with the focus in the field: the field is left inside
         // ~QDialog, when the dialog's own members are gone.
