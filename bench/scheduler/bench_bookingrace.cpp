@@ -1,0 +1,142 @@
+// Two workstations booking the same operating room at the same time, at the
+// level of the appointment tables' writer: two processes on one data folder
+// walk the same slots of OR 2 (half an hour each, 7:00 to 17:00, day after
+// day) and book each slot that is free, for a given time (60 s unless
+// told). Run once each way:
+//
+//   separate   the stored bookings are read (AppointmentStore::roomConflicts)
+//              and the booking is then written in a transaction of its own,
+//              as the room dialog and the view did before;
+//   together   the check and the write are one transaction
+//              (AppointmentStore::setConflictCheck), as every save now does.
+//
+// It prints, for each way, the slots tried by both processes (tries), the
+// rows they stored, the slots booked, and the slots booked twice (double
+// bookings: two rows of the same room, day and time). A figure, not a test: it
+// never fails on a count.
+//
+//   build-bench/bench/bench_bookingrace [seconds]
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "scheduler/core/AppointmentRecord.h"
+#include "scheduler/core/AppointmentStore.h"
+#include "setup/DataFolderSetup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+const QString Room = QStringLiteral("OR 2");
+const QDate FirstDay(2030, 1, 7);
+constexpr int SlotsPerDay = 20;
+
+// The slot n of the walk.
+AppointmentRecord slot(int n, int worker)
+{
+    AppointmentRecord r;
+    r.room = Room;
+    r.personalName = QStringLiteral("Brown, Amy");
+    r.date = FirstDay.addDays(n / SlotsPerDay);
+    r.startTime = QTime(7, 0).addSecs(30 * 60 * (n % SlotsPerDay));
+    r.duration = 30;
+    r.appointmentName = QStringLiteral("Patient of workstation %1").arg(worker);
+    r.appointmentReason = QStringLiteral("Arthroscopy");
+    return r;
+}
+
+// One workstation: books every free slot of the walk until the time is up;
+// prints its tries and bookings.
+int runWorker(const QString &folder, const QString &way, int seconds, int worker)
+{
+    AppointmentStore store(folder);
+    const bool together = way == QLatin1String("together");
+    store.setConflictCheck(together);
+    QElapsedTimer clock;
+    clock.start();
+    int tries = 0;
+    int booked = 0;
+    for (int n = 0; clock.elapsed() < seconds * 1000LL; ++n) {
+        const AppointmentRecord r = slot(n, worker);
+        ++tries;
+        try {
+            if (!together && !store.roomConflicts(Room, {r.date}, r.startTime, r.duration).isEmpty())
+                continue;
+            if (store.write(AppointmentStore::Entry::Room, AppointmentStore::AddRow, r, r.personalName, {})
+                == AppointmentStore::Result::Written)
+                ++booked;
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "workstation %d: %s\n", worker, e.what());
+        }
+    }
+    std::printf("%d %d\n", tries, booked);
+    return 0;
+}
+
+struct Figures
+{
+    int tries = 0;
+    int booked = 0;
+    int slots = 0;
+    int doubled = 0;
+};
+
+Figures race(const QString &program, const QString &way, int seconds)
+{
+    QTemporaryDir dir;
+    zsetup::DataFolderSetup setup(dir.path());
+    setup.run(zsetup::Logins{QStringLiteral("a"), QStringLiteral("a-pass"), QStringLiteral("u"),
+                             QStringLiteral("u-pass"), QStringLiteral("e-pass")});
+    QList<QProcess *> workers;
+    for (int w = 1; w <= 2; ++w) {
+        auto *p = new QProcess;
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(program, {QStringLiteral("--worker"), dir.path(), way, QString::number(seconds), QString::number(w)});
+        workers << p;
+    }
+    Figures f;
+    for (QProcess *p : std::as_const(workers)) {
+        p->waitForFinished(-1);
+        const QStringList counts = QString::fromUtf8(p->readAllStandardOutput()).split(QLatin1Char(' '));
+        f.tries += counts.value(0).trimmed().toInt();
+        f.booked += counts.value(1).trimmed().toInt();
+        delete p;
+    }
+    zdb::Database db = zdb::Database::open(QDir(dir.path()).filePath(AppointmentTables::FileName));
+    zdb::Recordset rs = db.query(QStringLiteral("SELECT count(*), sum(n > 1) FROM (SELECT count(*) AS n FROM "
+                                                "OperatingRooms GROUP BY Room, Date, \"Start Time\")"));
+    f.slots = rs.value(0).toInt();
+    f.doubled = rs.value(1).toInt();
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.value(1) == QLatin1String("--worker"))
+        return runWorker(args.value(2), args.value(3), args.value(4).toInt(), args.value(5).toInt());
+    const int seconds = args.size() > 1 ? qMax(1, args.value(1).toInt()) : 60;
+    QTextStream out(stdout);
+    out << "Two processes booking the slots of one room for " << seconds << " s each way\n";
+    out << "way         tries   rows stored  slots booked  booked twice\n";
+    for (const char *way : {"separate", "together"}) {
+        const Figures f = race(app.applicationFilePath(), QLatin1String(way), seconds);
+        out << QStringLiteral("%1 %2 %3 %4 %5\n")
+                   .arg(QLatin1String(way), -8)
+                   .arg(f.tries, 8)
+                   .arg(f.booked, 13)
+                   .arg(f.slots, 13)
+                   .arg(f.doubled, 13);
+        out.flush();
+    }
+    return 0;
+}
