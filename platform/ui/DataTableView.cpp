@@ -38,6 +38,9 @@ bool DataTableView::event(QEvent *event)
             keyPressEvent(key);
             if (key->isAccepted())
                 return true;
+            // The widget hands the focus on; the key is used up by that
+            // (passed on to the table's parents it would move it again).
+            key->accept();
         }
     }
     return QTableView::event(event);

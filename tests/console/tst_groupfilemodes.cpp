@@ -6,6 +6,7 @@
 // nothing for others, so a colleague's account can go on with all of it.
 
 #include "platform/settings/ProgramSettings.h"
+#include "setup/FolderAccess.h"
 #include "shared/suite/SuiteSettings.h"
 #include "tests/support/IsolatedRuntime.h"
 #include "tests/support/ProgramDriver.h"
@@ -90,6 +91,10 @@ private slots:
         ztest::TestDataFolder data;
         QVERIFY(data.isValid());
         const QString folder = QDir(data.path()).canonicalPath();
+        // As the set-up command leaves it for the office's group.
+        gid_t group = 0;
+        QVERIFY(zsetup::officeGroup(QString(), &group));
+        QVERIFY(zsetup::restrictToOfficeGroup(folder, group).problems.isEmpty());
         QVERIFY2(strayModes(folder).isEmpty(), qPrintable(strayModes(folder).join(QLatin1Char('\n'))));
         ztest::sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
                       QStringLiteral("INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") "

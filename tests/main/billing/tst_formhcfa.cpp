@@ -441,7 +441,8 @@ private slots:
         d.clickCell(Form::IDC_SERVICE_CHARGES, 0, 0);
         d.keysToFocus(QStringLiteral("10"));
         d.keyToFocus(Qt::Key_Tab);
-        d.keyToFocus(Qt::Key_Tab);
+        for (int column = 1; column < charges->columnCount(); ++column)
+            d.keyToFocus(Qt::Key_Tab);
         QCOMPARE(QPoint(charges->currentColumn(), charges->currentRow()), QPoint(0, 1));
         d.keysToFocus(QStringLiteral("5"));
         d.keyToFocus(Qt::Key_Return);

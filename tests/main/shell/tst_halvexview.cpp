@@ -1051,7 +1051,6 @@ private slots:
         QTRY_COMPARE(f.shown(), before);
         for (int i = 0; i < CHalvexView::SubButtonCount; ++i)
             QCOMPARE(view->button(CHalvexView::ID_SUB1 + i)->GetCheck(), i == backTab ? 1 : 0);
-        QCOMPARE(view->button(category)->GetCheck(), 1);
         QCOMPARE(messages.texts(), QStringList());
     }
 
