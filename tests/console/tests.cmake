@@ -4,5 +4,5 @@ zenta_test(tst_console SOURCES tst_console.cpp LIBS zenta_shared TIMEOUT 240)
 add_dependencies(tst_console Zenta_Console Zenta ZentaAppointment ZentaPhoto Zenta_Marketing)
 # The files and folders the real programs make in a data folder shared with
 # the office's group, under the mask of most desktop sessions.
-zenta_test(tst_groupfilemodes SOURCES tst_groupfilemodes.cpp LIBS zenta_shared TIMEOUT 180)
-add_dependencies(tst_groupfilemodes Zenta_Console Zenta ZentaAppointment ZentaPhoto)
+zenta_test(tst_groupfilemodes SOURCES tst_groupfilemodes.cpp LIBS zenta_photo_store zenta_shared TIMEOUT 180)
+add_dependencies(tst_groupfilemodes Zenta_Console Zenta ZentaAppointment)

@@ -255,7 +255,8 @@ private slots:
         QFETCH(bool, staff);
         QFETCH(QString, stored);
         Office office;
-        office.db().exec(QStringLiteral("DELETE FROM Employees; DELETE FROM Contacts"));
+        office.db().exec(QStringLiteral("DELETE FROM Employees"));
+        office.db().exec(QStringLiteral("DELETE FROM Contacts"));
         ztest::ScriptedMessages messages;
         CRecordGridForm *form = staff ? static_cast<CRecordGridForm *>(office.start(new CFormPersonal))
                                       : office.start(new CFromContact);
