@@ -567,6 +567,33 @@ private slots:
         QVERIFY(messages.lastText().startsWith(QStringLiteral("XCharge Credit Card module was not found.")));
     }
 
+    // Tab and Shift+Tab go from cell to cell of the invoice; what is typed
+    // after them lands in the cell reached.
+    void tabMovesAlong()
+    {
+        Office office;
+        ztest::ScriptedMessages messages;
+        office.start();
+        const ztest::DialogDriver d = office.driver();
+        d.clickCell(Form::IDC_GRID, Procedure1, Date);
+        d.keyToFocus(Qt::Key_Tab);
+        d.keyToFocus(Qt::Key_Tab);
+        QCOMPARE(office.grid()->currentColumn(), int(Provider));
+        d.keysToFocus(QStringLiteral("House, Greg M"));
+        d.keyToFocus(Qt::Key_Tab);
+        QCOMPARE(office.grid()->currentColumn(), int(Amount));
+        for (int i = 0; i < 3; ++i)
+            d.keyToFocus(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(office.grid()->currentColumn(), int(Date));
+        QCOMPARE(office.grid()->currentRow(), int(Procedure1));
+        d.keysToFocus(QStringLiteral("05/01/2024"));
+        d.keyToFocus(Qt::Key_Return);
+        QCOMPARE(office.cell(Procedure1, Date), QStringLiteral("05/01/2024"));
+        QCOMPARE(office.cell(Procedure1, Procedure), QString());
+        QCOMPARE(office.cell(Procedure1, Provider), QStringLiteral("House, Greg M"));
+        QCOMPARE(messages.texts(), QStringList());
+    }
+
     void enterMovesAlong()
     {
         Office office;
