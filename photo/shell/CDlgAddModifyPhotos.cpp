@@ -461,8 +461,7 @@ void CDlgAddModifyPhotos::OnSave()
     // A number is all nine digits or none, as the main program stores it;
     // a stored one left as it was passes.
     const QString ssnDigits = m_pSSN->clipText();
-    if (!ssnDigits.isEmpty() && ssnDigits.size() != 9
-        && ssnDigits != PatientRecords::SsnDigits(m_strOrigSSN).left(9)) {
+    if (!ssnDigits.isEmpty() && ssnDigits.size() != 9 && ssnDigits != PatientRecords::SsnDigits(m_strOrigSSN).left(9)) {
         zui::messageBox(PatientRecords::IncompleteSsnText());
         return;
     }

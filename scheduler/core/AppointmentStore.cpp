@@ -62,7 +62,8 @@ bool matches(AppointmentStore::Entry entry, int mode, const zdb::Recordset &rs, 
 bool hasRow(zdb::Database &db, AppointmentStore::Entry entry, const QString &table, const AppointmentRecord &key,
             const QString &keyName)
 {
-    zdb::Recordset rs = key.date.isValid() ? db.findRows(table, Column::Date, storedDate(key.date)) : db.openTable(table);
+    zdb::Recordset rs = key.date.isValid() ? db.findRows(table, Column::Date, storedDate(key.date))
+                                           : db.openTable(table);
     for (rs.moveFirst(); !rs.isEOF(); rs.moveNext())
         if (matches(entry, AppointmentStore::UpdateRow, rs, key, keyName))
             return true;
@@ -80,8 +81,8 @@ int minuteOfDay(const QTime &time)
 // on its day (the row an update finds) is skipped; ownName is the name
 // that row carries.
 QList<QDate> storedOverlaps(zdb::Database &db, AppointmentStore::Entry entry, const QString &owner,
-                            const QList<QDate> &dates, const QTime &start, long minutes,
-                            const AppointmentRecord *own, const QString &ownName)
+                            const QList<QDate> &dates, const QTime &start, long minutes, const AppointmentRecord *own,
+                            const QString &ownName)
 {
     QList<QDate> found;
     if (!start.isValid())

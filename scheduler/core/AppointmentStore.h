@@ -82,8 +82,8 @@ public:
     // outside the shown days count too). own: the stored booking being
     // changed (its first row, as write() finds it), which is not in its own
     // way; none for a new booking.
-    QList<QDate> roomConflicts(const QString &room, const QList<QDate> &dates, const QTime &start,
-                               long minutes, const AppointmentRecord *own = nullptr) const;
+    QList<QDate> roomConflicts(const QString &room, const QList<QDate> &dates, const QTime &start, long minutes,
+                               const AppointmentRecord *own = nullptr) const;
 
     QString databasePath() const;
 

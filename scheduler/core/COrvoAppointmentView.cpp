@@ -57,7 +57,8 @@ const QString NotFoundText =
     QStringLiteral("This appointment was changed or removed on another workstation, so it was not saved.\n"
                    "The schedule is loaded again to show what is stored.");
 const QString AvailableCaption = QStringLiteral("Available Appointments for:  ");
-const QString ConflictQuestion = QStringLiteral("There is conflict in the selected time slot.\nDo you wish to continue ?");
+const QString ConflictQuestion = QStringLiteral(
+    "There is conflict in the selected time slot.\nDo you wish to continue ?");
 
 // Template 101 (529 x 153 dialog units). The initial update places the
 // controls in pixels (ControlPlaces) and the schedule below the picture.
@@ -1495,7 +1496,7 @@ void COrvoAppointmentView::SaveBusinessCenterAppointment(long key)
 // ---- storage
 
 AppointmentStore::Result COrvoAppointmentView::Write(Entry entry, int mode, Fields fields, bool checkConflicts,
-                                                    const QString &onDbError, const QString &onOtherError)
+                                                     const QString &onDbError, const QString &onOtherError)
 {
     AppointmentStore store(DataFolder());
     store.setRepeat(m_dtRepeatUntil, m_nRepeatDays);

@@ -117,9 +117,14 @@ CDlgPatient::CDlgPatient(const QString &dataFolder, QWidget *parent)
     zui::DialogBuilder::build(this, Patient149);
     setFixedSize(size());
     zui::bindControl(this, IDC_SELECTOR, m_pSelector);
-    zui::bindControls<QLineEdit>(this, {{IDC_FIRSTNAME, &m_pFirst}, {IDC_MI, &m_pMI}, {IDC_LASTNAME, &m_pLast},
-                                        {IDC_EMAIL, &m_pEmail}, {IDC_CELL, &m_pCell}, {IDC_CITY, &m_pCity},
-                                        {IDC_STATE, &m_pState}, {IDC_ZIP, &m_pZip}});
+    zui::bindControls<QLineEdit>(this, {{IDC_FIRSTNAME, &m_pFirst},
+                                        {IDC_MI, &m_pMI},
+                                        {IDC_LASTNAME, &m_pLast},
+                                        {IDC_EMAIL, &m_pEmail},
+                                        {IDC_CELL, &m_pCell},
+                                        {IDC_CITY, &m_pCity},
+                                        {IDC_STATE, &m_pState},
+                                        {IDC_ZIP, &m_pZip}});
     zui::bindControls<zui::MaskEdit>(this, {{IDC_SSN, &m_pSSN}, {IDC_PHONE, &m_pPhone}});
     zui::bindControl(this, IDC_DOB, m_pDOB);
     zui::bindControl(this, IDC_SEX, m_pSex);
@@ -345,16 +350,15 @@ void CDlgPatient::accept()
             }
             m_strPatientId = id;
         } else {
-            PatientRecords::Update(db, m_strPatientId,
-                                   {QStringLiteral("LastName"), QStringLiteral("MI"), QStringLiteral("FirstName"),
-                                    QStringLiteral("HomeAddress"), QStringLiteral("HomeAddressCity"),
-                                    QStringLiteral("HomeAddressState"), QStringLiteral("HomeAddressZipCode"),
-                                    QStringLiteral("DateofBirth"), QStringLiteral("SocialSecurityNumber"),
-                                    QStringLiteral("Sex"), QStringLiteral("Age"), QStringLiteral("HomePhoneNumber"),
-                                    QStringLiteral("Email"), QStringLiteral("CellPhone")},
-                                   {last, m_pMI->text().trimmed(), first, address, m_pCity->text(), m_pState->text(),
-                                    m_pZip->text(), dob, ssn, m_pSex->currentText(), age, phone,
-                                    m_pEmail->text(), m_pCell->text()});
+            PatientRecords::Update(
+                db, m_strPatientId,
+                {QStringLiteral("LastName"), QStringLiteral("MI"), QStringLiteral("FirstName"),
+                 QStringLiteral("HomeAddress"), QStringLiteral("HomeAddressCity"), QStringLiteral("HomeAddressState"),
+                 QStringLiteral("HomeAddressZipCode"), QStringLiteral("DateofBirth"),
+                 QStringLiteral("SocialSecurityNumber"), QStringLiteral("Sex"), QStringLiteral("Age"),
+                 QStringLiteral("HomePhoneNumber"), QStringLiteral("Email"), QStringLiteral("CellPhone")},
+                {last, m_pMI->text().trimmed(), first, address, m_pCity->text(), m_pState->text(), m_pZip->text(), dob,
+                 ssn, m_pSex->currentText(), age, phone, m_pEmail->text(), m_pCell->text()});
         }
     } catch (const std::exception &e) {
         // Nothing is handed back as saved: the dialog stays open.

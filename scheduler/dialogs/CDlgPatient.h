@@ -88,8 +88,8 @@ private:
     QLineEdit *m_pLast = nullptr;
     zui::DateEdit *m_pDOB = nullptr;
     QComboBox *m_pSex = nullptr;
-    zui::MaskEdit *m_pSSN = nullptr;     // "###-##-####", stored with its hyphens
-    zui::MaskEdit *m_pPhone = nullptr;   // "(###)###-####"
+    zui::MaskEdit *m_pSSN = nullptr;   // "###-##-####", stored with its hyphens
+    zui::MaskEdit *m_pPhone = nullptr; // "(###)###-####"
     QLineEdit *m_pEmail = nullptr;
     QLineEdit *m_pCell = nullptr;
     QPlainTextEdit *m_pAddress = nullptr;

@@ -375,9 +375,9 @@ void CDlgRoomAppointment::OnMultiple()
 void CDlgRoomAppointment::OnSave()
 {
     if (m_pDoctor->currentIndex() < 0) {
-        zui::messageBox(m_pDoctor->count() == 0 ? QStringLiteral("Please select a doctor") + QStringLiteral("\n\n")
-                                                      + NoDoctorsText
-                                                : QStringLiteral("Please select a doctor"));
+        zui::messageBox(m_pDoctor->count() == 0
+                            ? QStringLiteral("Please select a doctor") + QStringLiteral("\n\n") + NoDoctorsText
+                            : QStringLiteral("Please select a doctor"));
         return;
     }
     const bool multiple = m_pMultiple->isChecked();

@@ -254,9 +254,12 @@ private slots:
         QTest::addColumn<bool>("photos");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("ssn");
-        QTest::newRow("first name first") << QString() << QString() << false << false << QStringLiteral("You must have a valid first name") << QString();
-        QTest::newRow("last name") << QStringLiteral("Ann") << QString() << true << false << QStringLiteral("You must have a valid last name") << QString();
-        QTest::newRow("doctor") << QStringLiteral("Ann") << QStringLiteral("Lee") << false << false << QStringLiteral("You must have a valid doctor") << QString();
+        QTest::newRow("first name first") << QString() << QString() << false << false
+                                          << QStringLiteral("You must have a valid first name") << QString();
+        QTest::newRow("last name") << QStringLiteral("Ann") << QString() << true << false
+                                   << QStringLiteral("You must have a valid last name") << QString();
+        QTest::newRow("doctor") << QStringLiteral("Ann") << QStringLiteral("Lee") << false << false
+                                << QStringLiteral("You must have a valid doctor") << QString();
         QTest::newRow("procedure with photos") << QStringLiteral("Ann") << QStringLiteral("Lee") << true << true
                                                << QStringLiteral("You must have a valid procedure") << QString();
         // The main program's rule: all nine digits or none.

@@ -329,8 +329,8 @@ private slots:
         // Stored: 9:30 to 10:15.
         QTest::newRow("staff overlaps") << false << Smith << QTime(10, 0) << true;
         QTest::newRow("staff encloses") << false << Smith << QTime(9, 0) << true;
-        QTest::newRow("staff in other letters and blanks") << false << QStringLiteral("SMITH,JOHN  A") << QTime(9, 30)
-                                                           << true;
+        QTest::newRow("staff in other letters and blanks")
+            << false << QStringLiteral("SMITH,JOHN  A") << QTime(9, 30) << true;
         QTest::newRow("staff touches") << false << Smith << QTime(10, 15) << false;
         QTest::newRow("other staff") << false << QStringLiteral("Brown, Amy") << QTime(9, 30) << false;
         QTest::newRow("room overlaps") << true << QStringLiteral("OR 1") << QTime(9, 45) << true;
@@ -395,8 +395,10 @@ private slots:
         QCOMPARE(s.write(Entry::Room, AppointmentStore::AddSeries, series, series.personalName, {}), Result::Conflict);
         QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM OperatingRooms")), QStringLiteral("1"));
         // The stored booking being changed is left out of the room's check too.
-        QCOMPARE(store().roomConflicts(QStringLiteral("OR 1"), {stored.date}, stored.startTime, 30), QList<QDate>{stored.date});
-        QCOMPARE(store().roomConflicts(QStringLiteral("OR 1"), {stored.date}, stored.startTime, 30, &stored), QList<QDate>());
+        QCOMPARE(store().roomConflicts(QStringLiteral("OR 1"), {stored.date}, stored.startTime, 30),
+                 QList<QDate>{stored.date});
+        QCOMPARE(store().roomConflicts(QStringLiteral("OR 1"), {stored.date}, stored.startTime, 30, &stored),
+                 QList<QDate>());
     }
 
     void missingDatabaseIsADatabaseError()

@@ -22,15 +22,16 @@ using zshared::NetworkMonitorFile;
 namespace {
 
 const QString Scheduler = QStringLiteral("ZentaAppointment");
-const QString ConflictQuestion = QStringLiteral("There is conflict in the selected time slot.\nDo you wish to continue ?");
+const QString ConflictQuestion = QStringLiteral(
+    "There is conflict in the selected time slot.\nDo you wish to continue ?");
 // As the message log has it (line breaks as "\n").
-const QString LoggedQuestion = QStringLiteral("There is conflict in the selected time slot.\\nDo you wish to continue ?");
+const QString LoggedQuestion = QStringLiteral(
+    "There is conflict in the selected time slot.\\nDo you wish to continue ?");
 
 bool waitForMainWindow(ztest::ProgramDriver &driver, qint64 pid)
 {
-    return QTest::qWaitFor([&] {
-        return driver.command(pid, QStringLiteral("window")).startsWith(Scheduler + QLatin1Char('\t'));
-    }, 20000);
+    return QTest::qWaitFor(
+        [&] { return driver.command(pid, QStringLiteral("window")).startsWith(Scheduler + QLatin1Char('\t')); }, 20000);
 }
 
 // One workstation: its own console (the shared block) and identity, the
@@ -47,10 +48,12 @@ qint64 startWorkstation(ztest::ProgramDriver &driver, ztest::HolderProcess &cons
     if (!QTest::qWaitFor([&] { return ztest::runningProcesses(Scheduler).size() > before; }, 15000))
         return 0;
     qint64 pid = 0;
-    QTest::qWaitFor([&] {
-        pid = driver.waitForProgram(Scheduler, 1000);
-        return pid && pid != other && waitForMainWindow(driver, pid);
-    }, 20000);
+    QTest::qWaitFor(
+        [&] {
+            pid = driver.waitForProgram(Scheduler, 1000);
+            return pid && pid != other && waitForMainWindow(driver, pid);
+        },
+        20000);
     qunsetenv("ZENTA_STATION_ID");
     return pid;
 }
@@ -121,26 +124,33 @@ private slots:
             QCOMPARE(driver.command(pid, QStringLiteral("click 1002")), QStringLiteral("ok"));
             QCOMPARE(driver.command(pid, QStringLiteral("key Return")), QStringLiteral("ok"));
             if (rooms) {
-                QVERIFY(QTest::qWaitFor([&] {
-                    return driver.command(pid, QStringLiteral("set %1 currentIndex 0").arg(CDlgRoomAppointment::IDC_DOCTOR))
-                           == QLatin1String("ok");
-                }, 10000));
+                QVERIFY(QTest::qWaitFor(
+                    [&] {
+                        return driver.command(
+                                   pid, QStringLiteral("set %1 currentIndex 0").arg(CDlgRoomAppointment::IDC_DOCTOR))
+                               == QLatin1String("ok");
+                    },
+                    10000));
                 if (daysAhead)
                     QCOMPARE(driver.command(pid, QStringLiteral("set %1 value %2")
                                                      .arg(CDlgRoomAppointment::IDC_DATE)
                                                      .arg(day.toString(Qt::ISODate))),
                              QStringLiteral("ok"));
             } else {
-                QVERIFY(QTest::qWaitFor([&] {
-                    return driver.command(pid, QStringLiteral("set %1 currentIndex 1").arg(CDlgStaffAppointment::IDC_PATIENT))
-                           == QLatin1String("ok");
-                }, 10000));
-                QCOMPARE(driver.command(pid, QStringLiteral("set %1 currentIndex 0").arg(CDlgStaffAppointment::IDC_TYPE)),
-                         QStringLiteral("ok"));
+                QVERIFY(QTest::qWaitFor(
+                    [&] {
+                        return driver.command(
+                                   pid, QStringLiteral("set %1 currentIndex 1").arg(CDlgStaffAppointment::IDC_PATIENT))
+                               == QLatin1String("ok");
+                    },
+                    10000));
+                QCOMPARE(
+                    driver.command(pid, QStringLiteral("set %1 currentIndex 0").arg(CDlgStaffAppointment::IDC_TYPE)),
+                    QStringLiteral("ok"));
             }
         }
-        const QString save =
-            QStringLiteral("click %1").arg(rooms ? int(CDlgRoomAppointment::IDC_SAVE) : int(CDlgStaffAppointment::IDC_SAVE));
+        const QString save = QStringLiteral("click %1")
+                                 .arg(rooms ? int(CDlgRoomAppointment::IDC_SAVE) : int(CDlgStaffAppointment::IDC_SAVE));
         QCOMPARE(driver.command(pidA, save), QStringLiteral("ok"));
         QCOMPARE(driver.command(pidB, save), QStringLiteral("ok"));
 
@@ -154,7 +164,8 @@ private slots:
         // The desk that was asked shows its dialog again; the other its schedule.
         const int dialogControl = rooms ? int(CDlgRoomAppointment::IDC_DOCTOR) : int(CDlgStaffAppointment::IDC_TYPE);
         const auto dialogShown = [&](qint64 pid) {
-            return driver.command(pid, QStringLiteral("property %1 visible").arg(dialogControl)) == QLatin1String("true");
+            return driver.command(pid, QStringLiteral("property %1 visible").arg(dialogControl))
+                   == QLatin1String("true");
         };
         QVERIFY(QTest::qWaitFor([&] { return dialogShown(pidA) != dialogShown(pidB); }, 10000));
         const qint64 asked = dialogShown(pidA) ? pidA : pidB;

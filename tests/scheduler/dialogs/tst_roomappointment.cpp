@@ -187,21 +187,22 @@ private slots:
         QCOMPARE(d.as<QPushButton>(R::IDC_CLOSE)->text(), QStringLiteral("Cancel"));
         for (int id : {int(R::IDC_PHONE), int(R::IDC_AGE), int(R::IDC_SEX)})
             QVERIFY(d.as<QLineEdit>(id)->isReadOnly());
-        const auto shown = [&] {
-            return QStringList{d.text(R::IDC_PHONE), d.text(R::IDC_AGE), d.text(R::IDC_SEX)};
-        };
+        const auto shown = [&] { return QStringList{d.text(R::IDC_PHONE), d.text(R::IDC_AGE), d.text(R::IDC_SEX)}; };
         auto *patients = d.as<zui::PvComboBox>(R::IDC_PATIENT);
         patients->setCurrentIndex(1);
-        QCOMPARE(shown(), (QStringList{QStringLiteral("(555) 555-0101"), QStringLiteral("41"), QStringLiteral("Female")}));
+        QCOMPARE(shown(),
+                 (QStringList{QStringLiteral("(555) 555-0101"), QStringLiteral("41"), QStringLiteral("Female")}));
         patients->setCurrentIndex(-1);
         QCOMPARE(shown(), (QStringList{QString(), QString(), QString()}));
         patients->setCurrentIndex(2);
-        QCOMPARE(shown(), (QStringList{QStringLiteral("(555) 555-0102"), QStringLiteral("58"), QStringLiteral("Male")}));
+        QCOMPARE(shown(),
+                 (QStringList{QStringLiteral("(555) 555-0102"), QStringLiteral("58"), QStringLiteral("Male")}));
         chooseEntry(d.as<QComboBox>(R::IDC_DOCTOR), Brown);
         ztest::saveScreenshot(dialog, QStringLiteral("scheduler_room_patient"));
         d.click(R::IDC_SAVE);
-        const QString columns = QStringLiteral("SELECT \"Appointment Name\", \"Appointment Phone\", \"Appointment Email\", "
-                                               "Age, Sex, Name FROM OperatingRooms");
+        const QString columns = QStringLiteral(
+            "SELECT \"Appointment Name\", \"Appointment Phone\", \"Appointment Email\", "
+            "Age, Sex, Name FROM OperatingRooms");
         QCOMPARE(ztest::sqlite(s.database(), columns),
                  QStringLiteral("Roe, Richard|(555) 555-0102|richard@example.org|58|Male|RR000002"));
         // The booking opened again and given another patient: none of the
@@ -210,7 +211,8 @@ private slots:
         QTest::mouseDClick(view->Schedule(), Qt::LeftButton, Qt::NoModifier,
                            view->Schedule()->slotRect(Monday, Room1, QTime(7, 30)).center());
         QTRY_VERIFY(dialog->isVisible());
-        QCOMPARE(shown(), (QStringList{QStringLiteral("(555) 555-0102"), QStringLiteral("58"), QStringLiteral("Male")}));
+        QCOMPARE(shown(),
+                 (QStringList{QStringLiteral("(555) 555-0102"), QStringLiteral("58"), QStringLiteral("Male")}));
         patients->setCurrentIndex(1);
         d.click(R::IDC_SAVE);
         QCOMPARE(ztest::sqlite(s.database(), columns),

@@ -100,9 +100,9 @@ private slots:
             d.click(D::IDC_OK);
         });
         QCOMPARE(result, int(IDOK));
-        QCOMPARE(offered, (QStringList{QStringLiteral("Doctor"), QStringLiteral("Surgeon"),
-                                       QStringLiteral("Anesthesiologist"), QStringLiteral("Consultant"),
-                                       QStringLiteral("Other")}));
+        QCOMPARE(offered,
+                 (QStringList{QStringLiteral("Doctor"), QStringLiteral("Surgeon"), QStringLiteral("Anesthesiologist"),
+                              QStringLiteral("Consultant"), QStringLiteral("Other")}));
         QCOMPARE(sql(QStringLiteral("SELECT Title FROM Employees WHERE ID = 'BA000003'")), QStringLiteral("Surgeon"));
     }
 

@@ -271,7 +271,8 @@ private slots:
     // so Save asks for both as it shows.
     void patientDeletedFromTheDialogEmptiesTheType()
     {
-        ztest::SchedulerFixture s([](const QString &folder) { storeStaff(folder, appointment(Monday, QTime(9, 0), 30)); });
+        ztest::SchedulerFixture s(
+            [](const QString &folder) { storeStaff(folder, appointment(Monday, QTime(9, 0), 30)); });
         V *view = s.view();
         showStaffWeek(s);
         const long key = view->Schedule()->Items().keys().value(0);

@@ -117,16 +117,19 @@ private slots:
                                                 << QStringList{"A record with the same social security number "
                                                                "already exists"} << false;
         // A number is its digits: stored with the mask's hyphens or without.
-        QTest::newRow("new, number of another typed without hyphens") << "Jones" << "" << "222334444" << false << 0
-                                                                      << int(R::Duplicate)
+        QTest::newRow("new, number of another typed without hyphens") << "Jones"
+                                                                      << ""
+                                                                      << "222334444" << false << 0 << int(R::Duplicate)
                                                                       << QStringList{"A record with the same social "
                                                                                      "security number already exists"}
                                                                       << false;
-        QTest::newRow("new, number of another stored without hyphens") << "Jones" << "" << "555-66-7777" << false << 0
-                                                                       << int(R::Duplicate)
-                                                                       << QStringList{"A record with the same social "
-                                                                                      "security number already exists"}
-                                                                       << false;
+        QTest::newRow("new, number of another stored without hyphens")
+            << "Jones"
+            << ""
+            << "555-66-7777" << false << 0 << int(R::Duplicate)
+            << QStringList{"A record with the same social "
+                           "security number already exists"}
+            << false;
         QTest::newRow("new number decides alone") << "Smith" << "J" << "999-88-7777" << false << 0 << int(R::GoOn)
                                                   << QStringList() << false;
         QTest::newRow("loaded, nothing changed") << "Smith" << "J" << "" << true << 0 << int(R::GoOn)
