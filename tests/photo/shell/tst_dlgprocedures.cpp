@@ -37,52 +37,65 @@ private slots:
         CDlgProcedures dialog(data.path());
         ztest::DialogDriver d(&dialog);
         QTimer::singleShot(0, &dialog, [&] {
-            ztest::saveScreenshot(&dialog, QStringLiteral("photo_procedures"));
-            // An edit first: the session has something to save.
-            d.editCell(CDlgProcedures::IDC_GRID, 0, 1, QStringLiteral("Knee surgery"));
-            QVERIFY(dialog.m_bModified);
-            int row = 1;
-            if (newRow) {
-                // Down past the last row adds one.
-                d.clickCell(CDlgProcedures::IDC_GRID, 1, 0);
-                d.keyToFocus(Qt::Key_Down);
-                QCOMPARE(dialog.grid()->rowCount(), 3);
-                row = 2;
-            }
-            d.editCell(CDlgProcedures::IDC_GRID, row, 0, QStringLiteral("10"));
-            QCOMPARE(messages.texts(), QStringList{QStringLiteral("This procedure is already exists.")});
-            QVERIFY(dialog.m_bModified);
-            QCOMPARE(dialog.grid()->rowCount(), 2);
-            QCOMPARE(dialog.grid()->text(0, 0), QStringLiteral("10"));
-            QCOMPARE(dialog.grid()->text(0, 1), QStringLiteral("Knee surgery"));
-            QCOMPARE(dialog.grid()->text(1, 0), QStringLiteral("20"));
-            QCOMPARE(dialog.grid()->text(1, 1), QStringLiteral("Face"));
-            d.click(1);
+            [&] {
+                ztest::saveScreenshot(&dialog, QStringLiteral("photo_procedures"));
+                // An edit first: the session has something to save.
+                d.editCell(CDlgProcedures::IDC_GRID, 0, 1, QStringLiteral("Knee surgery"));
+                QVERIFY(dialog.m_bModified);
+                int row = 1;
+                if (newRow) {
+                    // Down past the last row adds one.
+                    d.clickCell(CDlgProcedures::IDC_GRID, 1, 0);
+                    d.keyToFocus(Qt::Key_Down);
+                    QCOMPARE(dialog.grid()->rowCount(), 3);
+                    row = 2;
+                }
+                d.editCell(CDlgProcedures::IDC_GRID, row, 0, QStringLiteral("10"));
+                QCOMPARE(messages.texts(), QStringList{QStringLiteral("This procedure is already exists.")});
+                QVERIFY(dialog.m_bModified);
+                QCOMPARE(dialog.grid()->rowCount(), 2);
+                QCOMPARE(dialog.grid()->text(0, 0), QStringLiteral("10"));
+                QCOMPARE(dialog.grid()->text(0, 1), QStringLiteral("Knee surgery"));
+                QCOMPARE(dialog.grid()->text(1, 0), QStringLiteral("20"));
+                QCOMPARE(dialog.grid()->text(1, 1), QStringLiteral("Face"));
+                d.click(1);
+            }();
+            // A failed check above leaves the dialog open: close it so the
+            // test ends with its failure.
+            if (dialog.isVisible())
+                dialog.reject();
         });
         QCOMPARE(dialog.exec(), int(QDialog::Accepted));
         QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT Code, Description, Code1 FROM Procedures ORDER BY rowid")),
                  QStringLiteral("10|Knee surgery|k1\n20|Face|"));
     }
 
-    // A description that reads like another row's code is no code.
+    // A description that reads like a code is no code: with a code the
+    // main program stored twice, a description typed as that code takes no
+    // row out.
     void aDescriptionIsNeverTakenForACode()
     {
         ztest::TestDataFolder data;
         ztest::ScriptedMessages messages;
         const QString db = data.filePath(QStringLiteral("ORVO_DataBase.mdb"));
         ztest::sqlite(db, QStringLiteral("DELETE FROM Procedures"));
-        ztest::sqlite(db, QStringLiteral("INSERT INTO Procedures VALUES ('10', 'Knee', NULL, NULL, NULL, NULL, NULL), ('20', 'Face', NULL, NULL, NULL, NULL, NULL)"));
+        ztest::sqlite(db, QStringLiteral("INSERT INTO Procedures (Code, Description) VALUES ('10', 'Knee'), ('10', "
+                                         "'Knee, left'), ('20', 'Face')"));
         CDlgProcedures dialog(data.path());
         ztest::DialogDriver d(&dialog);
         QTimer::singleShot(0, &dialog, [&] {
-            d.editCell(CDlgProcedures::IDC_GRID, 1, 1, QStringLiteral("10"));
-            QCOMPARE(messages.count(), 0);
-            QCOMPARE(dialog.grid()->rowCount(), 2);
-            d.click(1);
+            [&] {
+                d.editCell(CDlgProcedures::IDC_GRID, 2, 1, QStringLiteral("10"));
+                QCOMPARE(messages.count(), 0);
+                QCOMPARE(dialog.grid()->rowCount(), 3);
+                d.click(1);
+            }();
+            if (dialog.isVisible())
+                dialog.reject();
         });
         QCOMPARE(dialog.exec(), int(QDialog::Accepted));
         QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT Code, Description FROM Procedures ORDER BY rowid")),
-                 QStringLiteral("10|Knee\n20|10"));
+                 QStringLiteral("10|Knee\n10|Knee, left\n20|10"));
     }
 
     // Another workstation holds the database past the wait while the dialog
@@ -107,14 +120,17 @@ private slots:
         ztest::DialogDriver d(&dialog);
         bool stayedOpen = false;
         QTimer::singleShot(0, &dialog, [&] {
-            dialog.grid()->setFocus();
-            d.keyToFocus(Qt::Key_Insert);
-            QCOMPARE(dialog.grid()->rowCount(), 1);
-            d.editCell(CDlgProcedures::IDC_GRID, 0, 0, QStringLiteral("30"));
-            QVERIFY(dialog.m_bModified);
-            d.click(1);
-            stayedOpen = dialog.isVisible();
-            d.click(2);
+            [&] {
+                dialog.grid()->setFocus();
+                d.keyToFocus(Qt::Key_Insert);
+                QCOMPARE(dialog.grid()->rowCount(), 1);
+                d.editCell(CDlgProcedures::IDC_GRID, 0, 0, QStringLiteral("30"));
+                QVERIFY(dialog.m_bModified);
+                d.click(1);
+                stayedOpen = dialog.isVisible();
+            }();
+            if (dialog.isVisible())
+                dialog.reject();
         });
         QCOMPARE(dialog.exec(), int(QDialog::Rejected));
         QVERIFY(stayedOpen);

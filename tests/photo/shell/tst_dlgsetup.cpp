@@ -38,16 +38,21 @@ private slots:
         ztest::DialogDriver d(&dialog);
         bool stayedOpen = false;
         QTimer::singleShot(0, &dialog, [&] {
-            dialog.grid()->setFocus();
-            d.keyToFocus(Qt::Key_Insert);
-            QCOMPARE(dialog.grid()->rowCount(), 1);
-            d.editCell(CDlgSetup::IDC_GRID, 0, 1, QStringLiteral("Doctor"));
-            d.editCell(CDlgSetup::IDC_GRID, 0, 2, QStringLiteral("Young"));
-            d.editCell(CDlgSetup::IDC_GRID, 0, 4, QStringLiteral("Yan"));
-            QVERIFY(dialog.m_bModified);
-            d.click(1);
-            stayedOpen = dialog.isVisible();
-            d.click(2);
+            [&] {
+                dialog.grid()->setFocus();
+                d.keyToFocus(Qt::Key_Insert);
+                QCOMPARE(dialog.grid()->rowCount(), 1);
+                d.editCell(CDlgSetup::IDC_GRID, 0, 1, QStringLiteral("Doctor"));
+                d.editCell(CDlgSetup::IDC_GRID, 0, 2, QStringLiteral("Young"));
+                d.editCell(CDlgSetup::IDC_GRID, 0, 4, QStringLiteral("Yan"));
+                QVERIFY(dialog.m_bModified);
+                d.click(1);
+                stayedOpen = dialog.isVisible();
+            }();
+            // A failed check above leaves the dialog open: close it so the
+            // test ends with its failure.
+            if (dialog.isVisible())
+                dialog.reject();
         });
         QCOMPARE(dialog.exec(), int(QDialog::Rejected));
         QVERIFY(stayedOpen);

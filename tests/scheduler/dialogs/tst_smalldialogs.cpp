@@ -21,8 +21,9 @@
 
 #include <QCheckBox>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -123,19 +124,25 @@ private slots:
         dialog.m_strNotes = QString(250, QLatin1Char('n'));
         ztest::ScriptedMessages messages;
         ztest::whenModal([&](QWidget *shown) {
-            ztest::DialogDriver d(shown);
-            auto *notes = d.as<QPlainTextEdit>(B::IDC_NOTES);
-            notes->setFocus();
-            notes->moveCursor(QTextCursor::End);
-            if (paste) {
-                QGuiApplication::clipboard()->setText(QStringLiteral(" pasted at the end"));
-                QTest::keyClick(notes, Qt::Key_V, Qt::ControlModifier);
-            } else {
-                QTest::keyClicks(notes, QStringLiteral(" typed"));
-            }
-            QCOMPARE(notes->toPlainText(), QString(250, QLatin1Char('n')) + (paste ? " pas" : " typ"));
-            QTRY_COMPARE(messages.texts(), QStringList{QStringLiteral("Enter no more than 254 characters.")});
-            d.click(B::IDC_SAVE);
+            [&] {
+                ztest::DialogDriver d(shown);
+                auto *notes = d.as<QPlainTextEdit>(B::IDC_NOTES);
+                notes->setFocus();
+                notes->moveCursor(QTextCursor::End);
+                if (paste) {
+                    QGuiApplication::clipboard()->setText(QStringLiteral(" pasted at the end"));
+                    QTest::keyClick(notes, Qt::Key_V, Qt::ControlModifier);
+                } else {
+                    QTest::keyClicks(notes, QStringLiteral(" typed"));
+                }
+                QCOMPARE(notes->toPlainText(), QString(250, QLatin1Char('n')) + (paste ? " pas" : " typ"));
+                QTRY_COMPARE(messages.texts(), QStringList{QStringLiteral("Enter no more than 254 characters.")});
+                d.click(B::IDC_SAVE);
+            }();
+            // A failed check above leaves the dialog open: close it so the
+            // test ends with its failure.
+            if (shown->isVisible())
+                qobject_cast<QDialog *>(shown)->reject();
         });
         QCOMPARE(dialog.DoModal(), int(IDOK));
         QCOMPARE(messages.count(), 1);
