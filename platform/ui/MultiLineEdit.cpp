@@ -5,7 +5,11 @@ namespace zui {
 namespace {
 struct Input
 {
-    explicit Input(int &depth) : m_depth(depth) { ++m_depth; }
+    explicit Input(int &depth)
+        : m_depth(depth)
+    {
+        ++m_depth;
+    }
     ~Input() { --m_depth; }
     int &m_depth;
 };

@@ -228,10 +228,11 @@ private slots:
     void aFailedReadIsNeverSavedOver()
     {
         Office office;
-        office.sql(QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName) VALUES ('SA000013', "
-                                  "'Smith', 'Anne');"
-                                  "INSERT INTO FinancialCompanies (\"Patient ID\", Type, \"Company Name\", "
-                                  "\"Insured Name\") VALUES ('SA000013', 'Primary Insurance', 'Aetna', 'Anne Smith');"));
+        office.sql(
+            QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName) VALUES ('SA000013', "
+                           "'Smith', 'Anne');"
+                           "INSERT INTO FinancialCompanies (\"Patient ID\", Type, \"Company Name\", "
+                           "\"Insured Name\") VALUES ('SA000013', 'Primary Insurance', 'Aetna', 'Anne Smith');"));
         const QString everything = QStringLiteral("SELECT * FROM FinancialCompanies ORDER BY rowid");
         const QString before = office.sql(everything);
         ztest::ScriptedMessages messages;

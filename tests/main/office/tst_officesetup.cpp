@@ -145,14 +145,13 @@ private slots:
     void generalSetupNeverSavesOverAFailedRead()
     {
         Office office;
-        office.sql(QStringLiteral(
-            "INSERT INTO ConsultationReason (Description) VALUES ('Acne'), ('Mole');"
-            "INSERT INTO Office (Types) VALUES ('Main');"
-            "INSERT INTO Referrals (Source) VALUES ('Web');"
-            "INSERT INTO Status (Description) VALUES ('Done');"
-            "INSERT INTO VisitType (Type, Color) VALUES ('Laser', 255);"
-            "INSERT INTO PaymentType (Description) VALUES ('Cash');"
-            "UPDATE Configuration SET OfficeName = 'Lakeside Surgery'"));
+        office.sql(QStringLiteral("INSERT INTO ConsultationReason (Description) VALUES ('Acne'), ('Mole');"
+                                  "INSERT INTO Office (Types) VALUES ('Main');"
+                                  "INSERT INTO Referrals (Source) VALUES ('Web');"
+                                  "INSERT INTO Status (Description) VALUES ('Done');"
+                                  "INSERT INTO VisitType (Type, Color) VALUES ('Laser', 255);"
+                                  "INSERT INTO PaymentType (Description) VALUES ('Cash');"
+                                  "UPDATE Configuration SET OfficeName = 'Lakeside Surgery'"));
         const QString everything = QStringLiteral(
             "SELECT * FROM ConsultationReason; SELECT * FROM Office; SELECT * FROM Referrals; SELECT * FROM Status;"
             "SELECT * FROM VisitType; SELECT * FROM PaymentType;"

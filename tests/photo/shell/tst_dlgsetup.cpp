@@ -23,8 +23,9 @@ private slots:
     {
         ztest::TestDataFolder data;
         const QString db = data.filePath(QStringLiteral("ORVO_DataBase.mdb"));
-        ztest::sqlite(db, QStringLiteral("INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") VALUES "
-                                         "('BA000000', 'Doctor', 'Brown', 'Ann'), ('GB000001', 'Other', 'Gas', 'Bob')"));
+        ztest::sqlite(db,
+                      QStringLiteral("INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") VALUES "
+                                     "('BA000000', 'Doctor', 'Brown', 'Ann'), ('GB000001', 'Other', 'Gas', 'Bob')"));
         const QString before = ztest::sqlite(db, QStringLiteral("SELECT * FROM Employees"));
         ztest::ShortDatabaseWait wait;
         ztest::HolderProcess other;

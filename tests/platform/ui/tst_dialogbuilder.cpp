@@ -30,6 +30,17 @@ static const DialogResource LoginLike{
         {1002, ControlKind::Static, QStringLiteral("hidden"), 7, 50, 50, 8, Hidden},
     }};
 
+// One box of each kind that takes a limit, each limited to five characters.
+static const DialogResource LimitedBoxes{0,
+                                         QString(),
+                                         200,
+                                         100,
+                                         {
+                                             {1000, ControlKind::Edit, QString(), 0, 0, 100, 12, StyleNone, 5},
+                                             {1001, ControlKind::MaskEdit, QString(), 0, 14, 100, 12, StyleNone, 5},
+                                             {1002, ControlKind::MultiEdit, QString(), 0, 28, 100, 40, WantReturn, 5},
+                                         }};
+
 // A dialog written on the recipe: resource table, event table, typed
 // pointers; the table may name an id the resource has not (a fault).
 class RecipeDialog : public QDialog
@@ -157,10 +168,7 @@ private slots:
         QFETCH(bool, paste);
         QFETCH(QString, kept);
         QDialog dialog;
-        DialogBuilder::build(&dialog, {0, QString(), 200, 100,
-                                       {{1000, ControlKind::Edit, QString(), 0, 0, 100, 12, StyleNone, 5},
-                                        {1001, ControlKind::MaskEdit, QString(), 0, 14, 100, 12, StyleNone, 5},
-                                        {1002, ControlKind::MultiEdit, QString(), 0, 28, 100, 40, WantReturn, 5}}});
+        DialogBuilder::build(&dialog, LimitedBoxes);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         ztest::DialogDriver driver(&dialog);

@@ -345,8 +345,10 @@ private slots:
         int shownRows = -1;
         const int result = runSetup([&](ztest::DialogDriver &d, D *dialog) {
             QVERIFY(messages.count() >= 1);
-            QVERIFY2(messages.texts().first().contains(QLatin1String("is in use")), qPrintable(messages.texts().first()));
-            shownRows = d.as<zui::DataTable>(D::IDC_EMPLOYEES)->rowCount() + d.as<zui::DataTable>(D::IDC_ROOMS)->rowCount();
+            QVERIFY2(messages.texts().first().contains(QLatin1String("is in use")),
+                     qPrintable(messages.texts().first()));
+            shownRows = d.as<zui::DataTable>(D::IDC_EMPLOYEES)->rowCount()
+                        + d.as<zui::DataTable>(D::IDC_ROOMS)->rowCount();
             other.release();
             messages.clear();
             d.click(D::IDC_OK);
