@@ -4,6 +4,7 @@
 
 #include "platform/ui/DataTable.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/HolderProcess.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
@@ -392,6 +393,39 @@ private slots:
         QVERIFY(stayedOpen);
         QVERIFY(messages.count() >= 1);
         QVERIFY(messages.texts().join('\n').contains(QStringLiteral("disk full")));
+        QCOMPARE(sql(AllTables), before);
+    }
+
+    // Another workstation holds the database past the wait while the setup
+    // opens: OK (once the other workstation let go) says so and writes
+    // nothing; the dialog stays open for Cancel.
+    void lockedReadIsNeverSavedOver()
+    {
+        const QString before = sql(AllTables);
+        ztest::ShortDatabaseWait wait;
+        ztest::HolderProcess other;
+        QVERIFY(other.holdDatabase(db()));
+        ztest::ScriptedMessages messages;
+        bool stayedOpen = false;
+        int shownRows = -1;
+        const int result = runSetup([&](ztest::DialogDriver &d, D *dialog) {
+            QVERIFY(messages.count() >= 1);
+            QVERIFY2(messages.texts().first().contains(QLatin1String("is in use")),
+                     qPrintable(messages.texts().first()));
+            shownRows = d.as<zui::DataTable>(D::IDC_EMPLOYEES)->rowCount()
+                        + d.as<zui::DataTable>(D::IDC_ROOMS)->rowCount();
+            other.release();
+            messages.clear();
+            d.click(D::IDC_OK);
+            stayedOpen = dialog->isVisible();
+            d.click(D::IDC_CANCEL);
+        });
+        QCOMPARE(result, int(IDCANCEL));
+        QCOMPARE(shownRows, 0);
+        QVERIFY(stayedOpen);
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(messages.lastText().startsWith(QLatin1String("The scheduler setup could not be read")),
+                 qPrintable(messages.lastText()));
         QCOMPARE(sql(AllTables), before);
     }
 
