@@ -71,6 +71,7 @@ protected:
 
 private:
     void watchLine();
+    void showStart();
     void updateView();
 
     QComboBox *m_combo;
