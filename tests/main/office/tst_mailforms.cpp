@@ -247,8 +247,14 @@ private slots:
                           QStringLiteral("Boston"), QStringLiteral("ann@example.org"));
         const QString name = QStringLiteral("Annual Check-up Reminder for every patient of the office");
         office.db().exec(QStringLiteral("UPDATE MailTypes SET Types = ? WHERE Types = 'Missed Appointment'"), {name});
-        QWidget *form = groupMail ? static_cast<QWidget *>(office.start(new CFormMailAll))
-                                  : office.start(new CFormMail, QStringLiteral("AB000001"));
+        QWidget *form = nullptr;
+        if (groupMail) {
+            auto *group = office.start(new CFormMailAll);
+            group->OnScreenCommand(CHostedForm::ScreenCommand::SetMailCategory, CFormMailAll::Cities);
+            form = group;
+        } else {
+            form = office.start(new CFormMail, QStringLiteral("AB000001"));
+        }
         form->window()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form->window()));
         zui::PvComboBox *types = box(form, CMailForm::IDC_MAILTYPE);

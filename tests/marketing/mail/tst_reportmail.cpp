@@ -274,8 +274,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
         f.mailTypes()->lineEdit()->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(f.mailTypes()->lineEdit()->hasFocus());
+        // The box shows the first type when it takes the focus; Down picks
+        // the next one, whose body is looked at only when the box is left.
         f.driver().keyToFocus(Qt::Key_Down);
-        QCOMPARE(f.mailTypes()->GetWindowText(), QStringLiteral("Reminder"));
+        QCOMPARE(f.mailTypes()->GetWindowText(), QStringLiteral("Newsletter"));
         QCOMPARE(f.body(), QString());
         auto *body = f.driver().as<QPlainTextEdit>(M::IDC_BODY);
         QSignalSpy bodyChanged(body, &QPlainTextEdit::textChanged);
