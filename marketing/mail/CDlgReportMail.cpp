@@ -134,6 +134,9 @@ CDlgReportMail::CDlgReportMail(const QString &dataFolder, QWidget *parent)
         m_buttons << button;
     }
     connectEvents(this, Events);
+    // A long type name selected whole (the box entered, a type chosen with
+    // the keys) shows its start as well.
+    connect(m_pMailTypes->lineEdit(), &QLineEdit::selectionChanged, this, &CDlgReportMail::KeepMailTypeStartInView);
     m_pBody->setTabChangesFocus(true);
 }
 
@@ -143,6 +146,7 @@ CDlgReportMail::~CDlgReportMail()
     // in its destructor): that must not run this dialog's handlers on what
     // is left of it.
     disconnect(m_pMailTypes, nullptr, this, nullptr);
+    disconnect(m_pMailTypes->lineEdit(), nullptr, this, nullptr);
     disconnect(m_pCategories, nullptr, this, nullptr);
 }
 
@@ -313,15 +317,28 @@ void CDlgReportMail::OnMailTypeCommand(int code)
             && m_pMailTypes->GetWindowText() == shown)
             OnSelectMailType();
     }
-    ShowMailTypeFromStart();
+    // The list closes back into the box; the focus loss leaves it.
+    ShowMailTypeFromStart(code == CMultiColumnCombo::CbnCloseUp);
 }
 
-void CDlgReportMail::ShowMailTypeFromStart()
+void CDlgReportMail::KeepMailTypeStartInView()
+{
+    // The whole name selected with the caret at its end shows the end: the
+    // same selection from the end back to the start shows the start, and
+    // typing still replaces it.
+    QLineEdit *line = m_pMailTypes->lineEdit();
+    const int length = int(line->text().size());
+    if (length > 0 && line->selectionStart() == 0 && line->selectedText().size() == length
+        && line->cursorPosition() == length)
+        line->setSelection(length, -length);
+}
+
+void CDlgReportMail::ShowMailTypeFromStart(bool inTheBox)
 {
     // The box is narrow: a long name shows its start, not its end ("...t
     // Reminder"). In the box it stays selected, so typing replaces it.
     const int length = int(m_pMailTypes->GetWindowText().size());
-    if (m_pMailTypes->lineEdit()->hasFocus())
+    if (inTheBox)
         m_pMailTypes->SetEditSel(length, 0);
     else
         m_pMailTypes->SetEditSel(0, 0);
@@ -351,7 +368,7 @@ void CDlgReportMail::OnSelectMailType()
         zshared::ReportFailure(e, QString(), QString());
     }
     UpdateData(false);
-    ShowMailTypeFromStart();
+    ShowMailTypeFromStart(m_pMailTypes->lineEdit()->hasFocus() || m_pMailTypes->GetDroppedState());
 }
 
 void CDlgReportMail::OnClickSaveMail()

@@ -111,7 +111,8 @@ private:
 
     MailRecipients::Request request() const;
     QString SelectedMailType() const;
-    void ShowMailTypeFromStart();
+    void ShowMailTypeFromStart(bool inTheBox);
+    void KeepMailTypeStartInView();
     void OpenPdf(const QString &path);
 
     QString m_dataFolder;

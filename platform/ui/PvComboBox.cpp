@@ -72,11 +72,25 @@ void PvComboBox::showStart()
         line->setCursorPosition(0);
 }
 
+void PvComboBox::keepStartInView()
+{
+    // The whole text selected with the caret at its end (the field entered
+    // with Tab, a choice) shows the end of a long entry: the same selection
+    // from the end back to the start puts the caret, which the field keeps
+    // in view, at the start.
+    QLineEdit *line = m_combo->lineEdit();
+    const int length = line ? int(line->text().size()) : 0;
+    if (length > 0 && line->selectionStart() == 0 && line->selectedText().size() == length
+        && line->cursorPosition() == length)
+        line->setSelection(length, -length);
+}
+
 void PvComboBox::watchLine()
 {
     if (QLineEdit *line = m_combo->lineEdit()) {
         line->installEventFilter(this);
         connect(line, &QLineEdit::textEdited, this, &PvComboBox::editChanged, Qt::UniqueConnection);
+        connect(line, &QLineEdit::selectionChanged, this, &PvComboBox::keepStartInView, Qt::UniqueConnection);
     }
 }
 

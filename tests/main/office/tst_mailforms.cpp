@@ -278,10 +278,17 @@ private slots:
         QCOMPARE(types->currentIndex(), position);
         QCOMPARE(line->text(), name);
         QCOMPARE(line->cursorPosition(), 0);
+        // Selected whole, so that typing replaces it.
+        QCOMPARE(line->selectedText(), name);
         // Left for the body: still the start.
         d.as<QPlainTextEdit>(CMailForm::IDC_BODY)->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(!types->comboBox()->hasFocus());
         QCOMPARE(line->text(), name);
+        QCOMPARE(line->cursorPosition(), 0);
+        // Entered again with Tab: selected whole, from its start.
+        types->comboBox()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(types->comboBox()->hasFocus());
+        QCOMPARE(line->selectedText(), name);
         QCOMPARE(line->cursorPosition(), 0);
         ztest::saveScreenshot(office.host->window(),
                               QStringLiteral("mail_long_type_%1").arg(groupMail ? "group" : "one"));

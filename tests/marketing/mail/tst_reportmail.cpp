@@ -11,6 +11,7 @@
 #include "shared/controls/CColorLabel.h"
 #include "shared/controls/CMultiColumnCombo.h"
 #include "shared/pdf/CPdfReport.h"
+#include "shared/SuiteProgram.h"
 #include "tests/marketing/MarketingData.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/OfficeDisplay.h"
@@ -31,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QAbstractItemView>
 #include <QTest>
@@ -218,7 +220,8 @@ private slots:
 
     // A type's name longer than the narrow box shows its start ("Annual
     // Check-up...", not "...t Reminder"), chosen from the list or with the
-    // arrow keys, in the box and after it was left.
+    // arrow keys, in the box (selected whole, so typing replaces it), after
+    // the box was left and when it is entered again.
     void longMailTypeShowsItsStart_data()
     {
         QTest::addColumn<bool>("fromList");
@@ -228,39 +231,47 @@ private slots:
     void longMailTypeShowsItsStart()
     {
         QFETCH(bool, fromList);
+        // The boxes as the marketing program has them: its close-up and
+        // focus loss leave the edit's selection alone.
+        zshared::setSuiteProgram(zshared::SuiteProgram::Marketing);
+        const auto restore = qScopeGuard([] { zshared::setSuiteProgram(zshared::SuiteProgram::Main); });
         Fixture f;
         const QString name = QStringLiteral("Annual Check-up Reminder for every patient");
-        f.data.add("MailTypes", {{"Types", name}, {"Body", "Time for your check-up."}});
+        f.data.mainDb().exec("UPDATE MailTypes SET Types = ? WHERE Types = 'Newsletter'", {name});
         f.open(ReportCity);
         f.dialog->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
         QLineEdit *line = f.mailTypes()->lineEdit();
         QVERIFY(line->width() < line->fontMetrics().horizontalAdvance(name));
+        const auto shownFromItsStart = [&] {
+            return f.mailTypes()->GetWindowText() == name && line->cursorPosition() == 0
+                   && (!line->hasFocus() || line->selectedText() == name);
+        };
         line->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(line->hasFocus());
         if (fromList) {
             f.mailTypes()->ShowDropDown();
             QAbstractItemView *view = f.mailTypes()->listView();
             QTRY_VERIFY(view->isVisible());
-            const QRect entry = view->visualRect(view->model()->index(3, 0));
+            const QRect entry = view->visualRect(view->model()->index(1, 0));
             QTest::mouseMove(view->viewport(), entry.center());
             QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, entry.center());
             QTRY_VERIFY(!view->isVisible());
-            QCOMPARE(f.body(), QStringLiteral("Time for your check-up."));
+            QCOMPARE(f.body(), QStringLiteral("News of the office."));
         } else {
-            for (int i = 0; i < 4; ++i)
-                f.driver().keyToFocus(Qt::Key_Down);
+            f.driver().keyToFocus(Qt::Key_Down);
         }
-        QCOMPARE(f.mailTypes()->GetWindowText(), name);
-        if (fromList)
-            QCOMPARE(line->cursorPosition(), 0);
+        QVERIFY2(shownFromItsStart(), qPrintable(QString::number(line->cursorPosition())));
         // Left for the subject: the start, and the type's body is shown.
         f.driver().widget(M::IDC_SUBJECT)->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(!line->hasFocus());
-        QCOMPARE(f.mailTypes()->GetWindowText(), name);
-        QCOMPARE(line->cursorPosition(), 0);
-        QCOMPARE(f.body(), QStringLiteral("Time for your check-up."));
+        QVERIFY2(shownFromItsStart(), qPrintable(QString::number(line->cursorPosition())));
+        QCOMPARE(f.body(), QStringLiteral("News of the office."));
         ztest::saveScreenshot(f.dialog.get(), QStringLiteral("marketing_mail_long_type"));
+        // Entered again, the type is selected whole from its start.
+        line->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(line->hasFocus());
+        QVERIFY2(shownFromItsStart(), qPrintable(QString::number(line->cursorPosition())));
     }
 
     // The dialog goes while its mail-type box has the focus and holds a
