@@ -9,6 +9,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/os/GroupFileModes.h"
 #include "platform/os/ProgramLaunch.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/settings/InstallSettings.h"
@@ -113,6 +114,9 @@ bool CHalvexApp::InitInstance(const QStringList &arguments)
         if (!argument.trimmed().isEmpty() && !argument.startsWith(QLatin1Char('-')))
             files << QFileInfo(QDir(startFolder), argument).absoluteFilePath();
     ReadStationId();
+    // An identity asked for and refused has been told; the program stops.
+    if (StationId.isEmpty())
+        return false;
 
     // The console's block names the data folder of the suite; it also
     // makes it the current folder of every database routine.
@@ -267,8 +271,11 @@ void CHalvexApp::MakeStatisticsCopy()
     QDir data(m_strDataFolder);
     // Two starts on the same day make the same copy afresh.
     data.remove(name);
-    if (QFile::copy(data.filePath(StatisticsTemplate), data.filePath(name)))
+    if (QFile::copy(data.filePath(StatisticsTemplate), data.filePath(name))) {
+        // A copy keeps its original's rights: it takes the data folder's.
+        zos::giveGroupFileMode(data.filePath(name));
         m_strStatisticsCopy = name;
+    }
 }
 
 void CHalvexApp::EmptyReportFolder()

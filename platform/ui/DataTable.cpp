@@ -25,6 +25,30 @@ static QModelIndex indexOf(const DataTableModel *m, int row, int column)
     return m->index(row, column);
 }
 
+namespace {
+
+// The list of a cell of a read-only table, opened over the cell to be
+// looked at: it shows the entries and goes on a choice, a click elsewhere
+// or Escape, changing nothing.
+class LookList : public QComboBox
+{
+public:
+    explicit LookList(QWidget *parent)
+        : QComboBox(parent)
+    {
+        setObjectName(QStringLiteral("lookList"));
+        setFocusPolicy(Qt::NoFocus);
+    }
+    void hidePopup() override
+    {
+        QComboBox::hidePopup();
+        hide();
+        deleteLater();
+    }
+};
+
+} // namespace
+
 DataTable::DataTable(QWidget *parent)
     : QWidget(parent)
     , m_model(new DataTableModel(this))
@@ -68,6 +92,10 @@ void DataTable::reset()
     m_model->reset();
     m_customHeights = false;
     clearSortKeys();
+    // The row headings' title and width belong to the layout that set them:
+    // a table laid out again starts without either.
+    m_cornerTitle.clear();
+    setRowHeadingWidth(-1);
     headerChanged();
 }
 
@@ -768,10 +796,32 @@ void DataTable::userChanged(int row, int column)
 void DataTable::openListEditor(const QModelIndex &index)
 {
     m_view->setCurrentIndex(index);
+    if (isReadOnly()) {
+        showLookList(index);
+        return;
+    }
     if (!m_view->openEditor(index))
         return;
     if (auto *combo = qobject_cast<QComboBox *>(m_editor.data()))
         combo->showPopup();
+}
+
+void DataTable::showLookList(const QModelIndex &index)
+{
+    if (!m_model->listOpens(index.row(), index.column()))
+        return;
+    auto *list = new LookList(m_view->viewport());
+    list->addItems(listItems(m_model->list(index.row(), index.column())));
+    list->setMaxVisibleItems(12);
+    list->setFont(m_model->font(index.row(), index.column(), font()));
+    list->setCurrentIndex(list->findText(m_model->text(index.row(), index.column()), Qt::MatchExactly));
+    list->setGeometry(m_view->visualRect(index));
+    connect(list, &QObject::destroyed, m_view, [view = QPointer<QWidget>(m_view)] {
+        if (view && view->isVisible())
+            view->setFocus(Qt::PopupFocusReason);
+    });
+    list->show();
+    list->showPopup();
 }
 
 // ---- keys --------------------------------------------------------------
@@ -788,8 +838,7 @@ bool DataTable::processKey(QKeyEvent *event, QWidget *editor)
     // Alt+Down (or Alt+Up) on a list cell opens its list, as on any list
     // box; the forms' key handlers would take it for a plain arrow.
     if ((event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) && (event->modifiers() & Qt::AltModifier)
-        && currentRow() >= 0 && !cellList(currentRow(), currentColumn()).isEmpty()
-        && !isCellReadOnly(currentRow(), currentColumn())) {
+        && currentRow() >= 0 && m_model->listOpens(currentRow(), currentColumn())) {
         auto *combo = qobject_cast<QComboBox *>(editor);
         if (!combo)
             openListEditor(m_view->currentIndex());
@@ -840,13 +889,25 @@ bool DataTable::processKey(QKeyEvent *event, QWidget *editor)
     return true;
 }
 
-void DataTable::moveCurrent(int rowStep, int columnStep, bool wrap)
+bool DataTable::moveCurrent(int rowStep, int columnStep, bool wrap)
 {
-    int r = std::max(0, currentRow()), c = std::max(0, currentColumn());
     const int rows = rowCount(), cols = columnCount();
     if (rows == 0 || cols == 0)
-        return;
+        return false;
     auto visible = [this](int col) { return !isColumnHidden(col); };
+    int r = currentRow(), c = currentColumn();
+    if (r < 0 || c < 0) {
+        // No cell yet: a step along the row starts at the first (or last) one.
+        r = columnStep < 0 ? rows - 1 : 0;
+        c = columnStep < 0 ? cols : -1;
+        if (columnStep == 0) {
+            c = 0;
+            while (c < cols && !visible(c))
+                ++c;
+            if (c == cols)
+                return false;
+        }
+    }
     if (columnStep != 0) {
         int nc = c;
         int nr = r;
@@ -854,12 +915,12 @@ void DataTable::moveCurrent(int rowStep, int columnStep, bool wrap)
             nc += columnStep;
             if (nc >= cols) {
                 if (!wrap || nr + 1 >= rows)
-                    return;
+                    return false;
                 nc = 0;
                 ++nr;
             } else if (nc < 0) {
                 if (!wrap || nr == 0)
-                    return;
+                    return false;
                 nc = cols - 1;
                 --nr;
             }
@@ -872,6 +933,7 @@ void DataTable::moveCurrent(int rowStep, int columnStep, bool wrap)
     const QModelIndex i = indexOf(m_model, r, c);
     m_view->setCurrentIndex(i);
     m_view->scrollTo(i);
+    return true;
 }
 
 bool DataTable::defaultKey(QKeyEvent *event, QWidget *editor)
@@ -916,10 +978,10 @@ bool DataTable::defaultKey(QKeyEvent *event, QWidget *editor)
         return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        moveCurrent(0, (key == Qt::Key_Backtab || shift) ? -1 : 1, true);
-        return true;
+        // From the last cell (or the first, backwards) the key leaves the grid.
+        return moveCurrent(0, (key == Qt::Key_Backtab || shift) ? -1 : 1, true);
     case Qt::Key_F4:
-        if (currentRow() >= 0 && !cellList(currentRow(), currentColumn()).isEmpty()) {
+        if (currentRow() >= 0 && m_model->listOpens(currentRow(), currentColumn())) {
             openListEditor(m_view->currentIndex());
             return true;
         }
@@ -982,6 +1044,18 @@ QList<int> DataTable::selectedRows() const
         return rows;
     for (const QModelIndex &i : m_view->selectionModel()->selectedRows())
         rows.append(i.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QList<int> DataTable::rowsOfSelectedCells() const
+{
+    QList<int> rows;
+    if (!m_view->selectionModel())
+        return rows;
+    for (const QModelIndex &i : m_view->selectionModel()->selectedIndexes())
+        if (!rows.contains(i.row()))
+            rows.append(i.row());
     std::sort(rows.begin(), rows.end());
     return rows;
 }

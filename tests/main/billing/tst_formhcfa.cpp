@@ -440,6 +440,48 @@ private slots:
         office.driver().key(Form::IDC_LAB_CHARGES, Qt::Key_Return);
         QCOMPARE(messages.texts(), QStringList(2, invalid));
         QCOMPARE(office.text(Form::IDC_LAB_CHARGES), QStringLiteral("$0.00"));
+}
+
+    // Tab and Shift+Tab go from cell to cell of the claim's tables, on to
+    // the next line after the last column; what is typed after them lands
+    // in the cell reached.
+    void tabMovesThroughTheClaimTables()
+    {
+        Office office;
+        office.addPatient(JohnDoe);
+        ztest::ScriptedMessages messages;
+        Form *form = office.start();
+        const ztest::DialogDriver d = office.driver();
+        auto *lines = d.as<zui::DataTable>(Form::IDC_SERVICE_LINES);
+        form->scrollArea()->ensureWidgetVisible(lines);
+        d.clickCell(Form::IDC_SERVICE_LINES, 0, 3);
+        d.keyToFocus(Qt::Key_Tab);
+        QCOMPARE(lines->currentColumn(), 4);
+        d.keysToFocus(QStringLiteral("99213"));
+        d.keyToFocus(Qt::Key_Tab);
+        d.keyToFocus(Qt::Key_Tab);
+        d.keyToFocus(Qt::Key_Tab);
+        QCOMPARE(QPoint(lines->currentColumn(), lines->currentRow()), QPoint(0, 1));
+        d.keyToFocus(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QPoint(lines->currentColumn(), lines->currentRow()), QPoint(6, 0));
+        d.keysToFocus(QStringLiteral("1"));
+        d.keyToFocus(Qt::Key_Return);
+        QCOMPARE(d.cellText(Form::IDC_SERVICE_LINES, 0, 3), QString());
+        QCOMPARE(d.cellText(Form::IDC_SERVICE_LINES, 0, 4), QStringLiteral("99213"));
+        QCOMPARE(d.cellText(Form::IDC_SERVICE_LINES, 0, 6), QStringLiteral("1"));
+
+        auto *charges = d.as<zui::DataTable>(Form::IDC_SERVICE_CHARGES);
+        form->scrollArea()->ensureWidgetVisible(charges);
+        d.clickCell(Form::IDC_SERVICE_CHARGES, 0, 0);
+        d.keysToFocus(QStringLiteral("10"));
+        d.keyToFocus(Qt::Key_Tab);
+        for (int column = 1; column < charges->columnCount(); ++column)
+            d.keyToFocus(Qt::Key_Tab);
+        QCOMPARE(QPoint(charges->currentColumn(), charges->currentRow()), QPoint(0, 1));
+        d.keysToFocus(QStringLiteral("5"));
+        d.keyToFocus(Qt::Key_Return);
+        QCOMPARE(office.text(Form::IDC_TOTAL_CHARGE), QStringLiteral("$15.00"));
+        QCOMPARE(messages.texts(), QStringList());
     }
 
     void showingTheClaimAgainStartsANewOne()
@@ -655,9 +697,11 @@ private slots:
             const QList<ztest::PdfWord> a = ztest::pdfFind(full, word);
             const QList<ztest::PdfWord> b = ztest::pdfFind(textOnly, word);
             QVERIFY2(a.size() == 1 && b.size() == 1, qPrintable(word));
-            // 20 points right and 30 down (pdftotext counts y from the top).
-            QVERIFY2(qAbs(b[0].xMin - a[0].xMin - 20) < 0.01, qPrintable(word));
-            QVERIFY2(qAbs(b[0].yMin - a[0].yMin - 30) < 0.01, qPrintable(word));
+            // 20 pixels of the form picture right and 30 down (pdftotext
+            // counts y from the top): on the letter page made from the
+            // 2550 x 3300 picture, 20 x 612 / 2550 and 30 x 792 / 3300 points.
+            QVERIFY2(qAbs(b[0].xMin - a[0].xMin - 20 * 612.0 / 2550) < 0.01, qPrintable(word));
+            QVERIFY2(qAbs(b[0].yMin - a[0].yMin - 30 * 792.0 / 3300) < 0.01, qPrintable(word));
         }
     }
 
