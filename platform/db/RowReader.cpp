@@ -12,19 +12,8 @@ RowReader::RowReader(Database &db, const QString &sql, const QVariantList &param
     m_format = m_db->format;
     m_statement = std::make_unique<Statement>(*m_db, sql);
     m_statement->bindAll(params);
-    sqlite3_stmt *stmt = m_statement->handle();
-    const int n = sqlite3_column_count(stmt);
-    m_columns.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        const QString name = QString::fromUtf8(sqlite3_column_name(stmt, i));
-        // A column taken straight from a table has its declared kind.
-        const char *declared = sqlite3_column_decltype(stmt, i);
-        const QString declaredType = declared ? QString::fromUtf8(declared) : QString();
-        const QString lower = name.toLower();
-        if (!m_index.contains(lower))
-            m_index.insert(lower, i);
-        m_columns.append(ColumnInfo{name, typeFromDeclared(declaredType), declaredType});
-    }
+    m_names = m_statement->resultColumns(0);
+    m_columns = m_names->columns;
 }
 
 RowReader::~RowReader() = default;
@@ -46,7 +35,7 @@ bool RowReader::next()
 
 int RowReader::columnIndex(const QString &column) const
 {
-    return m_index.value(column.toLower(), -1);
+    return m_names ? m_names->indexOf(column) : -1;
 }
 
 void RowReader::requireRow(int index) const

@@ -1,5 +1,7 @@
 #include "shared/controls/CComboRows.h"
 
+#include <cstring>
+
 #include <QChar>
 #include <QList>
 
@@ -26,9 +28,14 @@ void CComboRows::appendRow(const QByteArrayView *cells, int n)
     if (bytes > std::numeric_limits<quint32>::max())
         throw std::length_error("the combo's rows hold more than 4 GiB of text");
     const Row row{quint32(m_cellStart.size() - 1), quint32(n)};
+    // The row's bytes in one step, each cell copied to its place.
+    size_t at = m_bytes.size();
+    m_bytes.resize(bytes);
     for (int i = 0; i < n; ++i) {
-        m_bytes.insert(m_bytes.end(), cells[i].data(), cells[i].data() + cells[i].size());
-        m_cellStart.push_back(quint32(m_bytes.size()));
+        if (!cells[i].isEmpty())
+            std::memcpy(m_bytes.data() + at, cells[i].data(), size_t(cells[i].size()));
+        at += size_t(cells[i].size());
+        m_cellStart.push_back(quint32(at));
     }
     m_rows.push_back(row);
 }
