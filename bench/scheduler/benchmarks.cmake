@@ -1,1 +1,1 @@
-zenta_benchmark(bench_scheduleload SOURCES bench_scheduleload.cpp LIBS zenta_scheduler_core zenta_setup)
+zenta_benchmark(bench_scheduleload SOURCES bench_scheduleload.cpp LIBS zenta_scheduler_core zenta_setup zenta_benchdata)
