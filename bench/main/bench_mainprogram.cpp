@@ -25,8 +25,10 @@
 //
 // Peak memory is the start-up process's own high-water mark (VmHWM of
 // /proc/self/status, read just before it reports ready). Its rusage is no
-// good for that: at exec the kernel keeps the peak of the process image it
-// replaces, which for a child started by QProcess is this program's.
+// good for that, neither getrusage in the child nor wait4's in the parent:
+// ru_maxrss keeps the peak of the image exec replaced, which for a child
+// started from this program is this program's peak (a program that held
+// 600 MiB starts a child of 14 MiB: ru_maxrss says 610 MiB, VmHWM 13.4).
 #include "bench/support/BenchTiming.h"
 #include "bench/support/BenchData.h"
 

@@ -58,15 +58,30 @@ QVariant RowReader::value(int index) const
 
 QString RowReader::text(int index) const
 {
-    requireRow(index);
-    return cellText(m_columns.at(index).type, Statement::column(m_statement->handle(), index), m_format);
+    if (!m_onRow || index < 0 || index >= columnCount())
+        requireRow(index);
+    const ColumnType type = m_columns.at(index).type;
+    // A text of a text column, the most common cell: straight from its bytes.
+    sqlite3_value *value = sqlite3_column_value(m_statement->handle(), index);
+    if (type == ColumnType::Text && sqlite3_value_type(value) == SQLITE_TEXT)
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
+    return cellText(type, Statement::column(m_statement->handle(), index), m_format);
 }
 
 QByteArrayView RowReader::utf8(int index) const
 {
-    requireRow(index);
-    const CellView c = Statement::column(m_statement->handle(), index);
+    if (!m_onRow || index < 0 || index >= columnCount())
+        requireRow(index);
     const ColumnType type = m_columns.at(index).type;
+    // A text of a text column, as most cells of long lists are: its bytes
+    // straight from the statement.
+    sqlite3_value *value = sqlite3_column_value(m_statement->handle(), index);
+    const int kind = sqlite3_value_type(value);
+    if (kind == SQLITE_TEXT && type == ColumnType::Text)
+        return QByteArrayView(reinterpret_cast<const char *>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
+    if (kind == SQLITE_NULL)
+        return {};
+    const CellView c = Statement::column(m_statement->handle(), index);
     if (c.kind == CellKind::Null)
         return {};
     if (c.kind == CellKind::Text && type == ColumnType::Text)
