@@ -115,19 +115,10 @@ inline Interleaved interleave(int roundCount, const QList<std::function<double()
     return out;
 }
 
-// The best of runs runs of work, in milliseconds.
-inline double bestOf(int runs, const std::function<void()> &work)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i)
-        best = std::min(best, timeMs(work));
-    return best;
-}
-
-// "load 5.2 (4.8-6.1)": the load average over the rounds.
+// "load average 5.2 (4.8-6.1)": the load average over the rounds.
 inline QString loadText(const Sample &load)
 {
-    return QStringLiteral("load %1").arg(load.text(QString(), 1));
+    return QStringLiteral("load average %1").arg(load.text(QString(), 1));
 }
 
 } // namespace zbench
