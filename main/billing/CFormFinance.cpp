@@ -140,8 +140,14 @@ void CFormFinance::SaveChangesPrompt()
 {
     if (m_bModified
         && zui::messageBox(QStringLiteral("Save changes to Finance information?"), zui::MbYesNo | zui::MbIconQuestion)
-               == zui::IdYes)
+               == zui::IdYes) {
         SaveCompanies();
+        if (m_bModified) {
+            // The save failed: the edits stay on the screen, unsaved.
+            KeepScreen();
+            return;
+        }
+    }
     m_bModified = false;
 }
 
@@ -181,7 +187,9 @@ void CFormFinance::SaveCompanies()
 void CFormFinance::OnClickCancel()
 {
     m_pGrid->commitEdit();
-    SaveChangesPrompt();
+    // A save asked for that failed keeps the screen with the edits.
+    if (!PromptToLeave())
+        return;
     hide();
     m_bModified = false;
 }

@@ -5,6 +5,7 @@
 #include "photo/store/PhotoPaths.h"
 #include "photo/store/PhotoRecords.h"
 #include "platform/db/Database.h"
+#include "platform/os/GroupFileModes.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/suite/ConfigurationCounter.h"
 
@@ -47,6 +48,9 @@ void copyPhoto(const QString &from, const QString &to)
                         + QStringLiteral(": ") + source.errorString());
         throw PhotoError(to);
     }
+    // The copy kept the rights of the picture it came from (often readable
+    // by everyone): it takes the data folder's.
+    zos::giveGroupFileMode(to);
 }
 
 } // namespace

@@ -221,6 +221,35 @@ private slots:
         QCOMPARE(messages.count(), 1);
     }
 
+    void failedSaveAfterYesKeepsTheScreen_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("patient change") << false;
+        QTest::newRow("cancel") << true;
+    }
+    void failedSaveAfterYesKeepsTheScreen()
+    {
+        QFETCH(bool, cancel);
+        Office office;
+        ztest::ScriptedMessages messages;
+        Form *form = office.start();
+        office.driver().editCell(Form::IDC_GRID, 0, 1, QStringLiteral("Aetna"));
+        zdb::Database::open(office.folder.path(), MainDatabase)
+            .exec(QStringLiteral("ALTER TABLE FinancialCompanies RENAME TO Gone"));
+        messages.answer(zui::IdYes);
+        if (cancel)
+            office.driver().click(Form::IDC_CANCEL);
+        else
+            QVERIFY(!office.host->choose(QStringLiteral("SA000042")));
+        QCOMPARE(messages.texts().first(), SaveQuestion);
+        QCOMPARE(messages.lastText(), QStringLiteral("Error in saving company data ***Finance*** routine"));
+        QVERIFY(form->IsModified());
+        QVERIFY(form->isVisible());
+        QCOMPARE(office.grid()->text(0, 1), QStringLiteral("Aetna"));
+        QCOMPARE(office.host->currentPatientId, QStringLiteral("DJ000012"));
+        QCOMPARE(office.host->flagsRaised, 0);
+    }
+
     void failedSaveKeepsTheEdits()
     {
         Office office;

@@ -218,6 +218,79 @@ private slots:
         QCOMPARE(office.sql(QStringLiteral("SELECT count(*) FROM Employees")), QString::number(left));
     }
 
+    // Removal takes the row of the cell the user clicked, as it takes a row
+    // selected by its heading.
+    void removalTakesTheRowOfTheClickedCell()
+    {
+        Office office;
+        office.db().exec(QStringLiteral("DELETE FROM Employees"));
+        addEmployee(office, QStringLiteral("AA000000"), QStringLiteral("Adams"), QStringLiteral("Al"), 1);
+        addEmployee(office, QStringLiteral("BB000001"), QStringLiteral("Brown"), QStringLiteral("Bea"), 2);
+        ztest::ScriptedMessages messages;
+        CFormPersonal *form = office.start(new CFormPersonal);
+        ztest::DialogDriver d(form);
+        zui::DataTable *grid = gridOf(form, CFormPersonal::IDC_GRID);
+        d.clickCell(CFormPersonal::IDC_GRID, rowOf(grid, 0, QStringLiteral("BB000001")), 6);
+        answerPassword(ztest::TestLogins::ErasePassword);
+        d.click(CRecordGridForm::IDC_DELETE);
+        QCOMPARE(grid->rowCount(), 1);
+        d.click(CRecordGridForm::IDC_SAVE);
+        QCOMPARE(messages.texts(),
+                 (QStringList{QStringLiteral("Record deleted.\nYou MUST save this page for the deletion to take effect."),
+                              Restart}));
+        QCOMPARE(office.sql(QStringLiteral("SELECT ID FROM Employees")), QStringLiteral("AA000000"));
+    }
+
+    // Tab and Shift+Tab go from cell to cell of a new row in both office
+    // grids: what is typed after them lands in the cell reached.
+    void tabMovesAlongANewRow_data()
+    {
+        QTest::addColumn<bool>("staff");
+        QTest::addColumn<QString>("stored"); // Last Name, MI, First Name
+        QTest::newRow("staff") << true << QStringLiteral("Smith|K|Anna");
+        QTest::newRow("contacts") << false << QStringLiteral("Smith|K|Anna");
+    }
+    void tabMovesAlongANewRow()
+    {
+        QFETCH(bool, staff);
+        QFETCH(QString, stored);
+        Office office;
+        office.db().exec(QStringLiteral("DELETE FROM Employees"));
+        office.db().exec(QStringLiteral("DELETE FROM Contacts"));
+        ztest::ScriptedMessages messages;
+        CRecordGridForm *form = staff ? static_cast<CRecordGridForm *>(office.start(new CFormPersonal))
+                                      : office.start(new CFromContact);
+        const int id = staff ? int(CFormPersonal::IDC_GRID) : int(CFromContact::IDC_GRID);
+        ztest::DialogDriver d(form);
+        zui::DataTable *grid = gridOf(form, id);
+        d.click(CRecordGridForm::IDC_NEWROW);
+        const int last = staff ? 2 : 1;
+        if (staff) {
+            d.clickCell(id, 0, 1);
+            d.keysToFocus(QStringLiteral("Doctor"));
+            d.keyToFocus(Qt::Key_Tab);
+        } else {
+            d.clickCell(id, 0, last);
+        }
+        d.keysToFocus(QStringLiteral("Smith"));
+        d.keyToFocus(Qt::Key_Tab);
+        d.keyToFocus(Qt::Key_Tab); // past the middle initial
+        d.keysToFocus(QStringLiteral("Anna"));
+        d.keyToFocus(Qt::Key_Tab);
+        QCOMPARE(grid->currentColumn(), last + 3);
+        d.keyToFocus(Qt::Key_Tab, Qt::ShiftModifier);
+        d.keyToFocus(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(grid->currentColumn(), last + 1);
+        d.keysToFocus(QStringLiteral("K"));
+        d.keyToFocus(Qt::Key_Return);
+        QCOMPARE(grid->currentRow(), 0);
+        d.click(CRecordGridForm::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList{Restart});
+        QCOMPARE(office.sql(QStringLiteral("SELECT \"Last Name\", MI, \"First Name\" FROM %1")
+                                .arg(staff ? QStringLiteral("Employees") : QStringLiteral("Contacts"))),
+                 stored);
+    }
+
     void refusedRowWritesNothingAndCloseDropsEdits()
     {
         Office office;

@@ -252,6 +252,43 @@ private slots:
         QCOMPARE(sql(QStringLiteral("SELECT COUNT(DISTINCT ID) = COUNT(*) FROM Employees")), QStringLiteral("1"));
     }
 
+    // A new person typed with Tab between the cells, as on paper: every
+    // text lands in the staff row, none in the lists beside it.
+    void tabMovesAlongTheStaffRow()
+    {
+        ztest::ScriptedMessages messages;
+        const int result = runSetup([&](ztest::DialogDriver &d, D *) {
+            auto *staff = d.as<zui::DataTable>(D::IDC_EMPLOYEES);
+            d.clickCell(D::IDC_EMPLOYEES, 2, 2);
+            d.keyToFocus(Qt::Key_Down); // a new row
+            const int row = staff->rowCount() - 1;
+            d.clickCell(D::IDC_EMPLOYEES, row, 1);
+            d.keysToFocus(QStringLiteral("Doctor"));
+            d.keyToFocus(Qt::Key_Tab);
+            d.keysToFocus(QStringLiteral("Smith"));
+            d.keyToFocus(Qt::Key_Tab);
+            d.keyToFocus(Qt::Key_Tab); // past the middle initial
+            d.keysToFocus(QStringLiteral("Anna"));
+            d.keyToFocus(Qt::Key_Tab);
+            QCOMPARE(staff->currentColumn(), 5);
+            d.keyToFocus(Qt::Key_Tab, Qt::ShiftModifier);
+            d.keyToFocus(Qt::Key_Tab, Qt::ShiftModifier);
+            QCOMPARE(staff->currentColumn(), 3);
+            d.keysToFocus(QStringLiteral("K"));
+            d.keyToFocus(Qt::Key_Return);
+            QCOMPARE(staff->currentRow(), row);
+            d.click(D::IDC_OK);
+        });
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(result, int(IDOK));
+        QCOMPARE(sql(QStringLiteral("SELECT Title, \"Last Name\", MI, \"First Name\" FROM Employees "
+                                    "WHERE \"Last Name\" = 'Smith'")),
+                 QStringLiteral("Doctor|Smith|K|Anna"));
+        QCOMPARE(sql(QStringLiteral("SELECT Type FROM AnesthesiaType")), QStringLiteral("General\nLocal"));
+        QCOMPARE(sql(QStringLiteral("SELECT Type FROM VisitType")), QStringLiteral("New Patient\nFollow-up"));
+        QCOMPARE(sql(QStringLiteral("SELECT Type FROM Rooms")), QStringLiteral("OR 1\nOR 2"));
+    }
+
     // An identifier typed into a new row is the person's; the same one on
     // two rows, or a row missing its title or a name, is refused whole.
     void typedIdentifiersAndRefusals_data()
