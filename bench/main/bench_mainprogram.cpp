@@ -61,6 +61,7 @@
 #include <QTest>
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -142,17 +143,31 @@ void execAll(const QString &path, const QStringList &statements, const QString &
     sqlite3_close(db);
 }
 
+// The processor time (user and system) of the finished child processes, in
+// milliseconds.
+double childrenCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
 // The sqlite3 tool reading the selectors' rows (its output to /dev/null),
-// process start included.
-double toolReadMs(const QString &db)
+// process start included; cpuMs receives its processor time.
+double toolReadMs(const QString &db, double *cpuMs = nullptr)
 {
     QProcess sqlite;
     sqlite.setStandardOutputFile(QProcess::nullDevice());
-    return timeMs([&] {
+    const double cpuBefore = childrenCpuMs();
+    const double ms = timeMs([&] {
         sqlite.start(QStringLiteral("sqlite3"), {db, SelectorQuery});
         if (!sqlite.waitForFinished(120000) || sqlite.exitCode() != 0)
             qFatal("the sqlite3 tool failed on %s", qPrintable(db));
     });
+    if (cpuMs)
+        *cpuMs = childrenCpuMs() - cpuBefore;
+    return ms;
 }
 
 // ---- the start-up, in a process of its own
@@ -174,10 +189,12 @@ struct StartFigure
 {
     double ms = 0;
     double peakMiB = 0;
+    double cpuMs = 0; // the processor time it reports there (all its threads)
 };
 
 // Runs this program as the child of that mode: the time from starting it
-// to its "ready" line, and the peak memory it reports there.
+// to its "ready" line, and the peak memory and processor time it reports
+// there.
 StartFigure runChild(const QStringList &arguments)
 {
     QTemporaryDir runtime;
@@ -200,6 +217,7 @@ StartFigure runChild(const QStringList &arguments)
     if (parts.size() < 2 || parts.at(0) != "ready")
         qFatal("unexpected line from the child: %s", out.constData());
     figure.peakMiB = parts.at(1).toDouble() / 1024.0;
+    figure.cpuMs = parts.value(2).toDouble();
     child.waitForFinished(30000);
     return figure;
 }
@@ -218,7 +236,11 @@ long peakKiB()
 
 void reportReady()
 {
-    std::printf("ready %ld\n", peakKiB());
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+                         + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    std::printf("ready %ld %.2f\n", peakKiB(), cpuMs);
     std::fflush(stdout);
     // The figure is taken; the way out is no part of it.
     _exit(0);
@@ -352,19 +374,26 @@ private slots:
         for (int n : all) {
             const QString folder = zbench::benchOffice(n);
             const QString db = QDir(folder).filePath(MainDatabase);
-            Sample peak, barePeak;
+            Sample peak, barePeak, cpu, bareCpu, toolCpu;
             const Interleaved r = zbench::interleave(zbench::rounds(), {
                 [&] {
                     const StartFigure s = runChild({QStringLiteral("--child-start"), folder});
                     peak.add(s.peakMiB);
+                    cpu.add(s.cpuMs);
                     return s.ms;
                 },
                 [&] {
                     const StartFigure b = runChild({QStringLiteral("--child-bare"), hash});
                     barePeak.add(b.peakMiB);
+                    bareCpu.add(b.cpuMs);
                     return b.ms;
                 },
-                [&] { return toolReadMs(db); },
+                [&] {
+                    double toolMs = 0;
+                    const double ms = toolReadMs(db, &toolMs);
+                    toolCpu.add(toolMs);
+                    return ms;
+                },
             });
             // The baseline of a round: its bare window and its tool's read.
             Sample baseline;
@@ -376,6 +405,15 @@ private slots:
                                    "tool reading the selector rows (%3)")
                         .arg(r[1].text(), barePeak.text(QString()), r[2].text()),
                     1.5, false, zbench::ratios(r[0], baseline), r.load, peak, barePeak});
+            // The same in processor time, which a busy machine moves less:
+            // all threads of the start, against the bare window's and the
+            // tool's.
+            Sample cpuBaseline;
+            for (int i = 0; i < bareCpu.values.size(); ++i)
+                cpuBaseline.add(bareCpu.values.at(i) + toolCpu.values.at(i));
+            addRow({QStringLiteral("the same, processor time"), n, cpu, cpuBaseline,
+                    QStringLiteral("bare window %1 + sqlite3 tool %2").arg(bareCpu.text(), toolCpu.text()), 1.5, false,
+                    zbench::ratios(cpu, cpuBaseline), r.load, {}, {}});
         }
     }
 

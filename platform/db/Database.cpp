@@ -442,10 +442,17 @@ qint64 Database::Impl::pragma(const QString &name)
 
 const QList<ColumnInfo> &Database::Impl::columns(const QString &table)
 {
-    const QString key = table.toLower();
-    auto it = columnCache.find(key);
+    // Kept under the name as the callers spell it too, so that a look-up
+    // of a table it has seen needs no lowering.
+    auto it = columnCache.find(table);
     if (it != columnCache.end())
         return *it;
+    const QString key = table.toLower();
+    it = columnCache.find(key);
+    if (it != columnCache.end()) {
+        const QList<ColumnInfo> known = *it;
+        return *columnCache.insert(table, known);
+    }
     QList<ColumnInfo> list;
     {
         Statement st(*this, QStringLiteral("PRAGMA table_info(%1)").arg(quote(table)));
@@ -459,7 +466,8 @@ const QList<ColumnInfo> &Database::Impl::columns(const QString &table)
     }
     if (list.isEmpty())
         throw noSuchTable(table);
-    return *columnCache.insert(key, list);
+    columnCache.insert(key, list);
+    return *columnCache.insert(table, list);
 }
 
 const ColumnInfo *Database::Impl::column(const QString &table, const QString &name)
@@ -469,8 +477,9 @@ const ColumnInfo *Database::Impl::column(const QString &table, const QString &na
         for (const ColumnInfo &c : list)
             if (c.name.compare(name, Qt::CaseInsensitive) == 0)
                 return &c;
-        // Another program may have added the column since the list was read.
-        columnCache.remove(table.toLower());
+        // Another program may have added the column since the list was read
+        // (the lists of every spelling of the table's name are read again).
+        forgetColumns();
     }
     return nullptr;
 }
