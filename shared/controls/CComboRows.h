@@ -5,7 +5,9 @@
 #include <QtGlobal>
 
 #include <initializer_list>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The rows of a multi-column combo, kept as compactly as the database keeps
@@ -58,7 +60,30 @@ private:
         quint32 firstCell;
         quint32 cells;
     };
-    std::vector<char> m_bytes;
+    // Grown without filling the new bytes first: each is written once, by
+    // the copy of its cell (a list of 200,000 patients is some 10 MB of
+    // fresh memory).
+    template <typename T>
+    struct Uninitialized : std::allocator<T>
+    {
+        template <typename U>
+        struct rebind
+        {
+            using other = Uninitialized<U>;
+        };
+        using std::allocator<T>::allocator;
+        template <typename U>
+        void construct(U *p) noexcept
+        {
+            ::new (static_cast<void *>(p)) U;
+        }
+        template <typename U, typename... Args>
+        void construct(U *p, Args &&...args)
+        {
+            ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+    std::vector<char, Uninitialized<char>> m_bytes;
     // Where each stored cell starts; one more at the end: cell k is
     // m_cellStart[k] up to m_cellStart[k + 1].
     std::vector<quint32> m_cellStart{0};
