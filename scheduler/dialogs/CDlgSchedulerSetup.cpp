@@ -62,7 +62,10 @@ const zui::DialogResource Setup131{
 
 const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
 const QString DateFormat = QStringLiteral("MM/DD/YYYY");
-const QString TitleChoices = QStringLiteral("Doctor\tAnesthesiologist\tConsultant\tOther");
+// The titles the programs' doctor, surgeon, anesthesiologist and consultant
+// lists look for (letter case aside); a staff member with another title
+// ("Dr.", say) is in none of them.
+const QString TitleChoices = QStringLiteral("Doctor\tSurgeon\tAnesthesiologist\tConsultant\tOther");
 const QString ClickText = QStringLiteral("Click...");
 constexpr long White = 16777215;
 
@@ -478,6 +481,13 @@ void CDlgSchedulerSetup::OnOK()
     m_nStartTime = m_pStart->currentIndex();
     m_nEndTime = m_pEnd->currentIndex();
     m_nInterval = m_pInterval->currentIndex();
+    // What the user sees and could not be read is never written over from
+    // its empty or partial grids: nothing is saved. (The hidden referral
+    // sources are rewritten only when they were read.)
+    if (!m_bSettingsLoaded || !m_bEmployeesLoaded) {
+        zshared::ReportNotRead(QStringLiteral("The scheduler setup"), this);
+        return;
+    }
     if (!CheckBeforeSave())
         return;
     // The identifiers the save gives to new staff rows reach the grid only

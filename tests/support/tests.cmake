@@ -26,6 +26,6 @@ endif()
 
 # Holds a shared block or a file as another program would (HolderProcess).
 add_executable(zenta-test-holder ${CMAKE_CURRENT_LIST_DIR}/zenta_test_holder.cpp)
-target_link_libraries(zenta-test-holder PRIVATE zenta_platform)
+target_link_libraries(zenta-test-holder PRIVATE zenta_platform zenta_qt)
 set_target_properties(zenta-test-holder PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 add_dependencies(zenta_test_support zenta-test-holder)

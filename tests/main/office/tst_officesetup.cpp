@@ -12,11 +12,14 @@
 #include "shared/dialogs/CDlgPassword.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FormHostFixture.h"
+#include "tests/support/HolderProcess.h"
 #include "tests/support/OfficeDisplay.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -134,6 +137,78 @@ private slots:
         // The next showing: consultation reasons in alphabetical order.
         form->LoadSettings();
         QCOMPARE(reasons->text(0, 0) <= reasons->text(1, 0), true);
+    }
+
+    // Another workstation holds the database past the wait when the screen
+    // is shown again: no grid keeps the rows of the earlier showing, and
+    // Save (once the other workstation let go) writes nothing.
+    void generalSetupNeverSavesOverAFailedRead()
+    {
+        Office office;
+        office.sql(QStringLiteral("INSERT INTO ConsultationReason (Description) VALUES ('Acne'), ('Mole');"
+                                  "INSERT INTO Office (Types) VALUES ('Main');"
+                                  "INSERT INTO Referrals (Source) VALUES ('Web');"
+                                  "INSERT INTO Status (Description) VALUES ('Done');"
+                                  "INSERT INTO VisitType (Type, Color) VALUES ('Laser', 255);"
+                                  "INSERT INTO PaymentType (Description) VALUES ('Cash');"
+                                  "UPDATE Configuration SET OfficeName = 'Lakeside Surgery'"));
+        const QString everything = QStringLiteral(
+            "SELECT * FROM ConsultationReason; SELECT * FROM Office; SELECT * FROM Referrals; SELECT * FROM Status;"
+            "SELECT * FROM VisitType; SELECT * FROM PaymentType;"
+            "SELECT OfficeName, OfficeAddress, OfficePhone, OfficeFAX, OfficeEmail FROM Configuration;");
+        const QString before = office.sql(everything);
+        ztest::ScriptedMessages messages;
+        CFormGeneral *form = office.start(new CFormGeneral);
+        form->LoadSettings();
+        QVERIFY(form->isLoaded());
+        const int lists[] = {CFormGeneral::IDC_REASONS, CFormGeneral::IDC_OFFICES,    CFormGeneral::IDC_REFERRALS,
+                             CFormGeneral::IDC_STATUS,  CFormGeneral::IDC_VISITTYPES, CFormGeneral::IDC_PAYMENTS};
+        for (int id : lists)
+            QVERIFY(gridOf(form, id)->rowCount() > 0);
+
+        ztest::ShortDatabaseWait wait;
+        ztest::HolderProcess other;
+        QVERIFY(other.holdDatabase(office.folder.filePath(MainDatabase)));
+        form->LoadSettings();
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(messages.lastText().contains(QLatin1String("is in use")), qPrintable(messages.lastText()));
+        QVERIFY(!form->isLoaded());
+        for (int id : lists)
+            QCOMPARE(gridOf(form, id)->rowCount(), 0);
+        other.release();
+
+        ztest::DialogDriver(form).click(CFormGeneral::IDC_SAVE);
+        QCOMPARE(messages.count(), 2);
+        QVERIFY2(messages.lastText().startsWith(QLatin1String("The general setup could not be read")),
+                 qPrintable(messages.lastText()));
+        QCOMPARE(office.sql(everything), before);
+        // The next showing reads the lists again and saves them.
+        form->LoadSettings();
+        QCOMPARE(gridOf(form, CFormGeneral::IDC_REASONS)->rowCount(), 2);
+        ztest::DialogDriver(form).click(CFormGeneral::IDC_SAVE);
+        QCOMPARE(messages.lastText(), Restart);
+        QCOMPARE(office.sql(QStringLiteral("SELECT Description FROM ConsultationReason ORDER BY rowid")),
+                 QStringLiteral("Acne\nMole"));
+    }
+
+    // The office address holds 500 characters: a longer paste is cut with
+    // the message, and Save stores what the box kept.
+    void officeAddressTellsItsLimit()
+    {
+        Office office;
+        ztest::ScriptedMessages messages;
+        CFormGeneral *form = office.start(new CFormGeneral);
+        form->LoadSettings();
+        ztest::DialogDriver d(form);
+        auto *address = d.as<QPlainTextEdit>(CFormGeneral::IDC_OFFICE_ADDRESS);
+        address->setFocus();
+        QGuiApplication::clipboard()->setText(QString(490, QLatin1Char('a')) + QStringLiteral("\nSuite 1234567890"));
+        QTest::keyClick(address, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(address->toPlainText(), QString(490, QLatin1Char('a')) + QStringLiteral("\nSuite 123"));
+        QTRY_COMPARE(messages.texts(), QStringList{QStringLiteral("Enter no more than 500 characters.")});
+        d.click(CFormGeneral::IDC_SAVE);
+        QCOMPARE(messages.lastText(), Restart);
+        QCOMPARE(office.sql(QStringLiteral("SELECT length(OfficeAddress) FROM Configuration")), QStringLiteral("500"));
     }
 
     // ---- staff

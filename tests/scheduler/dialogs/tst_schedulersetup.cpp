@@ -4,11 +4,14 @@
 
 #include "platform/ui/DataTable.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/HolderProcess.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRunner.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -76,6 +79,32 @@ private slots:
         D::SetColorChooser({});
         delete m_app;
         delete m_data;
+    }
+
+    // The Title cell offers the titles the programs' staff lists look for
+    // (the doctor lists take Doctor and Surgeon); a typed start completes
+    // to one of them.
+    void titleCellOffersTheTitlesLookedFor()
+    {
+        QStringList offered;
+        const int result = runSetup([&](ztest::DialogDriver &d, D *) {
+            d.editCell(D::IDC_EMPLOYEES, 2, D::ColTitle, QStringLiteral("surg"));
+            d.clickCell(D::IDC_EMPLOYEES, 1, D::ColTitle);
+            d.keyToFocus(Qt::Key_F4);
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            auto *popup = QApplication::activePopupWidget()->findChild<QAbstractItemView *>();
+            QVERIFY(popup);
+            for (int i = 0; i < popup->model()->rowCount(); ++i)
+                offered << popup->model()->index(i, 0).data().toString();
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+            d.keyToFocus(Qt::Key_Escape);
+            d.click(D::IDC_OK);
+        });
+        QCOMPARE(result, int(IDOK));
+        QCOMPARE(offered,
+                 (QStringList{QStringLiteral("Doctor"), QStringLiteral("Surgeon"), QStringLiteral("Anesthesiologist"),
+                              QStringLiteral("Consultant"), QStringLiteral("Other")}));
+        QCOMPARE(sql(QStringLiteral("SELECT Title FROM Employees WHERE ID = 'BA000003'")), QStringLiteral("Surgeon"));
     }
 
     // Missing values show the defaults; odd stored values snap to the lists.
@@ -364,6 +393,39 @@ private slots:
         QVERIFY(stayedOpen);
         QVERIFY(messages.count() >= 1);
         QVERIFY(messages.texts().join('\n').contains(QStringLiteral("disk full")));
+        QCOMPARE(sql(AllTables), before);
+    }
+
+    // Another workstation holds the database past the wait while the setup
+    // opens: OK (once the other workstation let go) says so and writes
+    // nothing; the dialog stays open for Cancel.
+    void lockedReadIsNeverSavedOver()
+    {
+        const QString before = sql(AllTables);
+        ztest::ShortDatabaseWait wait;
+        ztest::HolderProcess other;
+        QVERIFY(other.holdDatabase(db()));
+        ztest::ScriptedMessages messages;
+        bool stayedOpen = false;
+        int shownRows = -1;
+        const int result = runSetup([&](ztest::DialogDriver &d, D *dialog) {
+            QVERIFY(messages.count() >= 1);
+            QVERIFY2(messages.texts().first().contains(QLatin1String("is in use")),
+                     qPrintable(messages.texts().first()));
+            shownRows = d.as<zui::DataTable>(D::IDC_EMPLOYEES)->rowCount()
+                        + d.as<zui::DataTable>(D::IDC_ROOMS)->rowCount();
+            other.release();
+            messages.clear();
+            d.click(D::IDC_OK);
+            stayedOpen = dialog->isVisible();
+            d.click(D::IDC_CANCEL);
+        });
+        QCOMPARE(result, int(IDCANCEL));
+        QCOMPARE(shownRows, 0);
+        QVERIFY(stayedOpen);
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(messages.lastText().startsWith(QLatin1String("The scheduler setup could not be read")),
+                 qPrintable(messages.lastText()));
         QCOMPARE(sql(AllTables), before);
     }
 
