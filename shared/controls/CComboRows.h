@@ -62,7 +62,10 @@ private:
     };
     // Grown without filling the new bytes first: each is written once, by
     // the copy of its cell (a list of 200,000 patients is some 10 MB of
-    // fresh memory).
+    // fresh memory). A block of some megabytes is taken in large pages
+    // where the system has them: each first touch of a small page is a
+    // fault, and a long list's blocks would take thousands of them, which
+    // on a virtual machine cost more than reading the rows does.
     template <typename T>
     struct Uninitialized : std::allocator<T>
     {
@@ -72,6 +75,23 @@ private:
             using other = Uninitialized<U>;
         };
         using std::allocator<T>::allocator;
+        template <typename U>
+        Uninitialized(const Uninitialized<U> &) noexcept
+        {
+        }
+        T *allocate(size_t n)
+        {
+            if (n * sizeof(T) >= kLargeBlock)
+                return static_cast<T *>(allocateLarge(n * sizeof(T)));
+            return std::allocator<T>::allocate(n);
+        }
+        void deallocate(T *p, size_t n)
+        {
+            if (n * sizeof(T) >= kLargeBlock)
+                releaseLarge(p, n * sizeof(T));
+            else
+                std::allocator<T>::deallocate(p, n);
+        }
         template <typename U>
         void construct(U *p) noexcept
         {
@@ -83,11 +103,14 @@ private:
             ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
         }
     };
+    static constexpr size_t kLargeBlock = size_t(2) << 20;
+    static void *allocateLarge(size_t bytes);
+    static void releaseLarge(void *p, size_t bytes) noexcept;
     std::vector<char, Uninitialized<char>> m_bytes;
     // Where each stored cell starts; one more at the end: cell k is
     // m_cellStart[k] up to m_cellStart[k + 1].
-    std::vector<quint32> m_cellStart{0};
-    std::vector<Row> m_rows;
+    std::vector<quint32, Uninitialized<quint32>> m_cellStart{0};
+    std::vector<Row, Uninitialized<Row>> m_rows;
 };
 
 // Comparing texts the way type-ahead does, letter case ignored: both texts
