@@ -117,15 +117,12 @@ int SaveBitmapFile(const QImage &image, const QString &path)
     return file.flush() ? 0 : 1;
 }
 
-int SaveRgbBitmapFile(const unsigned char *rows, int width, int height, const QString &path)
+namespace {
+
+bool writeRgb(QIODevice &out, const unsigned char *rows, int width, int height)
 {
-    if (!rows || width <= 0 || height <= 0)
-        return 1;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return 1;
     const size_t stride = size_t(width) * 3;
-    const bool written = writeBitmap(file, width, height, 24, {}, [&](int i, char *row) {
+    return writeBitmap(out, width, height, 24, {}, [&](int i, char *row) {
         const unsigned char *line = rows + stride * size_t(i);
         for (int x = 0; x < width; ++x) {
             row[3 * x] = char(line[3 * x + 2]);
@@ -133,5 +130,34 @@ int SaveRgbBitmapFile(const unsigned char *rows, int width, int height, const QS
             row[3 * x + 2] = char(line[3 * x]);
         }
     });
+}
+
+} // namespace
+
+int SaveRgbBitmapFile(const unsigned char *rows, int width, int height, const QString &path)
+{
+    if (!rows || width <= 0 || height <= 0)
+        return 1;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 1;
+    const bool written = writeRgb(file, rows, width, height);
     return written && file.flush() ? 0 : 1;
+}
+
+QByteArray rgbBitmapFileBytes(const unsigned char *rows, int width, int height)
+{
+    if (!rows || width <= 0 || height <= 0)
+        return {};
+    const qint64 rowBytes = ((24 * qint64(width) + 31) / 32) * 4;
+    QByteArray bytes;
+    // The buffer grows within what is reserved, so a photo's bitmap is never
+    // copied while it is written.
+    bytes.reserve(qsizetype(14 + 40 + rowBytes * height));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!writeRgb(buffer, rows, width, height))
+        return {};
+    buffer.close();
+    return bytes;
 }

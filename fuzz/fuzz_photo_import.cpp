@@ -1,0 +1,49 @@
+// The photo import: a picture file the user chose (any format Qt reads),
+// made into its working bitmap and thumbnail in memory. Whatever the file
+// holds, it is stored with a 60 x 50 thumbnail or refused with a reason;
+// a header that claims more than the largest picture taken is refused
+// before it is decoded.
+
+#include "fuzz/FuzzSupport.h"
+#include "photo/gl/CRasterImage.h"
+#include "photo/store/PhotoImport.h"
+
+#include <QGuiApplication>
+#include <QImageReader>
+
+#include <cstddef>
+#include <cstdint>
+
+using zfuzz::require;
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    // Chosen files are mostly named .jpg; the reader looks at the content
+    // when the name is wrong.
+    const QString path = zfuzz::scratchFile(QStringLiteral("chosen.jpg"));
+    if (!zfuzz::writeScratch(path, reinterpret_cast<const char *>(data), size))
+        return 0;
+    // A header of many megapixels below the limit is a photo like any other
+    // and only slows the run (each takes hundreds of megabytes and seconds
+    // under the sanitizers); up to 4 megapixels, and the refusal of more
+    // than the largest picture taken, are fuzzed.
+    const QSize claimed = QImageReader(path).size();
+    const qint64 pixels = claimed.isValid() ? qint64(claimed.width()) * claimed.height() : 0;
+    if (pixels > 4'000'000 && pixels <= CRasterImage::MaxPixels)
+        return 0;
+    const PhotoImport::ImportedPicture picture = PhotoImport::ImportPicture(path);
+    if (picture.failure.isEmpty()) {
+        require(picture.thumbnail.size() == QSize(60, 50));
+        require(picture.thumbnail.depth() == 24);
+    } else {
+        require(picture.thumbnail.isNull());
+    }
+    return 0;
+}
