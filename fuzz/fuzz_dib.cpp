@@ -27,6 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     file.open(QIODevice::ReadOnly);
     CDib dib;
     const qint64 length = dib.Read(file);
+    // Read from memory (the thumbnail maker's way) it holds the same.
+    CDib shared;
+    require(shared.Read(bytes) == length && shared.bits() == dib.bits() && shared.palette() == dib.palette());
     if (length == 0) {
         // Nothing held.
         require(dib.isEmpty() && dib.palette().isEmpty());

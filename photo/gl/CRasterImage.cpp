@@ -41,10 +41,11 @@ int CRasterImage::Load(const QString &path, int format, int flags)
         return 0;
     }
     // Qt refuses by default any image above 128 MB, about 33 megapixels at
-    // four bytes a pixel. Room for the largest picture taken, at the eight
-    // bytes a pixel of a 16-bit PNG; a reader that knows the size only
-    // once it decodes is still held to that.
-    reader.setAllocationLimit(int(MaxPixels * 8 / (1024 * 1024)) + 1);
+    // the four bytes a pixel it decodes a photo into. The limit (one for the
+    // whole program) makes room for the largest picture taken, and no more:
+    // a reader that learns the real size only as it decodes (a GIF's screen)
+    // is held to it.
+    QImageReader::setAllocationLimit(int(MaxPixels * 4 / (1024 * 1024)) + 1);
     QImage image = reader.read();
     if (image.isNull()) {
         m_error = QStringLiteral("Cannot read the picture %1: %2").arg(path, reader.errorString());
@@ -82,18 +83,34 @@ void CRasterImage::setImage(const QImage &image)
     m_data = QByteArray();
     m_data.resize(row * m_height);
     // Qt pads each row to four bytes and begins at the top; ours are packed
-    // and begin at the bottom, as OpenGL takes them. A camera's photo is
-    // converted a band of rows at a time, so that no second whole copy of
-    // it is held beside the two.
+    // and begin at the bottom, as OpenGL takes them. A camera's photo (Qt
+    // reads a JPEG as 32-bit pixels) is taken a pixel at a time, any other
+    // picture converted by Qt a band of rows at a time: no second whole
+    // copy of it is held beside the two.
     constexpr int Band = 256;
     for (int y0 = 0; y0 < m_height; y0 += Band) {
         const int rows = std::min(Band, m_height - y0);
-        const QImage band = image.format() == QImage::Format_RGB888
-                                ? image
-                                : image.copy(0, y0, m_width, rows).convertToFormat(QImage::Format_RGB888);
-        const int first = image.format() == QImage::Format_RGB888 ? y0 : 0;
-        for (int r = 0; r < rows; ++r)
-            std::memcpy(m_data.data() + row * (m_height - 1 - (y0 + r)), band.constScanLine(first + r), size_t(row));
+        QImage band;
+        if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_RGB888) {
+            QImage rowsOfImage(image.constScanLine(y0), m_width, rows, image.bytesPerLine(), image.format());
+            rowsOfImage.setColorTable(image.colorTable());
+            band = rowsOfImage.convertToFormat(QImage::Format_RGB888);
+        }
+        for (int r = 0; r < rows; ++r) {
+            uchar *target = reinterpret_cast<uchar *>(m_data.data()) + row * (m_height - 1 - (y0 + r));
+            if (image.format() == QImage::Format_RGB888) {
+                std::memcpy(target, image.constScanLine(y0 + r), size_t(row));
+            } else if (image.format() == QImage::Format_RGB32) {
+                const QRgb *source = reinterpret_cast<const QRgb *>(image.constScanLine(y0 + r));
+                for (int x = 0; x < m_width; ++x) {
+                    target[3 * x] = uchar(qRed(source[x]));
+                    target[3 * x + 1] = uchar(qGreen(source[x]));
+                    target[3 * x + 2] = uchar(qBlue(source[x]));
+                }
+            } else {
+                std::memcpy(target, band.constScanLine(r), size_t(row));
+            }
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -22,6 +23,7 @@ void CDib::clear()
 {
     m_info.clear();
     m_bits.clear();
+    m_file.clear();
     m_palette.clear();
     m_bitsOffset = 0;
 }
@@ -45,6 +47,27 @@ qint64 CDib::Read(QIODevice &file)
         return 0;
     m_info = info;
     m_bits = bits;
+    m_bitsOffset = offset;
+    makePalette();
+    return length;
+}
+
+qint64 CDib::Read(const QByteArray &file)
+{
+    clear();
+    const qint64 length = file.size();
+    if (length < FileHeaderSize || qFromLittleEndian<quint16>(file.constData()) != BitmapType)
+        return 0;
+    const quint32 offset = qFromLittleEndian<quint32>(file.constData() + 10);
+    if (offset < FileHeaderSize + 40 || qint64(offset) >= length)
+        return 0;
+    // Room for a colour table of 256 entries behind the header, zeroed.
+    QByteArray info(qsizetype(offset - FileHeaderSize + 1024), '\0');
+    std::memcpy(info.data(), file.constData() + FileHeaderSize, offset - FileHeaderSize);
+    m_info = info;
+    // The pixels stay where they are: a photo's bitmap is not copied again.
+    m_file = file;
+    m_bits = QByteArray::fromRawData(m_file.constData() + offset, qsizetype(length - offset));
     m_bitsOffset = offset;
     makePalette();
     return length;

@@ -3,7 +3,6 @@
 #include "photo/gl/CRasterImage.h"
 #include "photo/store/CDib.h"
 
-#include <QBuffer>
 
 namespace PhotoImport {
 
@@ -27,10 +26,8 @@ QByteArray ConvertToBitmap(const QString &picturePath, QString *failure)
 
 QImage MakeThumbnail(const QByteArray &bitmap)
 {
-    QBuffer file;
-    file.setData(bitmap);
     CDib dib;
-    if (!file.open(QIODevice::ReadOnly) || dib.Read(file) == 0)
+    if (dib.Read(bitmap) == 0)
         return {};
     return dib.stretched(ThumbnailWidth, ThumbnailHeight);
 }
