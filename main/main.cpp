@@ -1,6 +1,7 @@
 #include "main/app/CMainProgramScreens.h"
 #include "main/shell/CHalvexApp.h"
 
+#include "platform/os/GroupFileModes.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/SuiteProgram.h"
 
@@ -8,6 +9,8 @@
 
 int main(int argc, char **argv)
 {
+    // What the program makes in the shared data folder stays the group's.
+    zos::useGroupFileModes();
     QApplication app(argc, argv);
     zshared::setSuiteProgram(zshared::SuiteProgram::Main);
     QApplication::setApplicationName(QStringLiteral("Zenta"));

@@ -1,5 +1,6 @@
 #include "marketing/reports/CZentaMarketingApp.h"
 
+#include "platform/os/GroupFileModes.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/SuiteProgram.h"
 
@@ -7,6 +8,8 @@
 
 int main(int argc, char **argv)
 {
+    // What the program makes in the shared data folder stays the group's.
+    zos::useGroupFileModes();
     QApplication app(argc, argv);
     zshared::setSuiteProgram(zshared::SuiteProgram::Marketing);
     QApplication::setApplicationName(QStringLiteral("Zenta_Marketing"));

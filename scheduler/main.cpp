@@ -2,6 +2,7 @@
 #include "scheduler/dialogs/SchedulerDialogs.h"
 #include "scheduler/reports/SchedulerReports.h"
 
+#include "platform/os/GroupFileModes.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/SuiteProgram.h"
 
@@ -9,6 +10,8 @@
 
 int main(int argc, char **argv)
 {
+    // What the program makes in the shared data folder stays the group's.
+    zos::useGroupFileModes();
     QApplication app(argc, argv);
     zshared::setSuiteProgram(zshared::SuiteProgram::Scheduler);
     QApplication::setApplicationName(QStringLiteral("ZentaAppointment"));

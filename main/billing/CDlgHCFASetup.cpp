@@ -191,10 +191,7 @@ bool CDlgHCFASetup::SaveSettings()
 {
     if (!m_bLoaded) {
         // The controls hold empty values, not the office's entries.
-        zui::messageBox(QStringLiteral("The HCFA form setup could not be read, so it cannot be saved: saving would "
-                                       "replace the office's entries with empty ones.\nPlease close this window "
-                                       "and open the setup again."),
-                        zui::MbOk | zui::MbIconExclamation, QString(), this);
+        zshared::ReportNotRead(QStringLiteral("The HCFA form setup"), this);
         return false;
     }
     double x = 0;

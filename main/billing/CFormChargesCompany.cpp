@@ -1,18 +1,14 @@
 #include "main/billing/CFormChargesCompany.h"
 
-#include "main/billing/ProgramChangeGuard.h"
 #include "main/billing/BillingLookups.h"
 #include "main/billing/BillingPdfValues.h"
 #include "main/billing/BillingTables.h"
-#include "main/billing/FeeDocumentStore.h"
 #include "main/billing/FinancialCompaniesStore.h"
 #include "main/billing/InsuranceInvoiceStore.h"
 #include "main/office/CDlgCodes.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/DateText.h"
 #include "platform/db/DbError.h"
-#include "platform/os/ProgramLaunch.h"
 #include "platform/text/PlainText.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DateEdit.h"
@@ -22,9 +18,6 @@
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/Text3DLabel.h"
-#include "platform/ui/VirtualKey.h"
-#include "shared/controls/ButtonPictures.h"
-#include "shared/dialogs/CDlgProgress.h"
 #include "shared/pdf/CPdfReport.h"
 #include "shared/pdf/ReportFileName.h"
 #include "main/billing/BillingMoney.h"
@@ -111,35 +104,14 @@ const zui::EventTable<F> F::Events{
     {F::IDC_PROCEDURE1 + 4, &zui::PvComboBox::selectionChanged, &F::OnCodeChange},
 };
 
-class CFormChargesCompany::ProgramChange : public ProgramChangeGuard
-{
-public:
-    explicit ProgramChange(CFormChargesCompany *form)
-        : ProgramChangeGuard(form->m_nProgramChange)
-    {
-    }
-};
-
 namespace {
 
 const QColor Gray(190, 190, 190);
 const QColor Yellow(255, 255, 0);
 const QString DateFormat = QStringLiteral("MM/DD/YYYY");
 const QString MoneyFormat = QStringLiteral("$#,##0.00");
-const QString NewInvoiceCaption = QStringLiteral(" New Invoice");
 const QString SelectCompanyFirst = QStringLiteral(
     " Please select a company from the COMPANY SELECTOR prior to editing ");
-const QString EraseWarning = QStringLiteral("This command will permanently remove this record from the database.\n\n"
-                                            " Need to have Administrative access level to proceed.");
-const QString CounterUnreadable = QStringLiteral(
-    "The invoice counter of the office settings cannot be read: no invoice number can be given.\n"
-    "The invoice was not saved.");
-const QString InvoiceGone = QStringLiteral(
-    "This invoice is no longer in the database: it was deleted on another workstation.\n"
-    "Do you want to save it as a new invoice ?");
-const QString NothingDeleted = QStringLiteral(
-    "This invoice is no longer in the database: it was deleted on another workstation.\n"
-    "Nothing was deleted.");
 const QString InvalidDate = QStringLiteral(" Invalid date entered. Please reenter a proper date ");
 const QString InvalidAmount = QStringLiteral(" Invalid amount entered. Please reenter a proper amount ");
 
@@ -165,19 +137,6 @@ bool isDate(const QVariant &v)
     return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime;
 }
 
-QString textOf(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::QDateTime)
-        return zdb::dateToText(value.toDateTime());
-    return value.toString();
-}
-
-QString storedLines(const QString &shown)
-{
-    QString text = ztext::withLineFeeds(shown);
-    return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-}
-
 // A cell's value as the table takes it: dates as dates, amounts exact, an
 // empty cell as NULL.
 QVariant storedValue(const QVariant &v, bool amount)
@@ -193,45 +152,42 @@ QVariant storedValue(const QVariant &v, bool amount)
 
 } // namespace
 
-CFormChargesCompany::CFormChargesCompany() = default;
+CFormChargesCompany::CFormChargesCompany()
+    : CBillingDocumentForm(
+          {QStringLiteral("Save changes to Comapny Charges ?"),
+           QStringLiteral(" New Invoice"),
+           QStringLiteral("Reading Patient database"),
+           QStringLiteral("Error in Getting data Base Info. ***Company Charges History*** routine"),
+           QStringLiteral("The invoice counter of the office settings cannot be read: no invoice number can be "
+                          "given.\nThe invoice was not saved."),
+           QStringLiteral("This invoice is no longer in the database: it was deleted on another workstation.\n"
+                          "Do you want to save it as a new invoice ?"),
+           QStringLiteral("Error in saving Patient data ***Finance*** routine"),
+           QStringLiteral("Error in saving new Patient data ***Finance*** routine"),
+           QStringLiteral("This invoice is no longer in the database: it was deleted on another workstation.\n"
+                          "Nothing was deleted."),
+           QStringLiteral("Error in Delete record data ***Company Charge*** routine")})
+{
+    m_nCurrentRecord = -1;
+}
 
 CFormChargesCompany::~CFormChargesCompany() = default;
 
 void CFormChargesCompany::OnInitialUpdate()
 {
     zui::DialogBuilder::build(this, ChargesCompany146);
-    zui::bindControls<zui::Text3DLabel>(this, {{IDC_TITLE, &m_pTitle},
-                                               {IDC_COMPANY_LABEL, &m_pCompanyLabel},
-                                               {IDC_NUMBER, &m_pNumber},
-                                               {IDC_RECORD_LABEL, &m_pRecordLabel}});
+    BindDocumentControls({IDC_TITLE, IDC_NUMBER, IDC_DATE, IDC_RECORD_LABEL, IDC_RECORD_SPIN, IDC_NOTES,
+                          IDC_LINEBREAKER, IDC_CLOSE, IDC_DELETE, IDC_PRINT, IDC_NEW, IDC_SAVE});
+    zui::bindControl(this, IDC_COMPANY_LABEL, m_pCompanyLabel);
     zui::bindControl(this, IDC_COMPANY, m_pCompany);
-    zui::bindControl(this, IDC_RECORD_SPIN, m_pRecordSpin);
+    zui::bindControl(this, IDC_CODES, m_pCodes);
     zui::bindControls<zui::DataTable>(this, {{IDC_VERIFICATION, &m_pVerification}, {IDC_TRACKING, &m_pTracking}});
     for (int i = 0; i < 5; ++i) {
         zui::bindControl(this, IDC_DIAGNOSIS1 + i, m_pCodeSelectors[i]);
         zui::bindControl(this, IDC_PROCEDURE1 + i, m_pCodeSelectors[5 + i]);
     }
-    zui::bindControls<QPlainTextEdit>(this, {{IDC_NOTES, &m_pNotes}, {IDC_LINEBREAKER, &m_pLineBreaker}});
-    zui::bindControls<zui::PictureButton>(this, {{IDC_CODES, &m_pCodes},
-                                                 {IDC_CLOSE, &m_pClose},
-                                                 {IDC_DELETE, &m_pDelete},
-                                                 {IDC_PRINT, &m_pPrint},
-                                                 {IDC_NEW, &m_pNew},
-                                                 {IDC_SAVE, &m_pSave}});
-    zui::bindControl(this, IDC_DATE, m_pDate);
-
-    m_pTitle->hide();
-    m_pClose->setPicture(zshared::buttonPicture(zshared::ButtonPicture::Close));
-    m_pDelete->setPicture(zshared::buttonPicture(zshared::ButtonPicture::Delete));
-    m_pPrint->setPicture(zshared::buttonPicture(zshared::ButtonPicture::Print));
-    m_pNew->setPicture(zshared::buttonPicture(zshared::ButtonPicture::New));
-    m_pSave->setPicture(zshared::buttonPicture(zshared::ButtonPicture::Save));
-    for (zui::Text3DLabel *label : {m_pCompanyLabel, m_pNumber, m_pRecordLabel}) {
-        label->setBold(true);
-        label->setTextColor(QColor(0, 0, 128));
-    }
+    ShowAsCaption(m_pCompanyLabel);
     m_pCompanyLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_pNumber->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     // The verification grid: one column of seven rows.
     m_pVerification->setColumnCount(1);
@@ -306,7 +262,7 @@ void CFormChargesCompany::SetupID(const QString &patientId)
         return;
     }
     m_nCurrentRecord = -1;
-    m_bNewInvoice = false;
+    m_bNewDocument = false;
     m_bLabelsReady = true;
     try {
         SetupLabels();
@@ -315,15 +271,6 @@ void CFormChargesCompany::SetupID(const QString &patientId)
     } catch (const std::exception &) {
         // Told where it failed.
     }
-    m_bModified = false;
-}
-
-void CFormChargesCompany::SaveChangesPrompt()
-{
-    if (m_bModified
-        && zui::messageBox(QStringLiteral("Save changes to Comapny Charges ?"), zui::MbYesNo | zui::MbIconQuestion)
-               == zui::IdYes)
-        OnClickSave();
     m_bModified = false;
 }
 
@@ -402,7 +349,7 @@ void CFormChargesCompany::ClearInvoice()
         for (zui::DataTable *grid : {m_pVerification, m_pTracking})
             grid->cancelEdit();
         m_pDate->setValue(QDate::currentDate());
-        m_strInvoiceDate = m_pDate->text();
+        m_strDocumentDate = m_pDate->text();
         m_strInvoiceNumber.clear();
         m_strCompanyName.clear();
         m_strCompanyType.clear();
@@ -435,15 +382,16 @@ void CFormChargesCompany::ShowCompanyLabel()
                                 + QLatin1Char(')'));
 }
 
-void CFormChargesCompany::ShowRecordLabel()
-{
-    m_pRecordLabel->setCaption(QString::asprintf("  Record # %d  of %d ", m_nCurrentRecord, m_nRecordCount));
-}
-
 void CFormChargesCompany::SelectNoCompany()
 {
     ProgramChange change(this);
     m_pCompany->setCurrentIndex(-5);
+}
+
+void CFormChargesCompany::ShowNewDocumentCaptions()
+{
+    SelectNoCompany();
+    CBillingDocumentForm::ShowNewDocumentCaptions();
 }
 
 void CFormChargesCompany::RecomputeBalance()
@@ -471,17 +419,17 @@ void CFormChargesCompany::CarryLastBalance()
 void CFormChargesCompany::SetupChargeHistory(int recordNumber)
 {
     try {
-        ReadChargeHistory();
+        ReadHistory();
         if (recordNumber == -1) {
             m_nCurrentRecord = m_nRecordCount;
             if (m_nRecordCount > 0)
-                ShowRecord(m_nRecordCount - 1);
+                ShowDocument(m_nRecordCount - 1);
             else
-                m_bNewInvoice = true;
+                m_bNewDocument = true;
         } else if (m_nCurrentRecord > m_nRecordCount) {
             m_nCurrentRecord = m_nRecordCount;
             if (m_nRecordCount > 0)
-                ShowRecord(m_nRecordCount - 1);
+                ShowDocument(m_nRecordCount - 1);
         }
         ShowRecordLabel();
     } catch (const std::exception &) {
@@ -490,32 +438,20 @@ void CFormChargesCompany::SetupChargeHistory(int recordNumber)
     }
 }
 
-void CFormChargesCompany::ReadChargeHistory()
+QList<QVariantList> CFormChargesCompany::ReadStoredDocuments(zdb::Database &db)
 {
-    CDlgProgress progress;
-    progress.Open(QStringLiteral("Reading Patient database"));
-    try {
-        zdb::Database db = Host()->OpenDatabase();
-        m_history = InsuranceInvoiceStore::readHistory(db, m_strPatientId);
-        m_nRecordCount = int(m_history.size());
-        if (m_nRecordCount > 0)
-            progress.DrawProgress(m_nRecordCount, m_nRecordCount);
-    } catch (const zdb::DbError &e) {
-        zshared::ReportFailure(
-            e, QStringLiteral("Error in Getting data Base Info. ***Company Charges History*** routine"));
-        throw;
-    }
+    return InsuranceInvoiceStore::readHistory(db, m_strPatientId);
 }
 
-void CFormChargesCompany::ShowRecord(int row)
+void CFormChargesCompany::ShowDocument(int row)
 {
     if (row < 0 || row >= m_history.size())
         return;
     using namespace zbilling;
     ProgramChange change(this);
     const QVariantList &r = m_history.at(row);
-    m_strInvoiceDate = textOf(r.at(InsInvoiceDate));
-    m_pDate->setText(m_strInvoiceDate);
+    m_strDocumentDate = TextOf(r.at(InsInvoiceDate));
+    m_pDate->setText(m_strDocumentDate);
     m_strInvoiceNumber = r.at(InsInvoiceNumber).toString();
     m_pNumber->setCaption(m_strInvoiceNumber);
     m_strCompanyName = r.at(InsCompanyName).toString();
@@ -546,16 +482,16 @@ void CFormChargesCompany::ShowRecord(int row)
     RecomputeBalance();
     m_strNotes = r.at(InsNotes).toString();
     m_pNotes->setPlainText(ztext::withLineFeeds(m_strNotes));
-    m_bNewInvoice = false;
+    m_bNewDocument = false;
 }
 
 QVariantList CFormChargesCompany::InvoiceRecord()
 {
     using namespace zbilling;
-    m_strNotes = storedLines(m_pNotes->toPlainText());
+    m_strNotes = StoredLines(m_pNotes->toPlainText());
     QVariantList record(InsuranceColumnCount);
     record[InsPatientId] = m_strPatientId;
-    record[InsInvoiceDate] = m_strInvoiceDate;
+    record[InsInvoiceDate] = m_strDocumentDate;
     record[InsInvoiceNumber] = m_strInvoiceNumber;
     record[InsCompanyName] = m_strCompanyName;
     record[InsType] = m_strCompanyType;
@@ -582,41 +518,32 @@ QVariantList CFormChargesCompany::InvoiceRecord()
     return record;
 }
 
-bool CFormChargesCompany::SaveInvoice(bool isNew)
+bool CFormChargesCompany::SaveInvoice()
 {
-    using namespace zbilling;
     QVariantList record = InvoiceRecord();
-    try {
-        zdb::Database db = Host()->OpenDatabase();
-        if (isNew) {
-            record = InsuranceInvoiceStore::addNew(db, record);
-        } else if (!InsuranceInvoiceStore::update(db, record)) {
-            if (zui::messageBox(InvoiceGone, zui::MbYesNo | zui::MbIconQuestion) != zui::IdYes)
-                return false;
-            record = InsuranceInvoiceStore::addNew(db, record);
-            m_bNewInvoice = true;
-        }
-    } catch (const CounterUnavailable &) {
-        throw;
-    } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QString(), QStringLiteral("Error in saving Patient data ***Finance*** routine"));
-        throw;
-    }
-    m_strInvoiceNumber = record.at(InsInvoiceNumber).toString();
+    if (!WriteDocument(m_bNewDocument, record, {&InsuranceInvoiceStore::addNew, &InsuranceInvoiceStore::update}))
+        return false;
+    m_strInvoiceNumber = record.at(zbilling::InsInvoiceNumber).toString();
     m_pNumber->setCaption(m_strInvoiceNumber);
     return true;
 }
 
-int CFormChargesCompany::DeleteRecord()
+int CFormChargesCompany::DeleteShownDocument()
 {
-    m_strNotes = storedLines(m_pNotes->toPlainText());
+    m_strNotes = StoredLines(m_pNotes->toPlainText());
+    int deleted = 0;
     try {
         zdb::Database db = Host()->OpenDatabase();
-        return InsuranceInvoiceStore::remove(db, m_strPatientId, m_strInvoiceNumber, m_strCompanyName);
+        deleted = InsuranceInvoiceStore::remove(db, m_strPatientId, m_strInvoiceNumber, m_strCompanyName);
     } catch (const std::exception &e) {
         zshared::ReportFailure(e, QString(), QStringLiteral("Error in Deleting Patient data ***Finance*** routine"));
         throw;
     }
+    ClearInvoice();
+    SetupChargeHistory(m_nCurrentRecord);
+    ShowLastOrNewDocument();
+    m_pDelete->setVisible(m_nRecordCount > 0);
+    return deleted;
 }
 
 // ---- the buttons
@@ -638,43 +565,27 @@ void CFormChargesCompany::OnClickSave()
         zui::messageBox(QLatin1String(missing));
         return;
     }
-    try {
-        if (!SaveInvoice(m_bNewInvoice))
-            return;
-    } catch (const zbilling::CounterUnavailable &) {
-        zui::messageBox(CounterUnreadable);
+    if (!SaveInvoice())
         return;
-    } catch (const std::exception &) {
-        // Nothing was written: the invoice stays on show, still to be saved.
-        zui::messageBox(QStringLiteral("Error in saving new Patient data ***Finance*** routine"));
-        return;
-    }
     m_bModified = false;
-    const bool wasNew = m_bNewInvoice;
+    const bool wasNew = m_bNewDocument;
     const QString saved = m_strInvoiceNumber;
     try {
         SetupChargeHistory(wasNew ? -1 : m_nCurrentRecord);
-        if (wasNew) {
-            // The invoice just stored is shown.
-            for (int row = 0; row < m_history.size(); ++row) {
-                if (m_history.at(row).at(zbilling::InsInvoiceNumber).toString() == saved) {
-                    m_nCurrentRecord = row + 1;
-                    ClearInvoice();
-                    ShowRecord(row);
-                    break;
-                }
-            }
-        } else if (m_nCurrentRecord > 0) {
-            // The stored invoice with the balance the history gives it.
+        // The invoice just stored is shown; a stored one with the balance
+        // the history gives it.
+        if (const int row = wasNew ? HistoryRowOf(zbilling::InsInvoiceNumber, saved) : m_nCurrentRecord - 1;
+            row >= 0) {
+            m_nCurrentRecord = row + 1;
             ClearInvoice();
-            ShowRecord(m_nCurrentRecord - 1);
+            ShowDocument(row);
         }
         ShowRecordLabel();
         m_pDelete->show();
     } catch (const std::exception &) {
-        zui::messageBox(QStringLiteral("Error in saving new Patient data ***Finance*** routine"));
+        zui::messageBox(m_texts.saveFailed);
     }
-    m_bNewInvoice = false;
+    m_bNewDocument = false;
     m_bModified = false;
     update();
     Host()->RaiseChangeFlags();
@@ -682,7 +593,9 @@ void CFormChargesCompany::OnClickSave()
 
 void CFormChargesCompany::OnClickClose()
 {
-    SaveChangesPrompt();
+    // A save asked for that failed keeps the invoice on show.
+    if (!PromptToLeave())
+        return;
     try {
         ClearInvoice();
         CarryLastBalance();
@@ -691,63 +604,25 @@ void CFormChargesCompany::OnClickClose()
     }
     SelectNoCompany();
     m_pRecordLabel->setCaption(QString());
-    m_bNewInvoice = false;
+    m_bNewDocument = false;
     hide();
     m_bModified = false;
 }
 
 void CFormChargesCompany::OnClickNewInvoice()
 {
-    if (m_bModified) {
-        if (zui::messageBox(QStringLiteral("Save changes to Comapny Charges ?"), zui::MbYesNo | zui::MbIconQuestion)
-            == zui::IdYes) {
-            OnClickSave();
-            // A save that was refused keeps the invoice on show.
-            if (m_bModified)
-                return;
-        }
-        m_bModified = false;
-    }
+    // A save that was refused keeps the invoice on show.
+    if (!AskBeforeReplacing(m_texts.saveQuestion, zui::MbYesNo | zui::MbIconQuestion))
+        return;
+    m_bModified = false;
     try {
-        m_bNewInvoice = true;
+        m_bNewDocument = true;
         ClearInvoice();
         CarryLastBalance();
-        SelectNoCompany();
-        m_pRecordLabel->setCaption(NewInvoiceCaption);
+        ShowNewDocumentCaptions();
         m_bModified = false;
     } catch (const std::exception &) {
         // Told where it failed.
-    }
-}
-
-void CFormChargesCompany::OnClickDelete()
-{
-    // An invoice not stored yet is no record.
-    if (m_nRecordCount <= 0 || m_bNewInvoice) {
-        zui::messageBox(QStringLiteral("No record to delete."));
-        return;
-    }
-    if (!Host()->ConfirmErase(this, EraseWarning))
-        return;
-    try {
-        const int deleted = DeleteRecord();
-        ClearInvoice();
-        SetupChargeHistory(m_nCurrentRecord);
-        if (m_nRecordCount > 0) {
-            m_nCurrentRecord = m_nRecordCount;
-            ShowRecord(m_nRecordCount - 1);
-            m_pDelete->show();
-            ShowRecordLabel();
-        } else {
-            m_bNewInvoice = true;
-            SelectNoCompany();
-            m_pDelete->hide();
-            m_pRecordLabel->setCaption(NewInvoiceCaption);
-        }
-        m_bModified = false;
-        zui::messageBox(deleted > 0 ? QStringLiteral("Record deleted.") : NothingDeleted);
-    } catch (const std::exception &) {
-        zui::messageBox(QStringLiteral("Error in Delete record data ***Company Charge*** routine"));
     }
 }
 
@@ -756,15 +631,10 @@ void CFormChargesCompany::OnRecordSpin(int step)
     if (m_nRecordCount <= 0)
         return;
     m_pDelete->show();
-    if (m_bModified) {
-        if (zui::messageBox(QStringLiteral("Save the current invoice ?"), zui::MbYesNo) == zui::IdYes) {
-            OnClickSave();
-            // A save that was refused keeps the invoice on show.
-            if (m_bModified)
-                return;
-        }
-        m_bModified = false;
-    }
+    // A save that was refused keeps the invoice on show.
+    if (!AskBeforeReplacing(QStringLiteral("Save the current invoice ?"), zui::MbYesNo))
+        return;
+    m_bModified = false;
     int next = m_nCurrentRecord + (step == -1 ? 1 : -1);
     if (m_nCurrentRecord < 1)
         next = m_nRecordCount;
@@ -775,7 +645,7 @@ void CFormChargesCompany::OnRecordSpin(int step)
     try {
         m_nCurrentRecord = next;
         ClearInvoice();
-        ShowRecord(m_nCurrentRecord - 1);
+        ShowDocument(m_nCurrentRecord - 1);
         ShowRecordLabel();
         m_bModified = false;
     } catch (const std::exception &) {
@@ -795,9 +665,9 @@ void CFormChargesCompany::OnClickAddModifyCodes()
 QString CFormChargesCompany::WriteInsuranceInvoicePdf()
 {
     zbilling::InsuranceBillTexts bill;
-    m_strNotes = storedLines(m_pNotes->toPlainText());
+    m_strNotes = StoredLines(m_pNotes->toPlainText());
     bill.patientId = m_strPatientId;
-    bill.date = m_strInvoiceDate;
+    bill.date = m_strDocumentDate;
     bill.number = m_strInvoiceNumber;
     bill.companyName = m_strCompanyName;
     bill.companyType = m_strCompanyType;
@@ -832,32 +702,24 @@ void CFormChargesCompany::OnClickPrint()
 {
     for (zui::DataTable *grid : {m_pVerification, m_pTracking})
         grid->commitEdit();
-    QString path;
-    try {
-        path = WriteInsuranceInvoicePdf();
-    } catch (const zdb::DbError &e) {
-        zshared::ReportFailure(e, QString());
-        return;
-    } catch (const std::exception &) {
-        return; // the writer has told the user
-    }
-    if (!zos::shellOpen(path, Host()->DataFolder()))
-        zui::messageBox(QStringLiteral("PDF Reader was not found to open the report."));
+    PrintDocument([this] {
+        try {
+            return WriteInsuranceInvoicePdf();
+        } catch (const zdb::DbError &e) {
+            // The patient's name could not be read; the writer tells its own failures.
+            zshared::ReportFailure(e, QString());
+            throw;
+        }
+    });
 }
 
 // ---- events
-
-void CFormChargesCompany::MarkModified()
-{
-    if (m_nProgramChange == 0)
-        m_bModified = true;
-}
 
 void CFormChargesCompany::OnSelectCompany()
 {
     if (m_nProgramChange > 0)
         return;
-    if (!m_bNewInvoice) {
+    if (!m_bNewDocument) {
         m_pCompany->dropChoice();
         zui::messageBox(QStringLiteral("No editing is allowed in old invoices. Make a new one and try again"));
         return;
@@ -918,33 +780,14 @@ void CFormChargesCompany::OnTrackingCellChanged(int row, int column)
 void CFormChargesCompany::OnTrackingKeyPress(int &keyCode, int)
 {
     MarkModified();
-    if (keyCode != zui::VirtualKey::Return)
-        return;
-    MoveOnEnter();
-    keyCode = 0;
+    EnterMovesAlong(m_pTracking, keyCode);
 }
 
 void CFormChargesCompany::OnTrackingKeyDown(int &keyCode, int)
 {
     // Enter on a cell not being edited moves along as well, so that an
     // empty cell can be passed over; it changes nothing by itself.
-    if (keyCode != zui::VirtualKey::Return)
-        return;
-    MoveOnEnter();
-    keyCode = 0;
-}
-
-void CFormChargesCompany::MoveOnEnter()
-{
-    m_pTracking->commitEdit();
-    const int row = m_pTracking->currentRow();
-    const int column = m_pTracking->currentColumn();
-    if (column == ColAmount) {
-        if (row + 1 < m_pTracking->rowCount())
-            m_pTracking->setCurrentCell(row + 1, ColDate);
-    } else {
-        m_pTracking->setCurrentCell(row, column + 1);
-    }
+    EnterMovesAlong(m_pTracking, keyCode);
 }
 
 void CFormChargesCompany::OnVerificationChanged(int row, int column)
@@ -956,11 +799,6 @@ void CFormChargesCompany::OnVerificationChanged(int row, int column)
         m_pVerification->setValue(row, column, QString());
         zui::messageBox(InvalidDate);
     }
-    MarkModified();
-}
-
-void CFormChargesCompany::OnNotesChange()
-{
     MarkModified();
 }
 

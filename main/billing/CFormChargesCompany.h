@@ -1,23 +1,12 @@
 #pragma once
 
-#include "main/shell/CFormHost.h"
+#include "main/billing/CBillingDocumentForm.h"
 
 #include "platform/ui/EventTable.h"
 
-#include <QList>
-#include <QString>
-#include <QVariantList>
-
-class QPlainTextEdit;
-
 namespace zui {
-class DataTable;
-class DateEdit;
-class HorizontalUpDown;
-class PictureButton;
 class PvComboBox;
-class Text3DLabel;
-} // namespace zui
+}
 
 // The insurance invoice screen: the current patient's services billed to
 // one of the patient's companies (FinancialCompanies): the verification of
@@ -27,7 +16,7 @@ class Text3DLabel;
 // on show with a running balance across them; a save also keeps the
 // patient's company balance in PastDue. The invoice prints to PDF; the code
 // lists are edited from here.
-class CFormChargesCompany : public CHostedForm
+class CFormChargesCompany : public CBillingDocumentForm
 {
     Q_OBJECT
 
@@ -78,16 +67,14 @@ public:
     CFormChargesCompany();
     ~CFormChargesCompany() override;
 
-    // ---- the form contract
+    // ---- the form contract (SaveChangesPrompt: the shared one)
     void Initialize(CFormHost *host) override;
     void SetupID(const QString &patientId) override;
-    void SaveChangesPrompt() override;
 
-    // ---- the buttons and the record arrows
-    void OnClickSave();
+    // ---- the buttons and the record arrows (Delete: the shared one)
+    void OnClickSave() override;
     void OnClickClose();
     void OnClickNewInvoice();
-    void OnClickDelete();
     void OnClickPrint();
     void OnClickAddModifyCodes();
     void OnRecordSpin(int step);
@@ -99,36 +86,32 @@ public:
     bool IsGrayCell(int row, int column) const;
     QString WriteInsuranceInvoicePdf();
 
-    QString patientId() const { return m_strPatientId; }
     QString companyName() const { return m_strCompanyName; }
     QString companyType() const { return m_strCompanyType; }
     QString invoiceNumber() const { return m_strInvoiceNumber; }
     int recordCount() const { return m_nRecordCount; }
     int currentRecord() const { return m_nCurrentRecord; }
-    bool IsModified() const { return m_bModified; }
-    bool IsNewInvoice() const { return m_bNewInvoice; }
+    bool IsNewInvoice() const { return m_bNewDocument; }
 
 protected:
     void OnInitialUpdate() override;
 
 private:
-    class ProgramChange;
     static const zui::EventTable<CFormChargesCompany> Events;
 
     // ---- records
     void SetupChargeHistory(int recordNumber);
-    void ReadChargeHistory();
-    void ShowRecord(int row);
-    // False when nothing was stored (the user chose so).
-    bool SaveInvoice(bool isNew);
-    int DeleteRecord();
+    QList<QVariantList> ReadStoredDocuments(zdb::Database &db) override;
+    void ShowDocument(int historyRow) override;
+    void ShowNewDocumentCaptions() override;
+    // False when nothing was stored (the user chose so, or was told why).
+    bool SaveInvoice();
+    int DeleteShownDocument() override;
     QVariantList InvoiceRecord();
     void CarryLastBalance();
     void RecomputeBalance();
     void ShowCompanyLabel();
-    void ShowRecordLabel();
     void SelectNoCompany();
-    void MarkModified();
     zui::PvComboBox *codeSelector(int index) const { return m_pCodeSelectors[index]; }
 
     // ---- event handlers
@@ -137,45 +120,22 @@ private:
     void OnTrackingCellChanged(int row, int column);
     void OnTrackingKeyPress(int &keyCode, int shift);
     void OnTrackingKeyDown(int &keyCode, int shift);
-    void MoveOnEnter();
     void OnGridEditStart(int row, int column);
     void OnVerificationChanged(int row, int column);
-    void OnNotesChange();
     void OnCodeChange();
 
-    // ---- the controls, taken once after building
-    zui::Text3DLabel *m_pTitle = nullptr;
+    // ---- the controls, taken once after building (besides the shared)
     zui::PvComboBox *m_pCompany = nullptr;
     zui::Text3DLabel *m_pCompanyLabel = nullptr;
-    zui::Text3DLabel *m_pNumber = nullptr;
-    zui::Text3DLabel *m_pRecordLabel = nullptr;
-    zui::HorizontalUpDown *m_pRecordSpin = nullptr;
     zui::PictureButton *m_pCodes = nullptr;
     zui::DataTable *m_pVerification = nullptr;
     // Diagnosis 1-5, then procedure 1-5.
     zui::PvComboBox *m_pCodeSelectors[10] = {};
     zui::DataTable *m_pTracking = nullptr;
-    QPlainTextEdit *m_pNotes = nullptr;
-    zui::PictureButton *m_pClose = nullptr;
-    zui::PictureButton *m_pDelete = nullptr;
-    zui::PictureButton *m_pPrint = nullptr;
-    zui::PictureButton *m_pNew = nullptr;
-    zui::PictureButton *m_pSave = nullptr;
-    zui::DateEdit *m_pDate = nullptr;
-    QPlainTextEdit *m_pLineBreaker = nullptr;
 
-    // ---- form state
-    QString m_strPatientId;
+    // ---- form state (besides the shared)
     QString m_strCompanyName;
     QString m_strCompanyType;
     QString m_strInvoiceNumber;
-    QString m_strInvoiceDate;
-    QString m_strNotes;
-    QList<QVariantList> m_history;
-    int m_nRecordCount = 0;
-    int m_nCurrentRecord = -1;
-    bool m_bNewInvoice = false;
-    bool m_bModified = false;
     bool m_bLabelsReady = false;
-    int m_nProgramChange = 0;
 };

@@ -117,18 +117,21 @@ void CFormFinance::SetupID(const QString &patientId)
     if (patientId.isEmpty())
         return;
     m_strPatientId = patientId;
+    m_bLoaded = false;
+    QList<QVariantList> companies;
     try {
         zdb::Database db = Host()->OpenDatabase();
-        const QList<QVariantList> companies = FinancialCompaniesStore::load(db, m_strPatientId);
-        m_pGrid->cancelEdit();
-        for (int c = 0; c < companies.size() && c < m_pGrid->columnCount(); ++c)
-            for (int r = 0; r < zbilling::CompanyAttributeCount; ++r)
-                m_pGrid->setValue(r, c, companies.at(c).at(r));
-        m_bModified = false;
+        companies = FinancialCompaniesStore::load(db, m_strPatientId);
+        m_bLoaded = true;
     } catch (const std::exception &e) {
-        // The grid keeps what it showed.
+        // The grid is emptied, never left with another patient's companies.
         zshared::ReportFailure(e, QStringLiteral("Error in SetupID company data ***Finance*** routine"));
     }
+    m_pGrid->cancelEdit();
+    for (int c = 0; c < m_pGrid->columnCount(); ++c)
+        for (int r = 0; r < zbilling::CompanyAttributeCount; ++r)
+            m_pGrid->setValue(r, c, c < companies.size() ? companies.at(c).at(r) : QVariant(QString()));
+    m_bModified = false;
 }
 
 void CFormFinance::AdjustLayout()
@@ -140,8 +143,14 @@ void CFormFinance::SaveChangesPrompt()
 {
     if (m_bModified
         && zui::messageBox(QStringLiteral("Save changes to Finance information?"), zui::MbYesNo | zui::MbIconQuestion)
-               == zui::IdYes)
+               == zui::IdYes) {
         SaveCompanies();
+        if (m_bModified) {
+            // The save failed: the edits stay on the screen, unsaved.
+            KeepScreen();
+            return;
+        }
+    }
     m_bModified = false;
 }
 
@@ -152,6 +161,10 @@ void CFormFinance::SaveCompanies()
     if (!m_bModified)
         return;
     m_pGrid->commitEdit();
+    if (!m_bLoaded) {
+        zshared::ReportNotRead(QStringLiteral("The patient's insurance and finance companies"), window());
+        return;
+    }
     QList<QVariantList> companies;
     for (int c = 0; c < m_pGrid->columnCount(); ++c) {
         m_strCompanyType = m_pGrid->columnHeading(c);
@@ -181,7 +194,9 @@ void CFormFinance::SaveCompanies()
 void CFormFinance::OnClickCancel()
 {
     m_pGrid->commitEdit();
-    SaveChangesPrompt();
+    // A save asked for that failed keeps the screen with the edits.
+    if (!PromptToLeave())
+        return;
     hide();
     m_bModified = false;
 }

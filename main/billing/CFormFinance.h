@@ -16,7 +16,9 @@ class Text3DLabel;
 // secondary insurance, finance and credit-card companies in one grid, a
 // column per company type and a row per attribute. Each named column is a
 // row of FinancialCompanies (zbilling::FinancialCompaniesStore), which the
-// insurance invoices and the claim form read.
+// insurance invoices and the claim form read. When the patient's companies
+// could not be read the grid stays empty and Save writes nothing: a name
+// typed there would otherwise replace a company never shown.
 class CFormFinance : public CHostedForm
 {
     Q_OBJECT
@@ -59,6 +61,8 @@ public:
 
     QString patientId() const { return m_strPatientId; }
     bool IsModified() const { return m_bModified; }
+    // False when the patient's companies could not be read.
+    bool isLoaded() const { return m_bLoaded; }
 
 protected:
     void OnInitialUpdate() override;
@@ -80,6 +84,7 @@ private:
     // The heading of the column being saved.
     QString m_strCompanyType;
     bool m_bModified = false;
+    bool m_bLoaded = false;
     // Enter presses in an address cell since its edit began: the first
     // three break the line, the fourth moves on.
     int m_nEnterCount = 0;

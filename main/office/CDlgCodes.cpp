@@ -113,11 +113,13 @@ void CDlgCodes::DoDataExchange(bool save)
 void CDlgCodes::LoadCodeLists()
 {
     const QString routine = QStringLiteral("Unhandle exceptions - building the code list (AddProcedureNew)");
+    m_bLoaded = false;
+    for (const CodeList &list : CodeLists)
+        grid(list.grid)->removeAllRows();
     try {
         zdb::Database db = zdb::Database::open(m_strDataFolder, QStringLiteral("ORVO_DataBase.mdb"));
         for (const CodeList &list : CodeLists) {
             DataTable *table = grid(list.grid);
-            table->removeAllRows();
             zdb::Recordset rows = db.openTable(QLatin1String(list.table), QLatin1String(list.orderBy));
             table->setRedraw(false);
             for (rows.moveFirst(); !rows.isEOF(); rows.moveNext())
@@ -130,7 +132,10 @@ void CDlgCodes::LoadCodeLists()
             m_strAbstractRecord = presentValue(mircal, AbstractColumn).toString();
             m_strNationalId = presentValue(mircal, NationalColumn).toString();
         }
+        m_bLoaded = true;
     } catch (const std::exception &e) {
+        for (const CodeList &list : CodeLists)
+            grid(list.grid)->setRedraw(true);
         zshared::ReportFailure(e, routine);
         throw;
     }
@@ -178,6 +183,10 @@ void CDlgCodes::accept()
 {
     for (const CodeList &list : CodeLists)
         grid(list.grid)->commitEdit();
+    if (!m_bLoaded) {
+        zshared::ReportNotRead(QStringLiteral("The code lists"), this);
+        return;
+    }
     try {
         SaveCodeLists();
     } catch (...) {

@@ -38,6 +38,8 @@ public:
     // Fills the three grids and the three fields from the tables. A database
     // failure is told and thrown on; what was read so far stays.
     void LoadCodeLists();
+    // False when the tables could not be read: OK then writes nothing.
+    bool isLoaded() const { return m_bLoaded; }
     // Rewrites Diagnosis, Procedures and ECodes from the grids, every row
     // in grid order, and the identifiers of the MIRCal row (made when
     // missing): all of it or, after a failure (told and thrown on), none
@@ -45,7 +47,9 @@ public:
     void SaveCodeLists();
 
     // OK: ends the edits in progress, saves and closes with OK; after a
-    // failed save (told) the dialog stays open with what was typed.
+    // failed save (told) the dialog stays open with what was typed. When the
+    // tables could not be read it saves nothing (told): empty grids would
+    // otherwise empty the tables.
     void accept() override;
 
     QString m_strAbstractRecord;
@@ -60,6 +64,7 @@ private:
     zui::DataTable *grid(int id) const;
 
     QString m_strDataFolder;
+    bool m_bLoaded = false;
     zui::DataTable *m_pDiagnosis = nullptr;
     zui::DataTable *m_pProcedures = nullptr;
     zui::DataTable *m_pECodes = nullptr;

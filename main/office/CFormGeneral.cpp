@@ -159,11 +159,15 @@ void CFormGeneral::OnScreenCommand(ScreenCommand command, int argument)
 
 void CFormGeneral::LoadSettings()
 {
+    // Every list is emptied first: a reading that fails part-way never
+    // leaves a grid showing the rows of an earlier showing.
+    m_bLoaded = false;
+    for (const LookupList &list : Lists)
+        grid(list.grid)->removeAllRows();
     try {
         zdb::Database db = Host()->OpenDatabase();
         for (const LookupList &list : Lists) {
             zui::DataTable *g = grid(list.grid);
-            g->removeAllRows();
             zdb::Recordset rows = db.openTable(QLatin1String(list.table), QLatin1String(list.orderBy));
             const QString column = QLatin1String(list.column);
             if (list.shape == Shape::VisitType) {
@@ -198,6 +202,7 @@ void CFormGeneral::LoadSettings()
                     *texts[i] = value;
             }
         }
+        m_bLoaded = true;
     } catch (const std::exception &e) {
         zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions"));
         return;
@@ -211,6 +216,12 @@ void CFormGeneral::LoadSettings()
 
 void CFormGeneral::OnClickSave()
 {
+    if (!m_bLoaded) {
+        for (const LookupList &list : Lists)
+            grid(list.grid)->commitEdit();
+        zshared::ReportNotRead(QStringLiteral("The general setup"), window());
+        return;
+    }
     m_strOfficeName = m_pName->text();
     m_strOfficeAddress = m_pAddress->toPlainText().left(500);
     m_strOfficePhone = m_pPhone->text();

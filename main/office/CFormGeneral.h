@@ -20,7 +20,8 @@ class Text3DLabel;
 // (consultation reasons, offices, referral sources, visit statuses, visit
 // types with their scheduler colours, payment types). Read at every
 // showing; Save rewrites each list whole and the office columns, all in
-// one transaction.
+// one transaction. A showing whose reading failed shows empty lists and
+// saves nothing: its empty grids would otherwise empty the tables.
 class CFormGeneral : public CHostedForm
 {
     Q_OBJECT
@@ -50,6 +51,8 @@ public:
 
     // Loads the lookup tables and the office's settings into the screen.
     void LoadSettings();
+    // False when the last reading failed: Save then writes nothing.
+    bool isLoaded() const { return m_bLoaded; }
     void OnScreenCommand(ScreenCommand command, int argument = 0) override;
 
     void OnClickSave();
@@ -64,6 +67,7 @@ private:
 
     zui::DataTable *grid(int id) const;
 
+    bool m_bLoaded = false;
     QString m_strOfficeName;
     QString m_strOfficeAddress;
     QString m_strOfficePhone;

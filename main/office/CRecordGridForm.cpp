@@ -204,7 +204,9 @@ void CRecordGridForm::OnClickNewRow()
 
 void CRecordGridForm::OnClickDeleteRow()
 {
-    const QList<int> rows = m_pGrid->selectedRows();
+    // A clicked cell selects its row for the removal as much as the row's
+    // heading does.
+    const QList<int> rows = m_pGrid->rowsOfSelectedCells();
     if (rows.isEmpty()) {
         zui::messageBox(QStringLiteral("Please select a row of record to delete"));
         return;

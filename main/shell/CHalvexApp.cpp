@@ -9,6 +9,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/os/GroupFileModes.h"
 #include "platform/os/ProgramLaunch.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/settings/InstallSettings.h"
@@ -267,8 +268,11 @@ void CHalvexApp::MakeStatisticsCopy()
     QDir data(m_strDataFolder);
     // Two starts on the same day make the same copy afresh.
     data.remove(name);
-    if (QFile::copy(data.filePath(StatisticsTemplate), data.filePath(name)))
+    if (QFile::copy(data.filePath(StatisticsTemplate), data.filePath(name))) {
+        // A copy keeps its original's rights: it takes the data folder's.
+        zos::giveGroupFileMode(data.filePath(name));
         m_strStatisticsCopy = name;
+    }
 }
 
 void CHalvexApp::EmptyReportFolder()

@@ -118,6 +118,28 @@ const SubButtonRow SubButtons[] = {
      5},
 };
 
+// The tab of a category's row that shows a screen.
+struct ScreenTab
+{
+    int category;
+    int index;
+    CHalvexView::Screen screen;
+};
+const ScreenTab ScreenTabs[] = {
+    {CHalvexView::ID_PATIENT, 0, CHalvexView::PatientInformation},
+    {CHalvexView::ID_PATIENT, 1, CHalvexView::VisitInfo},
+    {CHalvexView::ID_PATIENT, 2, CHalvexView::VisitInfoModule},
+    {CHalvexView::ID_PATIENT, 3, CHalvexView::Quotes},
+    {CHalvexView::ID_BILLING, 0, CHalvexView::Finance},
+    {CHalvexView::ID_BILLING, 1, CHalvexView::Charges},
+    {CHalvexView::ID_BILLING, 2, CHalvexView::ChargesCompany},
+    {CHalvexView::ID_BILLING, 3, CHalvexView::HCFA},
+    {CHalvexView::ID_ADMINISTRATION, 1, CHalvexView::General},
+    {CHalvexView::ID_ADMINISTRATION, 2, CHalvexView::Personal},
+    {CHalvexView::ID_ADMINISTRATION, 3, CHalvexView::Contacts},
+    {CHalvexView::ID_ADMINISTRATION, 4, CHalvexView::MIRCal},
+};
+
 const SubButtonRow *subButtonRow(int category)
 {
     for (const SubButtonRow &row : SubButtons)
@@ -562,6 +584,28 @@ void CHalvexView::PlaceForm(Screen screen)
         f->AdjustLayout();
     f->setFocus();
     m_slots[screen].shown = 1;
+    HighlightTabOf(screen);
+}
+
+void CHalvexView::HighlightTabOf(Screen screen)
+{
+    // The highlighted tab is always the screen shown, also when a screen
+    // comes back after the one on top of it closed. Only while the row
+    // shows this category's tabs (Send Mail and Start Word blank it).
+    const SubButtonRow *row = subButtonRow(currentCategory);
+    CImageButton *first = m_buttons.value(ID_SUB1);
+    if (!row || !first || first->text() != QLatin1String(row->captions[0]))
+        return;
+    int index = -1;
+    for (const ScreenTab &tab : ScreenTabs)
+        if (tab.category == currentCategory && tab.screen == screen)
+            index = tab.index;
+    if (index < 0)
+        return;
+    for (int i = 0; i < SubButtonCount; ++i)
+        if (CImageButton *b = m_buttons.value(ID_SUB1 + i))
+            if (b->GetCheck() != (i == index ? 1 : 0))
+                b->SetCheck(i == index ? 1 : 0, true);
 }
 
 void CHalvexView::ShowPatientInformation()
@@ -641,8 +685,10 @@ void CHalvexView::ShowProfile()
     profile->SetupID(currentPatientId);
     // Without this patient's names file a letter would address the last
     // patient written there: the user has been told, and no letter is offered.
-    if (!profile->RunScreenCommand(CHostedForm::ScreenCommand::WriteNamesFile))
+    if (!profile->RunScreenCommand(CHostedForm::ScreenCommand::WriteNamesFile)) {
+        ShowScreenBefore();
         return;
+    }
     // The office's letter templates, to open with the names file in the
     // word processor.
     QFileDialog dialog(this, QStringLiteral("Open Zenta document template"),

@@ -250,6 +250,8 @@ private:
     // Places the made screen of a slot below the header, shows it and makes
     // it the screen on view.
     void PlaceForm(Screen screen);
+    // Highlights the tab of the category's row that shows the screen.
+    void HighlightTabOf(Screen screen);
     // After a command that leaves no screen of its own (Start Word, the
     // claims site, the appointment history) or a screen that closed itself:
     // the screen shown before, or the patient screen.

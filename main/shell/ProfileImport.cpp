@@ -1,6 +1,7 @@
 #include "main/shell/ProfileImport.h"
 
 #include "main/shell/TextProfile.h"
+#include "platform/os/GroupFileModes.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QDateTime>
@@ -157,6 +158,8 @@ bool ProfileImport::setAsideIfSettled(const QString &path, QWidget *parent, cons
         target = rejected.filePath(QStringLiteral("%1 (%2).%3").arg(info.completeBaseName()).arg(n).arg(info.suffix()));
     if (!QFile::rename(path, target))
         return false;
+    // Whoever dropped it, a colleague's program must be able to clear it away.
+    zos::giveGroupFileMode(target);
     tell(QStringLiteral("%1\n\n%2 is not a proper Zenta Profile; it was moved to the folder %3 and will not be "
                         "offered again.")
              .arg(NotAProperProfile, info.fileName(), QDir::toNativeSeparators(rejected.absolutePath())),

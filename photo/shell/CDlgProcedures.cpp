@@ -5,6 +5,7 @@
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/suite/ReportFailure.h"
 
 #include <QPushButton>
 
@@ -25,6 +26,7 @@ static const zui::DialogResource Procedures136{
 
 using D = CDlgProcedures;
 static const zui::EventTable<D> Events{
+    {D::IDC_GRID, &zui::DataTable::beforeEdit, &D::OnBeforeEdit},
     {D::IDC_GRID, &zui::DataTable::cellChanged, &D::OnCellChanged},
     {D::IDC_GRID, &zui::DataTable::rowDeleted, &D::OnRowsChanged},
     {D::IDC_GRID, &zui::DataTable::rowInserted, &D::OnRowsChanged},
@@ -44,29 +46,45 @@ CDlgProcedures::CDlgProcedures(const QString &dataFolder, QWidget *parent)
     try {
         for (const ReferenceLists::Procedure &p : ReferenceLists::ReadProcedures(m_strDataFolder))
             m_pGrid->addRow({p.code, p.description});
+        m_bLoaded = true;
     } catch (const std::exception &) {
-        // Told already; the dialog opens with the rows read so far.
+        // Told already; the dialog opens with what was read, which it will
+        // not save.
     }
     zui::connectEvents(this, Events);
     m_bModified = false;
 }
 
+void CDlgProcedures::OnBeforeEdit(int row, int column, bool &)
+{
+    m_nEditRow = row;
+    m_nEditColumn = column;
+    m_editValue = m_pGrid->value(row, column);
+}
+
 void CDlgProcedures::OnCellChanged(int row, int column)
 {
-    const QString value = m_pGrid->text(row, column);
-    // A code may stand in one row only: the later of two rows goes.
-    int matches = 0;
-    for (int r = m_pGrid->findInColumn(0, value); r >= 0; r = m_pGrid->findInColumn(0, value, r)) {
-        if (m_pGrid->text(r, 0).isEmpty())
-            continue;
-        if (++matches == 2) {
-            m_pGrid->removeRow(r);
-            zui::messageBox(QStringLiteral("This procedure is already exists."));
-            m_bModified = false;
-            return;
-        }
+    const QVariant before = row == m_nEditRow && column == m_nEditColumn ? m_editValue : QVariant();
+    m_nEditRow = m_nEditColumn = -1;
+    const QString code = m_pGrid->text(row, 0);
+    // A code may stand in one row only. The row just typed gives way, never
+    // the one that held the code first: the stored procedure stays.
+    bool taken = false;
+    if (column == 0 && !code.isEmpty()) {
+        for (int r = m_pGrid->findInColumn(0, code); r >= 0 && !taken; r = m_pGrid->findInColumn(0, code, r))
+            taken = r != row;
     }
-    m_bModified = true;
+    if (!taken) {
+        m_bModified = true;
+        return;
+    }
+    m_pGrid->setValue(row, 0, before);
+    if (m_pGrid->text(row, 0).isEmpty() && m_pGrid->text(row, 1).isEmpty()) {
+        m_pGrid->removeRow(row);
+    } else {
+        m_pGrid->setCurrentCell(row, 0);
+    }
+    zui::messageBox(QStringLiteral("This procedure is already exists."));
 }
 
 void CDlgProcedures::OnRowsChanged()
@@ -78,6 +96,10 @@ void CDlgProcedures::accept()
 {
     if (m_pGrid->isEditing())
         m_pGrid->commitEdit();
+    if (m_bModified && !m_bLoaded) {
+        zshared::ReportNotRead(QStringLiteral("The procedure list"), this);
+        return;
+    }
     if (m_bModified) {
         QList<ReferenceLists::Procedure> procedures;
         for (int r = 0; r < m_pGrid->rowCount(); ++r)

@@ -5,6 +5,7 @@
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/suite/ReportFailure.h"
 
 #include <QPushButton>
 
@@ -101,7 +102,7 @@ void CDlgSetup::accept()
     if (m_bModified) {
         // What could not be read is never written over.
         if (!m_bLoaded) {
-            zui::messageBox(QStringLiteral("The personnel table could not be read, so it is not saved."));
+            zshared::ReportNotRead(QStringLiteral("The personnel table"), this);
             return;
         }
         QList<QStringList> grid;

@@ -40,7 +40,8 @@ qint64 TakeSerial(const QString &dataFolder)
 namespace {
 
 // Writes a file that must not exist yet (created exclusively: a name that
-// another add or workstation holds is never written into). An empty result
+// another add or workstation holds is never written into), with the rights
+// the program gives what it makes (the office group's). An empty result
 // when written; otherwise why not, and nothing of it is left.
 QString writeNewFile(const QString &path, const std::function<bool(QFile &)> &write)
 {

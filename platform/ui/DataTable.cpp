@@ -840,13 +840,25 @@ bool DataTable::processKey(QKeyEvent *event, QWidget *editor)
     return true;
 }
 
-void DataTable::moveCurrent(int rowStep, int columnStep, bool wrap)
+bool DataTable::moveCurrent(int rowStep, int columnStep, bool wrap)
 {
-    int r = std::max(0, currentRow()), c = std::max(0, currentColumn());
     const int rows = rowCount(), cols = columnCount();
     if (rows == 0 || cols == 0)
-        return;
+        return false;
     auto visible = [this](int col) { return !isColumnHidden(col); };
+    int r = currentRow(), c = currentColumn();
+    if (r < 0 || c < 0) {
+        // No cell yet: a step along the row starts at the first (or last) one.
+        r = columnStep < 0 ? rows - 1 : 0;
+        c = columnStep < 0 ? cols : -1;
+        if (columnStep == 0) {
+            c = 0;
+            while (c < cols && !visible(c))
+                ++c;
+            if (c == cols)
+                return false;
+        }
+    }
     if (columnStep != 0) {
         int nc = c;
         int nr = r;
@@ -854,12 +866,12 @@ void DataTable::moveCurrent(int rowStep, int columnStep, bool wrap)
             nc += columnStep;
             if (nc >= cols) {
                 if (!wrap || nr + 1 >= rows)
-                    return;
+                    return false;
                 nc = 0;
                 ++nr;
             } else if (nc < 0) {
                 if (!wrap || nr == 0)
-                    return;
+                    return false;
                 nc = cols - 1;
                 --nr;
             }
@@ -872,6 +884,7 @@ void DataTable::moveCurrent(int rowStep, int columnStep, bool wrap)
     const QModelIndex i = indexOf(m_model, r, c);
     m_view->setCurrentIndex(i);
     m_view->scrollTo(i);
+    return true;
 }
 
 bool DataTable::defaultKey(QKeyEvent *event, QWidget *editor)
@@ -916,8 +929,8 @@ bool DataTable::defaultKey(QKeyEvent *event, QWidget *editor)
         return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        moveCurrent(0, (key == Qt::Key_Backtab || shift) ? -1 : 1, true);
-        return true;
+        // From the last cell (or the first, backwards) the key leaves the grid.
+        return moveCurrent(0, (key == Qt::Key_Backtab || shift) ? -1 : 1, true);
     case Qt::Key_F4:
         if (currentRow() >= 0 && !cellList(currentRow(), currentColumn()).isEmpty()) {
             openListEditor(m_view->currentIndex());
@@ -982,6 +995,18 @@ QList<int> DataTable::selectedRows() const
         return rows;
     for (const QModelIndex &i : m_view->selectionModel()->selectedRows())
         rows.append(i.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QList<int> DataTable::rowsOfSelectedCells() const
+{
+    QList<int> rows;
+    if (!m_view->selectionModel())
+        return rows;
+    for (const QModelIndex &i : m_view->selectionModel()->selectedIndexes())
+        if (!rows.contains(i.row()))
+            rows.append(i.row());
     std::sort(rows.begin(), rows.end());
     return rows;
 }

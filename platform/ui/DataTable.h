@@ -173,7 +173,8 @@ public:
     void cancelEdit();  // ends it dropping what was typed
 
     // Selection.
-    QList<int> selectedRows() const;
+    QList<int> selectedRows() const;    // rows selected whole
+    QList<int> rowsOfSelectedCells() const; // rows that hold a selected cell
     bool hasBlockSelection() const;
     void clearSelection();
     void selectRow(int row);
@@ -228,7 +229,8 @@ private:
     // then does what the (possibly changed) key does. True when handled.
     bool processKey(QKeyEvent *event, QWidget *editor);
     bool defaultKey(QKeyEvent *event, QWidget *editor);
-    void moveCurrent(int rowStep, int columnStep, bool wrap);
+    // False when there is no cell to move to.
+    bool moveCurrent(int rowStep, int columnStep, bool wrap);
     void editorOpened(const QModelIndex &index, QWidget *editor);
     void editorClosed();
     void userChanged(int row, int column);

@@ -24,6 +24,28 @@ DataTableView::DataTableView(DataTable *table)
     setCornerButtonEnabled(true);
 }
 
+bool DataTableView::event(QEvent *event)
+{
+    // Tab and Shift+Tab go from cell to cell of a grid that takes typing,
+    // as the forms' key rules expect (the widget would otherwise hand the
+    // focus to the next control before the table heard of the key); from
+    // the last cell, or in a grid that is only read, they leave the grid.
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !m_table->isReadOnly()) {
+            key->accept();
+            keyPressEvent(key);
+            if (key->isAccepted())
+                return true;
+            // The widget hands the focus on; the key is used up by that
+            // (passed on to the table's parents it would move it again).
+            key->accept();
+        }
+    }
+    return QTableView::event(event);
+}
+
 bool DataTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
     if (!index.isValid() || state() == EditingState)
@@ -52,6 +74,11 @@ void DataTableView::keyPressEvent(QKeyEvent *event)
 {
     if (m_table->processKey(event, nullptr))
         return;
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+        // Past the last cell: the focus moves on to the next control.
+        event->ignore();
+        return;
+    }
     m_table->m_forwarding = true;
     QTableView::keyPressEvent(event);
     m_table->m_forwarding = false;
@@ -78,13 +105,9 @@ void DataTableView::mousePressEvent(QMouseEvent *event)
     emit m_table->mouseDown(button, VirtualKey::shiftState(event->modifiers()), inTable.x(), inTable.y());
     const QModelIndex index = indexAt(event->position().toPoint());
     m_pressed = index;
+    m_pressedOnMark = false;
     QTableView::mousePressEvent(event);
-    // A click on the drop-down mark of a list cell opens its list.
-    if (event->button() == Qt::LeftButton && index.isValid() && state() != EditingState
-        && !m_table->model()->list(index.row(), index.column()).isEmpty()
-        && !m_table->model()->isReadOnly(index.row(), index.column())
-        && DataTableDelegate::dropMarkRect(visualRect(index)).contains(event->position().toPoint()))
-        m_table->openListEditor(index);
+    m_pressedOnMark = event->button() == Qt::LeftButton && onDropMark(index, event->position().toPoint());
 }
 
 void DataTableView::mouseReleaseEvent(QMouseEvent *event)
@@ -92,8 +115,23 @@ void DataTableView::mouseReleaseEvent(QMouseEvent *event)
     const QModelIndex index = indexAt(event->position().toPoint());
     const bool click = event->button() == Qt::LeftButton && index.isValid() && index == m_pressed;
     QTableView::mouseReleaseEvent(event);
+    // A click on the drop-down mark of a list cell opens its list. It opens
+    // once the button is up: a list opened at the press would take the
+    // release that follows on a real display for a click outside it, and
+    // close again at once.
+    const bool openList = click && m_pressedOnMark && onDropMark(index, event->position().toPoint());
+    m_pressedOnMark = false;
     if (click)
         emit m_table->cellClicked(index.row(), index.column());
+    if (openList && currentIndex() == index && onDropMark(index, event->position().toPoint()))
+        m_table->openListEditor(index);
+}
+
+bool DataTableView::onDropMark(const QModelIndex &index, const QPoint &point) const
+{
+    return index.isValid() && state() != EditingState && !m_table->model()->list(index.row(), index.column()).isEmpty()
+           && !m_table->model()->isReadOnly(index.row(), index.column())
+           && DataTableDelegate::dropMarkRect(visualRect(index)).contains(point);
 }
 
 void DataTableView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)

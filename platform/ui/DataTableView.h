@@ -24,6 +24,7 @@ public:
     bool openEditor(const QModelIndex &index) { return edit(index, AllEditTriggers, nullptr); }
 
 protected:
+    bool event(QEvent *event) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
@@ -34,8 +35,12 @@ protected:
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
 
 private:
+    // The point lies on the drop-down mark of a list cell that can be edited.
+    bool onDropMark(const QModelIndex &index, const QPoint &point) const;
+
     DataTable *m_table;
     QPersistentModelIndex m_pressed;
+    bool m_pressedOnMark = false;
 };
 
 } // namespace zui

@@ -7,10 +7,12 @@
 #include "platform/ui/HorizontalUpDown.h"
 #include "platform/ui/Line3D.h"
 #include "platform/ui/MaskEdit.h"
+#include "platform/ui/MultiLineEdit.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/PvPicture.h"
 #include "platform/ui/Text3DLabel.h"
+#include "platform/ui/TextLimit.h"
 #include "platform/ui/schedule/ScheduleControl.h"
 
 #include <QCheckBox>
@@ -27,8 +29,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QTextEdit>
 
 #include <cmath>
@@ -96,31 +96,7 @@ static Qt::Alignment alignmentOf(unsigned style)
 
 void DialogBuilder::limitPlainText(QPlainTextEdit *edit, int limit, std::function<bool()> keepWhole)
 {
-    // The document's own report of a change may name the whole paragraph
-    // (a paste at its start does), so what was added is found by the caret,
-    // which stands at the end of what was typed, pasted or dropped: the
-    // excess is taken from just before it, and what stood there stays.
-    const auto cut = [edit, limit, keepWhole = std::move(keepWhole)] {
-        if (keepWhole && keepWhole())
-            return;
-        QTextDocument *doc = edit->document();
-        const int excess = doc->characterCount() - 1 - limit;   // less the closing paragraph mark
-        if (excess <= 0)
-            return;
-        const int end = edit->textCursor().position();
-        QTextCursor cursor(doc);
-        cursor.setPosition(std::max(0, end - excess));
-        cursor.setPosition(end, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-        // Still over (a change away from the caret): the end goes.
-        const int rest = doc->characterCount() - 1 - limit;
-        if (rest > 0) {
-            cursor.movePosition(QTextCursor::End);
-            cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, rest);
-            cursor.removeSelectedText();
-        }
-    };
-    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, cut);
+    zui::limitPlainText(edit, limit, std::move(keepWhole));
 }
 
 static QWidget *makeStandard(const ControlResource &c, QWidget *parent)
@@ -141,7 +117,7 @@ static QWidget *makeStandard(const ControlResource &c, QWidget *parent)
         if (c.style & ReadOnly)
             edit->setReadOnly(true);
         if (c.limit > 0)
-            edit->setMaxLength(c.limit);
+            limitLineEdit(edit, c.limit);
         if (c.style & AlignRight)
             edit->setAlignment(Qt::AlignRight);
         else if (c.style & AlignCenter)
@@ -149,11 +125,11 @@ static QWidget *makeStandard(const ControlResource &c, QWidget *parent)
         return edit;
     }
     case ControlKind::MultiEdit: {
-        auto *edit = new QPlainTextEdit(c.caption, parent);
+        auto *edit = new MultiLineEdit(c.caption, parent);
         edit->setReadOnly(c.style & ReadOnly);
         edit->setTabChangesFocus(true);
         if (c.limit > 0)
-            DialogBuilder::limitPlainText(edit, c.limit);
+            zui::limitPlainText(edit, c.limit);
         return edit;
     }
     case ControlKind::PushButton:

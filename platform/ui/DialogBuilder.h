@@ -33,9 +33,10 @@ public:
     static QWidget *create(const ControlResource &control, QWidget *parent);
 
     // A multi-line edit takes at most limit characters from the keyboard or a
-    // paste: what goes beyond is dropped from the end of what came in. While
-    // keepWhole() is true (the program setting a text of its own) nothing is
-    // cut. The builder does this for a multi-line control with a limit.
+    // paste: what goes beyond is dropped from the end of what came in, and
+    // the user is told (zui::limitPlainText, TextLimit.h). While keepWhole()
+    // is true (the program setting a text of its own) nothing is cut. The
+    // builder does this for every edit control with a limit.
     static void limitPlainText(QPlainTextEdit *edit, int limit, std::function<bool()> keepWhole = {});
 
     // The stand-in controls register how they are made.

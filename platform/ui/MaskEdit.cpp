@@ -1,5 +1,6 @@
 #include "platform/ui/MaskEdit.h"
 
+#include "platform/ui/TextLimit.h"
 #include "platform/ui/VirtualKey.h"
 
 #include <QHBoxLayout>
@@ -40,7 +41,7 @@ void MaskEdit::setMask(const QString &mask)
 void MaskEdit::setMaxLength(int places)
 {
     if (m_mask.isEmpty() && places > 0)
-        m_edit->setMaxLength(places);
+        limitLineEdit(m_edit, places);
 }
 
 void MaskEdit::setReadOnly(bool on)

@@ -478,6 +478,13 @@ void CDlgSchedulerSetup::OnOK()
     m_nStartTime = m_pStart->currentIndex();
     m_nEndTime = m_pEnd->currentIndex();
     m_nInterval = m_pInterval->currentIndex();
+    // What the user sees and could not be read is never written over from
+    // its empty or partial grids: nothing is saved. (The hidden referral
+    // sources are rewritten only when they were read.)
+    if (!m_bSettingsLoaded || !m_bEmployeesLoaded) {
+        zshared::ReportNotRead(QStringLiteral("The scheduler setup"), this);
+        return;
+    }
     if (!CheckBeforeSave())
         return;
     // The identifiers the save gives to new staff rows reach the grid only

@@ -27,7 +27,8 @@ class DataTable;
 // and the office's staff with their colours; the referral sources ride along
 // in a hidden grid. Everything lives in ORVO_DataBase.mdb. Save writes it all
 // in one transaction (nothing is kept of a save that fails) and ends with
-// IDOK; Cancel writes nothing.
+// IDOK; Cancel writes nothing. When what it shows could not be read, Save
+// writes nothing and says so.
 class CDlgSchedulerSetup : public CDlgModalBase
 {
     Q_OBJECT

@@ -31,4 +31,17 @@ void ReportFailure(const std::exception &error, const QString &onDatabaseError, 
         zui::messageBox(text, zui::MbOk, QString(), parent);
 }
 
+QString NotReadText(const QString &what)
+{
+    return QStringLiteral("%1 could not be read when this window was opened, so nothing was saved: saving would "
+                          "replace what is stored with what is shown here.\nPlease close this window and open it "
+                          "again.")
+        .arg(what);
+}
+
+void ReportNotRead(const QString &what, QWidget *parent)
+{
+    zui::messageBox(NotReadText(what), zui::MbOk | zui::MbIconExclamation, QString(), parent);
+}
+
 } // namespace zshared

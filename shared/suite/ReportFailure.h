@@ -37,6 +37,14 @@ inline void ReportFailure(const std::exception &error, const QString &message)
 QStringList FailureTexts(const std::exception &error, const QString &onDatabaseError, const QString &onOtherError,
                          int area = 1000);
 
+// A screen that writes back whole what it read (a table rewritten from its
+// grid, a row from its fields) never writes over what it could not read: an
+// empty grid there stands for a table it never saw, not for an office that
+// emptied it. Its save tells the user so with this box and writes nothing.
+// what: the data in the user's words ("The code lists").
+void ReportNotRead(const QString &what, QWidget *parent = nullptr);
+QString NotReadText(const QString &what);
+
 // True when the failure is one of the data layer's.
 bool IsDatabaseError(const std::exception &error);
 

@@ -2,3 +2,7 @@ zenta_test(tst_consoledialog SOURCES tst_consoledialog.cpp ../platform/net/FtpTe
 # The real console and modules, started as an office starts them.
 zenta_test(tst_console SOURCES tst_console.cpp LIBS zenta_shared TIMEOUT 240)
 add_dependencies(tst_console Zenta_Console Zenta ZentaAppointment ZentaPhoto Zenta_Marketing)
+# The files and folders the real programs make in a data folder shared with
+# the office's group, under the mask of most desktop sessions.
+zenta_test(tst_groupfilemodes SOURCES tst_groupfilemodes.cpp LIBS zenta_photo_store zenta_shared TIMEOUT 180)
+add_dependencies(tst_groupfilemodes Zenta_Console Zenta ZentaAppointment)

@@ -151,7 +151,8 @@ private slots:
         driver.start(QStringLiteral("ZentaPhoto"), elsewhere.path());
         const qint64 photo = driver.waitForProgram(QStringLiteral("ZentaPhoto"));
         QVERIFY(photo);
-        QCOMPARE(ztest::processFolder(photo), canonical(data.path()));
+        // The program connects to the driver before its start-up has moved it into the data folder.
+        QTRY_COMPARE(ztest::processFolder(photo), canonical(data.path()));
 
         // Escape ends the console and leaves the modules running.
         QCOMPARE(driver.command(consolePid, QStringLiteral("key Escape")), QStringLiteral("ok"));

@@ -2,6 +2,8 @@
 
 #include "tests/support/TestDataFolder.h"
 
+#include "platform/db/Database.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -36,12 +38,37 @@ bool HolderProcess::holdFile(const QString &path)
     return start({QStringLiteral("file"), path});
 }
 
+bool HolderProcess::holdDatabase(const QString &path)
+{
+    return start({QStringLiteral("database"), path});
+}
+
+void HolderProcess::release()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.closeWriteChannel();
+    if (!m_process.waitForFinished(10000))
+        kill();
+}
+
 void HolderProcess::kill()
 {
     if (m_process.state() != QProcess::NotRunning) {
         m_process.kill();
         m_process.waitForFinished(10000);
     }
+}
+
+ShortDatabaseWait::ShortDatabaseWait(int milliseconds)
+    : m_previous(zdb::Database::busyTimeout())
+{
+    zdb::Database::setBusyTimeout(milliseconds);
+}
+
+ShortDatabaseWait::~ShortDatabaseWait()
+{
+    zdb::Database::setBusyTimeout(m_previous);
 }
 
 } // namespace ztest

@@ -19,12 +19,32 @@ public:
     bool holdBlock(const QString &name, int size);
     // True once it holds the file.
     bool holdFile(const QString &path);
+    // True once it holds the database locked for itself alone (an exclusive
+    // transaction): every reader and writer waits and, past its wait, fails.
+    bool holdDatabase(const QString &path);
+    // Ends it cleanly (what it held is given back) and waits until it is gone.
+    void release();
     // Kills it at once (SIGKILL) and waits until it is gone.
     void kill();
 
 private:
     bool start(const QStringList &arguments);
     QProcess m_process;
+};
+
+// The data layer's wait for a database another program holds, made short
+// for a test (for connections opened from now on); the usual wait comes
+// back when it goes.
+class ShortDatabaseWait
+{
+public:
+    explicit ShortDatabaseWait(int milliseconds = 300);
+    ~ShortDatabaseWait();
+    ShortDatabaseWait(const ShortDatabaseWait &) = delete;
+    ShortDatabaseWait &operator=(const ShortDatabaseWait &) = delete;
+
+private:
+    int m_previous;
 };
 
 } // namespace ztest

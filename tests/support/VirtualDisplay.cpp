@@ -14,10 +14,10 @@
 
 namespace ztest {
 
-VirtualDisplay::VirtualDisplay()
+VirtualDisplay::VirtualDisplay(Server server)
 {
     const char *display = std::getenv("DISPLAY");
-    if (display && *display) {
+    if (display && *display && server == Server::UnlessGiven) {
         m_available = true;
         return;
     }

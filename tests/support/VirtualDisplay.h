@@ -8,11 +8,14 @@ namespace ztest {
 // Qt's offscreen platform then renders through it with Mesa's software
 // renderer. Made as a global object of the test, before the application
 // object: it sets DISPLAY for the test and the programs it starts. Nothing
-// is started when DISPLAY is already set. The server ends with the object.
+// is started when DISPLAY is already set, unless the test sends real mouse
+// and key events (RealInput), which must never reach a person's desktop.
+// The server ends with the object.
 class VirtualDisplay
 {
 public:
-    VirtualDisplay();
+    enum class Server { UnlessGiven, OwnAlways };
+    explicit VirtualDisplay(Server server = Server::UnlessGiven);
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay &) = delete;
     VirtualDisplay &operator=(const VirtualDisplay &) = delete;

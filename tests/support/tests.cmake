@@ -2,7 +2,7 @@
 # program's screen host.
 file(GLOB zenta_test_support_sources CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_LIST_DIR}/*.cpp ${CMAKE_CURRENT_LIST_DIR}/*.h)
-list(FILTER zenta_test_support_sources EXCLUDE REGEX "/(zenta_test_holder[.]cpp|TestRunnerMain[.]cpp|FormHostFixture[.](cpp|h))$")
+list(FILTER zenta_test_support_sources EXCLUDE REGEX "/(zenta_test_holder[.]cpp|TestRunnerMain[.]cpp|FormHostFixture[.](cpp|h)|RealInput[.](cpp|h))$")
 add_library(zenta_test_support STATIC ${zenta_test_support_sources})
 target_link_libraries(zenta_test_support PUBLIC zenta_qt Qt6::Test zenta_setup)
 
@@ -11,8 +11,21 @@ add_library(zenta_test_formhost STATIC
   ${CMAKE_CURRENT_LIST_DIR}/FormHostFixture.cpp ${CMAKE_CURRENT_LIST_DIR}/FormHostFixture.h)
 target_link_libraries(zenta_test_formhost PUBLIC zenta_test_support zenta_main_host)
 
+# Real mouse events through the X server's test extension (RealInput), for
+# the few tests that run on an X server of their own.
+add_library(zenta_test_realinput STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/RealInput.cpp ${CMAKE_CURRENT_LIST_DIR}/RealInput.h)
+target_link_libraries(zenta_test_realinput PUBLIC zenta_test_support)
+pkg_check_modules(ZENTA_XTEST IMPORTED_TARGET xtst x11)
+if(ZENTA_XTEST_FOUND)
+  target_link_libraries(zenta_test_realinput PRIVATE PkgConfig::ZENTA_XTEST)
+  target_compile_definitions(zenta_test_realinput PRIVATE ZENTA_HAVE_XTEST)
+else()
+  message(WARNING "libxtst-dev is missing: the tests with real X events will fail")
+endif()
+
 # Holds a shared block or a file as another program would (HolderProcess).
 add_executable(zenta-test-holder ${CMAKE_CURRENT_LIST_DIR}/zenta_test_holder.cpp)
-target_link_libraries(zenta-test-holder PRIVATE zenta_platform)
+target_link_libraries(zenta-test-holder PRIVATE zenta_platform zenta_qt)
 set_target_properties(zenta-test-holder PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 add_dependencies(zenta_test_support zenta-test-holder)

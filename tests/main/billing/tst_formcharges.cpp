@@ -379,6 +379,59 @@ private slots:
         QCOMPARE(form->patientId(), QStringLiteral("DJ000013"));
     }
 
+    void failedSaveAfterYesKeepsTheInvoice_data()
+    {
+        QTest::addColumn<bool>("close");
+        QTest::addColumn<bool>("writeRefused");
+        QTest::newRow("patient change, a check refuses") << false << false;
+        QTest::newRow("close, the database refuses") << true << true;
+    }
+    void failedSaveAfterYesKeepsTheInvoice()
+    {
+        // Yes to the question, and the save fails: the typed invoice, its
+        // changes and the screen stay; asked again, No lets it go.
+        QFETCH(bool, close);
+        QFETCH(bool, writeRefused);
+        Office office;
+        ztest::ScriptedMessages messages;
+        Form *form = office.start();
+        office.type(Procedure1, Date, QStringLiteral("05/01/2024"));
+        office.type(Procedure1, Procedure, QStringLiteral("30400 --  rhinoplasty"));
+        if (writeRefused) {
+            office.type(Procedure1, Provider, QStringLiteral("House, Greg M"));
+            office.exec(QStringLiteral("ALTER TABLE ChargesHistory RENAME TO Gone"));
+        }
+        office.type(Surgeon, Amount, QStringLiteral("75"));
+        messages.answer(zui::IdYes);
+        if (close)
+            office.driver().click(Form::IDC_CLOSE);
+        else
+            QVERIFY(!office.host->choose(QStringLiteral("DJ000013")));
+        QCOMPARE(messages.texts().first(), SaveQuestion);
+        QCOMPARE(messages.lastText(), writeRefused ? QStringLiteral("Error in saving invoice ***Charges*** routine")
+                                                   : QStringLiteral("Please enter a Provider for -Procedure1- entry"));
+        QVERIFY(form->IsModified());
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->patientId(), QStringLiteral("SM000012"));
+        QCOMPARE(office.host->currentPatientId, QStringLiteral("SM000012"));
+        QCOMPARE(office.cell(Procedure1, Procedure), QStringLiteral("30400 --  Rhinoplasty"));
+        QCOMPARE(office.cell(Surgeon, Amount), QStringLiteral("$75.00"));
+        QCOMPARE(office.counter(), QStringLiteral("347"));
+        QCOMPARE(office.host->flagsRaised, 0);
+
+        messages.clear();
+        messages.answer(zui::IdNo);
+        if (close) {
+            office.driver().click(Form::IDC_CLOSE);
+            QVERIFY(!form->isVisible());
+        } else {
+            QVERIFY(office.host->choose(QStringLiteral("DJ000013")));
+            QCOMPARE(form->patientId(), QStringLiteral("DJ000013"));
+        }
+        QCOMPARE(messages.texts(), QStringList{SaveQuestion});
+        QVERIFY(!form->IsModified());
+    }
+
     void counterThatCannotBeRead()
     {
         Office office;
@@ -512,6 +565,33 @@ private slots:
         office.driver().click(Form::IDC_CREDITCARD);
         QCOMPARE(messages.count(), 1);
         QVERIFY(messages.lastText().startsWith(QStringLiteral("XCharge Credit Card module was not found.")));
+    }
+
+    // Tab and Shift+Tab go from cell to cell of the invoice; what is typed
+    // after them lands in the cell reached.
+    void tabMovesAlong()
+    {
+        Office office;
+        ztest::ScriptedMessages messages;
+        office.start();
+        const ztest::DialogDriver d = office.driver();
+        d.clickCell(Form::IDC_GRID, Procedure1, Date);
+        d.keyToFocus(Qt::Key_Tab);
+        d.keyToFocus(Qt::Key_Tab);
+        QCOMPARE(office.grid()->currentColumn(), int(Provider));
+        d.keysToFocus(QStringLiteral("House, Greg M"));
+        d.keyToFocus(Qt::Key_Tab);
+        QCOMPARE(office.grid()->currentColumn(), int(Amount));
+        for (int i = 0; i < 3; ++i)
+            d.keyToFocus(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(office.grid()->currentColumn(), int(Date));
+        QCOMPARE(office.grid()->currentRow(), int(Procedure1));
+        d.keysToFocus(QStringLiteral("05/01/2024"));
+        d.keyToFocus(Qt::Key_Return);
+        QCOMPARE(office.cell(Procedure1, Date), QStringLiteral("05/01/2024"));
+        QCOMPARE(office.cell(Procedure1, Procedure), QString());
+        QCOMPARE(office.cell(Procedure1, Provider), QStringLiteral("House, Greg M"));
+        QCOMPARE(messages.texts(), QStringList());
     }
 
     void enterMovesAlong()

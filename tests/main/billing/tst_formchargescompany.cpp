@@ -239,6 +239,38 @@ private slots:
         QVERIFY(form->IsModified());
     }
 
+    void failedSaveAfterYesKeepsTheInvoice_data()
+    {
+        QTest::addColumn<bool>("close");
+        QTest::newRow("patient change") << false;
+        QTest::newRow("close") << true;
+    }
+    void failedSaveAfterYesKeepsTheInvoice()
+    {
+        // Yes to the question, and the save refused (no service amount): the
+        // typed invoice, its changes and the screen stay.
+        QFETCH(bool, close);
+        Office office;
+        ztest::ScriptedMessages messages;
+        Form *form = office.start();
+        office.fillInvoice();
+        office.type(0, 3, QStringLiteral("0"));
+        messages.answer(zui::IdYes);
+        if (close)
+            office.driver().click(Form::IDC_CLOSE);
+        else
+            QVERIFY(!office.host->choose(QStringLiteral("DJ000013")));
+        QCOMPARE(messages.texts(),
+                 QStringList({QStringLiteral("Save changes to Comapny Charges ?"),
+                              QStringLiteral(" Please enter a Service Amount --Service#1 Row-- prior to saving ")}));
+        QVERIFY(form->IsModified());
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->patientId(), QStringLiteral("SM000042"));
+        QCOMPARE(form->companyName(), QStringLiteral("Blue Shield"));
+        QCOMPARE(office.cell(1, 3), QStringLiteral("$50.00"));
+        QCOMPARE(office.sql(QStringLiteral("SELECT count(*) FROM PatientFinancial")), QStringLiteral("0"));
+    }
+
     void companyOfAStoredInvoiceStays()
     {
         Office office;

@@ -9,6 +9,7 @@
 #include "platform/ui/DataTable.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FormHostFixture.h"
+#include "tests/support/HolderProcess.h"
 #include "tests/support/OfficeDisplay.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
@@ -219,6 +220,74 @@ private slots:
         // Nothing more is asked when the patient changes.
         office.host->choose(QStringLiteral("DJ000012"));
         QCOMPARE(messages.count(), 1);
+    }
+
+    // Another workstation holds the database past the wait when the next
+    // patient is chosen: the grid shows no company of the patient before,
+    // and Save (once the other workstation let go) writes nothing.
+    void aFailedReadIsNeverSavedOver()
+    {
+        Office office;
+        office.sql(
+            QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName) VALUES ('SA000013', "
+                           "'Smith', 'Anne');"
+                           "INSERT INTO FinancialCompanies (\"Patient ID\", Type, \"Company Name\", "
+                           "\"Insured Name\") VALUES ('SA000013', 'Primary Insurance', 'Aetna', 'Anne Smith');"));
+        const QString everything = QStringLiteral("SELECT * FROM FinancialCompanies ORDER BY rowid");
+        const QString before = office.sql(everything);
+        ztest::ScriptedMessages messages;
+        Form *form = office.start();
+        QCOMPARE(office.grid()->text(Form::RowCompanyName, 0), QStringLiteral("Blue Shield"));
+
+        ztest::ShortDatabaseWait wait;
+        ztest::HolderProcess other;
+        QVERIFY(other.holdDatabase(office.folder.filePath(MainDatabase)));
+        QVERIFY(office.host->choose(QStringLiteral("SA000013")));
+        QCOMPARE(messages.count(), 2);
+        QVERIFY2(messages.texts().at(0).contains(QLatin1String("is in use")), qPrintable(messages.texts().at(0)));
+        QVERIFY(!form->isLoaded());
+        for (int r = 0; r < office.grid()->rowCount(); ++r)
+            QCOMPARE(office.grid()->text(r, 0), QString());
+        other.release();
+
+        office.driver().editCell(Form::IDC_GRID, Form::RowCompanyName, 0, QStringLiteral("Cigna"));
+        QVERIFY(form->IsModified());
+        office.driver().click(Form::IDC_SAVE);
+        QCOMPARE(messages.count(), 3);
+        QVERIFY2(messages.lastText().startsWith(QLatin1String("The patient's insurance and finance companies could "
+                                                              "not be read")),
+                 qPrintable(messages.lastText()));
+        QCOMPARE(office.host->flagsRaised, 0);
+        QCOMPARE(office.sql(everything), before);
+    }
+
+    void failedSaveAfterYesKeepsTheScreen_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("patient change") << false;
+        QTest::newRow("cancel") << true;
+    }
+    void failedSaveAfterYesKeepsTheScreen()
+    {
+        QFETCH(bool, cancel);
+        Office office;
+        ztest::ScriptedMessages messages;
+        Form *form = office.start();
+        office.driver().editCell(Form::IDC_GRID, 0, 1, QStringLiteral("Aetna"));
+        zdb::Database::open(office.folder.path(), MainDatabase)
+            .exec(QStringLiteral("ALTER TABLE FinancialCompanies RENAME TO Gone"));
+        messages.answer(zui::IdYes);
+        if (cancel)
+            office.driver().click(Form::IDC_CANCEL);
+        else
+            QVERIFY(!office.host->choose(QStringLiteral("SA000042")));
+        QCOMPARE(messages.texts().first(), SaveQuestion);
+        QCOMPARE(messages.lastText(), QStringLiteral("Error in saving company data ***Finance*** routine"));
+        QVERIFY(form->IsModified());
+        QVERIFY(form->isVisible());
+        QCOMPARE(office.grid()->text(0, 1), QStringLiteral("Aetna"));
+        QCOMPARE(office.host->currentPatientId, QStringLiteral("DJ000012"));
+        QCOMPARE(office.host->flagsRaised, 0);
     }
 
     void failedSaveKeepsTheEdits()

@@ -408,6 +408,48 @@ private slots:
         QCOMPARE(office.text(Form::IDC_BALANCE_DUE), QStringLiteral("$0.00"));
     }
 
+    // Tab and Shift+Tab go from cell to cell of the claim's tables, on to
+    // the next line after the last column; what is typed after them lands
+    // in the cell reached.
+    void tabMovesThroughTheClaimTables()
+    {
+        Office office;
+        office.addPatient(JohnDoe);
+        ztest::ScriptedMessages messages;
+        Form *form = office.start();
+        const ztest::DialogDriver d = office.driver();
+        auto *lines = d.as<zui::DataTable>(Form::IDC_SERVICE_LINES);
+        form->scrollArea()->ensureWidgetVisible(lines);
+        d.clickCell(Form::IDC_SERVICE_LINES, 0, 3);
+        d.keyToFocus(Qt::Key_Tab);
+        QCOMPARE(lines->currentColumn(), 4);
+        d.keysToFocus(QStringLiteral("99213"));
+        d.keyToFocus(Qt::Key_Tab);
+        d.keyToFocus(Qt::Key_Tab);
+        d.keyToFocus(Qt::Key_Tab);
+        QCOMPARE(QPoint(lines->currentColumn(), lines->currentRow()), QPoint(0, 1));
+        d.keyToFocus(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QPoint(lines->currentColumn(), lines->currentRow()), QPoint(6, 0));
+        d.keysToFocus(QStringLiteral("1"));
+        d.keyToFocus(Qt::Key_Return);
+        QCOMPARE(d.cellText(Form::IDC_SERVICE_LINES, 0, 3), QString());
+        QCOMPARE(d.cellText(Form::IDC_SERVICE_LINES, 0, 4), QStringLiteral("99213"));
+        QCOMPARE(d.cellText(Form::IDC_SERVICE_LINES, 0, 6), QStringLiteral("1"));
+
+        auto *charges = d.as<zui::DataTable>(Form::IDC_SERVICE_CHARGES);
+        form->scrollArea()->ensureWidgetVisible(charges);
+        d.clickCell(Form::IDC_SERVICE_CHARGES, 0, 0);
+        d.keysToFocus(QStringLiteral("10"));
+        d.keyToFocus(Qt::Key_Tab);
+        for (int column = 1; column < charges->columnCount(); ++column)
+            d.keyToFocus(Qt::Key_Tab);
+        QCOMPARE(QPoint(charges->currentColumn(), charges->currentRow()), QPoint(0, 1));
+        d.keysToFocus(QStringLiteral("5"));
+        d.keyToFocus(Qt::Key_Return);
+        QCOMPARE(office.text(Form::IDC_TOTAL_CHARGE), QStringLiteral("$15.00"));
+        QCOMPARE(messages.texts(), QStringList());
+    }
+
     void showingTheClaimAgainStartsANewOne()
     {
         Office office;

@@ -221,6 +221,58 @@ private slots:
         QCOMPARE(form->quoteNumber(), QStringLiteral("SM000012-QOT-57"));
     }
 
+    void failedSaveAfterYesKeepsTheQuote_data()
+    {
+        QTest::addColumn<QString>("leaving");
+        QTest::newRow("patient change") << QStringLiteral("patient");
+        QTest::newRow("close") << QStringLiteral("close");
+        QTest::newRow("another screen") << QStringLiteral("hide");
+    }
+    void failedSaveAfterYesKeepsTheQuote()
+    {
+        // The screen's own question answered Yes, and the save refused (no
+        // provider on the first line): the quote keeps its changes; on show
+        // it stays, hidden it asks again when shown.
+        QFETCH(QString, leaving);
+        Office office;
+        ztest::ScriptedMessages messages;
+        Form *form = office.start();
+        office.fillQuote();
+        office.grid()->setCurrentCell(Procedure1, Provider);
+        office.driver().keyToFocus(Qt::Key_Delete);
+        const QStringList refused{SaveQuestion, QStringLiteral("Please enter a Provider for -Procedure1- entry")};
+        messages.answer(zui::IdYes);
+        if (leaving == QLatin1String("patient")) {
+            office.host->currentPatientId = QStringLiteral("DJ000013");
+            form->SetupID(QStringLiteral("DJ000013"));
+        } else if (leaving == QLatin1String("close")) {
+            office.driver().click(Form::IDC_CLOSE);
+        } else {
+            form->hide();
+            QCOMPARE(messages.texts(), refused);
+            QVERIFY(form->IsModified());
+            messages.clear();
+            messages.answer(zui::IdYes);
+            office.host->showScreen();
+        }
+        QCOMPARE(messages.texts(), refused);
+        QVERIFY(form->IsModified());
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->patientId(), QStringLiteral("SM000012"));
+        QCOMPARE(form->quoteNumber(), QStringLiteral("SM000012-QOT-57"));
+        QCOMPARE(office.cell(Procedure1, Procedure), QStringLiteral("30400 --  Rhinoplasty"));
+        QCOMPARE(office.cell(SubTotal, Amount), QStringLiteral("$5,800.00"));
+        QCOMPARE(office.sql(QStringLiteral("SELECT count(*) FROM PriceQuotes")), QStringLiteral("0"));
+
+        // The provider typed, the quote is saved.
+        messages.clear();
+        office.type(Procedure1, Provider, QStringLiteral("House, Greg M"));
+        office.driver().click(Form::IDC_SAVE);
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+        QCOMPARE(office.sql(QStringLiteral("SELECT \"Invoice Number\", SubTotal FROM PriceQuotes")),
+                 QStringLiteral("SM000012-QOT-57|58000000"));
+    }
+
     void savingAQuoteDeletedElsewhere()
     {
         // Said so, and stored anew when the user wants it.

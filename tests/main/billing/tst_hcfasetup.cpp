@@ -7,6 +7,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shared/controls/CSizeGripBar.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/HolderProcess.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
@@ -222,6 +223,34 @@ private slots:
         });
         QCOMPARE(result, int(zui::IdCancel));
         QCOMPARE(office.sql(QStringLiteral("SELECT m_str25FederalTaxID FROM HCFA")), QStringLiteral("36-1234567"));
+    }
+
+    // The same when another workstation holds the database past the wait
+    // while the dialog opens and has let go by Save.
+    void aLockedReadIsNeverSavedOver()
+    {
+        Office office;
+        office.fill();
+        const QString before = office.sql(AllColumns);
+        ztest::ShortDatabaseWait wait;
+        ztest::HolderProcess other;
+        QVERIFY(other.holdDatabase(office.folder.filePath(MainDatabase)));
+        D dialog(office.folder.path());
+        ztest::ScriptedMessages messages;
+        const int result = run(dialog, [&](ztest::DialogDriver &d) {
+            QCOMPARE(messages.count(), 2);
+            QVERIFY2(messages.texts().at(0).contains(QLatin1String("is in use")), qPrintable(messages.texts().at(0)));
+            QCOMPARE(d.text(D::IDC_FEDERAL_TAX_ID), QString());
+            other.release();
+            d.type(D::IDC_PIN, QStringLiteral("P-1"));
+            d.click(D::IDC_SAVE);
+            QCOMPARE(messages.count(), 3);
+            QVERIFY(messages.lastText().startsWith(QLatin1String("The HCFA form setup could not be read")));
+            QVERIFY(dialog.isVisible());
+            d.click(D::IDC_CANCEL);
+        });
+        QCOMPARE(result, int(zui::IdCancel));
+        QCOMPARE(office.sql(AllColumns), before);
     }
 
     void aTableWithoutItsRowIsAFailure()

@@ -7,6 +7,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataTable.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/HolderProcess.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestMain.h"
@@ -192,6 +193,49 @@ private slots:
         QCOMPARE(codes.result(), int(QDialog::Accepted));
         QCOMPARE(rowsOf(f.folder.path(), QStringLiteral("Diagnosis")).size(), 0);
         QCOMPARE(mircal(f.folder.path(), QStringLiteral("FacilityID")), QStringLiteral("G77777"));
+    }
+
+    // Another workstation holds the database past the wait while the dialog
+    // opens: its grids stay empty, and OK (after the other workstation let
+    // go) writes nothing: the lists and the identifiers stay as stored.
+    void aFailedReadIsNeverSavedOver()
+    {
+        Fixture f;
+        const QString folder = f.folder.path();
+        const auto stored = [&folder] {
+            return QStringList{rowsOf(folder, QStringLiteral("Diagnosis")).join(','),
+                               rowsOf(folder, QStringLiteral("Procedures")).join(','),
+                               rowsOf(folder, QStringLiteral("ECodes")).join(','),
+                               mircal(folder, QStringLiteral("FacilityID")),
+                               mircal(folder, QStringLiteral("NationalID"))};
+        };
+        const QStringList before = stored();
+        ztest::ShortDatabaseWait wait;
+        ztest::HolderProcess other;
+        QVERIFY(other.holdDatabase(QDir(folder).filePath(MainDatabase)));
+        ztest::ScriptedMessages messages;
+        CDlgCodes codes(folder);
+        codes.show();
+        ztest::DialogDriver d(&codes);
+        QCOMPARE(messages.count(), 2);
+        QVERIFY2(messages.texts().at(0).contains(QLatin1String("is in use")), qPrintable(messages.texts().at(0)));
+        QCOMPARE(messages.texts().at(1),
+                 QStringLiteral("Unhandle exceptions - building the code list (AddProcedureNew)"));
+        QVERIFY(!codes.isLoaded());
+        for (int id : {int(CDlgCodes::IDC_DIAGNOSIS), int(CDlgCodes::IDC_PROCEDURES), int(CDlgCodes::IDC_ECODES)})
+            QCOMPARE(grid(d, id)->rowCount(), 0);
+        other.release();
+
+        d.click(1);
+        QCOMPARE(messages.count(), 3);
+        QVERIFY2(messages.lastText().startsWith(QLatin1String("The code lists could not be read")),
+                 qPrintable(messages.lastText()));
+        QVERIFY(codes.isVisible());
+        QCOMPARE(codes.result(), 0);
+        QCOMPARE(stored(), before);
+        d.click(2);
+        QCOMPARE(codes.result(), int(QDialog::Rejected));
+        QCOMPARE(stored(), before);
     }
 
     void missingIdentifierRowIsMade()

@@ -12,11 +12,14 @@
 #include "shared/dialogs/CDlgPassword.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FormHostFixture.h"
+#include "tests/support/HolderProcess.h"
 #include "tests/support/OfficeDisplay.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -136,6 +139,78 @@ private slots:
         QCOMPARE(reasons->text(0, 0) <= reasons->text(1, 0), true);
     }
 
+    // Another workstation holds the database past the wait when the screen
+    // is shown again: no grid keeps the rows of the earlier showing, and
+    // Save (once the other workstation let go) writes nothing.
+    void generalSetupNeverSavesOverAFailedRead()
+    {
+        Office office;
+        office.sql(QStringLiteral("INSERT INTO ConsultationReason (Description) VALUES ('Acne'), ('Mole');"
+                                  "INSERT INTO Office (Types) VALUES ('Main');"
+                                  "INSERT INTO Referrals (Source) VALUES ('Web');"
+                                  "INSERT INTO Status (Description) VALUES ('Done');"
+                                  "INSERT INTO VisitType (Type, Color) VALUES ('Laser', 255);"
+                                  "INSERT INTO PaymentType (Description) VALUES ('Cash');"
+                                  "UPDATE Configuration SET OfficeName = 'Lakeside Surgery'"));
+        const QString everything = QStringLiteral(
+            "SELECT * FROM ConsultationReason; SELECT * FROM Office; SELECT * FROM Referrals; SELECT * FROM Status;"
+            "SELECT * FROM VisitType; SELECT * FROM PaymentType;"
+            "SELECT OfficeName, OfficeAddress, OfficePhone, OfficeFAX, OfficeEmail FROM Configuration;");
+        const QString before = office.sql(everything);
+        ztest::ScriptedMessages messages;
+        CFormGeneral *form = office.start(new CFormGeneral);
+        form->LoadSettings();
+        QVERIFY(form->isLoaded());
+        const int lists[] = {CFormGeneral::IDC_REASONS, CFormGeneral::IDC_OFFICES,    CFormGeneral::IDC_REFERRALS,
+                             CFormGeneral::IDC_STATUS,  CFormGeneral::IDC_VISITTYPES, CFormGeneral::IDC_PAYMENTS};
+        for (int id : lists)
+            QVERIFY(gridOf(form, id)->rowCount() > 0);
+
+        ztest::ShortDatabaseWait wait;
+        ztest::HolderProcess other;
+        QVERIFY(other.holdDatabase(office.folder.filePath(MainDatabase)));
+        form->LoadSettings();
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(messages.lastText().contains(QLatin1String("is in use")), qPrintable(messages.lastText()));
+        QVERIFY(!form->isLoaded());
+        for (int id : lists)
+            QCOMPARE(gridOf(form, id)->rowCount(), 0);
+        other.release();
+
+        ztest::DialogDriver(form).click(CFormGeneral::IDC_SAVE);
+        QCOMPARE(messages.count(), 2);
+        QVERIFY2(messages.lastText().startsWith(QLatin1String("The general setup could not be read")),
+                 qPrintable(messages.lastText()));
+        QCOMPARE(office.sql(everything), before);
+        // The next showing reads the lists again and saves them.
+        form->LoadSettings();
+        QCOMPARE(gridOf(form, CFormGeneral::IDC_REASONS)->rowCount(), 2);
+        ztest::DialogDriver(form).click(CFormGeneral::IDC_SAVE);
+        QCOMPARE(messages.lastText(), Restart);
+        QCOMPARE(office.sql(QStringLiteral("SELECT Description FROM ConsultationReason ORDER BY rowid")),
+                 QStringLiteral("Acne\nMole"));
+    }
+
+    // The office address holds 500 characters: a longer paste is cut with
+    // the message, and Save stores what the box kept.
+    void officeAddressTellsItsLimit()
+    {
+        Office office;
+        ztest::ScriptedMessages messages;
+        CFormGeneral *form = office.start(new CFormGeneral);
+        form->LoadSettings();
+        ztest::DialogDriver d(form);
+        auto *address = d.as<QPlainTextEdit>(CFormGeneral::IDC_OFFICE_ADDRESS);
+        address->setFocus();
+        QGuiApplication::clipboard()->setText(QString(490, QLatin1Char('a')) + QStringLiteral("\nSuite 1234567890"));
+        QTest::keyClick(address, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(address->toPlainText(), QString(490, QLatin1Char('a')) + QStringLiteral("\nSuite 123"));
+        QTRY_COMPARE(messages.texts(), QStringList{QStringLiteral("Enter no more than 500 characters.")});
+        d.click(CFormGeneral::IDC_SAVE);
+        QCOMPARE(messages.lastText(), Restart);
+        QCOMPARE(office.sql(QStringLiteral("SELECT length(OfficeAddress) FROM Configuration")), QStringLiteral("500"));
+    }
+
     // ---- staff
 
     void newStaffGetUnusedIdentifiersAndKeepColours()
@@ -216,6 +291,79 @@ private slots:
         d.click(CRecordGridForm::IDC_SAVE);
         QCOMPARE(messages.texts(), told);
         QCOMPARE(office.sql(QStringLiteral("SELECT count(*) FROM Employees")), QString::number(left));
+    }
+
+    // Removal takes the row of the cell the user clicked, as it takes a row
+    // selected by its heading.
+    void removalTakesTheRowOfTheClickedCell()
+    {
+        Office office;
+        office.db().exec(QStringLiteral("DELETE FROM Employees"));
+        addEmployee(office, QStringLiteral("AA000000"), QStringLiteral("Adams"), QStringLiteral("Al"), 1);
+        addEmployee(office, QStringLiteral("BB000001"), QStringLiteral("Brown"), QStringLiteral("Bea"), 2);
+        ztest::ScriptedMessages messages;
+        CFormPersonal *form = office.start(new CFormPersonal);
+        ztest::DialogDriver d(form);
+        zui::DataTable *grid = gridOf(form, CFormPersonal::IDC_GRID);
+        d.clickCell(CFormPersonal::IDC_GRID, rowOf(grid, 0, QStringLiteral("BB000001")), 6);
+        answerPassword(ztest::TestLogins::ErasePassword);
+        d.click(CRecordGridForm::IDC_DELETE);
+        QCOMPARE(grid->rowCount(), 1);
+        d.click(CRecordGridForm::IDC_SAVE);
+        QCOMPARE(messages.texts(),
+                 (QStringList{QStringLiteral("Record deleted.\nYou MUST save this page for the deletion to take effect."),
+                              Restart}));
+        QCOMPARE(office.sql(QStringLiteral("SELECT ID FROM Employees")), QStringLiteral("AA000000"));
+    }
+
+    // Tab and Shift+Tab go from cell to cell of a new row in both office
+    // grids: what is typed after them lands in the cell reached.
+    void tabMovesAlongANewRow_data()
+    {
+        QTest::addColumn<bool>("staff");
+        QTest::addColumn<QString>("stored"); // Last Name, MI, First Name
+        QTest::newRow("staff") << true << QStringLiteral("Smith|K|Anna");
+        QTest::newRow("contacts") << false << QStringLiteral("Smith|K|Anna");
+    }
+    void tabMovesAlongANewRow()
+    {
+        QFETCH(bool, staff);
+        QFETCH(QString, stored);
+        Office office;
+        office.db().exec(QStringLiteral("DELETE FROM Employees"));
+        office.db().exec(QStringLiteral("DELETE FROM Contacts"));
+        ztest::ScriptedMessages messages;
+        CRecordGridForm *form = staff ? static_cast<CRecordGridForm *>(office.start(new CFormPersonal))
+                                      : office.start(new CFromContact);
+        const int id = staff ? int(CFormPersonal::IDC_GRID) : int(CFromContact::IDC_GRID);
+        ztest::DialogDriver d(form);
+        zui::DataTable *grid = gridOf(form, id);
+        d.click(CRecordGridForm::IDC_NEWROW);
+        const int last = staff ? 2 : 1;
+        if (staff) {
+            d.clickCell(id, 0, 1);
+            d.keysToFocus(QStringLiteral("Doctor"));
+            d.keyToFocus(Qt::Key_Tab);
+        } else {
+            d.clickCell(id, 0, last);
+        }
+        d.keysToFocus(QStringLiteral("Smith"));
+        d.keyToFocus(Qt::Key_Tab);
+        d.keyToFocus(Qt::Key_Tab); // past the middle initial
+        d.keysToFocus(QStringLiteral("Anna"));
+        d.keyToFocus(Qt::Key_Tab);
+        QCOMPARE(grid->currentColumn(), last + 3);
+        d.keyToFocus(Qt::Key_Tab, Qt::ShiftModifier);
+        d.keyToFocus(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(grid->currentColumn(), last + 1);
+        d.keysToFocus(QStringLiteral("K"));
+        d.keyToFocus(Qt::Key_Return);
+        QCOMPARE(grid->currentRow(), 0);
+        d.click(CRecordGridForm::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList{Restart});
+        QCOMPARE(office.sql(QStringLiteral("SELECT \"Last Name\", MI, \"First Name\" FROM %1")
+                                .arg(staff ? QStringLiteral("Employees") : QStringLiteral("Contacts"))),
+                 stored);
     }
 
     void refusedRowWritesNothingAndCloseDropsEdits()

@@ -12,3 +12,7 @@ target_link_libraries(zenta-test-patient-saver PRIVATE zenta_qt zenta_main_patie
 set_target_properties(zenta-test-patient-saver PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 zenta_test(tst_patientconcurrency SOURCES tst_patientconcurrency.cpp LIBS zenta_platform TIMEOUT 240)
 add_dependencies(tst_patientconcurrency zenta-test-patient-saver)
+
+# The grids' list cells clicked through a real X server of the test's own.
+zenta_test(tst_gridlistsonx SOURCES tst_gridlistsonx.cpp
+  LIBS zenta_main_patients zenta_main_billing zenta_test_formhost zenta_test_realinput)

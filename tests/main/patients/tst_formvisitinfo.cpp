@@ -513,6 +513,32 @@ private slots:
         QCOMPARE(f.notes(), QString());
     }
 
+    // Tab and Shift+Tab step through the visit's cells; what is typed after
+    // Tab lands in the cell reached and is stored.
+    void tabStepsThroughTheCells()
+    {
+        Fixture f;
+        ztest::ScriptedMessages messages;
+        f.show();
+        f.activate();
+        auto *grid = f.driver().as<zui::DataTable>(V::IDC_RECORD_GRID);
+        f.driver().clickCell(V::IDC_RECORD_GRID, V::RowProcedureBooked - 1, 0);
+        f.driver().keyToFocus(Qt::Key_Tab);
+        QCOMPARE(grid->currentRow(), int(V::RowProcedureBooked));
+        f.driver().keysToFocus(QStringLiteral("02032007"));
+        f.driver().keyToFocus(Qt::Key_Tab);
+        QCOMPARE(grid->currentRow(), int(V::RowProcedureDate));
+        f.driver().keyToFocus(Qt::Key_Tab, Qt::ShiftModifier);
+        f.driver().keyToFocus(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(grid->currentRow(), int(V::RowProcedureBooked) - 1);
+        QCOMPARE(QApplication::focusWidget(), grid->view());
+        f.click(V::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList());
+        const auto stored = storedVisits(f.folder.path(), Patient);
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored[0].value(QStringLiteral("Date of Procedure Booked")), QStringLiteral("02 03 2007"));
+    }
+
     void savingAChangedVisitKeepsItsPlace()
     {
         Fixture f;

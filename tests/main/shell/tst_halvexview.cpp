@@ -993,6 +993,67 @@ private slots:
         QCOMPARE(f.shown(), view->form(CHalvexView::Finance));
     }
 
+    // After the names file failed, the screen Start Word was pressed on
+    // takes the work area again, as after the templates are cancelled.
+    void namesFileFailureShowsTheScreenBefore()
+    {
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        const QString names = zshared::MailMergeNamesFile::filePath(f.folder.path());
+        QFile::remove(names);
+        QVERIFY(QDir().mkpath(names));
+        TestView *view = f.start();
+        f.choose(CHalvexView::IDC_BYNAME, QStringLiteral("Bak"));
+        f.click(CHalvexView::ID_BILLING);
+        QCOMPARE(f.shown(), view->form(CHalvexView::Finance));
+        ztest::StandInOpener opener(0);
+        ztest::ScriptedMessages messages;
+        f.click(CHalvexView::ID_STARTWORD);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("zenta_names.txt file was not found.")});
+        QTRY_COMPARE(f.shown(), view->form(CHalvexView::Finance));
+    }
+
+    // The highlighted tab is always the screen shown: a screen's Cancel or
+    // Close that brings back the one before gives it its tab back.
+    void highlightedTabIsTheScreenShown_data()
+    {
+        QTest::addColumn<int>("category");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<int>("closeId");
+        QTest::addColumn<int>("backTab");
+        QTest::newRow("visit history, Cancel") << int(CHalvexView::ID_PATIENT) << 1 << int(CHalvexView::VisitInfo)
+                                               << int(CFormVisitInfo::IDC_CANCEL) << 0;
+        QTest::newRow("employees, Close") << int(CHalvexView::ID_ADMINISTRATION) << 2
+                                          << int(CHalvexView::Personal) << int(CRecordGridForm::IDC_CLOSE) << 1;
+    }
+    void highlightedTabIsTheScreenShown()
+    {
+        QFETCH(int, category);
+        QFETCH(int, tab);
+        QFETCH(int, screen);
+        QFETCH(int, closeId);
+        QFETCH(int, backTab);
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        TestView *view = f.start();
+        f.choose(CHalvexView::IDC_BYNAME, QStringLiteral("Bak"));
+        ztest::ScriptedMessages messages;
+        f.click(category);
+        if (backTab != 0)
+            f.click(CHalvexView::ID_SUB1 + backTab);
+        CHostedForm *before = f.shown();
+        QVERIFY(before);
+        f.click(CHalvexView::ID_SUB1 + tab);
+        QCOMPARE(f.shown(), view->form(CHalvexView::Screen(screen)));
+        QCOMPARE(view->button(CHalvexView::ID_SUB1 + tab)->GetCheck(), 1);
+        ztest::DialogDriver(f.shown()).click(closeId);
+        QTRY_COMPARE(f.shown(), before);
+        for (int i = 0; i < CHalvexView::SubButtonCount; ++i)
+            QCOMPARE(view->button(CHalvexView::ID_SUB1 + i)->GetCheck(), i == backTab ? 1 : 0);
+        QCOMPARE(messages.texts(), QStringList());
+    }
+
     void noLettersAfterTheNamesFileFailed()
     {
         Fixture f;

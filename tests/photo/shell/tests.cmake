@@ -3,3 +3,4 @@ zenta_test(tst_photoprogram SOURCES tst_photoprogram.cpp LIBS zenta_shared TIMEO
 add_dependencies(tst_photoprogram ZentaPhoto Zenta Zenta_Console)
 zenta_test(tst_photoview SOURCES tst_photoview.cpp LIBS zenta_photo_shell TIMEOUT 120)
 zenta_test(tst_dlgprocedures SOURCES tst_dlgprocedures.cpp LIBS zenta_photo_shell)
+zenta_test(tst_dlgsetup SOURCES tst_dlgsetup.cpp LIBS zenta_photo_shell)

@@ -3,6 +3,7 @@
 #include "photo/shell/CDlgProcedures.h"
 #include "platform/ui/DataTable.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/HolderProcess.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
@@ -15,8 +16,19 @@ class tst_DlgProcedures : public QObject
     Q_OBJECT
 
 private slots:
-    void aDuplicateCodeTakesOutTheLaterRow()
+    // A code another row holds is refused where it was typed: a stored row
+    // keeps its own code, a new row that held nothing else goes. The row
+    // that held the code first stays, the other edits and the modified flag
+    // stay, and OK saves them.
+    void aDuplicateCodeIsRefusedWhereItWasTyped_data()
     {
+        QTest::addColumn<bool>("newRow");
+        QTest::newRow("a stored row's code") << false;
+        QTest::newRow("a new row") << true;
+    }
+    void aDuplicateCodeIsRefusedWhereItWasTyped()
+    {
+        QFETCH(bool, newRow);
         ztest::TestDataFolder data;
         ztest::ScriptedMessages messages;
         const QString db = data.filePath(QStringLiteral("ORVO_DataBase.mdb"));
@@ -25,18 +37,107 @@ private slots:
         CDlgProcedures dialog(data.path());
         ztest::DialogDriver d(&dialog);
         QTimer::singleShot(0, &dialog, [&] {
-            ztest::saveScreenshot(&dialog, QStringLiteral("photo_procedures"));
-            d.editCell(CDlgProcedures::IDC_GRID, 1, 0, QStringLiteral("10"));
-            QCOMPARE(messages.texts(), QStringList{QStringLiteral("This procedure is already exists.")});
-            QCOMPARE(dialog.grid()->rowCount(), 1);
-            QVERIFY(!dialog.m_bModified);
-            d.editCell(CDlgProcedures::IDC_GRID, 0, 1, QStringLiteral("Knee surgery"));
-            QVERIFY(dialog.m_bModified);
-            d.click(1);
+            [&] {
+                ztest::saveScreenshot(&dialog, QStringLiteral("photo_procedures"));
+                // An edit first: the session has something to save.
+                d.editCell(CDlgProcedures::IDC_GRID, 0, 1, QStringLiteral("Knee surgery"));
+                QVERIFY(dialog.m_bModified);
+                int row = 1;
+                if (newRow) {
+                    // Down past the last row adds one.
+                    d.clickCell(CDlgProcedures::IDC_GRID, 1, 0);
+                    d.keyToFocus(Qt::Key_Down);
+                    QCOMPARE(dialog.grid()->rowCount(), 3);
+                    row = 2;
+                }
+                d.editCell(CDlgProcedures::IDC_GRID, row, 0, QStringLiteral("10"));
+                QCOMPARE(messages.texts(), QStringList{QStringLiteral("This procedure is already exists.")});
+                QVERIFY(dialog.m_bModified);
+                QCOMPARE(dialog.grid()->rowCount(), 2);
+                QCOMPARE(dialog.grid()->text(0, 0), QStringLiteral("10"));
+                QCOMPARE(dialog.grid()->text(0, 1), QStringLiteral("Knee surgery"));
+                QCOMPARE(dialog.grid()->text(1, 0), QStringLiteral("20"));
+                QCOMPARE(dialog.grid()->text(1, 1), QStringLiteral("Face"));
+                d.click(1);
+            }();
+            // A failed check above leaves the dialog open: close it so the
+            // test ends with its failure.
+            if (dialog.isVisible())
+                dialog.reject();
         });
         QCOMPARE(dialog.exec(), int(QDialog::Accepted));
-        QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT Code, Description, Code1 FROM Procedures")),
-                 QStringLiteral("10|Knee surgery|k1"));
+        QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT Code, Description, Code1 FROM Procedures ORDER BY rowid")),
+                 QStringLiteral("10|Knee surgery|k1\n20|Face|"));
+    }
+
+    // A description that reads like a code is no code: with a code the
+    // main program stored twice, a description typed as that code takes no
+    // row out.
+    void aDescriptionIsNeverTakenForACode()
+    {
+        ztest::TestDataFolder data;
+        ztest::ScriptedMessages messages;
+        const QString db = data.filePath(QStringLiteral("ORVO_DataBase.mdb"));
+        ztest::sqlite(db, QStringLiteral("DELETE FROM Procedures"));
+        ztest::sqlite(db, QStringLiteral("INSERT INTO Procedures (Code, Description) VALUES ('10', 'Knee'), ('10', "
+                                         "'Knee, left'), ('20', 'Face')"));
+        CDlgProcedures dialog(data.path());
+        ztest::DialogDriver d(&dialog);
+        QTimer::singleShot(0, &dialog, [&] {
+            [&] {
+                d.editCell(CDlgProcedures::IDC_GRID, 2, 1, QStringLiteral("10"));
+                QCOMPARE(messages.count(), 0);
+                QCOMPARE(dialog.grid()->rowCount(), 3);
+                d.click(1);
+            }();
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+        QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT Code, Description FROM Procedures ORDER BY rowid")),
+                 QStringLiteral("10|Knee\n10|Knee, left\n20|10"));
+    }
+
+    // Another workstation holds the database past the wait while the dialog
+    // opens: the grid stays empty and OK (once the other workstation let
+    // go) writes nothing; the dialog stays for Cancel.
+    void aFailedReadIsNeverSavedOver()
+    {
+        ztest::TestDataFolder data;
+        const QString db = data.filePath(QStringLiteral("ORVO_DataBase.mdb"));
+        ztest::sqlite(db, QStringLiteral("INSERT INTO Procedures VALUES ('10', 'Knee', 'k1', NULL, NULL, NULL, NULL)"));
+        const QString before = ztest::sqlite(db, QStringLiteral("SELECT * FROM Procedures"));
+        ztest::ShortDatabaseWait wait;
+        ztest::HolderProcess other;
+        QVERIFY(other.holdDatabase(db));
+        ztest::ScriptedMessages messages;
+        CDlgProcedures dialog(data.path());
+        QCOMPARE(messages.count(), 2);
+        QVERIFY2(messages.texts().at(0).contains(QLatin1String("is in use")), qPrintable(messages.texts().at(0)));
+        QVERIFY(!dialog.isLoaded());
+        QCOMPARE(dialog.grid()->rowCount(), 0);
+        other.release();
+        ztest::DialogDriver d(&dialog);
+        bool stayedOpen = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            [&] {
+                dialog.grid()->setFocus();
+                d.keyToFocus(Qt::Key_Insert);
+                QCOMPARE(dialog.grid()->rowCount(), 1);
+                d.editCell(CDlgProcedures::IDC_GRID, 0, 0, QStringLiteral("30"));
+                QVERIFY(dialog.m_bModified);
+                d.click(1);
+                stayedOpen = dialog.isVisible();
+            }();
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        QVERIFY(stayedOpen);
+        QCOMPARE(messages.count(), 3);
+        QVERIFY2(messages.lastText().startsWith(QLatin1String("The procedure list could not be read")),
+                 qPrintable(messages.lastText()));
+        QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT * FROM Procedures")), before);
     }
 
     void cancelStoresNothing()

@@ -8,6 +8,7 @@
 
 #include <QHeaderView>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QPrinter>
@@ -19,6 +20,7 @@ using namespace zui;
 
 namespace {
 constexpr int GridId = 1040;
+constexpr int NextId = 1041;
 
 // A dialog holding one grid, made from a resource table as the forms are.
 struct GridDialog
@@ -27,10 +29,16 @@ struct GridDialog
     ztest::DialogDriver driver{&dialog};
     DataTable *table = nullptr;
 
-    explicit GridDialog(int columns = 4, int rows = 5)
+    // withNext: an edit box after the grid, where the focus goes on to.
+    explicit GridDialog(int columns = 4, int rows = 5, bool withNext = false)
     {
-        DialogBuilder::build(&dialog, {100, QStringLiteral("Grid"), 300, 160,
-                                       {{GridId, ControlKind::DataTable, QString(), 5, 5, 290, 150}}});
+        DialogResource resource{100, QStringLiteral("Grid"), 300, 160,
+                                {{GridId, ControlKind::DataTable, QString(), 5, 5, 290, 150}}};
+        if (withNext) {
+            resource.cy = 180;
+            resource.controls.append({NextId, ControlKind::Edit, QString(), 5, 160, 100, 14});
+        }
+        DialogBuilder::build(&dialog, resource);
         table = control<DataTable>(&dialog, GridId);
         table->setColumnCount(columns);
         table->addEmptyRows(rows);
@@ -187,6 +195,57 @@ private slots:
         QCOMPARE(ended, 1);
         if (how == QLatin1String("tab"))
             QCOMPARE(g.table->currentColumn(), 1);
+    }
+
+    // Tab and Shift+Tab go from cell to cell along the rows, skipping hidden
+    // columns; past the last cell (backwards: the first), and in a grid that
+    // is only read, they leave the grid for the next control. What is typed
+    // then lands in the cell reached.
+    void tabMovesBetweenCells_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<int>("hiddenColumn");
+        QTest::addColumn<QPoint>("start"); // column, row
+        QTest::addColumn<bool>("back");
+        QTest::addColumn<QPoint>("reached"); // (-1, -1): the focus left the grid
+        const QPoint left(-1, -1);
+        QTest::newRow("Tab along the row") << false << -1 << QPoint(0, 0) << false << QPoint(1, 0);
+        QTest::newRow("Tab on to the next row") << false << -1 << QPoint(3, 0) << false << QPoint(0, 1);
+        QTest::newRow("Shift+Tab along the row") << false << -1 << QPoint(2, 1) << true << QPoint(1, 1);
+        QTest::newRow("Shift+Tab back to the row before") << false << -1 << QPoint(0, 1) << true << QPoint(3, 0);
+        QTest::newRow("hidden column skipped") << false << 2 << QPoint(1, 0) << false << QPoint(3, 0);
+        QTest::newRow("hidden column skipped backwards") << false << 2 << QPoint(3, 0) << true << QPoint(1, 0);
+        QTest::newRow("Tab from the last cell leaves") << false << -1 << QPoint(3, 2) << false << left;
+        QTest::newRow("Shift+Tab from the first cell leaves") << false << -1 << QPoint(0, 0) << true << left;
+        QTest::newRow("read-only grid left at once") << true << -1 << QPoint(0, 0) << false << left;
+    }
+    void tabMovesBetweenCells()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(int, hiddenColumn);
+        QFETCH(QPoint, start);
+        QFETCH(bool, back);
+        QFETCH(QPoint, reached);
+        GridDialog g(4, 3, true);
+        g.table->setReadOnly(readOnly);
+        if (hiddenColumn >= 0)
+            g.table->setColumnHidden(hiddenColumn, true);
+        int tabs = 0;
+        connect(g.table, &DataTable::keyPressed, this, [&](int &code, int) { tabs += code == VirtualKey::Tab; });
+        g.driver.clickCell(GridId, start.y(), start.x());
+        QCOMPARE(QApplication::focusWidget(), g.table->view());
+        g.driver.keyToFocus(Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+        if (reached == QPoint(-1, -1)) {
+            QCOMPARE(QApplication::focusWidget(), g.driver.widget(NextId));
+            return;
+        }
+        QCOMPARE(tabs, 1); // the forms hear of the key
+        QCOMPARE(QApplication::focusWidget(), g.table->view());
+        QCOMPARE(QPoint(g.table->currentColumn(), g.table->currentRow()), reached);
+        g.driver.keysToFocus(QStringLiteral("Anna"));
+        g.driver.keyToFocus(Qt::Key_Return);
+        QCOMPARE(g.table->value(reached.y(), reached.x()).toString(), QStringLiteral("Anna"));
+        QCOMPARE(g.table->value(start.y(), start.x()), QVariant());
     }
 
     void beforeEditCancelsGrayCells()

@@ -2,10 +2,14 @@
 #include "platform/ui/EventTable.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/PictureButton.h"
+#include "platform/ui/TextLimit.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestRunner.h"
 
+#include <QClipboard>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -25,6 +29,17 @@ static const DialogResource LoginLike{
         {2, ControlKind::PushButton, QStringLiteral("Cancel"), 75, 74, 50, 14},
         {1002, ControlKind::Static, QStringLiteral("hidden"), 7, 50, 50, 8, Hidden},
     }};
+
+// One box of each kind that takes a limit, each limited to five characters.
+static const DialogResource LimitedBoxes{0,
+                                         QString(),
+                                         200,
+                                         100,
+                                         {
+                                             {1000, ControlKind::Edit, QString(), 0, 0, 100, 12, StyleNone, 5},
+                                             {1001, ControlKind::MaskEdit, QString(), 0, 14, 100, 12, StyleNone, 5},
+                                             {1002, ControlKind::MultiEdit, QString(), 0, 28, 100, 40, WantReturn, 5},
+                                         }};
 
 // A dialog written on the recipe: resource table, event table, typed
 // pointers; the table may name an id the resource has not (a fault).
@@ -129,6 +144,57 @@ private slots:
         edit->clear();
         edit->insertPlainText(QStringLiteral("0123456789XYZ"));
         QCOMPARE(driver.text(1016), QStringLiteral("0123456789"));
+    }
+
+    // Whatever the kind of box, a limit that cuts what was typed or pasted
+    // tells the user once; a text the program puts in is held to the limit
+    // without a word.
+    void aLimitThatCutsTellsTheUser_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("kept");
+        const QString line = QStringLiteral("abcde");
+        for (const bool paste : {false, true}) {
+            const char *how = paste ? "pasted" : "typed";
+            QTest::addRow("edit, %s", how) << 1000 << paste << line;
+            QTest::addRow("unmasked field, %s", how) << 1001 << paste << line;
+            QTest::addRow("multi-line edit, %s", how) << 1002 << paste << line;
+        }
+    }
+    void aLimitThatCutsTellsTheUser()
+    {
+        QFETCH(int, id);
+        QFETCH(bool, paste);
+        QFETCH(QString, kept);
+        QDialog dialog;
+        DialogBuilder::build(&dialog, LimitedBoxes);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        ztest::DialogDriver driver(&dialog);
+        ztest::ScriptedMessages messages;
+        const QString told = QStringLiteral("Enter no more than 5 characters.");
+        QCOMPARE(zui::textLimitMessage(5), told);
+
+        // Up to the limit nothing is said.
+        driver.type(id, QStringLiteral("abcd"));
+        QCoreApplication::processEvents();
+        QCOMPARE(messages.count(), 0);
+        if (paste) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("efghij"));
+            driver.key(id, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            driver.type(id, QStringLiteral("efgh"), false);
+        }
+        QCOMPARE(driver.text(id), kept);
+        QTRY_COMPARE(messages.texts(), QStringList{told});
+
+        // The program's own long text: held to the limit, nothing said.
+        messages.clear();
+        zui::setControlText(driver.widget(id), QStringLiteral("0123456789"));
+        QCOMPARE(driver.text(id), QStringLiteral("01234"));
+        QCoreApplication::processEvents();
+        QCOMPARE(messages.count(), 0);
     }
 
     void eventTableConnectsHandlersToControls()

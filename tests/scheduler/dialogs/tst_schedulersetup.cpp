@@ -4,6 +4,7 @@
 
 #include "platform/ui/DataTable.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/HolderProcess.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
@@ -252,6 +253,43 @@ private slots:
         QCOMPARE(sql(QStringLiteral("SELECT COUNT(DISTINCT ID) = COUNT(*) FROM Employees")), QStringLiteral("1"));
     }
 
+    // A new person typed with Tab between the cells, as on paper: every
+    // text lands in the staff row, none in the lists beside it.
+    void tabMovesAlongTheStaffRow()
+    {
+        ztest::ScriptedMessages messages;
+        const int result = runSetup([&](ztest::DialogDriver &d, D *) {
+            auto *staff = d.as<zui::DataTable>(D::IDC_EMPLOYEES);
+            d.clickCell(D::IDC_EMPLOYEES, 2, 2);
+            d.keyToFocus(Qt::Key_Down); // a new row
+            const int row = staff->rowCount() - 1;
+            d.clickCell(D::IDC_EMPLOYEES, row, 1);
+            d.keysToFocus(QStringLiteral("Doctor"));
+            d.keyToFocus(Qt::Key_Tab);
+            d.keysToFocus(QStringLiteral("Smith"));
+            d.keyToFocus(Qt::Key_Tab);
+            d.keyToFocus(Qt::Key_Tab); // past the middle initial
+            d.keysToFocus(QStringLiteral("Anna"));
+            d.keyToFocus(Qt::Key_Tab);
+            QCOMPARE(staff->currentColumn(), 5);
+            d.keyToFocus(Qt::Key_Tab, Qt::ShiftModifier);
+            d.keyToFocus(Qt::Key_Tab, Qt::ShiftModifier);
+            QCOMPARE(staff->currentColumn(), 3);
+            d.keysToFocus(QStringLiteral("K"));
+            d.keyToFocus(Qt::Key_Return);
+            QCOMPARE(staff->currentRow(), row);
+            d.click(D::IDC_OK);
+        });
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(result, int(IDOK));
+        QCOMPARE(sql(QStringLiteral("SELECT Title, \"Last Name\", MI, \"First Name\" FROM Employees "
+                                    "WHERE \"Last Name\" = 'Smith'")),
+                 QStringLiteral("Doctor|Smith|K|Anna"));
+        QCOMPARE(sql(QStringLiteral("SELECT Type FROM AnesthesiaType")), QStringLiteral("General\nLocal"));
+        QCOMPARE(sql(QStringLiteral("SELECT Type FROM VisitType")), QStringLiteral("New Patient\nFollow-up"));
+        QCOMPARE(sql(QStringLiteral("SELECT Type FROM Rooms")), QStringLiteral("OR 1\nOR 2"));
+    }
+
     // An identifier typed into a new row is the person's; the same one on
     // two rows, or a row missing its title or a name, is refused whole.
     void typedIdentifiersAndRefusals_data()
@@ -327,6 +365,39 @@ private slots:
         QVERIFY(stayedOpen);
         QVERIFY(messages.count() >= 1);
         QVERIFY(messages.texts().join('\n').contains(QStringLiteral("disk full")));
+        QCOMPARE(sql(AllTables), before);
+    }
+
+    // Another workstation holds the database past the wait while the setup
+    // opens: OK (once the other workstation let go) says so and writes
+    // nothing; the dialog stays open for Cancel.
+    void lockedReadIsNeverSavedOver()
+    {
+        const QString before = sql(AllTables);
+        ztest::ShortDatabaseWait wait;
+        ztest::HolderProcess other;
+        QVERIFY(other.holdDatabase(db()));
+        ztest::ScriptedMessages messages;
+        bool stayedOpen = false;
+        int shownRows = -1;
+        const int result = runSetup([&](ztest::DialogDriver &d, D *dialog) {
+            QVERIFY(messages.count() >= 1);
+            QVERIFY2(messages.texts().first().contains(QLatin1String("is in use")),
+                     qPrintable(messages.texts().first()));
+            shownRows = d.as<zui::DataTable>(D::IDC_EMPLOYEES)->rowCount()
+                        + d.as<zui::DataTable>(D::IDC_ROOMS)->rowCount();
+            other.release();
+            messages.clear();
+            d.click(D::IDC_OK);
+            stayedOpen = dialog->isVisible();
+            d.click(D::IDC_CANCEL);
+        });
+        QCOMPARE(result, int(IDCANCEL));
+        QCOMPARE(shownRows, 0);
+        QVERIFY(stayedOpen);
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(messages.lastText().startsWith(QLatin1String("The scheduler setup could not be read")),
+                 qPrintable(messages.lastText()));
         QCOMPARE(sql(AllTables), before);
     }
 

@@ -20,11 +20,15 @@
 #include "tests/support/TestRunner.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextCursor>
 #include <QTest>
 
 using namespace ztest::SchedulerOffice;
@@ -100,6 +104,49 @@ private slots:
         messages.answer(zui::IdYes);
         ztest::whenModal([](QWidget *shown) { ztest::DialogDriver(shown).click(B::IDC_DELETE); });
         QCOMPARE(again.DoModal(), int(IDDELETE));
+    }
+
+    // The notes box holds 254 characters: what a paste or typing brings
+    // beyond is cut with the message, and Save takes the rest.
+    void businessCenterNotesTellTheirLimit_data()
+    {
+        QTest::addColumn<bool>("paste");
+        QTest::newRow("typed") << false;
+        QTest::newRow("pasted") << true;
+    }
+    void businessCenterNotesTellTheirLimit()
+    {
+        QFETCH(bool, paste);
+        ztest::SchedulerFixture s;
+        B dialog;
+        dialog.m_pView = s.view();
+        dialog.m_nHours = 8;
+        dialog.m_strNotes = QString(250, QLatin1Char('n'));
+        ztest::ScriptedMessages messages;
+        ztest::whenModal([&](QWidget *shown) {
+            [&] {
+                ztest::DialogDriver d(shown);
+                auto *notes = d.as<QPlainTextEdit>(B::IDC_NOTES);
+                notes->setFocus();
+                notes->moveCursor(QTextCursor::End);
+                if (paste) {
+                    QGuiApplication::clipboard()->setText(QStringLiteral(" pasted at the end"));
+                    QTest::keyClick(notes, Qt::Key_V, Qt::ControlModifier);
+                } else {
+                    QTest::keyClicks(notes, QStringLiteral(" typed"));
+                }
+                QCOMPARE(notes->toPlainText(), QString(250, QLatin1Char('n')) + (paste ? " pas" : " typ"));
+                QTRY_COMPARE(messages.texts(), QStringList{QStringLiteral("Enter no more than 254 characters.")});
+                d.click(B::IDC_SAVE);
+            }();
+            // A failed check above leaves the dialog open: close it so the
+            // test ends with its failure.
+            if (shown->isVisible())
+                qobject_cast<QDialog *>(shown)->reject();
+        });
+        QCOMPARE(dialog.DoModal(), int(IDOK));
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(dialog.m_strNotes.size(), 254);
     }
 
     // The time list starts at the full hour and steps by the interval;

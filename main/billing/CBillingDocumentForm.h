@@ -1,0 +1,175 @@
+#pragma once
+
+#include "main/billing/ProgramChangeGuard.h"
+#include "main/shell/CFormHost.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+
+class QPlainTextEdit;
+
+namespace zdb {
+class Database;
+}
+namespace zui {
+class DataTable;
+class DateEdit;
+class HorizontalUpDown;
+class PictureButton;
+class Text3DLabel;
+} // namespace zui
+
+// What the cash invoice, insurance invoice and price quote screens do
+// alike. Each shows one of the patient's stored documents at a time (the
+// history, read again at every load, oldest first), paged with the record
+// arrows under the caption "  Record # %d  of %d ", or a new one not stored
+// yet; it keeps a modified flag that the user's edits set and the form's
+// own changes to its controls (ProgramChange) do not; it asks before
+// unsaved changes are replaced, deletes behind the record-erase password
+// and hands its PDF to the shell. Each screen keeps its own class, resource
+// table, event table and texts (Texts), and says how its document is read,
+// shown, checked and written.
+class CBillingDocumentForm : public CHostedForm
+{
+    Q_OBJECT
+
+public:
+    ~CBillingDocumentForm() override;
+
+    // The screen's question when the document on show has changes; Yes
+    // saves with all of Save's checks. A save that fails or is refused keeps
+    // the changes and the screen (KeepScreen); No drops the changes.
+    void SaveChangesPrompt() override;
+    // Save: each screen checks and stores its document its own way; the
+    // modified flag stays set when nothing was stored.
+    virtual void OnClickSave() = 0;
+    // Delete, behind the record-erase password.
+    void OnClickDelete();
+
+    QString patientId() const { return m_strPatientId; }
+    bool IsModified() const { return m_bModified; }
+
+protected:
+    // The screen's own texts for what the screens do alike.
+    struct Texts
+    {
+        QString saveQuestion;      // the view's question (SaveChangesPrompt)
+        QString newCaption;        // record caption of a document not stored yet
+        QString readingHistory;    // the progress popup while the history is read
+        QString historyFailed;     // after the database's text when the history cannot be read
+        QString counterUnreadable; // a new document that cannot be numbered
+        QString documentGone;      // Yes/No: store again a document deleted elsewhere meanwhile
+        QString writeFailed;       // what failed in the writing (after the database's text, if any)
+        QString saveFailed;        // then: the save failed
+        QString nothingDeleted;    // the document was already gone when deleted
+        QString deleteFailed;
+    };
+    // The ids, in the screen's resource table, of the controls every one of
+    // these screens has.
+    struct ControlIds
+    {
+        int title, number, date, recordLabel, recordSpin, notes, lineBreaker;
+        int close, erase, print, newDocument, save;
+    };
+    // How a document is stored: a new one numbered and added, a stored one
+    // rewritten (false when its row is gone).
+    struct DocumentWriter
+    {
+        std::function<QVariantList(zdb::Database &, QVariantList)> addNew;
+        std::function<bool(zdb::Database &, const QVariantList &)> update;
+    };
+
+    explicit CBillingDocumentForm(Texts texts);
+
+    // The form setting its own controls: their change notifications are no
+    // change of the user's.
+    class ProgramChange : public ProgramChangeGuard
+    {
+    public:
+        explicit ProgramChange(CBillingDocumentForm *form)
+            : ProgramChangeGuard(form->m_nProgramChange)
+        {
+        }
+    };
+
+    // Takes the typed pointers of the common controls, gives the five
+    // buttons their pictures, hides the title and shows the number and the
+    // record caption bold in dark blue.
+    void BindDocumentControls(const ControlIds &ids);
+    static void ShowAsCaption(zui::Text3DLabel *label);
+
+    // ---- the history
+    // Reads the patient's stored documents (ReadStoredDocuments) under the
+    // progress popup; a database error is told and passed on.
+    void ReadHistory();
+    virtual QList<QVariantList> ReadStoredDocuments(zdb::Database &db) = 0;
+    // The history row whose column holds that document number; -1 when none.
+    int HistoryRowOf(int numberColumn, const QString &number) const;
+
+    // ---- the document on show
+    virtual void ShowDocument(int historyRow) = 0;
+    // The captions of a document not stored yet.
+    virtual void ShowNewDocumentCaptions();
+    void ShowRecordLabel();
+    // The patient's last stored document, or, with none left, a new one.
+    void ShowLastOrNewDocument();
+    // The user changed the document (not the form itself).
+    void MarkModified();
+    // Asks before a document with changes is replaced; Yes saves. False when
+    // the changes are still on show (the save asked for failed); No leaves
+    // the modified flag as it is.
+    bool AskBeforeReplacing(const QString &question, unsigned buttons);
+
+    // ---- store, delete, print
+    // Writes record (a new document when isNew) and takes the number it was
+    // stored with; a document deleted elsewhere meanwhile is stored anew
+    // when the user wants it. False when nothing was stored: the user chose
+    // so, or was told why (a number that cannot be given, a failed write).
+    bool WriteDocument(bool isNew, QVariantList &record, const DocumentWriter &writer);
+    // Deletes the document on show and shows what is left; the rows deleted.
+    virtual int DeleteShownDocument() = 0;
+    // Makes the PDF (write returns its path; a failure there has been told)
+    // and opens it.
+    void PrintDocument(const std::function<QString()> &write);
+
+    // ---- events every screen has
+    void OnNotesChange();
+    // Enter in a grid: the cell's edit ends and the next cell of the row
+    // becomes current, after the last column the first of the next row.
+    // False (keyCode unchanged) for any other key.
+    static bool EnterMovesAlong(zui::DataTable *grid, int &keyCode);
+
+    // The tables keep a text's lines separated by CR LF, the edit fields by LF.
+    static QString StoredLines(const QString &shown);
+    // A value of the history as its text; a date as the tables write it.
+    static QString TextOf(const QVariant &value);
+
+    // ---- the controls every screen has, taken once after building
+    zui::Text3DLabel *m_pTitle = nullptr;
+    zui::Text3DLabel *m_pNumber = nullptr;
+    zui::DateEdit *m_pDate = nullptr;
+    zui::Text3DLabel *m_pRecordLabel = nullptr;
+    zui::HorizontalUpDown *m_pRecordSpin = nullptr;
+    QPlainTextEdit *m_pNotes = nullptr;
+    QPlainTextEdit *m_pLineBreaker = nullptr;
+    zui::PictureButton *m_pClose = nullptr;
+    zui::PictureButton *m_pDelete = nullptr;
+    zui::PictureButton *m_pPrint = nullptr;
+    zui::PictureButton *m_pNew = nullptr;
+    zui::PictureButton *m_pSave = nullptr;
+
+    // ---- form state
+    const Texts m_texts;
+    QString m_strPatientId;
+    QString m_strDocumentDate; // as stored (or as shown, for a new document)
+    QString m_strNotes;
+    QList<QVariantList> m_history; // the patient's documents, oldest first
+    int m_nRecordCount = 0;
+    int m_nCurrentRecord = 0; // 1-based; -1 when none
+    bool m_bModified = false;
+    bool m_bNewDocument = false;
+    int m_nProgramChange = 0;
+};

@@ -1,0 +1,181 @@
+// The list cells of the main program's grids on a real X server (an Xvfb of
+// the test's own), clicked through the server itself: there a press and its
+// release reach the windows in the order and with the grabs of a person's
+// click, which the offscreen platform does not reproduce. One click on the
+// arrow of a list cell opens the list and leaves it open for the choice.
+
+#include "main/billing/CFormCharges.h"
+#include "main/patients/CFormVisitInfo.h"
+
+#include "platform/db/Database.h"
+#include "platform/ui/DataTable.h"
+#include "platform/ui/DataTableDelegate.h"
+#include "platform/ui/DataTableView.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/FormHostFixture.h"
+#include "tests/support/RealInput.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDataFolder.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/VirtualDisplay.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Made before the application object: the server must stand when Qt
+// connects to it.
+ztest::VirtualDisplay g_display(ztest::VirtualDisplay::Server::OwnAlways);
+
+const QString Patient = QStringLiteral("SM000012");
+
+// An office with a patient, two doctors and the visit lists.
+void fillOffice(const QString &folder)
+{
+    zdb::Database db = zdb::Database::open(folder, QStringLiteral("ORVO_DataBase.mdb"));
+    db.addRow(QStringLiteral("PatientInformation"),
+              {QStringLiteral("ID"), QStringLiteral("LastName"), QStringLiteral("FirstName")},
+              {Patient, QStringLiteral("Smith"), QStringLiteral("Mary")});
+    const QStringList staff = {QStringLiteral("Title"), QStringLiteral("Last Name"), QStringLiteral("First Name"),
+                               QStringLiteral("MI")};
+    db.addRow(QStringLiteral("Employees"), staff,
+              {QStringLiteral("Doctor"), QStringLiteral("Miller"), QStringLiteral("Ann"), QString()});
+    db.addRow(QStringLiteral("Employees"), staff,
+              {QStringLiteral("Doctor"), QStringLiteral("Jones"), QStringLiteral("Bob"), QStringLiteral("K")});
+    for (const char *office : {"Main Office", "Annex North"})
+        db.addRow(QStringLiteral("Office"), {QStringLiteral("Types")}, {QLatin1String(office)});
+}
+
+// The list of a cell editor that is showing, if any.
+QComboBox *openList(zui::DataTable *grid)
+{
+    for (QComboBox *list : grid->findChildren<QComboBox *>())
+        if (list->view()->isVisible())
+            return list;
+    return nullptr;
+}
+
+// The whole X screen, open lists included.
+void saveScreen(const QString &name)
+{
+    const QString folder = qEnvironmentVariable("ZENTA_SCREENSHOT_DIR", QDir::currentPath());
+    QDir().mkpath(folder);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+} // namespace
+
+class tst_GridListsOnX : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        ztest::RealInput input;
+        QVERIFY2(input.problem().isEmpty(), qPrintable(input.problem()));
+    }
+
+    void oneClickOpensTheList_data()
+    {
+        QTest::addColumn<bool>("visitGrid");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("selectFirst"); // the cell is made current by a click of its own
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("visit grid, doctor") << true << int(CFormVisitInfo::RowDoctor) << 0 << false << 1
+                                            << QStringLiteral("Jones, Bob K");
+        QTest::newRow("visit grid, office, cell chosen first")
+            << true << int(CFormVisitInfo::RowOffice) << 0 << true << 1 << QStringLiteral("Annex North");
+        QTest::newRow("invoice grid, provider") << false << 0 << 2 << false << 0 << QStringLiteral("Miller, Ann");
+        QTest::newRow("invoice grid, provider, cell chosen first")
+            << false << 1 << 2 << true << 1 << QStringLiteral("Jones, Bob K");
+    }
+    void oneClickOpensTheList()
+    {
+        QFETCH(bool, visitGrid);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(bool, selectFirst);
+        QFETCH(int, entry);
+        QFETCH(QString, chosen);
+        ztest::TestDataFolder folder;
+        fillOffice(folder.path());
+        ztest::ScriptedMessages messages;
+        ztest::FormHostFixture host(folder.path());
+        host.currentPatientId = Patient;
+        host.window()->resize(1000, 740);
+        QWidget *form = visitGrid ? static_cast<QWidget *>(host.show(new CFormVisitInfo, QRect(5, 0, 650, 475)))
+                                  : host.show(new CFormCharges, QRect(5, 0, 650, 475));
+        host.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(host.window()));
+        const int gridId = visitGrid ? int(CFormVisitInfo::IDC_RECORD_GRID) : int(CFormCharges::IDC_GRID);
+        auto *grid = ztest::DialogDriver(form).as<zui::DataTable>(gridId);
+        QVERIFY(grid);
+        QVERIFY(!grid->cellList(row, column).isEmpty());
+        zui::DataTableView *view = grid->view();
+        const QModelIndex cell = view->model()->index(row, column);
+        view->scrollTo(cell);
+        QCoreApplication::processEvents();
+
+        ztest::RealInput input;
+        const auto click = [&](QWidget *widget, const QPoint &at) {
+            input.moveTo(widget->mapToGlobal(at));
+            input.press();
+            input.release();
+        };
+        if (selectFirst) {
+            click(view->viewport(), view->visualRect(cell).center());
+            QTRY_COMPARE(grid->currentRow(), row);
+            QTRY_COMPARE(grid->currentColumn(), column);
+            QVERIFY(!openList(grid));
+        }
+        const QRect arrow = zui::DataTableDelegate::dropMarkRect(view->visualRect(cell));
+        input.moveTo(view->viewport()->mapToGlobal(arrow.center()));
+        input.press();
+        QTRY_COMPARE(grid->currentRow(), row);
+        input.release();
+        QTRY_VERIFY(openList(grid));
+        QComboBox *list = openList(grid);
+        QVERIFY(QTest::qWaitForWindowExposed(list->view()->window()));
+        saveScreen(QStringLiteral("gridlist_x_%1").arg(QString::fromLatin1(QTest::currentDataTag())
+                                                           .replace(QRegularExpression(QStringLiteral("\\W+")),
+                                                                    QStringLiteral("_"))));
+        // The list is still open after the release: the entry is chosen
+        // with one more click.
+        QAbstractItemView *entries = list->view();
+        QVERIFY(entry < entries->model()->rowCount());
+        click(entries->viewport(), entries->visualRect(entries->model()->index(entry, 0)).center());
+        QTRY_VERIFY(!openList(grid));
+        QTRY_COMPARE(grid->text(row, column), chosen);
+        QCOMPARE(messages.texts(), QStringList());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (!g_display.isAvailable()) {
+        std::fprintf(stderr, "No X server could be started (Xvfb).\n");
+        return 1;
+    }
+    // Real X events need the real X platform, whatever the test run asks for.
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    tst_GridListsOnX test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return ztest::checkWiring(QTest::qExec(&test, argc, argv));
+}
+
+#include "tst_gridlistsonx.moc"

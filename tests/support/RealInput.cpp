@@ -1,0 +1,90 @@
+#include "tests/support/RealInput.h"
+
+#ifdef ZENTA_HAVE_XTEST
+// The X headers come last: their macros (None, Bool, Status...) would clash
+// with Qt's names.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#endif
+
+namespace ztest {
+
+#ifdef ZENTA_HAVE_XTEST
+
+namespace {
+
+unsigned buttonNumber(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::RightButton: return 3;
+    case Qt::MiddleButton: return 2;
+    default: return 1;
+    }
+}
+
+} // namespace
+
+RealInput::RealInput()
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display) {
+        m_problem = QStringLiteral("no X server to send events to (DISPLAY)");
+        return;
+    }
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display, &event, &error, &major, &minor)) {
+        m_problem = QStringLiteral("the X server has no test extension");
+        XCloseDisplay(display);
+        return;
+    }
+    m_display = display;
+}
+
+RealInput::~RealInput()
+{
+    if (m_display)
+        XCloseDisplay(static_cast<Display *>(m_display));
+}
+
+void RealInput::moveTo(const QPoint &screen)
+{
+    if (!m_display)
+        return;
+    auto *display = static_cast<Display *>(m_display);
+    XTestFakeMotionEvent(display, -1, screen.x(), screen.y(), CurrentTime);
+    XSync(display, False);
+}
+
+void RealInput::press(Qt::MouseButton button)
+{
+    if (!m_display)
+        return;
+    auto *display = static_cast<Display *>(m_display);
+    XTestFakeButtonEvent(display, buttonNumber(button), True, CurrentTime);
+    XSync(display, False);
+}
+
+void RealInput::release(Qt::MouseButton button)
+{
+    if (!m_display)
+        return;
+    auto *display = static_cast<Display *>(m_display);
+    XTestFakeButtonEvent(display, buttonNumber(button), False, CurrentTime);
+    XSync(display, False);
+}
+
+#else
+
+RealInput::RealInput()
+    : m_problem(QStringLiteral("built without the X test extension (install libxtst-dev and build again)"))
+{
+}
+
+RealInput::~RealInput() = default;
+void RealInput::moveTo(const QPoint &) {}
+void RealInput::press(Qt::MouseButton) {}
+void RealInput::release(Qt::MouseButton) {}
+
+#endif
+
+} // namespace ztest

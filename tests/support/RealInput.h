@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+
+namespace ztest {
+
+// Mouse events made by the X server itself (its test extension), for tests
+// of what only a real display shows: the server delivers them to whatever
+// window is under the pointer or holds the grab, as it does a person's
+// clicks, with the ordering and grabs of a real session. Use it only on a
+// server of the test's own (VirtualDisplay::Server::OwnAlways) with Qt's
+// "xcb" platform.
+class RealInput
+{
+public:
+    RealInput();
+    ~RealInput();
+    RealInput(const RealInput &) = delete;
+    RealInput &operator=(const RealInput &) = delete;
+
+    // Empty when events can be sent; else why not.
+    QString problem() const { return m_problem; }
+
+    // Positions are the screen's (QWidget::mapToGlobal). Each call returns
+    // once the server has taken the event in.
+    void moveTo(const QPoint &screen);
+    void press(Qt::MouseButton button = Qt::LeftButton);
+    void release(Qt::MouseButton button = Qt::LeftButton);
+
+private:
+    void *m_display = nullptr;
+    QString m_problem;
+};
+
+} // namespace ztest
