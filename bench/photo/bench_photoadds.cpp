@@ -116,16 +116,17 @@ Figures run(int workstations, int seconds)
         process->start();
     for (QProcess *process : children) {
         process->waitForFinished(int(seconds + 120) * 1000);
-        const QStringList words = QString::fromUtf8(process->readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+        const QStringList words =
+            QString::fromUtf8(process->readAllStandardOutput()).simplified().split(QLatin1Char(' '));
         f.tries += words.value(1).toInt();
         f.failed += words.value(3).toInt();
         delete process;
     }
 
     QSet<QString> named;
-    const QList<PhotoRow> rows = PhotoRecords::Find(folder, {QStringLiteral("All Patients"), QStringLiteral("All Procedures"),
-                                                             QStringLiteral("All Doctors"), QDate(2000, 1, 1),
-                                                             QDate(2100, 1, 1)});
+    const QList<PhotoRow> rows = PhotoRecords::Find(
+        folder, {QStringLiteral("All Patients"), QStringLiteral("All Procedures"), QStringLiteral("All Doctors"),
+                 QDate(2000, 1, 1), QDate(2100, 1, 1)});
     f.stored = int(rows.size());
     for (const PhotoRow &row : rows) {
         const QColor colour = row.id == Patients[0].id ? Patients[0].colour : Patients[1].colour;

@@ -156,7 +156,8 @@ int main(int argc, char **argv)
         const char *name;
         int width;
         int height;
-    } photos[] = {{"12 MP (4000 x 3000)", 4000, 3000}, {"45 MP (8192 x 5464)", 8192, 5464},
+    } photos[] = {{"12 MP (4000 x 3000)", 4000, 3000},
+                  {"45 MP (8192 x 5464)", 8192, 5464},
                   {"100 MP (12000 x 8400)", 12000, 8400}};
     for (const auto &p : photos) {
         const QString file = cameraPhoto(dir.path(), p.width, p.height);
@@ -167,7 +168,7 @@ int main(int argc, char **argv)
     }
     const Measure idle = measure(QStringLiteral("idle"), QString(), folder);
     row(QStringLiteral("process start only"), "idle", idle, idle);
-    row(QStringLiteral("header 30000 x 30000"), "store", measure(QStringLiteral("store"), claiming(dir.path(), 30000, 30000), folder),
-        idle);
+    row(QStringLiteral("header 30000 x 30000"), "store",
+        measure(QStringLiteral("store"), claiming(dir.path(), 30000, 30000), folder), idle);
     return 0;
 }

@@ -147,9 +147,8 @@ int SaveRgbBitmapFile(const unsigned char *rows, int width, int height, const QS
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 1;
     const size_t stride = size_t(width) * 3;
-    const bool written = writeBitmap(file, width, height, 24, {}, [&](int i, char *row) {
-        rgbRow(rows + stride * size_t(i), width, row);
-    });
+    const bool written = writeBitmap(file, width, height, 24, {},
+                                     [&](int i, char *row) { rgbRow(rows + stride * size_t(i), width, row); });
     return written && file.flush() ? 0 : 1;
 }
 

@@ -44,7 +44,7 @@ private:
     void makePalette();
 
     QByteArray m_info;
-    QByteArray m_bits;    // the pixels; a view into m_file when read from memory
+    QByteArray m_bits; // the pixels; a view into m_file when read from memory
     QByteArray m_file;
     QList<QRgb> m_palette;
     quint32 m_bitsOffset = 0;

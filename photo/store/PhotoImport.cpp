@@ -3,7 +3,6 @@
 #include "photo/gl/CRasterImage.h"
 #include "photo/store/CDib.h"
 
-
 namespace PhotoImport {
 
 namespace {

@@ -106,7 +106,7 @@ QStringList StorePhotos(const PhotoSaveRequest &r)
         // written: a picture that cannot be read leaves no trace.
         const PhotoImport::ImportedPicture picture = PhotoImport::ImportPicture(file);
         if (!picture.failure.isEmpty()) {
-            notStored << picture.failure;    // names the file
+            notStored << picture.failure; // names the file
             continue;
         }
         progress(4 * i);

@@ -140,7 +140,8 @@ private slots:
         ztest::sqlite(mainDb, QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName, Doctor) VALUES "
                                              "('AA000001', 'Adams', 'Amy', 'Miller, Ann'), "
                                              "('BB000002', 'Brown', 'Ben', 'Miller, Ann')"));
-        ztest::sqlite(mainDb, QStringLiteral("INSERT INTO Procedures (Code, Description) VALUES ('10', 'Rhinoplasty')"));
+        ztest::sqlite(mainDb,
+                      QStringLiteral("INSERT INTO Procedures (Code, Description) VALUES ('10', 'Rhinoplasty')"));
         struct Patient
         {
             QString id;
@@ -164,10 +165,12 @@ private slots:
                 return 0;
             driver.start(QStringLiteral("ZentaPhoto"), folder);
             qint64 pid = 0;
-            QTest::qWaitFor([&] {
-                pid = driver.waitForProgram(QStringLiteral("ZentaPhoto"), 1000);
-                return pid && pid != other && activeTitle(driver, pid).startsWith(QLatin1String("ZentaPhoto"));
-            }, 30000);
+            QTest::qWaitFor(
+                [&] {
+                    pid = driver.waitForProgram(QStringLiteral("ZentaPhoto"), 1000);
+                    return pid && pid != other && activeTitle(driver, pid).startsWith(QLatin1String("ZentaPhoto"));
+                },
+                30000);
             return pid;
         };
         ztest::IsolatedRuntime runtimeA;
@@ -191,11 +194,13 @@ private slots:
             for (int down = 0; down <= w; ++down)
                 command(driver, pid, QStringLiteral("key Down"));
             command(driver, pid, QStringLiteral("key Return"));
-            QTRY_COMPARE(driver.command(pid, QStringLiteral("property 1003 text")), w ? QStringLiteral("Brown") : QStringLiteral("Adams"));
+            QTRY_COMPARE(driver.command(pid, QStringLiteral("property 1003 text")),
+                         w ? QStringLiteral("Brown") : QStringLiteral("Adams"));
             command(driver, pid, QStringLiteral("click 1033"));
             command(driver, pid, QStringLiteral("key Down"));
             command(driver, pid, QStringLiteral("key Return"));
-            QTRY_COMPARE(driver.command(pid, QStringLiteral("property 1033 currentText")), QStringLiteral("Rhinoplasty"));
+            QTRY_COMPARE(driver.command(pid, QStringLiteral("property 1033 currentText")),
+                         QStringLiteral("Rhinoplasty"));
             command(driver, pid, QStringLiteral("click 1001"));
             QVERIFY(waitForTitle(driver, pid, QStringLiteral("Add pictures")));
             QStringList quoted;
@@ -210,14 +215,17 @@ private slots:
         command(driver, b, QStringLiteral("click 1041"));
         const QString photoDb = QDir(folder).filePath(QStringLiteral("ORVO_Photo_DataBase.mdb"));
         const auto rows = [&] { return ztest::sqlite(photoDb, QStringLiteral("SELECT count(*) FROM Photos")); };
-        QTest::qWaitFor([&] { return rows() == QString::number(2 * PerPatient) || !driver.messages().isEmpty(); }, 60000);
+        QTest::qWaitFor([&] { return rows() == QString::number(2 * PerPatient) || !driver.messages().isEmpty(); },
+                        60000);
         QVERIFY2(driver.messages().isEmpty(), qPrintable(driver.messages().join(QLatin1Char('\n'))));
         QCOMPARE(rows(), QString::number(2 * PerPatient));
 
         QStringList named;
         for (const Patient &patient : patients) {
-            const QStringList rows = ztest::sqlite(photoDb, QStringLiteral("SELECT Photo || '|' || ThumbNail FROM Photos "
-                                                                           "WHERE ID = '%1'").arg(patient.id))
+            const QStringList rows = ztest::sqlite(photoDb,
+                                                   QStringLiteral("SELECT Photo || '|' || ThumbNail FROM Photos "
+                                                                  "WHERE ID = '%1'")
+                                                       .arg(patient.id))
                                          .split(QLatin1Char('\n'));
             QCOMPARE(rows.size(), PerPatient);
             for (const QString &row : rows) {
@@ -230,8 +238,8 @@ private slots:
                 QVERIFY2(near(picture.pixelColor(1000, 750), patient.colour), qPrintable(photo));
                 for (const QPoint at : {QPoint(5, 5), QPoint(30, 25), QPoint(55, 45)})
                     QVERIFY2(near(thumb.pixelColor(at), patient.colour),
-                             qPrintable(QStringLiteral("%1 of %2 shows %3").arg(thumbnail, patient.id,
-                                                                                 thumb.pixelColor(at).name())));
+                             qPrintable(QStringLiteral("%1 of %2 shows %3")
+                                            .arg(thumbnail, patient.id, thumb.pixelColor(at).name())));
             }
         }
         // Every file of the patients' folders and of the thumbnails has its row.

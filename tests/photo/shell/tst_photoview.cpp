@@ -299,7 +299,8 @@ private slots:
         QTemporaryDir chosen;
         ztest::ScriptedMessages messages;
         addDoctor(data, QStringLiteral("MA000000"), QStringLiteral("Miller"), QStringLiteral("Ann"));
-        ztest::sqlite(mainDb(data), QStringLiteral("INSERT INTO Procedures (Code, Description) VALUES ('10', 'Rhinoplasty')"));
+        ztest::sqlite(mainDb(data),
+                      QStringLiteral("INSERT INTO Procedures (Code, Description) VALUES ('10', 'Rhinoplasty')"));
         PhotoView view(data.path());
         view->OnInitialUpdate();
         view->OnCommand(COrvoPhotoView::ID_PHOTO_NEW);
@@ -322,7 +323,8 @@ private slots:
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("You must have a valid photo date")});
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->focusWidget(), date);
-        QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT count(*) FROM PatientInformation")), QStringLiteral("0"));
+        QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT count(*) FROM PatientInformation")),
+                 QStringLiteral("0"));
 
         // Typed whole, the photo is stored and found under its date.
         messages.clear();
@@ -331,7 +333,8 @@ private slots:
         d.click(CDlgAddModifyPhotos::IDC_SAVE);
         QCOMPARE(messages.texts(), QStringList());
         QVERIFY(!dialog->isVisible());
-        QCOMPARE(ztest::sqlite(data.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb")), QStringLiteral("SELECT count(*) FROM Photos")),
+        QCOMPARE(ztest::sqlite(data.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb")),
+                               QStringLiteral("SELECT count(*) FROM Photos")),
                  QStringLiteral("1"));
         QCOMPARE(view->thumbnailList()->count(), 1);
         QVERIFY(view->thumbnailList()->item(0)->text().endsWith(yesterday.toString(QStringLiteral("M/d/yyyy"))));

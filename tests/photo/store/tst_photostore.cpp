@@ -165,10 +165,11 @@ private slots:
         const PhotoSaveRequest r = request(data, {picture(chosen, QStringLiteral("a.jpg"), "JPG"),
                                                   picture(chosen, QStringLiteral("b.jpg"), "JPG")});
         QCOMPARE(PhotoSave::StorePhotos(r).size(), 1);
-        QCOMPARE(messages.texts(),
-                 QStringList{QStringLiteral("These pictures were not stored:\n%1: Error in saving the picture.A file with "
-                                            "the same name already exists.\n\nThe other pictures were stored.")
-                                 .arg(r.files.at(1))});
+        QCOMPARE(
+            messages.texts(),
+            QStringList{QStringLiteral("These pictures were not stored:\n%1: Error in saving the picture.A file with "
+                                       "the same name already exists.\n\nThe other pictures were stored.")
+                            .arg(r.files.at(1))});
         // The file that was there is left as it was, and nothing else of
         // the refused picture stays.
         QCOMPARE(QFileInfo(taken).size(), takenSize);
@@ -222,7 +223,8 @@ private slots:
         const QStringList stored = PhotoSave::StorePhotos(r);
         QCOMPARE(messages.count(), 1);
         const QString said = messages.lastText();
-        QVERIFY2(said.startsWith(QStringLiteral("These pictures were not stored:\n") + reason.arg(broken)), qPrintable(said));
+        QVERIFY2(said.startsWith(QStringLiteral("These pictures were not stored:\n") + reason.arg(broken)),
+                 qPrintable(said));
         QVERIFY2(!said.contains(r.files.at(0)) && !said.contains(r.files.at(2)), qPrintable(said));
         QVERIFY(said.endsWith(QLatin1String("\n\nThe other pictures were stored.")));
         // The picture is read before anything is written: the refused one
@@ -233,7 +235,8 @@ private slots:
                  (QStringList{QStringLiteral("JS000012-30.bmp"), QStringLiteral("JS000012-31.bmp")}));
         QCOMPARE(QDir(data.path()).entryList(QDir::Files | QDir::Hidden), before);
         QCOMPARE(stored.size(), 2);
-        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT Photo FROM Photos")), stored.join(QLatin1Char('\n')));
+        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT Photo FROM Photos")),
+                 stored.join(QLatin1Char('\n')));
         QCOMPARE(usageCount(data), QStringLiteral("32"));
         // Each thumbnail shows its own picture.
         const QImage red(data.filePath(QStringLiteral("Images/thumbnails/JS000012-30.bmp")));
@@ -250,8 +253,8 @@ private slots:
         QTemporaryDir chosen;
         ztest::ScriptedMessages messages;
         ztest::sqlite(photoDb(data), QStringLiteral("DROP TABLE Photos"));
-        const PhotoSaveRequest r = request(data, {picture(chosen, QStringLiteral("a.jpg"), "JPG"),
-                                                  picture(chosen, QStringLiteral("b.jpg"), "JPG")});
+        const PhotoSaveRequest r = request(
+            data, {picture(chosen, QStringLiteral("a.jpg"), "JPG"), picture(chosen, QStringLiteral("b.jpg"), "JPG")});
         QCOMPARE(PhotoSave::StorePhotos(r), QStringList());
         QCOMPARE(messages.count(), 3);
         QVERIFY(messages.texts().at(0).startsWith(QLatin1String("Code = ")));
@@ -260,8 +263,10 @@ private slots:
                  QStringLiteral("These pictures were not stored:\n%1: its row could not be written.\n"
                                 "%2: not tried after the database error.")
                      .arg(r.files.at(0), r.files.at(1)));
-        QCOMPARE(QDir(data.filePath(QStringLiteral("Images/JS000012"))).entryList(QDir::Files | QDir::Hidden), QStringList());
-        QCOMPARE(QDir(data.filePath(QStringLiteral("Images/thumbnails"))).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(data.filePath(QStringLiteral("Images/JS000012"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList());
+        QCOMPARE(QDir(data.filePath(QStringLiteral("Images/thumbnails"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList());
     }
 
     // A camera's photo of 45 megapixels is stored like any other.
@@ -501,8 +506,10 @@ private slots:
         QTest::addColumn<quint16>("bits");
         QTest::addColumn<quint32>("colours");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("2^31 - 1 squared, 32 bits") << qint32(0x7fffffff) << qint32(0x7fffffff) << quint16(32) << 0u << false;
-        QTest::newRow("2^31 - 1 squared, 24 bits") << qint32(0x7fffffff) << qint32(0x7fffffff) << quint16(24) << 0u << false;
+        QTest::newRow("2^31 - 1 squared, 32 bits")
+            << qint32(0x7fffffff) << qint32(0x7fffffff) << quint16(32) << 0u << false;
+        QTest::newRow("2^31 - 1 squared, 24 bits")
+            << qint32(0x7fffffff) << qint32(0x7fffffff) << quint16(24) << 0u << false;
         QTest::newRow("wide, one row") << qint32(0x7fffffff) << qint32(1) << quint16(24) << 0u << false;
         QTest::newRow("height -2^31") << qint32(16) << qint32(-0x7fffffff - 1) << quint16(8) << 0u << false;
         QTest::newRow("top-down, 2^31 - 1 high") << qint32(4) << qint32(-0x7fffffff) << quint16(32) << 0u << false;

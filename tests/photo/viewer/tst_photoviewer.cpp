@@ -361,7 +361,8 @@ private slots:
     {
         QVERIFY(g_display.isAvailable());
         const QColor colour(30, 160, 200);
-        const QString camera = ztest::writeJpeg(m_dir.filePath(QStringLiteral("camera.jpg")), QSize(8192, 5464), colour);
+        const QString camera = ztest::writeJpeg(m_dir.filePath(QStringLiteral("camera.jpg")), QSize(8192, 5464),
+                                                colour);
         CPhotoViewer viewer;
         viewer.resize(640, 400);
         viewer.show();
@@ -383,7 +384,8 @@ private slots:
         const QImage printed = viewer.GL().PrintImage();
         QVERIFY(mostlyOf(printed, QRect(printed.width() / 2 - 40, printed.height() / 2 - 40, 80, 80), colour));
 
-        const QString absurd = ztest::writeJpegClaiming(m_dir.filePath(QStringLiteral("absurd.jpg")), QSize(30000, 30000));
+        const QString absurd = ztest::writeJpegClaiming(m_dir.filePath(QStringLiteral("absurd.jpg")),
+                                                        QSize(30000, 30000));
         QVERIFY(!viewer.AddPhoto(absurd, {}, &failure));
         QCOMPARE(failure, QStringLiteral("The picture %1 is too large: 30000 x 30000 pixels. Pictures of up to 120 "
                                          "megapixels can be used.")
