@@ -466,7 +466,7 @@ void CFormPatienInformation::OnNew()
 
 QString CFormPatienInformation::IncompleteSsnMessage()
 {
-    return QStringLiteral("Incomplete social security number entered. Please enter all 9 digits or leave it empty.");
+    return PatientRecords::IncompleteSsnText();
 }
 
 void CFormPatienInformation::OnSave()

@@ -458,6 +458,13 @@ void CDlgAddModifyPhotos::OnSave()
         zui::messageBox(QStringLiteral("You must have a valid last name"));
         return;
     }
+    // A number is all nine digits or none, as the main program stores it;
+    // a stored one left as it was passes.
+    const QString ssnDigits = m_pSSN->clipText();
+    if (!ssnDigits.isEmpty() && ssnDigits.size() != 9 && ssnDigits != PatientRecords::SsnDigits(m_strOrigSSN).left(9)) {
+        zui::messageBox(PatientRecords::IncompleteSsnText());
+        return;
+    }
     m_strSex = m_pSex->currentText();
     if (m_strDoctor.isEmpty()) {
         zui::messageBox(QStringLiteral("You must have a valid doctor"));

@@ -57,7 +57,7 @@ void DataTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 
     // The current cell of a list shows the mark that opens the list.
-    if (index == m_table->view()->currentIndex() && !m->list(r, c).isEmpty() && !m->isReadOnly(r, c)) {
+    if (index == m_table->view()->currentIndex() && m->listOpens(r, c)) {
         const QRect mark = dropMarkRect(opt.rect).adjusted(1, 1, -1, -1);
         QStyleOptionButton button;
         button.rect = mark;

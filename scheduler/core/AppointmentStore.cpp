@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/schedule/ScheduleConflictChecker.h"
 
 #include <QDir>
 
@@ -57,6 +58,69 @@ bool matches(AppointmentStore::Entry entry, int mode, const zdb::Recordset &rs, 
     return false;
 }
 
+// Whether the row an update or a delete would change is stored.
+bool hasRow(zdb::Database &db, AppointmentStore::Entry entry, const QString &table, const AppointmentRecord &key,
+            const QString &keyName)
+{
+    zdb::Recordset rs = key.date.isValid() ? db.findRows(table, Column::Date, storedDate(key.date))
+                                           : db.openTable(table);
+    for (rs.moveFirst(); !rs.isEOF(); rs.moveNext())
+        if (matches(entry, AppointmentStore::UpdateRow, rs, key, keyName))
+            return true;
+    return false;
+}
+
+int minuteOfDay(const QTime &time)
+{
+    return time.hour() * 60 + time.minute();
+}
+
+// The dates of dates on which a booking of owner (a room, or a staff
+// member compared as the staff comparisons do) from start for minutes
+// overlaps a stored row. own: the booking being changed, whose first row
+// on its day (the row an update finds) is skipped; ownName is the name
+// that row carries.
+QList<QDate> storedOverlaps(zdb::Database &db, AppointmentStore::Entry entry, const QString &owner,
+                            const QList<QDate> &dates, const QTime &start, long minutes, const AppointmentRecord *own,
+                            const QString &ownName)
+{
+    QList<QDate> found;
+    if (!start.isValid())
+        return found;
+    const bool rooms = entry == AppointmentStore::Entry::Room;
+    const QString table = rooms ? OperatingRooms : Personal;
+    const QString staffKey = ownerKey(owner);
+    const int nS = minuteOfDay(start);
+    const int nE = nS + int(qMax(0L, minutes));
+    for (const QDate &day : dates) {
+        if (!day.isValid() || found.contains(day))
+            continue;
+        bool ownSkipped = !own || own->date != day;
+        zdb::Recordset rs = db.findRows(table, Column::Date, storedDate(day));
+        for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
+            if (rooms ? !sameText(rs, Column::Room, owner)
+                      : rs.isNull(Column::PersonalName) || ownerKey(rs.text(Column::PersonalName)) != staffKey)
+                continue;
+            if (!ownSkipped && matches(entry, AppointmentStore::UpdateRow, rs, *own, ownName)) {
+                ownSkipped = true;
+                continue;
+            }
+            const QDateTime at = rs.value(Column::StartTime).toDateTime();
+            if (!at.isValid())
+                continue;
+            // A row without a length takes no time.
+            const int eS = minuteOfDay(at.time());
+            const int eE = eS + int(qMax(0LL, rs.value(Column::Duration).toLongLong()));
+            if (zui::ScheduleConflictChecker::overlaps(nS, nE, eS, eE)) {
+                found << day;
+                break;
+            }
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 } // namespace
 
 AppointmentStore::AppointmentStore(const QString &dataFolder) : m_dataFolder(dataFolder) {}
@@ -104,6 +168,22 @@ AppointmentStore::Result AppointmentStore::write(Entry entry, int mode, const Ap
 
     zdb::Database db = zdb::Database::open(databasePath());
     zdb::Transaction transaction(db);
+    // The check and the write are one transaction: no other workstation
+    // can store a booking in between.
+    if (m_checkConflicts && entry != Entry::BusinessCenter
+        && (mode == AddRow || mode == AddSeries || mode == UpdateRow)) {
+        // An update whose row is gone (changed or removed at another
+        // workstation) is told as such, not as a conflict with its own
+        // changed row.
+        if (mode == UpdateRow && !hasRow(db, entry, table, snapshot, keyName))
+            return Result::NotFound;
+        const QList<QDate> dates = mode == AddSeries ? seriesDates(pending.date, m_repeatUntil, m_repeatDays)
+                                                     : QList<QDate>{pending.date};
+        if (!storedOverlaps(db, entry, rooms ? pending.room : owner, dates, pending.startTime, pending.duration,
+                            mode == UpdateRow ? &snapshot : nullptr, keyName)
+                 .isEmpty())
+            return Result::Conflict;
+    }
     Result result = Result::Written;
     switch (mode) {
     case AddRow:
@@ -148,30 +228,10 @@ AppointmentStore::Result AppointmentStore::write(Entry entry, int mode, const Ap
 }
 
 QList<QDate> AppointmentStore::roomConflicts(const QString &room, const QList<QDate> &dates, const QTime &start,
-                                             long minutes) const
+                                             long minutes, const AppointmentRecord *own) const
 {
-    QList<QDate> found;
     if (!start.isValid() || dates.isEmpty())
-        return found;
-    const int from = start.hour() * 60 + start.minute();
-    const int to = from + int(qMax(0L, minutes));
+        return {};
     zdb::Database db = zdb::Database::open(databasePath());
-    zdb::Recordset rs = db.findRows(OperatingRooms, Column::Room, room);
-    for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
-        if (rs.isNull(Column::Room) || rs.text(Column::Room) != room)
-            continue;
-        const QDateTime day = rs.value(Column::Date).toDateTime();
-        if (!day.isValid() || !dates.contains(day.date()) || found.contains(day.date()))
-            continue;
-        const QDateTime at = rs.value(Column::StartTime).toDateTime();
-        if (!at.isValid())
-            continue;
-        const int rowFrom = at.time().hour() * 60 + at.time().minute();
-        const int rowTo = rowFrom + int(qMax(0LL, rs.value(Column::Duration).toLongLong()));
-        // Touching bookings do not overlap.
-        if (rowFrom < to && from < rowTo)
-            found << day.date();
-    }
-    std::sort(found.begin(), found.end());
-    return found;
+    return storedOverlaps(db, Entry::Room, room, dates, start, minutes, own, own ? own->personalName : QString());
 }

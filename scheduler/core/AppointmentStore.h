@@ -30,6 +30,17 @@
 //
 // Every call opens the database, writes in one transaction and closes it.
 // Errors are zdb::DbError; the caller tells the user.
+//
+// Several workstations book at once. With the conflict check on, a staff
+// or operating-room booking (an add, a series, an update) is first held
+// against the stored bookings of the same staff member (Personal Name,
+// blanks and case ignored) or room (Room, exactly) on its day, inside the
+// transaction that would write it. The transaction takes the database's
+// write lock at its start, so a second workstation saving at the same
+// moment waits and then sees the first one's row. A booking that overlaps a
+// stored one (touching does not count; the row an update changes is not in
+// its own way) writes nothing: Result::Conflict, and the caller asks the
+// user.
 class AppointmentStore
 {
 public:
@@ -39,7 +50,7 @@ public:
     // appointment's place (Date, Start Time, Duration and, for operating
     // rooms, Room), which is what a drag or a resize changes.
     enum class Fields { All, Placement };
-    enum class Result { Written, NotFound };
+    enum class Result { Written, NotFound, Conflict };
 
     explicit AppointmentStore(const QString &dataFolder);
 
@@ -56,6 +67,9 @@ public:
         m_repeatUntil = until;
         m_repeatDays = days;
     }
+    // Whether write() holds staff and room bookings against the stored
+    // ones first (off: the user has accepted the overlap).
+    void setConflictCheck(bool on) { m_checkConflicts = on; }
 
     // The dates of a series: from first, every step days, while the date is
     // before until; until itself gets no row, so an until on or before first
@@ -65,9 +79,11 @@ public:
 
     // The dates on which a booking of that room, start and length would
     // overlap a stored booking of the room (read from the table, so dates
-    // outside the shown days count too).
-    QList<QDate> roomConflicts(const QString &room, const QList<QDate> &dates, const QTime &start,
-                               long minutes) const;
+    // outside the shown days count too). own: the stored booking being
+    // changed (its first row, as write() finds it), which is not in its own
+    // way; none for a new booking.
+    QList<QDate> roomConflicts(const QString &room, const QList<QDate> &dates, const QTime &start, long minutes,
+                               const AppointmentRecord *own = nullptr) const;
 
     QString databasePath() const;
 
@@ -75,4 +91,5 @@ private:
     QString m_dataFolder;
     QDate m_repeatUntil;
     long m_repeatDays = 1;
+    bool m_checkConflicts = false;
 };

@@ -57,6 +57,8 @@ const QString NotFoundText =
     QStringLiteral("This appointment was changed or removed on another workstation, so it was not saved.\n"
                    "The schedule is loaded again to show what is stored.");
 const QString AvailableCaption = QStringLiteral("Available Appointments for:  ");
+const QString ConflictQuestion = QStringLiteral(
+    "There is conflict in the selected time slot.\nDo you wish to continue ?");
 
 // Template 101 (529 x 153 dialog units). The initial update places the
 // controls in pixels (ControlPlaces) and the schedule below the picture.
@@ -1291,6 +1293,25 @@ void takeBooking(AppointmentRecord &p, const BookingDialog &dlg)
 
 } // namespace
 
+void COrvoAppointmentView::ShowDialogAgain(QDialog *dlg)
+{
+    // The edit goes on: the main window is shut again, the item and the
+    // refresh stay as they are while the dialog is open.
+    window()->setEnabled(false);
+    dlg->setEnabled(true);
+    dlg->show();
+    dlg->raise();
+    dlg->activateWindow();
+}
+
+void COrvoAppointmentView::ShowOtherWorkstationsBookings()
+{
+    // The refresh was held while the dialog was open: what the other
+    // workstations stored meanwhile (their flag is up) shows now, not a
+    // period later.
+    OnTimer();
+}
+
 void COrvoAppointmentView::SaveStaffAppointment(int code, long key)
 {
     // The dialog has enabled the main window; a dialog that did not must
@@ -1310,9 +1331,12 @@ void COrvoAppointmentView::SaveStaffAppointment(int code, long key)
         try {
             if (!item)
                 throw std::runtime_error("no such schedule item");
+            if (!StoreBooking(Entry::Staff, m_bNewItem ? AddRow : UpdateRow, Fields::All, dlg->m_bConflictAccepted)) {
+                ShowDialogAgain(dlg);
+                return;
+            }
             AppointmentItemText::writeItem(*item, p, AppointmentItemText::staffCaption(p),
                                            AppointmentItemText::staffDetail(p));
-            UpdateStaffRecord(m_bNewItem ? AddRow : UpdateRow);
             m_bNewItem = false;
         } catch (const std::exception &) {
             RemoveItem(key, true);
@@ -1332,6 +1356,7 @@ void COrvoAppointmentView::SaveStaffAppointment(int code, long key)
     if (COrvoAppointmentApp *app = COrvoAppointmentApp::instance())
         app->SetStaffChangeFlag(QStringLiteral("1"), false);
     EndEdit();
+    ShowOtherWorkstationsBookings();
 }
 
 void COrvoAppointmentView::SaveRoomAppointment(int code, long key)
@@ -1359,17 +1384,17 @@ void COrvoAppointmentView::SaveRoomAppointment(int code, long key)
         try {
             if (!item)
                 throw std::runtime_error("no such schedule item");
+            const int mode = m_bNewItem && multiple ? AddSeries : m_bNewItem ? AddRow : UpdateRow;
+            if (!StoreBooking(Entry::Room, mode, Fields::All, dlg->m_bConflictAccepted)) {
+                ShowDialogAgain(dlg);
+                return;
+            }
             AppointmentItemText::writeItem(*item, p, AppointmentItemText::roomCaption(p, p.personalName),
                                            AppointmentItemText::roomDetail(p, p.personalName));
-            if (m_bNewItem && multiple) {
-                UpdateRoomRecord(AddSeries);
-                m_bNewItem = false;
-                // The series' other days are shown as the table has them.
-                LoadRoomSchedule();
-            } else {
-                UpdateRoomRecord(m_bNewItem ? AddRow : UpdateRow);
-            }
             m_bNewItem = false;
+            // The series' other days are shown as the table has them.
+            if (mode == AddSeries)
+                LoadRoomSchedule();
         } catch (const std::exception &) {
             RemoveItem(key, true);
             zui::messageBox(SavingFailedText);
@@ -1388,6 +1413,7 @@ void COrvoAppointmentView::SaveRoomAppointment(int code, long key)
     if (COrvoAppointmentApp *app = COrvoAppointmentApp::instance())
         app->SetRoomChangeFlag(QStringLiteral("1"), false);
     EndEdit();
+    ShowOtherWorkstationsBookings();
 }
 
 void COrvoAppointmentView::SaveBusinessCenterAppointment(long key)
@@ -1469,11 +1495,12 @@ void COrvoAppointmentView::SaveBusinessCenterAppointment(long key)
 
 // ---- storage
 
-void COrvoAppointmentView::Write(Entry entry, int mode, Fields fields, const QString &onDbError,
-                                 const QString &onOtherError)
+AppointmentStore::Result COrvoAppointmentView::Write(Entry entry, int mode, Fields fields, bool checkConflicts,
+                                                     const QString &onDbError, const QString &onOtherError)
 {
     AppointmentStore store(DataFolder());
     store.setRepeat(m_dtRepeatUntil, m_nRepeatDays);
+    store.setConflictCheck(checkConflicts);
     const QString owner = entry == Entry::BusinessCenter ? m_strBusinessCenter : m_pending.personalName;
     AppointmentStore::Result result = AppointmentStore::Result::Written;
     try {
@@ -1484,31 +1511,53 @@ void COrvoAppointmentView::Write(Entry entry, int mode, Fields fields, const QSt
     }
     if (result == AppointmentStore::Result::NotFound) {
         zui::messageBox(NotFoundText);
-        // Once the edit in hand has ended, the schedule shows what is stored.
-        QTimer::singleShot(0, this, [this] {
-            if (!m_bEditing)
-                ReloadCurrentMode();
-        });
+        ReloadWhenIdle();
     }
+    return result;
 }
 
-void COrvoAppointmentView::UpdateStaffRecord(int mode, Fields fields)
+void COrvoAppointmentView::ReloadWhenIdle()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (!m_bEditing)
+            ReloadCurrentMode();
+    });
+}
+
+bool COrvoAppointmentView::StoreBooking(Entry entry, int mode, Fields fields, bool conflictAccepted)
+{
+    const auto store = [&](bool check) {
+        return entry == Entry::Room ? UpdateRoomRecord(mode, fields, check) : UpdateStaffRecord(mode, fields, check);
+    };
+    if (store(!conflictAccepted) != AppointmentStore::Result::Conflict)
+        return true;
+    // The schedule showed the slot free, but another workstation has
+    // booked it since: the same question as in the dialogs.
+    QApplication::beep();
+    if (zui::messageBox(ConflictQuestion, zui::MbYesNo | zui::MbIconQuestion) != zui::IdYes)
+        return false;
+    store(false);
+    return true;
+}
+
+AppointmentStore::Result COrvoAppointmentView::UpdateStaffRecord(int mode, Fields fields, bool checkConflicts)
 {
     // A staff appointment's owner is the staff member the view shows.
     m_pending.personalName = m_strSelectedName;
-    Write(Entry::Staff, mode, fields, QStringLiteral("Error in save_update-delete"),
-          QStringLiteral("Unhandle exceptions in save_update-delete"));
+    return Write(Entry::Staff, mode, fields, checkConflicts, QStringLiteral("Error in save_update-delete"),
+                 QStringLiteral("Unhandle exceptions in save_update-delete"));
 }
 
-void COrvoAppointmentView::UpdateRoomRecord(int mode, Fields fields)
+AppointmentStore::Result COrvoAppointmentView::UpdateRoomRecord(int mode, Fields fields, bool checkConflicts)
 {
-    Write(Entry::Room, mode, fields, QStringLiteral("Error in save_update-delete OR (FormApptPatient)"),
-          QStringLiteral("Unhandle exceptions in save_update-delete OR (FormApptPatient)"));
+    return Write(Entry::Room, mode, fields, checkConflicts,
+                 QStringLiteral("Error in save_update-delete OR (FormApptPatient)"),
+                 QStringLiteral("Unhandle exceptions in save_update-delete OR (FormApptPatient)"));
 }
 
 void COrvoAppointmentView::UpdateBusinessCenterRecord(int mode, Fields fields)
 {
-    Write(Entry::BusinessCenter, mode, fields, QStringLiteral("Error in save_update-delete"),
+    Write(Entry::BusinessCenter, mode, fields, false, QStringLiteral("Error in save_update-delete"),
           QStringLiteral("Unhandle exceptions in save_update-delete"));
     if (COrvoAppointmentApp *app = COrvoAppointmentApp::instance())
         app->SetBusinessCenterChangeFlag(QStringLiteral("1"), false);
@@ -1608,12 +1657,14 @@ void COrvoAppointmentView::OnAfterMoveItem(zui::ScheduleItem *)
     if (m_nRoomsChecked)
         m_pending.room = m_strMoveRoom;
     try {
-        if (m_nStaffChecked)
-            UpdateStaffRecord(UpdateRow, Fields::Placement);
-        else if (m_nRoomsChecked)
-            UpdateRoomRecord(UpdateRow, Fields::Placement);
-        else
+        if (m_nStaffChecked || m_nRoomsChecked) {
+            // A booking moved onto a stored one asks first; after No the
+            // item goes back to where it is stored.
+            if (!StoreBooking(m_nRoomsChecked ? Entry::Room : Entry::Staff, UpdateRow, Fields::Placement, false))
+                ReloadWhenIdle();
+        } else {
             UpdateBusinessCenterRecord(UpdateRow, Fields::Placement);
+        }
     } catch (const std::exception &) {
         zui::messageBox(QStringLiteral("Error in updating the record from database"));
     }
@@ -1655,12 +1706,11 @@ void COrvoAppointmentView::OnAfterResizeItem(long key)
         m_pending.duration = item->Minutes();
     QString failed;
     try {
-        if (m_nStaffChecked) {
-            failed = QStringLiteral("Error in updating the record from personal database");
-            UpdateStaffRecord(UpdateRow, Fields::Placement);
-        } else if (m_nRoomsChecked) {
-            failed = QStringLiteral("Error in updating the record from OR database");
-            UpdateRoomRecord(UpdateRow, Fields::Placement);
+        if (m_nStaffChecked || m_nRoomsChecked) {
+            failed = m_nStaffChecked ? QStringLiteral("Error in updating the record from personal database")
+                                     : QStringLiteral("Error in updating the record from OR database");
+            if (!StoreBooking(m_nRoomsChecked ? Entry::Room : Entry::Staff, UpdateRow, Fields::Placement, false))
+                ReloadWhenIdle();
         } else {
             failed = QStringLiteral("Error in updating the record from business center database");
             UpdateBusinessCenterRecord(UpdateRow, Fields::Placement);

@@ -179,8 +179,13 @@ public:
 
     // ---- storage (write mode 1 to 4); messages, then the failure is thrown on
     // A drag or a resize writes only the appointment's place (Fields::Placement).
-    void UpdateStaffRecord(int mode, AppointmentStore::Fields fields = AppointmentStore::Fields::All);
-    void UpdateRoomRecord(int mode, AppointmentStore::Fields fields = AppointmentStore::Fields::All);
+    // With checkConflicts a staff or room booking that overlaps a stored one
+    // is not written (AppointmentStore::Result::Conflict; nothing is shown).
+    AppointmentStore::Result UpdateStaffRecord(int mode,
+                                               AppointmentStore::Fields fields = AppointmentStore::Fields::All,
+                                               bool checkConflicts = false);
+    AppointmentStore::Result UpdateRoomRecord(int mode, AppointmentStore::Fields fields = AppointmentStore::Fields::All,
+                                              bool checkConflicts = false);
     void UpdateBusinessCenterRecord(int mode, AppointmentStore::Fields fields = AppointmentStore::Fields::All);
 
     // ---- free-slot search
@@ -320,8 +325,20 @@ private:
     int Setting(const QString &name, int fallback) const;
     // Writes through the store and tells the user what went wrong; the
     // routine's two messages for a database error and another failure.
-    void Write(AppointmentStore::Entry entry, int mode, AppointmentStore::Fields fields, const QString &onDbError,
-               const QString &onOtherError);
+    AppointmentStore::Result Write(AppointmentStore::Entry entry, int mode, AppointmentStore::Fields fields,
+                                   bool checkConflicts, const QString &onDbError, const QString &onOtherError);
+    // Stores a staff or room booking (the dialog's save, a move, a resize)
+    // against the stored bookings: a booking that meets one stored since
+    // the schedule was loaded (at another workstation) asks the conflict
+    // question; No stores nothing. False when nothing was stored for that.
+    bool StoreBooking(AppointmentStore::Entry entry, int mode, AppointmentStore::Fields fields, bool conflictAccepted);
+    // Shows the tables' state once the edit in hand has ended.
+    void ReloadWhenIdle();
+    // A dialog whose save stored nothing (No to the conflict question) is
+    // shown again as the user left it.
+    void ShowDialogAgain(QDialog *dialog);
+    // After an appointment dialog: the other workstations' changes at once.
+    void ShowOtherWorkstationsBookings();
     QDate SearchAvailable(const QDate &date, const QTime &start, long minutes);
     void ShowRange(int style, const QDate &date, bool reload);
     void ReloadCurrentMode();

@@ -38,6 +38,9 @@ enum SchedulerDialogResult {
 // the conflict question, a patient and a type), Delete and Close enable the
 // main window, hide the dialog and call
 // m_pView->SaveStaffAppointment(IDOK / IDDELETE / IDCANCEL, m_nItemIndex).
+// The view stores a saved booking only when no booking stored meanwhile (at
+// another workstation) is in its way, or the user answers Yes to the
+// conflict question; on No it shows the dialog again as the user left it.
 class CDlgStaffAppointmentBase : public QDialog
 {
     Q_OBJECT
@@ -79,6 +82,9 @@ public:
     bool m_bConfirmed = false;
     bool m_bCanceled = false;
     int m_nPatientCount = 0;       // rows of the patient list
+    // Save asked the conflict question and the user answered Yes: the view
+    // stores the booking without asking again.
+    bool m_bConflictAccepted = false;
 };
 
 // Operating-room dialog (145): made and driven as the staff dialog, with
@@ -131,6 +137,7 @@ public:
     int m_nBookingMode = 0;        // 0 single, 1 multiple
     QDate m_dtDateTo;
     int m_nHowOften = 0;           // 0 daily, 1 weekly, 2 monthly
+    bool m_bConflictAccepted = false; // as in the staff dialog
 };
 
 // Business-centre dialog (163): modal, made by the view for each edit.

@@ -18,7 +18,9 @@ int CDlgErasePassword::DoModal()
         // Read told the failure; an unreadable password lets nobody erase.
         return IDCANCEL;
     }
-    return zshared::AskErasePassword(m_pParent, m_strMessage, password, zshared::WrongErasePassword::AsksAgain)
+    // The scheduler's dialog says that letter case counts.
+    return zshared::AskErasePassword(m_pParent, m_strMessage, password, zshared::WrongErasePassword::AsksAgain,
+                                     QStringLiteral("Enter password (case sensitive) "))
                    == zshared::EraseAnswer::Confirmed
                ? IDOK
                : IDCANCEL;

@@ -9,6 +9,7 @@
 #include "platform/text/PlainText.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/MaskEdit.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PvComboBox.h"
 #include "shared/dialogs/CDlgProgress.h"
@@ -45,9 +46,9 @@ static const zui::DialogResource Patient149{
         {-1, ControlKind::Static, QStringLiteral("Sex:"), 152, 66, 30, 8},
         {1020, ControlKind::ComboBox, QString(), 184, 64, 60, 12},
         {-1, ControlKind::Static, QStringLiteral("SSN:"), 7, 83, 55, 8},
-        {1035, ControlKind::Edit, QString(), 64, 81, 70, 12},
+        {1035, ControlKind::MaskEdit, QStringLiteral("###-##-####"), 64, 81, 70, 12},
         {-1, ControlKind::Static, QStringLiteral("Phone: "), 152, 83, 30, 8},
-        {1048, ControlKind::Edit, QString(), 184, 81, 99, 12},
+        {1048, ControlKind::MaskEdit, QStringLiteral("(###)###-####"), 184, 81, 99, 12},
         {-1, ControlKind::Static, QStringLiteral("Email:"), 7, 100, 55, 8},
         {1033, ControlKind::Edit, QString(), 64, 98, 134, 12},
         {-1, ControlKind::Static, QStringLiteral("Cell Phone"), 7, 117, 55, 8},
@@ -64,6 +65,43 @@ static const zui::DialogResource Patient149{
         {1, ControlKind::DefPushButton, QStringLiteral("Save"), 233, 192, 50, 15},
     }};
 
+namespace {
+
+// The places of the two masks: a number that fills them is stored in the
+// main program's form.
+constexpr int SsnPlaces = 9;
+constexpr int PhonePlaces = 10;
+
+QString digitsOf(const QString &text)
+{
+    QString digits;
+    for (const QChar c : text)
+        if (c.isDigit())
+            digits += c;
+    return digits;
+}
+
+// A stored number shown in its mask: its digits fill the places in order
+// (a stored "(555) 555-0101" or "5555550101" both show "(555)555-0101").
+void showNumber(zui::MaskEdit *edit, const QString &stored)
+{
+    edit->setText(digitsOf(stored));
+}
+
+// What a masked number stores: the mask's text, the form the main program
+// stores. A loaded number the mask cannot show whole (a phone of seven
+// digits, one with an extension) and the user left as it was keeps its
+// stored text, so that nothing of it is lost.
+QString storedNumber(const zui::MaskEdit *edit, const QString &loaded, int places)
+{
+    const QString was = digitsOf(loaded);
+    if (!loaded.isEmpty() && was.size() != places && edit->clipText() == was.left(places))
+        return loaded;
+    return edit->text();
+}
+
+} // namespace
+
 using D = CDlgPatient;
 const zui::EventTable<D> D::Events{
     {D::IDC_SELECTOR, &zui::PvComboBox::selectionChanged, &D::OnSelchangePatient},
@@ -79,10 +117,15 @@ CDlgPatient::CDlgPatient(const QString &dataFolder, QWidget *parent)
     zui::DialogBuilder::build(this, Patient149);
     setFixedSize(size());
     zui::bindControl(this, IDC_SELECTOR, m_pSelector);
-    zui::bindControls<QLineEdit>(this, {{IDC_FIRSTNAME, &m_pFirst}, {IDC_MI, &m_pMI}, {IDC_LASTNAME, &m_pLast},
-                                        {IDC_SSN, &m_pSSN}, {IDC_PHONE, &m_pPhone}, {IDC_EMAIL, &m_pEmail},
-                                        {IDC_CELL, &m_pCell}, {IDC_CITY, &m_pCity}, {IDC_STATE, &m_pState},
+    zui::bindControls<QLineEdit>(this, {{IDC_FIRSTNAME, &m_pFirst},
+                                        {IDC_MI, &m_pMI},
+                                        {IDC_LASTNAME, &m_pLast},
+                                        {IDC_EMAIL, &m_pEmail},
+                                        {IDC_CELL, &m_pCell},
+                                        {IDC_CITY, &m_pCity},
+                                        {IDC_STATE, &m_pState},
                                         {IDC_ZIP, &m_pZip}});
+    zui::bindControls<zui::MaskEdit>(this, {{IDC_SSN, &m_pSSN}, {IDC_PHONE, &m_pPhone}});
     zui::bindControl(this, IDC_DOB, m_pDOB);
     zui::bindControl(this, IDC_SEX, m_pSex);
     zui::bindControl(this, IDC_ADDRESS, m_pAddress);
@@ -170,8 +213,10 @@ void CDlgPatient::BuildPatientList()
 
 void CDlgPatient::ClearFields()
 {
-    for (QLineEdit *e : {m_pFirst, m_pMI, m_pLast, m_pSSN, m_pPhone, m_pEmail, m_pCell, m_pCity, m_pState, m_pZip})
+    for (QLineEdit *e : {m_pFirst, m_pMI, m_pLast, m_pEmail, m_pCell, m_pCity, m_pState, m_pZip})
         e->clear();
+    m_pSSN->clear();
+    m_pPhone->clear();
     m_pAddress->clear();
     m_pDOB->clear();
     m_pSex->setCurrentIndex(-1);
@@ -182,6 +227,7 @@ void CDlgPatient::ClearFields()
     m_origFirst.clear();
     m_origDOB.clear();
     m_origSSN.clear();
+    m_origPhone.clear();
 }
 
 void CDlgPatient::OnSelchangePatient()
@@ -198,12 +244,14 @@ void CDlgPatient::OnSelchangePatient()
     m_pFirst->setText(m_origFirst = cell(7));
     m_pMI->setText(m_origMI = cell(8));
     m_pLast->setText(m_origLast = cell(9));
-    m_pPhone->setText(cell(1));
+    showNumber(m_pPhone, m_origPhone = cell(1));
     m_pSex->setCurrentIndex(PatientRecords::EntryOf(PatientRecords::sexEntries(), cell(3)));
     if (m_pSex->currentIndex() < 0)
         m_pSex->setEditText(cell(3));
     m_pEmail->setText(cell(5));
-    m_pSSN->setText(m_origSSN = cell(6));
+    // The blank mask stands for no number.
+    m_origSSN = cell(6) == PatientRecords::BlankSsn ? QString() : cell(6);
+    showNumber(m_pSSN, m_origSSN);
     m_pDOB->setText(cell(10));
     m_origDOB = m_pDOB->text();
     m_pAddress->setPlainText(ztext::withLineFeeds(cell(11)));
@@ -252,13 +300,20 @@ void CDlgPatient::accept()
         zui::messageBox(QStringLiteral("You must have a valid last name"), zui::MbOk, QString(), this);
         return;
     }
+    // A number is all nine digits or none, as in the main program; a
+    // stored one left as it was stays as it is.
+    const QString ssnDigits = m_pSSN->clipText();
+    if (!ssnDigits.isEmpty() && ssnDigits.size() != SsnPlaces && ssnDigits != digitsOf(m_origSSN).left(SsnPlaces)) {
+        zui::messageBox(PatientRecords::IncompleteSsnText(), zui::MbOk | zui::MbIconExclamation, QString(), this);
+        m_pSSN->setFocus();
+        return;
+    }
     QString dob = m_pDOB->text();
     const QString age = CalculateAge(dob);
     if (age.isEmpty())
         dob.clear();
-    QString ssn = m_pSSN->text().trimmed();
-    if (ssn == PatientRecords::BlankSsn.trimmed())
-        ssn.clear();
+    const QString ssn = storedNumber(m_pSSN, m_origSSN, SsnPlaces);
+    const QString phone = storedNumber(m_pPhone, m_origPhone, PhonePlaces);
     const bool isNew = m_strPatientId.isEmpty();
     try {
         zdb::Database db = zdb::Database::open(m_dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
@@ -279,7 +334,7 @@ void CDlgPatient::accept()
             values[PatientRecords::ColCity] = m_pCity->text();
             values[PatientRecords::ColState] = m_pState->text();
             values[PatientRecords::ColZipCode] = m_pZip->text();
-            values[PatientRecords::ColHomePhone] = m_pPhone->text();
+            values[PatientRecords::ColHomePhone] = phone;
             values[PatientRecords::ColDateOfBirth] = dob;
             values[PatientRecords::ColSSN] = ssn;
             values[PatientRecords::ColEmail] = m_pEmail->text();
@@ -295,16 +350,15 @@ void CDlgPatient::accept()
             }
             m_strPatientId = id;
         } else {
-            PatientRecords::Update(db, m_strPatientId,
-                                   {QStringLiteral("LastName"), QStringLiteral("MI"), QStringLiteral("FirstName"),
-                                    QStringLiteral("HomeAddress"), QStringLiteral("HomeAddressCity"),
-                                    QStringLiteral("HomeAddressState"), QStringLiteral("HomeAddressZipCode"),
-                                    QStringLiteral("DateofBirth"), QStringLiteral("SocialSecurityNumber"),
-                                    QStringLiteral("Sex"), QStringLiteral("Age"), QStringLiteral("HomePhoneNumber"),
-                                    QStringLiteral("Email"), QStringLiteral("CellPhone")},
-                                   {last, m_pMI->text().trimmed(), first, address, m_pCity->text(), m_pState->text(),
-                                    m_pZip->text(), dob, ssn, m_pSex->currentText(), age, m_pPhone->text(),
-                                    m_pEmail->text(), m_pCell->text()});
+            PatientRecords::Update(
+                db, m_strPatientId,
+                {QStringLiteral("LastName"), QStringLiteral("MI"), QStringLiteral("FirstName"),
+                 QStringLiteral("HomeAddress"), QStringLiteral("HomeAddressCity"), QStringLiteral("HomeAddressState"),
+                 QStringLiteral("HomeAddressZipCode"), QStringLiteral("DateofBirth"),
+                 QStringLiteral("SocialSecurityNumber"), QStringLiteral("Sex"), QStringLiteral("Age"),
+                 QStringLiteral("HomePhoneNumber"), QStringLiteral("Email"), QStringLiteral("CellPhone")},
+                {last, m_pMI->text().trimmed(), first, address, m_pCity->text(), m_pState->text(), m_pZip->text(), dob,
+                 ssn, m_pSex->currentText(), age, phone, m_pEmail->text(), m_pCell->text()});
         }
     } catch (const std::exception &e) {
         // Nothing is handed back as saved: the dialog stays open.

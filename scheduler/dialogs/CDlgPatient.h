@@ -13,6 +13,7 @@ class QPlainTextEdit;
 class QPushButton;
 namespace zui {
 class DateEdit;
+class MaskEdit;
 class PvComboBox;
 }
 
@@ -78,6 +79,8 @@ private:
     int m_nRow = -1;
     // What the selected patient was, for the duplicate check.
     QString m_origLast, m_origMI, m_origFirst, m_origDOB, m_origSSN;
+    // The stored phone, kept when the user leaves it as it was.
+    QString m_origPhone;
 
     zui::PvComboBox *m_pSelector = nullptr;
     QLineEdit *m_pFirst = nullptr;
@@ -85,8 +88,8 @@ private:
     QLineEdit *m_pLast = nullptr;
     zui::DateEdit *m_pDOB = nullptr;
     QComboBox *m_pSex = nullptr;
-    QLineEdit *m_pSSN = nullptr;
-    QLineEdit *m_pPhone = nullptr;
+    zui::MaskEdit *m_pSSN = nullptr;   // "###-##-####", stored with its hyphens
+    zui::MaskEdit *m_pPhone = nullptr; // "(###)###-####"
     QLineEdit *m_pEmail = nullptr;
     QLineEdit *m_pCell = nullptr;
     QPlainTextEdit *m_pAddress = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/ui/schedule/ScheduleControl.h"
 #include "shared/suite/ReportFailure.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -28,42 +29,47 @@ using AppointmentLists::PatientListRow;
 
 // Template 145.
 static const zui::DialogResource Room145{
-    145, QString(), 300, 262,
+    145, QString(), 300, 279,
     {
         {-1, ControlKind::Static, QStringLiteral("Doctor"), 7, 9, 40, 8},
         {1201, ControlKind::DropList, QString(), 60, 7, 150, 12},
         {-1, ControlKind::Static, QStringLiteral("Patient"), 7, 26, 40, 8},
         {1202, ControlKind::PvComboBox, QString(), 60, 24, 233, 12, zui::ReadOnly},
-        {1026, ControlKind::Static, QStringLiteral("Date From :"), 7, 43, 50, 8},
-        {1203, ControlKind::DateEdit, QString(), 60, 41, 80, 12},
-        {-1, ControlKind::Static, QStringLiteral("Start"), 150, 43, 30, 8},
-        {1204, ControlKind::DropList, QString(), 185, 41, 60, 12},
-        {-1, ControlKind::Static, QStringLiteral("Duration"), 7, 60, 50, 8},
-        {1205, ControlKind::DropList, QString(), 60, 58, 60, 12},
-        {-1, ControlKind::Static, QStringLiteral("Phone"), 150, 60, 30, 8},
-        {1206, ControlKind::Edit, QString(), 185, 58, 108, 12},
-        {-1, ControlKind::Static, QStringLiteral("Procedure"), 7, 77, 50, 8},
-        {1207, ControlKind::MultiEdit, QString(), 60, 75, 233, 34, zui::WantReturn | zui::VScroll, 254},
-        {-1, ControlKind::Static, QStringLiteral("Anesthesiologist"), 7, 116, 58, 8},
-        {1208, ControlKind::DropList, QString(), 66, 114, 104, 12},
-        {-1, ControlKind::Static, QStringLiteral("Type"), 176, 116, 20, 8},
-        {1209, ControlKind::DropList, QString(), 198, 114, 95, 12},
-        {-1, ControlKind::Static, QStringLiteral("Comments"), 7, 133, 50, 8},
-        {1210, ControlKind::MultiEdit, QString(), 60, 131, 233, 34, zui::WantReturn | zui::VScroll, 254},
-        {1211, ControlKind::CheckBox, QStringLiteral("Confirmed"), 60, 171, 60, 10},
-        {1212, ControlKind::CheckBox, QStringLiteral("Canceled"), 130, 171, 60, 10},
-        {1213, ControlKind::RadioButton, QStringLiteral("Single"), 60, 188, 45, 10},
-        {1214, ControlKind::RadioButton, QStringLiteral("Multiple"), 110, 188, 45, 10},
-        {1027, ControlKind::Static, QStringLiteral("Date To:"), 7, 205, 50, 8},
-        {1215, ControlKind::DateEdit, QString(), 60, 203, 80, 12},
-        {1028, ControlKind::Static, QStringLiteral("How Often:"), 150, 205, 38, 8},
-        {1216, ControlKind::DropList, QString(), 190, 203, 70, 12},
-        {1053, ControlKind::PushButton, QStringLiteral("Background Color"), 200, 169, 93, 14},
-        {1055, ControlKind::PushButton, QStringLiteral("Add/Modify Patients"), 200, 186, 93, 14},
-        {1054, ControlKind::PushButton, QStringLiteral("View Patient Profile"), 200, 220, 93, 14},
-        {1, ControlKind::DefPushButton, QStringLiteral("Save"), 243, 240, 50, 15},
-        {1217, ControlKind::PushButton, QStringLiteral("Delete"), 125, 240, 50, 15},
-        {2, ControlKind::PushButton, QStringLiteral("Close"), 7, 240, 50, 15},
+        // The patient's particulars, from the patient list.
+        {-1, ControlKind::Static, QStringLiteral("Phone: "), 7, 43, 40, 8},
+        {1206, ControlKind::Edit, QString(), 60, 41, 90, 12, zui::ReadOnly},
+        {-1, ControlKind::Static, QStringLiteral("Age : "), 158, 43, 22, 8},
+        {1115, ControlKind::Edit, QString(), 182, 41, 25, 12, zui::ReadOnly},
+        {-1, ControlKind::Static, QStringLiteral("Sex: "), 215, 43, 18, 8},
+        {1124, ControlKind::Edit, QString(), 235, 41, 58, 12, zui::ReadOnly},
+        {1026, ControlKind::Static, QStringLiteral("Date From :"), 7, 60, 50, 8},
+        {1203, ControlKind::DateEdit, QString(), 60, 58, 80, 12},
+        {-1, ControlKind::Static, QStringLiteral("Start"), 150, 60, 30, 8},
+        {1204, ControlKind::DropList, QString(), 185, 58, 60, 12},
+        {-1, ControlKind::Static, QStringLiteral("Duration"), 7, 77, 50, 8},
+        {1205, ControlKind::DropList, QString(), 60, 75, 60, 12},
+        {-1, ControlKind::Static, QStringLiteral("Procedure"), 7, 94, 50, 8},
+        {1207, ControlKind::MultiEdit, QString(), 60, 92, 233, 34, zui::WantReturn | zui::VScroll, 254},
+        {-1, ControlKind::Static, QStringLiteral("Anesthesiologist"), 7, 133, 58, 8},
+        {1208, ControlKind::DropList, QString(), 66, 131, 104, 12},
+        {-1, ControlKind::Static, QStringLiteral("Type"), 176, 133, 20, 8},
+        {1209, ControlKind::DropList, QString(), 198, 131, 95, 12},
+        {-1, ControlKind::Static, QStringLiteral("Comments"), 7, 150, 50, 8},
+        {1210, ControlKind::MultiEdit, QString(), 60, 148, 233, 34, zui::WantReturn | zui::VScroll, 254},
+        {1211, ControlKind::CheckBox, QStringLiteral("Confirmed"), 60, 188, 60, 10},
+        {1212, ControlKind::CheckBox, QStringLiteral("Canceled"), 130, 188, 60, 10},
+        {1213, ControlKind::RadioButton, QStringLiteral("Single"), 60, 205, 45, 10},
+        {1214, ControlKind::RadioButton, QStringLiteral("Multiple"), 110, 205, 45, 10},
+        {1027, ControlKind::Static, QStringLiteral("Date To:"), 7, 222, 50, 8},
+        {1215, ControlKind::DateEdit, QString(), 60, 220, 80, 12},
+        {1028, ControlKind::Static, QStringLiteral("How Often:"), 150, 222, 38, 8},
+        {1216, ControlKind::DropList, QString(), 190, 220, 70, 12},
+        {1053, ControlKind::PushButton, QStringLiteral("Background Color"), 200, 186, 93, 14},
+        {1055, ControlKind::PushButton, QStringLiteral("Add/Modify Patients"), 200, 203, 93, 14},
+        {1054, ControlKind::PushButton, QStringLiteral("View Patient Profile"), 200, 237, 93, 14},
+        {1, ControlKind::DefPushButton, QStringLiteral("Save"), 243, 257, 50, 15},
+        {1217, ControlKind::PushButton, QStringLiteral("Delete"), 125, 257, 50, 15},
+        {2, ControlKind::PushButton, QStringLiteral("Cancel"), 7, 257, 50, 15},
     }};
 
 using D = CDlgRoomAppointment;
@@ -75,11 +81,17 @@ const zui::EventTable<D> D::Events{
     {D::IDC_NEWPATIENT, &QPushButton::clicked, &D::OnNewPatient},
     {D::IDC_PROFILE, &QPushButton::clicked, &D::OnPatientProfile},
     {D::IDC_DOCTOR, &QComboBox::currentIndexChanged, &D::OnSelChangeDoctor},
+    {D::IDC_PATIENT, &zui::PvComboBox::selectionChanged, &D::OnSelChangePatient},
     {D::IDC_SINGLE, &QRadioButton::clicked, &D::OnSingle},
     {D::IDC_MULTIPLE, &QRadioButton::clicked, &D::OnMultiple},
 };
 
 namespace {
+
+const QString NoDoctorsPlaceholder = QStringLiteral("(no staff titled Doctor or Surgeon)");
+const QString NoDoctorsText = QStringLiteral(
+    "The doctor list shows the staff whose title is Doctor or Surgeon, and no staff member has one of these titles. "
+    "Please give the doctors one of them in the staff table of Settings > Scheduler... (the Title cell offers them).");
 
 // "Last, First MI" of the staff rows whose title is one of titles, with the
 // row's colour (white when none or below 100).
@@ -117,7 +129,7 @@ CDlgRoomAppointment::CDlgRoomAppointment()
                                         {IDC_HOWOFTEN, &m_pHowOften}});
     zui::bindControl(this, IDC_PATIENT, m_pPatient);
     zui::bindControls<zui::DateEdit>(this, {{IDC_DATE, &m_pDate}, {IDC_DATETO, &m_pDateTo}});
-    zui::bindControl(this, IDC_PHONE, m_pPhone);
+    zui::bindControls<QLineEdit>(this, {{IDC_PHONE, &m_pPhone}, {IDC_AGE, &m_pAge}, {IDC_SEX, &m_pSex}});
     zui::bindControl(this, IDC_COLOR, m_pColour);
     zui::bindControls<QPlainTextEdit>(this, {{IDC_PROCEDURE, &m_pProcedure}, {IDC_COMMENTS, &m_pComments}});
     zui::bindControls<QCheckBox>(this, {{IDC_CONFIRMED, &m_pConfirmed}, {IDC_CANCELED, &m_pCanceled}});
@@ -145,6 +157,10 @@ void CDlgRoomAppointment::Initialize()
          staffWithTitle(m_pView->m_gridEmployees, {QStringLiteral("doctor"), QStringLiteral("surgeon")}))
         m_pDoctor->addItem(name, qlonglong(colour));
     m_pDoctor->setCurrentIndex(-1);
+    // Staff with another title ("Dr.", say) are not in it: an empty list
+    // says which titles it takes.
+    m_pDoctor->setPlaceholderText(m_pDoctor->count() == 0 ? NoDoctorsPlaceholder : QString());
+    m_pDoctor->setToolTip(m_pDoctor->count() == 0 ? NoDoctorsText : QString());
     m_pAnesthesiologist->clear();
     m_pAnesthesiologist->addItem(QString());
     for (const auto &[name, colour] : staffWithTitle(m_pView->m_gridEmployees, {QStringLiteral("anesthesiologist")}))
@@ -177,6 +193,39 @@ void CDlgRoomAppointment::OnSelChangeDoctor()
     m_crBackColor = colour.isValid() && colour.toLongLong() >= 100 ? long(colour.toLongLong()) : StatusColors::White;
     m_nShownColour = m_crBackColor;
     ShowColour();
+}
+
+void CDlgRoomAppointment::OnSelChangePatient()
+{
+    if (m_bBuilding)
+        return;
+    const int row = m_pPatient->count() > 0 ? m_pPatient->currentIndex() : -1;
+    if (row < 0) {
+        m_strPatientName.clear();
+        m_strPatientId.clear();
+        m_strPhone.clear();
+        m_strSex.clear();
+        m_strAge.clear();
+        m_strType.clear();
+    } else {
+        const PatientListRow p = AppointmentLists::patientRow(m_pPatient, row);
+        m_strPatientId = p.id;
+        m_strPatientName = p.name;
+        m_strPhone = p.phone;
+        m_strSex = p.sex;
+        m_strAge = p.age;
+        m_strEmail = p.email;
+    }
+    ShowPatient();
+}
+
+void CDlgRoomAppointment::ShowPatient()
+{
+    m_pPhone->setText(m_strPhone);
+    m_pAge->setText(m_strAge);
+    m_pSex->setText(m_strSex);
+    for (QLineEdit *box : {m_pPhone, m_pAge, m_pSex})
+        box->setCursorPosition(0);
 }
 
 void CDlgRoomAppointment::OnNewPatient()
@@ -261,9 +310,15 @@ void CDlgRoomAppointment::SetupAppointment()
     AppointmentLists::selectText(m_pAnesthesiologist, m_strAnesthesiologist);
     AppointmentLists::selectText(m_pAnesthesia, m_strAnesthesiaType);
     const int row = m_strPatientId.isEmpty() ? -1 : AppointmentLists::findPatientRow(m_pPatient, m_strPatientId);
-    if (row < 0 && !m_strPatientName.isEmpty())
+    if (!m_strPatientId.isEmpty() && row < 0 && !m_strPatientName.isEmpty())
         zui::messageBox(QStringLiteral("This patient has been removed from the database."));
     m_pPatient->setCurrentIndex(row);
+    // The patient's particulars as they are now; a patient no longer in
+    // the list keeps the booking's stored ones.
+    m_bBuilding = false;
+    if (row >= 0 || m_strPatientId.isEmpty())
+        OnSelChangePatient();
+    m_bBuilding = true;
     m_pDate->setValue(m_dtDate);
     const QString start = zui::ScheduleItem::formatStart(m_dtStart);
     if (m_pStart->findText(start) < 0 && !start.isEmpty())
@@ -273,7 +328,7 @@ void CDlgRoomAppointment::SetupAppointment()
     if (m_pDuration->findText(duration) < 0)
         m_pDuration->addItem(duration);
     AppointmentLists::selectText(m_pDuration, duration);
-    m_pPhone->setText(m_strPhone);
+    ShowPatient();
     m_pProcedure->setPlainText(ztext::withLineFeeds(m_strProcedure));
     m_pComments->setPlainText(ztext::withLineFeeds(m_strComments));
     m_pConfirmed->setChecked(m_bConfirmed);
@@ -320,7 +375,9 @@ void CDlgRoomAppointment::OnMultiple()
 void CDlgRoomAppointment::OnSave()
 {
     if (m_pDoctor->currentIndex() < 0) {
-        zui::messageBox(QStringLiteral("Please select a doctor"));
+        zui::messageBox(m_pDoctor->count() == 0
+                            ? QStringLiteral("Please select a doctor") + QStringLiteral("\n\n") + NoDoctorsText
+                            : QStringLiteral("Please select a doctor"));
         return;
     }
     const bool multiple = m_pMultiple->isChecked();
@@ -339,29 +396,43 @@ void CDlgRoomAppointment::OnSave()
         zui::messageBox(QStringLiteral("The Date To must be after the Date From."), zui::MbOk, QString(), this);
         return;
     }
-    // Every date of a series counts, the shown ones and the stored others.
-    bool conflict = m_pView->Schedule()->ConflictChecker().HasConflict(m_dtDate, m_strRoom, m_dtStart, m_nDuration,
-                                                                       qlonglong(m_nItemIndex));
-    if (!conflict && multiple) {
+    // Every date of a series counts, the shown ones and the stored others;
+    // a single booking after the shown days is held against the stored ones
+    // (the schedule knows only the days it shows).
+    const zui::ScheduleControl *schedule = m_pView->Schedule();
+    bool conflict = schedule->ConflictChecker().HasConflict(m_dtDate, m_strRoom, m_dtStart, m_nDuration,
+                                                            qlonglong(m_nItemIndex));
+    const bool afterShown = schedule->LastDate().isValid() && m_dtDate > schedule->LastDate();
+    if ((!conflict && multiple) || (!multiple && afterShown)) {
         try {
             const long step = m_nHowOften == 0 ? 1 : m_nHowOften == 1 ? 7 : 28;
-            QList<QDate> dates = AppointmentStore::seriesDates(m_dtDate, m_dtDateTo, step);
-            conflict = !AppointmentStore(m_pView->DataFolder()).roomConflicts(m_strRoom, dates, m_dtStart, m_nDuration).isEmpty();
+            const QList<QDate> dates = multiple ? AppointmentStore::seriesDates(m_dtDate, m_dtDateTo, step)
+                                                : QList<QDate>{m_dtDate};
+            // A stored booking being changed is not in its own way.
+            const AppointmentRecord *own = m_bNewAppointment ? nullptr : &m_pView->m_snapshot;
+            conflict = !AppointmentStore(m_pView->DataFolder())
+                            .roomConflicts(m_strRoom, dates, m_dtStart, m_nDuration, own)
+                            .isEmpty();
         } catch (const std::exception &e) {
             zshared::ReportFailure(e, QStringLiteral("Error in checking the schedule"));
             return;
         }
     }
-    if (conflict
-        && zui::messageBox(QStringLiteral("There is conflict in the selected time slot.\nDo you wish to continue ?"),
-                           zui::MbYesNo | zui::MbIconQuestion)
-               == zui::IdNo)
-        return;
+    if (conflict) {
+        QApplication::beep();
+        if (zui::messageBox(QStringLiteral("There is conflict in the selected time slot.\nDo you wish to continue ?"),
+                            zui::MbYesNo | zui::MbIconQuestion)
+            != zui::IdYes)
+            return;
+    }
+    // The view asks again only about a booking it finds stored meanwhile.
+    m_bConflictAccepted = conflict;
     const int row = m_pPatient->currentIndex();
     if (row >= 0 && row < m_pPatient->count()) {
         const PatientListRow p = AppointmentLists::patientRow(m_pPatient, row);
         m_strPatientId = p.id;
         m_strPatientName = p.name;
+        m_strPhone = p.phone;
         m_strEmail = p.email;
         m_strAge = p.age;
         m_strSex = p.sex;
@@ -369,7 +440,6 @@ void CDlgRoomAppointment::OnSave()
     m_strDoctor = m_pDoctor->currentText();
     m_strAnesthesiologist = m_pAnesthesiologist->currentText();
     m_strAnesthesiaType = m_pAnesthesia->currentText();
-    m_strPhone = m_pPhone->text();
     m_strProcedure = m_pProcedure->toPlainText().left(254).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     m_strComments = m_pComments->toPlainText().left(254).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     m_bConfirmed = m_pConfirmed->isChecked();

@@ -38,6 +38,8 @@ public:
         IDC_START = 1204,
         IDC_DURATION = 1205,
         IDC_PHONE = 1206,
+        IDC_AGE = 1115,
+        IDC_SEX = 1124,
         IDC_PROCEDURE = 1207,
         IDC_ANESTHESIOLOGIST = 1208,
         IDC_ANESTHESIA = 1209,
@@ -74,6 +76,9 @@ public:
     void OnMultiple();
     // The doctor's colour becomes the booking's.
     void OnSelChangeDoctor();
+    // The patient's name, phone, age, sex and e-mail become the booking's;
+    // no patient empties them (and the type), the e-mail aside.
+    void OnSelChangePatient();
     // "Background Color": any colour but the three status colours, which
     // are refused with a message (the booking keeps its colour).
     void OnBackgroundColor();
@@ -103,6 +108,9 @@ private:
     QComboBox *m_pStart = nullptr;
     QComboBox *m_pDuration = nullptr;
     QLineEdit *m_pPhone = nullptr;
+    QLineEdit *m_pAge = nullptr;
+    QLineEdit *m_pSex = nullptr;
+    void ShowPatient();
     QPlainTextEdit *m_pProcedure = nullptr;
     QComboBox *m_pAnesthesiologist = nullptr;
     QComboBox *m_pAnesthesia = nullptr;

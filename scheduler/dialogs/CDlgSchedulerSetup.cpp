@@ -62,7 +62,10 @@ const zui::DialogResource Setup131{
 
 const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
 const QString DateFormat = QStringLiteral("MM/DD/YYYY");
-const QString TitleChoices = QStringLiteral("Doctor\tAnesthesiologist\tConsultant\tOther");
+// The titles the programs' doctor, surgeon, anesthesiologist and consultant
+// lists look for (letter case aside); a staff member with another title
+// ("Dr.", say) is in none of them.
+const QString TitleChoices = QStringLiteral("Doctor\tSurgeon\tAnesthesiologist\tConsultant\tOther");
 const QString ClickText = QStringLiteral("Click...");
 constexpr long White = 16777215;
 

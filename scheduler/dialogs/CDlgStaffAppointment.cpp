@@ -156,6 +156,10 @@ void CDlgStaffAppointment::ClearPatient()
     // that no card of this appointment reaches another patient.
     m_strEmail.clear();
     m_pPhone->clear();
+    // The type goes with the patient, in its list too: a type left showing
+    // would look chosen while Save asks for one.
+    const QSignalBlocker quiet(m_pType);
+    m_pType->setCurrentIndex(-1);
 }
 
 void CDlgStaffAppointment::SetupAppointment()
@@ -307,6 +311,8 @@ void CDlgStaffAppointment::OnSave()
             != zui::IdYes)
             return;
     }
+    // The view asks again only about a booking it finds stored meanwhile.
+    m_bConflictAccepted = conflict;
     if (m_strPatientName.isEmpty()) {
         zui::messageBox(QStringLiteral("Please select a patient"), zui::MbOk, QString(), this);
         return;

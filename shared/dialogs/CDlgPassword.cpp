@@ -4,6 +4,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Text3DLabel.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 using namespace zui;
@@ -13,7 +14,7 @@ static const DialogResource Password160{
     {
         {1281, ControlKind::Static, QString(), 7, 7, 227, 38},
         {1006, ControlKind::Text3D, QStringLiteral("Are you sure ?"), 7, 50, 227, 27, AlignCenter},
-        {-1, ControlKind::Static, QStringLiteral("Enter password "), 31, 79, 60, 8},
+        {1282, ControlKind::Static, QStringLiteral("Enter password "), 31, 79, 150, 8},
         {1079, ControlKind::Edit, QString(), 32, 89, 177, 16, Password},
         {1, ControlKind::DefPushButton, QStringLiteral("OK"), 184, 110, 50, 14},
         {2, ControlKind::PushButton, QStringLiteral("Cancel"), 7, 110, 50, 14},
@@ -30,6 +31,11 @@ CDlgPassword::CDlgPassword(QWidget *parent)
         question->setBold(true);
     }
     control<QLineEdit>(this, PasswordId)->setFocus();
+}
+
+void CDlgPassword::SetPrompt(const QString &prompt)
+{
+    control<QLabel>(this, PromptId)->setText(prompt);
 }
 
 void CDlgPassword::DoDataExchange(bool save)

@@ -15,11 +15,13 @@ class CDlgPassword : public CDataExchangeDialog
     Q_OBJECT
 
 public:
-    enum { IDD = 160, MessageId = 1281, QuestionId = 1006, PasswordId = 1079 };
+    enum { IDD = 160, MessageId = 1281, QuestionId = 1006, PasswordId = 1079, PromptId = 1282 };
 
     explicit CDlgPassword(QWidget *parent = nullptr);
 
     void SetCheck(std::function<bool(const QString &typed)> check) { m_check = std::move(check); }
+    // The words above the password box ("Enter password " unless set).
+    void SetPrompt(const QString &prompt);
 
     QString m_strPassword;
     QString m_strMessage;

@@ -73,6 +73,20 @@ QString PatientRecords::ContinueQuestion()
                           "different in MI.\nDo you wish to continue ?");
 }
 
+QString PatientRecords::IncompleteSsnText()
+{
+    return QStringLiteral("Incomplete social security number entered. Please enter all 9 digits or leave it empty.");
+}
+
+QString PatientRecords::SsnDigits(const QString &ssn)
+{
+    QString digits;
+    for (const QChar c : ssn)
+        if (c.isDigit())
+            digits += c;
+    return digits;
+}
+
 int PatientRecords::CheckDuplicates(zdb::Database &db, const Identity &typed, const Identity &loaded,
                                     const QString &miQuestion, bool *miQuestionYes)
 {
@@ -102,12 +116,22 @@ int findDuplicate(zdb::Database &db, const PatientRecords::Identity &typed, cons
             *problem = text;
         return int(PatientRecords::Duplicate);
     };
-    if (!typed.ssn.isEmpty() && typed.ssn != loaded.ssn) {
+    const QString digits = PatientRecords::SsnDigits(typed.ssn);
+    if (!digits.isEmpty() && digits != PatientRecords::SsnDigits(loaded.ssn)) {
         // A new number decides alone, unless the caller asks for both tests.
-        zdb::Recordset holders = db.findRows(PatientRecords::Table, QStringLiteral("SocialSecurityNumber"), typed.ssn);
-        for (holders.moveFirst(); !holders.isEOF(); holders.moveNext())
-            if (!isOwn(holders))
-                return duplicate(SameSsnText);
+        // The programs have stored numbers with the mask's hyphens and
+        // without them: a number is the same number in either form.
+        QStringList forms{typed.ssn, digits};
+        if (digits.size() == 9)
+            forms << digits.left(3) + QLatin1Char('-') + digits.mid(3, 2) + QLatin1Char('-') + digits.mid(5);
+        forms.removeDuplicates();
+        for (const QString &form : std::as_const(forms)) {
+            zdb::Recordset holders = db.findRows(PatientRecords::Table, QStringLiteral("SocialSecurityNumber"), form);
+            for (holders.moveFirst(); !holders.isEOF(); holders.moveNext())
+                if (!isOwn(holders)
+                    && PatientRecords::SsnDigits(holders.text(QStringLiteral("SocialSecurityNumber"))) == digits)
+                    return duplicate(SameSsnText);
+        }
         if (!scope.namesAfterNewSsn)
             return PatientRecords::GoOn;
     }

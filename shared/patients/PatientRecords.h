@@ -57,9 +57,16 @@ public:
 
     enum CheckResult { GoOn = 1001, Declined = 1002, Duplicate = 1003 };
 
+    // The digits of a social security number: "111-22-3333" and "111223333"
+    // are the same number; the blank mask has none.
+    static QString SsnDigits(const QString &ssn);
+    // Told when a number is neither empty nor all nine digits.
+    static QString IncompleteSsnText();
+
     // The duplicate check before every save, of a new or of a loaded patient:
     // 1. A social security number that is not empty and not the loaded one
-    //    decides alone: held by another row (same text, letter case ignored)
+    //    (digits compared) decides alone: held by another row (the same
+    //    digits, stored with the mask's hyphens or without)
     //    "A record with the same social security number already exists" and
     //    Duplicate; else GoOn.
     // 2. Otherwise, when last name, MI, first name and date of birth are all

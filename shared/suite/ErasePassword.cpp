@@ -34,10 +34,12 @@ QString WrongErasePasswordText()
 }
 
 EraseAnswer AskErasePassword(QWidget *parent, const QString &warning, const ErasePassword &password,
-                             WrongErasePassword wrong)
+                             WrongErasePassword wrong, const QString &prompt)
 {
     QApplication::beep();
     CDlgPassword dialog(parent);
+    if (!prompt.isEmpty())
+        dialog.SetPrompt(prompt);
     dialog.m_strMessage = warning;
     dialog.m_strPassword.clear();
     if (wrong == WrongErasePassword::AsksAgain) {

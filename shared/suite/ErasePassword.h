@@ -52,8 +52,10 @@ enum class WrongErasePassword {
 // The question before a record is erased: a beep, then the password dialog
 // with the caller's warning, "Are you sure ?" and an empty password; the
 // typed password is compared with password. Cancel erases nothing.
+// prompt: the words above the password box, when the program has its own.
 EraseAnswer AskErasePassword(QWidget *parent, const QString &warning, const ErasePassword &password,
-                             WrongErasePassword wrong = WrongErasePassword::EndsTheQuestion);
+                             WrongErasePassword wrong = WrongErasePassword::EndsTheQuestion,
+                             const QString &prompt = QString());
 
 // The message a wrong erase password gets.
 QString WrongErasePasswordText();

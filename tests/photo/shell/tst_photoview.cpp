@@ -255,11 +255,20 @@ private slots:
         QTest::addColumn<bool>("doctor");
         QTest::addColumn<bool>("photos");
         QTest::addColumn<QString>("message");
-        QTest::newRow("first name first") << QString() << QString() << false << false << QStringLiteral("You must have a valid first name");
-        QTest::newRow("last name") << QStringLiteral("Ann") << QString() << true << false << QStringLiteral("You must have a valid last name");
-        QTest::newRow("doctor") << QStringLiteral("Ann") << QStringLiteral("Lee") << false << false << QStringLiteral("You must have a valid doctor");
+        QTest::addColumn<QString>("ssn");
+        QTest::newRow("first name first") << QString() << QString() << false << false
+                                          << QStringLiteral("You must have a valid first name") << QString();
+        QTest::newRow("last name") << QStringLiteral("Ann") << QString() << true << false
+                                   << QStringLiteral("You must have a valid last name") << QString();
+        QTest::newRow("doctor") << QStringLiteral("Ann") << QStringLiteral("Lee") << false << false
+                                << QStringLiteral("You must have a valid doctor") << QString();
         QTest::newRow("procedure with photos") << QStringLiteral("Ann") << QStringLiteral("Lee") << true << true
-                                               << QStringLiteral("You must have a valid procedure");
+                                               << QStringLiteral("You must have a valid procedure") << QString();
+        // The main program's rule: all nine digits or none.
+        QTest::newRow("incomplete number") << QStringLiteral("Ann") << QStringLiteral("Lee") << true << false
+                                           << QStringLiteral("Incomplete social security number entered. Please enter "
+                                                             "all 9 digits or leave it empty.")
+                                           << QStringLiteral("12345");
     }
     void checksOfTheDialog()
     {
@@ -268,6 +277,7 @@ private slots:
         QFETCH(bool, doctor);
         QFETCH(bool, photos);
         QFETCH(QString, message);
+        QFETCH(QString, ssn);
         ztest::TestDataFolder data;
         ztest::ScriptedMessages messages;
         addDoctor(data, QStringLiteral("MA000000"), QStringLiteral("Miller"), QStringLiteral("Ann"));
@@ -278,6 +288,8 @@ private slots:
         ztest::DialogDriver d(dialog);
         d.type(CDlgAddModifyPhotos::IDC_FIRSTNAME, first);
         d.type(CDlgAddModifyPhotos::IDC_LASTNAME, last);
+        if (!ssn.isEmpty())
+            d.type(CDlgAddModifyPhotos::IDC_SSN, ssn);
         if (doctor)
             chooseDoctor(dialog, 0);
         if (photos)

@@ -12,3 +12,7 @@ zenta_test(tst_appointmentediting SOURCES tst_appointmentediting.cpp SchedulerOf
 zenta_test(tst_schedulerprogram SOURCES tst_schedulerprogram.cpp SchedulerOffice.cpp SchedulerOffice.h
   LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core TIMEOUT 180)
 add_dependencies(tst_schedulerprogram ZentaAppointment Zenta_Console)
+# Two workstations' schedulers booking the same room or doctor at once.
+zenta_test(tst_twodesks SOURCES tst_twodesks.cpp SchedulerOffice.cpp SchedulerOffice.h
+  LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core TIMEOUT 180)
+add_dependencies(tst_twodesks ZentaAppointment)

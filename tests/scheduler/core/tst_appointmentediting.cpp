@@ -14,6 +14,7 @@
 #include "platform/ui/schedule/ScheduleControl.h"
 #include "shared/suite/ChangePoller.h"
 #include "shared/suite/NetworkFlags.h"
+#include "shared/suite/NetworkMonitorFile.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/OfficeDisplay.h"
 #include "tests/support/ScriptedMessages.h"
@@ -295,6 +296,114 @@ private slots:
         QTRY_COMPARE(view->Schedule()->property("itemSummaries").toStringList(),
                      QStringList{QStringLiteral("2008-02-18 09:15  AM Smith, John A 30 Doe, Jane M")});
         QVERIFY(view->Poller()->isActive());
+    }
+
+    // Another workstation books while the dialog is open (the refresh is
+    // held meanwhile): the same time is asked about at Save, No stores
+    // nothing and the dialog stays as it was; another time is stored, and
+    // the other workstation's booking shows at once.
+    void bookingStoredElsewhereWhileTheDialogIsOpen()
+    {
+        ztest::SchedulerFixture s;
+        V *view = s.view();
+        showWeek(s, V::IDC_STAFF_RADIO);
+        doubleClickSlot(view, Monday, Smith, QTime(11, 0));
+        auto *dialog = static_cast<CDlgStaffAppointment *>(view->StaffDialog());
+        ztest::DialogDriver d(dialog);
+        d.as<zui::PvComboBox>(CDlgStaffAppointment::IDC_PATIENT)->setCurrentIndex(2);
+        chooseEntry(d.as<QComboBox>(CDlgStaffAppointment::IDC_TYPE), QStringLiteral("New Patient"));
+        d.type(CDlgStaffAppointment::IDC_REASON, QStringLiteral("Typed before the question"));
+        storeStaff(s.folder(), appointment(Monday, QTime(11, 0), 30));
+        QCOMPARE(zshared::NetworkMonitorFile::raise(s.folder(), OtherStation, {}, {zshared::StaffAppointmentsChange}),
+                 zshared::NetworkMonitorFile::Access::Done);
+        ztest::ScriptedMessages messages;
+        messages.answer(zui::IdNo);
+        d.click(CDlgStaffAppointment::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList{Conflict});
+        QCOMPARE(personal(s, QStringLiteral("\"Start Time\", \"Appointment Name\"")),
+                 QStringLiteral("1899-12-30 11:00:00|Doe, Jane M"));
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!s.frame()->isEnabled());
+        QCOMPARE(d.as<QPlainTextEdit>(CDlgStaffAppointment::IDC_REASON)->toPlainText(),
+                 QStringLiteral("Typed before the question"));
+        // Another time: stored, and the schedule shows both at once.
+        messages.clear();
+        chooseEntry(d.as<QComboBox>(CDlgStaffAppointment::IDC_START), QStringLiteral("10:00  AM"));
+        chooseEntry(d.as<QComboBox>(CDlgStaffAppointment::IDC_DURATION), QStringLiteral(" 00:45 "));
+        d.click(CDlgStaffAppointment::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList());
+        QVERIFY(!dialog->isVisible() && s.frame()->isEnabled());
+        QCOMPARE(personal(s, QStringLiteral("count(*)")), QStringLiteral("2"));
+        QCOMPARE(view->Schedule()->property("itemSummaries").toStringList(),
+                 (QStringList{QStringLiteral("2008-02-18 11:00  AM Smith, John A 30 Doe, Jane M"),
+                              QStringLiteral("2008-02-18 10:00  AM Smith, John A 45 Roe, Richard")}));
+        QVERIFY(!view->m_bEditing && view->Poller()->isActive());
+    }
+
+    // A booking dragged onto another one of the same staff member asks
+    // first; No leaves it where it is stored.
+    void moveOntoABookingAsks()
+    {
+        ztest::SchedulerFixture s([](const QString &folder) {
+            storeStaff(folder, appointment(Monday, QTime(9, 0), 30));
+            storeStaff(folder, appointment(Monday.addDays(1), QTime(11, 0), 60, Roe));
+        });
+        V *view = s.view();
+        showWeek(s, V::IDC_STAFF_RADIO);
+        zui::ScheduleControl *schedule = view->Schedule();
+        long key = 0;
+        for (long k : schedule->Items().keys())
+            if (schedule->Items().Item(k)->ItemDate() == Monday)
+                key = k;
+        QVERIFY(key);
+        const QRect from = schedule->itemRect(key);
+        const QRect to = schedule->slotRect(Monday.addDays(1), Smith, QTime(11, 30));
+        const QPoint drop(to.center().x(), to.top() + from.center().y() - from.top());
+        ztest::ScriptedMessages messages;
+        messages.answer(zui::IdNo);
+        QTest::mousePress(schedule, Qt::LeftButton, Qt::NoModifier, from.center());
+        QTest::mouseMove(schedule, from.center() + QPoint(0, 8));
+        QTest::mouseMove(schedule, (from.center() + drop) / 2);
+        QTest::mouseMove(schedule, drop);
+        QTest::mouseRelease(schedule, Qt::LeftButton, Qt::NoModifier, drop);
+        QCOMPARE(messages.texts(), QStringList{Conflict});
+        QCOMPARE(personal(s, QStringLiteral("Date, \"Start Time\"")),
+                 QStringLiteral("2008-02-18|1899-12-30 09:00:00\n2008-02-19|1899-12-30 11:00:00"));
+        QTRY_COMPARE(schedule->property("itemSummaries").toStringList(),
+                     (QStringList{QStringLiteral("2008-02-18 09:00  AM Smith, John A 30 Doe, Jane M"),
+                                  QStringLiteral("2008-02-19 11:00  AM Smith, John A 60 Roe, Richard")}));
+        QVERIFY(!view->m_bEditing && view->Poller()->isActive());
+    }
+
+    // A single booking of a room on a day after the shown ones is held
+    // against the stored bookings of that room.
+    void roomBookingAfterTheShownDaysIsAsked()
+    {
+        const QDate later = Monday.addDays(14);
+        ztest::SchedulerFixture s([later](const QString &folder) {
+            AppointmentRecord r = appointment(later, QTime(7, 30), 30);
+            r.room = Room1;
+            storeRoom(folder, r);
+        });
+        V *view = s.view();
+        showWeek(s, V::IDC_ROOMS_RADIO);
+        view->RoomSelector()->setCurrentIndex(1);
+        doubleClickSlot(view, Monday, Room1, QTime(7, 30));
+        ztest::DialogDriver d(view->RoomDialog());
+        chooseEntry(d.as<QComboBox>(CDlgRoomAppointment::IDC_DOCTOR), Smith);
+        d.type(CDlgRoomAppointment::IDC_DATE, later.toString(QStringLiteral("MMddyyyy")));
+        ztest::ScriptedMessages messages;
+        messages.answer(zui::IdNo);
+        d.click(CDlgRoomAppointment::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList{Conflict});
+        QVERIFY(view->RoomDialog()->isVisible());
+        QCOMPARE(rooms(s, QStringLiteral("count(*)")), QStringLiteral("1"));
+        // The next day is free.
+        messages.clear();
+        d.type(CDlgRoomAppointment::IDC_DATE, later.addDays(1).toString(QStringLiteral("MMddyyyy")));
+        d.click(CDlgRoomAppointment::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(rooms(s, QStringLiteral("group_concat(Date, ',')")), QStringLiteral("2008-03-03,2008-03-04"));
     }
 
     // Rows of the last shown day are shown, of the next day not; a staff

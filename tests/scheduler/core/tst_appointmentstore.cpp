@@ -317,6 +317,90 @@ private slots:
         QCOMPARE(store().roomConflicts(QStringLiteral("OR 1"), weekly, QTime(9, 0), 30), QList<QDate>());
     }
 
+    // With the check on, a booking that overlaps a stored one of the same
+    // staff member or room writes nothing. Touching, another staff member
+    // or room do not count.
+    void conflictCheckedInTheWrite_data()
+    {
+        QTest::addColumn<bool>("room");
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<QTime>("start");
+        QTest::addColumn<bool>("conflict");
+        // Stored: 9:30 to 10:15.
+        QTest::newRow("staff overlaps") << false << Smith << QTime(10, 0) << true;
+        QTest::newRow("staff encloses") << false << Smith << QTime(9, 0) << true;
+        QTest::newRow("staff in other letters and blanks")
+            << false << QStringLiteral("SMITH,JOHN  A") << QTime(9, 30) << true;
+        QTest::newRow("staff touches") << false << Smith << QTime(10, 15) << false;
+        QTest::newRow("other staff") << false << QStringLiteral("Brown, Amy") << QTime(9, 30) << false;
+        QTest::newRow("room overlaps") << true << QStringLiteral("OR 1") << QTime(9, 45) << true;
+        QTest::newRow("room touches") << true << QStringLiteral("OR 1") << QTime(8, 45) << false;
+        QTest::newRow("other room") << true << QStringLiteral("OR 2") << QTime(9, 30) << false;
+    }
+    void conflictCheckedInTheWrite()
+    {
+        QFETCH(bool, room);
+        QFETCH(QString, owner);
+        QFETCH(QTime, start);
+        QFETCH(bool, conflict);
+        const Entry entry = room ? Entry::Room : Entry::Staff;
+        const AppointmentRecord stored = room ? roomBooking() : staffAppointment();
+        QCOMPARE(store().write(entry, AppointmentStore::AddRow, stored, stored.personalName, {}), Result::Written);
+        AppointmentRecord booking = stored;
+        booking.appointmentName = QStringLiteral("Roe, Richard");
+        booking.startTime = start;
+        if (room)
+            booking.room = owner;
+        AppointmentStore s = store();
+        s.setConflictCheck(true);
+        QCOMPARE(s.write(entry, AppointmentStore::AddRow, booking, room ? booking.personalName : owner, {}),
+                 conflict ? Result::Conflict : Result::Written);
+        QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM %1").arg(room ? "OperatingRooms" : "Personal")),
+                 conflict ? QStringLiteral("1") : QStringLiteral("2"));
+        // Without the check (the user answered Yes) it is stored.
+        s.setConflictCheck(false);
+        QCOMPARE(s.write(entry, AppointmentStore::AddRow, booking, room ? booking.personalName : owner, {}),
+                 Result::Written);
+    }
+
+    // A changed booking is not in its own way; moved onto another it is
+    // refused and nothing of it changes. A series is refused whole when one
+    // of its dates meets a stored booking.
+    void updatesAndSeriesChecked()
+    {
+        const AppointmentRecord a = staffAppointment();
+        AppointmentRecord b = staffAppointment(QStringLiteral("Roe, Richard"));
+        b.startTime = QTime(11, 0);
+        store().write(Entry::Staff, AppointmentStore::AddRow, a, Smith, {});
+        store().write(Entry::Staff, AppointmentStore::AddRow, b, Smith, {});
+        AppointmentStore s = store();
+        s.setConflictCheck(true);
+        AppointmentRecord longer = a;
+        longer.duration = 60;
+        QCOMPARE(s.write(Entry::Staff, AppointmentStore::UpdateRow, longer, Smith, a), Result::Written);
+        AppointmentRecord moved = longer;
+        moved.startTime = QTime(10, 45);
+        QCOMPARE(s.write(Entry::Staff, AppointmentStore::UpdateRow, moved, Smith, longer,
+                         AppointmentStore::Fields::Placement),
+                 Result::Conflict);
+        QCOMPARE(sql(QStringLiteral("SELECT group_concat(\"Start Time\" || '+' || Duration, ',') FROM Personal")),
+                 QStringLiteral("1899-12-30 09:30:00+60,1899-12-30 11:00:00+45"));
+
+        AppointmentRecord stored = roomBooking();
+        stored.date = QDate(2008, 3, 19);
+        store().write(Entry::Room, AppointmentStore::AddRow, stored, stored.personalName, {});
+        AppointmentRecord series = roomBooking();
+        series.date = QDate(2008, 3, 5);
+        s.setRepeat(QDate(2008, 4, 1), 7);
+        QCOMPARE(s.write(Entry::Room, AppointmentStore::AddSeries, series, series.personalName, {}), Result::Conflict);
+        QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM OperatingRooms")), QStringLiteral("1"));
+        // The stored booking being changed is left out of the room's check too.
+        QCOMPARE(store().roomConflicts(QStringLiteral("OR 1"), {stored.date}, stored.startTime, 30),
+                 QList<QDate>{stored.date});
+        QCOMPARE(store().roomConflicts(QStringLiteral("OR 1"), {stored.date}, stored.startTime, 30, &stored),
+                 QList<QDate>());
+    }
+
     void missingDatabaseIsADatabaseError()
     {
         QFile::remove(db());

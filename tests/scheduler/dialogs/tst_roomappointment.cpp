@@ -14,6 +14,8 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -171,6 +173,73 @@ private slots:
         d.click(R::IDC_SAVE);
         QCOMPARE(ztest::sqlite(s.database(), QStringLiteral("SELECT BackColor, \"Personal Name\" FROM OperatingRooms")),
                  QStringLiteral("1971210|Smith, John A"));
+    }
+
+    // Choosing the patient gives the booking the patient's phone, age, sex
+    // and e-mail, shown in read-only boxes; another patient replaces them
+    // all, no patient empties them.
+    void patientChangeTakesThePatientsParticulars()
+    {
+        ztest::SchedulerFixture s;
+        R *dialog = openNew(s, Monday);
+        QVERIFY(dialog);
+        ztest::DialogDriver d(dialog);
+        QCOMPARE(d.as<QPushButton>(R::IDC_CLOSE)->text(), QStringLiteral("Cancel"));
+        for (int id : {int(R::IDC_PHONE), int(R::IDC_AGE), int(R::IDC_SEX)})
+            QVERIFY(d.as<QLineEdit>(id)->isReadOnly());
+        const auto shown = [&] { return QStringList{d.text(R::IDC_PHONE), d.text(R::IDC_AGE), d.text(R::IDC_SEX)}; };
+        auto *patients = d.as<zui::PvComboBox>(R::IDC_PATIENT);
+        patients->setCurrentIndex(1);
+        QCOMPARE(shown(),
+                 (QStringList{QStringLiteral("(555) 555-0101"), QStringLiteral("41"), QStringLiteral("Female")}));
+        patients->setCurrentIndex(-1);
+        QCOMPARE(shown(), (QStringList{QString(), QString(), QString()}));
+        patients->setCurrentIndex(2);
+        QCOMPARE(shown(),
+                 (QStringList{QStringLiteral("(555) 555-0102"), QStringLiteral("58"), QStringLiteral("Male")}));
+        chooseEntry(d.as<QComboBox>(R::IDC_DOCTOR), Brown);
+        ztest::saveScreenshot(dialog, QStringLiteral("scheduler_room_patient"));
+        d.click(R::IDC_SAVE);
+        const QString columns = QStringLiteral(
+            "SELECT \"Appointment Name\", \"Appointment Phone\", \"Appointment Email\", "
+            "Age, Sex, Name FROM OperatingRooms");
+        QCOMPARE(ztest::sqlite(s.database(), columns),
+                 QStringLiteral("Roe, Richard|(555) 555-0102|richard@example.org|58|Male|RR000002"));
+        // The booking opened again and given another patient: none of the
+        // first patient's particulars stays.
+        V *view = s.view();
+        QTest::mouseDClick(view->Schedule(), Qt::LeftButton, Qt::NoModifier,
+                           view->Schedule()->slotRect(Monday, Room1, QTime(7, 30)).center());
+        QTRY_VERIFY(dialog->isVisible());
+        QCOMPARE(shown(),
+                 (QStringList{QStringLiteral("(555) 555-0102"), QStringLiteral("58"), QStringLiteral("Male")}));
+        patients->setCurrentIndex(1);
+        d.click(R::IDC_SAVE);
+        QCOMPARE(ztest::sqlite(s.database(), columns),
+                 QStringLiteral("Doe, Jane M|(555) 555-0101|jane@example.org|41|Female|DJ000001"));
+    }
+
+    // Staff titled otherwise ("Dr.") are in no doctor list: the empty list
+    // says which titles it takes.
+    void emptyDoctorListNamesItsTitles()
+    {
+        ztest::SchedulerFixture s([](const QString &folder) {
+            ztest::sqlite(folder + QStringLiteral("/ORVO_DataBase.mdb"),
+                          QStringLiteral("UPDATE Employees SET Title = 'Dr.' WHERE Title <> 'Anesthesiologist'"));
+        });
+        R *dialog = openNew(s, Monday);
+        QVERIFY(dialog);
+        ztest::DialogDriver d(dialog);
+        auto *doctors = d.as<QComboBox>(R::IDC_DOCTOR);
+        QCOMPARE(doctors->count(), 0);
+        QVERIFY(doctors->placeholderText().contains(QStringLiteral("Doctor or Surgeon")));
+        ztest::saveScreenshot(dialog, QStringLiteral("scheduler_room_no_doctors"));
+        ztest::ScriptedMessages messages;
+        d.click(R::IDC_SAVE);
+        QCOMPARE(messages.texts().size(), 1);
+        QVERIFY(messages.texts().constFirst().startsWith(QStringLiteral("Please select a doctor")));
+        QVERIFY(messages.texts().constFirst().contains(QStringLiteral("title is Doctor or Surgeon")));
+        d.click(R::IDC_CLOSE);
     }
 
     // "Add/Modify Patients": the new patient is chosen for the booking and

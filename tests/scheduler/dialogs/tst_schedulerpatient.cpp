@@ -68,7 +68,7 @@ private slots:
             d.click(1);
             d.type(P::IDC_LASTNAME, QStringLiteral("Stone"));
             d.type(P::IDC_DOB, QStringLiteral("03151960"));
-            d.type(P::IDC_PHONE, QStringLiteral("(555) 555-0177"));
+            d.type(P::IDC_PHONE, QStringLiteral("5555550177"));
             d.type(P::IDC_EMAIL, QStringLiteral("walter@example.org"));
             ztest::saveScreenshot(shown, QStringLiteral("scheduler_patient_dialog"));
             d.click(1);
@@ -78,7 +78,7 @@ private slots:
                                                 QStringLiteral("You must have a valid last name")}));
         QCOMPARE(patients(s.folder(), QStringLiteral("ID, LastName, FirstName, DateofBirth, HomePhoneNumber"),
                           QStringLiteral("WHERE LastName = 'Stone'")),
-                 QStringLiteral("SW000042|Stone|Walter|03/15/1960|(555) 555-0177"));
+                 QStringLiteral("SW000042|Stone|Walter|03/15/1960|(555)555-0177"));
         QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT \"nNumber of Patients\" FROM Configuration")), QStringLiteral("42"));
         QCOMPARE(staff->m_strPatientId, QStringLiteral("SW000042"));
         QCOMPARE(staff->m_strPatientName, QStringLiteral("Stone, Walter"));
@@ -141,6 +141,67 @@ private slots:
         QVERIFY(again.m_strPatientId.isEmpty());
         QCOMPARE(patients(folder.path(), QStringLiteral("count(*)"), QStringLiteral("WHERE ID = 'RR000002'")),
                  QStringLiteral("0"));
+    }
+
+    // The number and the phone take the main program's masks and are
+    // stored in its form; a number already stored in either form is caught
+    // as a duplicate; a number of fewer digits is refused. A stored phone
+    // the mask cannot show whole is kept as it was.
+    void numbersInTheMainProgramsForm_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("stored by the main program") << QStringLiteral("111-22-3333");
+        QTest::newRow("stored without hyphens") << QStringLiteral("111223333");
+    }
+    void numbersInTheMainProgramsForm()
+    {
+        QFETCH(QString, stored);
+        ztest::TestDataFolder folder;
+        seed(folder.path());
+        ztest::sqlite(folder.path() + QStringLiteral("/ORVO_DataBase.mdb"),
+                      QStringLiteral("UPDATE PatientInformation SET SocialSecurityNumber = '%1' WHERE ID = 'DJ000001';"
+                                     "UPDATE PatientInformation SET HomePhoneNumber = '555-0102' WHERE ID = 'RR000002'")
+                          .arg(stored));
+        ztest::ScriptedMessages messages;
+        P dialog(folder.path());
+        ztest::whenModal([](QWidget *shown) {
+            ztest::DialogDriver d(shown);
+            d.type(P::IDC_FIRSTNAME, QStringLiteral("Walter"));
+            d.type(P::IDC_LASTNAME, QStringLiteral("Stone"));
+            d.type(P::IDC_PHONE, QStringLiteral("5551234567"));
+            // Jane Doe's number, in digits alone.
+            d.type(P::IDC_SSN, QStringLiteral("111223333"));
+            QCOMPARE(d.text(P::IDC_SSN), QStringLiteral("111-22-3333"));
+            d.click(1);
+            QVERIFY(shown->isVisible());
+            d.type(P::IDC_SSN, QStringLiteral("98765"));
+            d.click(1);
+            QVERIFY(shown->isVisible());
+            d.type(P::IDC_SSN, QStringLiteral("987654321"));
+            ztest::saveScreenshot(shown, QStringLiteral("scheduler_patient_masks"));
+            d.click(1);
+        });
+        QCOMPARE(dialog.DoModal(), int(IDOK));
+        QCOMPARE(messages.texts(),
+                 (QStringList{QStringLiteral("A record with the same social security number already exists"),
+                              QStringLiteral("Incomplete social security number entered. Please enter all 9 digits or "
+                                             "leave it empty.")}));
+        QCOMPARE(patients(folder.path(), QStringLiteral("SocialSecurityNumber, HomePhoneNumber"),
+                          QStringLiteral("WHERE LastName = 'Stone'")),
+                 QStringLiteral("987-65-4321|(555)123-4567"));
+
+        // Richard Roe's seven-digit phone, saved with another change only.
+        P change(folder.path());
+        change.m_strPatientId = QStringLiteral("RR000002");
+        ztest::whenModal([](QWidget *shown) {
+            ztest::DialogDriver d(shown);
+            d.type(P::IDC_CITY, QStringLiteral("Springfield"));
+            d.click(1);
+        });
+        QCOMPARE(change.DoModal(), int(IDOK));
+        QCOMPARE(patients(folder.path(), QStringLiteral("HomePhoneNumber, HomeAddressCity"),
+                          QStringLiteral("WHERE ID = 'RR000002'")),
+                 QStringLiteral("555-0102|Springfield"));
     }
 
     void age_data()

@@ -10,6 +10,8 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRunner.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -77,6 +79,32 @@ private slots:
         D::SetColorChooser({});
         delete m_app;
         delete m_data;
+    }
+
+    // The Title cell offers the titles the programs' staff lists look for
+    // (the doctor lists take Doctor and Surgeon); a typed start completes
+    // to one of them.
+    void titleCellOffersTheTitlesLookedFor()
+    {
+        QStringList offered;
+        const int result = runSetup([&](ztest::DialogDriver &d, D *) {
+            d.editCell(D::IDC_EMPLOYEES, 2, D::ColTitle, QStringLiteral("surg"));
+            d.clickCell(D::IDC_EMPLOYEES, 1, D::ColTitle);
+            d.keyToFocus(Qt::Key_F4);
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            auto *popup = QApplication::activePopupWidget()->findChild<QAbstractItemView *>();
+            QVERIFY(popup);
+            for (int i = 0; i < popup->model()->rowCount(); ++i)
+                offered << popup->model()->index(i, 0).data().toString();
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+            d.keyToFocus(Qt::Key_Escape);
+            d.click(D::IDC_OK);
+        });
+        QCOMPARE(result, int(IDOK));
+        QCOMPARE(offered,
+                 (QStringList{QStringLiteral("Doctor"), QStringLiteral("Surgeon"), QStringLiteral("Anesthesiologist"),
+                              QStringLiteral("Consultant"), QStringLiteral("Other")}));
+        QCOMPARE(sql(QStringLiteral("SELECT Title FROM Employees WHERE ID = 'BA000003'")), QStringLiteral("Surgeon"));
     }
 
     // Missing values show the defaults; odd stored values snap to the lists.

@@ -248,6 +248,8 @@ private slots:
         ztest::whenModal([](QWidget *shown) {
             ztest::DialogDriver d(shown);
             QCOMPARE(d.text(CDlgPassword::MessageId), QStringLiteral("The patient and all his records will be erased."));
+            // The scheduler's prompt says that letter case counts.
+            QCOMPARE(d.text(CDlgPassword::PromptId), QStringLiteral("Enter password (case sensitive) "));
             d.type(CDlgPassword::PasswordId, QStringLiteral("secret"));
             d.click(1);
             QVERIFY(shown->isVisible());

@@ -3,6 +3,7 @@
 
 #include "scheduler/core/CMainFrame.h"
 #include "scheduler/core/COrvoAppointmentView.h"
+#include "scheduler/dialogs/CDlgPatient.h"
 #include "scheduler/dialogs/CDlgStaffAppointment.h"
 #include "tests/scheduler/core/SchedulerOffice.h"
 
@@ -10,9 +11,11 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/schedule/ScheduleControl.h"
+#include "shared/dialogs/CDlgPassword.h"
 #include "shared/suite/ChangePoller.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRunner.h"
 
@@ -261,6 +264,44 @@ private slots:
         dialog->SetupAppointment();
         QVERIFY(dialog->CheckConflict());
         QCOMPARE(messages.texts(), QStringList());
+    }
+
+    // The appointment's patient deleted through "New/Add/Modify Patients":
+    // the patient and the appointment type are emptied, in the lists too,
+    // so Save asks for both as it shows.
+    void patientDeletedFromTheDialogEmptiesTheType()
+    {
+        ztest::SchedulerFixture s(
+            [](const QString &folder) { storeStaff(folder, appointment(Monday, QTime(9, 0), 30)); });
+        V *view = s.view();
+        showStaffWeek(s);
+        const long key = view->Schedule()->Items().keys().value(0);
+        QTest::mouseDClick(view->Schedule(), Qt::LeftButton, Qt::NoModifier, view->Schedule()->itemRect(key).center());
+        auto *dialog = static_cast<S *>(view->StaffDialog());
+        QVERIFY(dialog->isVisible());
+        ztest::DialogDriver d(dialog);
+        QCOMPARE(d.as<QComboBox>(S::IDC_TYPE)->currentText(), QStringLiteral("Follow-up"));
+        ztest::whenModal([](QWidget *patient) {
+            ztest::whenModal([](QWidget *ask) {
+                ztest::DialogDriver a(ask);
+                a.type(CDlgPassword::PasswordId, ztest::TestLogins::ErasePassword);
+                a.click(1);
+            });
+            ztest::DialogDriver(patient).click(CDlgPatient::IDC_DELETE);
+        });
+        d.click(S::IDC_NEWPATIENT);
+        QCOMPARE(ztest::sqlite(s.folder() + QStringLiteral("/ORVO_DataBase.mdb"),
+                               QStringLiteral("SELECT count(*) FROM PatientInformation WHERE ID = 'DJ000001'")),
+                 QStringLiteral("0"));
+        QVERIFY(dialog->m_strPatientId.isEmpty() && dialog->m_strType.isEmpty());
+        QCOMPARE(d.as<zui::PvComboBox>(S::IDC_PATIENT)->currentIndex(), -1);
+        QCOMPARE(d.as<QComboBox>(S::IDC_TYPE)->currentIndex(), -1);
+        QVERIFY(d.text(S::IDC_PHONE).isEmpty());
+        ztest::ScriptedMessages messages;
+        d.as<zui::PvComboBox>(S::IDC_PATIENT)->setCurrentIndex(1);
+        d.click(S::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Please select an appointment type")});
+        d.click(S::IDC_CLOSE);
     }
 
     // A removed patient is told on opening and the patient must be chosen

@@ -116,6 +116,20 @@ private slots:
                                                 << int(R::Duplicate)
                                                 << QStringList{"A record with the same social security number "
                                                                "already exists"} << false;
+        // A number is its digits: stored with the mask's hyphens or without.
+        QTest::newRow("new, number of another typed without hyphens") << "Jones"
+                                                                      << ""
+                                                                      << "222334444" << false << 0 << int(R::Duplicate)
+                                                                      << QStringList{"A record with the same social "
+                                                                                     "security number already exists"}
+                                                                      << false;
+        QTest::newRow("new, number of another stored without hyphens")
+            << "Jones"
+            << ""
+            << "555-66-7777" << false << 0 << int(R::Duplicate)
+            << QStringList{"A record with the same social "
+                           "security number already exists"}
+            << false;
         QTest::newRow("new number decides alone") << "Smith" << "J" << "999-88-7777" << false << 0 << int(R::GoOn)
                                                   << QStringList() << false;
         QTest::newRow("loaded, nothing changed") << "Smith" << "J" << "" << true << 0 << int(R::GoOn)
@@ -142,7 +156,8 @@ private slots:
         zdb::Database db = zdb::Database::open(folder.path(), QStringLiteral("ORVO_DataBase.mdb"));
         db.exec(QStringLiteral("INSERT INTO PatientInformation (ID, LastName, MI, FirstName, DateofBirth, "
                                "SocialSecurityNumber) VALUES ('SA000042', 'Smith', 'J', 'Anna', '03/15/1980', ''), "
-                               "('BC000007', 'Baker', '', 'Carl', '07/04/1960', '222-33-4444')"));
+                               "('BC000007', 'Baker', '', 'Carl', '07/04/1960', '222-33-4444'), "
+                               "('DE000009', 'Dent', '', 'Eve', '01/02/1970', '555667777')"));
         const zshared::PatientRecords::Identity typed{last, mi, QStringLiteral("Anna"), QStringLiteral("03/15/1980"),
                                                       ssn};
         const zshared::PatientRecords::Identity loaded =
