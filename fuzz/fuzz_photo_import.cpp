@@ -35,13 +35,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // and only slows the run (each takes hundreds of megabytes and seconds
     // under the sanitizers); up to 4 megapixels, and the refusal of more
     // than the largest picture taken, are fuzzed.
-    QSize claimed = QImageReader(path).size();
+    const auto costly = [](const QSize &size) {
+        const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
+        return pixels > 4'000'000 && pixels <= CRasterImage::MaxPixels;
+    };
+    const QSize claimed = QImageReader(path).size();
+    const bool refusedAtOnce =
+        claimed.isValid() && qint64(claimed.width()) * claimed.height() > CRasterImage::MaxPixels;
     // A GIF is decoded onto its whole logical screen, which the reader's
     // size (the first frame's) does not tell.
-    if (size >= 10 && std::memcmp(data, "GIF8", 4) == 0)
-        claimed = claimed.expandedTo(QSize(data[6] | data[7] << 8, data[8] | data[9] << 8));
-    const qint64 pixels = claimed.isValid() ? qint64(claimed.width()) * claimed.height() : 0;
-    if (pixels > 4'000'000 && pixels <= CRasterImage::MaxPixels)
+    const bool gif = size >= 10 && std::memcmp(data, "GIF8", 4) == 0;
+    if (!refusedAtOnce
+        && (costly(claimed) || (gif && costly(QSize(data[6] | data[7] << 8, data[8] | data[9] << 8)))))
         return 0;
     const PhotoImport::ImportedPicture picture = PhotoImport::ImportPicture(path);
     if (picture.failure.isEmpty()) {

@@ -7,7 +7,9 @@
 // photos and thumbnails that show the other patient's picture, the files
 // without a row and the rows without their files; all but the tries and
 // the stored photos should be 0. The baseline is the same routine run by
-// one process alone for the same time.
+// one process alone for the same time. A last run adds, each try, the
+// good picture and after it a damaged one (a JPEG's first bytes and no
+// picture), which must be refused without leaving anything behind.
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/bench_photoadds [SECONDS]   (default 60)
 #include "photo/store/PhotoPaths.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -44,9 +47,11 @@ bool near(QColor seen, QColor expected)
            && std::abs(seen.blue() - expected.blue()) < 16;
 }
 
-// One workstation: adds the picture for the patient until the time is up;
-// prints "tries N failed M messages K".
-int child(const QString &folder, const QString &patient, const QString &picture, int seconds)
+// One workstation: adds the picture (and the damaged one, when given) for
+// the patient until the time is up; prints "tries N failed M messages K",
+// a try failing when the good picture is not stored.
+int child(const QString &folder, const QString &patient, const QString &picture, int seconds,
+          const QString &damaged)
 {
     int messages = 0;
     zui::setMessageResponder([&messages](const zui::MessageRecord &record) {
@@ -68,6 +73,8 @@ int child(const QString &folder, const QString &patient, const QString &picture,
         request.procedure = QStringLiteral("Rhinoplasty");
         request.doctor = QStringLiteral("Miller, Ann");
         request.files = {picture};
+        if (!damaged.isEmpty())
+            request.files << damaged;
         try {
             if (PhotoSave::StorePhotos(request).size() != 1)
                 ++failed;
@@ -90,7 +97,7 @@ struct Figures
     int rowsWithoutFiles = 0;
 };
 
-Figures run(int workstations, int seconds)
+Figures run(int workstations, int seconds, bool withDamaged = false)
 {
     Figures f;
     QTemporaryDir dir;
@@ -106,10 +113,18 @@ Figures run(int workstations, int seconds)
         image.fill(patient.colour);
         const QString picture = QDir(dir.path()).filePath(patient.id + QStringLiteral(".jpg"));
         image.save(picture, "JPG", 90);
+        QString damaged;
+        if (withDamaged) {
+            damaged = QDir(dir.path()).filePath(patient.id + QStringLiteral("-damaged.jpg"));
+            QFile cut(damaged);
+            cut.open(QIODevice::WriteOnly);
+            cut.write(QByteArray("\xff\xd8\xff\xe0 the start of a JPEG and no picture"));
+        }
         auto *process = new QProcess;
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->setProgram(QCoreApplication::applicationFilePath());
-        process->setArguments({QStringLiteral("--child"), folder, patient.id, picture, QString::number(seconds)});
+        process->setArguments({QStringLiteral("--child"), folder, patient.id, picture, QString::number(seconds),
+                               damaged});
         children << process;
     }
     for (QProcess *process : children)
@@ -167,12 +182,14 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.value(1) == QLatin1String("--child"))
-        return child(args.value(2), args.value(3), args.value(4), args.value(5).toInt());
+        return child(args.value(2), args.value(3), args.value(4), args.value(5).toInt(),
+                     args.value(6));
     const int seconds = args.size() > 1 ? args.value(1).toInt() : 60;
     std::printf("photo adds for %d s, one photo (1600 x 1200 JPEG) a try\n", seconds);
     std::printf("%-34s %7s %7s %7s %12s %16s %16s %17s\n", "", "tries", "stored", "failed", "wrong photos",
                 "wrong thumbnails", "files without row", "rows without files");
     print("one workstation alone (baseline)", run(1, seconds));
     print("two workstations, two patients", run(2, seconds));
+    print("the same, a damaged picture a try", run(2, seconds, true));
     return 0;
 }
