@@ -48,8 +48,8 @@ bool near(QColor seen, QColor expected)
 }
 
 // One workstation: adds the picture (and the damaged one, when given) for
-// the patient until the time is up; prints "tries N failed M messages K",
-// a try failing when the good picture is not stored.
+// the patient until the time is up; prints "tries N failed M messages K"
+// (failed: the calls that did not return the one good picture stored).
 int child(const QString &folder, const QString &patient, const QString &picture, int seconds,
           const QString &damaged)
 {
@@ -134,7 +134,6 @@ Figures run(int workstations, int seconds, bool withDamaged = false)
         const QStringList words =
             QString::fromUtf8(process->readAllStandardOutput()).simplified().split(QLatin1Char(' '));
         f.tries += words.value(1).toInt();
-        f.failed += words.value(3).toInt();
         delete process;
     }
 
@@ -143,6 +142,10 @@ Figures run(int workstations, int seconds, bool withDamaged = false)
         folder, {QStringLiteral("All Patients"), QStringLiteral("All Procedures"), QStringLiteral("All Doctors"),
                  QDate(2000, 1, 1), QDate(2100, 1, 1)});
     f.stored = int(rows.size());
+    // Each try adds one good picture: a try fails when it is not stored
+    // (an add that stores it and then throws on the damaged one still
+    // stored it).
+    f.failed = f.tries - f.stored;
     for (const PhotoRow &row : rows) {
         const QColor colour = row.id == Patients[0].id ? Patients[0].colour : Patients[1].colour;
         named << QFileInfo(row.photo).absoluteFilePath() << QFileInfo(row.thumbnail).absoluteFilePath();
