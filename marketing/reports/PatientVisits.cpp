@@ -3,10 +3,8 @@
 #include "marketing/reports/ReportFunctions.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/MatchingRows.h"
 #include "marketing/reports/QueryRows.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
 
 #include <algorithm>
 
@@ -51,31 +49,29 @@ QHash<QString, QList<QVariantList>> readVisits(zdb::Database &db, const QString 
     QHash<QString, QList<QVariantList>> visits;
     if (patientIds.isEmpty())
         return visits;
-    QJsonArray ids;
-    for (const QString &id : patientIds)
-        ids.append(id.toLower());
     QStringList quoted;
     for (const QString &c : columns)
         quoted << zdb::Database::quote(c);
-    QueryRows reader(db, QStringLiteral("SELECT ID, %1 FROM %2 WHERE lower(ID) IN (SELECT value FROM json_each(?)) "
-                                             "ORDER BY rowid")
-                                  .arg(quoted.join(QStringLiteral(", ")), zdb::Database::quote(table)),
-                          {QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact))});
-    // In table order, so each patient's list is too (no sort needed: the
-    // lists are apart by identifier). A patient's rows mostly stand
-    // together: the list of the row before serves while the identifier is
-    // the same.
-    QString lastId;
+    // Through the identifier's indexes, in table order, so each patient's
+    // list is too (no sort needed: the lists are apart by identifier). A
+    // patient's rows mostly stand together: the list of the row before
+    // serves while the identifier is the same.
+    zdb::MatchingRows reader(db, table, QStringLiteral("ID"), patientIds, quoted.join(QStringLiteral(", ")));
+    QString lastKey;
     QList<QVariantList> *list = nullptr;
     while (reader.next()) {
         QVariantList row;
         row.reserve(qsizetype(columns.size()));
-        for (int c = 0; c < columns.size(); ++c)
-            row << reader.stored(c + 1);
-        const QString id = reader.text(0);
-        if (!list || id != lastId) {
-            list = &visits[id.toLower()];
-            lastId = id;
+        for (int c = 0; c < columns.size(); ++c) {
+            // NULL and an empty text alike read as no value.
+            QVariant v = reader.row().value(c);
+            if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
+                v = QVariant();
+            row << v;
+        }
+        if (!list || reader.key() != lastKey) {
+            list = &visits[reader.key()];
+            lastKey = reader.key();
         }
         list->append(std::move(row));
     }

@@ -37,9 +37,10 @@ struct Patient
 std::vector<Patient> readPatients(zdb::Database &db, const QDate &start, const QDate &end, int *total);
 
 // The rows of the visit table (columns as named) of the given patients, by
-// lower-cased identifier, each patient's rows in table order. Identifiers
-// match without regard to letter case. NULL and empty values read as
-// invalid QVariants.
+// case-folded identifier (zdb::foldCase), each patient's rows in table
+// order. Identifiers match by the data layer's look-up rule (letter case
+// ignored, beyond ASCII too). NULL and empty values read as invalid
+// QVariants.
 QHash<QString, QList<QVariantList>> readVisits(zdb::Database &db, const QString &table, const QStringList &columns,
                                                const QStringList &patientIds);
 

@@ -4,6 +4,7 @@
 #include "marketing/reports/ReportContext.h"
 #include "marketing/reports/ReportFunctions.h"
 
+#include "platform/db/CaseFold.h"
 #include "platform/db/Database.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/MessageBox.h"
@@ -91,7 +92,7 @@ void VisitHistoryReport::BuildVisitReport(ReportContext &context)
             const bool referralOk = p.has(ReferralSource) ? passes(option[2], p.values.at(ReferralSource))
                                                           : option[2] == QLatin1String("all") || option[2].isEmpty();
             const QString address = addressText(p);
-            for (const QVariantList &v : visits.value(p.text(Id).toLower())) {
+            for (const QVariantList &v : visits.value(zdb::foldCase(p.text(Id)))) {
                 if (!passes(option[0], v.at(VOffice)) || !passes(option[1], v.at(VDoctor), true) || !referralOk
                     || !passes(option[3], v.at(VType)) || !passes(option[4], v.at(VReason)))
                     continue;
