@@ -2,6 +2,7 @@
 
 #include "marketing/reports/ReportFunctions.h"
 
+#include "platform/db/CaseFold.h"
 #include "platform/db/Database.h"
 #include "platform/db/MatchingRows.h"
 #include "marketing/reports/QueryRows.h"
@@ -10,7 +11,8 @@
 
 namespace PatientVisits {
 
-std::vector<Patient> readPatients(zdb::Database &db, const QDate &start, const QDate &end, int *total)
+std::vector<Patient> readPatients(zdb::Database &db, const QDate &start, const QDate &end, int *total,
+                                  const QSet<QString> *only)
 {
     std::vector<Patient> patients;
     QueryRows reader(db, QStringLiteral("SELECT ID, EntryDate, ReferralSource, Doctor, HomeAddress, HomeAddressCity, "
@@ -21,6 +23,8 @@ std::vector<Patient> readPatients(zdb::Database &db, const QDate &start, const Q
     while (reader.next()) {
         ++count;
         if (reader.isNull(Id))
+            continue;
+        if (only && !only->contains(zdb::foldCase(reader.text(Id))))
             continue;
         const QDate entered = zmarketing::storedDate(reader.value(EntryDate));
         if (!zmarketing::dateInRange(entered, start, end))
@@ -41,6 +45,15 @@ std::vector<Patient> readPatients(zdb::Database &db, const QDate &start, const Q
     if (total)
         *total = count;
     return patients;
+}
+
+QSet<QString> identifiersWithRows(zdb::Database &db, const QString &table)
+{
+    QSet<QString> ids;
+    QueryRows reader(db, QStringLiteral("SELECT DISTINCT ID FROM %1 WHERE ID IS NOT NULL").arg(zdb::Database::quote(table)));
+    while (reader.next())
+        ids.insert(zdb::foldCase(reader.text(0)));
+    return ids;
 }
 
 QHash<QString, QList<QVariantList>> readVisits(zdb::Database &db, const QString &table, const QStringList &columns,

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -33,8 +34,16 @@ struct Patient
 
 // The patients entered between start and end (both included), in
 // identifier order (letter case ignored); total receives the number of all
-// patients read. A patient without an identifier is left out.
-std::vector<Patient> readPatients(zdb::Database &db, const QDate &start, const QDate &end, int *total);
+// patients read. A patient without an identifier is left out. With only
+// given, a patient whose case-folded identifier (zdb::foldCase) is not in it
+// is passed over before anything else of the row is read.
+std::vector<Patient> readPatients(zdb::Database &db, const QDate &start, const QDate &end, int *total,
+                                  const QSet<QString> *only = nullptr);
+
+// The case-folded identifiers (zdb::foldCase) that have a row in table,
+// read through the identifier's index: a report that lists only patients
+// with rows there need not read the others whole.
+QSet<QString> identifiersWithRows(zdb::Database &db, const QString &table);
 
 // The rows of the visit table (columns as named) of the given patients, by
 // case-folded identifier (zdb::foldCase), each patient's rows in table

@@ -72,7 +72,11 @@ void VisitHistoryReport::BuildVisitReport(ReportContext &context)
         for (int c = 0; c < 5; ++c)
             option << context.option(c);
         int all = 0;
-        const std::vector<Patient> patients = readPatients(db, context.startDate, context.endDate, &all);
+        // Only patients with visits can give a row: the others are passed
+        // over unread, so the report does not grow with them.
+        const QSet<QString> withVisits = identifiersWithRows(db, QStringLiteral("VisitHistory"));
+        const std::vector<Patient> patients =
+            readPatients(db, context.startDate, context.endDate, &all, &withVisits);
         QStringList inRange;
         for (const Patient &p : patients)
             inRange << p.text(Id);
