@@ -24,6 +24,10 @@ struct DataTableStyle
     std::optional<QString> format;
     std::optional<QString> mask;
     std::optional<QString> list;
+    // What an empty cell says of what it takes: the placeholder its editor
+    // (and the cell, while current) shows, and its tool tip.
+    std::optional<QString> placeholder;
+    std::optional<QString> toolTip;
     int barValue = -1;       // a bar of this many percent drawn under the text
     QColor barColor;
 };
@@ -106,6 +110,8 @@ public:
     QString format(int row, int column) const;
     QString mask(int row, int column) const;
     QString list(int row, int column) const;
+    QString placeholder(int row, int column) const;
+    QString toolTip(int row, int column) const;
     int barValue(int row, int column) const;
     QColor barColor(int row, int column) const;
     Qt::Alignment alignment(int row, int column) const;
