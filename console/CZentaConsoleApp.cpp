@@ -69,6 +69,9 @@ bool CZentaConsoleApp::InitInstance()
 bool CZentaConsoleApp::PrepareDataFolder(const QString &dataFolder)
 {
     StationId = zshared::ReadStationId();
+    // An identity asked for and refused has been told; the console stops.
+    if (StationId.isEmpty())
+        return false;
 
     if (!zshared::NetworkMonitorFile::resetAndRegister(dataFolder, zshared::consoleVersionText(), StationId)) {
         zui::messageBox(QStringLiteral(

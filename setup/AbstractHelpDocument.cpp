@@ -162,10 +162,10 @@ void writeAbstractHelp(HelpLayout &d)
 
     d.heading(QStringLiteral("Before the first abstract"));
     d.paragraph(QStringLiteral(
-        "Press \"Setup/Add/Modify All Codes...\" once after starting the program. It shows the office's code "
-        "lists (diagnoses, procedures and E-codes) for editing and then fills the drop-down lists of the three "
-        "code tables and the office's Facility ID, Abstract Record and National Provider ID. Without it the "
-        "tables have no drop-down lists and the identifiers are taken as you type them."));
+        "The form reads the office's code lists (diagnoses, procedures and E-codes) when it first opens: the "
+        "three code tables offer them in their drop-down lists, and the office's Facility ID, Abstract Record "
+        "and National Provider ID are filled in from the stored ones. \"Setup/Add/Modify All Codes...\" is "
+        "only needed to change those lists or identifiers; when you leave it with OK, the form reads them again."));
     d.paragraph(QStringLiteral(
         "The file dialog of \"Save to File...\" opens only an existing file. Make an empty text file for the "
         "abstracts first (for example abstracts.txt in the office's documents folder) and choose it at the "
@@ -232,7 +232,8 @@ void writeAbstractHelp(HelpLayout &d)
                            "next abstract, and sets zip code and SSN back to 99999 and 000000001. The selected "
                            "patient's date of birth and sex stay."));
     d.entry(QStringLiteral("Setup/Add/Modify All Codes..."),
-            QStringLiteral("The office's code lists and its abstract identifiers, as described above."));
+            QStringLiteral("Edits the office's code lists and its abstract identifiers; the form then shows the "
+                           "lists and identifiers as changed."));
 
     d.heading(QStringLiteral("The record in the file"));
     d.paragraph(QStringLiteral(

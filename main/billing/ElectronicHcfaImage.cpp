@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -27,10 +28,12 @@ public:
     {
     }
 
-    // The field at column, pushing what stands there to the right.
+    // The field at column, pushing what stands there to the right. A field
+    // longer than the room before its right-aligned end starts at column 0
+    // rather than be lost.
     FormLine &field(int column, const QByteArray &bytes)
     {
-        m_bytes.insert(column, bytes);
+        m_bytes.insert(std::max(column, 0), bytes);
         return *this;
     }
     FormLine &field(int column, const QString &text) { return field(column, ztext::toAnsi(text)); }
@@ -67,7 +70,10 @@ QByteArray carrierBlock(const HcfaClaim &claim)
 {
     const QByteArray indent(ElectronicHcfaImage::CarrierIndent, ' ');
     QByteArray out = indent + ztext::toAnsi(claim.text(C::CompanyName)) + Tab + LineEnd;
-    const QStringList address = GetLines(claim.text(C::CarrierAddress));
+    // Lines are separated by CR LF: an address that ends in a break has an
+    // empty last line, which takes its place in the block.
+    const QString text = claim.text(C::CarrierAddress);
+    const QStringList address = text.isEmpty() ? QStringList() : text.split(QStringLiteral("\r\n"));
     for (const QString &line : address)
         out += indent + ztext::toAnsi(line) + Tab + LineEnd;
     // The block takes seven lines while the address has up to five; a

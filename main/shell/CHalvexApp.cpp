@@ -114,6 +114,9 @@ bool CHalvexApp::InitInstance(const QStringList &arguments)
         if (!argument.trimmed().isEmpty() && !argument.startsWith(QLatin1Char('-')))
             files << QFileInfo(QDir(startFolder), argument).absoluteFilePath();
     ReadStationId();
+    // An identity asked for and refused has been told; the program stops.
+    if (StationId.isEmpty())
+        return false;
 
     // The console's block names the data folder of the suite; it also
     // makes it the current folder of every database routine.

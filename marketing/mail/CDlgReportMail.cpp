@@ -99,6 +99,10 @@ CDlgReportMail::CDlgReportMail(const QString &dataFolder, QWidget *parent)
     , m_dataFolder(dataFolder)
 {
     DialogBuilder::build(this, Mail181);
+    // Modal for the whole program from its first showing: while it is open
+    // the main dialog's report, and with it what the mail goes to, cannot
+    // change under it.
+    setWindowModality(Qt::ApplicationModal);
     setSizeGripEnabled(true);
     for (int id : {IDC_SELECT_FILE, IDC_LINK, IDC_SAVE_MAIL, IDC_PRINT, IDC_EMAIL, IDC_CLOSE, IDC_PRINT_LABELS}) {
         auto *button = new CImageButton;
@@ -130,10 +134,21 @@ CDlgReportMail::CDlgReportMail(const QString &dataFolder, QWidget *parent)
         m_buttons << button;
     }
     connectEvents(this, Events);
+    // A long type name selected whole (the box entered, a type chosen with
+    // the keys) shows its start as well.
+    connect(m_pMailTypes->lineEdit(), &QLineEdit::selectionChanged, this, &CDlgReportMail::KeepMailTypeStartInView);
     m_pBody->setTabChangesFocus(true);
 }
 
-CDlgReportMail::~CDlgReportMail() = default;
+CDlgReportMail::~CDlgReportMail()
+{
+    // The boxes lose the focus while the dialog goes (QDialog hides itself
+    // in its destructor): that must not run this dialog's handlers on what
+    // is left of it.
+    disconnect(m_pMailTypes, nullptr, this, nullptr);
+    disconnect(m_pMailTypes->lineEdit(), nullptr, this, nullptr);
+    disconnect(m_pCategories, nullptr, this, nullptr);
+}
 
 void CDlgReportMail::SetReportContext(const DataTable *procedureList, const DataTable *report, int reportType)
 {
@@ -278,6 +293,9 @@ MailRecipients::Request CDlgReportMail::request() const
 
 void CDlgReportMail::OnMailTypeCommand(int code)
 {
+    // Leaving the box as the dialog closes looks up nothing.
+    if (m_bClosing)
+        return;
     // The user picked a mail type from the list.
     if (code == CMultiColumnCombo::CbnSelEndOk || code == CMultiColumnCombo::CbnSelChange) {
         OnSelectMailType();
@@ -291,13 +309,39 @@ void CDlgReportMail::OnMailTypeCommand(int code)
         m_mailTypeAtFocus = m_pMailTypes->GetWindowText();
         return;
     }
-    if ((code == CMultiColumnCombo::CbnKillFocus || code == CMultiColumnCombo::CbnCloseUp)
-        && m_pMailTypes->GetRowCount() > 0) {
+    if (code != CMultiColumnCombo::CbnKillFocus && code != CMultiColumnCombo::CbnCloseUp)
+        return;
+    if (m_pMailTypes->GetRowCount() > 0) {
         const QString shown = SelectedMailType();
         if (!shown.isEmpty() && shown != m_appliedMailType && shown != m_mailTypeAtFocus
             && m_pMailTypes->GetWindowText() == shown)
             OnSelectMailType();
     }
+    // The list closes back into the box; the focus loss leaves it.
+    ShowMailTypeFromStart(code == CMultiColumnCombo::CbnCloseUp);
+}
+
+void CDlgReportMail::KeepMailTypeStartInView()
+{
+    // The whole name selected with the caret at its end shows the end: the
+    // same selection from the end back to the start shows the start, and
+    // typing still replaces it.
+    QLineEdit *line = m_pMailTypes->lineEdit();
+    const int length = int(line->text().size());
+    if (length > 0 && line->selectionStart() == 0 && line->selectedText().size() == length
+        && line->cursorPosition() == length)
+        line->setSelection(length, -length);
+}
+
+void CDlgReportMail::ShowMailTypeFromStart(bool inTheBox)
+{
+    // The box is narrow: a long name shows its start, not its end ("...t
+    // Reminder"). In the box it stays selected, so typing replaces it.
+    const int length = int(m_pMailTypes->GetWindowText().size());
+    if (inTheBox)
+        m_pMailTypes->SetEditSel(length, 0);
+    else
+        m_pMailTypes->SetEditSel(0, 0);
 }
 
 void CDlgReportMail::OnSelectMailType()
@@ -324,8 +368,7 @@ void CDlgReportMail::OnSelectMailType()
         zshared::ReportFailure(e, QString(), QString());
     }
     UpdateData(false);
-    // The box is narrow: a long type name shows from its start.
-    m_pMailTypes->SetEditSel(0, 0);
+    ShowMailTypeFromStart(m_pMailTypes->lineEdit()->hasFocus() || m_pMailTypes->GetDroppedState());
 }
 
 void CDlgReportMail::OnClickSaveMail()
@@ -358,7 +401,8 @@ void CDlgReportMail::OnClickSaveMail()
 
 void CDlgReportMail::OpenPdf(const QString &path)
 {
-    if (path.isEmpty())
+    // Nothing opens once the program is ending.
+    if (path.isEmpty() || m_bClosing)
         return;
     if (!zos::shellOpen(path, m_dataFolder))
         messageBox(QStringLiteral("PDF Reader was not found to open the report."));
@@ -395,15 +439,16 @@ void CDlgReportMail::OnClickLinkToWord()
     }
     QFileDialog dialog(this, QStringLiteral("Open ZentaMarketing Mail Template/Document"),
                        QDir(m_dataFolder).filePath(QStringLiteral("ZentaDocuments")));
-    // The office's own letters first, which the set-up installs as text
-    // documents; then the word processor files the offices always had.
-    dialog.setNameFilters({QStringLiteral("Letters and templates (*.odt *.ott *.doc *.dot *.docx *.pdf)"),
+    // The office's own letters first: the set-up installs them as flat
+    // OpenDocument texts (.fodt), which an office may have saved again in
+    // the other kinds; then the word processor files the offices always had.
+    dialog.setNameFilters({QStringLiteral("Letters and templates (*.fodt *.odt *.ott *.doc *.dot *.docx *.pdf)"),
                            QStringLiteral("MS Word Template Files(*.dot)"), QStringLiteral("MS Word Files(*.doc)"),
                            QStringLiteral("All Files(*.*)")});
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("doc"));
     dialog.selectFile(QStringLiteral("Zenta_Templates"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty() || m_bClosing)
         return;
     m_pAttachmentLabel->SetText(QStringLiteral("Select a file"));
     if (!zos::shellOpen(dialog.selectedFiles().constFirst(), m_dataFolder))
@@ -467,6 +512,9 @@ void CDlgReportMail::OnClickEmail()
             }
         }
 
+        // The program ended while the list was made or a question was open.
+        if (m_bClosing)
+            return;
         ProgressScope sending(*m_pProgress, SendingMessage);
         QString sender;
         {
@@ -501,6 +549,27 @@ void CDlgReportMail::OnClickClose()
     m_recipients.clear();
     m_bClosing = true;
     QDialog::accept();
+}
+
+void CDlgReportMail::EndWithProgram()
+{
+    if (!isVisible())
+        return;
+    m_bClosing = true;
+    m_recipients.clear();
+    // A question, file dialog or popup this dialog opened ends first, as if
+    // cancelled; the run that asked then stops without sending or opening.
+    QList<QWidget *> ended;
+    while (QWidget *top = QApplication::activeModalWidget()) {
+        if (top == this || ended.contains(top))
+            break;
+        ended << top;
+        if (auto *dialog = qobject_cast<QDialog *>(top))
+            dialog->reject();
+        else
+            top->close();
+    }
+    QDialog::done(Rejected);
 }
 
 void CDlgReportMail::reject()

@@ -87,6 +87,10 @@ public:
     QStringList m_recipients;
 
     void reject() override;
+    // The program ends while the dialog is open: whatever the dialog has
+    // open above it ends as if cancelled, then the dialog closes; nothing is
+    // sent or opened after that.
+    void EndWithProgram();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -107,6 +111,8 @@ private:
 
     MailRecipients::Request request() const;
     QString SelectedMailType() const;
+    void ShowMailTypeFromStart(bool inTheBox);
+    void KeepMailTypeStartInView();
     void OpenPdf(const QString &path);
 
     QString m_dataFolder;

@@ -147,6 +147,11 @@ QString printLabels(const MailRecipients::Request &request)
     const QString path = reportPath(request.dataFolder, name);
     try {
         CPdfReport(request.dataFolder).WriteAddressLabels(path, labels);
+    } catch (const zpdf::PdfReportError &e) {
+        // A list without patients has been told as nothing to print.
+        if (way == Way::Procedure && e.kind() != zpdf::PdfReportError::NoPages)
+            zui::messageBox(QStringLiteral("Unhandle exceptions"));
+        return QString();
     } catch (const std::exception &) {
         if (way == Way::Procedure)
             zui::messageBox(QStringLiteral("Unhandle exceptions"));

@@ -661,6 +661,7 @@ void CZentaMarketingDlg::OnMail()
         dialog.m_startDate = m_pStartDate->value();
         dialog.m_endDate = m_pEndDate->value();
         dialog.setProgress(m_pProgress == &m_popup ? nullptr : m_pProgress);
+        m_pMailDialog = &dialog;
         dialog.DoModal();
     } catch (...) {
     }
@@ -669,6 +670,15 @@ void CZentaMarketingDlg::OnMail()
 void CZentaMarketingDlg::OnExit()
 {
     accept();
+}
+
+void CZentaMarketingDlg::done(int result)
+{
+    // The program's life is this dialog: an open mail dialog ends before
+    // it, sending nothing, or the program would live on behind it.
+    if (m_pMailDialog)
+        m_pMailDialog->EndWithProgram();
+    QDialog::done(result);
 }
 
 void CZentaMarketingDlg::OnHelp()

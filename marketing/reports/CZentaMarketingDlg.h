@@ -11,11 +11,13 @@
 #include <QDialog>
 #include <QIcon>
 #include <QPixmap>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
 
 class CColorLabel;
+class CDlgReportMail;
 class QGroupBox;
 class QPushButton;
 namespace zshared {
@@ -108,6 +110,9 @@ public:
     // Lays the tables out for the report type and refreshes them.
     void LayoutReportTable();
 
+    // Exit, the console's close request or any other end of the dialog.
+    void done(int result) override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -164,6 +169,8 @@ private:
     ReportProgress *m_pProgress = &m_popup;
     std::function<QDateTime()> m_clock;
     zshared::ChangePoller m_closeWatch;
+    // The mail dialog while it is open.
+    QPointer<CDlgReportMail> m_pMailDialog;
 
     QPushButton *m_pOk = nullptr;
     QList<zshared::CImageButton *> m_reportButtons;

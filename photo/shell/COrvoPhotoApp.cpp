@@ -30,6 +30,9 @@ bool COrvoPhotoApp::InitInstance()
     m_strDataFolder = m_start->dataFolder();
     m_logins.setDataFolder(m_strDataFolder);
     StationId = zshared::ReadStationId();
+    // An identity asked for and refused has been told; the program stops.
+    if (StationId.isEmpty())
+        return false;
 
     try {
         if (!m_logins.LogIn())

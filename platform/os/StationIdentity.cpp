@@ -50,11 +50,22 @@ QString stationIdentity(const QList<AdapterInfo> &adapters, const QByteArray &ma
     return formatHardwareAddress(bytes);
 }
 
+static QString givenStationIdentity()
+{
+    return qEnvironmentVariable("ZENTA_STATION_ID").trimmed();
+}
+
+QString refusedStationIdentity()
+{
+    const QString given = givenStationIdentity();
+    return !given.isEmpty() && addressBytes(given).isEmpty() ? given : QString();
+}
+
 QString stationIdentity()
 {
     // Set by whoever runs several workstations' programs on one machine
     // (the whole-program tests of two workstations): that address instead.
-    const QByteArray given = addressBytes(qEnvironmentVariable("ZENTA_STATION_ID"));
+    const QByteArray given = addressBytes(givenStationIdentity());
     if (!given.isEmpty())
         return formatHardwareAddress(given);
     QList<AdapterInfo> adapters;

@@ -25,6 +25,30 @@ static QModelIndex indexOf(const DataTableModel *m, int row, int column)
     return m->index(row, column);
 }
 
+namespace {
+
+// The list of a cell of a read-only table, opened over the cell to be
+// looked at: it shows the entries and goes on a choice, a click elsewhere
+// or Escape, changing nothing.
+class LookList : public QComboBox
+{
+public:
+    explicit LookList(QWidget *parent)
+        : QComboBox(parent)
+    {
+        setObjectName(QStringLiteral("lookList"));
+        setFocusPolicy(Qt::NoFocus);
+    }
+    void hidePopup() override
+    {
+        QComboBox::hidePopup();
+        hide();
+        deleteLater();
+    }
+};
+
+} // namespace
+
 DataTable::DataTable(QWidget *parent)
     : QWidget(parent)
     , m_model(new DataTableModel(this))
@@ -68,6 +92,10 @@ void DataTable::reset()
     m_model->reset();
     m_customHeights = false;
     clearSortKeys();
+    // The row headings' title and width belong to the layout that set them:
+    // a table laid out again starts without either.
+    m_cornerTitle.clear();
+    setRowHeadingWidth(-1);
     headerChanged();
 }
 
@@ -788,10 +816,32 @@ void DataTable::userChanged(int row, int column)
 void DataTable::openListEditor(const QModelIndex &index)
 {
     m_view->setCurrentIndex(index);
+    if (isReadOnly()) {
+        showLookList(index);
+        return;
+    }
     if (!m_view->openEditor(index))
         return;
     if (auto *combo = qobject_cast<QComboBox *>(m_editor.data()))
         combo->showPopup();
+}
+
+void DataTable::showLookList(const QModelIndex &index)
+{
+    if (!m_model->listOpens(index.row(), index.column()))
+        return;
+    auto *list = new LookList(m_view->viewport());
+    list->addItems(listItems(m_model->list(index.row(), index.column())));
+    list->setMaxVisibleItems(12);
+    list->setFont(m_model->font(index.row(), index.column(), font()));
+    list->setCurrentIndex(list->findText(m_model->text(index.row(), index.column()), Qt::MatchExactly));
+    list->setGeometry(m_view->visualRect(index));
+    connect(list, &QObject::destroyed, m_view, [view = QPointer<QWidget>(m_view)] {
+        if (view && view->isVisible())
+            view->setFocus(Qt::PopupFocusReason);
+    });
+    list->show();
+    list->showPopup();
 }
 
 // ---- keys --------------------------------------------------------------
@@ -808,8 +858,7 @@ bool DataTable::processKey(QKeyEvent *event, QWidget *editor)
     // Alt+Down (or Alt+Up) on a list cell opens its list, as on any list
     // box; the forms' key handlers would take it for a plain arrow.
     if ((event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) && (event->modifiers() & Qt::AltModifier)
-        && currentRow() >= 0 && !cellList(currentRow(), currentColumn()).isEmpty()
-        && !isCellReadOnly(currentRow(), currentColumn())) {
+        && currentRow() >= 0 && m_model->listOpens(currentRow(), currentColumn())) {
         auto *combo = qobject_cast<QComboBox *>(editor);
         if (!combo)
             openListEditor(m_view->currentIndex());
@@ -952,7 +1001,7 @@ bool DataTable::defaultKey(QKeyEvent *event, QWidget *editor)
         // From the last cell (or the first, backwards) the key leaves the grid.
         return moveCurrent(0, (key == Qt::Key_Backtab || shift) ? -1 : 1, true);
     case Qt::Key_F4:
-        if (currentRow() >= 0 && !cellList(currentRow(), currentColumn()).isEmpty()) {
+        if (currentRow() >= 0 && m_model->listOpens(currentRow(), currentColumn())) {
             openListEditor(m_view->currentIndex());
             return true;
         }

@@ -246,6 +246,7 @@ private:
     void userInsertRow(int before);
     void userDeleteRows();
     void openListEditor(const QModelIndex &index);
+    void showLookList(const QModelIndex &index);
 
     DataTableModel *m_model;
     DataTableView *m_view;

@@ -56,9 +56,9 @@ void DataTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     }
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 
-    const bool current = index == m_table->view()->currentIndex() && !m->isReadOnly(r, c);
+    const bool editableCurrent = index == m_table->view()->currentIndex() && !m->isReadOnly(r, c);
     // The current empty cell shows what it takes, as its editor will.
-    const QString placeholder = current && opt.text.isEmpty() ? m->placeholder(r, c) : QString();
+    const QString placeholder = editableCurrent && opt.text.isEmpty() ? m->placeholder(r, c) : QString();
     if (!placeholder.isEmpty()) {
         QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
         if (!m->list(r, c).isEmpty())
@@ -72,7 +72,7 @@ void DataTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     }
 
     // The current cell of a list shows the mark that opens the list.
-    if (current && !m->list(r, c).isEmpty()) {
+    if (index == m_table->view()->currentIndex() && m->listOpens(r, c)) {
         const QRect mark = dropMarkRect(opt.rect).adjusted(1, 1, -1, -1);
         QStyleOptionButton button;
         button.rect = mark;

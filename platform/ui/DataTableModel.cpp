@@ -367,6 +367,11 @@ bool DataTableModel::isReadOnly(int row, int column) const
     return m_readOnly || !valid(row, column) || ZUI_RESOLVE(readOnly, false);
 }
 
+bool DataTableModel::listOpens(int row, int column) const
+{
+    return valid(row, column) && !list(row, column).isEmpty() && !ZUI_RESOLVE(readOnly, false);
+}
+
 bool DataTableModel::isMultiLine(int row, int column) const
 {
     return ZUI_RESOLVE(multiLine, false);

@@ -112,6 +112,10 @@ public:
     QString list(int row, int column) const;
     QString placeholder(int row, int column) const;
     QString toolTip(int row, int column) const;
+    // A cell with a list whose list opens: editable, or in a table that is
+    // read-only as a whole, where the list is there to be looked at (a cell
+    // made read-only on its own keeps its list closed).
+    bool listOpens(int row, int column) const;
     int barValue(int row, int column) const;
     QColor barColor(int row, int column) const;
     Qt::Alignment alignment(int row, int column) const;

@@ -57,8 +57,15 @@ bool DataTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *
             || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             wouldOpen = false;
     }
-    if (!wouldOpen || !(model()->flags(index) & Qt::ItemIsEditable))
+    if (!wouldOpen || !(model()->flags(index) & Qt::ItemIsEditable)) {
+        // In a read-only table a double click still shows a cell's list.
+        if (wouldOpen && trigger == DoubleClicked && m_table->isReadOnly()
+            && m_table->model()->listOpens(index.row(), index.column())) {
+            m_table->openListEditor(index);
+            return true;
+        }
         return QTableView::edit(index, trigger, event);
+    }
     bool cancel = false;
     emit m_table->beforeEdit(index.row(), index.column(), cancel);
     if (cancel)
@@ -129,8 +136,7 @@ void DataTableView::mouseReleaseEvent(QMouseEvent *event)
 
 bool DataTableView::onDropMark(const QModelIndex &index, const QPoint &point) const
 {
-    return index.isValid() && state() != EditingState && !m_table->model()->list(index.row(), index.column()).isEmpty()
-           && !m_table->model()->isReadOnly(index.row(), index.column())
+    return index.isValid() && state() != EditingState && m_table->model()->listOpens(index.row(), index.column())
            && DataTableDelegate::dropMarkRect(visualRect(index)).contains(point);
 }
 

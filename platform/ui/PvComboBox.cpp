@@ -53,8 +53,36 @@ PvComboBox::PvComboBox(QWidget *parent)
         // The entry before this change, so that a form can refuse it.
         m_beforeChoice = m_lastStable;
         m_lastStable = index;
+        showStart();
         emit selectionChanged();
     });
+}
+
+void PvComboBox::showStart()
+{
+    QLineEdit *line = m_combo->isEditable() ? m_combo->lineEdit() : nullptr;
+    if (!line)
+        return;
+    // A long entry shows its start, not its end; in the field it stays
+    // selected, so that typing replaces it.
+    const int length = int(line->text().size());
+    if (m_combo->hasFocus() || line->hasFocus())
+        line->setSelection(length, -length);
+    else
+        line->setCursorPosition(0);
+}
+
+void PvComboBox::keepStartInView()
+{
+    // The whole text selected with the caret at its end (the field entered
+    // with Tab, a choice) shows the end of a long entry: the same selection
+    // from the end back to the start puts the caret, which the field keeps
+    // in view, at the start.
+    QLineEdit *line = m_combo->lineEdit();
+    const int length = line ? int(line->text().size()) : 0;
+    if (length > 0 && line->selectionStart() == 0 && line->selectedText().size() == length
+        && line->cursorPosition() == length)
+        line->setSelection(length, -length);
 }
 
 void PvComboBox::watchLine()
@@ -62,6 +90,7 @@ void PvComboBox::watchLine()
     if (QLineEdit *line = m_combo->lineEdit()) {
         line->installEventFilter(this);
         connect(line, &QLineEdit::textEdited, this, &PvComboBox::editChanged, Qt::UniqueConnection);
+        connect(line, &QLineEdit::selectionChanged, this, &PvComboBox::keepStartInView, Qt::UniqueConnection);
     }
 }
 
@@ -231,6 +260,7 @@ void PvComboBox::setCurrentIndex(int position)
     m_combo->setCurrentIndex(position);
     if (position < 0 && m_combo->isEditable())
         m_combo->setEditText(QString());
+    showStart();
 }
 
 QString PvComboBox::text() const
@@ -257,6 +287,7 @@ void PvComboBox::dropChoice()
     if (m_beforeChoice < 0 && m_combo->isEditable())
         m_combo->setEditText(QString());
     m_lastStable = m_beforeChoice;
+    showStart();
 }
 
 bool PvComboBox::eventFilter(QObject *watched, QEvent *event)
@@ -270,8 +301,10 @@ bool PvComboBox::eventFilter(QObject *watched, QEvent *event)
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         const QWidget *now = QApplication::focusWidget();
         const bool stillInside = now && (now == m_combo || m_combo->isAncestorOf(now));
-        if (reason != Qt::PopupFocusReason && !stillInside && watched == m_combo)
+        if (reason != Qt::PopupFocusReason && !stillInside && watched == m_combo) {
+            showStart();
             emit focusLeft();
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

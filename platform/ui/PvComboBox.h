@@ -71,6 +71,8 @@ protected:
 
 private:
     void watchLine();
+    void showStart();
+    void keepStartInView();
     void updateView();
 
     QComboBox *m_combo;

@@ -85,6 +85,9 @@ bool COrvoAppointmentApp::InitInstance()
     SetDataFolder(m_start->dataFolder());
 
     ReadStationId();
+    // An identity asked for and refused has been told; the program stops.
+    if (m_strStationId.isEmpty())
+        return false;
 
     try {
         if (!m_logins.LogIn())

@@ -21,6 +21,7 @@
 
 const QString CPdfReport::ReopenMessage =
     QStringLiteral("This file may already be opened in PDF Reader.\nPlease close it and reprint.");
+const QString CPdfReport::NothingToPrintMessage = QStringLiteral("There is nothing to print.");
 
 CPdfReport::CPdfReport(const QString &dataFolder)
     : m_dataFolder(dataFolder.isEmpty() ? QDir::currentPath() : dataFolder)
@@ -54,7 +55,18 @@ void CPdfReport::write(const QString &path, bool compress, OnFailure onFailure,
             throw;
         }
         draw(*doc);
+        // A document without a page is no PDF a reader opens: nothing is
+        // written (an earlier file stays) and the caller opens nothing.
+        if (doc->pageCount() == 0) {
+            if (onFailure == OnFailure::ShowAndPassOn)
+                zui::messageBox(NothingToPrintMessage, zui::MbOk | zui::MbIconInformation);
+            throw zpdf::PdfReportError(zpdf::PdfReportError::NoPages, QStringLiteral("nothing to print"));
+        }
         doc->saveTo(path);
+    } catch (const zpdf::PdfReportError &e) {
+        if (e.kind() != zpdf::PdfReportError::NoPages && onFailure == OnFailure::ShowAndPassOn)
+            zui::messageBox(ReopenMessage, zui::MbOk | zui::MbIconExclamation);
+        throw;
     } catch (...) {
         if (onFailure == OnFailure::ShowAndPassOn)
             zui::messageBox(ReopenMessage, zui::MbOk | zui::MbIconExclamation);

@@ -29,8 +29,10 @@ class PdfDocument;
 // Failures: a library error or a file that cannot be written shows
 // ReopenMessage and passes the zpdf::PdfReportError on (each writer says
 // where it differs); a document the library cannot make first shows
-// "cannot create Pdf Document object.". Writers run on the user-interface
-// thread.
+// "cannot create Pdf Document object.". A document left without a page
+// (a list with no entries) is not written: NothingToPrintMessage is shown
+// and PdfReportError(NoPages) passed on, so the caller opens nothing.
+// Writers run on the user-interface thread.
 class CPdfReport
 {
 public:
@@ -41,6 +43,7 @@ public:
     virtual ~CPdfReport();
 
     static const QString ReopenMessage;
+    static const QString NothingToPrintMessage;
 
     // "Patient Profile" sheet. record: 0-29 the PatientInformation columns in
     // table order (0 ID, 1 LastName, 2 MI, 3 FirstName, 4 HomeAddress,
@@ -90,7 +93,8 @@ public:
     // values: the texts of the claim named by zpdf::HcfaFieldArray
     // (HcfaFieldArray.h; "x" for a check mark). fullForm draws the image
     // under the values (margins not used); otherwise only the values, moved
-    // by the margins in points. A library failure (no image, unwritable
+    // by the margins in pixels of the form image (scaled as the page is
+    // scaled from the image). A library failure (no image, unwritable
     // file) writes nothing and shows nothing: the result says whether the
     // file was written.
     bool WriteHcfa1500(const QString &path, const QStringList &values, bool fullForm, double xMargin,

@@ -172,6 +172,11 @@ void drawHcfa1500(PdfDocument &doc, const QStringList &values, const QString &im
         xMargin = 0;
         yMargin = 0;
         doc.drawImage(image, 0, 0, size.width(), size.height());
+    } else {
+        // The set-up's offsets count pixels of the form picture: on a page
+        // scaled from the picture they are scaled with it.
+        xMargin *= size.width() / pixels.width();
+        yMargin *= size.height() / pixels.height();
     }
 
     const double sx = size.width() / FormWidth;

@@ -7,7 +7,8 @@
 namespace zpdf {
 
 // The one exception the PDF writers raise: the library could not make or
-// build the document, or the finished file could not be put in its place.
+// build the document, the finished file could not be put in its place, or
+// there was nothing to print.
 class PdfReportError : public std::runtime_error
 {
 public:
@@ -15,6 +16,7 @@ public:
         NoDocument,   // the library gave no document object
         Library,      // a library operation failed (error and detail numbers)
         File,         // the finished document could not be written to its path
+        NoPages,      // the document has no page: there was nothing to print
     };
 
     PdfReportError(Kind kind, const QString &what, unsigned errorNo = 0, unsigned detailNo = 0);

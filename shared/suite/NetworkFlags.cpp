@@ -1,11 +1,27 @@
 #include "shared/suite/NetworkFlags.h"
 
 #include "platform/os/StationIdentity.h"
+#include "platform/ui/MessageBox.h"
 
 namespace zshared {
 
+QString StationIdRefusedText(const QString &given)
+{
+    return QStringLiteral("The workstation identity ZENTA_STATION_ID=\"%1\" is not a hardware address.\n"
+                          "Give six pairs of hexadecimal digits separated by colons, such as "
+                          "00:1A:2B:3C:4D:5E, or leave it unset to take this computer's own.")
+        .arg(given);
+}
+
 QString ReadStationId()
 {
+    // Taking this machine's identity in place of the one asked for would
+    // make two workstations one in the flag file: the program stops instead.
+    const QString refused = zos::refusedStationIdentity();
+    if (!refused.isEmpty()) {
+        zui::messageBox(StationIdRefusedText(refused), zui::MbOk | zui::MbIconStop);
+        return QString();
+    }
     return zos::stationIdentity();
 }
 

@@ -18,8 +18,10 @@ enum NetworkFlagColumn : int {
 
 // This workstation's identity in the flag file ("%02X:%02X:..." of the first
 // network adapter's hardware address); every program computes it once at
-// start.
+// start. A ZENTA_STATION_ID that is no hardware address is refused with
+// StationIdRefusedText: the result is then empty and the program ends.
 QString ReadStationId();
+QString StationIdRefusedText(const QString &given);
 
 // The main program's change flags, for its application object to call with
 // the data folder and the workstation's identity.

@@ -2,6 +2,7 @@
 // the console in the data folder, the modules from its buttons.
 
 #include "platform/os/StationIdentity.h"
+#include "shared/suite/NetworkFlags.h"
 #include "shared/suite/NetworkMonitorFile.h"
 #include "shared/suite/ReportRequestBlock.h"
 #include "tests/support/HolderProcess.h"
@@ -247,6 +248,43 @@ private slots:
         QCOMPARE(block.reportName(), QStringLiteral("Schedule_OR"));
         QCOMPARE(driver.command(console, QStringLiteral("key Escape")), QStringLiteral("ok"));
         QVERIFY(waitUntilGone(console));
+    }
+
+    // A workstation identity asked for that is no hardware address (an IP
+    // address, say) is refused with a message: the program stops before
+    // it joins the flag file as this machine in disguise.
+    void identityThatIsNoHardwareAddressStopsTheProgram_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<bool>("console");   // else a module of a running console
+        QTest::newRow("console") << kConsole << true;
+        QTest::newRow("main program") << QStringLiteral("Zenta") << false;
+        QTest::newRow("scheduler") << QStringLiteral("ZentaAppointment") << false;
+        QTest::newRow("photo") << QStringLiteral("ZentaPhoto") << false;
+    }
+    void identityThatIsNoHardwareAddressStopsTheProgram()
+    {
+        QFETCH(QString, program);
+        QFETCH(bool, console);
+        ztest::IsolatedRuntime runtime;
+        ztest::TestDataFolder data;
+        ztest::HolderProcess runningConsole;
+        if (!console)
+            QVERIFY(runningConsole.holdBlock(QLatin1String(ReportRequestBlock::Name), ReportRequestBlock::Size));
+        const QStringList before = folderState(data.path());
+        qputenv("ZENTA_STATION_ID", "10.0.0.1");
+        ztest::ProgramDriver driver;
+        QProcess *p = driver.start(program, data.path());
+        qunsetenv("ZENTA_STATION_ID");
+        QVERIFY(p->waitForFinished(15000));
+        QCOMPARE(driver.messages().size(), 1);
+        QVERIFY(driver.waitForMessage(zshared::StationIdRefusedText(QStringLiteral("10.0.0.1"))));
+        QVERIFY(driver.messages().constFirst().contains(QStringLiteral("ZENTA_STATION_ID=\"10.0.0.1\" is not a hardware")));
+        QCOMPARE(folderState(data.path()), before);
+        if (console) {
+            ReportRequestBlock block;
+            QCOMPARE(block.open(), ReportRequestBlock::Result::Missing);
+        }
     }
 
     void flagFileHeldElsewhereStopsTheConsole()

@@ -104,6 +104,41 @@ private slots:
         QCOMPARE(driver.messages().size(), 1);
     }
 
+    void closeRequestEndsItWithTheMailDialogOpen()
+    {
+        // The console's Close while the mail dialog is open: the program ends
+        // all the same, the mail dialog first, sending nothing.
+        ztest::IsolatedRuntime runtime;
+        ztest::TestDataFolder data;
+        const QString folder = QDir(data.path()).canonicalPath();
+        ztest::sqlite(data.filePath("ORVO_DataBase.mdb"),
+                      "INSERT INTO PatientInformation (ID, LastName, FirstName, HomeAddressCity, Email) "
+                      "VALUES ('SA000001', 'Smith', 'Anne', 'Boston', 'anne@example.org')");
+        qputenv("ZENTA_LOGIN", login(TestLogins::User, TestLogins::UserPassword).toUtf8());
+        ztest::ProgramDriver driver;
+        QProcess *console = driver.start(Console, folder);
+        const qint64 consolePid = driver.waitForProgram(Console);
+        QVERIFY(consolePid);
+        QVERIFY(QTest::qWaitFor([&] {
+            return driver.command(consolePid, QStringLiteral("window")).startsWith(QStringLiteral("ZentaConsole\t"));
+        }, 15000));
+        QCOMPARE(driver.command(consolePid, QStringLiteral("click 1006")), QStringLiteral("ok"));
+        const qint64 pid = driver.waitForProgram(Marketing);
+        QVERIFY(pid);
+        QVERIFY(waitForMainDialog(driver, pid));
+        QCOMPARE(driver.command(pid, QStringLiteral("click 1000")), QStringLiteral("ok"));
+        QCOMPARE(driver.command(pid, QStringLiteral("click 1019")), QStringLiteral("ok"));
+        const QString mail = QStringLiteral("Mail to the selected list from generated report page");
+        QVERIFY(QTest::qWaitFor([&] {
+            return driver.command(pid, QStringLiteral("window")).startsWith(mail + QLatin1Char('\t'));
+        }, 10000));
+
+        QCOMPARE(driver.command(consolePid, QStringLiteral("click 1")), QStringLiteral("ok"));
+        QVERIFY(console->waitForFinished(15000));
+        QVERIFY(QTest::qWaitFor([&] { return !ztest::runningProcesses(Marketing).contains(pid); }, 10000));
+        QCOMPARE(driver.messages(), QStringList());
+    }
+
     void emptyBlockTakesTheProgramsFolderAndCancelEnds()
     {
         // A console's block that names no data folder: the program works in

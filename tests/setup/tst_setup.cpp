@@ -329,6 +329,11 @@ private slots:
                                   "Setup/Add/Modify All Codes...", "384 characters", "373 - 382"})
             QVERIFY2(text.contains(QLatin1String(words)), words);
         QVERIFY(text.contains(QStringLiteral("15. Expected Source of")));
+        // The form reads its code lists and identifiers itself when it
+        // opens: no step before the first abstract, no empty lists.
+        QVERIFY(text.contains(QStringLiteral("The form reads the office's code lists")));
+        QVERIFY(!text.contains(QStringLiteral("once after starting the program")));
+        QVERIFY(!text.contains(QStringLiteral("have no drop-down lists")));
         ztest::pdfPagePng(path, 1, QStringLiteral("setup_asabstract"), 60);
     }
 

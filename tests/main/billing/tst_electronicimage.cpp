@@ -206,6 +206,13 @@ private slots:
                                                     << QByteArray("   01/15/07 01/15/07 11     99213  25        1  "
                                                                   "             1\t");
         QTest::newRow("an empty service row") << 19 << QString() << QString() << QByteArray("\t");
+        // A charge longer than the 60 columns before its end starts at
+        // column 0 and pushes the row's other fields to the right.
+        QTest::newRow("a charge longer than its room")
+            << 17 << QStringLiteral("charge")
+            << QStringLiteral("$Consultation, examination and follow-up visits of January and February")
+            << QByteArray("Consultation examination and follow-up visits of January and 1February   "
+                          "01/15/07 01/15/07 11     99213  25        1\t");
     }
     void formLines()
     {
@@ -230,28 +237,38 @@ private slots:
     void carrierBlock_data()
     {
         QTest::addColumn<int>("addressLines");
+        QTest::addColumn<int>("trailingBreaks");
         QTest::addColumn<int>("emptyLines");
-        QTest::newRow("none") << 0 << 6;
-        QTest::newRow("three lines") << 3 << 3;
-        QTest::newRow("five lines") << 5 << 1;
-        QTest::newRow("six lines") << 6 << 1;
+        QTest::newRow("none") << 0 << 0 << 6;
+        QTest::newRow("three lines") << 3 << 0 << 3;
+        QTest::newRow("five lines") << 5 << 0 << 1;
+        QTest::newRow("six lines") << 6 << 0 << 1;
+        // Lines are what CR LF separates: a break at the end leaves an
+        // empty last line, which counts.
+        QTest::newRow("two lines and a break") << 2 << 1 << 3;
+        QTest::newRow("two lines and two breaks") << 2 << 2 << 2;
+        QTest::newRow("five lines and a break") << 5 << 1 << 1;
     }
     void carrierBlock()
     {
         QFETCH(int, addressLines);
+        QFETCH(int, trailingBreaks);
         QFETCH(int, emptyLines);
         HcfaClaim c = medicareClaim();
         QStringList address;
         for (int i = 0; i < addressLines; ++i)
             address << QStringLiteral("LINE %1").arg(i + 1);
-        c.texts[C::CarrierAddress] = address.join(QStringLiteral("\r\n"));
+        c.texts[C::CarrierAddress] =
+            address.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n").repeated(trailingBreaks);
+        for (int i = 0; i < trailingBreaks; ++i)
+            address << QString();
         const QByteArray image = ElectronicHcfaImage::build(c, Written);
         const QByteArray indent(42, ' ');
         QByteArray expected = indent + "MEDICARE PART B\t\r\n";
         for (const QString &line : address)
             expected += indent + line.toLatin1() + "\t\r\n";
         expected += QByteArray("\r\n").repeated(emptyLines) + "   x";
-        QVERIFY(image.startsWith(expected));
+        QVERIFY2(image.startsWith(expected), qPrintable(firstDifference(image, expected)));
     }
 
     void amountsAndDates_data()

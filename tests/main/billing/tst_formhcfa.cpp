@@ -663,9 +663,11 @@ private slots:
             const QList<ztest::PdfWord> a = ztest::pdfFind(full, word);
             const QList<ztest::PdfWord> b = ztest::pdfFind(textOnly, word);
             QVERIFY2(a.size() == 1 && b.size() == 1, qPrintable(word));
-            // 20 points right and 30 down (pdftotext counts y from the top).
-            QVERIFY2(qAbs(b[0].xMin - a[0].xMin - 20) < 0.01, qPrintable(word));
-            QVERIFY2(qAbs(b[0].yMin - a[0].yMin - 30) < 0.01, qPrintable(word));
+            // 20 pixels of the form picture right and 30 down (pdftotext
+            // counts y from the top): on the letter page made from the
+            // 2550 x 3300 picture, 20 x 612 / 2550 and 30 x 792 / 3300 points.
+            QVERIFY2(qAbs(b[0].xMin - a[0].xMin - 20 * 612.0 / 2550) < 0.01, qPrintable(word));
+            QVERIFY2(qAbs(b[0].yMin - a[0].yMin - 30 * 792.0 / 3300) < 0.01, qPrintable(word));
         }
     }
 

@@ -23,6 +23,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -221,6 +224,74 @@ private slots:
         d.key(CMailForm::IDC_MAILTYPE, Qt::Key_Return);
         QCOMPARE(form->mailTypePosition(), 0);
         QCOMPARE(types->currentIndex(), 0);
+    }
+
+    // A mail type's name longer than its box shows its start, however it
+    // was chosen and after the box is left: "Annual Check-up Rem", not
+    // "...t Reminder".
+    void longMailTypeShowsItsStart_data()
+    {
+        QTest::addColumn<bool>("groupMail");
+        QTest::addColumn<bool>("fromList");   // else with the arrow keys
+        QTest::newRow("one patient, from the list") << false << true;
+        QTest::newRow("one patient, arrow keys") << false << false;
+        QTest::newRow("group mail, from the list") << true << true;
+        QTest::newRow("group mail, arrow keys") << true << false;
+    }
+    void longMailTypeShowsItsStart()
+    {
+        QFETCH(bool, groupMail);
+        QFETCH(bool, fromList);
+        Office office;
+        office.addPatient(QStringLiteral("AB000001"), QStringLiteral("Abbot"), QStringLiteral("Ann"),
+                          QStringLiteral("Boston"), QStringLiteral("ann@example.org"));
+        const QString name = QStringLiteral("Annual Check-up Reminder for every patient of the office");
+        office.db().exec(QStringLiteral("UPDATE MailTypes SET Types = ? WHERE Types = 'Missed Appointment'"), {name});
+        QWidget *form = nullptr;
+        if (groupMail) {
+            auto *group = office.start(new CFormMailAll);
+            group->OnScreenCommand(CHostedForm::ScreenCommand::SetMailCategory, CFormMailAll::Cities);
+            form = group;
+        } else {
+            form = office.start(new CFormMail, QStringLiteral("AB000001"));
+        }
+        form->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        zui::PvComboBox *types = box(form, CMailForm::IDC_MAILTYPE);
+        const int position = types->findItem(name);
+        QVERIFY(position >= 0);
+        QLineEdit *line = types->comboBox()->lineEdit();
+        QVERIFY(line->width() < line->fontMetrics().horizontalAdvance(name));
+        ztest::DialogDriver d(form);
+        types->comboBox()->setFocus(Qt::TabFocusReason);
+        if (fromList) {
+            types->comboBox()->showPopup();
+            QAbstractItemView *view = types->comboBox()->view();
+            QTRY_VERIFY(view->isVisible());
+            const QRect entry = view->visualRect(view->model()->index(position, 0));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, entry.center());
+            QTRY_VERIFY(!view->isVisible());
+        } else {
+            for (int i = 0; i <= position; ++i)
+                d.keyToFocus(Qt::Key_Down);
+        }
+        QCOMPARE(types->currentIndex(), position);
+        QCOMPARE(line->text(), name);
+        QCOMPARE(line->cursorPosition(), 0);
+        // Selected whole, so that typing replaces it.
+        QCOMPARE(line->selectedText(), name);
+        // Left for the body: still the start.
+        d.as<QPlainTextEdit>(CMailForm::IDC_BODY)->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(!types->comboBox()->hasFocus());
+        QCOMPARE(line->text(), name);
+        QCOMPARE(line->cursorPosition(), 0);
+        // Entered again with Tab: selected whole, from its start.
+        types->comboBox()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(types->comboBox()->hasFocus());
+        QCOMPARE(line->selectedText(), name);
+        QCOMPARE(line->cursorPosition(), 0);
+        ztest::saveScreenshot(office.host->window(),
+                              QStringLiteral("mail_long_type_%1").arg(groupMail ? "group" : "one"));
     }
 
     // ---- one patient

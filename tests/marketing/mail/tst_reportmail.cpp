@@ -10,6 +10,8 @@
 #include "shared/dialogs/CDlgProgress.h"
 #include "shared/controls/CColorLabel.h"
 #include "shared/controls/CMultiColumnCombo.h"
+#include "shared/pdf/CPdfReport.h"
+#include "shared/SuiteProgram.h"
 #include "tests/marketing/MarketingData.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/OfficeDisplay.h"
@@ -30,6 +32,9 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QAbstractItemView>
 #include <QTest>
 
 using M = CDlgReportMail;
@@ -211,6 +216,85 @@ private slots:
         QCOMPARE(ztest::sqlite(f.data.filePath("ORVO_DataBase.mdb"), "SELECT Body FROM MailTypes WHERE Types = 'Reminder'"),
                  QStringLiteral("Please call us."));
         QVERIFY(f.messages.texts().isEmpty());
+    }
+
+    // A type's name longer than the narrow box shows its start ("Annual
+    // Check-up...", not "...t Reminder"), chosen from the list or with the
+    // arrow keys, in the box (selected whole, so typing replaces it), after
+    // the box was left and when it is entered again.
+    void longMailTypeShowsItsStart_data()
+    {
+        QTest::addColumn<bool>("fromList");
+        QTest::newRow("from the list") << true;
+        QTest::newRow("arrow keys") << false;
+    }
+    void longMailTypeShowsItsStart()
+    {
+        QFETCH(bool, fromList);
+        // The boxes as the marketing program has them: its close-up and
+        // focus loss leave the edit's selection alone.
+        zshared::setSuiteProgram(zshared::SuiteProgram::Marketing);
+        const auto restore = qScopeGuard([] { zshared::setSuiteProgram(zshared::SuiteProgram::Main); });
+        Fixture f;
+        const QString name = QStringLiteral("Annual Check-up Reminder for every patient");
+        f.data.mainDb().exec("UPDATE MailTypes SET Types = ? WHERE Types = 'Newsletter'", {name});
+        f.open(ReportCity);
+        f.dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
+        QLineEdit *line = f.mailTypes()->lineEdit();
+        QVERIFY(line->width() < line->fontMetrics().horizontalAdvance(name));
+        const auto shownFromItsStart = [&] {
+            return f.mailTypes()->GetWindowText() == name && line->cursorPosition() == 0
+                   && (!line->hasFocus() || line->selectedText() == name);
+        };
+        line->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(line->hasFocus());
+        if (fromList) {
+            f.mailTypes()->ShowDropDown();
+            QAbstractItemView *view = f.mailTypes()->listView();
+            QTRY_VERIFY(view->isVisible());
+            const QRect entry = view->visualRect(view->model()->index(1, 0));
+            QTest::mouseMove(view->viewport(), entry.center());
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, entry.center());
+            QTRY_VERIFY(!view->isVisible());
+            QCOMPARE(f.body(), QStringLiteral("News of the office."));
+        } else {
+            f.driver().keyToFocus(Qt::Key_Down);
+        }
+        QVERIFY2(shownFromItsStart(), qPrintable(QString::number(line->cursorPosition())));
+        // Left for the subject: the start, and the type's body is shown.
+        f.driver().widget(M::IDC_SUBJECT)->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(!line->hasFocus());
+        QVERIFY2(shownFromItsStart(), qPrintable(QString::number(line->cursorPosition())));
+        QCOMPARE(f.body(), QStringLiteral("News of the office."));
+        ztest::saveScreenshot(f.dialog.get(), QStringLiteral("marketing_mail_long_type"));
+        // Entered again, the type is selected whole from its start.
+        line->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(line->hasFocus());
+        QVERIFY2(shownFromItsStart(), qPrintable(QString::number(line->cursorPosition())));
+    }
+
+    // The dialog goes while its mail-type box has the focus and holds a
+    // type not yet looked at: the box's focus loss runs none of the
+    // dialog's handlers on what is left of it.
+    void closingWithTheFocusInTheMailTypeBoxRunsNoHandler()
+    {
+        Fixture f;
+        f.open(ReportCity);
+        f.dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
+        f.mailTypes()->lineEdit()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(f.mailTypes()->lineEdit()->hasFocus());
+        // The box shows the first type when it takes the focus; Down picks
+        // the next one, whose body is looked at only when the box is left.
+        f.driver().keyToFocus(Qt::Key_Down);
+        QCOMPARE(f.mailTypes()->GetWindowText(), QStringLiteral("Newsletter"));
+        QCOMPARE(f.body(), QString());
+        auto *body = f.driver().as<QPlainTextEdit>(M::IDC_BODY);
+        QSignalSpy bodyChanged(body, &QPlainTextEdit::textChanged);
+        f.dialog.reset();
+        QCOMPARE(bodyChanged.count(), 0);
+        QCOMPARE(f.messages.count(), 0);
     }
 
     void saveMailStoresTheBody()
@@ -425,6 +509,63 @@ private slots:
         const QString labels = f.opened.urls().at(1).toLocalFile();
         QCOMPARE(QFileInfo(labels).fileName(), QStringLiteral("Marketing_Labels.pdf"));
         QVERIFY(ztest::pdfText(labels).contains(QStringLiteral("Baker,Bob")));
+    }
+
+    // Letters or labels for a category without patients: nothing to print,
+    // said so; no PDF without pages is written or opened.
+    void emptyListPrintsNothing_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("letters") << int(M::IDC_PRINT) << "Marketing_MaillZones.pdf";
+        QTest::newRow("labels") << int(M::IDC_PRINT_LABELS) << "Marketing_Labels.pdf";
+    }
+    void emptyListPrintsNothing()
+    {
+        QFETCH(int, button);
+        QFETCH(QString, file);
+        Fixture f;
+        f.open(ReportCity);
+        f.categories()->SetWindowText(QStringLiteral("Denver"));
+        f.driver().type(M::IDC_BODY, QStringLiteral("Dear friends,"));
+        f.driver().click(button);
+        QCOMPARE(f.messages.texts(), QStringList{CPdfReport::NothingToPrintMessage});
+        QCOMPARE(f.opened.urls().size(), 0);
+        QVERIFY(!QFile::exists(f.data.filePath(QStringLiteral("PDFReport/") + file)));
+    }
+
+    // The file dialog of the mail merge opens on the office's letters: its
+    // first filter shows every template the set-up installed.
+    void linkOffersTheInstalledTemplates()
+    {
+        Fixture f;
+        const QDir documents(f.data.filePath("ZentaDocuments"));
+        QStringList templates;
+        for (const QString &name : documents.entryList(QDir::Files))
+            if (name != QLatin1String("zenta_names.txt") && !name.endsWith(QLatin1String(".odb")))
+                templates << name;
+        QVERIFY(!templates.isEmpty());
+        f.open(ReportCity);
+        f.categories()->SetWindowText(QStringLiteral("Austin"));
+        QString firstFilter;
+        QStringList shown;
+        ztest::whenModal([&](QWidget *dialog) {
+            auto *files = qobject_cast<QFileDialog *>(dialog);
+            QVERIFY(files);
+            firstFilter = files->nameFilters().value(0);
+            QCOMPARE(files->selectedNameFilter(), firstFilter);
+            // The patterns between the filter's parentheses, as the dialog
+            // applies them to the folder.
+            const qsizetype open = firstFilter.indexOf(QLatin1Char('('));
+            const QString patterns = firstFilter.mid(open + 1, firstFilter.lastIndexOf(QLatin1Char(')')) - open - 1);
+            shown = files->directory().entryList(patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts), QDir::Files);
+            files->reject();
+        });
+        f.driver().click(M::IDC_LINK);
+        QVERIFY(!firstFilter.isEmpty());
+        for (const QString &name : templates)
+            QVERIFY2(shown.contains(name), qPrintable(name + QStringLiteral(" not shown by ") + firstFilter));
+        QCOMPARE(f.opened.urls().size(), 0);
     }
 
     void linkWritesTheNamesFileThenOpensTheTemplate()

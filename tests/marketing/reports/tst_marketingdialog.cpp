@@ -1,10 +1,14 @@
 #include "marketing/reports/CZentaMarketingDlg.h"
 
+#include "marketing/mail/CDlgReportMail.h"
+
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/DataTable.h"
+#include "platform/ui/DataTableView.h"
 #include "platform/ui/DateEdit.h"
 #include "shared/controls/CColorLabel.h"
 #include "shared/controls/CImageButton.h"
+#include "shared/pdf/CPdfReport.h"
 #include "shared/suite/ReportRequestBlock.h"
 #include "tests/marketing/MarketingData.h"
 #include "tests/support/DialogDriver.h"
@@ -15,10 +19,15 @@
 #include "tests/support/StandInOpener.h"
 #include "tests/support/TestFiles.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using D = CZentaMarketingDlg;
 using ztest::MarketingData;
@@ -31,6 +40,54 @@ namespace {
 void removeBackground(const QString &folder)
 {
     QFile::remove(QDir(folder).filePath(D::BackgroundFile));
+}
+
+// A click that comes from the window system, as the user's does, and is
+// held back from a window that a modal one blocks.
+void clickAsTheUser(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      widget->mapTo(window, widget->rect().center()));
+}
+
+// The program's windows one over the other, in the order given, where the
+// screen shows them: a picture of what the user sees.
+void saveScreenPicture(const QList<QWidget *> &windows, const QString &name)
+{
+    QRect area;
+    for (QWidget *w : windows)
+        area |= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    QPixmap screen(area.size());
+    screen.fill(QColor(90, 90, 90));
+    QPainter p(&screen);
+    for (QWidget *w : windows)
+        p.drawPixmap(w->mapToGlobal(QPoint(0, 0)) - area.topLeft(), w->grab());
+    p.end();
+    QString dir = qEnvironmentVariable("ZENTA_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        dir = QDir::currentPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    screen.save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+QList<CDlgReportMail *> shownMailDialogs()
+{
+    QList<CDlgReportMail *> shown;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *mail = qobject_cast<CDlgReportMail *>(w); mail && mail->isVisible())
+            shown << mail;
+    return shown;
+}
+
+// Closes the mail dialogs still open after a while, as their Close does, so
+// that a test whose program does not end them fails instead of hanging.
+void closeMailDialogsLater(QObject *context)
+{
+    QTimer::singleShot(20000, context, [] {
+        for (CDlgReportMail *mail : shownMailDialogs())
+            QTest::mouseClick(ztest::DialogDriver(mail).widget(CDlgReportMail::IDC_CLOSE), Qt::LeftButton);
+    });
 }
 
 } // namespace
@@ -67,7 +124,7 @@ class tst_MarketingDialog : public QObject
         std::unique_ptr<D> dialog;
         SilentProgress progress;
 
-        explicit Fixture(int officeType = 1, bool background = true)
+        explicit Fixture(int officeType = 1, bool background = true, zshared::ReportRequestBlock *console = nullptr)
         {
             fill(data);
             zset::InstallSettings(data.path()).setValue(QLatin1String(zset::InstallSettings::KeyOfficeType), officeType);
@@ -75,7 +132,7 @@ class tst_MarketingDialog : public QObject
             if (!background)
                 removeBackground(data.path());
             QDir(data.path()).mkpath("PDFReport");
-            dialog = std::make_unique<D>(data.path(), nullptr);
+            dialog = std::make_unique<D>(data.path(), console);
             dialog->setProgress(&progress);
             dialog->OnInitDialog();
             QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
@@ -255,6 +312,170 @@ private slots:
         f.dialog->showNormal();
         f.dialog->resize(900, 600);
         QTRY_COMPARE(f.driver().rect(D::IDC_REPORT_TABLE), QRect(5, 240, 890, 600 - 240 - 17));
+    }
+
+    // While the mail dialog is open the main dialog takes no click: the
+    // report it mails to stays as it is, there is no second mail dialog and
+    // Exit waits. The console's close request ends the program with the
+    // mail dialog open: the mail dialog closes first, sending nothing.
+    void mailDialogHoldsTheProgramUntilTheCloseRequest()
+    {
+        ztest::IsolatedRuntime runtime;
+        zshared::ReportRequestBlock console;
+        QCOMPARE(console.create(QDir::tempPath()), zshared::ReportRequestBlock::Result::Ok);
+        Fixture f(1, true, &console);
+        clickAsTheUser(f.driver().widget(D::IDC_CITY));
+        QCOMPARE(f.dialog->reportType(), int(ReportCity));
+        QCOMPARE(f.report()->rowCount(), 2);
+        QSignalSpy finished(f.dialog.get(), &QDialog::finished);
+        QObject guard;
+        closeMailDialogsLater(&guard);
+        bool held = false;
+        ztest::whenModal([&](QWidget *modal) {
+            auto *mail = qobject_cast<CDlgReportMail *>(modal);
+            QVERIFY(mail);
+            QVERIFY(QTest::qWaitForWindowExposed(mail));
+            ztest::DialogDriver(mail).type(CDlgReportMail::IDC_SUBJECT, QStringLiteral("Spring hours"));
+            saveScreenPicture({f.dialog.get(), mail}, QStringLiteral("marketing_mail_open"));
+            f.data.addPatient("DD000004", "Dean", "Dot", {{"HomeAddressCity", "Chicago"}});
+            for (int button : {D::IDC_CASH, D::IDC_CITY, D::IDC_MAIL, D::IDC_EXIT})
+                clickAsTheUser(f.driver().widget(button));
+            QTest::qWait(50);
+            QCOMPARE(f.dialog->reportType(), int(ReportCity));
+            QCOMPARE(f.report()->rowCount(), 2);
+            QCOMPARE(shownMailDialogs(), QList<CDlgReportMail *>{mail});
+            QVERIFY(f.dialog->isVisible());
+            QCOMPARE(finished.count(), 0);
+            console.setCloseRequest(1);
+            held = true;
+        }, 10000);
+        // Mail opens the dialog and comes back once it has closed.
+        clickAsTheUser(f.driver().widget(D::IDC_MAIL));
+        QVERIFY(held);
+        QVERIFY(shownMailDialogs().isEmpty());
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
+        QVERIFY(!f.dialog->isVisible());
+        QCOMPARE(f.messages.count(), 0);
+        QCOMPARE(f.opened.urls().size(), 0);
+    }
+
+    // Exit, or any other end of the main dialog, closes an open mail
+    // dialog first: nothing of the program is left behind.
+    void endingTheMainDialogClosesTheMailDialog()
+    {
+        Fixture f;
+        f.driver().click(D::IDC_CITY);
+        QSignalSpy finished(f.dialog.get(), &QDialog::finished);
+        QObject guard;
+        closeMailDialogsLater(&guard);
+        bool ended = false;
+        ztest::whenModal([&](QWidget *modal) {
+            QVERIFY(qobject_cast<CDlgReportMail *>(modal));
+            f.dialog->accept();
+            ended = true;
+        });
+        f.driver().click(D::IDC_MAIL);
+        QVERIFY(ended);
+        QVERIFY(shownMailDialogs().isEmpty());
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().first().toInt(), int(QDialog::Accepted));
+    }
+
+    // The "Patient list" cell of a report by category opens its list of
+    // last names, as a list cell opens, while the table stays read-only:
+    // choosing a name or typing changes nothing.
+    void patientListOpensInTheReadOnlyReport_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("click on its mark") << "mark";
+        QTest::newRow("double click") << "double click";
+        QTest::newRow("Alt+Down") << "alt down";
+        QTest::newRow("F4") << "f4";
+    }
+    void patientListOpensInTheReadOnlyReport()
+    {
+        QFETCH(QString, way);
+        Fixture f;
+        f.dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
+        f.driver().click(D::IDC_CITY);
+        zui::DataTable *report = f.report();
+        QVERIFY(report->isReadOnly());
+        QCOMPARE(report->text(1, 0), QStringLiteral("BOSTON"));
+        QCOMPARE(report->cellList(1, 2), QStringLiteral("Smith\tJones\t"));
+        if (way == QLatin1String("mark")) {
+            const QRect cell = f.driver().cellRect(D::IDC_REPORT_TABLE, 1, 2);
+            QTest::mouseClick(report->view()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(cell.right() - 6, cell.center().y()));
+        } else if (way == QLatin1String("double click")) {
+            f.driver().doubleClickCell(D::IDC_REPORT_TABLE, 1, 2);
+        } else {
+            f.driver().clickCell(D::IDC_REPORT_TABLE, 1, 2);
+            if (way == QLatin1String("f4"))
+                f.driver().keyToFocus(Qt::Key_F4);
+            else
+                f.driver().keyToFocus(Qt::Key_Down, Qt::AltModifier);
+        }
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QWidget *popup = QApplication::activePopupWidget();
+        auto *names = popup->findChild<QAbstractItemView *>();
+        QVERIFY(names);
+        QStringList shown;
+        for (int r = 0; r < names->model()->rowCount(); ++r)
+            shown << names->model()->index(r, 0).data().toString();
+        QCOMPARE(shown, (QStringList{"Smith", "Jones"}));
+        if (way == QLatin1String("mark"))
+            saveScreenPicture({f.dialog.get(), popup}, QStringLiteral("marketing_city_patient_list"));
+
+        const QRect jones = names->visualRect(names->model()->index(1, 0));
+        QTest::mouseMove(names->viewport(), jones.center());
+        QTest::mouseClick(names->viewport(), Qt::LeftButton, Qt::NoModifier, jones.center());
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(report->text(1, 2), QString());
+        QVERIFY(!report->isEditing());
+        f.driver().keysToFocus(QStringLiteral("x"));
+        f.driver().keyToFocus(Qt::Key_Delete);
+        QCOMPARE(report->text(1, 2), QString());
+        QCOMPARE(report->cellList(1, 2), QStringLiteral("Smith\tJones\t"));
+        // Escape closes the list just as well.
+        f.driver().keyToFocus(Qt::Key_F4);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTest::keyClick(QApplication::activePopupWidget()->findChild<QAbstractItemView *>(), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(report->text(1, 2), QString());
+    }
+
+    // The insurance report names its rows after the patients; the report
+    // shown after it has no such column, empty and 120 pixels wide.
+    void laterReportsDropTheRowNames()
+    {
+        Fixture f;
+        f.driver().click(D::IDC_INSURANCE);
+        QCOMPARE(f.report()->rowHeadingTitle(), QStringLiteral("Patient Name"));
+        QTRY_COMPARE(f.report()->view()->verticalHeader()->width(), zui::DataTable::toPixels(120));
+        f.driver().click(D::IDC_CITY);
+        QCOMPARE(f.report()->rowHeadingTitle(), QString());
+        QTRY_VERIFY(f.report()->view()->verticalHeader()->width() < zui::DataTable::toPixels(60));
+        ztest::saveScreenshot(f.dialog.get(), QStringLiteral("marketing_city_after_insurance"));
+    }
+
+    // Print of a cash report that lists no invoice (its total row alone):
+    // nothing to print, said so; no PDF without pages is written or opened.
+    void cashReportWithoutInvoicesPrintsNothing()
+    {
+        Fixture f;
+        f.driver().click(D::IDC_CASH);
+        auto *start = f.driver().as<zui::DateEdit>(D::IDC_START_DATE);
+        auto *end = f.driver().as<zui::DateEdit>(D::IDC_END_DATE);
+        start->setValue(QDate::currentDate().addYears(-3));
+        end->setValue(QDate::currentDate().addYears(-3).addDays(1));
+        emit end->dateChanged();
+        QCOMPARE(f.report()->rowCount(), 1);
+        f.driver().click(D::IDC_PRINT);
+        QCOMPARE(f.messages.texts(), QStringList{CPdfReport::NothingToPrintMessage});
+        QCOMPARE(f.opened.urls().size(), 0);
+        QVERIFY(!QFile::exists(QDir(f.data.path()).filePath("PDFReport/Marketing_AgingCashInvoice.pdf")));
     }
 
     void closeRequestEndsTheDialog()

@@ -199,16 +199,32 @@ private slots:
         QCOMPARE(zos::stationIdentity().size(), 17);
     }
 
+    void stationIdentityGivenByTheEnvironment_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("identity");   // empty: this machine's own
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("with dashes") << "0a-1b-2c-3d-4e-5f" << "0A:1B:2C:3D:4E:5F" << QString();
+        QTest::newRow("with colons") << "00:1A:2B:3C:4D:5E" << "00:1A:2B:3C:4D:5E" << QString();
+        QTest::newRow("empty") << "" << QString() << QString();
+        // Anything but a hardware address is refused, not replaced in silence.
+        QTest::newRow("a network address") << "10.0.0.1" << QString() << "10.0.0.1";
+        QTest::newRow("a name") << "workstation 2" << QString() << "workstation 2";
+        QTest::newRow("all zeros") << "00:00:00:00:00:00" << QString() << "00:00:00:00:00:00";
+        QTest::newRow("five pairs") << "0a:1b:2c:3d:4e" << QString() << "0a:1b:2c:3d:4e";
+    }
     void stationIdentityGivenByTheEnvironment()
     {
-        const QString own = zos::stationIdentity();
-        qputenv("ZENTA_STATION_ID", "0a-1b-2c-3d-4e-5f");
-        QCOMPARE(zos::stationIdentity(), QStringLiteral("0A:1B:2C:3D:4E:5F"));
-        // Anything but an address leaves the adapter's.
-        qputenv("ZENTA_STATION_ID", "workstation 2");
-        QCOMPARE(zos::stationIdentity(), own);
+        QFETCH(QString, given);
+        QFETCH(QString, identity);
+        QFETCH(QString, refused);
         qunsetenv("ZENTA_STATION_ID");
-        QCOMPARE(zos::stationIdentity(), own);
+        const QString own = zos::stationIdentity();
+        QCOMPARE(zos::refusedStationIdentity(), QString());
+        qputenv("ZENTA_STATION_ID", given.toUtf8());
+        QCOMPARE(zos::stationIdentity(), identity.isEmpty() ? own : identity);
+        QCOMPARE(zos::refusedStationIdentity(), refused);
+        qunsetenv("ZENTA_STATION_ID");
     }
 
     void startProgramRunsInTheWorkingFolder()

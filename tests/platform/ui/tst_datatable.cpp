@@ -158,6 +158,22 @@ private slots:
         QCOMPARE(g.table->value(2, 1).toString(), QStringLiteral("Anesthesiologist"));
     }
 
+    // Reset leaves no column at all, the row headings' title and width among
+    // them: the next layout starts from the table's own.
+    void resetClearsTheRowHeadings()
+    {
+        GridDialog g;
+        const int own = g.table->view()->verticalHeader()->width();
+        g.table->setRowHeadingTitle(QStringLiteral("Patient Name"));
+        g.table->setRowHeadingWidth(120);
+        QCOMPARE(g.table->view()->verticalHeader()->width(), DataTable::toPixels(120));
+        g.table->reset();
+        g.table->setColumnCount(2);
+        g.table->addEmptyRows(3);
+        QCOMPARE(g.table->rowHeadingTitle(), QString());
+        QTRY_COMPARE(g.table->view()->verticalHeader()->width(), own);
+    }
+
     void editEndsKeepingOrDropping_data()
     {
         QTest::addColumn<QString>("how");

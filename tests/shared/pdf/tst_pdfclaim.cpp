@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <tuple>
+
 using ztest::pdfWordAt;
 using namespace zpdf::HcfaFieldArray;
 
@@ -61,6 +63,30 @@ private slots:
                  qPrintable(ztest::pdfWordPlaces(w, QStringLiteral("v47"))));
         const ztest::PdfWord word = ztest::pdfFind(w, QStringLiteral("v47")).first();
         QVERIFY(qAbs((word.yMax - word.yMin) - 0.925 * 9) < 0.1);
+    }
+
+    // The set-up's offsets count pixels of the form picture: on the letter
+    // page made from the installed 2550 x 3300 picture at 300 dpi, an
+    // offset of 10 moves the values 10 x 612 / 2550 = 2.4 points.
+    void offsetsScaleWithThePage_data()
+    {
+        QTest::addColumn<double>("offset");
+        QTest::newRow("no offset") << 0.0;
+        QTest::newRow("offset 10") << 10.0;
+        QTest::newRow("offset -25") << -25.0;
+    }
+    void offsetsScaleWithThePage()
+    {
+        QFETCH(double, offset);
+        const QString path = m_folder.filePath(QStringLiteral("PDFReport/offset_HCFA1500.pdf"));
+        QVERIFY(CPdfReport(m_folder.path()).WriteHcfa1500(path, numbered(), false, offset, offset));
+        ZTEST_VERIFY_PDF(path, 1, QSizeF(612, 792));
+        const QList<ztest::PdfWord> w = ztest::pdfWords(path);
+        const double s = 612.0 / 2550;
+        for (const auto &[value, x, y] : {std::tuple{QStringLiteral("v47"), 1600.0, 2830.0},
+                                          std::tuple{QStringLiteral("v2"), 1500.0, 3165.0 - 9 / s}})
+            QVERIFY2(pdfWordAt(w, value, (x + offset) * s, (y + offset) * s, 1, 0.5),
+                     qPrintable(ztest::pdfWordPlaces(w, value)));
     }
 
     void pageTakesTheImagesSize_data()

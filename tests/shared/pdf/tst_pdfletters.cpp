@@ -4,6 +4,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestRunner.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -163,8 +164,24 @@ private slots:
                                  + recipient(QStringLiteral("Lee"), QStringLiteral("Ann"), QStringLiteral("Peoria"));
         recipients = recipients.mid(0, elements);
         const QString path = m_dir.filePath(QStringLiteral("Some_MaillAll.pdf"));
-        CPdfReport(m_dir.path()).WriteLetters(path, recipients, body(3));
-        ZTEST_VERIFY_PDF(path, letters);
+        QFile::remove(path);
+        ztest::ScriptedMessages messages;
+        bool nothing = false;
+        try {
+            CPdfReport(m_dir.path()).WriteLetters(path, recipients, body(3));
+        } catch (const zpdf::PdfReportError &e) {
+            nothing = e.kind() == zpdf::PdfReportError::NoPages;
+        }
+        if (letters > 0) {
+            ZTEST_VERIFY_PDF(path, letters);
+            QCOMPARE(messages.count(), 0);
+            return;
+        }
+        // Not one whole letter: nothing to print, and no document without
+        // pages that a reader would refuse.
+        QVERIFY(nothing);
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(messages.texts(), QStringList{CPdfReport::NothingToPrintMessage});
     }
 
     void labelSheet()
