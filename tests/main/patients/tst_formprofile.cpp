@@ -633,17 +633,20 @@ private slots:
         f.addStaff({{"E1", "Dr.", "Jones", "", "Robert"}});
         ztest::ScriptedMessages messages;
         QString placeholder;
+        bool empty = false;
         ztest::whenModal([&](QWidget *dialog) {
             ztest::DialogDriver driver(dialog);
             auto *doctors = driver.as<zui::PvComboBox>(CDlgSurgeryDate::IDC_DOCTOR);
-            QCOMPARE(doctors->count(), 0);
-            placeholder = doctors->comboBox()->lineEdit()->placeholderText();
+            empty = doctors->count() == 0;
+            // A list chosen from, not typed into: the box shows its own.
+            placeholder = doctors->comboBox()->placeholderText();
             ztest::saveScreenshot(dialog, QStringLiteral("surgery_date_no_doctors"));
             driver.click(1);
             driver.click(2);
         });
         f.form->SetupID(QStringLiteral("SA000042"));
         f.form->PrintLabel();
+        QVERIFY(empty);
         QCOMPARE(placeholder, QStringLiteral("(no staff titled Doctor or Surgeon)"));
         QCOMPARE(messages.count(), 1);
         QVERIFY2(messages.lastText().startsWith(QLatin1String("Please select a doctor name\n\nThe doctor list shows "
