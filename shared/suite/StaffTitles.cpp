@@ -48,7 +48,9 @@ QString StaffList::Placeholder() const
 QString StaffList::Text() const
 {
     const bool one = titles.size() == 1;
-    return QStringLiteral("The %1 list shows the staff whose title is %2, and no staff member has %3. Please give "
+    // Two lines: a tool tip does not wrap, and one line would run off a
+    // small screen.
+    return QStringLiteral("The %1 list shows the staff whose title is %2, and no staff member has %3.\nPlease give "
                           "the %1s %4 in %5 (the Title cell offers %6).")
         .arg(name, either(titles), one ? QStringLiteral("this title") : QStringLiteral("one of these titles"),
              one ? QStringLiteral("this title") : QStringLiteral("one of them"), StaffTitlesPlace(program),
