@@ -420,15 +420,16 @@ void CFormPatienInformation::SetupID(const QString &patientId)
             m_values[ColDoctor] = ztext::withoutTrailingBlanks(m_values.at(ColDoctor));
         }
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("exceptions - SetupID -"),
-                               QStringLiteral("Unhandle exceptions - SetupID -"));
-        // The screen shows no patient, never the one shown before, and
-        // refuses to save: what is shown is not the chosen patient's record,
-        // and a save would store it as a new patient or over the stored one.
+        // The screen shows no patient, never the one shown before (not even
+        // behind the message), and refuses to save: what is shown is not the
+        // chosen patient's record, and a save would store it as a new
+        // patient or over the stored one.
         ShowNoPatient();
         m_bNotRead = true;
         m_bModified = false;
         update();
+        zshared::ReportFailure(e, QStringLiteral("exceptions - SetupID -"),
+                               QStringLiteral("Unhandle exceptions - SetupID -"));
         return;
     }
 
@@ -495,7 +496,8 @@ void CFormPatienInformation::OnSave()
 bool CFormPatienInformation::SaveTyped()
 {
     if (m_bNotRead) {
-        zshared::ReportNotRead(QStringLiteral("The patient's record"), window());
+        zshared::ReportNotRead(QStringLiteral("The patient's record"), QStringLiteral("the patient was chosen"),
+                               QStringLiteral("Please choose the patient again."), window());
         return false;
     }
     try {

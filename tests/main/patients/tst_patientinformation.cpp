@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/os/StationIdentity.h"
 #include "platform/ui/PvComboBox.h"
 #include "shared/dialogs/CDlgPassword.h"
@@ -805,9 +806,18 @@ private slots:
             ztest::ShortDatabaseWait wait;
             ztest::HolderProcess other;
             QVERIFY(other.holdDatabase(office.folder.filePath(MainDatabase)));
+            // What the screen shows behind the failure's messages.
+            QStringList behind;
+            zui::MessageResponder scripted;
+            scripted = zui::setMessageResponder([&](const zui::MessageRecord &record) {
+                behind << d.text(Form::IDC_LASTNAME);
+                return scripted(record);
+            });
             office.choose(QStringLiteral("BC000007"));
+            zui::setMessageResponder(std::move(scripted));
             QCOMPARE(messages.count(), 2);
             QVERIFY2(messages.texts().at(0).contains(QLatin1String("is in use")), qPrintable(messages.texts().at(0)));
+            QCOMPARE(behind, (QStringList{QString(), QString()}));
             other.release();
         }
         QVERIFY(form->IsNotRead());
@@ -821,8 +831,10 @@ private slots:
         office.fill(Form::IDC_CITY, QStringLiteral("Salem"));
         office.save();
         QCOMPARE(messages.count(), 3);
-        QVERIFY2(messages.lastText().startsWith(QLatin1String("The patient's record could not be read")),
+        QVERIFY2(messages.lastText().startsWith(QLatin1String("The patient's record could not be read when the "
+                                                              "patient was chosen, so nothing was saved")),
                  qPrintable(messages.lastText()));
+        QVERIFY(messages.lastText().endsWith(QLatin1String("Please choose the patient again.")));
         QCOMPARE(office.sql(everything), before);
         QCOMPARE(office.host->flagsRaised, 0);
         QVERIFY(office.host->filledWith.isEmpty());
