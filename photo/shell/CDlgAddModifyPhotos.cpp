@@ -477,6 +477,17 @@ void CDlgAddModifyPhotos::OnSave()
         zui::messageBox(QStringLiteral("You must have a valid procedure"));
         return;
     }
+    // The search finds photos by their date: a photo stored without a real
+    // one could never be shown, nor deleted, again.
+    if (!m_strPhotoFiles.isEmpty()) {
+        if (!m_pPhotoDate->settle())
+            return;
+        if (m_pPhotoDate->isEmpty()) {
+            zui::messageBox(QStringLiteral("You must have a valid photo date"));
+            m_pPhotoDate->lineEdit()->setFocus();
+            return;
+        }
+    }
     m_strPhotoDate = m_pPhotoDate->text();
     m_strDOB = m_pDOB->text();
     const int check = CheckDuplicates();

@@ -717,7 +717,11 @@ void COrvoPhotoView::OnThumbnailDoubleClick(int item)
     if (item < 0 || item >= m_entries.size())
         return;
     const PhotoListEntry &entry = m_entries.at(item);
-    m_pViewer->AddPhoto(entry.row.photo, entry.description);
+    QString failure;
+    if (!m_pViewer->AddPhoto(entry.row.photo, entry.description, &failure)) {
+        zui::messageBox(QStringLiteral("The photo cannot be shown.\n") + failure);
+        return;
+    }
     m_pViewer->update();
     m_pViewer->m_strPrintCaption = m_pThumbnails->item(item)->text().replace(QLatin1Char('\n'), QLatin1Char(' '))
                                        .replace(QLatin1Char('\r'), QLatin1Char(' '));
