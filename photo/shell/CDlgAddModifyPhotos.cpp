@@ -15,6 +15,7 @@
 #include "shared/patients/PatientRecords.h"
 #include "shared/suite/ErasePassword.h"
 #include "shared/suite/ReportFailure.h"
+#include "shared/suite/StaffTitles.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -188,6 +189,7 @@ void CDlgAddModifyPhotos::LoadDoctorCombo()
     const QStringList rows = m_pView->doctorRows();
     for (int i = 1; i < rows.size(); ++i)
         m_pDoctors->AddRow(QStringList{rows.at(i)}, -1);
+    zshared::ShowStaffListHint(m_pDoctors, m_pDoctors->GetRowCount() == 0, ReferenceLists::Doctors());
 }
 
 void CDlgAddModifyPhotos::BuildPatientList()
@@ -467,7 +469,8 @@ void CDlgAddModifyPhotos::OnSave()
     }
     m_strSex = m_pSex->currentText();
     if (m_strDoctor.isEmpty()) {
-        zui::messageBox(QStringLiteral("You must have a valid doctor"));
+        zui::messageBox(zshared::WithStaffListHint(QStringLiteral("You must have a valid doctor"),
+                                                   m_pDoctors->GetRowCount() == 0, ReferenceLists::Doctors()));
         return;
     }
     if (!m_strPhotoFiles.isEmpty() && m_strProcedure.isEmpty()) {

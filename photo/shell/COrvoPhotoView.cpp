@@ -21,6 +21,7 @@
 #include "shared/suite/LoadBitmapFile.h"
 #include "shared/suite/Logins.h"
 #include "shared/suite/ReportFailure.h"
+#include "shared/suite/StaffTitles.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -198,6 +199,7 @@ void COrvoPhotoView::OnInitialUpdate()
                 return;
             }
             LoadDoctorList();
+            TellIfNoDoctors();
         }
 
         m_pDoctors->FillList();
@@ -434,6 +436,7 @@ void COrvoPhotoView::OnSetup()
         return;
     try {
         LoadDoctorList();
+        TellIfNoDoctors();
     } catch (const std::exception &) {
     }
 }
@@ -457,6 +460,15 @@ void COrvoPhotoView::LoadDoctorList()
     for (const QString &row : list.rows)
         m_pDoctors->AddRow(QStringList{row}, -1);
     m_bHaveDoctors = list.haveDoctors;
+    // Staff titled otherwise ("Dr.", say) are no doctors here: the list
+    // says which titles it takes.
+    zshared::ShowStaffListHint(m_pDoctors, !m_bHaveDoctors, ReferenceLists::Doctors());
+}
+
+void COrvoPhotoView::TellIfNoDoctors() const
+{
+    if (!m_bHaveDoctors)
+        zui::messageBox(ReferenceLists::Doctors().Text());
 }
 
 void COrvoPhotoView::LoadProcedureList()

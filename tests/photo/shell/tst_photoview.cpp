@@ -178,6 +178,53 @@ private slots:
         QCOMPARE(closing.count(), 1);
     }
 
+    // A staff member typed in the set-up with a title of his own ("Dr.") is
+    // no doctor here: the set-up's Title cell offers the titles the lists
+    // look for, and the doctor lists that stay empty say which they take.
+    void staffTitledOtherwiseAreNoDoctors()
+    {
+        ztest::TestDataFolder data;
+        ztest::ScriptedMessages messages;
+        PhotoView view(data.path());
+        QString offered;
+        ztest::whenModal([&offered](QWidget *dialog) {
+            ztest::DialogDriver d(dialog);
+            auto *grid = d.as<zui::DataTable>(1064);
+            const int row = grid->addRow();
+            offered = grid->cellList(row, 1);
+            d.editCell(1064, row, 1, QStringLiteral("Dr."));
+            d.editCell(1064, row, 2, QStringLiteral("Jones"));
+            d.editCell(1064, row, 4, QStringLiteral("Bob"));
+            d.click(1);
+        });
+        view->OnInitialUpdate();
+        QCOMPARE(offered, QStringLiteral("Doctor\tSurgeon\tAnesthesiologist\tConsultant\tOther"));
+        QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT Title FROM Employees")), QStringLiteral("Dr."));
+        QCOMPARE(messages.count(), 2);
+        QVERIFY2(messages.texts().at(1).startsWith(QLatin1String("The doctor list shows the staff whose title is Doctor "
+                                                                 "or Surgeon")),
+                 qPrintable(messages.texts().at(1)));
+        QVERIFY(messages.texts().at(1).contains(QLatin1String("Settings > Setup...")));
+        QCOMPARE(view->doctorRows(), QStringList{QStringLiteral("All Doctors")});
+        QCOMPARE(view->doctorSelector()->toolTip(), messages.texts().at(1));
+
+        view->OnCommand(COrvoPhotoView::ID_PHOTO_NEW);
+        CDlgAddModifyPhotos *dialog = view->addModifyDialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->doctorCombo()->GetRowCount(), 0);
+        QCOMPARE(dialog->doctorCombo()->lineEdit()->placeholderText(),
+                 QStringLiteral("(no staff titled Doctor or Surgeon)"));
+        ztest::saveScreenshot(dialog, QStringLiteral("photo_dialog_no_doctors"));
+        ztest::DialogDriver d(dialog);
+        d.type(CDlgAddModifyPhotos::IDC_FIRSTNAME, QStringLiteral("Ann"));
+        d.type(CDlgAddModifyPhotos::IDC_LASTNAME, QStringLiteral("Lee"));
+        d.click(CDlgAddModifyPhotos::IDC_SAVE);
+        QCOMPARE(messages.count(), 3);
+        QCOMPARE(messages.lastText(), QStringLiteral("You must have a valid doctor\n\n") + messages.texts().at(1));
+        QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT count(*) FROM PatientInformation")),
+                 QStringLiteral("0"));
+    }
+
     void newPatientWithPhotos()
     {
         ztest::TestDataFolder data;
