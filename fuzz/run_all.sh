@@ -18,7 +18,7 @@ run_one() {
   local name="$1" seconds="$2" top="$3" build="$4" logs="$5"
   local max_len=8192
   case "$name" in
-    profile_readers | bitmap) max_len=30000 ;;
+    profile_readers | bitmap | dib | photo_import) max_len=30000 ;;
   esac
   local dict=()
   [ -f "$top/fuzz/$name.dict" ] && dict=("-dict=$top/fuzz/$name.dict")

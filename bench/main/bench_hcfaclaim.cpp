@@ -5,11 +5,16 @@
 // sqlite3 tool reading the same rows in the same run; and the electronic
 // image and the two claim PDFs of a filled claim (company, six service
 // lines), against writing the same bytes with a bare file and the same
-// texts with bare libhpdf.
+// texts with bare libhpdf. Each figure and its baselines are measured
+// interleaved, round by round (bench/support/BenchTiming.h): medians of
+// ZENTA_BENCH_ROUNDS rounds (5 unless set) with the lowest and highest
+// round, each ratio the median of the rounds' own ratios, beside the load
+// average.
 #include "main/billing/CFormHCFA.h"
 #include "main/billing/ElectronicHcfaImage.h"
 
 #include "bench/support/BenchData.h"
+#include "bench/support/BenchTiming.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataTable.h"
@@ -26,6 +31,7 @@
 #include <hpdf.h>
 
 #include <cstdio>
+#include <utility>
 
 #include <unistd.h>
 
@@ -117,14 +123,6 @@ private slots:
 
     void openClaim()
     {
-        // The screen's three reads for every patient in turn.
-        QElapsedTimer t;
-        t.start();
-        for (const QString &id : std::as_const(m_ids))
-            m_form->SetupID(id);
-        const double formMs = t.nsecsElapsed() / 1e6 / m_ids.size();
-        QVERIFY(!m_form->TakeClaim().text(HcfaClaim::PatientName).isEmpty());
-
         QByteArray script;
         for (const QString &id : std::as_const(m_ids))
             script += QStringLiteral("SELECT * FROM PatientInformation WHERE ID = '%1';"
@@ -132,61 +130,81 @@ private slots:
                                      "SELECT * FROM HCFA;\n")
                           .arg(id)
                           .toUtf8();
-        const double toolMs = runSqliteMs(m_dir.filePath(QStringLiteral("ORVO_DataBase.mdb")), script) / m_ids.size();
-
-        // The whole company table read for each claim, as a scan without the
-        // look-up would.
         zdb::Database db = zdb::Database::open(m_dir.path(), QStringLiteral("ORVO_DataBase.mdb"));
-        t.restart();
-        for (int i = 0; i < 5; ++i) {
-            zdb::Recordset all = db.openTable(QStringLiteral("FinancialCompanies"));
-            int mine = 0;
-            for (all.moveFirst(); !all.isEOF(); all.moveNext())
-                mine += all.text(QStringLiteral("Patient ID")) == m_ids.at(i);
-            QVERIFY(mine > 0);
-        }
-        const double scanMs = t.nsecsElapsed() / 1e6 / 5;
-        report(QStringLiteral("open a claim (%1 patients): screen %2 ms; sqlite3 tool, same three reads %3 ms "
-                              "(ratio %4); whole company table read instead of the look-up %5 ms")
+        const zbench::Interleaved r = zbench::interleave(zbench::rounds(), {
+            // The screen's three reads for every patient in turn.
+            [&] {
+                return zbench::timeMs([&] {
+                           for (const QString &id : std::as_const(m_ids))
+                               m_form->SetupID(id);
+                       })
+                       / m_ids.size();
+            },
+            [&] { return runSqliteMs(m_dir.filePath(QStringLiteral("ORVO_DataBase.mdb")), script) / m_ids.size(); },
+            // The whole company table read for each claim, as a scan without
+            // the look-up would.
+            [&] {
+                int mine = 0;
+                const double ms = zbench::timeMs([&] {
+                    for (int i = 0; i < 5; ++i) {
+                        zdb::Recordset all = db.openTable(QStringLiteral("FinancialCompanies"));
+                        for (all.moveFirst(); !all.isEOF(); all.moveNext())
+                            mine += all.text(QStringLiteral("Patient ID")) == m_ids.at(i);
+                    }
+                });
+                if (mine == 0)
+                    qFatal("no company found");
+                return ms / 5;
+            },
+        });
+        QVERIFY(!m_form->TakeClaim().text(HcfaClaim::PatientName).isEmpty());
+        report(QStringLiteral("open a claim (%1 patients): screen %2; sqlite3 tool, same three reads %3 "
+                              "(ratio %4); whole company table read instead of the look-up %5; %6")
                    .arg(m_ids.size())
-                   .arg(formMs, 0, 'f', 2)
-                   .arg(toolMs, 0, 'f', 2)
-                   .arg(formMs / toolMs, 0, 'f', 2)
-                   .arg(scanMs, 0, 'f', 1));
+                   .arg(r[0].text(QStringLiteral("ms"), 2), r[1].text(QStringLiteral("ms"), 2),
+                        r.ratio(0, 1).text(QString(), 2), r[2].text(), zbench::loadText(r.load)));
     }
 
     void chooseCompany()
     {
         // The first company of each patient's claim, as a click in the list
         // would choose it; opening the claim is not timed here.
-        QElapsedTimer t;
-        qint64 chooseNs = 0;
         QByteArray script;
-        int chosen = 0;
-        for (const QString &id : std::as_const(m_ids)) {
-            m_form->SetupID(id);
-            auto *list = zui::control<CMultiColumnCombo>(m_form, CFormHCFA::IDC_COMPANY_LIST);
-            if (list->GetRowCount() == 0)
-                continue;
-            list->SetCurRow(0);
-            t.restart();
-            m_form->LoadInsuranceCompany();
-            chooseNs += t.nsecsElapsed();
-            ++chosen;
-            QVERIFY(!m_form->companyName().isEmpty());
-            script += QStringLiteral("SELECT * FROM FinancialCompanies WHERE \"Patient ID\" = '%1' "
-                                     "AND Type = '%2' AND \"Company Name\" = '%3';\n")
-                          .arg(id, m_form->companyType(), QString(m_form->companyName()).replace('\'', "''"))
-                          .toUtf8();
-        }
-        QVERIFY(chosen > 0);
-        const double formMs = chooseNs / 1e6 / chosen;
-        const double toolMs = runSqliteMs(m_dir.filePath(QStringLiteral("ORVO_DataBase.mdb")), script) / chosen;
-        report(QStringLiteral("choose a company (%1 claims): screen %2 ms; sqlite3 tool, the same row %3 ms (ratio %4)")
+        const auto choose = [&](bool writeScript) {
+            QElapsedTimer t;
+            qint64 chooseNs = 0;
+            int chosen = 0;
+            for (const QString &id : std::as_const(m_ids)) {
+                m_form->SetupID(id);
+                auto *list = zui::control<CMultiColumnCombo>(m_form, CFormHCFA::IDC_COMPANY_LIST);
+                if (list->GetRowCount() == 0)
+                    continue;
+                list->SetCurRow(0);
+                t.restart();
+                m_form->LoadInsuranceCompany();
+                chooseNs += t.nsecsElapsed();
+                ++chosen;
+                if (m_form->companyName().isEmpty())
+                    qFatal("no company chosen");
+                if (writeScript)
+                    script += QStringLiteral("SELECT * FROM FinancialCompanies WHERE \"Patient ID\" = '%1' "
+                                             "AND Type = '%2' AND \"Company Name\" = '%3';\n")
+                                  .arg(id, m_form->companyType(), QString(m_form->companyName()).replace('\'', "''"))
+                                  .toUtf8();
+            }
+            if (chosen == 0)
+                qFatal("no claim has a company");
+            return std::make_pair(chooseNs / 1e6 / chosen, chosen);
+        };
+        const int chosen = choose(true).second;
+        const zbench::Interleaved r = zbench::interleave(zbench::rounds(), {
+            [&] { return choose(false).first; },
+            [&] { return runSqliteMs(m_dir.filePath(QStringLiteral("ORVO_DataBase.mdb")), script) / chosen; },
+        });
+        report(QStringLiteral("choose a company (%1 claims): screen %2; sqlite3 tool, the same row %3 (ratio %4); %5")
                    .arg(chosen)
-                   .arg(formMs, 0, 'f', 2)
-                   .arg(toolMs, 0, 'f', 2)
-                   .arg(formMs / toolMs, 0, 'f', 2));
+                   .arg(r[0].text(QStringLiteral("ms"), 2), r[1].text(QStringLiteral("ms"), 2),
+                        r.ratio(0, 1).text(QString(), 2), zbench::loadText(r.load)));
     }
 
     void outputs()
@@ -211,85 +229,112 @@ private slots:
         QVERIFY(!claim.text(HcfaClaim::InsuredId).isEmpty() || !claim.text(HcfaClaim::InsuredName).isEmpty());
         const QDateTime now = QDateTime::currentDateTime();
         const int n = 200;
-
-        QElapsedTimer t;
-        t.start();
-        for (int i = 0; i < n; ++i) {
-            const QString path = ElectronicHcfaImage::filePath(m_dir.path(), m_ids.first(), now);
-            QVERIFY(ElectronicHcfaImage::write(path, ElectronicHcfaImage::build(claim, now)));
-        }
-        const double imageMs = t.nsecsElapsed() / 1e6 / n;
         const QByteArray bytes = ElectronicHcfaImage::build(claim, now);
-        t.restart();
-        for (int i = 0; i < n; ++i) {
-            QFile f(m_dir.filePath(QStringLiteral("bare.txt")));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(bytes);
-        }
-        const double bareFileMs = t.nsecsElapsed() / 1e6 / n;
-        // The image is written to a temporary name, synced and renamed, so
-        // that a failure leaves no half file: the same with a bare file.
-        t.restart();
-        for (int i = 0; i < n; ++i) {
-            QFile f(m_dir.filePath(QStringLiteral("bare.tmp")));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(bytes);
-            f.flush();
-            QVERIFY(::fsync(f.handle()) == 0);
-            f.close();
-            QFile::remove(m_dir.filePath(QStringLiteral("bare.txt")));
-            QVERIFY(f.rename(m_dir.filePath(QStringLiteral("bare.txt"))));
-        }
-        const double syncedFileMs = t.nsecsElapsed() / 1e6 / n;
+
+        const zbench::Interleaved image = zbench::interleave(zbench::rounds(), {
+            [&] {
+                return zbench::timeMs([&] {
+                           for (int i = 0; i < n; ++i) {
+                               const QString path = ElectronicHcfaImage::filePath(m_dir.path(), m_ids.first(), now);
+                               if (!ElectronicHcfaImage::write(path, ElectronicHcfaImage::build(claim, now)))
+                                   qFatal("the image was not written");
+                           }
+                       })
+                       / n;
+            },
+            [&] {
+                return zbench::timeMs([&] {
+                           for (int i = 0; i < n; ++i) {
+                               QFile f(m_dir.filePath(QStringLiteral("bare.txt")));
+                               if (!f.open(QIODevice::WriteOnly))
+                                   qFatal("cannot write");
+                               f.write(bytes);
+                           }
+                       })
+                       / n;
+            },
+            // The image is written to a temporary name, synced and renamed, so
+            // that a failure leaves no half file: the same with a bare file.
+            [&] {
+                return zbench::timeMs([&] {
+                           for (int i = 0; i < n; ++i) {
+                               QFile f(m_dir.filePath(QStringLiteral("bare.tmp")));
+                               if (!f.open(QIODevice::WriteOnly))
+                                   qFatal("cannot write");
+                               f.write(bytes);
+                               f.flush();
+                               if (::fsync(f.handle()) != 0)
+                                   qFatal("cannot sync");
+                               f.close();
+                               QFile::remove(m_dir.filePath(QStringLiteral("bare.txt")));
+                               if (!f.rename(m_dir.filePath(QStringLiteral("bare.txt"))))
+                                   qFatal("cannot rename");
+                           }
+                       })
+                       / n;
+            },
+        });
 
         const int pdfs = 20;
-        t.restart();
-        for (int i = 0; i < pdfs; ++i)
-            QVERIFY(!m_form->WritePdf(false).isEmpty());
-        const double pdfMs = t.nsecsElapsed() / 1e6 / pdfs;
-        const qint64 pdfBytes =
-            QFile(m_dir.filePath(QStringLiteral("PDFReport/") + m_ids.first() + "_HCFA1500.pdf")).size();
-        t.restart();
-        for (int i = 0; i < pdfs; ++i)
-            QVERIFY(!m_form->WritePdf(true).isEmpty());
-        const double fullPdfMs = t.nsecsElapsed() / 1e6 / pdfs;
-        const qint64 fullPdfBytes =
-            QFile(m_dir.filePath(QStringLiteral("PDFReport/") + m_ids.first() + "_HCFA1500.pdf")).size();
         // Bare libhpdf: a letter page with the claim's texts in Helvetica 9,
         // one text object, the empty texts left out.
         const QStringList values = claim.fieldArray();
-        t.restart();
-        for (int i = 0; i < pdfs; ++i) {
-            HPDF_Doc doc = HPDF_New(nullptr, nullptr);
-            HPDF_SetCompressionMode(doc, HPDF_COMP_ALL);
-            HPDF_Page page = HPDF_AddPage(doc);
-            HPDF_Page_SetWidth(page, 612);
-            HPDF_Page_SetHeight(page, 792);
-            HPDF_Font font = HPDF_GetFont(doc, "Helvetica", nullptr);
-            HPDF_Page_BeginText(page);
-            HPDF_Page_SetFontAndSize(page, font, 9);
-            for (int v = 2; v < 178; ++v)
-                if (!values.at(v).isEmpty())
-                    HPDF_Page_TextOut(page, 10 + v % 40 * 14, 10 + v / 40 * 150.0, values.at(v).toLatin1().constData());
-            HPDF_Page_EndText(page);
-            HPDF_SaveToFile(doc, QFile::encodeName(m_dir.filePath(QStringLiteral("bare.pdf"))).constData());
-            HPDF_Free(doc);
-        }
-        const double barePdfMs = t.nsecsElapsed() / 1e6 / pdfs;
-        report(QStringLiteral("electronic image: %1 ms; the same bytes to a bare file %2 ms (ratio %3), "
-                              "synced and renamed as the image is %4 ms (ratio %5)")
-                   .arg(imageMs, 0, 'f', 3)
-                   .arg(bareFileMs, 0, 'f', 3)
-                   .arg(imageMs / bareFileMs, 0, 'f', 2)
-                   .arg(syncedFileMs, 0, 'f', 3)
-                   .arg(imageMs / syncedFileMs, 0, 'f', 2));
-        report(QStringLiteral("text-only claim PDF: %1 ms, %2 bytes; bare libhpdf, same texts %3 ms (ratio %4)")
-                   .arg(pdfMs, 0, 'f', 2)
+        const QString pdfFile = m_dir.filePath(QStringLiteral("PDFReport/") + m_ids.first() + "_HCFA1500.pdf");
+        qint64 pdfBytes = 0, fullPdfBytes = 0;
+        const zbench::Interleaved pdf = zbench::interleave(zbench::rounds(), {
+            [&] {
+                const double ms = zbench::timeMs([&] {
+                    for (int i = 0; i < pdfs; ++i)
+                        if (m_form->WritePdf(false).isEmpty())
+                            qFatal("no PDF");
+                });
+                pdfBytes = QFile(pdfFile).size();
+                return ms / pdfs;
+            },
+            [&] {
+                const double ms = zbench::timeMs([&] {
+                    for (int i = 0; i < pdfs; ++i)
+                        if (m_form->WritePdf(true).isEmpty())
+                            qFatal("no PDF");
+                });
+                fullPdfBytes = QFile(pdfFile).size();
+                return ms / pdfs;
+            },
+            [&] {
+                return zbench::timeMs([&] {
+                           for (int i = 0; i < pdfs; ++i) {
+                               HPDF_Doc doc = HPDF_New(nullptr, nullptr);
+                               HPDF_SetCompressionMode(doc, HPDF_COMP_ALL);
+                               HPDF_Page page = HPDF_AddPage(doc);
+                               HPDF_Page_SetWidth(page, 612);
+                               HPDF_Page_SetHeight(page, 792);
+                               HPDF_Font font = HPDF_GetFont(doc, "Helvetica", nullptr);
+                               HPDF_Page_BeginText(page);
+                               HPDF_Page_SetFontAndSize(page, font, 9);
+                               for (int v = 2; v < 178; ++v)
+                                   if (!values.at(v).isEmpty())
+                                       HPDF_Page_TextOut(page, 10 + v % 40 * 14, 10 + v / 40 * 150.0,
+                                                         values.at(v).toLatin1().constData());
+                               HPDF_Page_EndText(page);
+                               HPDF_SaveToFile(doc, QFile::encodeName(m_dir.filePath(QStringLiteral("bare.pdf"))).constData());
+                               HPDF_Free(doc);
+                           }
+                       })
+                       / pdfs;
+            },
+        });
+        report(QStringLiteral("electronic image: %1; the same bytes to a bare file %2 (ratio %3), "
+                              "synced and renamed as the image is %4 (ratio %5); %6")
+                   .arg(image[0].text(QStringLiteral("ms"), 3), image[1].text(QStringLiteral("ms"), 3),
+                        image.ratio(0, 1).text(QString(), 2), image[2].text(QStringLiteral("ms"), 3),
+                        image.ratio(0, 2).text(QString(), 2), zbench::loadText(image.load)));
+        report(QStringLiteral("text-only claim PDF: %1, %2 bytes; bare libhpdf, same texts %3 (ratio %4); %5")
+                   .arg(pdf[0].text(QStringLiteral("ms"), 2))
                    .arg(pdfBytes)
-                   .arg(barePdfMs, 0, 'f', 2)
-                   .arg(pdfMs / barePdfMs, 0, 'f', 2));
-        report(QStringLiteral("full-form claim PDF (over the form's picture): %1 ms, %2 bytes")
-                   .arg(fullPdfMs, 0, 'f', 2)
+                   .arg(pdf[2].text(QStringLiteral("ms"), 2), pdf.ratio(0, 2).text(QString(), 2),
+                        zbench::loadText(pdf.load)));
+        report(QStringLiteral("full-form claim PDF (over the form's picture): %1, %2 bytes")
+                   .arg(pdf[1].text(QStringLiteral("ms"), 2))
                    .arg(fullPdfBytes));
     }
 

@@ -1,9 +1,13 @@
 // The main program on generated offices of 5,000, 50,000 and 200,000
 // patients (bench/support, visits and progress notes at 1.2 per patient),
-// each figure beside its baseline measured in the same run:
+// each figure beside its baseline, the two measured interleaved round by
+// round (bench/support/BenchTiming.h), with the load average:
 //
-//   start to the logged-in main window   bare Qt window + one log-in hash check
-//   first fill of the three selectors     sqlite3 tool reading the same rows
+//   start to a usable main window        a bare Qt window that draws text +
+//                                        one log-in hash check + the sqlite3
+//                                        tool reading the selector rows
+//   the selectors' first fill             sqlite3 tool reading the same rows
+//   view start-up with that first fill    sqlite3 tool reading the same rows
 //   refill after a save                   C library read into Qt strings
 //   reload after a change flag            C library read into Qt strings
 //   progress-notes screen, one patient    that patient's rows, C library
@@ -14,11 +18,17 @@
 // $TMPDIR/zenta-bench-data/patients-N) and reused by later runs; every
 // change a figure makes goes to a copy of the office's main database.
 // ZENTA_BENCH_PATIENTS="5000,50000,200000" picks the sizes,
-// ZENTA_BENCH_ROUNDS (default 5) the rounds of each figure (medians).
+// ZENTA_BENCH_ROUNDS (default 5) the rounds of each figure (medians, with
+// the lowest and highest round).
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/bench_mainprogram
 //
-// Peak memory is that of the start-up process (getrusage, ru_maxrss).
+// Peak memory is the start-up process's own high-water mark (VmHWM of
+// /proc/self/status, read just before it reports ready). Its rusage is no
+// good for that, neither getrusage in the child nor wait4's in the parent:
+// ru_maxrss keeps the peak of the image exec replaced, which for a child
+// started from this program is this program's peak (a program that held
+// 600 MiB starts a child of 14 MiB: ru_maxrss says 610 MiB, VmHWM 13.4).
 #include "bench/support/BenchTiming.h"
 #include "bench/support/BenchData.h"
 
@@ -45,6 +55,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,57 +69,15 @@
 #include <functional>
 #include <memory>
 
-using zbench::median;
+using zbench::Interleaved;
+using zbench::Sample;
+using zbench::timeMs;
 
 namespace {
 
 const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
 const QString SelectorQuery = QStringLiteral("SELECT ID, LastName, MI, FirstName, SocialSecurityNumber FROM "
                                              "PatientInformation ORDER BY LastName COLLATE NOCASE ASC");
-
-QList<int> sizes()
-{
-    QList<int> out;
-    const QString given = qEnvironmentVariable("ZENTA_BENCH_PATIENTS", QStringLiteral("5000,50000,200000"));
-    for (const QString &part : given.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        if (part.trimmed().toInt() > 0)
-            out << part.trimmed().toInt();
-    return out;
-}
-
-int rounds()
-{
-    return std::max(1, qEnvironmentVariableIntValue("ZENTA_BENCH_ROUNDS") > 0
-                           ? qEnvironmentVariableIntValue("ZENTA_BENCH_ROUNDS")
-                           : 5);
-}
-
-QString dataRoot()
-{
-    return qEnvironmentVariable("ZENTA_BENCH_DATA", QDir::tempPath() + QStringLiteral("/zenta-bench-data"));
-}
-
-// The generated office of n patients (0: the set-up's empty folder), made
-// once and kept for the next runs.
-QString office(int patients)
-{
-    const QString folder = QDir(dataRoot()).filePath(QStringLiteral("patients-%1").arg(patients));
-    const QString done = QDir(folder).filePath(QStringLiteral(".bench-complete"));
-    if (QFile::exists(done))
-        return folder;
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    zbench::BenchDataOptions options;
-    options.patients = patients;
-    QElapsedTimer clock;
-    clock.start();
-    zbench::makeBenchData(folder, options);
-    QFile marker(done);
-    if (!marker.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(done));
-    qInfo("made the office of %d patients in %.1f s", patients, clock.elapsed() / 1000.0);
-    return folder;
-}
 
 // A copy of an office to change.
 void copyOffice(const QString &from, const QString &to)
@@ -122,14 +91,6 @@ void copyOffice(const QString &from, const QString &to)
         else
             QFile::copy(path, target);
     }
-}
-
-double timeMs(const std::function<void()> &work)
-{
-    QElapsedTimer clock;
-    clock.start();
-    work();
-    return double(clock.nsecsElapsed()) / 1e6;
 }
 
 // The rows of a query read with the SQLite C library into Qt strings, as
@@ -182,6 +143,33 @@ void execAll(const QString &path, const QStringList &statements, const QString &
     sqlite3_close(db);
 }
 
+// The processor time (user and system) of the finished child processes, in
+// milliseconds.
+double childrenCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// The sqlite3 tool reading the selectors' rows (its output to /dev/null),
+// process start included; cpuMs receives its processor time.
+double toolReadMs(const QString &db, double *cpuMs = nullptr)
+{
+    QProcess sqlite;
+    sqlite.setStandardOutputFile(QProcess::nullDevice());
+    const double cpuBefore = childrenCpuMs();
+    const double ms = timeMs([&] {
+        sqlite.start(QStringLiteral("sqlite3"), {db, SelectorQuery});
+        if (!sqlite.waitForFinished(120000) || sqlite.exitCode() != 0)
+            qFatal("the sqlite3 tool failed on %s", qPrintable(db));
+    });
+    if (cpuMs)
+        *cpuMs = childrenCpuMs() - cpuBefore;
+    return ms;
+}
+
 // ---- the start-up, in a process of its own
 
 // A private runtime folder: the console's block and the single-instance
@@ -201,10 +189,12 @@ struct StartFigure
 {
     double ms = 0;
     double peakMiB = 0;
+    double cpuMs = 0; // the processor time it reports there (all its threads)
 };
 
 // Runs this program as the child of that mode: the time from starting it
-// to its "ready" line, and the peak memory it reports there.
+// to its "ready" line, and the peak memory and processor time it reports
+// there.
 StartFigure runChild(const QStringList &arguments)
 {
     QTemporaryDir runtime;
@@ -227,23 +217,38 @@ StartFigure runChild(const QStringList &arguments)
     if (parts.size() < 2 || parts.at(0) != "ready")
         qFatal("unexpected line from the child: %s", out.constData());
     figure.peakMiB = parts.at(1).toDouble() / 1024.0;
+    figure.cpuMs = parts.value(2).toDouble();
     child.waitForFinished(30000);
     return figure;
+}
+
+// The process's own peak resident memory in KiB (VmHWM).
+long peakKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
 }
 
 void reportReady()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("ready %ld\n", usage.ru_maxrss);
+    const double cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+                         + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    std::printf("ready %ld %.2f\n", peakKiB(), cpuMs);
     std::fflush(stdout);
     // The figure is taken; the way out is no part of it.
     _exit(0);
 }
 
 // The real start of the main program (console block, log-in, statistics
-// copy, main window with its view and selectors) up to the main window on
-// the screen.
+// copy, main window with its view and filled selectors) up to the main
+// window on the screen, drawn.
 int childStart(int argc, char **argv, const QString &folder)
 {
     QApplication app(argc, argv);
@@ -264,14 +269,15 @@ int childStart(int argc, char **argv, const QString &folder)
     return 0;
 }
 
-// The baseline: a bare Qt window, maximized, and one check of a log-in
-// hash of the cost new passwords get.
+// The baseline's window: a bare Qt window, maximized, that draws text, after
+// one check of a log-in hash of the cost new passwords get.
 int childBare(int argc, char **argv, const QString &hash)
 {
     QApplication app(argc, argv);
     if (!zsec::checkPassword(hash, QStringLiteral("admin-pass")))
         return 2;
-    QWidget window;
+    QLabel window(QStringLiteral("Zenta\nSmith, Anne Q    SA000001    123-45-6789\nThe quick brown fox jumps over the lazy dog."));
+    window.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     window.showMaximized();
     if (!QTest::qWaitForWindowExposed(&window, 60000))
         return 4;
@@ -285,12 +291,15 @@ struct Row
 {
     QString what;
     int patients;
-    double measured;
-    double baseline;
+    Sample measured;
+    Sample baseline;
     QString baselineName;
     double goal; // ratio goal (0: none), or ms when goalMs
     bool goalMs;
-    double peakMiB;
+    Sample ratio;   // the rounds' own ratios
+    Sample load;
+    Sample peakMiB; // of the measured process, when it is one
+    Sample baselinePeakMiB;
 };
 QList<Row> g_rows;
 QString g_runFolder; // where the bench was started: the pictures go there
@@ -298,9 +307,24 @@ QString g_runFolder; // where the bench was started: the pictures go there
 void addRow(const Row &row)
 {
     g_rows << row;
-    qInfo("%-42s %7d  %9.1f ms  %9.1f ms  ratio %5.2f", qPrintable(row.what), row.patients, row.measured,
-          row.baseline, row.baseline > 0 ? row.measured / row.baseline : 0.0);
+    qInfo("%-44s %7d  %s  baseline %s  ratio %s  %s", qPrintable(row.what), row.patients,
+          qPrintable(row.measured.text()), qPrintable(row.baseline.text()),
+          qPrintable(row.ratio.text(QString(), 2)), qPrintable(zbench::loadText(row.load)));
 }
+
+// The main view as the start-up makes it; the time of each selector fill
+// is noted, so the first fill can be told apart from the rest of the
+// view's start-up.
+class TimedView : public CHalvexView
+{
+public:
+    using CHalvexView::CHalvexView;
+    QList<double> fills;
+    void FillPatientList(const QString &selectId) override
+    {
+        fills << timeMs([&] { CHalvexView::FillPatientList(selectId); });
+    }
+};
 
 // The main view of the main program on a data folder, as the start-up
 // makes it (without the log-in and the main frame).
@@ -308,14 +332,14 @@ struct MainView
 {
     CHalvexApp app;
     CHalvexDoc doc;
-    std::unique_ptr<CHalvexView> view;
+    std::unique_ptr<TimedView> view;
 
     explicit MainView(const QString &folder)
     {
         app.SetDataFolder(folder);
         app.SetScreenFactory(std::make_unique<CMainProgramScreens>());
         QDir::setCurrent(folder);
-        view = std::make_unique<CHalvexView>(&doc);
+        view = std::make_unique<TimedView>(&doc);
         doc.AddView(view.get());
         view->resize(1000, 740);
         view->show();
@@ -337,88 +361,136 @@ private slots:
             qWarning("message box: %s", qPrintable(record.text));
             return int(zui::IdOk);
         });
-        office(0);
-        for (int n : sizes())
-            office(n);
+        zbench::benchOffice(0);
+        for (int n : zbench::benchSizes())
+            zbench::benchOffice(n);
     }
 
-    void startToLoggedInMainWindow()
+    void startToUsableMainWindow()
     {
         const QString hash = zsec::hashPassword(QStringLiteral("admin-pass"), zsec::HashCost::Full);
         QList<int> all{0};
-        all << sizes();
+        all << zbench::benchSizes();
         for (int n : all) {
-            QList<double> start, bare, peak, barePeak;
-            for (int r = 0; r < rounds(); ++r) {
-                const StartFigure s = runChild({QStringLiteral("--child-start"), office(n)});
-                const StartFigure b = runChild({QStringLiteral("--child-bare"), hash});
-                start << s.ms;
-                peak << s.peakMiB;
-                bare << b.ms;
-                barePeak << b.peakMiB;
-            }
-            addRow({n == 0 ? QStringLiteral("start to the logged-in main window, empty")
-                           : QStringLiteral("start to the logged-in main window"),
-                    n, median(start), median(bare),
-                    QStringLiteral("bare Qt window + one log-in check (%1 MiB)").arg(median(barePeak), 0, 'f', 1), 1.5,
-                    false, median(peak)});
+            const QString folder = zbench::benchOffice(n);
+            const QString db = QDir(folder).filePath(MainDatabase);
+            Sample peak, barePeak, cpu, bareCpu, toolCpu;
+            const Interleaved r = zbench::interleave(zbench::rounds(), {
+                [&] {
+                    const StartFigure s = runChild({QStringLiteral("--child-start"), folder});
+                    peak.add(s.peakMiB);
+                    cpu.add(s.cpuMs);
+                    return s.ms;
+                },
+                [&] {
+                    const StartFigure b = runChild({QStringLiteral("--child-bare"), hash});
+                    barePeak.add(b.peakMiB);
+                    bareCpu.add(b.cpuMs);
+                    return b.ms;
+                },
+                [&] {
+                    double toolMs = 0;
+                    const double ms = toolReadMs(db, &toolMs);
+                    toolCpu.add(toolMs);
+                    return ms;
+                },
+            });
+            // The baseline of a round: its bare window and its tool's read.
+            Sample baseline;
+            for (int i = 0; i < r[1].values.size(); ++i)
+                baseline.add(r[1].values.at(i) + r[2].values.at(i));
+            addRow({n == 0 ? QStringLiteral("start to a usable main window, empty") : QStringLiteral("start to a usable main window"),
+                    n, r[0], baseline,
+                    QStringLiteral("bare Qt window drawing text + one log-in check (bare alone %1, %2 MiB) + sqlite3 "
+                                   "tool reading the selector rows (%3)")
+                        .arg(r[1].text(), barePeak.text(QString()), r[2].text()),
+                    1.5, false, zbench::ratios(r[0], baseline), r.load, peak, barePeak});
+            // The same in processor time, which a busy machine moves less:
+            // all threads of the start, against the bare window's and the
+            // tool's.
+            Sample cpuBaseline;
+            for (int i = 0; i < bareCpu.values.size(); ++i)
+                cpuBaseline.add(bareCpu.values.at(i) + toolCpu.values.at(i));
+            addRow({QStringLiteral("the same, processor time"), n, cpu, cpuBaseline,
+                    QStringLiteral("bare window %1 + sqlite3 tool %2").arg(bareCpu.text(), toolCpu.text()), 1.5, false,
+                    zbench::ratios(cpu, cpuBaseline), r.load, {}, {}});
         }
     }
 
     void selectorsFillAndRefill()
     {
-        for (int n : sizes()) {
-            const QString folder = office(n);
+        for (int n : zbench::benchSizes()) {
+            const QString folder = zbench::benchOffice(n);
             const QString db = QDir(folder).filePath(MainDatabase);
-            QList<double> first, refill, reload, tool, library;
-            for (int r = 0; r < rounds(); ++r) {
-                MainView main(folder);
-                // The view's start-up: its layout, the first fill, the
-                // staff list and the first screen.
-                first << timeMs([&] { main.view->OnInitialUpdate(); });
-                QCOMPARE(main.view->selector(CHalvexView::IDC_BYNAME)->GetRowCount(), n);
-                const QString saved = zbench::benchPatientId(n / 2);
-                refill << timeMs([&] { main.view->FillPatientList(saved); });
-                QCOMPARE(main.view->currentPatientId, saved);
+            Sample firstFill;
+            int round = 0;
+            const Interleaved start = zbench::interleave(zbench::rounds(), {
+                [&] {
+                    MainView main(folder);
+                    // The view's start-up: its layout, the first fill, the
+                    // staff list and the first screen.
+                    const double ms = timeMs([&] { main.view->OnInitialUpdate(); });
+                    if (main.view->selector(CHalvexView::IDC_BYNAME)->GetRowCount() != n || main.view->fills.isEmpty())
+                        qFatal("the view's start-up did not fill the selectors");
+                    firstFill.add(main.view->fills.first());
+                    if (round++ == 0) {
+                        // A picture of the name selector dropped, to look at
+                        // (mainprogram-selector-N.png in the folder run from).
+                        CMultiColumnCombo *byName = main.view->selector(CHalvexView::IDC_BYNAME);
+                        byName->ShowDropDown(true);
+                        QCoreApplication::processEvents();
+                        const QString file =
+                            QDir(g_runFolder).filePath(QStringLiteral("mainprogram-selector-%1.png").arg(n));
+                        byName->listView()->window()->grab().save(file);
+                        byName->ShowDropDown(false);
+                    }
+                    return ms;
+                },
+                [&] { return toolReadMs(db); },
+            });
+            addRow({QStringLiteral("the selectors' first fill"), n, firstFill, start[1],
+                    QStringLiteral("sqlite3 tool reading the rows"), 1.5, false, zbench::ratios(firstFill, start[1]),
+                    start.load, {}, {}});
+            addRow({QStringLiteral("view start-up with the first fill"), n, start[0], start[1],
+                    QStringLiteral("sqlite3 tool reading the rows"), 0, false, start.ratio(0, 1), start.load, {}, {}});
+
+            MainView main(folder);
+            main.view->OnInitialUpdate();
+            const QString saved = zbench::benchPatientId(n / 2);
+            main.view->ShowPatientInformation();
+            const Interleaved again = zbench::interleave(zbench::rounds(), {
+                [&] {
+                    const double ms = timeMs([&] { main.view->FillPatientList(saved); });
+                    if (main.view->currentPatientId != saved)
+                        qFatal("the refill lost the saved patient");
+                    return ms;
+                },
                 // What the poll does on a raised flag: the list and the
                 // shown screen (the patient screen) follow.
-                main.view->ShowPatientInformation();
-                reload << timeMs([&] {
-                    main.view->FillPatientList(main.view->currentPatientId);
-                    main.view->SetupID(main.view->currentPatientId);
-                });
-
-                QProcess sqlite;
-                sqlite.setStandardOutputFile(QProcess::nullDevice());
-                tool << timeMs([&] {
-                    sqlite.start(QStringLiteral("sqlite3"), {db, SelectorQuery});
-                    sqlite.waitForFinished(60000);
-                });
-                library << timeMs([&] { QCOMPARE(readRows(db, SelectorQuery), n); });
-                if (r == 0) {
-                    // A picture of the name selector dropped, to look at
-                    // (mainprogram-selector-N.png in the folder run from).
-                    CMultiColumnCombo *byName = main.view->selector(CHalvexView::IDC_BYNAME);
-                    byName->ShowDropDown(true);
-                    QCoreApplication::processEvents();
-                    const QString file = QDir(g_runFolder).filePath(QStringLiteral("mainprogram-selector-%1.png").arg(n));
-                    byName->listView()->window()->grab().save(file);
-                    byName->ShowDropDown(false);
-                }
-            }
-            addRow({QStringLiteral("view start-up with the first fill of the three selectors"), n, median(first), median(tool),
-                    QStringLiteral("sqlite3 tool reading the rows"), 1.5, false, 0});
-            addRow({QStringLiteral("refill after a save"), n, median(refill), median(library),
-                    QStringLiteral("C library read into Qt strings"), 1.5, false, 0});
-            addRow({QStringLiteral("reload after a change flag"), n, median(reload), median(library),
-                    QStringLiteral("C library read into Qt strings"), 500, true, 0});
+                [&] {
+                    return timeMs([&] {
+                        main.view->FillPatientList(main.view->currentPatientId);
+                        main.view->SetupID(main.view->currentPatientId);
+                    });
+                },
+                [&] {
+                    return timeMs([&] {
+                        if (readRows(db, SelectorQuery) != n)
+                            qFatal("the C library read another number of rows");
+                    });
+                },
+            });
+            addRow({QStringLiteral("refill after a save"), n, again[0], again[2],
+                    QStringLiteral("C library read into Qt strings"), 1.5, false, again.ratio(0, 2), again.load, {}, {}});
+            addRow({QStringLiteral("reload after a change flag"), n, again[1], again[2],
+                    QStringLiteral("C library read into Qt strings"), 500, true, again.ratio(1, 2), again.load, {}, {}});
         }
     }
 
     void onePatientScreens()
     {
-        for (int n : sizes()) {
-            const QString folder = office(n);
+        for (int n : zbench::benchSizes()) {
+            const QString folder = zbench::benchOffice(n);
             const QString db = QDir(folder).filePath(MainDatabase);
             // The patient with the most progress notes, and one with visits.
             const auto busiest = [&](const QString &table) {
@@ -440,21 +512,24 @@ private slots:
             auto *visits = static_cast<CFormVisitInfo *>(main.view->form(CHalvexView::VisitInfo));
             QVERIFY(notes && visits);
 
-            QList<double> notesMs, notesBase, visitMs, visitBase;
-            for (int r = 0; r < rounds() * 4; ++r) {
-                notesMs << timeMs([&] { notes->SetupID(notesPatient); });
-                notesBase << timeMs([&] {
-                    readRows(db, QStringLiteral("SELECT * FROM VisitHistory WHERE ID = ?"), {notesPatient});
-                });
-                visitMs << timeMs([&] { visits->SetupID(visitPatient); });
-                visitBase << timeMs([&] {
-                    readRows(db, QStringLiteral("SELECT * FROM VisitInformation WHERE ID = ?"), {visitPatient});
-                });
-            }
-            addRow({QStringLiteral("progress-notes screen, one patient"), n, median(notesMs), median(notesBase),
-                    QStringLiteral("that patient's rows, C library"), 2, false, 0});
-            addRow({QStringLiteral("visit screen, one patient"), n, median(visitMs), median(visitBase),
-                    QStringLiteral("that patient's rows, C library"), 2, false, 0});
+            const Interleaved r = zbench::interleave(zbench::rounds() * 4, {
+                [&] { return timeMs([&] { notes->SetupID(notesPatient); }); },
+                [&] {
+                    return timeMs([&] {
+                        readRows(db, QStringLiteral("SELECT * FROM VisitHistory WHERE ID = ?"), {notesPatient});
+                    });
+                },
+                [&] { return timeMs([&] { visits->SetupID(visitPatient); }); },
+                [&] {
+                    return timeMs([&] {
+                        readRows(db, QStringLiteral("SELECT * FROM VisitInformation WHERE ID = ?"), {visitPatient});
+                    });
+                },
+            });
+            addRow({QStringLiteral("progress-notes screen, one patient"), n, r[0], r[1],
+                    QStringLiteral("that patient's rows, C library"), 2, false, r.ratio(0, 1), r.load, {}, {}});
+            addRow({QStringLiteral("visit screen, one patient"), n, r[2], r[3],
+                    QStringLiteral("that patient's rows, C library"), 2, false, r.ratio(2, 3), r.load, {}, {}});
         }
     }
 
@@ -467,47 +542,63 @@ private slots:
             QStringLiteral("DELETE FROM VisitHistory WHERE ID = ?1"),
             QStringLiteral("DELETE FROM VisitInformation WHERE ID = ?1"),
             QStringLiteral("DELETE FROM PatientInformation WHERE ID = ?1")};
-        for (int n : sizes()) {
+        for (int n : zbench::benchSizes()) {
             QTemporaryDir copy;
-            copyOffice(office(n), copy.path());
+            copyOffice(zbench::benchOffice(n), copy.path());
             const QString db = QDir(copy.path()).filePath(MainDatabase);
-            QList<double> ours, bare;
-            for (int r = 0; r < rounds() * 2; ++r) {
-                const QString a = zbench::benchPatientId((n / 7 + 2 * r) % n);
-                const QString b = zbench::benchPatientId((n / 7 + 2 * r + 1) % n);
-                ours << timeMs([&] {
-                    zdb::Database d = zdb::Database::open(copy.path(), MainDatabase);
-                    zshared::PatientRecords::Delete(d, copy.path(), a);
-                });
-                bare << timeMs([&] { execAll(db, deletes, b); });
-            }
-            addRow({QStringLiteral("patient delete"), n, median(ours), median(bare),
-                    QStringLiteral("the same deletes, C library"), 2, false, 0});
+            int next = 0;
+            const Interleaved r = zbench::interleave(zbench::rounds() * 2, {
+                [&] {
+                    const QString a = zbench::benchPatientId((n / 7 + next++) % n);
+                    return timeMs([&] {
+                        zdb::Database d = zdb::Database::open(copy.path(), MainDatabase);
+                        zshared::PatientRecords::Delete(d, copy.path(), a);
+                    });
+                },
+                [&] {
+                    const QString b = zbench::benchPatientId((n / 7 + next++) % n);
+                    return timeMs([&] { execAll(db, deletes, b); });
+                },
+            });
+            addRow({QStringLiteral("patient delete"), n, r[0], r[1], QStringLiteral("the same deletes, C library"), 2,
+                    false, r.ratio(0, 1), r.load, {}, {}});
         }
     }
 
     void cleanupTestCase()
     {
-        std::printf("\n| what | patients | measured | baseline | ratio | goal | peak memory |\n"
-                    "|---|---|---|---|---|---|---|\n");
+        std::printf("\nmedians of the rounds (lowest-highest); ratio: the median of the rounds' own ratios\n"
+                    "| what | patients | measured | baseline | ratio | goal | load | peak memory |\n"
+                    "|---|---|---|---|---|---|---|---|\n");
         for (const Row &row : std::as_const(g_rows)) {
-            const double ratio = row.baseline > 0 ? row.measured / row.baseline : 0;
-            const QString goal = row.goalMs ? QStringLiteral("≤ %1 ms").arg(row.goal) : QString::number(row.goal);
-            std::printf("| %s | %d | %.1f ms | %.1f ms (%s) | %.2f | %s | %s |\n", qPrintable(row.what), row.patients,
-                        row.measured, row.baseline, qPrintable(row.baselineName), ratio, qPrintable(goal),
-                        row.peakMiB > 0 ? qPrintable(QStringLiteral("%1 MiB").arg(row.peakMiB, 0, 'f', 1)) : "");
+            const QString goal = row.goalMs ? QStringLiteral("≤ %1 ms").arg(row.goal)
+                                 : row.goal > 0 ? QStringLiteral("≤ %1").arg(row.goal)
+                                                : QStringLiteral("—");
+            const QString peak = row.peakMiB.isEmpty()
+                                     ? QString()
+                                     : QStringLiteral("%1 (baseline %2)")
+                                           .arg(row.peakMiB.text(QStringLiteral("MiB")), row.baselinePeakMiB.text(QStringLiteral("MiB")));
+            std::printf("| %s | %d | %s | %s: %s | %s | %s | %s | %s |\n", qPrintable(row.what), row.patients,
+                        qPrintable(row.measured.text()), qPrintable(row.baselineName), qPrintable(row.baseline.text()),
+                        qPrintable(row.ratio.text(QString(), 2)), qPrintable(goal), qPrintable(row.load.text(QString())),
+                        qPrintable(peak));
         }
-        // Growth from 50,000 to 200,000 patients (4 times the rows).
-        std::printf("\ngrowth 50,000 -> 200,000:\n");
+        // Growth with the office: each size against the one before it.
+        std::printf("\ngrowth (median time, and rows read, against the size before):\n");
         for (const Row &big : std::as_const(g_rows)) {
-            if (big.patients != 200000)
+            const Row *before = nullptr;
+            for (const Row &r : std::as_const(g_rows))
+                if (r.what == big.what && r.patients > 0 && r.patients < big.patients
+                    && (!before || r.patients > before->patients))
+                    before = &r;
+            if (!before || before->measured.median() <= 0)
                 continue;
-            for (const Row &mid : std::as_const(g_rows))
-                if (mid.patients == 50000 && mid.what == big.what && mid.measured > 0)
-                    std::printf("  %-42s time x%.2f%s\n", qPrintable(big.what), big.measured / mid.measured,
-                                mid.peakMiB > 0 ? qPrintable(QStringLiteral(", peak memory x%1")
-                                                                  .arg(big.peakMiB / mid.peakMiB, 0, 'f', 2))
-                                                : "");
+            std::printf("  %-44s %6d -> %6d patients (x%.0f): time x%.2f%s\n", qPrintable(big.what), before->patients,
+                        big.patients, double(big.patients) / before->patients,
+                        big.measured.median() / before->measured.median(),
+                        before->peakMiB.isEmpty() ? ""
+                                                  : qPrintable(QStringLiteral(", peak memory x%1")
+                                                                   .arg(big.peakMiB.median() / before->peakMiB.median(), 0, 'f', 2)));
         }
         std::fflush(stdout);
     }

@@ -1,6 +1,11 @@
 // The main view's patient selectors with 50,000 patients: the fill at the
 // view's start-up and the refill after a save, against a raw read of the
-// same rows with the sqlite3 command-line tool.
+// same rows with the sqlite3 command-line tool. Each figure and the raw
+// read are measured interleaved, round by round
+// (bench/support/BenchTiming.h): medians of ZENTA_BENCH_ROUNDS rounds (5
+// unless set) with the lowest and highest round, each ratio the median of
+// the rounds' own ratios, beside the load average.
+#include "bench/support/BenchTiming.h"
 #include "main/shell/CHalvexApp.h"
 #include "main/shell/CHalvexDoc.h"
 #include "main/shell/CHalvexView.h"
@@ -26,19 +31,6 @@ constexpr int Patients = 50000;
 const QString Query = QStringLiteral("SELECT ID, LastName, MI, FirstName, SocialSecurityNumber FROM PatientInformation "
                                      "ORDER BY LastName COLLATE NOCASE ASC");
 
-struct Timing
-{
-    QList<double> ms;
-    void add(qint64 ns) { ms << ns / 1e6; }
-    double median() const
-    {
-        QList<double> s = ms;
-        std::sort(s.begin(), s.end());
-        return s.isEmpty() ? 0 : s.at(s.size() / 2);
-    }
-    double best() const { return ms.isEmpty() ? 0 : *std::min_element(ms.begin(), ms.end()); }
-};
-
 // The main program on the data folder: application, document and view,
 // shown, as the start-up makes them.
 struct MainView
@@ -63,7 +55,25 @@ class bench_PatientSelectors : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    Timing m_startup, m_refill, m_raw;
+
+    // The same rows read by the sqlite3 command-line tool (process start included).
+    double rawRead()
+    {
+        QProcess sqlite;
+        sqlite.setStandardOutputFile(QProcess::nullDevice());
+        const double ms = zbench::timeMs([&] {
+            sqlite.start(QStringLiteral("sqlite3"), {QDir(m_dir.path()).filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                                                     Query});
+            if (!sqlite.waitForFinished(30000) || sqlite.exitCode() != 0)
+                qFatal("the sqlite3 tool failed");
+        });
+        return ms;
+    }
+    static void report(const char *what, const zbench::Interleaved &r)
+    {
+        qInfo("%d patients, %s: %s; sqlite3 raw read %s; ratio %s; %s", Patients, what, qPrintable(r[0].text()),
+              qPrintable(r[1].text()), qPrintable(r.ratio(0, 1).text(QString(), 2)), qPrintable(zbench::loadText(r.load)));
+    }
 
 private slots:
     void initTestCase()
@@ -106,14 +116,16 @@ private slots:
     // the first screen), each time on a new view.
     void startUpFill()
     {
-        for (int round = 0; round < 5; ++round) {
-            MainView main(m_dir.path());
-            QElapsedTimer clock;
-            clock.start();
-            main.view.OnInitialUpdate();
-            m_startup.add(clock.nsecsElapsed());
-            QCOMPARE(main.view.selector(CHalvexView::IDC_BYNAME)->GetRowCount(), Patients);
-        }
+        report("start-up fill (view start-up)", zbench::interleave(zbench::rounds(), {
+                   [&] {
+                       MainView main(m_dir.path());
+                       const double ms = zbench::timeMs([&] { main.view.OnInitialUpdate(); });
+                       if (main.view.selector(CHalvexView::IDC_BYNAME)->GetRowCount() != Patients)
+                           qFatal("rows lost");
+                       return ms;
+                   },
+                   [&] { return rawRead(); },
+               }));
     }
 
     // The refill after a save: every row read again, the saved patient selected.
@@ -123,41 +135,15 @@ private slots:
         CHalvexView &view = main.view;
         view.OnInitialUpdate();
         const QString saved = view.selector(CHalvexView::IDC_BYID)->GetCellText(Patients / 2, 0);
-        for (int round = 0; round < 10; ++round) {
-            QElapsedTimer clock;
-            clock.start();
-            view.FillPatientList(saved);
-            m_refill.add(clock.nsecsElapsed());
-            QCOMPARE(view.currentPatientId, saved);
-            QVERIFY(view.currentRow >= 0);
-        }
-    }
-
-    // The same rows read by the sqlite3 command-line tool (process start included).
-    void rawReadWithSqlite3()
-    {
-        for (int round = 0; round < 10; ++round) {
-            QProcess sqlite;
-            sqlite.setStandardOutputFile(QProcess::nullDevice());
-            QElapsedTimer clock;
-            clock.start();
-            sqlite.start(QStringLiteral("sqlite3"), {QDir(m_dir.path()).filePath(QStringLiteral("ORVO_DataBase.mdb")),
-                                                     Query});
-            QVERIFY(sqlite.waitForFinished(30000));
-            m_raw.add(clock.nsecsElapsed());
-            QCOMPARE(sqlite.exitCode(), 0);
-        }
-    }
-
-    void cleanupTestCase()
-    {
-        qInfo("%d patients", Patients);
-        qInfo("start-up fill (view start-up)  median %7.1f ms, best %7.1f ms", m_startup.median(), m_startup.best());
-        qInfo("refill after a save            median %7.1f ms, best %7.1f ms", m_refill.median(), m_refill.best());
-        qInfo("sqlite3 raw read               median %7.1f ms, best %7.1f ms", m_raw.median(), m_raw.best());
-        if (m_raw.median() > 0)
-            qInfo("ratio to the raw read: start-up %.2f, refill %.2f", m_startup.median() / m_raw.median(),
-                  m_refill.median() / m_raw.median());
+        report("refill after a save", zbench::interleave(zbench::rounds(), {
+                   [&] {
+                       const double ms = zbench::timeMs([&] { view.FillPatientList(saved); });
+                       if (view.currentPatientId != saved || view.currentRow < 0)
+                           qFatal("the saved patient is not selected");
+                       return ms;
+                   },
+                   [&] { return rawRead(); },
+               }));
     }
 };
 

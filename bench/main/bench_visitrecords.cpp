@@ -1,6 +1,9 @@
 // The visit history screen on an office with 60,000 visit records: showing
 // one patient's twelve visits (the read behind every show and patient
 // change) and saving a new visit (counter and row in one transaction).
+// Each figure is the median of ZENTA_BENCH_ROUNDS rounds (10 unless set)
+// with the lowest and highest round, beside the load average.
+#include "bench/support/BenchTiming.h"
 #include "main/app/CMainProgramScreens.h"
 #include "main/patients/CFormVisitInfo.h"
 #include "main/shell/CHalvexApp.h"
@@ -79,25 +82,32 @@ private slots:
 
     void showPatient()
     {
-        QBENCHMARK {
-            m_form->SetupID(QStringLiteral("PT001234"));
-            m_form->SetupID(QStringLiteral("PT002500"));
-        }
+        const zbench::Interleaved r = zbench::interleave(zbench::rounds(10), {[&] {
+            return zbench::timeMs([&] {
+                m_form->SetupID(QStringLiteral("PT001234"));
+                m_form->SetupID(QStringLiteral("PT002500"));
+            });
+        }});
+        qInfo("two patients shown one after the other: %s; %s", qPrintable(r[0].text()),
+              qPrintable(zbench::loadText(r.load)));
         QCOMPARE(m_form->recordCount(), VisitsPerPatient);
     }
 
     void saveNewVisit()
     {
         zui::setMessageResponder([](const zui::MessageRecord &) { return int(zui::IdOk); });
-        QBENCHMARK {
-            m_form->OnClickAddNew();
-            m_form->findChild<zui::DataTable *>(QString::number(CFormVisitInfo::IDC_RECORD_GRID))
-                ->setValue(CFormVisitInfo::RowOffice, 0, QStringLiteral("Main Office"));
-            // A change as the grid reports it.
-            emit m_form->findChild<zui::DataTable *>(QString::number(CFormVisitInfo::IDC_RECORD_GRID))
-                ->cellChanged(CFormVisitInfo::RowOffice, 0);
-            m_form->OnClickSave();
-        }
+        const zbench::Interleaved r = zbench::interleave(zbench::rounds(10), {[&] {
+            return zbench::timeMs([&] {
+                m_form->OnClickAddNew();
+                m_form->findChild<zui::DataTable *>(QString::number(CFormVisitInfo::IDC_RECORD_GRID))
+                    ->setValue(CFormVisitInfo::RowOffice, 0, QStringLiteral("Main Office"));
+                // A change as the grid reports it.
+                emit m_form->findChild<zui::DataTable *>(QString::number(CFormVisitInfo::IDC_RECORD_GRID))
+                    ->cellChanged(CFormVisitInfo::RowOffice, 0);
+                m_form->OnClickSave();
+            });
+        }});
+        qInfo("a new visit saved: %s; %s", qPrintable(r[0].text()), qPrintable(zbench::loadText(r.load)));
         zui::setMessageResponder({});
         QVERIFY(!m_form->isModified());
     }

@@ -1,19 +1,26 @@
-// Each report of the marketing program built over an office of 20,000
-// patients with 100,000 cash invoices, 100,000 insurance invoices, 100,000
-// visit records, 100,000 progress-note visits and 100,000 operating-room
-// bookings (the shared generator of bench/support), over every row and over
-// one month. Two baselines, each the sqlite3 tool started as a process in
-// the same run, its output going to /dev/null:
+// Each report of the marketing program built over offices of 5,000, 50,000
+// and 200,000 patients (ZENTA_BENCH_PATIENTS) that hold the same 100,000
+// cash invoices, 100,000 insurance invoices, 100,000 visit records, 100,000
+// progress-note visits and 100,000 operating-room bookings, all of the first
+// 5,000 patients (the shared generator of bench/support): a report that
+// lists those rows takes as long whatever the number of other patients.
+// Each over every row and over one month. Two baselines, each the sqlite3
+// tool started as a process, its output going to /dev/null:
 // - "aggregate": a plain SQL aggregate of the same rows (count and sums,
 //   grouped as the report groups them), one row or a few;
 // - "rows" (the reports that list a row per invoice, booking or visit): the
 //   SQL that gives the rows the report lists, in its order, with the
 //   patient names and amounts as shown, and its total row.
-// Prints the build time, each baseline and the ratios (medians of
-// ZENTA_BENCH_ROUNDS rounds, 5 unless set). ZENTA_BENCH_FOLDER names a
-// folder that keeps the generated office for the next run;
-// ZENTA_BENCH_SHOW_SQL set prints each baseline's SQL.
-
+// The build and its baselines are measured interleaved, round by round
+// (bench/support/BenchTiming.h); each figure is the median of
+// ZENTA_BENCH_ROUNDS rounds (5 unless set) with the lowest and highest
+// round, each ratio the median of the rounds' own ratios, beside the load
+// average. The offices are made once into ZENTA_BENCH_DATA (default
+// $TMPDIR/zenta-bench-data/marketing-N) and kept; ZENTA_BENCH_SHOW_SQL set
+// prints each baseline's SQL.
+//
+//   QT_QPA_PLATFORM=offscreen build-bench/bench/bench_marketingreports
+//   QT_QPA_PLATFORM=offscreen build-bench/bench/bench_marketingreports financial cashAging insurance
 #include "bench/support/BenchTiming.h"
 #include "marketing/reports/CashAgingReport.h"
 #include "marketing/reports/CategoryReport.h"
@@ -34,20 +41,22 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <functional>
 
-using zbench::median;
+using zbench::Interleaved;
+using zbench::Sample;
 
 namespace {
 
-// 20,000 patients with five of each kind of row: 100,000 invoices, visits,
-// progress notes and bookings.
-constexpr int Patients = 20000;
-constexpr double PerPatient = 5;
+// 100,000 invoices, visits, progress notes and bookings, of the first 5,000
+// patients.
+constexpr int Rows = 100000;
+constexpr int RowPatients = 5000;
 
 const QString Main = QStringLiteral("ORVO_DataBase.mdb");
 // The day the reports count ages from.
@@ -59,11 +68,22 @@ class bench_MarketingReports : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_temporary;
-    QString m_folder;
+    QString m_folder;   // the office of the data row's size
+    int m_patients = 0;
     zui::DataTable m_report;
     zui::DataTable m_procedures;
     SilentProgress m_progress;
+
+    struct Figure
+    {
+        QString report;
+        QString range;
+        int patients;
+        int rows;
+        Sample build, aggregate, rowsBaseline, load;
+        Sample ratioAggregate, ratioRows;
+    };
+    QList<Figure> m_figures;
 
     ReportContext context(const QStringList &options = {})
     {
@@ -74,7 +94,7 @@ class bench_MarketingReports : public QObject
         c.startDate = QDate(2019, 1, 1);
         c.endDate = QDate(2025, 12, 31);
         c.options = options;
-        c.patientCount = Patients;
+        c.patientCount = m_patients;
         c.progress = &m_progress;
         c.clock = [] { return QDateTime(Today, QTime(9, 0)); };
         return c;
@@ -94,11 +114,24 @@ class bench_MarketingReports : public QObject
         return ms;
     }
 
-    static int rounds()
+    // The office of n patients with the rows above.
+    static QString office(int n)
     {
-        bool ok = false;
-        const int n = qEnvironmentVariableIntValue("ZENTA_BENCH_ROUNDS", &ok);
-        return ok && n > 0 ? n : 5;
+        zbench::BenchDataOptions options;
+        options.patients = n;
+        options.rowPatients = RowPatients;
+        const double perPatient = double(Rows) / n;
+        options.visitsPerPatient = perPatient;
+        options.progressNotesPerPatient = perPatient;
+        options.cashInvoicesPerPatient = perPatient;
+        options.insuranceInvoicesPerPatient = perPatient;
+        options.roomBookingsPerPatient = perPatient;
+        options.appointmentsPerPatient = 2000.0 / n;
+        options.quotesPerPatient = 2000.0 / n;
+        options.companiesPerPatient = 2000.0 / n;
+        options.pastDuePerPatient = 2000.0 / n;
+        options.photosPerPatient = 0;
+        return zbench::benchOffice(QStringLiteral("marketing-%1").arg(n), options);
     }
 
     // rowsSql: the rows baseline, for a report that lists rows.
@@ -107,36 +140,45 @@ class bench_MarketingReports : public QObject
     {
         if (qEnvironmentVariableIsSet("ZENTA_BENCH_SHOW_SQL"))
             qInfo("%s %s\naggregate: %s\nrows: %s", name, QTest::currentDataTag(), qPrintable(sql), qPrintable(rowsSql));
-        QList<double> builds, baselines, rowBaselines;
-        for (int i = 0; i < rounds(); ++i) {
-            QElapsedTimer t;
-            t.start();
-            build();
-            builds << t.nsecsElapsed() / 1e6;
-            baselines << sqliteMs(database, sql);
-            if (!rowsSql.isEmpty())
-                rowBaselines << sqliteMs(database, rowsSql);
+        QList<std::function<double()>> works{
+            [&] { return zbench::timeMs(build); },
+            [&] { return sqliteMs(database, sql); },
+        };
+        if (!rowsSql.isEmpty())
+            works << [&] { return sqliteMs(database, rowsSql); };
+        const Interleaved r = zbench::interleave(zbench::rounds(), works);
+        QFETCH(QString, range);
+        Figure f{QString::fromLatin1(name), range, m_patients, m_report.rowCount(), r[0], r[1], {}, r.load,
+                 r.ratio(0, 1), {}};
+        if (!rowsSql.isEmpty()) {
+            f.rowsBaseline = r[2];
+            f.ratioRows = r.ratio(0, 2);
         }
-        const double b = median(builds), s = median(baselines);
-        if (rowsSql.isEmpty()) {
-            qInfo("%-17s %-10s rows %7d  build %8.1f ms  aggregate %7.1f ms ratio %5.2f", name,
-                  QTest::currentDataTag(), m_report.rowCount(), b, s, b / s);
-        } else {
-            const double r = median(rowBaselines);
-            qInfo("%-17s %-10s rows %7d  build %8.1f ms  aggregate %7.1f ms ratio %5.2f  rows %7.1f ms ratio %5.2f",
-                  name, QTest::currentDataTag(), m_report.rowCount(), b, s, b / s, r, b / r);
-        }
+        m_figures << f;
+        qInfo("%-17s %-22s rows %7d  build %s  aggregate %s ratio %s%s  %s", name, QTest::currentDataTag(),
+              f.rows, qPrintable(f.build.text()), qPrintable(f.aggregate.text()),
+              qPrintable(f.ratioAggregate.text(QString(), 2)),
+              rowsSql.isEmpty() ? ""
+                                : qPrintable(QStringLiteral("  rows %1 ratio %2")
+                                                 .arg(f.rowsBaseline.text(), f.ratioRows.text(QString(), 2))),
+              qPrintable(zbench::loadText(f.load)));
     }
 
     // Each report over every row, and over the month an office looks at
-    // most (the range the main dialog opens with).
-    static void ranges()
+    // most (the range the main dialog opens with), on each office.
+    void ranges()
     {
+        QTest::addColumn<int>("patients");
+        QTest::addColumn<QString>("range");
         QTest::addColumn<QDate>("start");
         QTest::addColumn<QDate>("end");
         QTest::addColumn<QString>("entryLike");   // the same month as EntryDate texts show it
-        QTest::newRow("every row") << QDate(2000, 1, 1) << QDate(2025, 12, 31) << QStringLiteral("%");
-        QTest::newRow("one month") << QDate(2023, 6, 1) << QDate(2023, 6, 30) << QStringLiteral("6/%/2023");
+        for (int n : zbench::benchSizes()) {
+            QTest::addRow("every row, %d", n) << n << QStringLiteral("every row") << QDate(2000, 1, 1)
+                                              << QDate(2025, 12, 31) << QStringLiteral("%");
+            QTest::addRow("one month, %d", n) << n << QStringLiteral("one month") << QDate(2023, 6, 1)
+                                              << QDate(2023, 6, 30) << QStringLiteral("6/%/2023");
+        }
     }
 
     // The baseline's text with the range put in: %S and %E the dates, %N
@@ -197,6 +239,14 @@ class bench_MarketingReports : public QObject
         return c.join(QStringLiteral(", "));
     }
 
+    // The office of the data row's size, for the report and its baselines.
+    void useOffice()
+    {
+        QFETCH(int, patients);
+        m_patients = patients;
+        m_folder = office(patients);
+    }
+
     ReportContext rangeContext(const QStringList &options = {})
     {
         QFETCH(QDate, start);
@@ -210,37 +260,54 @@ class bench_MarketingReports : public QObject
 private slots:
     void initTestCase()
     {
-        // ZENTA_BENCH_FOLDER keeps the generated office between runs.
-        m_folder = qEnvironmentVariable("ZENTA_BENCH_FOLDER", m_temporary.path());
-        if (QFile::exists(QDir(m_folder).filePath(QStringLiteral("ORVO_DataBase.mdb"))))
-            return;
-        QDir().mkpath(m_folder);
-        zbench::BenchDataOptions options;
-        options.patients = Patients;
-        options.visitsPerPatient = PerPatient;
-        options.progressNotesPerPatient = PerPatient;
-        options.cashInvoicesPerPatient = PerPatient;
-        options.insuranceInvoicesPerPatient = PerPatient;
-        options.roomBookingsPerPatient = PerPatient;
-        options.appointmentsPerPatient = 0.1;
-        options.quotesPerPatient = 0.1;
-        zbench::makeBenchData(m_folder, options);
+        for (int n : zbench::benchSizes())
+            office(n);
+    }
+
+    void cleanupTestCase()
+    {
+        std::printf("\nmedians of the rounds (lowest-highest); ratio: the median of the rounds' own ratios\n"
+                    "| report | range | patients | rows listed | build | rows baseline | ratio | aggregate "
+                    "baseline | ratio | load |\n|---|---|---|---|---|---|---|---|---|---|\n");
+        for (const Figure &f : std::as_const(m_figures))
+            std::printf("| %s | %s | %d | %d | %s | %s | %s | %s | %s | %s |\n", qPrintable(f.report),
+                        qPrintable(f.range), f.patients, f.rows, qPrintable(f.build.text()),
+                        f.rowsBaseline.isEmpty() ? "—" : qPrintable(f.rowsBaseline.text()),
+                        f.ratioRows.isEmpty() ? "—" : qPrintable(f.ratioRows.text(QString(), 2)),
+                        qPrintable(f.aggregate.text()), qPrintable(f.ratioAggregate.text(QString(), 2)),
+                        qPrintable(f.load.text(QString())));
+        std::printf("\ngrowth of the build time with the office (same rows listed unless the report lists "
+                    "patients):\n");
+        for (const Figure &big : std::as_const(m_figures)) {
+            const Figure *before = nullptr;
+            for (const Figure &f : std::as_const(m_figures))
+                if (f.report == big.report && f.range == big.range && f.patients < big.patients
+                    && (!before || f.patients > before->patients))
+                    before = &f;
+            if (before && before->build.median() > 0)
+                std::printf("  %-17s %-10s %6d -> %6d patients: rows listed %d -> %d, build time x%.2f\n",
+                            qPrintable(big.report), qPrintable(big.range), before->patients, big.patients,
+                            before->rows, big.rows, big.build.median() / before->build.median());
+        }
+        std::fflush(stdout);
     }
 
     void byCity_data() { ranges(); }
     void byCity()
     {
+        useOffice();
         compare("by city", [this] {
             ReportContext c = rangeContext();
             CategoryReport::GetDataBaseInfo(c, ReportCity);
         }, Main, QStringLiteral("SELECT lower(trim(HomeAddressCity)) k, count(*), count(*) * 100 / %1, "
                                 "group_concat(LastName, char(9)) FROM PatientInformation "
-                                "WHERE trim(coalesce(HomeAddressCity, '')) <> '' GROUP BY k ORDER BY k").arg(Patients));
+                                "WHERE trim(coalesce(HomeAddressCity, '')) <> '' GROUP BY k ORDER BY k").arg(m_patients));
     }
 
     void financial_data() { ranges(); }
     void financial()
     {
+        useOffice();
         compare("financial", [this] {
             ReportContext c = rangeContext({"All"});
             FinancialReport::BuildFinancialReport(c);
@@ -266,6 +333,7 @@ private slots:
     void procedures_data() { ranges(); }
     void procedures()
     {
+        useOffice();
         compare("procedures", [this] {
             ReportContext c = rangeContext();
             ProcedureReport::BuildProcedureReport(c);
@@ -290,6 +358,7 @@ private slots:
     void cashAging_data() { ranges(); }
     void cashAging()
     {
+        useOffice();
         compare("cash aging", [this] {
             ReportContext c = rangeContext({"All"});
             CashAgingReport::BuildCashAgingReport(c);
@@ -322,6 +391,7 @@ private slots:
     void insurance_data() { ranges(); }
     void insurance()
     {
+        useOffice();
         compare("insurance", [this] {
             ReportContext c = rangeContext();
             InsuranceTrackingReport::BuildInsuranceTrackingReport(c);
@@ -354,6 +424,7 @@ private slots:
     void scheduled_data() { ranges(); }
     void scheduled()
     {
+        useOffice();
         compare("scheduled", [this] {
             ReportContext c = rangeContext({"All"});
             ScheduledReport::BuildScheduledReport(c);
@@ -369,6 +440,7 @@ private slots:
     void patientTracking_data() { ranges(); }
     void patientTracking()
     {
+        useOffice();
         compare("patient tracking", [this] {
             ReportContext c = rangeContext(QStringList(6, QStringLiteral("All")));
             PatientTrackingReport::BuildPatientTrackingReport(c);
@@ -380,6 +452,7 @@ private slots:
     void visitHistory_data() { ranges(); }
     void visitHistory()
     {
+        useOffice();
         compare("visit history", [this] {
             ReportContext c = rangeContext(QStringList(5, QStringLiteral("All")));
             VisitHistoryReport::BuildVisitReport(c);

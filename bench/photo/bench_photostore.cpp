@@ -3,7 +3,12 @@
 // every change of a selector) against the sqlite3 tool reading the same
 // rows; and a 12-megapixel photo's way into the program (copy, working
 // bitmap, thumbnail) and into the viewer (cut into textures), against a
-// bare Qt read of the same picture.
+// bare Qt read of the same picture. Each figure and its baseline are
+// measured interleaved, round by round (bench/support/BenchTiming.h):
+// medians of ZENTA_BENCH_ROUNDS rounds (10 for the search, 3 for the
+// pictures unless set) with the lowest and highest round, each ratio the
+// median of the rounds' own ratios, beside the load average.
+#include "bench/support/BenchTiming.h"
 #include "photo/store/PhotoPaths.h"
 #include "photo/store/PhotoRecords.h"
 #include "photo/store/PhotoSave.h"
@@ -27,18 +32,6 @@ namespace {
 constexpr int Patients = 20000;
 constexpr int PhotosPerPatient = 5;
 
-struct Timing
-{
-    QList<double> ms;
-    void add(qint64 ns) { ms << ns / 1e6; }
-    double median() const
-    {
-        QList<double> s = ms;
-        std::sort(s.begin(), s.end());
-        return s.isEmpty() ? 0 : s.at(s.size() / 2);
-    }
-};
-
 QString patientId(int p)
 {
     return QStringLiteral("PT%1").arg(p, 6, 10, QLatin1Char('0'));
@@ -52,7 +45,6 @@ class bench_PhotoStore : public QObject
 
     QTemporaryDir m_dir;
     QString m_picture;
-    Timing m_search, m_raw, m_save, m_viewer, m_bareRead;
 
 private slots:
     void initTestCase()
@@ -92,85 +84,78 @@ private slots:
         QVERIFY(photo.save(m_picture, "JPG", 90));
     }
 
+    // One patient's thumbnails against the same rows read by the sqlite3
+    // command-line tool (process start included).
     void thumbnailSearch()
     {
-        for (int round = 0; round < 10; ++round) {
-            QElapsedTimer clock;
-            clock.start();
-            const QList<PhotoRow> rows = PhotoRecords::Find(
-                m_dir.path(), {patientId(12345), QStringLiteral("All Procedures"), QStringLiteral("All Doctors"),
-                               QDate(2004, 1, 1), QDate(2007, 12, 31)});
-            m_search.add(clock.nsecsElapsed());
-            QCOMPARE(rows.size(), PhotosPerPatient);
-        }
+        const zbench::Interleaved r = zbench::interleave(zbench::rounds(10), {
+            [&] {
+                QList<PhotoRow> rows;
+                const double ms = zbench::timeMs([&] {
+                    rows = PhotoRecords::Find(m_dir.path(), {patientId(12345), QStringLiteral("All Procedures"),
+                                                             QStringLiteral("All Doctors"), QDate(2004, 1, 1),
+                                                             QDate(2007, 12, 31)});
+                });
+                if (rows.size() != PhotosPerPatient)
+                    qFatal("the search found %d photos", int(rows.size()));
+                return ms;
+            },
+            [&] {
+                QProcess sqlite;
+                sqlite.setStandardOutputFile(QProcess::nullDevice());
+                return zbench::timeMs([&] {
+                    sqlite.start(QStringLiteral("sqlite3"),
+                                 {QDir(m_dir.path()).filePath(QStringLiteral("ORVO_Photo_DataBase.mdb")),
+                                  QStringLiteral("SELECT * FROM Photos WHERE lower(ID) = 'pt012345'")});
+                    if (!sqlite.waitForFinished(30000))
+                        qFatal("the sqlite3 tool did not finish");
+                });
+            },
+        });
+        qInfo("%d photos of %d patients: thumbnail search, one patient %s; sqlite3 raw read of the same rows %s; "
+              "ratio %s; %s",
+              Patients * PhotosPerPatient, Patients, qPrintable(r[0].text()), qPrintable(r[1].text()),
+              qPrintable(r.ratio(0, 1).text(QString(), 2)), qPrintable(zbench::loadText(r.load)));
     }
 
-    // The same rows read by the sqlite3 command-line tool (process start included).
-    void rawReadWithSqlite3()
+    // A photo saved (copy, working bitmap, thumbnail) and loaded into the
+    // viewer (192 textures), against a bare Qt read of the picture.
+    void photoSaveAndViewer()
     {
-        for (int round = 0; round < 10; ++round) {
-            QProcess sqlite;
-            sqlite.setStandardOutputFile(QProcess::nullDevice());
-            QElapsedTimer clock;
-            clock.start();
-            sqlite.start(QStringLiteral("sqlite3"),
-                         {QDir(m_dir.path()).filePath(QStringLiteral("ORVO_Photo_DataBase.mdb")),
-                          QStringLiteral("SELECT * FROM Photos WHERE lower(ID) = 'pt012345'")});
-            QVERIFY(sqlite.waitForFinished(30000));
-            m_raw.add(clock.nsecsElapsed());
-        }
-    }
-
-    void photoSave()
-    {
-        for (int round = 0; round < 3; ++round) {
-            PhotoSaveRequest request;
-            request.dataFolder = m_dir.path();
-            request.patientId = QStringLiteral("BENCH%1").arg(round);
-            request.date = QStringLiteral("3/15/2007");
-            request.files = {m_picture};
-            QElapsedTimer clock;
-            clock.start();
-            QCOMPARE(PhotoSave::StorePhotos(request).size(), 1);
-            m_save.add(clock.nsecsElapsed());
-        }
-    }
-
-    void viewerLoad()
-    {
-        for (int round = 0; round < 3; ++round) {
-            CPhotoObject photo;
-            QElapsedTimer clock;
-            clock.start();
-            QVERIFY(photo.Load(m_picture));
-            m_viewer.add(clock.nsecsElapsed());
-            QCOMPARE(photo.tileCount(), 16 * 12);
-        }
-    }
-
-    void bareQtRead()
-    {
-        for (int round = 0; round < 3; ++round) {
-            QElapsedTimer clock;
-            clock.start();
-            const QImage image = QImageReader(m_picture).read();
-            m_bareRead.add(clock.nsecsElapsed());
-            QCOMPARE(image.width(), 4000);
-        }
-    }
-
-    void cleanupTestCase()
-    {
-        qInfo("%d photos of %d patients", Patients * PhotosPerPatient, Patients);
-        qInfo("thumbnail search, one patient      median %8.1f ms", m_search.median());
-        qInfo("sqlite3 raw read of the same rows  median %8.1f ms", m_raw.median());
-        qInfo("photo save (copy, bitmap, thumb)   median %8.1f ms", m_save.median());
-        qInfo("viewer load (192 textures)         median %8.1f ms", m_viewer.median());
-        qInfo("bare Qt read of the picture        median %8.1f ms", m_bareRead.median());
-        if (m_raw.median() > 0 && m_bareRead.median() > 0)
-            qInfo("ratios: search / sqlite3 %.2f, save / bare read %.2f, viewer load / bare read %.2f",
-                  m_search.median() / m_raw.median(), m_save.median() / m_bareRead.median(),
-                  m_viewer.median() / m_bareRead.median());
+        int round = 0;
+        const zbench::Interleaved r = zbench::interleave(zbench::rounds(3), {
+            [&] {
+                PhotoSaveRequest request;
+                request.dataFolder = m_dir.path();
+                request.patientId = QStringLiteral("BENCH%1").arg(round++);
+                request.date = QStringLiteral("3/15/2007");
+                request.files = {m_picture};
+                int saved = 0;
+                const double ms = zbench::timeMs([&] { saved = int(PhotoSave::StorePhotos(request).size()); });
+                if (saved != 1)
+                    qFatal("the photo was not saved");
+                return ms;
+            },
+            [&] {
+                CPhotoObject photo;
+                bool loaded = false;
+                const double ms = zbench::timeMs([&] { loaded = photo.Load(m_picture); });
+                if (!loaded || photo.tileCount() != 16 * 12)
+                    qFatal("the viewer did not load the photo");
+                return ms;
+            },
+            [&] {
+                QImage image;
+                const double ms = zbench::timeMs([&] { image = QImageReader(m_picture).read(); });
+                if (image.width() != 4000)
+                    qFatal("the picture was not read");
+                return ms;
+            },
+        });
+        qInfo("photo save (copy, bitmap, thumb) %s (ratio to the bare read %s); viewer load (192 textures) %s (ratio "
+              "%s); bare Qt read of the picture %s; %s",
+              qPrintable(r[0].text()), qPrintable(r.ratio(0, 2).text(QString(), 2)), qPrintable(r[1].text()),
+              qPrintable(r.ratio(1, 2).text(QString(), 2)), qPrintable(r[2].text()), qPrintable(zbench::loadText(r.load)));
     }
 };
 

@@ -1,1 +1,3 @@
 zenta_benchmark(bench_photostore SOURCES bench_photostore.cpp LIBS zenta_photo_viewer zenta_photo_store zenta_setup)
+zenta_benchmark(bench_photoadds SOURCES bench_photoadds.cpp LIBS zenta_photo_store zenta_setup)
+zenta_benchmark(bench_photoimport SOURCES bench_photoimport.cpp LIBS zenta_photo_viewer zenta_photo_store zenta_setup)

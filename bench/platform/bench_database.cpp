@@ -3,7 +3,11 @@
 // sqlite3 tool reading the same rows in the same run, with the memory the
 // recordset holds against the size of the table's text; and one patient
 // looked up by identifier 1,000 times against the bare SQLite library and
-// the sqlite3 tool doing the same.
+// the sqlite3 tool doing the same. Each figure and its baselines are
+// measured interleaved, round by round (bench/support/BenchTiming.h):
+// medians of ZENTA_BENCH_ROUNDS rounds (7 unless set) with the lowest and
+// highest round, each ratio the median of the rounds' own ratios, beside
+// the load average.
 #include "bench/support/BenchTiming.h"
 #include "bench/support/BenchData.h"
 
@@ -24,11 +28,11 @@
 #include <algorithm>
 #include <cstdio>
 
-using zbench::median;
+using zbench::Interleaved;
+using zbench::Sample;
 
 namespace {
 
-constexpr int Runs = 7;
 constexpr int LookUps = 1000;
 const QString PatientTable = QStringLiteral("PatientInformation");
 
@@ -125,36 +129,35 @@ private slots:
                 .trimmed()
                 .toLongLong();
 
-        QList<double> tool, layer, layerText;
         qint64 toolBytes = 0;
         int rows = 0;
-        for (int run = 0; run < Runs; ++run) {
-            QElapsedTimer t;
-            t.start();
-            toolBytes = runSqlite(m_file, {QStringLiteral("SELECT * FROM PatientInformation")}).size();
-            tool << t.nsecsElapsed() / 1e6;
-
-            t.restart();
-            {
-                zdb::Database db = zdb::Database::open(m_file);
-                zdb::Recordset rs = db.openTable(PatientTable);
-                rows = rs.count();
-            }
-            layer << t.nsecsElapsed() / 1e6;
-
+        const Interleaved r = zbench::interleave(zbench::rounds(7), {
+            [&] {
+                return zbench::timeMs([&] {
+                    toolBytes = runSqlite(m_file, {QStringLiteral("SELECT * FROM PatientInformation")}).size();
+                });
+            },
+            [&] {
+                return zbench::timeMs([&] {
+                    zdb::Database db = zdb::Database::open(m_file);
+                    zdb::Recordset rs = db.openTable(PatientTable);
+                    rows = rs.count();
+                });
+            },
             // The same, with every value taken as text, as the tool prints it.
-            t.restart();
-            {
-                zdb::Database db = zdb::Database::open(m_file);
-                zdb::Recordset rs = db.openTable(PatientTable);
-                qsizetype chars = 0;
-                for (rs.moveFirst(); !rs.isEOF(); rs.moveNext())
-                    for (int c = 0; c < rs.columnCount(); ++c)
-                        chars += rs.text(c).size();
-                QVERIFY(chars > 0);
-            }
-            layerText << t.nsecsElapsed() / 1e6;
-        }
+            [&] {
+                return zbench::timeMs([&] {
+                    zdb::Database db = zdb::Database::open(m_file);
+                    zdb::Recordset rs = db.openTable(PatientTable);
+                    qsizetype chars = 0;
+                    for (rs.moveFirst(); !rs.isEOF(); rs.moveNext())
+                        for (int c = 0; c < rs.columnCount(); ++c)
+                            chars += rs.text(c).size();
+                    if (chars == 0)
+                        qFatal("no text read");
+                });
+            },
+        });
         QCOMPARE(rows, m_patients);
 
         // Memory: what the recordset holds, and the peak while it is read.
@@ -168,16 +171,14 @@ private slots:
         const qint64 kept = heapInUse() - heapBefore;
         QCOMPARE(held.count(), m_patients);
 
-        report(QStringLiteral("read %1 patients (%2 columns): sqlite3 tool %3 ms (%4 MB printed), openTable %5 ms "
-                              "(ratio %6), openTable and every value as text %7 ms (ratio %8)")
+        report(QStringLiteral("read %1 patients (%2 columns): sqlite3 tool %3 (%4 MB printed), openTable %5 "
+                              "(ratio %6), openTable and every value as text %7 (ratio %8); %9")
                    .arg(rows)
                    .arg(held.columnCount())
-                   .arg(median(tool), 0, 'f', 1)
+                   .arg(r[0].text())
                    .arg(toolBytes / 1e6, 0, 'f', 1)
-                   .arg(median(layer), 0, 'f', 1)
-                   .arg(median(layer) / median(tool), 0, 'f', 2)
-                   .arg(median(layerText), 0, 'f', 1)
-                   .arg(median(layerText) / median(tool), 0, 'f', 2));
+                   .arg(r[1].text(), r.ratio(1, 0).text(QString(), 2), r[2].text(), r.ratio(2, 0).text(QString(), 2),
+                        zbench::loadText(r.load)));
         report(QStringLiteral("memory: text of the table %1 MB; the recordset holds %2 MB (%3 x the text); the "
                               "process's peak grew %4 MB while reading (%5 x the text)")
                    .arg(textBytes / 1e6, 0, 'f', 1)
@@ -198,15 +199,6 @@ private slots:
         // ignored, every column read).
         zdb::Database db = zdb::Database::open(m_file);
         db.findRows(PatientTable, QStringLiteral("ID"), ids.first()); // statements prepared once
-        QElapsedTimer t;
-        t.start();
-        for (const QString &id : ids) {
-            zdb::Recordset rs = db.findRows(PatientTable, QStringLiteral("ID"), id);
-            if (rs.count() != 1)
-                QFAIL(qPrintable(id));
-        }
-        const double layer = t.nsecsElapsed() / 1e3 / LookUps;
-
         // The bare library: one prepared statement, the same index, every
         // column stepped over.
         sqlite3 *raw = nullptr;
@@ -228,28 +220,43 @@ private slots:
             sqlite3_finalize(stmt);
             return bytes > 0 ? timer.nsecsElapsed() / 1e3 / count : -1.0;
         };
-        const double library = bare("SELECT * FROM PatientInformation WHERE ID = ? COLLATE NOCASE", LookUps);
-        const double noIndex = bare("SELECT * FROM PatientInformation NOT INDEXED WHERE ID = ? COLLATE NOCASE", 20);
-        sqlite3_close(raw);
-
         // The sqlite3 tool given the 1,000 look-ups at once.
         QByteArray script;
         for (const QString &id : ids)
             script += "SELECT * FROM PatientInformation WHERE ID = '" + id.toUtf8() + "' COLLATE NOCASE;\n";
-        t.restart();
-        const QByteArray out = runSqlite(m_file, {}, script);
-        const double tool = t.nsecsElapsed() / 1e3 / LookUps;
-        QCOMPARE(out.count('\n'), LookUps);
+        // Microseconds a look-up.
+        const Interleaved r = zbench::interleave(zbench::rounds(7), {
+            [&] {
+                QElapsedTimer t;
+                t.start();
+                for (const QString &id : ids) {
+                    zdb::Recordset rs = db.findRows(PatientTable, QStringLiteral("ID"), id);
+                    if (rs.count() != 1)
+                        qFatal("%s not found", qPrintable(id));
+                }
+                return t.nsecsElapsed() / 1e3 / LookUps;
+            },
+            [&] { return bare("SELECT * FROM PatientInformation WHERE ID = ? COLLATE NOCASE", LookUps); },
+            [&] {
+                QElapsedTimer t;
+                t.start();
+                const QByteArray out = runSqlite(m_file, {}, script);
+                if (out.count('\n') != LookUps)
+                    qFatal("the tool found another number of rows");
+                return t.nsecsElapsed() / 1e3 / LookUps;
+            },
+        });
+        const double noIndex = bare("SELECT * FROM PatientInformation NOT INDEXED WHERE ID = ? COLLATE NOCASE", 20);
+        sqlite3_close(raw);
 
-        report(QStringLiteral("look-up by ID, %1 times: findRows %2 ms each; bare SQLite library %3 ms (ratio %4); "
-                              "sqlite3 tool %5 ms (ratio %6); without the index %7 ms")
+        report(QStringLiteral("look-up by ID, %1 times: findRows %2 each; bare SQLite library %3 (ratio %4); "
+                              "sqlite3 tool %5 (ratio %6); without the index %7 us; %8")
                    .arg(LookUps)
-                   .arg(layer / 1e3, 0, 'f', 3)
-                   .arg(library / 1e3, 0, 'f', 3)
-                   .arg(layer / library, 0, 'f', 2)
-                   .arg(tool / 1e3, 0, 'f', 3)
-                   .arg(layer / tool, 0, 'f', 2)
-                   .arg(noIndex / 1e3, 0, 'f', 2));
+                   .arg(r[0].text(QStringLiteral("us"), 1), r[1].text(QStringLiteral("us"), 1),
+                        r.ratio(0, 1).text(QString(), 2), r[2].text(QStringLiteral("us"), 1),
+                        r.ratio(0, 2).text(QString(), 2))
+                   .arg(noIndex, 0, 'f', 0)
+                   .arg(zbench::loadText(r.load)));
     }
 
     void cleanupTestCase()

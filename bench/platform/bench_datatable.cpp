@@ -1,6 +1,9 @@
 // How long a data table takes to fill and sort as the forms use it: a
 // hidden table of 10,000 rows and 40 columns filled row by row, cell by
-// cell, and sorted on three keys.
+// cell, and sorted on three keys. Each figure is the median of
+// ZENTA_BENCH_ROUNDS rounds (10 unless set) with the lowest and highest
+// round, beside the load average.
+#include "bench/support/BenchTiming.h"
 #include "platform/ui/DataTable.h"
 
 #include <QDate>
@@ -29,6 +32,11 @@ private:
         return values;
     }
 
+    static void report(const char *what, const zbench::Interleaved &r)
+    {
+        qInfo("%s: %s; %s", what, qPrintable(r[0].text()), qPrintable(zbench::loadText(r.load)));
+    }
+
     static std::vector<QVariantList> allRows()
     {
         std::vector<QVariantList> rows;
@@ -41,27 +49,35 @@ private slots:
     void fillByRows()
     {
         const std::vector<QVariantList> rows = allRows();
-        QBENCHMARK {
-            zui::DataTable table;
-            table.setColumnCount(Columns);
-            for (int r = 0; r < Rows; ++r)
-                table.addRow(rows[size_t(r)]);
-            QCOMPARE(table.rowCount(), Rows);
-        }
+        report("10,000 rows of 40 columns added row by row", zbench::interleave(zbench::rounds(10), {[&] {
+                   zui::DataTable table;
+                   const double ms = zbench::timeMs([&] {
+                       table.setColumnCount(Columns);
+                       for (int r = 0; r < Rows; ++r)
+                           table.addRow(rows[size_t(r)]);
+                   });
+                   if (table.rowCount() != Rows)
+                       qFatal("rows lost");
+                   return ms;
+               }}));
     }
 
     void fillByCells()
     {
         const std::vector<QVariantList> rows = allRows();
-        QBENCHMARK {
-            zui::DataTable table;
-            table.setColumnCount(Columns);
-            table.addEmptyRows(Rows);
-            for (int r = 0; r < Rows; ++r)
-                for (int c = 0; c < Columns; ++c)
-                    table.setValue(r, c, rows[size_t(r)].at(c));
-            QCOMPARE(table.value(Rows - 1, Columns - 1), rows.back().at(Columns - 1));
-        }
+        report("10,000 rows of 40 columns filled cell by cell", zbench::interleave(zbench::rounds(10), {[&] {
+                   zui::DataTable table;
+                   const double ms = zbench::timeMs([&] {
+                       table.setColumnCount(Columns);
+                       table.addEmptyRows(Rows);
+                       for (int r = 0; r < Rows; ++r)
+                           for (int c = 0; c < Columns; ++c)
+                               table.setValue(r, c, rows[size_t(r)].at(c));
+                   });
+                   if (table.value(Rows - 1, Columns - 1) != rows.back().at(Columns - 1))
+                       qFatal("cells lost");
+                   return ms;
+               }}));
     }
 
     void fillShownTable()
@@ -71,13 +87,15 @@ private slots:
         table.resize(800, 600);
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
-        QBENCHMARK {
-            table.reset();
-            table.setColumnCount(Columns);
-            for (int r = 0; r < Rows; ++r)
-                table.addRow(rows[size_t(r)]);
-            QCoreApplication::processEvents();
-        }
+        report("10,000 rows added to a shown table, then drawn", zbench::interleave(zbench::rounds(10), {[&] {
+                   return zbench::timeMs([&] {
+                       table.reset();
+                       table.setColumnCount(Columns);
+                       for (int r = 0; r < Rows; ++r)
+                           table.addRow(rows[size_t(r)]);
+                       QCoreApplication::processEvents();
+                   });
+               }}));
     }
 
     void sortOnThreeKeys()
@@ -89,9 +107,8 @@ private slots:
         table.setSortKey(0, 2);
         table.setSortKey(1, 1, zui::DataTable::Descending);
         table.setSortKey(2, 0);
-        QBENCHMARK {
-            table.sort();
-        }
+        report("10,000 rows sorted on three keys",
+               zbench::interleave(zbench::rounds(10), {[&] { return zbench::timeMs([&] { table.sort(); }); }}));
     }
 };
 

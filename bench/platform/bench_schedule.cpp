@@ -3,7 +3,9 @@
 // loaded as the appointment view loads (drawing off, every old item and
 // column removed first, each item given its texts, colour, check-in flag
 // and confirmation field), then painted once. The baseline is a bare Qt
-// window of the same size painted in the same run.
+// window of the same size painted in the same rounds. Each figure is the
+// median of ZENTA_BENCH_ROUNDS rounds (5 unless set) with the lowest and
+// highest round, beside the load average.
 #include "bench/support/BenchTiming.h"
 #include "platform/ui/schedule/ScheduleControl.h"
 
@@ -18,7 +20,8 @@
 
 using namespace zui;
 
-using zbench::bestOf;
+using zbench::Interleaved;
+using zbench::Sample;
 
 namespace {
 
@@ -122,41 +125,30 @@ class bench_Schedule : public QObject
         return control;
     }
 
-    // A bare window of the same size, shown: the time of one paint.
-    static double bareWindowPaint()
+    void measure(const char *name, long mode)
     {
+        auto control = shownControl(mode);
         BareWindow bare;
         bare.resize(WindowSize);
         bare.show();
         if (!QTest::qWaitForWindowExposed(&bare))
             qFatal("no window");
-        return bestOf(10, [&] { bare.repaint(); });
-    }
-
-    void measure(const char *name, long mode)
-    {
-        auto control = shownControl(mode);
-        struct Run
-        {
-            double load = 0, paint = 0;
-        } best{1e300, 1e300};
-        for (int i = 0; i < 5; ++i) {
-            QElapsedTimer timer;
-            timer.start();
-            load(*control, m_rows);
-            const double loaded = timer.nsecsElapsed() / 1e6;
-            control->repaint();
-            const double painted = timer.nsecsElapsed() / 1e6 - loaded;
-            if (loaded + painted < best.load + best.paint)
-                best = {loaded, painted};
-        }
-        const double repaint = bestOf(10, [&] { control->repaint(); });
-        const double bare = bareWindowPaint();
+        Sample paint;
+        const Interleaved r = zbench::interleave(zbench::rounds(), {
+            [&] {
+                const double loaded = zbench::timeMs([&] { load(*control, m_rows); });
+                paint.add(zbench::timeMs([&] { control->repaint(); }));
+                return loaded;
+            },
+            [&] { return zbench::timeMs([&] { control->repaint(); }); },
+            [&] { return zbench::timeMs([&] { bare.repaint(); }); },
+        });
         QCOMPARE(control->Items().Count(), Items);
-        qInfo("%-13s load %5.1f ms + first paint %5.1f ms = %5.1f ms; repaint %5.1f ms; bare window paint %4.2f ms "
-              "(load and first paint %4.0f times, repaint %4.0f times the bare paint)",
-              name, best.load, best.paint, best.load + best.paint, repaint, bare, (best.load + best.paint) / bare,
-              repaint / bare);
+        qInfo("%-13s load %s, first paint %s, repaint %s; bare window paint %s (first paint %s, repaint %s times the "
+              "bare paint); %s",
+              name, qPrintable(r[0].text()), qPrintable(paint.text()), qPrintable(r[1].text()),
+              qPrintable(r[2].text(QStringLiteral("ms"), 2)), qPrintable(zbench::ratios(paint, r[2]).text(QString(), 0)),
+              qPrintable(r.ratio(1, 2).text(QString(), 0)), qPrintable(zbench::loadText(r.load)));
     }
 
 private slots:
@@ -169,12 +161,15 @@ private slots:
     {
         auto control = shownControl(ScheduleModel::MultiDay);
         load(*control, m_rows);
-        const double ms = bestOf(5, [&] {
-            for (int d = 0; d < 1000; ++d)
-                control->AddItemAt(QVariant(), m_first.addDays(d % Days), QStringLiteral("Doctor 3, Staff"),
-                                   QTime(9, 0), 30);
-        });
-        qInfo("1,000 free-start queries over the loaded week: %.2f ms", ms);
+        const Interleaved r = zbench::interleave(zbench::rounds(), {[&] {
+            return zbench::timeMs([&] {
+                for (int d = 0; d < 1000; ++d)
+                    control->AddItemAt(QVariant(), m_first.addDays(d % Days), QStringLiteral("Doctor 3, Staff"),
+                                       QTime(9, 0), 30);
+            });
+        }});
+        qInfo("1,000 free-start queries over the loaded week: %s; %s", qPrintable(r[0].text(QStringLiteral("ms"), 2)),
+              qPrintable(zbench::loadText(r.load)));
     }
 };
 

@@ -1,12 +1,22 @@
 // How long the appointment view takes to fill its schedule from the
 // tables: a busy office's week of 5,000 appointments of 20 staff members,
-// in a Personal table that holds thirteen such weeks (65,000 rows). The
-// business-centre schedule shows all 5,000; a staff member's schedule his
-// 250. Each is measured through the appointment view's loader (opening the
-// database, reading the week's rows, clearing and refilling the owner
-// columns and items of the shown schedule control, storing the choice,
-// painting once), against the sqlite3 tool reading the same rows from the
-// same file in the same run.
+// in a Personal table that also holds the appointments of an office of
+// 5,000, 50,000 or 200,000 patients over the years (1.5 a patient,
+// ZENTA_BENCH_PATIENTS picks the sizes). The business-centre schedule shows
+// all 5,000; a staff member's schedule his 250. Each is measured through
+// the appointment view's loader (opening the database, reading the week's
+// rows, clearing and refilling the owner columns and items of the shown
+// schedule control, storing the choice), then its first paint on its own
+// (which lays the 5,000 items out), against the sqlite3 tool reading the
+// same rows from the same file. Load and tool run interleaved, round by
+// round (bench/support/BenchTiming.h); each figure is the median of
+// ZENTA_BENCH_ROUNDS rounds (5 unless set) with the lowest and highest
+// round, the ratio the median of the rounds' own ratios, beside the load
+// average. The data folders are made once into ZENTA_BENCH_DATA (default
+// $TMPDIR/zenta-bench-data/schedule-N) and kept.
+//
+//   QT_QPA_PLATFORM=offscreen build-bench/bench/bench_scheduleload
+#include "bench/support/BenchData.h"
 #include "bench/support/BenchTiming.h"
 #include "platform/db/Database.h"
 #include "platform/ui/PvComboBox.h"
@@ -16,33 +26,101 @@
 #include "scheduler/core/COrvoAppointmentApp.h"
 #include "scheduler/core/COrvoAppointmentDoc.h"
 #include "scheduler/core/COrvoAppointmentView.h"
-#include "shared/SuiteProgram.h"
 #include "setup/DataFolderSetup.h"
+#include "shared/SuiteProgram.h"
 
 #include <QDir>
-#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
+#include <cstdio>
 #include <functional>
 
-using zbench::bestOf;
+using zbench::Interleaved;
+using zbench::Sample;
 
 namespace {
 
 constexpr int PerWeek = 5000;
 constexpr int Staff = 20;
-constexpr int Weeks = 13;
-const QDate FirstSunday(2008, 1, 6);
-const QDate ShownSunday = FirstSunday.addDays(7 * 6);
+const QDate ShownSunday(2008, 2, 17);
 
 QString staffName(int i)
 {
     return QStringLiteral("Doctor%1, Staff").arg(i + 1, 2, 10, QLatin1Char('0'));
 }
+
+AppointmentRecord appointment(QRandomGenerator &random, const QDate &day, int i)
+{
+    AppointmentRecord r;
+    r.date = day;
+    r.startTime = QTime(6 + random.bounded(11), 15 * random.bounded(4));
+    r.duration = 15 * (1 + random.bounded(4));
+    r.name = QStringLiteral("PT%1").arg(i, 6, 10, QLatin1Char('0'));
+    r.appointmentName = QStringLiteral("Patient%1, Name Q").arg(i);
+    r.appointmentType = QStringLiteral("Follow-up");
+    r.appointmentReason = QStringLiteral("Reason for the visit %1").arg(i);
+    r.appointmentPhone = QStringLiteral("(555) 555-%1").arg(1000 + random.bounded(9000));
+    r.age = QString::number(20 + random.bounded(60));
+    r.sex = random.bounded(2) ? QStringLiteral("F") : QStringLiteral("M");
+    r.comments = QStringLiteral("Comment %1").arg(i);
+    r.backColor = random.bounded(0x1000000);
+    r.checkedIn = random.bounded(4) == 0;
+    return r;
+}
+
+// The data folder of an office of n patients: the set-up's, 20 staff
+// members, 1.5 appointments a patient from 2018 to 2025 and the busy week.
+QString office(int patients)
+{
+    const QString folder = QDir(zbench::benchDataRoot()).filePath(QStringLiteral("schedule-%1").arg(patients));
+    const QString done = QDir(folder).filePath(QStringLiteral(".bench-complete"));
+    if (QFile::exists(done))
+        return folder;
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    zsetup::DataFolderSetup setup(folder);
+    setup.run(zsetup::Logins{QStringLiteral("a"), QStringLiteral("a-pass"), QStringLiteral("u"),
+                             QStringLiteral("u-pass"), QStringLiteral("e-pass")});
+    {
+        zdb::Database db = zdb::Database::open(folder, AppointmentTables::FileName);
+        zdb::Transaction transaction(db);
+        QRandomGenerator random(5000);
+        const QStringList &columns = AppointmentTables::personalWriteColumns();
+        const QDate first(2018, 1, 1);
+        const int days = int(first.daysTo(QDate(2025, 12, 31)));
+        const int background = patients * 3 / 2;
+        for (int i = 0; i < background; ++i)
+            db.addRow(AppointmentTables::Personal, columns,
+                      AppointmentTables::personalValues(appointment(random, first.addDays(random.bounded(days)), i),
+                                                        staffName(i % Staff)));
+        for (int i = 0; i < PerWeek; ++i)
+            db.addRow(AppointmentTables::Personal, columns,
+                      AppointmentTables::personalValues(appointment(random, ShownSunday.addDays(random.bounded(7)), i),
+                                                        staffName(i % Staff)));
+        transaction.commit();
+    }
+    zdb::Database main = zdb::Database::open(folder, QStringLiteral("ORVO_DataBase.mdb"));
+    for (int i = 0; i < Staff; ++i)
+        main.addRow(QStringLiteral("Employees"),
+                    {QStringLiteral("ID"), QStringLiteral("Last Name"), QStringLiteral("First Name")},
+                    {QStringLiteral("S%1").arg(i), staffName(i).section(QLatin1Char(','), 0, 0), QStringLiteral("Staff")});
+    QFile marker(done);
+    if (!marker.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(done));
+    return folder;
+}
+
+struct Figure
+{
+    QString what;
+    int patients;
+    int rows;
+    Sample load, paint, tool, ratio, loadAverage;
+};
 
 } // namespace
 
@@ -50,84 +128,34 @@ class bench_ScheduleLoad : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    QString m_file;
-
-    // The sqlite3 tool reading the rows; the number of lines it printed.
-    int toolRead(const QString &where)
-    {
-        QProcess p;
-        p.start(QStringLiteral("sqlite3"),
-                {m_file, QStringLiteral("SELECT * FROM Personal WHERE Date >= '%1' AND Date < '%2'%3")
-                             .arg(ShownSunday.toString(Qt::ISODate), ShownSunday.addDays(7).toString(Qt::ISODate), where)});
-        p.waitForFinished(-1);
-        return p.readAllStandardOutput().count('\n');
-    }
-
     QTemporaryDir m_config;
     COrvoAppointmentApp m_app;
     COrvoAppointmentDoc m_doc;
     std::unique_ptr<CMainFrame> m_frame;
+    QString m_folder;
+    QList<Figure> m_figures;
 
-    void compare(const char *what, const std::function<void(COrvoAppointmentView &)> &load, const QString &where,
-                 int rows)
+    // The sqlite3 tool reading the week's rows of both tables (those of the
+    // loader's reads); the number of lines it printed.
+    int toolRead(const QString &where)
     {
-        COrvoAppointmentView &view = *m_frame->GetActiveView();
-        zui::ScheduleControl &control = *view.Schedule();
-        auto fill = [&] {
-            load(view);
-            control.repaint();
-        };
-        fill();
-        QCOMPARE(control.Items().Count(), rows);
-        QCOMPARE(toolRead(where), rows);
-        const double ours = bestOf(5, fill);
-        const double tool = bestOf(5, [&] { toolRead(where); });
-        qInfo("%s: %d rows: loader %.1f ms, sqlite3 tool %.1f ms, ratio %.2f", what, rows, ours, tool, ours / tool);
+        const QString range = QStringLiteral("WHERE Date >= '%1' AND Date < '%2'%3")
+                                  .arg(ShownSunday.toString(Qt::ISODate), ShownSunday.addDays(7).toString(Qt::ISODate), where);
+        QProcess p;
+        p.start(QStringLiteral("sqlite3"),
+                {QDir(m_folder).filePath(AppointmentTables::FileName),
+                 QStringLiteral("SELECT * FROM Personal %1; SELECT * FROM OperatingRooms %1").arg(range)});
+        p.waitForFinished(-1);
+        return p.readAllStandardOutput().count('\n');
     }
 
-private slots:
-    void initTestCase()
+    // The view of a scheduler on the office of n patients, showing the busy
+    // week.
+    void openOffice(int patients)
     {
-        zsetup::DataFolderSetup setup(m_dir.path());
-        setup.run(zsetup::Logins{QStringLiteral("a"), QStringLiteral("a-pass"), QStringLiteral("u"),
-                                 QStringLiteral("u-pass"), QStringLiteral("e-pass")});
-        m_file = QDir(m_dir.path()).filePath(AppointmentTables::FileName);
-        zdb::Database db = zdb::Database::open(m_file);
-        zdb::Transaction transaction(db);
-        QRandomGenerator random(5000);
-        const QStringList &columns = AppointmentTables::personalWriteColumns();
-        for (int w = 0; w < Weeks; ++w)
-            for (int i = 0; i < PerWeek; ++i) {
-                AppointmentRecord r;
-                r.date = FirstSunday.addDays(7 * w + random.bounded(7));
-                r.startTime = QTime(6 + random.bounded(11), 15 * random.bounded(4));
-                r.duration = 15 * (1 + random.bounded(4));
-                r.name = QStringLiteral("PT%1").arg(i, 6, 10, QLatin1Char('0'));
-                r.appointmentName = QStringLiteral("Patient%1, Name Q").arg(i);
-                r.appointmentType = QStringLiteral("Follow-up");
-                r.appointmentReason = QStringLiteral("Reason for the visit %1").arg(i);
-                r.appointmentPhone = QStringLiteral("(555) 555-%1").arg(1000 + random.bounded(9000));
-                r.age = QString::number(20 + random.bounded(60));
-                r.sex = random.bounded(2) ? QStringLiteral("F") : QStringLiteral("M");
-                r.comments = QStringLiteral("Comment %1").arg(i);
-                r.backColor = random.bounded(0x1000000);
-                r.checkedIn = random.bounded(4) == 0;
-                db.addRow(AppointmentTables::Personal, columns,
-                          AppointmentTables::personalValues(r, staffName(i % Staff)));
-            }
-        transaction.commit();
-        zdb::Database main = zdb::Database::open(m_dir.path(), QStringLiteral("ORVO_DataBase.mdb"));
-        for (int i = 0; i < Staff; ++i)
-            main.addRow(QStringLiteral("Employees"),
-                        {QStringLiteral("ID"), QStringLiteral("Last Name"), QStringLiteral("First Name")},
-                        {QStringLiteral("S%1").arg(i), staffName(i).section(QLatin1Char(','), 0, 0),
-                         QStringLiteral("Staff")});
-
-        // The view of a scheduler on this data folder, its settings apart.
-        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
-        zshared::setSuiteProgram(zshared::SuiteProgram::Scheduler);
-        m_app.SetDataFolder(m_dir.path());
+        m_frame.reset();
+        m_folder = office(patients);
+        m_app.SetDataFolder(m_folder);
         m_frame = std::make_unique<CMainFrame>(&m_doc);
         m_frame->resize(1280, 860);
         m_frame->show();
@@ -138,11 +166,68 @@ private slots:
         view.ShowSevenDayWeek(ShownSunday, false);
     }
 
-    void cleanupTestCase() { m_frame.reset(); }
+    void compare(const QString &what, int patients, const std::function<void(COrvoAppointmentView &)> &load,
+                 const QString &where, int rows)
+    {
+        COrvoAppointmentView &view = *m_frame->GetActiveView();
+        zui::ScheduleControl &control = *view.Schedule();
+        load(view);
+        control.repaint();
+        QCOMPARE(control.Items().Count(), rows);
+        QCOMPARE(toolRead(where), rows);
+        Sample paint;
+        const Interleaved r = zbench::interleave(zbench::rounds(), {
+            [&] {
+                const double ms = zbench::timeMs([&] { load(view); });
+                // The first paint of what was loaded, which lays it out.
+                paint.add(zbench::timeMs([&] { control.repaint(); }));
+                return ms;
+            },
+            [&] { return zbench::timeMs([&] { toolRead(where); }); },
+        });
+        const Figure f{what, patients, rows, r[0], paint, r[1], r.ratio(0, 1), r.load};
+        m_figures << f;
+        qInfo("%s, %d patients: %d rows: load %s, first paint %s, sqlite3 tool %s, ratio %s, %s", qPrintable(what),
+              patients, rows, qPrintable(f.load.text()), qPrintable(f.paint.text()), qPrintable(f.tool.text()),
+              qPrintable(f.ratio.text(QString(), 2)), qPrintable(zbench::loadText(f.loadAverage)));
+    }
 
+    static void sizes()
+    {
+        QTest::addColumn<int>("patients");
+        for (int n : zbench::benchSizes())
+            QTest::addRow("%d patients", n) << n;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        for (int n : zbench::benchSizes())
+            office(n);
+        // The view's settings apart from the user's.
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        zshared::setSuiteProgram(zshared::SuiteProgram::Scheduler);
+    }
+
+    void cleanupTestCase()
+    {
+        m_frame.reset();
+        std::printf("\nmedians of the rounds (lowest-highest); ratio: the median of the rounds' own ratios (load "
+                    "against the tool)\n| what | patients | rows | load | first paint | sqlite3 tool reading the rows "
+                    "| ratio | load average |\n|---|---|---|---|---|---|---|---|\n");
+        for (const Figure &f : std::as_const(m_figures))
+            std::printf("| %s | %d | %d | %s | %s | %s | %s | %s |\n", qPrintable(f.what), f.patients, f.rows,
+                        qPrintable(f.load.text()), qPrintable(f.paint.text()), qPrintable(f.tool.text()),
+                        qPrintable(f.ratio.text(QString(), 2)), qPrintable(f.loadAverage.text(QString())));
+        std::fflush(stdout);
+    }
+
+    void businessCenterWeek_data() { sizes(); }
     void businessCenterWeek()
     {
-        compare("business centre, a week of every appointment",
+        QFETCH(int, patients);
+        openOffice(patients);
+        compare(QStringLiteral("business centre, a week of every appointment"), patients,
                 [](COrvoAppointmentView &view) {
                     view.m_nBusinessCenterChecked = 1;
                     view.m_nStaffChecked = view.m_nRoomsChecked = 0;
@@ -151,9 +236,12 @@ private slots:
                 QString(), PerWeek);
     }
 
+    void staffWeek_data() { sizes(); }
     void staffWeek()
     {
-        compare("one staff member's week",
+        QFETCH(int, patients);
+        openOffice(patients);
+        compare(QStringLiteral("one staff member's week"), patients,
                 [](COrvoAppointmentView &view) {
                     view.m_nStaffChecked = 1;
                     view.m_nBusinessCenterChecked = view.m_nRoomsChecked = 0;

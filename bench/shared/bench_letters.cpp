@@ -1,6 +1,12 @@
 // 1,000 letters through the letters writer against the same pages made
 // with libhpdf alone (no checks, saved with the library's own file save).
-// Prints the time of each and the writer's ratio to bare libhpdf.
+// Writer and bare libhpdf run interleaved, round by round
+// (bench/support/BenchTiming.h); each figure is the median of
+// ZENTA_BENCH_ROUNDS rounds (5 unless set; 7 for the first call in a new
+// process) with the lowest and highest round, the ratio the median of the
+// rounds' own ratios, beside the load average. A new process's peak memory
+// is its own high-water mark (VmHWM), not its rusage, which keeps the peak
+// of the program that started it.
 
 #include "bench/support/BenchTiming.h"
 #include "shared/pdf/CPdfReport.h"
@@ -8,19 +14,20 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <hpdf.h>
-#include <sys/resource.h>
 
 #include <cstdio>
 
 #include <algorithm>
 #include <functional>
 
-using zbench::bestOf;
+using zbench::Interleaved;
+using zbench::Sample;
 
 namespace {
 
@@ -148,54 +155,65 @@ class bench_Letters : public QObject
             bareLetter(m_dir.filePath(QStringLiteral("bare%1.pdf").arg(i)), letterValues, m_body);
     }
 
+    static void report(const char *what, const Interleaved &r)
+    {
+        qInfo("%s: writer %s, bare libhpdf %s, ratio %s; %s", what, qPrintable(r[0].text()), qPrintable(r[1].text()),
+              qPrintable(r.ratio(0, 1).text(QString(), 2)), qPrintable(zbench::loadText(r.load)));
+    }
+
 private slots:
     // One document of 1,000 one-page letters with their outline.
-    void massLettersWriter() { QBENCHMARK { massWriter(); } }
-    void massLettersBareLibhpdf() { QBENCHMARK { massBare(); } }
+    void massLetters()
+    {
+        report("1,000 letters in one document",
+               zbench::interleave(zbench::rounds(), {[this] { return zbench::timeMs([this] { massWriter(); }); },
+                                                     [this] { return zbench::timeMs([this] { massBare(); }); }}));
+    }
     // 1,000 documents of one letter each.
-    void singleLettersWriter() { QBENCHMARK { singleWriter(); } }
-    void singleLettersBareLibhpdf() { QBENCHMARK { singleBare(); } }
+    void singleLetters()
+    {
+        report("1,000 one-letter documents",
+               zbench::interleave(zbench::rounds(), {[this] { return zbench::timeMs([this] { singleWriter(); }); },
+                                                     [this] { return zbench::timeMs([this] { singleBare(); }); }}));
+    }
 
     // The first call of a new process (the program's first letters of the
     // day): each round a new process writes the 1,000 letters once, by the
-    // writer or by bare libhpdf; medians of 7 rounds, with the process's
-    // peak memory.
+    // writer or by bare libhpdf, with the process's peak memory.
     void firstCallInANewProcess()
     {
-        QList<double> writer, bare;
-        double writerPeak = 0, barePeak = 0;
-        for (int round = 0; round < 7; ++round) {
-            for (const char *mode : {"writer", "bare"}) {
-                QProcess child;
-                child.start(QCoreApplication::applicationFilePath(),
-                            {QStringLiteral("--first"), QString::fromLatin1(mode), m_dir.path()});
-                QVERIFY(child.waitForFinished(60000));
-                const QList<QByteArray> parts = child.readAllStandardOutput().trimmed().split(' ');
-                QCOMPARE(parts.size(), 2);
-                (qstrcmp(mode, "writer") == 0 ? writer : bare) << parts.at(0).toDouble();
-                (qstrcmp(mode, "writer") == 0 ? writerPeak : barePeak) = parts.at(1).toDouble() / 1024.0;
-            }
-        }
-        std::sort(writer.begin(), writer.end());
-        std::sort(bare.begin(), bare.end());
-        const double w = writer.at(writer.size() / 2), b = bare.at(bare.size() / 2);
-        qInfo("1,000 letters, first call in a new process: writer %.1f ms (peak %.1f MiB), bare libhpdf %.1f ms "
-              "(peak %.1f MiB), ratio %.2f",
-              w, writerPeak, b, barePeak, w / b);
-    }
-
-    void ratios()
-    {
-        const double mass = bestOf(5, [this] { massWriter(); });
-        const double massBareTime = bestOf(5, [this] { massBare(); });
-        const double single = bestOf(3, [this] { singleWriter(); });
-        const double singleBareTime = bestOf(3, [this] { singleBare(); });
-        qInfo("1,000 letters in one document: writer %.1f ms, bare libhpdf %.1f ms, ratio %.2f", mass,
-              massBareTime, mass / massBareTime);
-        qInfo("1,000 one-letter documents: writer %.1f ms, bare libhpdf %.1f ms, ratio %.2f", single,
-              singleBareTime, single / singleBareTime);
+        Sample writerPeak, barePeak;
+        const auto child = [this](const char *mode, Sample &peak) {
+            QProcess process;
+            process.start(QCoreApplication::applicationFilePath(),
+                          {QStringLiteral("--first"), QString::fromLatin1(mode), m_dir.path()});
+            if (!process.waitForFinished(60000))
+                qFatal("the child did not finish");
+            const QList<QByteArray> parts = process.readAllStandardOutput().trimmed().split(' ');
+            if (parts.size() != 2)
+                qFatal("unexpected output of the child");
+            peak.add(parts.at(1).toDouble() / 1024.0);
+            return parts.at(0).toDouble();
+        };
+        const Interleaved r = zbench::interleave(zbench::rounds(7), {[&] { return child("writer", writerPeak); },
+                                                                     [&] { return child("bare", barePeak); }});
+        report("1,000 letters, first call in a new process", r);
+        qInfo("peak memory of the new process: writer %s, bare libhpdf %s", qPrintable(writerPeak.text(QStringLiteral("MiB"))),
+              qPrintable(barePeak.text(QStringLiteral("MiB"))));
     }
 };
+
+// The process's own peak resident memory in KiB (VmHWM).
+long peakKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
 
 // --first writer|bare FOLDER: the child of firstCallInANewProcess; prints
 // the call's time in ms and the peak memory in KiB.
@@ -213,9 +231,7 @@ int main(int argc, char **argv)
         else
             bareLetters(QDir(folder).filePath(QStringLiteral("first-bare.pdf")), r, body);
         const double ms = double(clock.nsecsElapsed()) / 1e6;
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        std::printf("%.2f %ld\n", ms, usage.ru_maxrss);
+        std::printf("%.2f %ld\n", ms, peakKiB());
         return 0;
     }
     QApplication app(argc, argv);

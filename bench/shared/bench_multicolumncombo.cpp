@@ -1,6 +1,9 @@
 // Type-ahead in the multi-column combo with a patient list of 200,000 rows
 // (ZENTA_BENCH_ROWS for another number): the time from one key press to the
-// narrowed list painted, and the memory the rows take.
+// narrowed list painted, and the memory the rows take. Each figure is the
+// median of ZENTA_BENCH_ROUNDS rounds (30 unless set) with the lowest and
+// highest round, beside the load average.
+#include "bench/support/BenchTiming.h"
 #include "platform/ui/DialogBuilder.h"
 #include "shared/controls/CComboRows.h"
 #include "shared/controls/CMultiColumnCombo.h"
@@ -137,13 +140,17 @@ private slots:
     void typeAheadCycleOfFiveKeys()
     {
         startTyping();
-        QBENCHMARK {
-            press(Qt::Key_S, QLatin1Char('s'));
-            press(Qt::Key_M, QLatin1Char('m'));
-            press(Qt::Key_Backspace);
-            press(Qt::Key_Backspace);
-            press(Qt::Key_Backspace);
-        }
+        const zbench::Interleaved r = zbench::interleave(zbench::rounds(30), {[this] {
+            return zbench::timeMs([this] {
+                press(Qt::Key_S, QLatin1Char('s'));
+                press(Qt::Key_M, QLatin1Char('m'));
+                press(Qt::Key_Backspace);
+                press(Qt::Key_Backspace);
+                press(Qt::Key_Backspace);
+            });
+        }});
+        qInfo("five keys, %d rows: %s; %s", rows(), qPrintable(r[0].text(QStringLiteral("ms"), 2)),
+              qPrintable(zbench::loadText(r.load)));
         QCOMPARE(m_combo->GetCount(), rows());
     }
 
@@ -166,29 +173,27 @@ private slots:
             const char *name;
             int key;
             QChar text;
-            qint64 worst = 0;
-            qint64 total = 0;
+            zbench::Sample ms;
         };
-        Step steps[] = {{"s (from all rows)", Qt::Key_S, QLatin1Char('s')},
-                        {"m (narrowing)", Qt::Key_M, QLatin1Char('m')},
-                        {"Backspace (rest, sm)", Qt::Key_Backspace, QChar()},
-                        {"Backspace (s)", Qt::Key_Backspace, QChar()},
-                        {"Backspace (all rows)", Qt::Key_Backspace, QChar()}};
-        const int rounds = 30;
+        Step steps[] = {{"s (from all rows)", Qt::Key_S, QLatin1Char('s'), {}},
+                        {"m (narrowing)", Qt::Key_M, QLatin1Char('m'), {}},
+                        {"Backspace (rest, sm)", Qt::Key_Backspace, QChar(), {}},
+                        {"Backspace (s)", Qt::Key_Backspace, QChar(), {}},
+                        {"Backspace (all rows)", Qt::Key_Backspace, QChar(), {}}};
+        const int rounds = zbench::rounds(30);
         startTyping();
-        QElapsedTimer clock;
+        zbench::Sample load;
         for (int r = 0; r < rounds; ++r) {
-            for (Step &step : steps) {
-                clock.start();
-                press(step.key, step.text);
-                const qint64 ns = clock.nsecsElapsed();
-                step.worst = std::max(step.worst, ns);
-                step.total += ns;
-            }
+            load.add(zbench::loadAverage());
+            for (Step &step : steps)
+                step.ms.add(zbench::timeMs([&] { press(step.key, step.text); }));
         }
+        // The median with the fastest and slowest key of the rounds: the
+        // slowest is what a typist meets.
         for (const Step &step : steps)
-            qInfo("%-22s mean %6.2f ms, slowest %6.2f ms (%s)", step.name, step.total / rounds / 1e6, step.worst / 1e6,
-                  ordered ? "rows in name order" : "rows in no order");
+            qInfo("%-22s %s, slowest %.2f ms (%s); %s", step.name, qPrintable(step.ms.text(QStringLiteral("ms"), 2)),
+                  step.ms.high(), ordered ? "rows in name order" : "rows in no order",
+                  qPrintable(zbench::loadText(load)));
     }
 
     // The list dropped with every row, "sm" typed, and scrolled to the

@@ -4,12 +4,17 @@
 #include "setup/DataFolderSetup.h"
 #include "shared/suite/PhotoFolders.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
+#include <stdexcept>
 
 namespace zbench {
 
@@ -84,7 +89,12 @@ public:
 
 private:
     quint32 next(quint32 bound) { return m_random.bounded(bound); }
-    int patient() { return int(next(quint32(m_options.patients))); }
+    int patient()
+    {
+        const int among = m_options.rowPatients > 0 ? std::min(m_options.rowPatients, m_options.patients)
+                                                    : m_options.patients;
+        return int(next(quint32(among)));
+    }
     QString money(int lowDollars, int highDollars)
     {
         // Whole cents, as invoices carry them.
@@ -350,6 +360,50 @@ QString benchPatientId(int i)
 BenchDataCounts fillBenchData(const QString &folder, const BenchDataOptions &options)
 {
     return Generator(folder, options).run();
+}
+
+QString benchDataRoot()
+{
+    return qEnvironmentVariable("ZENTA_BENCH_DATA", QDir::tempPath() + QStringLiteral("/zenta-bench-data"));
+}
+
+QString benchOffice(const QString &name, const BenchDataOptions &options)
+{
+    const QString folder = QDir(benchDataRoot()).filePath(name);
+    const QString done = QDir(folder).filePath(QStringLiteral(".bench-complete"));
+    if (QFile::exists(done))
+        return folder;
+    // The set-up draws the installation's pictures: without a GUI
+    // application the office would lack them.
+    if (!QCoreApplication::instance() || !QCoreApplication::instance()->inherits("QGuiApplication"))
+        throw std::runtime_error("an office is made only by a program with a GUI application");
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    QElapsedTimer clock;
+    clock.start();
+    makeBenchData(folder, options);
+    QFile marker(done);
+    if (!marker.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write " + done.toStdString());
+    qInfo("made the office %s (%d patients) in %.1f s", qPrintable(name), options.patients, clock.elapsed() / 1000.0);
+    return folder;
+}
+
+QString benchOffice(int patients)
+{
+    BenchDataOptions options;
+    options.patients = patients;
+    return benchOffice(QStringLiteral("patients-%1").arg(patients), options);
+}
+
+QList<int> benchSizes()
+{
+    QList<int> out;
+    const QString given = qEnvironmentVariable("ZENTA_BENCH_PATIENTS", QStringLiteral("5000,50000,200000"));
+    for (const QString &part : given.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (part.trimmed().toInt() > 0)
+            out << part.trimmed().toInt();
+    return out;
 }
 
 BenchDataCounts makeBenchData(const QString &folder, const BenchDataOptions &options)

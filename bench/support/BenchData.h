@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMap>
 #include <QString>
 
@@ -22,6 +23,10 @@ struct BenchDataOptions
     double appointmentsPerPatient = 1.5;      // Personal of the scheduler
     double roomBookingsPerPatient = 0.2;      // OperatingRooms of the scheduler
     double photosPerPatient = 0.3;            // Photos (rows only, no picture files)
+    // When set, the rows of every table but the patients' name only the
+    // first rowPatients patients: an office whose other patients have no
+    // invoices, visits or bookings at all.
+    int rowPatients = 0;
     quint32 seed = 20240501;                  // the same office for the same seed
 };
 
@@ -36,6 +41,23 @@ QString benchPatientId(int i);
 // admin/admin-pass, user/user-pass, erase-pass) and fills it. Throws
 // zdb::DbError or std::runtime_error.
 BenchDataCounts makeBenchData(const QString &folder, const BenchDataOptions &options);
+
+// The folder the benchmarks keep their generated offices in:
+// ZENTA_BENCH_DATA, by default $TMPDIR/zenta-bench-data.
+QString benchDataRoot();
+
+// The office of that name under benchDataRoot(), made with the options the
+// first time it is asked for and kept for the next runs (a run that stops
+// half-way leaves no office that counts as made). 0 patients: the set-up's
+// empty folder.
+QString benchOffice(const QString &name, const BenchDataOptions &options);
+// The office of n patients with the default rows per patient
+// ("patients-N"), which the main program's benchmarks share.
+QString benchOffice(int patients);
+
+// The sizes to measure: ZENTA_BENCH_PATIENTS ("5000,50000,200000" unless
+// set).
+QList<int> benchSizes();
 
 // Fills a data folder the set-up made (its tables empty). The counters of
 // the Configuration row are set past the numbers handed out, so the

@@ -83,8 +83,7 @@ QStringList procedureEntries(zdb::Database &db)
 
 QStringList chargeProviders(const CEmployeeList &staff)
 {
-    return staff.NamesWithTitle(
-        {QStringLiteral("doctor"), QStringLiteral("surgeon"), QStringLiteral("anesthesiologist")});
+    return staff.Names(CEmployeeList::Providers());
 }
 
 } // namespace zbilling

@@ -14,6 +14,7 @@
 #include "platform/ui/Text3DLabel.h"
 #include "shared/suite/ConfigurationCounter.h"
 #include "shared/suite/ReportFailure.h"
+#include "shared/suite/StaffTitles.h"
 
 #include <QDate>
 #include <QPlainTextEdit>
@@ -54,8 +55,10 @@ void CFeeDocumentForm::SetUpLists(bool doctorsFirst)
     ProgramChange change(this);
     try {
         QString doctors;
-        for (const QString &name : zbilling::chargeProviders(Host()->Staff()))
+        const QStringList providers = zbilling::chargeProviders(Host()->Staff());
+        for (const QString &name : providers)
             doctors += name + QLatin1Char('\t');
+        m_pFees->setProviderHint(providers.isEmpty(), CEmployeeList::Providers());
         if (doctorsFirst)
             m_pFees->setLists(m_strProcedureList, doctors);
         LoadProcedures();

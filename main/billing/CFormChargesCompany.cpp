@@ -22,6 +22,7 @@
 #include "shared/pdf/ReportFileName.h"
 #include "main/billing/BillingMoney.h"
 #include "shared/suite/ReportFailure.h"
+#include "shared/suite/StaffTitles.h"
 
 #include <QPlainTextEdit>
 
@@ -303,10 +304,14 @@ void CFormChargesCompany::SetupLabels()
         m_pTracking->setCellBackColor(RowPreviousBalance, ColAmount, Gray);
         m_pTracking->setCellBackColor(RowBalanceDue, ColAmount, Gray);
         QString doctors;
-        for (const QString &name : Host()->Staff().NamesWithTitle(QStringLiteral("doctor")))
+        const QStringList providers = Host()->Staff().Names(CEmployeeList::Doctors());
+        for (const QString &name : providers)
             doctors += name + QLatin1Char('\t');
-        for (int r = RowService1; r <= RowService5; ++r)
+        for (int r = RowService1; r <= RowService5; ++r) {
             m_pTracking->setCellList(r, ColProvider, doctors);
+            // While no staff member is titled Doctor the cells say so.
+            zshared::ShowStaffListHint(m_pTracking, r, ColProvider, providers.isEmpty(), CEmployeeList::Doctors());
+        }
         LoadCodeSelectors();
         m_pTracking->setCellBold(RowBillSubmitted, ColAmount, true);
         m_pTracking->setCellBold(RowBalanceDue, ColAmount, true);

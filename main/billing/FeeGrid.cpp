@@ -3,6 +3,7 @@
 #include "main/billing/BillingTables.h"
 
 #include "platform/ui/DataTable.h"
+#include "shared/suite/StaffTitles.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -98,6 +99,12 @@ void FeeGrid::setLists(const QString &procedures, const QString &doctors)
         m_table->setCellList(r, ColProcedure, procedures);
         m_table->setCellList(r, ColProvider, doctors);
     }
+}
+
+void FeeGrid::setProviderHint(bool empty, const zshared::StaffList &providers)
+{
+    for (int r = RowProcedure1; r <= RowProcedure5; ++r)
+        zshared::ShowStaffListHint(m_table, r, ColProvider, empty, providers);
 }
 
 void FeeGrid::setGroupCaption(const QString &caption)

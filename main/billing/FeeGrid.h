@@ -10,6 +10,9 @@
 namespace zui {
 class DataTable;
 }
+namespace zshared {
+struct StaffList;
+}
 
 namespace zbilling {
 
@@ -60,6 +63,9 @@ public:
     void setFeeCaptions(int officeType);
     // The drop-down lists of the procedure lines (entries followed by a TAB).
     void setLists(const QString &procedures, const QString &doctors);
+    // The doctor cells of the charge lines say which titles their list
+    // takes while it is empty (the list's empty flag), nothing otherwise.
+    void setProviderHint(bool empty, const zshared::StaffList &providers);
     // The caption over the four columns.
     void setGroupCaption(const QString &caption);
     QString groupCaption() const;

@@ -3,6 +3,7 @@
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/PictureButton.h"
+#include "shared/suite/StaffTitles.h"
 
 #include <QPushButton>
 
@@ -47,7 +48,8 @@ const CRecordGridForm::GridLayout Staff{
     QStringLiteral("Employees"),
     {
         C{"ID", "ID", 60},
-        C{"Title", "Title", 90, nullptr, "Doctor\tAnesthesiologist\tConsultant\tOther"},
+        // The list of titles is the suite's (below).
+        C{"Title", "Title", 90},
         C{"Last Name", "Last Name", 90},
         C{"MI", "MI", 24},
         C{"First Name", "First Name", 80},
@@ -90,5 +92,9 @@ void CFormPersonal::OnInitialUpdate()
 {
     zui::DialogBuilder::build(this, Personal139);
     SetUpControls();
+    // The Title cell offers the titles the programs' doctor, surgeon,
+    // anesthesiologist and consultant lists look for: a typed "Dr." would
+    // put the staff member in none of them.
+    grid()->setColumnList(TitleColumn, zshared::StaffTitleChoices());
     zui::connectEvents(this, Events);
 }

@@ -11,7 +11,7 @@ class CFormPersonal : public CRecordGridForm
     Q_OBJECT
 
 public:
-    enum { IDD = 139, IDC_GRID = 1064 };
+    enum { IDD = 139, IDC_GRID = 1064, TitleColumn = 1 };
 
     CFormPersonal();
     ~CFormPersonal() override;

@@ -7,6 +7,7 @@
 #include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PvComboBox.h"
+#include "shared/suite/StaffTitles.h"
 
 using zui::ControlKind;
 
@@ -50,13 +51,14 @@ bool CDlgSurgeryDate::OnInitDialog()
     try {
         // Doctors and surgeons, as the staff list orders them.
         if (m_pEmployeeList)
-            for (const QString &name :
-                 m_pEmployeeList->NamesWithTitle({QStringLiteral("doctor"), QStringLiteral("surgeon")}))
+            for (const QString &name : m_pEmployeeList->Names(CEmployeeList::Surgeons()))
                 doctors->addItem(name);
     } catch (const std::exception &) {
         zui::messageBox(DoctorListError);
         zui::messageBox(QStringLiteral("Unhandle exceptions"));
     }
+    // While no staff member is titled Doctor or Surgeon the list says so.
+    zshared::ShowStaffListHint(doctors, doctors->count() == 0, CEmployeeList::Surgeons());
     m_strDoctor = ztext::withoutTrailingBlanks(m_strDoctor);
     const int found = m_strDoctor.isEmpty() ? -1 : doctors->findItem(m_strDoctor);
     doctors->setCurrentIndex(found);
@@ -70,7 +72,9 @@ void CDlgSurgeryDate::accept()
 {
     m_strDoctor = m_pDoctors->text();
     if (m_strDoctor.isEmpty()) {
-        zui::messageBox(QStringLiteral("Please select a doctor name"), zui::MbOk, QString(), this);
+        zui::messageBox(zshared::WithStaffListHint(QStringLiteral("Please select a doctor name"),
+                                                   m_pDoctors->count() == 0, CEmployeeList::Surgeons()),
+                        zui::MbOk, QString(), this);
         return;
     }
     CDataExchangeDialog::accept();

@@ -15,6 +15,7 @@
 #include "platform/ui/VirtualKey.h"
 #include "shared/controls/ButtonPictures.h"
 #include "shared/suite/ReportFailure.h"
+#include "shared/suite/StaffTitles.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -259,11 +260,13 @@ void CFormPatienInformation::Initialize(CFormHost *host)
     CHostedForm::Initialize(host);
     ProgramChange change(this);
 
-    // Doctors: the staff titled Doctor, as "Last, First MI".
+    // Doctors: the staff titled Doctor, as "Last, First MI"; while there is
+    // none the list says which title it takes.
     m_pDoctors->clear();
     m_nDoctorIndex = -5;
-    for (const QString &name : Host()->Staff().NamesWithTitle(QStringLiteral("doctor")))
+    for (const QString &name : Host()->Staff().Names(CEmployeeList::Doctors()))
         m_pDoctors->addItem(name);
+    zshared::ShowStaffListHint(m_pDoctors, m_pDoctors->count() == 0, CEmployeeList::Doctors());
 
     try {
         zdb::Database db = Host()->OpenDatabase();
@@ -396,6 +399,7 @@ void CFormPatienInformation::SetupID(const QString &patientId)
     ProgramChange change(this);
     EmptyFields();
     m_bNewPatient = true;
+    m_bNotRead = false;
 
     if (patientId.isEmpty() || patientId == QLatin1String(" ")) {
         // A new record; the doctor, sex and marital lists keep what they show.
@@ -416,6 +420,14 @@ void CFormPatienInformation::SetupID(const QString &patientId)
             m_values[ColDoctor] = ztext::withoutTrailingBlanks(m_values.at(ColDoctor));
         }
     } catch (const std::exception &e) {
+        // The screen shows no patient, never the one shown before (not even
+        // behind the message), and refuses to save: what is shown is not the
+        // chosen patient's record, and a save would store it as a new
+        // patient or over the stored one.
+        ShowNoPatient();
+        m_bNotRead = true;
+        m_bModified = false;
+        update();
         zshared::ReportFailure(e, QStringLiteral("exceptions - SetupID -"),
                                QStringLiteral("Unhandle exceptions - SetupID -"));
         return;
@@ -450,7 +462,7 @@ void CFormPatienInformation::SaveChangesPrompt()
 
 // ---- commands
 
-void CFormPatienInformation::OnNew()
+void CFormPatienInformation::ShowNoPatient()
 {
     ProgramChange change(this);
     EmptyFields();
@@ -459,9 +471,16 @@ void CFormPatienInformation::OnNew()
     selectListEntry(m_pMarital, -1);
     SelectEntry(m_pDoctors, -1);
     SelectEntry(m_pReferrals, -1);
-    Host()->SelectNoPatient();
     ShowFields();
+}
+
+void CFormPatienInformation::OnNew()
+{
+    ShowNoPatient();
+    Host()->SelectNoPatient();
     m_bNewPatient = true;
+    // A new patient has nothing stored to be read.
+    m_bNotRead = false;
 }
 
 QString CFormPatienInformation::IncompleteSsnMessage()
@@ -476,6 +495,11 @@ void CFormPatienInformation::OnSave()
 
 bool CFormPatienInformation::SaveTyped()
 {
+    if (m_bNotRead) {
+        zshared::ReportNotRead(QStringLiteral("The patient's record"), QStringLiteral("the patient was chosen"),
+                               QStringLiteral("Please choose the patient again."), window());
+        return false;
+    }
     try {
         // A typed date or number that is not whole is refused, never stored
         // as empty.

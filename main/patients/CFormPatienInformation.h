@@ -106,6 +106,9 @@ public:
     QString field(Column column) const { return m_values.at(column); }
     bool IsNewPatient() const { return m_bNewPatient; }
     bool IsModified() const { return m_bModified; }
+    // The chosen patient's record could not be read: the screen is empty
+    // and refuses to save until a patient is read or New is pressed.
+    bool IsNotRead() const { return m_bNotRead; }
 
     // ---- the buttons
     void OnNew();
@@ -148,6 +151,8 @@ private:
     void TakeFields();
     void ShowFields();
     void EmptyFields();
+    // Every field and list emptied and shown so.
+    void ShowNoPatient();
     void SelectLists(bool doctorSexMarital);
     void SelectEntry(zui::PvComboBox *list, int index);
     void FillReferralList(zdb::Database &db);
@@ -196,6 +201,7 @@ private:
     zshared::PatientRecords::Identity m_loaded;
     bool m_bNewPatient = true;
     bool m_bModified = false;
+    bool m_bNotRead = false;
     int m_nDoctorIndex = -5;
     int m_nReferralIndex = -5;
     bool m_bNewReferral = false;

@@ -19,6 +19,7 @@
 #include "shared/dialogs/CDlgProgress.h"
 #include "shared/suite/ConfigurationCounter.h"
 #include "shared/suite/ReportFailure.h"
+#include "shared/suite/StaffTitles.h"
 
 #include <QApplication>
 #include <QDate>
@@ -502,8 +503,8 @@ void CFormVisitInfo::BuildStaffLists()
     m_doctors.clear();
     m_consultants.clear();
     if (Host()) {
-        m_doctors = LookupList(Host()->Staff().NamesWithTitle(QStringLiteral("doctor")));
-        m_consultants = LookupList(Host()->Staff().NamesWithTitle(QStringLiteral("consultant")));
+        m_doctors = LookupList(Host()->Staff().Names(CEmployeeList::Doctors()));
+        m_consultants = LookupList(Host()->Staff().Names(CEmployeeList::Consultants()));
     }
 }
 
@@ -532,6 +533,9 @@ void CFormVisitInfo::PutListsIntoCells()
     m_pRecordGrid->setCellList(RowOffice, 0, m_offices.listText());
     m_pRecordGrid->setCellList(RowDoctor, 0, m_doctors.listText());
     m_pRecordGrid->setCellList(RowConsultant, 0, m_consultants.listText());
+    // A staff list that stays empty says which titles it takes.
+    zshared::ShowStaffListHint(m_pRecordGrid, RowDoctor, 0, m_doctors.isEmpty(), CEmployeeList::Doctors());
+    zshared::ShowStaffListHint(m_pRecordGrid, RowConsultant, 0, m_consultants.isEmpty(), CEmployeeList::Consultants());
     m_pRecordGrid->setCellList(RowPaymentType, 0, m_paymentTypes.listText());
     m_pRecordGrid->setCellList(RowReason, 0, m_reasons.listText());
     for (int r = RowDiagnosis1; r <= RowDiagnosis5; ++r)
@@ -553,12 +557,17 @@ void CFormVisitInfo::OnCellEdit(int row, int)
         list = &m_reasons;
     else if (row == RowDoctor) {
         list = &m_doctors;
-        message = QStringLiteral("Doctors names cannot be modified here.\nPlease go to the Administration leaf and use "
-                                 "the\n Employees selection to add or modify this information.");
+        // An empty list also says which title it takes.
+        message = zshared::WithStaffListHint(
+            QStringLiteral("Doctors names cannot be modified here.\nPlease go to the Administration leaf and use "
+                           "the\n Employees selection to add or modify this information."),
+            m_doctors.isEmpty(), CEmployeeList::Doctors());
     } else if (row == RowConsultant) {
         list = &m_consultants;
-        message = QStringLiteral("Consultants names cannot be modified here.\nPlease go to the Administration leaf "
-                                 "and use the\n Employees selection to add or modify this information.");
+        message = zshared::WithStaffListHint(
+            QStringLiteral("Consultants names cannot be modified here.\nPlease go to the Administration leaf "
+                           "and use the\n Employees selection to add or modify this information."),
+            m_consultants.isEmpty(), CEmployeeList::Consultants());
     } else if (isDiagnosisRow(row)) {
         list = &m_diagnoses;
         message = QStringLiteral("Diagnosis  cannot be modified here.\nPlease use the Add/Modify Code button.\n");

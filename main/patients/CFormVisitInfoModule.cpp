@@ -22,6 +22,7 @@
 #include "shared/pdf/ReportFileName.h"
 #include "shared/suite/ConfigurationCounter.h"
 #include "shared/suite/ReportFailure.h"
+#include "shared/suite/StaffTitles.h"
 
 #include <QApplication>
 #include <QHash>
@@ -203,9 +204,11 @@ void CFormVisitInfoModule::Initialize(CFormHost *host)
             return;
         const QSignalBlocker quiet(m_pDoctor);
         m_pDoctor->clear();
-        for (const QString &name : Host()->Staff().NamesWithTitle(QStringLiteral("doctor")))
+        for (const QString &name : Host()->Staff().Names(CEmployeeList::Doctors()))
             m_pDoctor->addItem(name);
         m_pDoctor->setCurrentIndex(NoIndex);
+        // While no staff member is titled Doctor the list says so.
+        zshared::ShowStaffListHint(m_pDoctor, m_pDoctor->count() == 0, CEmployeeList::Doctors());
     } catch (const std::exception &) {
         messageBox(UnhandledExceptions);
     }

@@ -17,6 +17,41 @@ const QStringList &CEmployeeList::columnNames()
     return names;
 }
 
+namespace {
+
+zshared::StaffList mainProgramList(const char *name, const QStringList &titles)
+{
+    return {QString::fromLatin1(name), titles, zshared::SuiteProgram::Main};
+}
+
+} // namespace
+
+const zshared::StaffList &CEmployeeList::Doctors()
+{
+    static const zshared::StaffList list = mainProgramList("doctor", {QStringLiteral("Doctor")});
+    return list;
+}
+
+const zshared::StaffList &CEmployeeList::Consultants()
+{
+    static const zshared::StaffList list = mainProgramList("consultant", {QStringLiteral("Consultant")});
+    return list;
+}
+
+const zshared::StaffList &CEmployeeList::Surgeons()
+{
+    static const zshared::StaffList list =
+        mainProgramList("doctor", {QStringLiteral("Doctor"), QStringLiteral("Surgeon")});
+    return list;
+}
+
+const zshared::StaffList &CEmployeeList::Providers()
+{
+    static const zshared::StaffList list = mainProgramList(
+        "doctor", {QStringLiteral("Doctor"), QStringLiteral("Surgeon"), QStringLiteral("Anesthesiologist")});
+    return list;
+}
+
 QString CEmployeeList::GetCellText(int row, int column) const
 {
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= ColumnCount)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/suite/StaffTitles.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,6 +34,15 @@ public:
     // in list order.
     QStringList NamesWithTitle(const QStringList &titles) const;
     QStringList NamesWithTitle(const QString &title) const { return NamesWithTitle(QStringList{title}); }
+
+    // The main program's lists of staff filled by title: the titles each
+    // takes and what it says while no staff member has one of them.
+    static const zshared::StaffList &Doctors();      // Doctor
+    static const zshared::StaffList &Consultants();  // Consultant
+    static const zshared::StaffList &Surgeons();     // Doctor or Surgeon (surgery dates)
+    static const zshared::StaffList &Providers();    // Doctor, Surgeon or Anesthesiologist (charges)
+    // The names of the list's staff, as NamesWithTitle gives them.
+    QStringList Names(const zshared::StaffList &list) const { return NamesWithTitle(list.lookedFor()); }
 
     void RemoveAll() { m_rows.clear(); }
     // Appends the current row of a recordset of Employees.

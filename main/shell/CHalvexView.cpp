@@ -45,6 +45,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 using zshared::CImageButton;
 using zui::ControlKind;
@@ -991,7 +992,8 @@ void CHalvexView::FillPatientList(const QString &selectId)
         const int expected = zshared::PatientRecords::Count(db);
         auto patients = std::make_shared<CComboRows>();
         patients->reserve(expected, qsizetype(expected) * 3, qsizetype(expected) * 48);
-        QByteArray name;
+        // The name is put together in one buffer kept from row to row.
+        std::string name;
         int added = 0;
         int read = 0;
         // The five columns the selectors show, in last-name order (letter
@@ -1004,14 +1006,13 @@ void CHalvexView::FillPatientList(const QString &selectId)
             const QByteArrayView mi = rows.utf8(2);
             const QByteArrayView first = rows.utf8(3);
             if (!id.isEmpty() && !last.isEmpty() && !first.isEmpty()) {
-                name.clear();
-                name.append(last).append(", ").append(first);
+                name.assign(last.data(), size_t(last.size())).append(", ").append(first.data(), size_t(first.size()));
                 if (!mi.isEmpty())
-                    name.append(' ').append(mi);
-                qsizetype end = name.size();
-                while (end > 0 && name.at(end - 1) == ' ')
+                    name.append(1, ' ').append(mi.data(), size_t(mi.size()));
+                size_t end = name.size();
+                while (end > 0 && name[end - 1] == ' ')
                     --end;
-                patients->appendRow({QByteArrayView(name.constData(), end), id, rows.utf8(4)});
+                patients->appendRow({QByteArrayView(name.data(), qsizetype(end)), id, rows.utf8(4)});
                 ++added;
             }
             // The bar grows a pixel at a time: a look every few hundred rows is enough.

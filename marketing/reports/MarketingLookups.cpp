@@ -1,14 +1,13 @@
 #include "marketing/reports/MarketingLookups.h"
 
+#include "platform/db/CaseFold.h"
 #include "platform/db/Database.h"
+#include "platform/db/MatchingRows.h"
 #include "platform/db/Recordset.h"
-#include "marketing/reports/QueryRows.h"
+#include "platform/db/RowReader.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/suite/ReportFailure.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QSet>
 
 #include <exception>
 
@@ -118,36 +117,24 @@ void PatientNames::load()
         zdb::Database db = zdb::Database::open(m_dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
         // The name is put together by the database: one text a patient
         // instead of three.
-        QString where;
-        QVariantList params;
-        if (m_onlyWanted) {
-            // Each identifier once: a report lists a patient's invoices
-            // one by one.
-            QSet<QString> seen;
-            seen.reserve(m_wanted.size());
-            QJsonArray ids;
-            for (const QString &id : std::as_const(m_wanted)) {
-                const QString key = id.toLower();
-                if (!seen.contains(key)) {
-                    seen.insert(key);
-                    ids.append(key);
-                }
-            }
-            where = QStringLiteral(" WHERE lower(ID) IN (SELECT value FROM json_each(?))");
-            params << QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact));
-        }
-        QueryRows rs(db,
-                          QStringLiteral("SELECT ID, coalesce(LastName, '') || ', ' || coalesce(FirstName, '') || ' ' "
-                                         "|| coalesce(MI, '') FROM PatientInformation%1 ORDER BY rowid")
-                              .arg(where),
-                          params);
-        while (rs.next()) {
-            if (rs.isNull(0))
-                continue;
-            const QString key = rs.text(0).toLower();
-            // The first row of an identifier is the one a look-up finds.
+        const QString name = QStringLiteral("coalesce(LastName, '') || ', ' || coalesce(FirstName, '') || ' ' || "
+                                            "coalesce(MI, '')");
+        // The first row of an identifier is the one a look-up finds.
+        const auto keep = [this](const QString &key, const zdb::RowReader &row) {
             if (!m_names.contains(key))
-                m_names.insert(key, trimRight(rs.text(1)));
+                m_names.insert(key, trimRight(row.text(0)));
+        };
+        if (m_onlyWanted) {
+            // Only the patients asked for, through the identifier's indexes:
+            // a report's time follows the patients it lists, not the office.
+            zdb::MatchingRows rows(db, QStringLiteral("PatientInformation"), QStringLiteral("ID"), m_wanted, name);
+            while (rows.next())
+                keep(rows.key(), rows.row());
+        } else {
+            zdb::RowReader rows(db, QStringLiteral("SELECT %1, ID FROM PatientInformation ORDER BY rowid").arg(name));
+            while (rows.next())
+                if (!rows.isNull(1))
+                    keep(zdb::foldCase(rows.text(1)), rows);
         }
     } catch (const std::exception &e) {
         m_names.clear();
@@ -164,5 +151,5 @@ QString PatientNames::GetPatientName(const QVariant &identifier)
         return QString();
     if (!m_loaded)
         load();
-    return m_names.value(id.toLower());
+    return m_names.value(zdb::foldCase(id));
 }

@@ -40,7 +40,8 @@ int CountPatients(const QString &dataFolder);
 
 // The name the report tables show for a patient identifier:
 // "LastName, FirstName MI" without trailing blanks; empty for a NULL or
-// unknown identifier. Identifiers match without regard to letter case.
+// unknown identifier. Identifiers match by the data layer's look-up rule
+// (letter case ignored, beyond ASCII too).
 // The names are read once, at the first look-up of a report run, so a
 // report over many rows reads the patient table once instead of once a row.
 class PatientNames
@@ -58,7 +59,7 @@ private:
     void load();
 
     QString m_dataFolder;
-    QHash<QString, QString> m_names;   // lower-cased identifier -> name
+    QHash<QString, QString> m_names;   // case-folded identifier -> name
     QStringList m_wanted;
     bool m_onlyWanted = false;
     bool m_loaded = false;

@@ -4,6 +4,7 @@
 #include "marketing/reports/ReportContext.h"
 #include "marketing/reports/ReportFunctions.h"
 
+#include "platform/db/CaseFold.h"
 #include "platform/db/Database.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/MessageBox.h"
@@ -124,7 +125,7 @@ void PatientTrackingReport::BuildPatientTrackingReport(ReportContext &context)
             progress.draw(total, done);
             const QString &name = p.name;
             const QString address = addressText(p);
-            const auto it = visits.constFind(p.text(Id).toLower());
+            const auto it = visits.constFind(zdb::foldCase(p.text(Id)));
             if (it == visits.constEnd() || it->isEmpty()) {
                 // Without visits only the options a patient has can apply.
                 const bool statusOk = option[0] == QLatin1String("all") || option[0].isEmpty();

@@ -2,17 +2,17 @@
 
 #include "marketing/reports/ReportFunctions.h"
 
+#include "platform/db/CaseFold.h"
 #include "platform/db/Database.h"
+#include "platform/db/MatchingRows.h"
 #include "marketing/reports/QueryRows.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
 
 #include <algorithm>
 
 namespace PatientVisits {
 
-std::vector<Patient> readPatients(zdb::Database &db, const QDate &start, const QDate &end, int *total)
+std::vector<Patient> readPatients(zdb::Database &db, const QDate &start, const QDate &end, int *total,
+                                  const QSet<QString> *only)
 {
     std::vector<Patient> patients;
     QueryRows reader(db, QStringLiteral("SELECT ID, EntryDate, ReferralSource, Doctor, HomeAddress, HomeAddressCity, "
@@ -23,6 +23,8 @@ std::vector<Patient> readPatients(zdb::Database &db, const QDate &start, const Q
     while (reader.next()) {
         ++count;
         if (reader.isNull(Id))
+            continue;
+        if (only && !only->contains(zdb::foldCase(reader.text(Id))))
             continue;
         const QDate entered = zmarketing::storedDate(reader.value(EntryDate));
         if (!zmarketing::dateInRange(entered, start, end))
@@ -45,37 +47,44 @@ std::vector<Patient> readPatients(zdb::Database &db, const QDate &start, const Q
     return patients;
 }
 
+QSet<QString> identifiersWithRows(zdb::Database &db, const QString &table)
+{
+    QSet<QString> ids;
+    QueryRows reader(db, QStringLiteral("SELECT DISTINCT ID FROM %1 WHERE ID IS NOT NULL").arg(zdb::Database::quote(table)));
+    while (reader.next())
+        ids.insert(zdb::foldCase(reader.text(0)));
+    return ids;
+}
+
 QHash<QString, QList<QVariantList>> readVisits(zdb::Database &db, const QString &table, const QStringList &columns,
                                                const QStringList &patientIds)
 {
     QHash<QString, QList<QVariantList>> visits;
     if (patientIds.isEmpty())
         return visits;
-    QJsonArray ids;
-    for (const QString &id : patientIds)
-        ids.append(id.toLower());
     QStringList quoted;
     for (const QString &c : columns)
         quoted << zdb::Database::quote(c);
-    QueryRows reader(db, QStringLiteral("SELECT ID, %1 FROM %2 WHERE lower(ID) IN (SELECT value FROM json_each(?)) "
-                                             "ORDER BY rowid")
-                                  .arg(quoted.join(QStringLiteral(", ")), zdb::Database::quote(table)),
-                          {QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact))});
-    // In table order, so each patient's list is too (no sort needed: the
-    // lists are apart by identifier). A patient's rows mostly stand
-    // together: the list of the row before serves while the identifier is
-    // the same.
-    QString lastId;
+    // Through the identifier's indexes, in table order, so each patient's
+    // list is too (no sort needed: the lists are apart by identifier). A
+    // patient's rows mostly stand together: the list of the row before
+    // serves while the identifier is the same.
+    zdb::MatchingRows reader(db, table, QStringLiteral("ID"), patientIds, quoted.join(QStringLiteral(", ")));
+    QString lastKey;
     QList<QVariantList> *list = nullptr;
     while (reader.next()) {
         QVariantList row;
         row.reserve(qsizetype(columns.size()));
-        for (int c = 0; c < columns.size(); ++c)
-            row << reader.stored(c + 1);
-        const QString id = reader.text(0);
-        if (!list || id != lastId) {
-            list = &visits[id.toLower()];
-            lastId = id;
+        for (int c = 0; c < columns.size(); ++c) {
+            // NULL and an empty text alike read as no value.
+            QVariant v = reader.row().value(c);
+            if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
+                v = QVariant();
+            row << v;
+        }
+        if (!list || reader.key() != lastKey) {
+            list = &visits[reader.key()];
+            lastKey = reader.key();
         }
         list->append(std::move(row));
     }

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -33,13 +34,22 @@ struct Patient
 
 // The patients entered between start and end (both included), in
 // identifier order (letter case ignored); total receives the number of all
-// patients read. A patient without an identifier is left out.
-std::vector<Patient> readPatients(zdb::Database &db, const QDate &start, const QDate &end, int *total);
+// patients read. A patient without an identifier is left out. With only
+// given, a patient whose case-folded identifier (zdb::foldCase) is not in it
+// is passed over before anything else of the row is read.
+std::vector<Patient> readPatients(zdb::Database &db, const QDate &start, const QDate &end, int *total,
+                                  const QSet<QString> *only = nullptr);
+
+// The case-folded identifiers (zdb::foldCase) that have a row in table,
+// read through the identifier's index: a report that lists only patients
+// with rows there need not read the others whole.
+QSet<QString> identifiersWithRows(zdb::Database &db, const QString &table);
 
 // The rows of the visit table (columns as named) of the given patients, by
-// lower-cased identifier, each patient's rows in table order. Identifiers
-// match without regard to letter case. NULL and empty values read as
-// invalid QVariants.
+// case-folded identifier (zdb::foldCase), each patient's rows in table
+// order. Identifiers match by the data layer's look-up rule (letter case
+// ignored, beyond ASCII too). NULL and empty values read as invalid
+// QVariants.
 QHash<QString, QList<QVariantList>> readVisits(zdb::Database &db, const QString &table, const QStringList &columns,
                                                const QStringList &patientIds);
 

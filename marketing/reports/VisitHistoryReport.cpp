@@ -4,6 +4,7 @@
 #include "marketing/reports/ReportContext.h"
 #include "marketing/reports/ReportFunctions.h"
 
+#include "platform/db/CaseFold.h"
 #include "platform/db/Database.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/MessageBox.h"
@@ -71,7 +72,11 @@ void VisitHistoryReport::BuildVisitReport(ReportContext &context)
         for (int c = 0; c < 5; ++c)
             option << context.option(c);
         int all = 0;
-        const std::vector<Patient> patients = readPatients(db, context.startDate, context.endDate, &all);
+        // Only patients with visits can give a row: the others are passed
+        // over unread, so the report does not grow with them.
+        const QSet<QString> withVisits = identifiersWithRows(db, QStringLiteral("VisitHistory"));
+        const std::vector<Patient> patients =
+            readPatients(db, context.startDate, context.endDate, &all, &withVisits);
         QStringList inRange;
         for (const Patient &p : patients)
             inRange << p.text(Id);
@@ -91,7 +96,7 @@ void VisitHistoryReport::BuildVisitReport(ReportContext &context)
             const bool referralOk = p.has(ReferralSource) ? passes(option[2], p.values.at(ReferralSource))
                                                           : option[2] == QLatin1String("all") || option[2].isEmpty();
             const QString address = addressText(p);
-            for (const QVariantList &v : visits.value(p.text(Id).toLower())) {
+            for (const QVariantList &v : visits.value(zdb::foldCase(p.text(Id)))) {
                 if (!passes(option[0], v.at(VOffice)) || !passes(option[1], v.at(VDoctor), true) || !referralOk
                     || !passes(option[3], v.at(VType)) || !passes(option[4], v.at(VReason)))
                     continue;

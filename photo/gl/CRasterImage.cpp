@@ -4,6 +4,7 @@
 
 #include <QImageReader>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -15,6 +16,15 @@ std::atomic<quint64> g_nextId{1};
 
 CRasterImage::CRasterImage() : m_id(g_nextId++) {}
 
+QString CRasterImage::tooLargeMessage(const QString &path, const QSize &size)
+{
+    return QStringLiteral("The picture %1 is too large: %2 x %3 pixels. Pictures of up to %4 megapixels can be used.")
+        .arg(path)
+        .arg(size.width())
+        .arg(size.height())
+        .arg(MaxPixels / 1'000'000);
+}
+
 int CRasterImage::Load(const QString &path, int format, int flags)
 {
     Q_UNUSED(flags);
@@ -25,9 +35,24 @@ int CRasterImage::Load(const QString &path, int format, int flags)
     QImageReader reader(path);
     // Photos taken upright by a turned camera show upright.
     reader.setAutoTransform(true);
+    const QSize claimed = reader.size();
+    if (claimed.isValid() && qint64(claimed.width()) * claimed.height() > MaxPixels) {
+        m_error = tooLargeMessage(path, claimed);
+        return 0;
+    }
+    // Qt refuses by default any image above 128 MB, about 33 megapixels at
+    // the four bytes a pixel it decodes a photo into. The limit (one for the
+    // whole program) makes room for the largest picture taken, and no more:
+    // a reader that learns the real size only as it decodes (a GIF's screen)
+    // is held to it.
+    QImageReader::setAllocationLimit(int(MaxPixels * 4 / (1024 * 1024)) + 1);
     QImage image = reader.read();
     if (image.isNull()) {
         m_error = QStringLiteral("Cannot read the picture %1: %2").arg(path, reader.errorString());
+        return 0;
+    }
+    if (qint64(image.width()) * image.height() > MaxPixels) {
+        m_error = tooLargeMessage(path, image.size());
         return 0;
     }
     setImage(image);
@@ -51,16 +76,42 @@ bool CRasterImage::CreateImage(int width, int height, int format)
 
 void CRasterImage::setImage(const QImage &image)
 {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    m_width = rgb.width();
-    m_height = rgb.height();
+    m_width = image.width();
+    m_height = image.height();
     m_format = Rgb;
     const qsizetype row = qsizetype(m_width) * 3;
+    m_data = QByteArray();
     m_data.resize(row * m_height);
     // Qt pads each row to four bytes and begins at the top; ours are packed
-    // and begin at the bottom, as OpenGL takes them.
-    for (int y = 0; y < m_height; ++y)
-        std::memcpy(m_data.data() + row * (m_height - 1 - y), rgb.constScanLine(y), size_t(row));
+    // and begin at the bottom, as OpenGL takes them. A camera's photo (Qt
+    // reads a JPEG as 32-bit pixels) is taken a pixel at a time, any other
+    // picture converted by Qt a band of rows at a time: no second whole
+    // copy of it is held beside the two.
+    constexpr int Band = 256;
+    for (int y0 = 0; y0 < m_height; y0 += Band) {
+        const int rows = std::min(Band, m_height - y0);
+        QImage band;
+        if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_RGB888) {
+            QImage rowsOfImage(image.constScanLine(y0), m_width, rows, image.bytesPerLine(), image.format());
+            rowsOfImage.setColorTable(image.colorTable());
+            band = rowsOfImage.convertToFormat(QImage::Format_RGB888);
+        }
+        for (int r = 0; r < rows; ++r) {
+            uchar *target = reinterpret_cast<uchar *>(m_data.data()) + row * (m_height - 1 - (y0 + r));
+            if (image.format() == QImage::Format_RGB888) {
+                std::memcpy(target, image.constScanLine(y0 + r), size_t(row));
+            } else if (image.format() == QImage::Format_RGB32) {
+                const QRgb *source = reinterpret_cast<const QRgb *>(image.constScanLine(y0 + r));
+                for (int x = 0; x < m_width; ++x) {
+                    target[3 * x] = uchar(qRed(source[x]));
+                    target[3 * x + 1] = uchar(qGreen(source[x]));
+                    target[3 * x + 2] = uchar(qBlue(source[x]));
+                }
+            } else {
+                std::memcpy(target, band.constScanLine(r), size_t(row));
+            }
+        }
+    }
 }
 
 QImage CRasterImage::toImage() const
@@ -90,4 +141,18 @@ int CRasterImage::Save(const QString &path, int format)
     }
     m_error.clear();
     return 1;
+}
+
+QByteArray CRasterImage::SaveToMemory(int format)
+{
+    if (format != FormatBitmap) {
+        m_error = QStringLiteral("Unsupported file format.");
+        return {};
+    }
+    if (m_width <= 0 || m_height <= 0) {
+        m_error = QStringLiteral("No image to save.");
+        return {};
+    }
+    m_error.clear();
+    return rgbBitmapFileBytes(GetImageData(), m_width, m_height);
 }

@@ -15,17 +15,25 @@ public:
     static constexpr int Rgb = 0x1907;   // GL_RGB
     // Save's file formats.
     static constexpr int FormatBitmap = 1;
+    // The largest picture read, in pixels: cameras of 100 megapixels and
+    // more are sold. A file whose header claims more is refused before a
+    // pixel is decoded, so a crafted 30000 x 30000 header costs no memory.
+    static constexpr qint64 MaxPixels = 120'000'000;
 
     CRasterImage();
 
     // 1 when read (converted to format, which must be Rgb), 0 on failure
-    // with GetLastErrorMessage telling why. flags: unused, 0.
+    // with GetLastErrorMessage telling why, naming the file
+    // (tooLargeMessage() for a picture above MaxPixels). flags: unused, 0.
     int Load(const QString &path, int format = Rgb, int flags = 0);
+    static QString tooLargeMessage(const QString &path, const QSize &size);
     // An image of that size filled with black, which the caller fills.
     bool CreateImage(int width, int height, int format = Rgb);
     // Writes the image; format 1 is a Windows bitmap file (24 bits a pixel).
     // Non-zero when written.
     int Save(const QString &path, int format = FormatBitmap);
+    // The same file's bytes, in memory; empty when there is no image.
+    QByteArray SaveToMemory(int format = FormatBitmap);
 
     int GetImageWidth() const { return m_width; }
     int GetImageHeight() const { return m_height; }

@@ -32,3 +32,5 @@ int SaveBitmapFile(const QImage &image, const QString &path);
 // The same for packed rows of red, green and blue, bottom row first (as
 // CRasterImage holds them): a 24-bit file.
 int SaveRgbBitmapFile(const unsigned char *rows, int width, int height, const QString &path);
+// That file's bytes, made in memory in one allocation of the file's size.
+QByteArray rgbBitmapFileBytes(const unsigned char *rows, int width, int height);

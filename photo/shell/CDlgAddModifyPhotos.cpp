@@ -15,6 +15,7 @@
 #include "shared/patients/PatientRecords.h"
 #include "shared/suite/ErasePassword.h"
 #include "shared/suite/ReportFailure.h"
+#include "shared/suite/StaffTitles.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -193,6 +194,7 @@ void CDlgAddModifyPhotos::LoadDoctorCombo()
     const QStringList rows = m_pView->doctorRows();
     for (int i = 1; i < rows.size(); ++i)
         m_pDoctors->AddRow(QStringList{rows.at(i)}, -1);
+    zshared::ShowStaffListHint(m_pDoctors, m_pDoctors->GetRowCount() == 0, ReferenceLists::Doctors());
 }
 
 void CDlgAddModifyPhotos::BuildPatientList()
@@ -472,12 +474,24 @@ void CDlgAddModifyPhotos::OnSave()
     }
     m_strSex = m_pSex->currentText();
     if (m_strDoctor.isEmpty()) {
-        zui::messageBox(QStringLiteral("You must have a valid doctor"));
+        zui::messageBox(zshared::WithStaffListHint(QStringLiteral("You must have a valid doctor"),
+                                                   m_pDoctors->GetRowCount() == 0, ReferenceLists::Doctors()));
         return;
     }
     if (!m_strPhotoFiles.isEmpty() && m_strProcedure.isEmpty()) {
         zui::messageBox(QStringLiteral("You must have a valid procedure"));
         return;
+    }
+    // The search finds photos by their date: a photo stored without a real
+    // one could never be shown, nor deleted, again.
+    if (!m_strPhotoFiles.isEmpty()) {
+        if (!m_pPhotoDate->settle())
+            return;
+        if (m_pPhotoDate->isEmpty()) {
+            zui::messageBox(QStringLiteral("You must have a valid photo date"));
+            m_pPhotoDate->lineEdit()->setFocus();
+            return;
+        }
     }
     m_strPhotoDate = m_pPhotoDate->text();
     m_strDOB = m_pDOB->text();

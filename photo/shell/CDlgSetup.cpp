@@ -6,6 +6,7 @@
 #include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/suite/ReportFailure.h"
+#include "shared/suite/StaffTitles.h"
 
 #include <QPushButton>
 
@@ -41,7 +42,6 @@ const char *const Headings[Personnel::ColumnCount] = {
     "Ending Date", "Emergency Contact"};
 const int Widths[Personnel::ColumnCount] = {70, 90, 100, 30, 100, 150, 100, 45, 60, 50, 100, 140,
                                             80, 90, 90, 60, 90, 40, 90, 80, 80, 150};
-const QString TitleList = QStringLiteral("Doctor\tAnesthesiologist\tConsultant\tOther");
 
 } // namespace
 
@@ -61,7 +61,9 @@ CDlgSetup::CDlgSetup(const QString &dataFolder, QWidget *parent)
     m_pGrid->setColumnMask(Personnel::PhoneNumber, QStringLiteral("(###)###-####"));
     m_pGrid->setColumnMask(Personnel::SocialSecurityNumber, QStringLiteral("###-##-####"));
     m_pGrid->setColumnMask(Personnel::Age, QStringLiteral("###"));
-    m_pGrid->setColumnList(Personnel::Title, TitleList);
+    // The titles the suite's staff lists look for (this program's doctor
+    // list takes Doctor and Surgeon).
+    m_pGrid->setColumnList(Personnel::Title, zshared::StaffTitleChoices());
     m_pGrid->setColumnList(Personnel::Sex, QStringLiteral("Male\tFemale"));
     m_pGrid->setColumnList(Personnel::MaritalStatus, QStringLiteral("Single\tMarried\tDivorced\tSeperated"));
     m_pGrid->setColumnList(Personnel::Status,
@@ -88,7 +90,7 @@ void CDlgSetup::OnCellChanged()
 void CDlgSetup::OnRowInserted()
 {
     m_bModified = true;
-    m_pGrid->setColumnList(Personnel::Title, TitleList);
+    m_pGrid->setColumnList(Personnel::Title, zshared::StaffTitleChoices());
 }
 
 void CDlgSetup::accept()

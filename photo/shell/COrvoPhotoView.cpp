@@ -22,6 +22,7 @@
 #include "shared/suite/LoadBitmapFile.h"
 #include "shared/suite/Logins.h"
 #include "shared/suite/ReportFailure.h"
+#include "shared/suite/StaffTitles.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -204,6 +205,7 @@ void COrvoPhotoView::OnInitialUpdate()
                 return;
             }
             LoadDoctorList();
+            TellIfNoDoctors();
         }
 
         m_pDoctors->FillList();
@@ -440,6 +442,7 @@ void COrvoPhotoView::OnSetup()
         return;
     try {
         LoadDoctorList();
+        TellIfNoDoctors();
     } catch (const std::exception &) {
     }
 }
@@ -463,6 +466,15 @@ void COrvoPhotoView::LoadDoctorList()
     for (const QString &row : list.rows)
         m_pDoctors->AddRow(QStringList{row}, -1);
     m_bHaveDoctors = list.haveDoctors;
+    // Staff titled otherwise ("Dr.", say) are no doctors here: the list
+    // says which titles it takes.
+    zshared::ShowStaffListHint(m_pDoctors, !m_bHaveDoctors, ReferenceLists::Doctors());
+}
+
+void COrvoPhotoView::TellIfNoDoctors() const
+{
+    if (!m_bHaveDoctors)
+        zui::messageBox(ReferenceLists::Doctors().Text());
 }
 
 void COrvoPhotoView::LoadProcedureList()
@@ -711,7 +723,11 @@ void COrvoPhotoView::OnThumbnailDoubleClick(int item)
     if (item < 0 || item >= m_entries.size())
         return;
     const PhotoListEntry &entry = m_entries.at(item);
-    m_pViewer->AddPhoto(entry.row.photo, entry.description);
+    QString failure;
+    if (!m_pViewer->AddPhoto(entry.row.photo, entry.description, &failure)) {
+        zui::messageBox(QStringLiteral("The photo cannot be shown.\n") + failure);
+        return;
+    }
     m_pViewer->update();
     m_pViewer->m_strPrintCaption = m_pThumbnails->item(item)->text().replace(QLatin1Char('\n'), QLatin1Char(' '))
                                        .replace(QLatin1Char('\r'), QLatin1Char(' '));

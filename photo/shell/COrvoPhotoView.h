@@ -81,6 +81,8 @@ public:
     QStringList doctorRows() const;
 
     void LoadDoctorList();
+    // After the set-up: the doctor list still empty is explained.
+    void TellIfNoDoctors() const;
     void LoadProcedureList();
     void BuildSearchList();
     void BuildThumbnailList(const QString &patientId, const QString &procedure, const QString &doctor);

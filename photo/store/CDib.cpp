@@ -6,11 +6,16 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
 constexpr int FileHeaderSize = 14;
 constexpr quint16 BitmapType = 0x4D42;   // "BM"
+// The largest side the thumbnail maker walks itself. With it every row
+// length and offset below fits 64 bits many times over, whatever the
+// header claims; the pixel data must still be there for each row.
+constexpr qint64 MaxSide = 1 << 20;
 
 } // namespace
 
@@ -18,6 +23,7 @@ void CDib::clear()
 {
     m_info.clear();
     m_bits.clear();
+    m_file.clear();
     m_palette.clear();
     m_bitsOffset = 0;
 }
@@ -46,6 +52,27 @@ qint64 CDib::Read(QIODevice &file)
     return length;
 }
 
+qint64 CDib::Read(const QByteArray &file)
+{
+    clear();
+    const qint64 length = file.size();
+    if (length < FileHeaderSize || qFromLittleEndian<quint16>(file.constData()) != BitmapType)
+        return 0;
+    const quint32 offset = qFromLittleEndian<quint32>(file.constData() + 10);
+    if (offset < FileHeaderSize + 40 || qint64(offset) >= length)
+        return 0;
+    // Room for a colour table of 256 entries behind the header, zeroed.
+    QByteArray info(qsizetype(offset - FileHeaderSize + 1024), '\0');
+    std::memcpy(info.data(), file.constData() + FileHeaderSize, offset - FileHeaderSize);
+    m_info = info;
+    // The pixels stay where they are: a photo's bitmap is not copied again.
+    m_file = file;
+    m_bits = QByteArray::fromRawData(m_file.constData() + offset, qsizetype(length - offset));
+    m_bitsOffset = offset;
+    makePalette();
+    return length;
+}
+
 int CDib::width() const
 {
     return m_info.size() >= 40 ? qFromLittleEndian<qint32>(m_info.constData() + 4) : 0;
@@ -64,7 +91,8 @@ int CDib::bitsPerPixel() const
 void CDib::makePalette()
 {
     const quint32 used = qFromLittleEndian<quint32>(m_info.constData() + 32);
-    int colours = int(used);
+    // The table follows a 40-byte header; the block holds room for 256.
+    int colours = int(std::min<quint32>(used, 256));
     if (!used) {
         switch (bitsPerPixel()) {
         case 1: colours = 2; break;
@@ -73,8 +101,6 @@ void CDib::makePalette()
         default: colours = 0; break;
         }
     }
-    // The table follows a 40-byte header; the block holds room for 256.
-    colours = std::min(colours, 256);
     for (int i = 0; i < colours; ++i) {
         const uchar *e = reinterpret_cast<const uchar *>(m_info.constData() + 40 + 4 * i);
         m_palette.append(qRgb(e[2], e[1], e[0]));
@@ -87,24 +113,30 @@ QImage CDib::stretched(int targetWidth, int targetHeight) const
         return {};
     const int bits = bitsPerPixel();
     const quint32 compression = qFromLittleEndian<quint32>(m_info.constData() + 16);
-    const int sourceWidth = width();
-    const int storedHeight = height();
-    const int sourceHeight = std::abs(storedHeight);
+    // Sizes from the file are taken as 64-bit numbers and bounded before
+    // any arithmetic on them: a height of -2^31 or a row length times a
+    // height beyond 2^63 must not wrap into a small, "valid" number.
+    const qint64 sourceWidth = width();
+    const qint64 storedHeight = height();
+    const qint64 sourceHeight = storedHeight < 0 ? -storedHeight : storedHeight;
     const bool known = bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32;
-    // Packed or unusual bitmaps are unpacked by Qt's reader first.
-    if (compression != 0 || !known || sourceWidth <= 0 || sourceHeight <= 0) {
+    // Packed or unusual bitmaps are unpacked by Qt's reader first, which
+    // bounds what it allocates itself.
+    const auto unpacked = [&] {
         const QImage whole = toImage();
         return whole.isNull() ? whole : whole.scaled(targetWidth, targetHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    }
-    const qsizetype stride = ((qsizetype(bits) * sourceWidth + 31) / 32) * 4;
-    if (m_bits.size() < stride * sourceHeight) {
-        const QImage whole = toImage();
-        return whole.isNull() ? whole : whole.scaled(targetWidth, targetHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    }
+    };
+    if (compression != 0 || !known)
+        return unpacked();
+    if (sourceWidth <= 0 || sourceHeight <= 0 || sourceWidth > MaxSide || sourceHeight > MaxSide)
+        return {};
+    const qint64 stride = ((bits * sourceWidth + 31) / 32) * 4;
+    if (m_bits.size() / stride < sourceHeight)
+        return unpacked();
     const uchar *pixels = reinterpret_cast<const uchar *>(m_bits.constData());
     // Rows are stored bottom-up unless the height is negative.
-    const auto rowOf = [&](int y) {
-        const int stored = storedHeight > 0 ? sourceHeight - 1 - y : y;
+    const auto rowOf = [&](qint64 y) {
+        const qint64 stored = storedHeight > 0 ? sourceHeight - 1 - y : y;
         return pixels + stride * stored;
     };
     QImage image;
@@ -118,10 +150,10 @@ QImage CDib::stretched(int targetWidth, int targetHeight) const
         image = QImage(targetWidth, targetHeight, QImage::Format_RGB888);
     }
     for (int y = 0; y < targetHeight; ++y) {
-        const uchar *source = rowOf(int(qint64(y) * sourceHeight / targetHeight));
+        const uchar *source = rowOf(qint64(y) * sourceHeight / targetHeight);
         uchar *target = image.scanLine(y);
         for (int x = 0; x < targetWidth; ++x) {
-            const int sx = int(qint64(x) * sourceWidth / targetWidth);
+            const qint64 sx = qint64(x) * sourceWidth / targetWidth;
             switch (bits) {
             case 1:
                 target[x] = (source[sx / 8] >> (7 - sx % 8)) & 1;

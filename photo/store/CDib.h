@@ -16,6 +16,9 @@ public:
     // file's length, or 0 (with nothing held) when it does not begin with
     // "BM" or is shorter than its header says.
     qint64 Read(QIODevice &file);
+    // The same for a file's bytes already in memory, which are shared, not
+    // copied.
+    qint64 Read(const QByteArray &file);
 
     bool isEmpty() const { return m_bits.isEmpty(); }
     const QByteArray &info() const { return m_info; }
@@ -41,7 +44,8 @@ private:
     void makePalette();
 
     QByteArray m_info;
-    QByteArray m_bits;
+    QByteArray m_bits; // the pixels; a view into m_file when read from memory
+    QByteArray m_file;
     QList<QRgb> m_palette;
     quint32 m_bitsOffset = 0;
 };

@@ -1,10 +1,5 @@
 #include "photo/store/PhotoFiles.h"
 
-#include "photo/gl/CRasterImage.h"
-#include "photo/gl/SaveBitmapFile.h"
-#include "photo/store/CDib.h"
-#include "photo/store/PhotoError.h"
-#include "platform/ui/MessageBox.h"
 #include "shared/suite/FolderContents.h"
 
 #include <QDir>
@@ -12,41 +7,6 @@
 #include <QFileInfo>
 
 namespace PhotoFiles {
-
-namespace {
-
-constexpr int ThumbnailWidth = 60;
-constexpr int ThumbnailHeight = 50;
-
-} // namespace
-
-void ConvertToBitmap(const QString &picturePath, const QString &bitmapPath)
-{
-    CRasterImage image;
-    QString failure;
-    if (image.Load(picturePath, CRasterImage::Rgb, 0) != 1)
-        failure = image.GetLastErrorMessage();
-    else if (image.Save(bitmapPath, CRasterImage::FormatBitmap) == 0)
-        failure = image.GetLastErrorMessage();
-    if (failure.isEmpty())
-        return;
-    zui::messageBox(failure);
-    zui::messageBox(QStringLiteral("Error in converting picture to bitmap."));
-    throw PhotoError(failure);
-}
-
-void MakeThumbnail(const QString &bitmapPath, const QString &thumbnailPath)
-{
-    QFile file(bitmapPath);
-    CDib dib;
-    QImage thumbnail;
-    if (file.open(QIODevice::ReadOnly) && dib.Read(file) != 0)
-        thumbnail = dib.stretched(ThumbnailWidth, ThumbnailHeight);
-    if (thumbnail.isNull() || SaveBitmapFile(thumbnail, thumbnailPath) != 0) {
-        zui::messageBox(QStringLiteral("Error in coverting picture to thumbnail."));
-        throw PhotoError(QStringLiteral("thumbnail"));
-    }
-}
 
 bool DeleteFolder(const QString &folder)
 {

@@ -44,11 +44,6 @@ QString PhotoPaths::thumbnailPath(const QString &dataFolder, const QString &pati
                                                        + QStringLiteral(".bmp"));
 }
 
-QString PhotoPaths::workingBitmap(const QString &dataFolder)
-{
-    return QDir(dataFolder).filePath(QStringLiteral("temp.bmp"));
-}
-
 bool PhotoPaths::makeFolders(const QString &dataFolder)
 {
     return QDir().mkpath(thumbnailsFolder(dataFolder));

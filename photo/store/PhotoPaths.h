@@ -5,7 +5,6 @@
 // Where the photo program keeps its files, all below the data folder:
 //   Images/<ID>/<ID>-<serial><ext>      a patient's photos
 //   Images/thumbnails/<ID>-<serial>.bmp their 60 x 50 thumbnails
-//   temp.bmp                            the working bitmap of a save
 // One spelling of the folder names, so that a case-sensitive file system
 // keeps a patient's photos and thumbnails in one tree.
 struct PhotoPaths
@@ -18,7 +17,6 @@ struct PhotoPaths
     static QString photoPath(const QString &dataFolder, const QString &patientId, qint64 serial,
                              const QString &chosenFile);
     static QString thumbnailPath(const QString &dataFolder, const QString &patientId, qint64 serial);
-    static QString workingBitmap(const QString &dataFolder);
     // The beginning of the names of a patient's files: "<ID>-", the
     // identifier as the suite's file-name rule has it
     // (zshared::patientFileName), so no file of a patient lies outside

@@ -1,17 +1,20 @@
 #include "photo/store/PhotoSave.h"
 
+#include "photo/gl/SaveBitmapFile.h"
 #include "photo/store/PhotoError.h"
 #include "photo/store/PhotoFiles.h"
+#include "photo/store/PhotoImport.h"
 #include "photo/store/PhotoPaths.h"
 #include "photo/store/PhotoRecords.h"
 #include "platform/db/Database.h"
-#include "platform/os/GroupFileModes.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/suite/ConfigurationCounter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <functional>
 
 namespace PhotoSave {
 
@@ -36,21 +39,54 @@ qint64 TakeSerial(const QString &dataFolder)
 
 namespace {
 
-void copyPhoto(const QString &from, const QString &to)
+// Writes a file that must not exist yet (created exclusively: a name that
+// another add or workstation holds is never written into), with the rights
+// the program gives what it makes (the office group's). An empty result
+// when written; otherwise why not, and nothing of it is left.
+QString writeNewFile(const QString &path, const std::function<bool(QFile &)> &write)
 {
-    if (QFileInfo::exists(to)) {
-        zui::messageBox(QStringLiteral("Error in saving the picture.A file with the same name already exists."));
-        throw PhotoError(to);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            return QStringLiteral("Error in saving the picture.A file with the same name already exists.");
+        return QStringLiteral("Error in saving the picture. ") + file.errorString();
     }
+    if (write(file) && file.flush()) {
+        file.close();
+        if (file.error() == QFileDevice::NoError)
+            return {};
+    }
+    const QString reason = QStringLiteral("Error in saving the picture. ") + file.errorString();
+    file.close();
+    QFile::remove(path);
+    return reason;
+}
+
+QString copyPhoto(const QString &from, const QString &to)
+{
     QFile source(from);
-    if (!source.copy(to)) {
-        zui::messageBox(QStringLiteral("Error in saving the picture.") + QLatin1Char('\n') + from
-                        + QStringLiteral(": ") + source.errorString());
-        throw PhotoError(to);
-    }
-    // The copy kept the rights of the picture it came from (often readable
-    // by everyone): it takes the data folder's.
-    zos::giveGroupFileMode(to);
+    if (!source.open(QIODevice::ReadOnly))
+        return QStringLiteral("Error in saving the picture. ") + source.errorString();
+    return writeNewFile(to, [&](QFile &target) {
+        QByteArray chunk;
+        while (!(chunk = source.read(1 << 20)).isEmpty())
+            if (target.write(chunk) != chunk.size())
+                return false;
+        return source.error() == QFileDevice::NoError;
+    });
+}
+
+QString writeThumbnail(const QImage &thumbnail, const QString &path)
+{
+    const QByteArray bytes = bitmapFileBytes(thumbnail);
+    if (bytes.isEmpty())
+        return QStringLiteral("Error in coverting picture to thumbnail.");
+    return writeNewFile(path, [&](QFile &file) { return file.write(bytes) == bytes.size(); });
+}
+
+QString notStoredLine(const QString &file, const QString &reason)
+{
+    return QDir::toNativeSeparators(file) + QStringLiteral(": ") + reason;
 }
 
 } // namespace
@@ -58,31 +94,67 @@ void copyPhoto(const QString &from, const QString &to)
 QStringList StorePhotos(const PhotoSaveRequest &r)
 {
     QStringList stored;
-    if (r.files.isEmpty())
-        return stored;
-    QDir().mkpath(PhotoPaths::patientFolder(r.dataFolder, r.patientId));
-    QDir().mkpath(PhotoPaths::thumbnailsFolder(r.dataFolder));
+    QStringList notStored;
     const int total = 4 * int(r.files.size());
     const auto progress = [&](int done) {
         if (r.progress)
             r.progress(total, done);
     };
-    const QString bitmap = PhotoPaths::workingBitmap(r.dataFolder);
     for (int i = 0; i < r.files.size(); ++i) {
         const QString &file = r.files.at(i);
-        const qint64 serial = TakeSerial(r.dataFolder);
+        // The picture is read and its thumbnail made before anything is
+        // written: a picture that cannot be read leaves no trace.
+        const PhotoImport::ImportedPicture picture = PhotoImport::ImportPicture(file);
+        if (!picture.failure.isEmpty()) {
+            notStored << picture.failure; // names the file
+            continue;
+        }
+        progress(4 * i);
+        qint64 serial = 0;
+        try {
+            serial = TakeSerial(r.dataFolder);
+        } catch (const std::exception &) {
+            // Told already. The database is out of reach: the rest waits.
+            for (int j = i; j < r.files.size(); ++j)
+                notStored << notStoredLine(r.files.at(j), QStringLiteral("no serial number could be taken."));
+            break;
+        }
         const QString photo = PhotoPaths::photoPath(r.dataFolder, r.patientId, serial, file);
         const QString thumbnail = PhotoPaths::thumbnailPath(r.dataFolder, r.patientId, serial);
-        copyPhoto(file, photo);
-        progress(4 * i);
-        PhotoFiles::ConvertToBitmap(photo, bitmap);
-        progress(4 * i + 1);
-        PhotoFiles::MakeThumbnail(bitmap, thumbnail);
+        QDir().mkpath(PhotoPaths::patientFolder(r.dataFolder, r.patientId));
+        QDir().mkpath(PhotoPaths::thumbnailsFolder(r.dataFolder));
+        QString failure = copyPhoto(file, photo);
+        if (failure.isEmpty()) {
+            progress(4 * i + 1);
+            failure = writeThumbnail(picture.thumbnail, thumbnail);
+            if (!failure.isEmpty())
+                QFile::remove(photo);
+        }
+        if (!failure.isEmpty()) {
+            notStored << notStoredLine(file, failure);
+            continue;
+        }
         progress(4 * i + 2);
-        PhotoRecords::SavePhotoRecords(r.dataFolder,
-                                       {r.patientId, r.date, r.procedure, photo, thumbnail, r.doctor, r.note});
+        try {
+            PhotoRecords::SavePhotoRecords(r.dataFolder,
+                                           {r.patientId, r.date, r.procedure, photo, thumbnail, r.doctor, r.note});
+        } catch (const std::exception &) {
+            // Told already. Without its row the photo is taken back.
+            QFile::remove(photo);
+            QFile::remove(thumbnail);
+            notStored << notStoredLine(file, QStringLiteral("its row could not be written."));
+            for (int j = i + 1; j < r.files.size(); ++j)
+                notStored << notStoredLine(r.files.at(j), QStringLiteral("not tried after the database error."));
+            break;
+        }
         progress(4 * i + 3);
         stored << photo;
+    }
+    if (!notStored.isEmpty()) {
+        QString text = QStringLiteral("These pictures were not stored:\n") + notStored.join(QLatin1Char('\n'));
+        if (!stored.isEmpty())
+            text += QStringLiteral("\n\nThe other pictures were stored.");
+        zui::messageBox(text);
     }
     return stored;
 }

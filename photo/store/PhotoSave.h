@@ -7,7 +7,7 @@
 
 // Stores the photos chosen for a patient: each file is copied into the
 // patient's folder under the next serial number of the "Usage Count"
-// counter, turned into a 60 x 50 thumbnail, and given its row of Photos.
+// counter, given a 60 x 50 thumbnail, and its row of Photos.
 struct PhotoSaveRequest
 {
     QString dataFolder;
@@ -25,11 +25,13 @@ struct PhotoRow;
 
 namespace PhotoSave {
 
-// Each file takes its serial number at once, in a transaction of its own,
-// before it is copied: a serial is never handed out twice, also when a
-// later step fails. A failing step tells the user and throws (PhotoError,
-// or zdb::DbError from the rows); what was stored before it stays.
-// Returns the paths of the stored photos.
+// Each picture is read and its thumbnail made in memory first; only then
+// does it take its serial number (at once, in a transaction of its own, so
+// a serial is never handed out twice), and its copy, its thumbnail and its
+// row are written. A picture that fails leaves neither file nor row and
+// the others are still stored; at the end one message names every picture
+// not stored and why. A database error (told by its routine) stops the
+// pictures not yet tried. Returns the paths of the stored photos.
 QStringList StorePhotos(const PhotoSaveRequest &request);
 
 // The next serial: "Usage Count" as it stands, which is raised by one.

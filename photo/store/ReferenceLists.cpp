@@ -43,6 +43,14 @@ const QStringList ExtraCodes{QStringLiteral("Code1"), QStringLiteral("Code2"), Q
 
 } // namespace
 
+const zshared::StaffList &Doctors()
+{
+    static const zshared::StaffList list{QStringLiteral("doctor"),
+                                         {QStringLiteral("Doctor"), QStringLiteral("Surgeon")},
+                                         zshared::SuiteProgram::Photo};
+    return list;
+}
+
 DoctorList LoadDoctors(const QString &dataFolder)
 {
     return reported(QStringLiteral("Error in Employee data base (MainView)"),
@@ -53,9 +61,9 @@ DoctorList LoadDoctors(const QString &dataFolder)
                         if (rs.isEmpty())
                             return list;
                         list.rows << QStringLiteral("All Doctors");
+                        const QStringList titles = Doctors().lookedFor();
                         for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
-                            const QString title = rs.text(QStringLiteral("Title")).toLower();
-                            if (title != QLatin1String("doctor") && title != QLatin1String("surgeon"))
+                            if (!titles.contains(rs.text(QStringLiteral("Title")).toLower()))
                                 continue;
                             list.rows << trimmedRight(rs.text(QStringLiteral("Last Name")) + QStringLiteral(", ")
                                                       + rs.text(QStringLiteral("First Name")) + QLatin1Char(' ')

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/suite/StaffTitles.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -19,6 +21,9 @@ struct DoctorList
     bool haveDoctors = false;
 };
 DoctorList LoadDoctors(const QString &dataFolder);
+// The doctor list's titles, Doctor and Surgeon, and what it says while no
+// staff member has one of them.
+const zshared::StaffList &Doctors();
 
 // "All Procedures", then each procedure description once, in Code order,
 // trailing blanks removed; empty descriptions are left out. The shared

@@ -100,14 +100,17 @@ void CPhotoViewer::DrawScene(bool pick)
         DrawGrid(m_gridColorF, m_fGridStep);
 }
 
-bool CPhotoViewer::AddPhoto(const QString &path, const PhotoDescription &description)
+bool CPhotoViewer::AddPhoto(const QString &path, const PhotoDescription &description, QString *failure)
 {
     const bool shown = std::any_of(m_photos.begin(), m_photos.end(),
                                    [&](const auto &p) { return p->path() == path; });
     if (!shown) {
         auto photo = std::make_unique<CPhotoObject>();
-        if (!photo->Load(path))
+        if (!photo->Load(path)) {
+            if (failure)
+                *failure = photo->errorString();
             return false;
+        }
         photo->m_info.pickName = int(m_photos.size());
         photo->m_description = description.fitted();
         m_photos.push_back(std::move(photo));

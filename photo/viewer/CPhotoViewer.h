@@ -39,8 +39,9 @@ public:
     ~CPhotoViewer() override;
 
     // Shows a photo (once however often it is added). False when its
-    // picture cannot be read; the viewer stays as it was. No repaint.
-    bool AddPhoto(const QString &path, const PhotoDescription &description);
+    // picture cannot be read (the reason in *failure); the viewer stays as
+    // it was. No repaint.
+    bool AddPhoto(const QString &path, const PhotoDescription &description, QString *failure = nullptr);
     bool RemovePhoto(const QString &path);
     void RemoveAllPhotos();
 

@@ -213,10 +213,10 @@ const QHash<char32_t, QList<char32_t>> &otherSources()
         for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
             if (c >= 0xD800 && c <= 0xDFFF)
                 continue;
-            if (hasSpecialFolding(c))
-                continue;
+            // The table look-up first: most letters have no other case,
+            // and the special ones are a list to walk.
             const char32_t folded = QChar::toCaseFolded(c);
-            if (folded != c)
+            if (folded != c && !hasSpecialFolding(c))
                 sources[folded].append(c);
         }
     });
@@ -267,6 +267,10 @@ QString specialFoldingGlob()
 
 QStringList caseVariants(const QString &folded, int limit)
 {
+    // ASCII letters have no other forms here (NOCASE covers their case):
+    // the text itself, as most identifiers and names are.
+    if (limit >= 1 && std::all_of(folded.begin(), folded.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return {folded};
     QStringList variants{QString()};
     for (const char32_t c : codePoints(folded)) {
         QList<char32_t> forms{c};

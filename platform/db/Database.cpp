@@ -32,8 +32,6 @@ Database::StatementObserver &statementObserver()
 thread_local QHash<QString, std::weak_ptr<Database::Impl>> openFiles;
 
 constexpr int StatementCacheSize = 48;
-// The most forms of a folded text a look-up asks the index for one by one.
-constexpr int MaxCaseVariants = 64;
 
 DbError missingFile(const QString &path)
 {
@@ -242,7 +240,7 @@ Statement::Statement(Database::Impl &impl, const QString &sql)
     // Kept for the next use; the least recently used one that is not in use
     // makes room.
     if (int(impl.statements.size()) < StatementCacheSize) {
-        impl.statements.push_back({sql, m_stmt, true, ++impl.statementUses});
+        impl.statements.push_back({sql, m_stmt, true, ++impl.statementUses, {}, 0});
         m_cached = int(impl.statements.size() - 1);
         return;
     }
@@ -254,7 +252,7 @@ Statement::Statement(Database::Impl &impl, const QString &sql)
     if (oldest >= 0) {
         Database::Impl::Cached &c = impl.statements[size_t(oldest)];
         sqlite3_finalize(c.stmt);
-        c = {sql, m_stmt, true, ++impl.statementUses};
+        c = {sql, m_stmt, true, ++impl.statementUses, {}, 0};
         m_cached = oldest;
     }
 }
@@ -336,30 +334,73 @@ bool Statement::step()
 
 CellView Statement::column(sqlite3_stmt *stmt, int index)
 {
+    // One call for the cell, then its parts: each sqlite3_column_ call
+    // looks the row and the column up again.
+    sqlite3_value *value = sqlite3_column_value(stmt, index);
     CellView c;
-    switch (sqlite3_column_type(stmt, index)) {
+    if (!value)
+        return c;
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
         c.kind = CellKind::Integer;
-        c.integer = sqlite3_column_int64(stmt, index);
+        c.integer = sqlite3_value_int64(value);
         break;
     case SQLITE_FLOAT:
         c.kind = CellKind::Real;
-        c.real = sqlite3_column_double(stmt, index);
+        c.real = sqlite3_value_double(value);
         break;
     case SQLITE_TEXT:
         c.kind = CellKind::Text;
-        c.data = reinterpret_cast<const char *>(sqlite3_column_text(stmt, index));
-        c.size = sqlite3_column_bytes(stmt, index);
+        c.data = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        c.size = sqlite3_value_bytes(value);
         break;
     case SQLITE_BLOB:
         c.kind = CellKind::Blob;
-        c.data = static_cast<const char *>(sqlite3_column_blob(stmt, index));
-        c.size = sqlite3_column_bytes(stmt, index);
+        c.data = static_cast<const char *>(sqlite3_value_blob(value));
+        c.size = sqlite3_value_bytes(value);
         break;
     default:
         break;
     }
     return c;
+}
+
+std::shared_ptr<const ResultColumns> ResultColumns::read(sqlite3_stmt *stmt, int first)
+{
+    auto set = std::make_shared<ResultColumns>();
+    set->first = first;
+    const int n = sqlite3_column_count(stmt);
+    set->columns.reserve(std::max(0, n - first));
+    for (int i = first; i < n; ++i) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+        // A column taken straight from a table has its declared kind.
+        const char *declared = sqlite3_column_decltype(stmt, i);
+        const QString declaredType = declared ? QString::fromUtf8(declared) : QString();
+        const int index = int(set->columns.size());
+        const QString lower = name.toLower();
+        const auto known = set->byLower.constFind(lower);
+        const int firstOfName = known != set->byLower.constEnd() ? *known : index;
+        if (firstOfName == index)
+            set->byLower.insert(lower, index);
+        if (!set->byName.contains(name))
+            set->byName.insert(name, firstOfName);
+        set->columns.append(ColumnInfo{name, typeFromDeclared(declaredType), declaredType});
+    }
+    return set;
+}
+
+std::shared_ptr<const ResultColumns> Statement::resultColumns(int first)
+{
+    const int reprepares = sqlite3_stmt_status(m_stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+    Database::Impl::Cached *cached = m_cached >= 0 ? &m_impl.statements[size_t(m_cached)] : nullptr;
+    if (cached && cached->columns && cached->columns->first == first && cached->reprepares == reprepares)
+        return cached->columns;
+    std::shared_ptr<const ResultColumns> set = ResultColumns::read(m_stmt, first);
+    if (cached) {
+        cached->columns = set;
+        cached->reprepares = reprepares;
+    }
+    return set;
 }
 
 // ---------------------------------------------------------------------------
@@ -401,10 +442,17 @@ qint64 Database::Impl::pragma(const QString &name)
 
 const QList<ColumnInfo> &Database::Impl::columns(const QString &table)
 {
-    const QString key = table.toLower();
-    auto it = columnCache.find(key);
+    // Kept under the name as the callers spell it too, so that a look-up
+    // of a table it has seen needs no lowering.
+    auto it = columnCache.find(table);
     if (it != columnCache.end())
         return *it;
+    const QString key = table.toLower();
+    it = columnCache.find(key);
+    if (it != columnCache.end()) {
+        const QList<ColumnInfo> known = *it;
+        return *columnCache.insert(table, known);
+    }
     QList<ColumnInfo> list;
     {
         Statement st(*this, QStringLiteral("PRAGMA table_info(%1)").arg(quote(table)));
@@ -418,7 +466,8 @@ const QList<ColumnInfo> &Database::Impl::columns(const QString &table)
     }
     if (list.isEmpty())
         throw noSuchTable(table);
-    return *columnCache.insert(key, list);
+    columnCache.insert(key, list);
+    return *columnCache.insert(table, list);
 }
 
 const ColumnInfo *Database::Impl::column(const QString &table, const QString &name)
@@ -428,8 +477,9 @@ const ColumnInfo *Database::Impl::column(const QString &table, const QString &na
         for (const ColumnInfo &c : list)
             if (c.name.compare(name, Qt::CaseInsensitive) == 0)
                 return &c;
-        // Another program may have added the column since the list was read.
-        columnCache.remove(table.toLower());
+        // Another program may have added the column since the list was read
+        // (the lists of every spelling of the table's name are read again).
+        forgetColumns();
     }
     return nullptr;
 }
@@ -586,9 +636,15 @@ void Database::upgradeFormat()
 
 QString Database::quote(const QString &identifier)
 {
-    QString q = identifier;
-    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
+    QString q;
+    q.reserve(identifier.size() + 2);
+    q += QLatin1Char('"');
+    if (identifier.contains(QLatin1Char('"')))
+        q += QString(identifier).replace(QLatin1Char('"'), QLatin1String("\"\""));
+    else
+        q += identifier;
+    q += QLatin1Char('"');
+    return q;
 }
 
 // ---------------------------------------------------------------------------
@@ -936,6 +992,21 @@ Recordset Database::findRows(const QString &table, const QString &column, const 
             // letters are taken from the small index that keeps them apart.
             QStringList parts;
             QStringList variants = caseVariants(key.folded, MaxCaseVariants);
+            if (!variants.isEmpty() && orderByColumn.isEmpty()) {
+                // The two kinds of rows are apart (a form has none of the
+                // special letters), so each is read straight from its index
+                // and the rows are put in table order as they are kept:
+                // no temporary table of row ids for each look-up.
+                const QString equal = variants.size() == 1
+                                          ? QStringLiteral("%1 = ? COLLATE NOCASE").arg(c)
+                                          : QStringLiteral("%1 COLLATE NOCASE IN (%2)")
+                                                .arg(c, QStringList(variants.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+                for (const QString &v : std::as_const(variants))
+                    params << v;
+                sql = QStringLiteral("SELECT _rowid_, * FROM %1 WHERE %2 UNION ALL SELECT _rowid_, * FROM %1 WHERE %3 GLOB '%4'")
+                          .arg(t, equal, c, specialFoldingGlob());
+                return Recordset::load(m_impl, table, sql, params, &key, info->name, true);
+            }
             if (!variants.isEmpty()) {
                 QStringList marks;
                 for (const QString &v : variants) {

@@ -135,6 +135,7 @@ private:
     friend class Transaction;
     friend class Recordset;
     friend class RowReader;
+    friend class MatchingRows;
 };
 
 // All or nothing: rolls back when destroyed without commit(). Takes the

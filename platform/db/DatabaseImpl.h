@@ -10,10 +10,35 @@
 
 #include <sqlite3.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace zdb {
+
+// The columns of a statement's rows from a first column on: their names and
+// kinds, and a look-up by name (letter case ignored; of two names that differ
+// only in case, the first). Made once for a prepared statement and shared by
+// every recordset and reader of it, so a query run again and again does not
+// read its column names each time.
+struct ResultColumns
+{
+    QList<ColumnInfo> columns;
+    int first = 0;
+    QHash<QString, int> byName;  // each name as the statement gives it
+    QHash<QString, int> byLower; // lower-cased
+
+    static std::shared_ptr<const ResultColumns> read(sqlite3_stmt *stmt, int first);
+    // The column of that name; -1 when absent. The names as the statement
+    // gives them (what callers mostly ask for) are found without lowering.
+    int indexOf(const QString &name) const
+    {
+        const auto it = byName.constFind(name);
+        if (it != byName.constEnd())
+            return *it;
+        return byLower.value(name.toLower(), -1);
+    }
+};
 
 struct Database::Impl
 {
@@ -33,6 +58,10 @@ struct Database::Impl
         sqlite3_stmt *stmt = nullptr;
         bool inUse = false;
         quint64 lastUse = 0;
+        // Its result columns, read at its first use; read again when SQLite
+        // has prepared it again (the schema changed).
+        std::shared_ptr<const ResultColumns> columns;
+        int reprepares = 0;
     };
     std::vector<Cached> statements;
     quint64 statementUses = 0;
@@ -79,6 +108,9 @@ public:
     // Steps once: true with a row, false at the end; an error throws.
     bool step();
     static CellView column(sqlite3_stmt *stmt, int index);
+    // The statement's result columns from first on, kept with the cached
+    // statement for its next use.
+    std::shared_ptr<const ResultColumns> resultColumns(int first);
 
 private:
     Database::Impl &m_impl;
@@ -101,6 +133,9 @@ QVariant storedValue(ColumnType type, const QVariant &value, int format);
 // What a stored cell reads as, for a column of a file of the given format.
 QVariant cellValue(ColumnType type, const CellView &cell, int format);
 QString cellText(ColumnType type, const CellView &cell, int format);
+
+// The most forms of a folded text a look-up asks the index for one by one.
+constexpr int MaxCaseVariants = 64;
 
 // The one look-up rule (Database::findRows, Recordset::find): the wanted
 // value prepared once for a column, then matched against stored cells.

@@ -34,6 +34,28 @@ QDateTime parseDateText(const QString &input)
     const QString text = input.trimmed();
     if (text.isEmpty())
         return {};
+    // The stored form ("YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS"), the one most
+    // read, without the regular expressions.
+    const auto digits = [&text](qsizetype from, qsizetype count) {
+        int value = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            value = value * 10 + int(c - u'0');
+        }
+        return value;
+    };
+    if ((text.size() == 10 || (text.size() == 19 && text.at(10) == QLatin1Char(' ') && text.at(13) == QLatin1Char(':')
+                               && text.at(16) == QLatin1Char(':')))
+        && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-')) {
+        const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+        const int hh = text.size() == 19 ? digits(11, 2) : 0;
+        const int mm = text.size() == 19 ? digits(14, 2) : 0;
+        const int ss = text.size() == 19 ? digits(17, 2) : 0;
+        if (y >= 0 && m >= 0 && d >= 0 && hh >= 0 && mm >= 0 && ss >= 0)
+            return make(y, m, d, hh, mm, ss);
+    }
     static const QRegularExpression iso(
         QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
     static const QRegularExpression us(QStringLiteral(

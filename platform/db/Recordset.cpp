@@ -49,7 +49,7 @@ qint64 insertRow(Database::Impl &impl, const QString &table, const QStringList &
 
 Recordset Recordset::load(const std::shared_ptr<Database::Impl> &impl, const QString &table,
                           const QString &sql, const QVariantList &params, const MatchKey *key,
-                          const QString &keyColumn)
+                          const QString &keyColumn, bool inTableOrder)
 {
     Recordset rs;
     rs.m_format = impl->format;
@@ -59,18 +59,12 @@ Recordset Recordset::load(const std::shared_ptr<Database::Impl> &impl, const QSt
     const bool keyed = !table.isEmpty();
     const int first = keyed ? 1 : 0; // column 0 holds the row id
     const int n = sqlite3_column_count(stmt);
+    rs.m_names = st.resultColumns(first);
+    rs.m_columns = rs.m_names->columns;
     int keyIndex = -1;
-    for (int i = first; i < n; ++i) {
-        const QString name = QString::fromUtf8(sqlite3_column_name(stmt, i));
-        // A column taken straight from a table has its declared kind.
-        const char *declared = sqlite3_column_decltype(stmt, i);
-        const QString declaredType = declared ? QString::fromUtf8(declared) : QString();
-        const QString lower = name.toLower();
-        if (!rs.m_index.contains(lower))
-            rs.m_index.insert(lower, int(rs.m_columns.size()));
-        if (key && keyIndex < 0 && name.compare(keyColumn, Qt::CaseInsensitive) == 0)
-            keyIndex = i;
-        rs.m_columns.append(ColumnInfo{name, typeFromDeclared(declaredType), declaredType});
+    if (key) {
+        const int i = rs.m_names->indexOf(keyColumn);
+        keyIndex = i < 0 ? -1 : i + first;
     }
     rs.m_rows = RowStore(n - first);
     while (st.step()) {
@@ -80,6 +74,8 @@ Recordset Recordset::load(const std::shared_ptr<Database::Impl> &impl, const QSt
         const int row = rs.m_rows.storeRow(id, [&](int i) { return Statement::column(stmt, i + first); });
         rs.m_rows.append(row);
     }
+    if (inTableOrder && keyed)
+        rs.m_rows.sortByRowId();
     if (keyed) {
         rs.m_db = impl;
         rs.m_table = table;
@@ -90,7 +86,7 @@ Recordset Recordset::load(const std::shared_ptr<Database::Impl> &impl, const QSt
 
 int Recordset::columnIndex(const QString &column) const
 {
-    return m_index.value(column.toLower(), -1);
+    return m_names ? m_names->indexOf(column) : -1;
 }
 
 int Recordset::requireColumn(const QString &column) const

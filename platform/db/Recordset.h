@@ -8,6 +8,7 @@
 namespace zdb {
 
 struct MatchKey;
+struct ResultColumns;
 
 // The rows of one table read at once, with a current row: move first and
 // next, read columns by name, change or delete the current row, add rows.
@@ -72,14 +73,15 @@ public:
 private:
     friend class Database;
     // Runs sql (its first column the row id when table is given) and keeps
-    // the rows; with a key, only the rows whose keyColumn it matches.
+    // the rows; with a key, only the rows whose keyColumn it matches;
+    // inTableOrder: the rows put in the order of their row ids.
     static Recordset load(const std::shared_ptr<Database::Impl> &impl, const QString &table,
                           const QString &sql, const QVariantList &params, const MatchKey *key = nullptr,
-                          const QString &keyColumn = {});
+                          const QString &keyColumn = {}, bool inTableOrder = false);
     std::shared_ptr<Database::Impl> m_db;
     QString m_table;            // empty for read-only query results
     QList<ColumnInfo> m_columns;
-    QHash<QString, int> m_index; // lower-cased name -> column
+    std::shared_ptr<const ResultColumns> m_names; // look-up by name
     RowStore m_rows;
     QHash<int, QVariant> m_pending; // column -> stored value
     int m_format = Database::CurrentFormat;

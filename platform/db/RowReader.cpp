@@ -12,19 +12,8 @@ RowReader::RowReader(Database &db, const QString &sql, const QVariantList &param
     m_format = m_db->format;
     m_statement = std::make_unique<Statement>(*m_db, sql);
     m_statement->bindAll(params);
-    sqlite3_stmt *stmt = m_statement->handle();
-    const int n = sqlite3_column_count(stmt);
-    m_columns.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        const QString name = QString::fromUtf8(sqlite3_column_name(stmt, i));
-        // A column taken straight from a table has its declared kind.
-        const char *declared = sqlite3_column_decltype(stmt, i);
-        const QString declaredType = declared ? QString::fromUtf8(declared) : QString();
-        const QString lower = name.toLower();
-        if (!m_index.contains(lower))
-            m_index.insert(lower, i);
-        m_columns.append(ColumnInfo{name, typeFromDeclared(declaredType), declaredType});
-    }
+    m_names = m_statement->resultColumns(0);
+    m_columns = m_names->columns;
 }
 
 RowReader::~RowReader() = default;
@@ -46,7 +35,7 @@ bool RowReader::next()
 
 int RowReader::columnIndex(const QString &column) const
 {
-    return m_index.value(column.toLower(), -1);
+    return m_names ? m_names->indexOf(column) : -1;
 }
 
 void RowReader::requireRow(int index) const
@@ -69,15 +58,30 @@ QVariant RowReader::value(int index) const
 
 QString RowReader::text(int index) const
 {
-    requireRow(index);
-    return cellText(m_columns.at(index).type, Statement::column(m_statement->handle(), index), m_format);
+    if (!m_onRow || index < 0 || index >= columnCount())
+        requireRow(index);
+    const ColumnType type = m_columns.at(index).type;
+    // A text of a text column, the most common cell: straight from its bytes.
+    sqlite3_value *value = sqlite3_column_value(m_statement->handle(), index);
+    if (type == ColumnType::Text && sqlite3_value_type(value) == SQLITE_TEXT)
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
+    return cellText(type, Statement::column(m_statement->handle(), index), m_format);
 }
 
 QByteArrayView RowReader::utf8(int index) const
 {
-    requireRow(index);
-    const CellView c = Statement::column(m_statement->handle(), index);
+    if (!m_onRow || index < 0 || index >= columnCount())
+        requireRow(index);
     const ColumnType type = m_columns.at(index).type;
+    // A text of a text column, as most cells of long lists are: its bytes
+    // straight from the statement.
+    sqlite3_value *value = sqlite3_column_value(m_statement->handle(), index);
+    const int kind = sqlite3_value_type(value);
+    if (kind == SQLITE_TEXT && type == ColumnType::Text)
+        return QByteArrayView(reinterpret_cast<const char *>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
+    if (kind == SQLITE_NULL)
+        return {};
+    const CellView c = Statement::column(m_statement->handle(), index);
     if (c.kind == CellKind::Null)
         return {};
     if (c.kind == CellKind::Text && type == ColumnType::Text)

@@ -13,6 +13,7 @@
 namespace zdb {
 
 class Statement;
+struct ResultColumns;
 
 // The rows of a read-only query of ours walked once, from the first to the
 // last, straight from the file: nothing is kept of a row once the walk
@@ -61,7 +62,7 @@ private:
     std::shared_ptr<Database::Impl> m_db;
     std::unique_ptr<Statement> m_statement;
     QList<ColumnInfo> m_columns;
-    QHash<QString, int> m_index; // lower-cased name -> column
+    std::shared_ptr<const ResultColumns> m_names; // look-up by name
     mutable std::vector<QByteArray> m_made; // utf8() of values that are no text
     int m_format = Database::CurrentFormat;
     int m_rows = 0;

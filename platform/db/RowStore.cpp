@@ -1,5 +1,7 @@
 #include "platform/db/RowStore.h"
 
+#include <algorithm>
+
 #include "platform/db/DbError.h"
 
 #include <cstring>
@@ -89,7 +91,8 @@ char *RowStore::allocate(size_t size, RowRef &ref)
         // The last chunk's rest is left unused; a row larger than a chunk
         // gets a chunk of its own size.
         Chunk c;
-        c.size = std::max(ChunkSize, size);
+        const size_t grown = m_chunks.empty() ? FirstChunkSize : std::min(ChunkSize, m_chunks.back().size * 4);
+        c.size = std::max(grown, size);
         c.bytes.reset(new char[c.size]);
         m_chunks.push_back(std::move(c));
     }
@@ -156,6 +159,12 @@ int RowStore::storeScratch(qint64 rowId)
     }
     m_rows.push_back(ref);
     return int(m_rows.size() - 1);
+}
+
+void RowStore::sortByRowId()
+{
+    std::sort(m_order.begin(), m_order.end(),
+              [this](quint32 a, quint32 b) { return m_rows[a].rowId < m_rows[b].rowId; });
 }
 
 CellView RowStore::cell(int position, int column) const

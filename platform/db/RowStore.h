@@ -66,6 +66,8 @@ public:
     void append(int physical) { m_order.push_back(quint32(physical)); }
     void replace(int position, int physical) { m_order[size_t(position)] = quint32(physical); }
     void remove(int position) { m_order.erase(m_order.begin() + position); }
+    // Puts the visible rows in the order of their row ids (table order).
+    void sortByRowId();
 
     CellView cell(int position, int column) const;
     qint64 rowId(int position) const { return m_rows[m_order[size_t(position)]].rowId; }
@@ -86,6 +88,9 @@ private:
         size_t size = 0;
         size_t used = 0;
     };
+    // Chunks grow from the first, small one (most look-ups find a row or
+    // two) up to this size.
+    static constexpr size_t FirstChunkSize = 4 * 1024;
     static constexpr size_t ChunkSize = 256 * 1024;
 
     int storeScratch(qint64 rowId);

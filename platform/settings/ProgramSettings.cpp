@@ -43,6 +43,12 @@ QString ProgramSettings::Text(const QString &name, const QString &fallback) cons
 
 void ProgramSettings::SetInt(const QString &name, int value)
 {
+    // A value that is stored already is not written again: each write
+    // replaces the file and waits for the disk, and the programs store
+    // their choices at every change of view.
+    bool ok = false;
+    if (m_settings->contains(name) && m_settings->value(name).toInt(&ok) == value && ok)
+        return;
     m_settings->setValue(name, value);
     m_settings->sync();
 }

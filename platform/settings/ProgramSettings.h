@@ -32,6 +32,8 @@ public:
     // A whole number; fallback when the value is absent or no number.
     int Int(const QString &name, int fallback = 0) const;
     QString Text(const QString &name, const QString &fallback = {}) const;
+    // Stores a whole number at once (the file is written only when the
+    // stored value differs).
     void SetInt(const QString &name, int value);
     void SetText(const QString &name, const QString &value);
     void Remove(const QString &name);

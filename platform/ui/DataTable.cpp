@@ -616,6 +616,26 @@ QString DataTable::cellList(int row, int column) const
     return m_model->list(row, column);
 }
 
+void DataTable::setCellHint(int row, int column, const QString &placeholder, const QString &toolTip)
+{
+    if (!inside(this, row, column))
+        return;
+    DataTableStyle &style = m_model->cellStyle(row, column);
+    style.placeholder = placeholder;
+    style.toolTip = toolTip;
+    m_model->stylesChanged(row, column);
+}
+
+QString DataTable::cellPlaceholder(int row, int column) const
+{
+    return m_model->placeholder(row, column);
+}
+
+QString DataTable::cellToolTip(int row, int column) const
+{
+    return m_model->toolTip(row, column);
+}
+
 void DataTable::setCellBackColor(int row, int column, const QColor &color)
 {
     if (!inside(this, row, column))

@@ -147,6 +147,12 @@ public:
     QString cellMask(int row, int column) const;
     void setCellList(int row, int column, const QString &tabList);
     QString cellList(int row, int column) const;
+    // What an empty cell says of what it takes: the placeholder shows in its
+    // editor and, while the cell is current and empty, in the cell; the
+    // tool tip when the pointer rests on it. Empty texts: none.
+    void setCellHint(int row, int column, const QString &placeholder, const QString &toolTip = QString());
+    QString cellPlaceholder(int row, int column) const;
+    QString cellToolTip(int row, int column) const;
     void setCellBackColor(int row, int column, const QColor &color);
     QColor cellBackColor(int row, int column) const;   // invalid: the table's own
     void setCellTextColor(int row, int column, const QColor &color);

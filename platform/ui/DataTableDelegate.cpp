@@ -56,6 +56,21 @@ void DataTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     }
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 
+    const bool editableCurrent = index == m_table->view()->currentIndex() && !m->isReadOnly(r, c);
+    // The current empty cell shows what it takes, as its editor will.
+    const QString placeholder = editableCurrent && opt.text.isEmpty() ? m->placeholder(r, c) : QString();
+    if (!placeholder.isEmpty()) {
+        QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+        if (!m->list(r, c).isEmpty())
+            room.setRight(dropMarkRect(opt.rect).left() - 2);
+        painter->save();
+        painter->setFont(opt.font);
+        painter->setPen(opt.palette.color(QPalette::PlaceholderText));
+        painter->drawText(room, int(Qt::AlignLeft | Qt::AlignVCenter),
+                          opt.fontMetrics.elidedText(placeholder, Qt::ElideRight, room.width()));
+        painter->restore();
+    }
+
     // The current cell of a list shows the mark that opens the list.
     if (index == m_table->view()->currentIndex() && m->listOpens(r, c)) {
         const QRect mark = dropMarkRect(opt.rect).adjusted(1, 1, -1, -1);
@@ -87,6 +102,7 @@ QWidget *DataTableDelegate::createEditor(QWidget *parent, const QStyleOptionView
         combo->addItems(DataTable::listItems(list));
         combo->setMaxVisibleItems(12);
         combo->lineEdit()->installEventFilter(const_cast<DataTableDelegate *>(this));
+        combo->lineEdit()->setPlaceholderText(m->placeholder(r, c));
         connect(combo, &QComboBox::activated, this, [this, combo](int) {
             if (m_table->m_editor != combo)
                 return;
@@ -107,6 +123,8 @@ QWidget *DataTableDelegate::createEditor(QWidget *parent, const QStyleOptionView
         if (!mask.isEmpty())
             line->setInputMask(mask.lineEditMask());
         line->setAlignment(m->alignment(r, c) & Qt::AlignHorizontal_Mask);
+        if (mask.isEmpty())
+            line->setPlaceholderText(m->placeholder(r, c));
         editor = line;
     }
     editor->setFont(font);

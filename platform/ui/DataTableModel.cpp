@@ -392,6 +392,16 @@ QString DataTableModel::list(int row, int column) const
     return ZUI_RESOLVE(list, QString());
 }
 
+QString DataTableModel::placeholder(int row, int column) const
+{
+    return ZUI_RESOLVE(placeholder, QString());
+}
+
+QString DataTableModel::toolTip(int row, int column) const
+{
+    return ZUI_RESOLVE(toolTip, QString());
+}
+
 #undef ZUI_RESOLVE
 
 int DataTableModel::barValue(int row, int column) const
@@ -602,6 +612,10 @@ QVariant DataTableModel::data(const QModelIndex &index, int role) const
     }
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(alignment(r, c));
+    case Qt::ToolTipRole: {
+        const QString tip = toolTip(r, c);
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
     default:
         return QVariant();
     }

@@ -24,6 +24,10 @@ struct DataTableStyle
     std::optional<QString> format;
     std::optional<QString> mask;
     std::optional<QString> list;
+    // What an empty cell says of what it takes: the placeholder its editor
+    // (and the cell, while current) shows, and its tool tip.
+    std::optional<QString> placeholder;
+    std::optional<QString> toolTip;
     int barValue = -1;       // a bar of this many percent drawn under the text
     QColor barColor;
 };
@@ -106,6 +110,8 @@ public:
     QString format(int row, int column) const;
     QString mask(int row, int column) const;
     QString list(int row, int column) const;
+    QString placeholder(int row, int column) const;
+    QString toolTip(int row, int column) const;
     // A cell with a list whose list opens: editable, or in a table that is
     // read-only as a whole, where the list is there to be looked at (a cell
     // made read-only on its own keeps its list closed).

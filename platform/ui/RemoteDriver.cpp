@@ -104,9 +104,19 @@ private:
         return nullptr;
     }
 
+    // Where a typed key goes: as the window system delivers it, to an open
+    // pop-up list (its focused child, else the pop-up itself) before the
+    // widget that has the focus.
+    static QWidget *keyTarget()
+    {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            return popup->focusWidget() ? popup->focusWidget() : popup;
+        return QApplication::focusWidget();
+    }
+
     static void typeText(const QString &text)
     {
-        QWidget *target = QApplication::focusWidget();
+        QWidget *target = keyTarget();
         if (!target)
             return;
         for (const QChar c : text) {
@@ -119,7 +129,7 @@ private:
 
     static void typeKey(int key)
     {
-        QWidget *target = QApplication::focusWidget();
+        QWidget *target = keyTarget();
         if (!target)
             target = activeWindow();
         if (!target)

@@ -11,6 +11,7 @@ namespace zui {
 //                  (in the active modal dialog or window first); "error ..."
 //                  when there is none
 //   key <name>     "ok", then the key (Escape, Return, Tab, Space, ...) as
+//                  the window system delivers it: to an open pop-up list, else
 //                  typed into the widget that has the keyboard focus
 //   type <text>    "ok", then each character typed into the widget that has
 //                  the keyboard focus

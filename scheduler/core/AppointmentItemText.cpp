@@ -2,6 +2,7 @@
 
 #include "platform/ui/schedule/ScheduleItem.h"
 
+#include <QStringBuilder>
 #include <QStringList>
 
 namespace AppointmentItemText {
@@ -13,30 +14,30 @@ const QString ConfirmationField = QStringLiteral("Confirmation");
 
 } // namespace
 
+// (Each text is put together in one allocation: a week's load makes
+// thousands of them.)
 QString staffCaption(const AppointmentRecord &r)
 {
-    return r.appointmentName + CrLf + r.age + QLatin1Char(',') + r.sex + CrLf + r.appointmentPhone + CrLf
-           + r.appointmentType + CrLf + r.appointmentReason;
+    return r.appointmentName % CrLf % r.age % QLatin1Char(',') % r.sex % CrLf % r.appointmentPhone % CrLf
+           % r.appointmentType % CrLf % r.appointmentReason;
 }
 
 QString staffDetail(const AppointmentRecord &r)
 {
-    return QStringList{r.name, r.appointmentName, r.age, r.sex, r.appointmentPhone, r.appointmentType,
-                       r.appointmentReason}
-        .join(CrLf);
+    return r.name % CrLf % r.appointmentName % CrLf % r.age % CrLf % r.sex % CrLf % r.appointmentPhone % CrLf
+           % r.appointmentType % CrLf % r.appointmentReason;
 }
 
 QString roomCaption(const AppointmentRecord &r, const QString &doctor)
 {
-    return r.appointmentName + QStringLiteral("   ") + r.appointmentPhone + CrLf + doctor + CrLf
-           + r.appointmentReason;
+    return r.appointmentName % QLatin1String("   ") % r.appointmentPhone % CrLf % doctor % CrLf
+           % r.appointmentReason;
 }
 
 QString roomDetail(const AppointmentRecord &r, const QString &doctor)
 {
-    return QStringList{r.name, r.appointmentName, r.appointmentPhone, r.age, r.sex, r.appointmentReason, doctor,
-                       r.anesthesiologist, r.anestheticType}
-        .join(CrLf);
+    return r.name % CrLf % r.appointmentName % CrLf % r.appointmentPhone % CrLf % r.age % CrLf % r.sex % CrLf
+           % r.appointmentReason % CrLf % doctor % CrLf % r.anesthesiologist % CrLf % r.anestheticType;
 }
 
 QString businessCenterCaption(const QString &comments)

@@ -508,38 +508,33 @@ void COrvoAppointmentView::ApplyScheduleSettings()
             m_roomSelector->addItem(room);
 }
 
+template<class BookingDialog>
+BookingDialog *COrvoAppointmentView::EnsureBookingDialog(BookingDialog *&dialog,
+                                                         const std::function<BookingDialog *()> &make)
+{
+    if (dialog)
+        return dialog;
+    if (!make)
+        return nullptr;
+    dialog = make();
+    if (!dialog)
+        return nullptr;
+    dialog->m_pView = this;
+    dialog->m_dtDayStart = DayStart();
+    dialog->m_nHours = m_schedule->DayHours();
+    dialog->m_strTitle = QStringLiteral("Appointment for Dr. ") + m_strSelectedName;
+    dialog->Initialize();
+    return dialog;
+}
+
 CDlgStaffAppointmentBase *COrvoAppointmentView::EnsureStaffDialog()
 {
-    if (m_pStaffDialog)
-        return m_pStaffDialog;
-    if (!windows().makeStaffDialog)
-        return nullptr;
-    m_pStaffDialog = windows().makeStaffDialog();
-    if (!m_pStaffDialog)
-        return nullptr;
-    m_pStaffDialog->m_pView = this;
-    m_pStaffDialog->m_dtDayStart = DayStart();
-    m_pStaffDialog->m_nHours = m_schedule->DayHours();
-    m_pStaffDialog->m_strTitle = QStringLiteral("Appointment for Dr. ") + m_strSelectedName;
-    m_pStaffDialog->Initialize();
-    return m_pStaffDialog;
+    return EnsureBookingDialog(m_pStaffDialog, windows().makeStaffDialog);
 }
 
 CDlgRoomAppointmentBase *COrvoAppointmentView::EnsureRoomDialog()
 {
-    if (m_pRoomDialog)
-        return m_pRoomDialog;
-    if (!windows().makeRoomDialog)
-        return nullptr;
-    m_pRoomDialog = windows().makeRoomDialog();
-    if (!m_pRoomDialog)
-        return nullptr;
-    m_pRoomDialog->m_pView = this;
-    m_pRoomDialog->m_dtDayStart = DayStart();
-    m_pRoomDialog->m_nHours = m_schedule->DayHours();
-    m_pRoomDialog->m_strTitle = QStringLiteral("Appointment for Dr. ") + m_strSelectedName;
-    m_pRoomDialog->Initialize();
-    return m_pRoomDialog;
+    return EnsureBookingDialog(m_pRoomDialog, windows().makeRoomDialog);
 }
 
 // ---- the button bar and the commands
@@ -943,17 +938,22 @@ void COrvoAppointmentView::SetRadios()
     m_businessRadio->setChecked(m_nBusinessCenterChecked);
 }
 
+void COrvoAppointmentView::ChooseDisplayMode(int staff, int rooms, int businessCenter)
+{
+    m_nStaffChecked = staff;
+    m_nRoomsChecked = rooms;
+    m_nBusinessCenterChecked = businessCenter;
+    SetRadios();
+    m_staffSelector->setVisible(staff);
+    m_roomSelector->setVisible(rooms);
+}
+
 void COrvoAppointmentView::OnStaffRadio()
 {
     m_staffRadio->setEnabled(false);
     EnsureStaffDialog();
     m_staffRadio->setEnabled(true);
-    m_nStaffChecked = 1;
-    m_nRoomsChecked = 0;
-    m_nBusinessCenterChecked = 0;
-    SetRadios();
-    m_staffSelector->show();
-    m_roomSelector->hide();
+    ChooseDisplayMode(1, 0, 0);
     LoadStaffSchedule();
 }
 
@@ -962,23 +962,13 @@ void COrvoAppointmentView::OnRoomsRadio()
     m_roomsRadio->setEnabled(false);
     EnsureRoomDialog();
     m_roomsRadio->setEnabled(true);
-    m_nRoomsChecked = 1;
-    m_nStaffChecked = 0;
-    m_nBusinessCenterChecked = 0;
-    SetRadios();
-    m_staffSelector->hide();
-    m_roomSelector->show();
+    ChooseDisplayMode(0, 1, 0);
     LoadRoomSchedule();
 }
 
 void COrvoAppointmentView::OnBusinessCenterRadio()
 {
-    m_nBusinessCenterChecked = 1;
-    m_nStaffChecked = 0;
-    m_nRoomsChecked = 0;
-    SetRadios();
-    m_staffSelector->hide();
-    m_roomSelector->hide();
+    ChooseDisplayMode(0, 0, 1);
     try {
         LoadBusinessCenterSchedule();
     } catch (const std::exception &) {
@@ -1003,91 +993,81 @@ void COrvoAppointmentView::RefreshFindWindow()
         m_pFindAvailable->FillTimeList(AvailableCaption + m_strSelectedName);
 }
 
-void COrvoAppointmentView::LoadRoomSchedule()
+void COrvoAppointmentView::LoadSchedule(Entry entry, const std::function<void()> &setOwners,
+                                        const std::function<void(zdb::Database &)> &addItems)
 {
-    if (m_bBeforeInitialUpdate)
-        return;
     BeginEdit();
     m_bOwnersReady = false;
     m_schedule->SetRedraw(false);
-    m_strSelectedRoom = m_roomSelector->text();
-    if (m_strSelectedRoom.isEmpty())
-        m_strSelectedRoom = ScheduleLoading::AllRooms;
-    ScheduleLoading::setRoomOwners(*m_schedule->model(), m_strSelectedRoom, m_strRooms);
-    m_strSelectedName = m_strSelectedRoom;
+    setOwners();
     m_bOwnersReady = true;
+    const bool rooms = entry == Entry::Room;
     try {
         zdb::Database db = zdb::Database::open(DataFolder(), AppointmentTables::FileName);
-        ScheduleLoading::addRoomItems(*m_schedule->model(), db, m_strSelectedRoom);
+        addItems(db);
         db.close();
-        RefreshSearchWindow(CDlgAppointmentSearchBase::Rooms);
+        RefreshSearchWindow(SearchMode(entry));
         RefreshFindWindow();
         m_bNewItem = false;
-        StoreSetting(QStringLiteral("Selector"), 0);
-        StoreSetting(QStringLiteral("OR"), m_roomSelector->currentIndex());
+        // The mode and the owner chosen come back at the next start.
+        StoreSetting(QStringLiteral("Selector"), rooms ? 0 : entry == Entry::Staff ? 1 : 2);
+        if (rooms)
+            StoreSetting(QStringLiteral("OR"), m_roomSelector->currentIndex());
+        else if (entry == Entry::Staff)
+            StoreSetting(QStringLiteral("Personal"), m_staffSelector->currentIndex());
     } catch (const std::exception &e) {
         m_bNewItem = false;
-        zshared::ReportFailure(e, QStringLiteral("Error in OnChange OR selector (FormApptPatient)"),
-                               QStringLiteral("Unhandle exceptions in OnChange OR selector (FormApptPatient)"));
+        if (rooms)
+            zshared::ReportFailure(e, QStringLiteral("Error in OnChange OR selector (FormApptPatient)"),
+                                   QStringLiteral("Unhandle exceptions in OnChange OR selector (FormApptPatient)"));
+        else
+            zshared::ReportFailure(
+                e, QStringLiteral("Error in OnChange Personal selector (FormApptPatient)"),
+                QStringLiteral("Unhandle exceptions in OnChange Personal selector (FormApptPatient)"));
     }
     EndEdit();
     m_schedule->SetRedraw(true);
     emit scheduleLoaded();
+}
+
+void COrvoAppointmentView::LoadRoomSchedule()
+{
+    if (m_bBeforeInitialUpdate)
+        return;
+    LoadSchedule(
+        Entry::Room,
+        [this] {
+            m_strSelectedRoom = m_roomSelector->text();
+            if (m_strSelectedRoom.isEmpty())
+                m_strSelectedRoom = ScheduleLoading::AllRooms;
+            ScheduleLoading::setRoomOwners(*m_schedule->model(), m_strSelectedRoom, m_strRooms);
+            m_strSelectedName = m_strSelectedRoom;
+        },
+        [this](zdb::Database &db) { ScheduleLoading::addRoomItems(*m_schedule->model(), db, m_strSelectedRoom); });
 }
 
 void COrvoAppointmentView::LoadStaffSchedule()
 {
     if (m_bBeforeInitialUpdate)
         return;
-    BeginEdit();
-    m_strSelectedName = m_staffSelector->text();
-    m_bOwnersReady = false;
-    m_schedule->SetRedraw(false);
-    ScheduleLoading::setStaffOwners(*m_schedule->model(), m_strSelectedName);
-    m_bOwnersReady = true;
-    try {
-        zdb::Database db = zdb::Database::open(DataFolder(), AppointmentTables::FileName);
-        ScheduleLoading::addStaffItems(*m_schedule->model(), db, m_strSelectedName);
-        db.close();
-        RefreshSearchWindow(CDlgAppointmentSearchBase::Staff);
-        RefreshFindWindow();
-        m_bNewItem = false;
-        StoreSetting(QStringLiteral("Selector"), 1);
-        StoreSetting(QStringLiteral("Personal"), m_staffSelector->currentIndex());
-    } catch (const std::exception &e) {
-        m_bNewItem = false;
-        zshared::ReportFailure(e, QStringLiteral("Error in OnChange Personal selector (FormApptPatient)"),
-                               QStringLiteral("Unhandle exceptions in OnChange Personal selector (FormApptPatient)"));
-    }
-    EndEdit();
-    m_schedule->SetRedraw(true);
-    emit scheduleLoaded();
+    LoadSchedule(
+        Entry::Staff,
+        [this] {
+            m_strSelectedName = m_staffSelector->text();
+            ScheduleLoading::setStaffOwners(*m_schedule->model(), m_strSelectedName);
+        },
+        [this](zdb::Database &db) { ScheduleLoading::addStaffItems(*m_schedule->model(), db, m_strSelectedName); });
 }
 
 void COrvoAppointmentView::LoadBusinessCenterSchedule()
 {
-    BeginEdit();
-    m_bOwnersReady = false;
-    m_schedule->SetRedraw(false);
-    ScheduleLoading::setBusinessCenterOwners(*m_schedule->model());
-    m_strSelectedName = m_strBusinessCenter;
-    m_bOwnersReady = true;
-    try {
-        zdb::Database db = zdb::Database::open(DataFolder(), AppointmentTables::FileName);
-        ScheduleLoading::addBusinessCenterItems(*m_schedule->model(), db);
-        db.close();
-        RefreshSearchWindow(CDlgAppointmentSearchBase::BusinessCenter);
-        RefreshFindWindow();
-        m_bNewItem = false;
-        StoreSetting(QStringLiteral("Selector"), 2);
-    } catch (const std::exception &e) {
-        m_bNewItem = false;
-        zshared::ReportFailure(e, QStringLiteral("Error in OnChange Personal selector (FormApptPatient)"),
-                               QStringLiteral("Unhandle exceptions in OnChange Personal selector (FormApptPatient)"));
-    }
-    EndEdit();
-    m_schedule->SetRedraw(true);
-    emit scheduleLoaded();
+    LoadSchedule(
+        Entry::BusinessCenter,
+        [this] {
+            ScheduleLoading::setBusinessCenterOwners(*m_schedule->model());
+            m_strSelectedName = m_strBusinessCenter;
+        },
+        [this](zdb::Database &db) { ScheduleLoading::addBusinessCenterItems(*m_schedule->model(), db); });
 }
 
 // ---- snapshots
@@ -1147,6 +1127,113 @@ void COrvoAppointmentView::RemoveItem(long key, bool asRemoval)
     m_bRemovingItem = false;
 }
 
+namespace {
+
+// What every appointment dialog is handed alike: the schedule's day, the
+// appointment's day, time and length, and its marks, colours, identifier
+// and priority.
+template<class Dialog>
+void giveSlot(Dialog &dlg, const AppointmentRecord &s, const QTime &dayStart, long hours)
+{
+    dlg.m_dtDayStart = dayStart;
+    dlg.m_nHours = hours;
+    dlg.m_dtDate = s.date;
+    dlg.m_dtStart = s.startTime;
+    dlg.m_nDuration = s.duration;
+    dlg.m_bAlarm = s.alarm;
+    dlg.m_crBackColor = s.backColor;
+    dlg.m_crForeColor = s.foreColor;
+    dlg.m_nAppointmentId = s.appointmentId;
+    dlg.m_bEvent = s.event;
+    dlg.m_nPriority = s.priority;
+    dlg.m_bCheckIn = s.checkedIn;
+    dlg.m_bConfirmed = s.confirmation == AppointmentRecord::Confirmed;
+    dlg.m_bCanceled = s.confirmation == AppointmentRecord::Canceled;
+}
+
+// And what a staff or room booking dialog is handed besides: the patient,
+// the type, the patient's particulars and the comments.
+template<class BookingDialog>
+void giveBooking(BookingDialog &dlg, const AppointmentRecord &s, const QTime &dayStart, long hours)
+{
+    giveSlot(dlg, s, dayStart, hours);
+    dlg.m_strPatientId = s.name;
+    dlg.m_strType = s.appointmentType;
+    dlg.m_strPatientName = s.appointmentName;
+    dlg.m_strPhone = s.appointmentPhone;
+    dlg.m_strAge = s.age;
+    dlg.m_strSex = s.sex;
+    dlg.m_strComments = s.comments;
+}
+
+// What every appointment dialog hands back alike: the day, time and length,
+// the marks, identifier and priority, and the colour (a status colour for a
+// confirmed, cancelled or checked-in appointment, else plainColour).
+template<class Dialog>
+void takeSlot(AppointmentRecord &p, const Dialog &dlg, long plainColour)
+{
+    p.date = dlg.m_dtDate;
+    p.startTime = dlg.m_dtStart;
+    p.duration = dlg.m_nDuration;
+    p.alarm = dlg.m_bAlarm;
+    p.event = dlg.m_bEvent;
+    p.foreColor = dlg.m_crForeColor;
+    p.appointmentId = dlg.m_nAppointmentId;
+    p.priority = dlg.m_nPriority;
+    p.checkedIn = dlg.m_bCheckIn;
+    p.confirmation = dlg.m_bConfirmed ? AppointmentRecord::Confirmed : AppointmentRecord::NotConfirmed;
+    p.applyStatusColour(dlg.m_bCanceled, plainColour);
+}
+
+// What a staff or room booking dialog hands back that both kinds of
+// booking keep alike: the above (the plain colour is the dialog's), the
+// patient, the type, the patient's particulars and the comments.
+template<class BookingDialog>
+void takeBooking(AppointmentRecord &p, const BookingDialog &dlg)
+{
+    p.name = dlg.m_strPatientId;
+    p.appointmentType = dlg.m_strType;
+    p.appointmentName = dlg.m_strPatientName;
+    p.appointmentPhone = dlg.m_strPhone;
+    p.appointmentEmail = dlg.m_strEmail;
+    p.age = dlg.m_strAge;
+    p.sex = dlg.m_strSex;
+    p.comments = dlg.m_strComments;
+    takeSlot(p, dlg, dlg.m_crBackColor);
+}
+
+// A saved staff or room booking's texts on its item.
+void writeBookingItem(zui::ScheduleItem &item, AppointmentStore::Entry entry, const AppointmentRecord &p)
+{
+    if (entry == AppointmentStore::Entry::Room)
+        AppointmentItemText::writeItem(item, p, AppointmentItemText::roomCaption(p, p.personalName),
+                                       AppointmentItemText::roomDetail(p, p.personalName));
+    else
+        AppointmentItemText::writeItem(item, p, AppointmentItemText::staffCaption(p),
+                                       AppointmentItemText::staffDetail(p));
+}
+
+} // namespace
+
+void COrvoAppointmentView::DropEdit(long key, const QString &message)
+{
+    zui::messageBox(message);
+    // Nothing can be stored without the dialog: a new item goes again.
+    if (m_bNewItem)
+        RemoveItem(key, true);
+    m_bNewItem = false;
+    m_schedule->SetRedraw(true);
+    EndEdit();
+}
+
+void COrvoAppointmentView::ShowBookingDialog(QDialog *dlg)
+{
+    dlg->setEnabled(true);
+    dlg->show();
+    dlg->raise();
+    dlg->activateWindow();
+}
+
 void COrvoAppointmentView::OpenStaffDialog(long key)
 {
     m_schedule->SetRedraw(false);
@@ -1160,47 +1247,17 @@ void COrvoAppointmentView::OpenStaffDialog(long key)
     }
     CDlgStaffAppointmentBase *dlg = EnsureStaffDialog();
     if (!dlg) {
-        zui::messageBox(QStringLiteral("Error in setting up the appointment dialog"));
-        // Nothing can be stored without the dialog: a new item goes again.
-        if (m_bNewItem)
-            RemoveItem(key, true);
-        m_bNewItem = false;
-        m_schedule->SetRedraw(true);
-        EndEdit();
+        DropEdit(key, QStringLiteral("Error in setting up the appointment dialog"));
         return;
     }
     window()->setEnabled(false);
-    const AppointmentRecord &s = m_snapshot;
     dlg->m_nItemIndex = key;
-    dlg->m_strPatientId = s.name;
-    dlg->m_dtDayStart = DayStart();
-    dlg->m_nHours = m_schedule->DayHours();
+    giveBooking(*dlg, m_snapshot, DayStart(), m_schedule->DayHours());
     dlg->m_strTitle = QStringLiteral("Appointment for Dr. ") + m_strSelectedName;
     dlg->m_strStaffName = m_strSelectedName;
-    dlg->m_dtDate = s.date;
-    dlg->m_dtStart = s.startTime;
-    dlg->m_nDuration = s.duration;
-    dlg->m_strType = s.appointmentType;
-    dlg->m_strReason = s.appointmentReason;
-    dlg->m_strPatientName = s.appointmentName;
-    dlg->m_strPhone = s.appointmentPhone;
-    dlg->m_strAge = s.age;
-    dlg->m_strSex = s.sex;
-    dlg->m_strComments = s.comments;
-    dlg->m_bAlarm = s.alarm;
-    dlg->m_crBackColor = s.backColor;
-    dlg->m_crForeColor = s.foreColor;
-    dlg->m_nAppointmentId = s.appointmentId;
-    dlg->m_bEvent = s.event;
-    dlg->m_nPriority = s.priority;
-    dlg->m_bCheckIn = s.checkedIn;
-    dlg->m_bConfirmed = s.confirmation == AppointmentRecord::Confirmed;
-    dlg->m_bCanceled = s.confirmation == AppointmentRecord::Canceled;
+    dlg->m_strReason = m_snapshot.appointmentReason;
     dlg->SetupAppointment();
-    dlg->setEnabled(true);
-    dlg->show();
-    dlg->raise();
-    dlg->activateWindow();
+    ShowBookingDialog(dlg);
 }
 
 void COrvoAppointmentView::OpenRoomDialog(long key)
@@ -1213,95 +1270,32 @@ void COrvoAppointmentView::OpenRoomDialog(long key)
                              : m_roomSelector->text();
     CDlgRoomAppointmentBase *dlg = EnsureRoomDialog();
     if (!dlg) {
-        zui::messageBox(QStringLiteral("Error in setting up the appointmentOR dialog"));
-        if (m_bNewItem)
-            RemoveItem(key, true);
-        m_bNewItem = false;
-        m_schedule->SetRedraw(true);
-        EndEdit();
+        DropEdit(key, QStringLiteral("Error in setting up the appointmentOR dialog"));
         return;
     }
     window()->setEnabled(false);
     const AppointmentRecord &s = m_snapshot;
     dlg->m_nItemIndex = key;
     dlg->m_pView = this;
-    dlg->m_strPatientId = s.name;
-    dlg->m_dtDayStart = DayStart();
-    dlg->m_nHours = m_schedule->DayHours();
+    giveBooking(*dlg, s, DayStart(), m_schedule->DayHours());
     dlg->m_strTitle = QStringLiteral("Appointment for ") + room;
     dlg->m_strRoom = s.room;
     dlg->m_strDoctor = s.personalName;
-    dlg->m_dtDate = s.date;
-    dlg->m_dtStart = s.startTime;
-    dlg->m_nDuration = s.duration;
-    dlg->m_strType = s.appointmentType;
     dlg->m_strProcedure = s.appointmentReason;
-    dlg->m_strPatientName = s.appointmentName;
-    dlg->m_strPhone = s.appointmentPhone;
     dlg->m_strEmail = s.appointmentEmail;
-    dlg->m_strAge = s.age;
-    dlg->m_strSex = s.sex;
     dlg->m_strAnesthesiologist = s.anesthesiologist;
     dlg->m_strAnesthesiaType = s.anestheticType;
-    dlg->m_strComments = s.comments;
-    dlg->m_bAlarm = s.alarm;
-    dlg->m_crBackColor = s.backColor;
-    dlg->m_crForeColor = s.foreColor;
-    dlg->m_nAppointmentId = s.appointmentId;
-    dlg->m_bEvent = s.event;
-    dlg->m_nPriority = s.priority;
-    dlg->m_bCheckIn = s.checkedIn;
-    dlg->m_bConfirmed = s.confirmation == AppointmentRecord::Confirmed;
-    dlg->m_bCanceled = s.confirmation == AppointmentRecord::Canceled;
     dlg->m_bNewAppointment = m_bNewItem;
     dlg->SetupAppointment();
-    dlg->setEnabled(true);
-    dlg->show();
-    dlg->raise();
-    dlg->activateWindow();
+    ShowBookingDialog(dlg);
 }
-
-namespace {
-
-// What a staff or room booking dialog hands back that both kinds of
-// booking keep alike: the patient, day, time and length, the type, the
-// patient's particulars, the comments and the marks, and the colour (a
-// status colour for a confirmed, cancelled or checked-in booking).
-template <class BookingDialog>
-void takeBooking(AppointmentRecord &p, const BookingDialog &dlg)
-{
-    p.name = dlg.m_strPatientId;
-    p.date = dlg.m_dtDate;
-    p.startTime = dlg.m_dtStart;
-    p.duration = dlg.m_nDuration;
-    p.appointmentType = dlg.m_strType;
-    p.appointmentName = dlg.m_strPatientName;
-    p.appointmentPhone = dlg.m_strPhone;
-    p.appointmentEmail = dlg.m_strEmail;
-    p.age = dlg.m_strAge;
-    p.sex = dlg.m_strSex;
-    p.comments = dlg.m_strComments;
-    p.alarm = dlg.m_bAlarm;
-    p.event = dlg.m_bEvent;
-    p.foreColor = dlg.m_crForeColor;
-    p.appointmentId = dlg.m_nAppointmentId;
-    p.priority = dlg.m_nPriority;
-    p.checkedIn = dlg.m_bCheckIn;
-    p.confirmation = dlg.m_bConfirmed ? AppointmentRecord::Confirmed : AppointmentRecord::NotConfirmed;
-    p.applyStatusColour(dlg.m_bCanceled, dlg.m_crBackColor);
-}
-
-} // namespace
 
 void COrvoAppointmentView::ShowDialogAgain(QDialog *dlg)
 {
     // The edit goes on: the main window is shut again, the item and the
     // refresh stay as they are while the dialog is open.
     window()->setEnabled(false);
-    dlg->setEnabled(true);
-    dlg->show();
-    dlg->raise();
-    dlg->activateWindow();
+    ShowBookingDialog(dlg);
 }
 
 void COrvoAppointmentView::ShowOtherWorkstationsBookings()
@@ -1312,51 +1306,68 @@ void COrvoAppointmentView::ShowOtherWorkstationsBookings()
     OnTimer();
 }
 
-void COrvoAppointmentView::SaveStaffAppointment(int code, long key)
+void COrvoAppointmentView::DeleteOrDrop(Entry entry, int code, long key)
 {
-    // The dialog has enabled the main window; a dialog that did not must
-    // not leave the program locked.
-    window()->setEnabled(true);
-    m_schedule->SetRedraw(false);
-    zui::ScheduleItem *item = m_schedule->Items().Item(key);
-    if (item)
-        item->SetOwnerName(ztext::withoutTrailingBlanks(m_strSelectedName));
-    CDlgStaffAppointmentBase *dlg = m_pStaffDialog;
-    if (code == IDOK && dlg) {
-        AppointmentRecord &p = m_pending;
-        takeBooking(p, *dlg);
-        m_strSelectedName = dlg->m_strStaffName;
-        p.personalName = m_strSelectedName;
-        p.appointmentReason = dlg->m_strReason;
+    if (code == IDDELETE) {
         try {
-            if (!item)
-                throw std::runtime_error("no such schedule item");
-            if (!StoreBooking(Entry::Staff, m_bNewItem ? AddRow : UpdateRow, Fields::All, dlg->m_bConflictAccepted)) {
-                ShowDialogAgain(dlg);
-                return;
-            }
-            AppointmentItemText::writeItem(*item, p, AppointmentItemText::staffCaption(p),
-                                           AppointmentItemText::staffDetail(p));
-            m_bNewItem = false;
-        } catch (const std::exception &) {
-            RemoveItem(key, true);
-            zui::messageBox(SavingFailedText);
-        }
-    } else if (code == IDDELETE) {
-        try {
-            UpdateStaffRecord(DeleteRow);
+            DeleteStoredRecord(entry);
             RemoveItem(key, false);
         } catch (const std::exception &) {
         }
     } else if (m_bNewItem) {
         RemoveItem(key, true);
     }
+}
+
+void COrvoAppointmentView::EndBookingDialog(Entry entry, int code, long key, QDialog *dlg, bool conflictAccepted,
+                                            const std::function<int()> &takeValues)
+{
+    zui::ScheduleItem *item = m_schedule->Items().Item(key);
+    if (code == IDOK && dlg) {
+        const int mode = takeValues();
+        try {
+            if (!item)
+                throw std::runtime_error("no such schedule item");
+            if (!StoreBooking(entry, mode, Fields::All, conflictAccepted)) {
+                ShowDialogAgain(dlg);
+                return;
+            }
+            writeBookingItem(*item, entry, m_pending);
+            m_bNewItem = false;
+            // A series' other days (rooms only) are shown as the table has them.
+            if (mode == AddSeries)
+                LoadRoomSchedule();
+        } catch (const std::exception &) {
+            RemoveItem(key, true);
+            zui::messageBox(SavingFailedText);
+        }
+    } else {
+        DeleteOrDrop(entry, code, key);
+    }
     m_schedule->SetRedraw(true);
-    RefreshSearchWindow(CDlgAppointmentSearchBase::Staff);
-    if (COrvoAppointmentApp *app = COrvoAppointmentApp::instance())
-        app->SetStaffChangeFlag(QStringLiteral("1"), false);
+    RefreshSearchWindow(SearchMode(entry));
+    RaiseChangeFlag(entry);
     EndEdit();
     ShowOtherWorkstationsBookings();
+}
+
+void COrvoAppointmentView::SaveStaffAppointment(int code, long key)
+{
+    // The dialog has enabled the main window; a dialog that did not must
+    // not leave the program locked.
+    window()->setEnabled(true);
+    m_schedule->SetRedraw(false);
+    if (zui::ScheduleItem *item = m_schedule->Items().Item(key))
+        item->SetOwnerName(ztext::withoutTrailingBlanks(m_strSelectedName));
+    CDlgStaffAppointmentBase *dlg = m_pStaffDialog;
+    EndBookingDialog(Entry::Staff, code, key, dlg, dlg && dlg->m_bConflictAccepted, [this, dlg] {
+        AppointmentRecord &p = m_pending;
+        takeBooking(p, *dlg);
+        m_strSelectedName = dlg->m_strStaffName;
+        p.personalName = m_strSelectedName;
+        p.appointmentReason = dlg->m_strReason;
+        return m_bNewItem ? AddRow : UpdateRow;
+    });
 }
 
 void COrvoAppointmentView::SaveRoomAppointment(int code, long key)
@@ -1364,9 +1375,8 @@ void COrvoAppointmentView::SaveRoomAppointment(int code, long key)
     window()->setEnabled(true);
     m_schedule->SetRedraw(false);
     FillRoomSnapshot(key);
-    zui::ScheduleItem *item = m_schedule->Items().Item(key);
     CDlgRoomAppointmentBase *dlg = m_pRoomDialog;
-    if (code == IDOK && dlg) {
+    EndBookingDialog(Entry::Room, code, key, dlg, dlg && dlg->m_bConflictAccepted, [this, dlg] {
         AppointmentRecord &p = m_pending;
         takeBooking(p, *dlg);
         p.room = dlg->m_strRoom;
@@ -1381,39 +1391,8 @@ void COrvoAppointmentView::SaveRoomAppointment(int code, long key)
             m_nRepeatDays = dlg->m_nHowOften == 0 ? 1 : dlg->m_nHowOften == 1 ? 7 : dlg->m_nHowOften == 2 ? 28
                                                                                                             : dlg->m_nHowOften;
         }
-        try {
-            if (!item)
-                throw std::runtime_error("no such schedule item");
-            const int mode = m_bNewItem && multiple ? AddSeries : m_bNewItem ? AddRow : UpdateRow;
-            if (!StoreBooking(Entry::Room, mode, Fields::All, dlg->m_bConflictAccepted)) {
-                ShowDialogAgain(dlg);
-                return;
-            }
-            AppointmentItemText::writeItem(*item, p, AppointmentItemText::roomCaption(p, p.personalName),
-                                           AppointmentItemText::roomDetail(p, p.personalName));
-            m_bNewItem = false;
-            // The series' other days are shown as the table has them.
-            if (mode == AddSeries)
-                LoadRoomSchedule();
-        } catch (const std::exception &) {
-            RemoveItem(key, true);
-            zui::messageBox(SavingFailedText);
-        }
-    } else if (code == IDDELETE) {
-        try {
-            UpdateRoomRecord(DeleteRow);
-            RemoveItem(key, false);
-        } catch (const std::exception &) {
-        }
-    } else if (m_bNewItem) {
-        RemoveItem(key, true);
-    }
-    m_schedule->SetRedraw(true);
-    RefreshSearchWindow(CDlgAppointmentSearchBase::Rooms);
-    if (COrvoAppointmentApp *app = COrvoAppointmentApp::instance())
-        app->SetRoomChangeFlag(QStringLiteral("1"), false);
-    EndEdit();
-    ShowOtherWorkstationsBookings();
+        return m_bNewItem && multiple ? AddSeries : m_bNewItem ? AddRow : UpdateRow;
+    });
 }
 
 void COrvoAppointmentView::SaveBusinessCenterAppointment(long key)
@@ -1436,21 +1415,8 @@ void COrvoAppointmentView::SaveBusinessCenterAppointment(long key)
     }
     const AppointmentRecord &s = m_snapshot;
     dlg->m_pView = this;
-    dlg->m_dtDayStart = DayStart();
-    dlg->m_nHours = m_schedule->DayHours();
-    dlg->m_dtDate = s.date;
-    dlg->m_dtStart = s.startTime;
-    dlg->m_nDuration = s.duration;
+    giveSlot(*dlg, s, DayStart(), m_schedule->DayHours());
     dlg->m_strNotes = s.comments;
-    dlg->m_bAlarm = s.alarm;
-    dlg->m_crBackColor = s.backColor;
-    dlg->m_crForeColor = s.foreColor;
-    dlg->m_nPriority = s.priority;
-    dlg->m_nAppointmentId = s.appointmentId;
-    dlg->m_bEvent = s.event;
-    dlg->m_bCheckIn = s.checkedIn;
-    dlg->m_bConfirmed = s.confirmation == AppointmentRecord::Confirmed;
-    dlg->m_bCanceled = s.confirmation == AppointmentRecord::Canceled;
     const int result = dlg->DoModal();
     if (result == IDOK) {
         AppointmentRecord &p = m_pending;
@@ -1458,18 +1424,8 @@ void COrvoAppointmentView::SaveBusinessCenterAppointment(long key)
         p = AppointmentRecord();
         p.personalName = m_strBusinessCenter;
         p.room = s.room;
-        p.date = dlg->m_dtDate;
-        p.startTime = dlg->m_dtStart;
-        p.duration = dlg->m_nDuration;
         p.comments = dlg->m_strNotes;
-        p.foreColor = dlg->m_crForeColor;
-        p.alarm = dlg->m_bAlarm;
-        p.priority = dlg->m_nPriority;
-        p.appointmentId = dlg->m_nAppointmentId;
-        p.checkedIn = dlg->m_bCheckIn;
-        p.event = dlg->m_bEvent;
-        p.confirmation = dlg->m_bConfirmed ? AppointmentRecord::Confirmed : AppointmentRecord::NotConfirmed;
-        p.applyStatusColour(dlg->m_bCanceled, StatusColors::White);
+        takeSlot(p, *dlg, StatusColors::White);
         try {
             if (!item)
                 throw std::runtime_error("no such schedule item");
@@ -1480,14 +1436,8 @@ void COrvoAppointmentView::SaveBusinessCenterAppointment(long key)
             RemoveItem(key, true);
             zui::messageBox(SavingFailedText);
         }
-    } else if (result == IDDELETE) {
-        try {
-            UpdateBusinessCenterRecord(DeleteRow);
-            RemoveItem(key, false);
-        } catch (const std::exception &) {
-        }
-    } else if (m_bNewItem) {
-        RemoveItem(key, true);
+    } else {
+        DeleteOrDrop(Entry::BusinessCenter, result, key);
     }
     m_schedule->SetRedraw(true);
     RefreshSearchWindow(CDlgAppointmentSearchBase::BusinessCenter);
@@ -1559,9 +1509,44 @@ void COrvoAppointmentView::UpdateBusinessCenterRecord(int mode, Fields fields)
 {
     Write(Entry::BusinessCenter, mode, fields, false, QStringLiteral("Error in save_update-delete"),
           QStringLiteral("Unhandle exceptions in save_update-delete"));
-    if (COrvoAppointmentApp *app = COrvoAppointmentApp::instance())
-        app->SetBusinessCenterChangeFlag(QStringLiteral("1"), false);
+    RaiseChangeFlag(Entry::BusinessCenter);
     EndEdit();
+}
+
+void COrvoAppointmentView::DeleteStoredRecord(Entry entry)
+{
+    if (entry == Entry::Staff)
+        UpdateStaffRecord(DeleteRow);
+    else if (entry == Entry::Room)
+        UpdateRoomRecord(DeleteRow);
+    else
+        UpdateBusinessCenterRecord(DeleteRow);
+}
+
+// ---- the three kinds of entry
+
+AppointmentStore::Entry COrvoAppointmentView::ModeEntry() const
+{
+    return m_nStaffChecked ? Entry::Staff : m_nRoomsChecked ? Entry::Room : Entry::BusinessCenter;
+}
+
+int COrvoAppointmentView::SearchMode(Entry entry)
+{
+    return entry == Entry::Staff  ? CDlgAppointmentSearchBase::Staff
+           : entry == Entry::Room ? CDlgAppointmentSearchBase::Rooms
+                                  : CDlgAppointmentSearchBase::BusinessCenter;
+}
+
+void COrvoAppointmentView::RaiseChangeFlag(Entry entry)
+{
+    COrvoAppointmentApp *app = COrvoAppointmentApp::instance();
+    if (!app)
+        return;
+    const auto flag = entry == Entry::Staff  ? &COrvoAppointmentApp::SetStaffChangeFlag
+                      : entry == Entry::Room ? &COrvoAppointmentApp::SetRoomChangeFlag
+                                             : &COrvoAppointmentApp::SetBusinessCenterChangeFlag;
+    // Raised for the other workstations only.
+    (app->*flag)(QStringLiteral("1"), false);
 }
 
 // ---- the schedule control's events
@@ -1585,16 +1570,23 @@ void COrvoAppointmentView::OnBeforeAddItem(const QDate &, const QString &, const
     m_bNewItem = true;
 }
 
+void COrvoAppointmentView::OpenItemDialog(long key)
+{
+    // Staff and rooms: the edit goes on in the dialog, which calls back.
+    if (m_nStaffChecked)
+        OpenStaffDialog(key);
+    else if (m_nRoomsChecked)
+        OpenRoomDialog(key);
+    else
+        SaveBusinessCenterAppointment(key);
+}
+
 void COrvoAppointmentView::OnAfterAddItem(long key)
 {
-    if (m_nStaffChecked) {
-        OpenStaffDialog(key);
-    } else if (m_nRoomsChecked) {
-        OpenRoomDialog(key);
-    } else {
-        SaveBusinessCenterAppointment(key);
-        if (COrvoAppointmentApp *app = COrvoAppointmentApp::instance())
-            app->SetBusinessCenterChangeFlag(QStringLiteral("1"), false);
+    const Entry entry = ModeEntry();
+    OpenItemDialog(key);
+    if (entry == Entry::BusinessCenter) {
+        RaiseChangeFlag(entry);
         EndEdit();
     }
 }
@@ -1605,14 +1597,10 @@ void COrvoAppointmentView::OnBeforeEditItem(long key, bool &cancel)
     cancel = true;
     BeginEdit();
     m_bNewItem = false;
-    if (m_nStaffChecked) {
-        OpenStaffDialog(key);
-    } else if (m_nRoomsChecked) {
-        OpenRoomDialog(key);
-    } else {
-        SaveBusinessCenterAppointment(key);
+    const Entry entry = ModeEntry();
+    OpenItemDialog(key);
+    if (entry == Entry::BusinessCenter)
         EndEdit();
-    }
 }
 
 void COrvoAppointmentView::OnBeforeEditText(long, bool &cancel)
@@ -1620,31 +1608,64 @@ void COrvoAppointmentView::OnBeforeEditText(long, bool &cancel)
     cancel = true;
 }
 
-void COrvoAppointmentView::OnBeforeMoveItem(zui::ScheduleItem *, long key, long, const QDate &newDate,
-                                            const QString &newOwner, const QTime &newStart, long, bool &flag,
-                                            bool &cancel)
+bool COrvoAppointmentView::FillModeSnapshot(long key)
 {
-    if (key == 0) {
-        cancel = true;
-        flag = false;
-        return;
-    }
     if (m_nStaffChecked) {
         try {
             FillStaffSnapshot(key);
         } catch (const std::exception &) {
-            cancel = true;
-            flag = false;
-            return;
+            return false;
         }
-    } else if (m_nRoomsChecked) {
+        return true;
+    }
+    if (m_nRoomsChecked) {
         FillRoomSnapshot(key);
-        m_strMoveRoom = newOwner;
-    } else if (!FillBusinessCenterSnapshot(key)) {
+        return true;
+    }
+    return FillBusinessCenterSnapshot(key) != 0;
+}
+
+void COrvoAppointmentView::RefuseItemAction(bool &cancel)
+{
+    // A staff or room item shown in the business centre's schedule is
+    // changed in its own schedule.
+    if (ModeEntry() == Entry::BusinessCenter)
+        zui::messageBox(BusinessCenterOnlyText);
+    cancel = true;
+    EndEdit();
+}
+
+void COrvoAppointmentView::WritePlacement()
+{
+    // A booking moved onto a stored one asks first; after No the item goes
+    // back to where it is stored.
+    const Entry entry = ModeEntry();
+    if (entry == Entry::BusinessCenter)
+        UpdateBusinessCenterRecord(UpdateRow, Fields::Placement);
+    else if (!StoreBooking(entry, UpdateRow, Fields::Placement, false))
+        ReloadWhenIdle();
+}
+
+void COrvoAppointmentView::EndItemAction()
+{
+    // Also after a failure.
+    RaiseChangeFlag(ModeEntry());
+    EndEdit();
+}
+
+void COrvoAppointmentView::OnBeforeMoveItem(zui::ScheduleItem *, long key, long, const QDate &newDate,
+                                            const QString &newOwner, const QTime &newStart, long, bool &flag,
+                                            bool &cancel)
+{
+    // Not moved: a key of 0, a staff item that cannot be read, a staff or
+    // room item shown in the business centre's schedule.
+    if (key == 0 || !FillModeSnapshot(key)) {
         cancel = true;
         flag = false;
         return;
     }
+    if (m_nRoomsChecked)
+        m_strMoveRoom = newOwner;
     m_dtMoveDate = newDate;
     m_dtMoveStart = newStart;
 }
@@ -1657,46 +1678,18 @@ void COrvoAppointmentView::OnAfterMoveItem(zui::ScheduleItem *)
     if (m_nRoomsChecked)
         m_pending.room = m_strMoveRoom;
     try {
-        if (m_nStaffChecked || m_nRoomsChecked) {
-            // A booking moved onto a stored one asks first; after No the
-            // item goes back to where it is stored.
-            if (!StoreBooking(m_nRoomsChecked ? Entry::Room : Entry::Staff, UpdateRow, Fields::Placement, false))
-                ReloadWhenIdle();
-        } else {
-            UpdateBusinessCenterRecord(UpdateRow, Fields::Placement);
-        }
+        WritePlacement();
     } catch (const std::exception &) {
         zui::messageBox(QStringLiteral("Error in updating the record from database"));
     }
-    if (COrvoAppointmentApp *app = COrvoAppointmentApp::instance()) {
-        if (m_nStaffChecked)
-            app->SetStaffChangeFlag(QStringLiteral("1"), false);
-        else if (m_nRoomsChecked)
-            app->SetRoomChangeFlag(QStringLiteral("1"), false);
-        else
-            app->SetBusinessCenterChangeFlag(QStringLiteral("1"), false);
-    }
-    EndEdit();
+    EndItemAction();
 }
 
 void COrvoAppointmentView::OnBeforeResizeItem(long key, bool &cancel)
 {
     BeginEdit();
-    if (m_nStaffChecked) {
-        try {
-            FillStaffSnapshot(key);
-        } catch (const std::exception &) {
-            cancel = true;
-            EndEdit();
-        }
-    } else if (m_nRoomsChecked) {
-        FillRoomSnapshot(key);
-    } else if (!FillBusinessCenterSnapshot(key)) {
-        // A staff or room item shown here has no entry to change.
-        zui::messageBox(BusinessCenterOnlyText);
-        cancel = true;
-        EndEdit();
-    }
+    if (!FillModeSnapshot(key))
+        RefuseItemAction(cancel);
 }
 
 void COrvoAppointmentView::OnAfterResizeItem(long key)
@@ -1704,29 +1697,16 @@ void COrvoAppointmentView::OnAfterResizeItem(long key)
     FillPendingFromSnapshot();
     if (const zui::ScheduleItem *item = m_schedule->Items().Item(key))
         m_pending.duration = item->Minutes();
-    QString failed;
+    const QString failed = m_nStaffChecked ? QStringLiteral("Error in updating the record from personal database")
+                           : m_nRoomsChecked
+                               ? QStringLiteral("Error in updating the record from OR database")
+                               : QStringLiteral("Error in updating the record from business center database");
     try {
-        if (m_nStaffChecked || m_nRoomsChecked) {
-            failed = m_nStaffChecked ? QStringLiteral("Error in updating the record from personal database")
-                                     : QStringLiteral("Error in updating the record from OR database");
-            if (!StoreBooking(m_nRoomsChecked ? Entry::Room : Entry::Staff, UpdateRow, Fields::Placement, false))
-                ReloadWhenIdle();
-        } else {
-            failed = QStringLiteral("Error in updating the record from business center database");
-            UpdateBusinessCenterRecord(UpdateRow, Fields::Placement);
-        }
+        WritePlacement();
     } catch (const std::exception &) {
         zui::messageBox(failed);
     }
-    if (COrvoAppointmentApp *app = COrvoAppointmentApp::instance()) {
-        if (m_nStaffChecked)
-            app->SetStaffChangeFlag(QStringLiteral("1"), false);
-        else if (m_nRoomsChecked)
-            app->SetRoomChangeFlag(QStringLiteral("1"), false);
-        else
-            app->SetBusinessCenterChangeFlag(QStringLiteral("1"), false);
-    }
-    EndEdit();
+    EndItemAction();
 }
 
 void COrvoAppointmentView::OnBeforeDeleteItem(long key, const QString &, bool &cancel)
@@ -1734,49 +1714,23 @@ void COrvoAppointmentView::OnBeforeDeleteItem(long key, const QString &, bool &c
     if (m_bRemovingItem || !m_bOwnersReady)
         return;
     BeginEdit();
-    if (m_nStaffChecked) {
-        try {
-            FillStaffSnapshot(key);
-        } catch (const std::exception &) {
-            cancel = true;
-            EndEdit();
-        }
-    } else if (m_nRoomsChecked) {
-        FillRoomSnapshot(key);
-    } else if (!FillBusinessCenterSnapshot(key)) {
-        // A staff or room item shown here is deleted in its own schedule.
-        zui::messageBox(BusinessCenterOnlyText);
-        cancel = true;
-        EndEdit();
-    }
+    if (!FillModeSnapshot(key))
+        RefuseItemAction(cancel);
 }
 
 void COrvoAppointmentView::OnAfterDeleteItem(long)
 {
     if (m_bRemovingItem || !m_bOwnersReady)
         return;
+    const Entry entry = ModeEntry();
     try {
-        if (m_nStaffChecked) {
-            UpdateStaffRecord(DeleteRow);
-            RefreshSearchWindow(CDlgAppointmentSearchBase::Staff);
-        } else if (m_nRoomsChecked) {
-            UpdateRoomRecord(DeleteRow);
-            RefreshSearchWindow(CDlgAppointmentSearchBase::Rooms);
-        } else {
-            UpdateBusinessCenterRecord(DeleteRow);
-        }
+        DeleteStoredRecord(entry);
+        if (entry != Entry::BusinessCenter)
+            RefreshSearchWindow(SearchMode(entry));
     } catch (const std::exception &) {
         zui::messageBox(QStringLiteral("Error in deleting the record from database"));
     }
-    if (COrvoAppointmentApp *app = COrvoAppointmentApp::instance()) {
-        if (m_nStaffChecked)
-            app->SetStaffChangeFlag(QStringLiteral("1"), false);
-        else if (m_nRoomsChecked)
-            app->SetRoomChangeFlag(QStringLiteral("1"), false);
-        else
-            app->SetBusinessCenterChangeFlag(QStringLiteral("1"), false);
-    }
-    EndEdit();
+    EndItemAction();
 }
 
 void COrvoAppointmentView::OnBeforeDragItem(long key, long, bool &cancel)

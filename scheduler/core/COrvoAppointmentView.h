@@ -16,6 +16,8 @@
 #include <QTime>
 #include <QWidget>
 
+#include <functional>
+
 class COrvoAppointmentDoc;
 class QComboBox;
 class QPlainTextEdit;
@@ -35,6 +37,9 @@ class CImageButton;
 }
 namespace zset {
 class ProgramSettings;
+}
+namespace zdb {
+class Database;
 }
 
 // The scheduler's only view. Its upper band is the background picture
@@ -319,6 +324,11 @@ private:
     void SetRadios();
     CDlgStaffAppointmentBase *EnsureStaffDialog();
     CDlgRoomAppointmentBase *EnsureRoomDialog();
+    // The staff or room dialog of the run, made and set up on first need.
+    template<class BookingDialog>
+    BookingDialog *EnsureBookingDialog(BookingDialog *&dialog, const std::function<BookingDialog *()> &make);
+    // The display mode: flags, radios and the selector shown.
+    void ChooseDisplayMode(int staff, int rooms, int businessCenter);
     void RefreshSearchWindow(int mode);
     void RefreshFindWindow();
     void StoreSetting(const QString &name, int value);
@@ -346,6 +356,43 @@ private:
     void PressButton(int command);
     void SetSubButtons();
     void FillPendingFromSnapshot();
+
+    // What the staff, room and business-centre paths do alike, told apart
+    // by the kind of entry.
+    // The kind the display mode edits.
+    AppointmentStore::Entry ModeEntry() const;
+    // The missed-appointments window's mode for a kind.
+    static int SearchMode(AppointmentStore::Entry entry);
+    // Raises the kind's change flag for the other workstations.
+    void RaiseChangeFlag(AppointmentStore::Entry entry);
+    // Loads the schedule of a kind: setOwners makes the owner columns (and
+    // sets the owner's name), addItems adds the stored appointments.
+    void LoadSchedule(AppointmentStore::Entry entry, const std::function<void()> &setOwners,
+                      const std::function<void(zdb::Database &)> &addItems);
+    // Opens the item in the display mode's dialog.
+    void OpenItemDialog(long key);
+    // An edit whose dialog cannot be had: told, a new item goes again.
+    void DropEdit(long key, const QString &message);
+    // Shows a filled booking dialog on top.
+    void ShowBookingDialog(QDialog *dialog);
+    // The end of a staff or room dialog (code IDOK, IDDELETE, IDCANCEL):
+    // on Save takeValues fills the pending record and gives the write mode.
+    void EndBookingDialog(AppointmentStore::Entry entry, int code, long key, QDialog *dialog, bool conflictAccepted,
+                          const std::function<int()> &takeValues);
+    // Delete or Close of an appointment dialog: the stored row goes with
+    // its item; a new item closed unsaved goes.
+    void DeleteOrDrop(AppointmentStore::Entry entry, int code, long key);
+    void DeleteStoredRecord(AppointmentStore::Entry entry);
+    // The snapshot of the item for the display mode; false when there is
+    // none to change (the staff item could not be read, or the business
+    // centre's schedule shows a staff or room item).
+    bool FillModeSnapshot(long key);
+    // Refuses a resize or delete that has no snapshot.
+    void RefuseItemAction(bool &cancel);
+    // A moved or resized item stored where it now stands.
+    void WritePlacement();
+    // The end of a move, resize or delete.
+    void EndItemAction();
     // The schedule's first time of day (DayStartTime read as a time).
     QTime DayStart() const;
 

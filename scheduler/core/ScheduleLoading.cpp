@@ -2,7 +2,7 @@
 
 #include "platform/db/DateText.h"
 #include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/RowReader.h"
 #include "platform/text/PlainText.h"
 #include "platform/ui/schedule/ScheduleModel.h"
 #include "scheduler/core/AppointmentItemText.h"
@@ -23,7 +23,7 @@ struct Columns
         sex, anesthesiologist = -1, anestheticType = -1, backColor, checkedIn, name, confirmation, storedDay,
         storedStart;
 
-    explicit Columns(const zdb::Recordset &rs)
+    explicit Columns(const zdb::RowReader &rs)
     {
         using namespace Column;
         room = rs.columnIndex(Room);
@@ -49,29 +49,78 @@ struct Columns
     }
 };
 
-QString textAt(const zdb::Recordset &rs, int column)
+QString textAt(const zdb::RowReader &rs, int column)
 {
     return column < 0 ? QString() : rs.text(column);
 }
 
-// The rows of a table whose Date falls on the shown days, in table order.
-// Dates are stored as "YYYY-MM-DD[ HH:MM:SS]", so the range is a range of
-// texts; the day of every row is checked again as it is read.
-zdb::Recordset shownRows(zdb::Database &db, const QString &table, const zui::ScheduleModel &model)
+// The rows of a table whose Date falls on the shown days, in table order,
+// read one by one straight from the file. Dates are stored as
+// "YYYY-MM-DD[ HH:MM:SS]", so the range is a range of texts; the day of
+// every row is checked again as it is read. The row ids of the range come
+// from the date index and the rows are then taken in row-id order: no sort
+// of whole rows for the table order.
+QString shownRowsSql(const QString &table)
 {
-    const QString first = model.FirstDate().toString(Qt::ISODate);
-    const QString after = model.LastDate().addDays(1).toString(Qt::ISODate);
     // The day and the start are also taken as the stored texts: read as
     // texts of the stored form they need no general date reader (and no
     // time-zone look-up) for each row.
-    return db.query(QStringLiteral("SELECT *, %2 || '' AS \"zenta day\", %3 || '' AS \"zenta start\" FROM %1 "
-                                   "WHERE %2 >= ? AND %2 < ? ORDER BY _rowid_")
-                        .arg(zdb::Database::quote(table), zdb::Database::quote(Column::Date),
-                             zdb::Database::quote(Column::StartTime)),
-                    {first, after});
+    return QStringLiteral("SELECT *, %2 || '' AS \"zenta day\", %3 || '' AS \"zenta start\" FROM %1 "
+                          "WHERE _rowid_ IN (SELECT _rowid_ FROM %1 WHERE %2 >= ? AND %2 < ?) ORDER BY _rowid_")
+        .arg(zdb::Database::quote(table), zdb::Database::quote(Column::Date), zdb::Database::quote(Column::StartTime));
 }
 
-void addItem(zui::ScheduleModel &model, const zdb::Recordset &rs, const Columns &c, const QDate &day,
+QVariantList shownRange(const zui::ScheduleModel &model)
+{
+    return {model.FirstDate().toString(Qt::ISODate), model.LastDate().addDays(1).toString(Qt::ISODate)};
+}
+
+// The digits of text from..from+count as a number; -1 when one is no digit.
+int digitsAt(QByteArrayView text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char c = text.at(i);
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// The day of a row's stored day text: "YYYY-MM-DD[ HH:MM:SS]" read from its
+// bytes, anything else as zdb::dayOfValue reads it.
+QDate dayAt(const zdb::RowReader &rs, int column)
+{
+    const QByteArrayView text = rs.utf8(column);
+    if (text.size() >= 10 && text.at(4) == '-' && text.at(7) == '-' && (text.size() == 10 || text.at(10) == ' ')) {
+        const int y = digitsAt(text, 0, 4), m = digitsAt(text, 5, 2), d = digitsAt(text, 8, 2);
+        if (y >= 0 && m >= 0 && d >= 0) {
+            const QDate day(y, m, d);
+            if (day.isValid())
+                return day;
+        }
+    }
+    return zdb::dayOfValue(rs.value(column));
+}
+
+// The start of a row's stored start text: "YYYY-MM-DD HH:MM:SS" read from
+// its bytes, anything else as zdb::timeOfValue reads it.
+QTime startAt(const zdb::RowReader &rs, int column)
+{
+    const QByteArrayView text = rs.utf8(column);
+    if (text.size() == 19 && text.at(10) == ' ' && text.at(13) == ':') {
+        const int h = digitsAt(text, 11, 2), m = digitsAt(text, 14, 2), sec = digitsAt(text, 17, 2);
+        if (h >= 0 && m >= 0 && sec >= 0) {
+            const QTime t(h, m, sec);
+            if (t.isValid())
+                return t;
+        }
+    }
+    return zdb::timeOfValue(rs.value(column));
+}
+
+void addItem(zui::ScheduleModel &model, const zdb::RowReader &rs, const Columns &c, const QDate &day,
              const QString &owner, Kind kind, bool withState)
 {
     AppointmentRecord r;
@@ -106,7 +155,7 @@ void addItem(zui::ScheduleModel &model, const zdb::Recordset &rs, const Columns 
     }
 
     zui::ScheduleItem *item =
-        model.Items().Add(QString(), day, owner, zdb::timeOfValue(rs.value(c.storedStart)), long(minutes.toLongLong()),
+        model.Items().Add(QVariant(), day, owner, startAt(rs, c.storedStart), long(minutes.toLongLong()),
                           kind == Kind::BusinessCenterEntry ? comments : QString(), QString(), true);
     item->SetCaption(caption);
     item->SetNoteText(comments);
@@ -156,15 +205,15 @@ void setBusinessCenterOwners(zui::ScheduleModel &model)
 void addRoomItems(zui::ScheduleModel &model, zdb::Database &db, const QString &selectedRoom)
 {
     const bool all = selectedRoom == AllRooms;
-    zdb::Recordset rs = shownRows(db, OperatingRooms, model);
+    zdb::RowReader rs(db, shownRowsSql(OperatingRooms), shownRange(model));
     const Columns c(rs);
     const QDate first = model.FirstDate();
     const QDate last = model.LastDate();
-    for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
+    while (rs.next()) {
         const QString room = textAt(rs, c.room);
         if (!all && (room.isEmpty() || room != selectedRoom))
             continue;
-        const QDate day = zdb::dayOfValue(rs.value(c.storedDay));
+        const QDate day = dayAt(rs, c.storedDay);
         if (!day.isValid() || day < first || day > last)
             continue;
         addItem(model, rs, c, day, all ? room : selectedRoom, Kind::Room, true);
@@ -175,14 +224,14 @@ void addStaffItems(zui::ScheduleModel &model, zdb::Database &db, const QString &
 {
     const QString owner = ztext::withoutTrailingBlanks(staffName);
     const QString key = ownerKey(staffName);
-    zdb::Recordset rs = shownRows(db, Personal, model);
+    zdb::RowReader rs(db, shownRowsSql(Personal), shownRange(model));
     const Columns c(rs);
     const QDate first = model.FirstDate();
     const QDate last = model.LastDate();
-    for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
+    while (rs.next()) {
         if (ownerKey(textAt(rs, c.personalName)) != key)
             continue;
-        const QDate day = zdb::dayOfValue(rs.value(c.storedDay));
+        const QDate day = dayAt(rs, c.storedDay);
         if (!day.isValid() || day < first || day > last)
             continue;
         addItem(model, rs, c, day, owner, Kind::Staff, true);
@@ -194,20 +243,20 @@ void addBusinessCenterItems(zui::ScheduleModel &model, zdb::Database &db)
     const QDate first = model.FirstDate();
     const QDate last = model.LastDate();
     {
-        zdb::Recordset rs = shownRows(db, Personal, model);
+        zdb::RowReader rs(db, shownRowsSql(Personal), shownRange(model));
         const Columns c(rs);
-        for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
-            const QDate day = zdb::dayOfValue(rs.value(c.storedDay));
+        while (rs.next()) {
+            const QDate day = dayAt(rs, c.storedDay);
             if (!day.isValid() || day < first || day > last)
                 continue;
             const bool entry = textAt(rs, c.personalName) == BusinessCenter;
             addItem(model, rs, c, day, BusinessCenter, entry ? Kind::BusinessCenterEntry : Kind::Staff, true);
         }
     }
-    zdb::Recordset rs = shownRows(db, OperatingRooms, model);
+    zdb::RowReader rs(db, shownRowsSql(OperatingRooms), shownRange(model));
     const Columns c(rs);
-    for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
-        const QDate day = zdb::dayOfValue(rs.value(c.storedDay));
+    while (rs.next()) {
+        const QDate day = dayAt(rs, c.storedDay);
         if (!day.isValid() || day < first || day > last)
             continue;
         addItem(model, rs, c, day, BusinessCenter, Kind::Room, false);

@@ -13,6 +13,7 @@
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/schedule/ScheduleControl.h"
 #include "shared/suite/ReportFailure.h"
+#include "shared/suite/StaffTitles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -88,10 +89,11 @@ const zui::EventTable<D> D::Events{
 
 namespace {
 
-const QString NoDoctorsPlaceholder = QStringLiteral("(no staff titled Doctor or Surgeon)");
-const QString NoDoctorsText = QStringLiteral(
-    "The doctor list shows the staff whose title is Doctor or Surgeon, and no staff member has one of these titles. "
-    "Please give the doctors one of them in the staff table of Settings > Scheduler... (the Title cell offers them).");
+// Operating-room bookings are the doctors' and the surgeons'.
+const zshared::StaffList Doctors{QStringLiteral("doctor"), {QStringLiteral("Doctor"), QStringLiteral("Surgeon")},
+                                 zshared::SuiteProgram::Scheduler};
+const zshared::StaffList Anesthesiologists{QStringLiteral("anesthesiologist"), {QStringLiteral("Anesthesiologist")},
+                                           zshared::SuiteProgram::Scheduler};
 
 // "Last, First MI" of the staff rows whose title is one of titles, with the
 // row's colour (white when none or below 100).
@@ -151,19 +153,16 @@ void CDlgRoomAppointment::Initialize()
                                QStringLiteral("Error Appointment dialog intilize"));
     }
     m_bBuilding = true;
-    // Operating-room bookings are the doctors' and the surgeons'.
     m_pDoctor->clear();
-    for (const auto &[name, colour] :
-         staffWithTitle(m_pView->m_gridEmployees, {QStringLiteral("doctor"), QStringLiteral("surgeon")}))
+    for (const auto &[name, colour] : staffWithTitle(m_pView->m_gridEmployees, Doctors.lookedFor()))
         m_pDoctor->addItem(name, qlonglong(colour));
     m_pDoctor->setCurrentIndex(-1);
     // Staff with another title ("Dr.", say) are not in it: an empty list
     // says which titles it takes.
-    m_pDoctor->setPlaceholderText(m_pDoctor->count() == 0 ? NoDoctorsPlaceholder : QString());
-    m_pDoctor->setToolTip(m_pDoctor->count() == 0 ? NoDoctorsText : QString());
+    zshared::ShowStaffListHint(m_pDoctor, m_pDoctor->count() == 0, Doctors);
     m_pAnesthesiologist->clear();
     m_pAnesthesiologist->addItem(QString());
-    for (const auto &[name, colour] : staffWithTitle(m_pView->m_gridEmployees, {QStringLiteral("anesthesiologist")}))
+    for (const auto &[name, colour] : staffWithTitle(m_pView->m_gridEmployees, Anesthesiologists.lookedFor()))
         m_pAnesthesiologist->addItem(name);
     m_pAnesthesia->clear();
     m_pAnesthesia->addItem(QString());
@@ -375,9 +374,8 @@ void CDlgRoomAppointment::OnMultiple()
 void CDlgRoomAppointment::OnSave()
 {
     if (m_pDoctor->currentIndex() < 0) {
-        zui::messageBox(m_pDoctor->count() == 0
-                            ? QStringLiteral("Please select a doctor") + QStringLiteral("\n\n") + NoDoctorsText
-                            : QStringLiteral("Please select a doctor"));
+        zui::messageBox(
+            zshared::WithStaffListHint(QStringLiteral("Please select a doctor"), m_pDoctor->count() == 0, Doctors));
         return;
     }
     const bool multiple = m_pMultiple->isChecked();

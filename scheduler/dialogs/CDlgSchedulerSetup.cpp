@@ -12,6 +12,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/schedule/ScheduleItem.h"
 #include "shared/suite/ReportFailure.h"
+#include "shared/suite/StaffTitles.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -62,10 +63,6 @@ const zui::DialogResource Setup131{
 
 const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
 const QString DateFormat = QStringLiteral("MM/DD/YYYY");
-// The titles the programs' doctor, surgeon, anesthesiologist and consultant
-// lists look for (letter case aside); a staff member with another title
-// ("Dr.", say) is in none of them.
-const QString TitleChoices = QStringLiteral("Doctor\tSurgeon\tAnesthesiologist\tConsultant\tOther");
 const QString ClickText = QStringLiteral("Click...");
 constexpr long White = 16777215;
 
@@ -339,7 +336,8 @@ void CDlgSchedulerSetup::LoadReferralSources()
 
 void CDlgSchedulerSetup::SetTitleChoices()
 {
-    m_pEmployees->setColumnList(ColTitle, TitleChoices);
+    // The titles the programs' staff lists look for.
+    m_pEmployees->setColumnList(ColTitle, zshared::StaffTitleChoices());
 }
 
 void CDlgSchedulerSetup::OnSelectStartTime(int index)

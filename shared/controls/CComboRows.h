@@ -5,7 +5,9 @@
 #include <QtGlobal>
 
 #include <initializer_list>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The rows of a multi-column combo, kept as compactly as the database keeps
@@ -58,11 +60,57 @@ private:
         quint32 firstCell;
         quint32 cells;
     };
-    std::vector<char> m_bytes;
+    // Grown without filling the new bytes first: each is written once, by
+    // the copy of its cell (a list of 200,000 patients is some 10 MB of
+    // fresh memory). A block of some megabytes is taken in large pages
+    // where the system has them: each first touch of a small page is a
+    // fault, and a long list's blocks would take thousands of them, which
+    // on a virtual machine cost more than reading the rows does.
+    template <typename T>
+    struct Uninitialized : std::allocator<T>
+    {
+        template <typename U>
+        struct rebind
+        {
+            using other = Uninitialized<U>;
+        };
+        using std::allocator<T>::allocator;
+        template <typename U>
+        Uninitialized(const Uninitialized<U> &) noexcept
+        {
+        }
+        T *allocate(size_t n)
+        {
+            if (n * sizeof(T) >= kLargeBlock)
+                return static_cast<T *>(allocateLarge(n * sizeof(T)));
+            return std::allocator<T>::allocate(n);
+        }
+        void deallocate(T *p, size_t n)
+        {
+            if (n * sizeof(T) >= kLargeBlock)
+                releaseLarge(p, n * sizeof(T));
+            else
+                std::allocator<T>::deallocate(p, n);
+        }
+        template <typename U>
+        void construct(U *p) noexcept
+        {
+            ::new (static_cast<void *>(p)) U;
+        }
+        template <typename U, typename... Args>
+        void construct(U *p, Args &&...args)
+        {
+            ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+    static constexpr size_t kLargeBlock = size_t(2) << 20;
+    static void *allocateLarge(size_t bytes);
+    static void releaseLarge(void *p, size_t bytes) noexcept;
+    std::vector<char, Uninitialized<char>> m_bytes;
     // Where each stored cell starts; one more at the end: cell k is
     // m_cellStart[k] up to m_cellStart[k + 1].
-    std::vector<quint32> m_cellStart{0};
-    std::vector<Row> m_rows;
+    std::vector<quint32, Uninitialized<quint32>> m_cellStart{0};
+    std::vector<Row, Uninitialized<Row>> m_rows;
 };
 
 // Comparing texts the way type-ahead does, letter case ignored: both texts

@@ -2,6 +2,7 @@
 // by reading the whole table: each statement the data layer prepares for
 // them is checked with EXPLAIN QUERY PLAN.
 #include "platform/db/Database.h"
+#include "platform/db/MatchingRows.h"
 #include "platform/db/Recordset.h"
 #include "schema/SchemaFiles.h"
 #include "shared/patients/PatientIdentifier.h"
@@ -41,7 +42,8 @@ QList<Issued> statementsOf(const std::function<void()> &routine)
 
 // The plan lines of each look-up (a statement with a WHERE clause) that read
 // a whole table or a whole index. Only the small index of texts with letters
-// of special case folding may be read whole.
+// of special case folding may be read whole, and the list of values a
+// look-up of many values is given (json_each, a virtual table).
 QStringList scansIn(const QList<Issued> &issued)
 {
     QStringList scans;
@@ -52,7 +54,8 @@ QStringList scansIn(const QList<Issued> &issued)
         zdb::Recordset plan = db.query(QStringLiteral("EXPLAIN QUERY PLAN ") + s.sql);
         for (plan.moveFirst(); !plan.isEOF(); plan.moveNext()) {
             const QString detail = plan.text(QStringLiteral("detail"));
-            if (detail.startsWith(QLatin1String("SCAN ")) && !detail.endsWith(QLatin1String("_special")))
+            if (detail.startsWith(QLatin1String("SCAN ")) && !detail.endsWith(QLatin1String("_special"))
+                && !detail.contains(QLatin1String(" VIRTUAL TABLE ")))
                 scans << detail + QStringLiteral("  <-  ") + s.sql;
         }
     }
@@ -186,6 +189,14 @@ private slots:
             db.exec(QStringLiteral("DELETE FROM \"PatientInformation\" WHERE _rowid_ = (SELECT _rowid_ FROM "
                                    "\"PatientInformation\" WHERE \"ID\" = ? ORDER BY _rowid_ LIMIT 1)"),
                     {id});
+        });
+        QTest::newRow("patients of many identifiers at once") << Routine([](zdb::Database &db) {
+            zdb::MatchingRows rows(db, QStringLiteral("PatientInformation"), QStringLiteral("ID"),
+                                   {QStringLiteral("sm000007"), QStringLiteral("JÁ000063"),
+                                    QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ")},
+                                   QStringLiteral("LastName"));
+            while (rows.next()) {
+            }
         });
         QTest::newRow("a row changed and deleted") << Routine([](zdb::Database &db) {
             zdb::Transaction tx(db);

@@ -118,6 +118,35 @@ class tst_FormCharges : public QObject
 private slots:
     void initTestCase() { qunsetenv("ZENTA_LOGIN"); }
 
+    // Staff titled otherwise ("Dr.") are no providers: while the doctor
+    // list is empty the doctor cells of the charge lines say which titles
+    // it takes; with a provider on the staff they say nothing.
+    void emptyDoctorListNamesItsTitles_data()
+    {
+        QTest::addColumn<bool>("retitled");
+        QTest::newRow("staff titled Dr.") << true;
+        QTest::newRow("staff as stored") << false;
+    }
+    void emptyDoctorListNamesItsTitles()
+    {
+        QFETCH(bool, retitled);
+        Office office;
+        if (retitled)
+            office.exec(QStringLiteral("UPDATE Employees SET Title = 'Dr.'"));
+        office.start();
+        for (int row = Procedure1; row < Procedure1 + 5; ++row) {
+            QCOMPARE(office.grid()->cellPlaceholder(row, Provider),
+                     retitled ? QStringLiteral("(no staff titled Doctor, Surgeon or Anesthesiologist)") : QString());
+            QCOMPARE(office.grid()->cellToolTip(row, Provider).startsWith(QLatin1String(
+                         "The doctor list shows the staff whose title is Doctor, Surgeon or Anesthesiologist")),
+                     retitled);
+        }
+        if (retitled) {
+            office.driver().clickCell(Form::IDC_GRID, Procedure1, Provider);
+            ztest::saveScreenshot(office.host->window(), QStringLiteral("charges_no_doctors"));
+        }
+    }
+
     void firstInvoiceOfAPatient()
     {
         Office office;

@@ -126,6 +126,31 @@ class tst_FormChargesCompany : public QObject
 private slots:
     void initTestCase() { qunsetenv("ZENTA_LOGIN"); }
 
+    // Staff titled otherwise ("Dr.") are no doctors: while the doctor list
+    // is empty the provider cells of the service lines say which title it
+    // takes; with a doctor on the staff they say nothing.
+    void emptyDoctorListNamesItsTitle_data()
+    {
+        QTest::addColumn<bool>("retitled");
+        QTest::newRow("staff titled Dr.") << true;
+        QTest::newRow("staff as stored") << false;
+    }
+    void emptyDoctorListNamesItsTitle()
+    {
+        QFETCH(bool, retitled);
+        Office office;
+        if (retitled)
+            office.exec(QStringLiteral("UPDATE Employees SET Title = 'Dr.'"));
+        office.start();
+        for (int row = Form::RowService1; row < Form::RowService1 + 5; ++row) {
+            QCOMPARE(office.tracking()->cellPlaceholder(row, Form::ColProvider),
+                     retitled ? QStringLiteral("(no staff titled Doctor)") : QString());
+            QCOMPARE(office.tracking()->cellToolTip(row, Form::ColProvider)
+                         .startsWith(QLatin1String("The doctor list shows the staff whose title is Doctor,")),
+                     retitled);
+        }
+    }
+
     void firstInvoiceNumberedFromTheCounter()
     {
         Office office;

@@ -18,6 +18,8 @@
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -254,6 +256,42 @@ private slots:
         QVERIFY(rowOf(grid, 0, QStringLiteral("SJ000004")) >= 0);
         QCOMPARE(office.sql(QStringLiteral("SELECT date(\"Date of Birth\") FROM Employees WHERE ID = 'KT000005'")),
                  QDate::currentDate().toString(Qt::ISODate));
+    }
+
+    // The Title cell offers the titles the programs' staff lists look for
+    // (the doctor lists take Doctor, some also Surgeon); a typed start
+    // completes to one of them.
+    void titleCellOffersTheTitlesLookedFor()
+    {
+        Office office;
+        ztest::ScriptedMessages messages;
+        CFormPersonal *form = office.start(new CFormPersonal);
+        ztest::DialogDriver d(form);
+        zui::DataTable *grid = gridOf(form, CFormPersonal::IDC_GRID);
+        d.click(CRecordGridForm::IDC_NEWROW);
+        const int row = grid->rowCount() - 1;
+        d.editCell(CFormPersonal::IDC_GRID, row, CFormPersonal::TitleColumn, QStringLiteral("sur"));
+        d.editCell(CFormPersonal::IDC_GRID, row, 2, QStringLiteral("Cutter"));
+        d.editCell(CFormPersonal::IDC_GRID, row, 4, QStringLiteral("Cal"));
+        QCOMPARE(grid->text(row, CFormPersonal::TitleColumn), QStringLiteral("Surgeon"));
+
+        QStringList offered;
+        d.clickCell(CFormPersonal::IDC_GRID, 0, CFormPersonal::TitleColumn);
+        d.keyToFocus(Qt::Key_F4);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        auto *popup = QApplication::activePopupWidget()->findChild<QAbstractItemView *>();
+        QVERIFY(popup);
+        for (int i = 0; i < popup->model()->rowCount(); ++i)
+            offered << popup->model()->index(i, 0).data().toString();
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        d.keyToFocus(Qt::Key_Escape);
+        QCOMPARE(offered, (QStringList{QStringLiteral("Doctor"), QStringLiteral("Surgeon"),
+                                       QStringLiteral("Anesthesiologist"), QStringLiteral("Consultant"),
+                                       QStringLiteral("Other")}));
+        d.click(CRecordGridForm::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList{Restart});
+        QCOMPARE(office.sql(QStringLiteral("SELECT Title FROM Employees WHERE \"Last Name\" = 'Cutter'")),
+                 QStringLiteral("Surgeon"));
     }
 
     void removalNeedsTheErasePassword_data()

@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -653,6 +654,36 @@ private slots:
         QVERIFY(stayedOpen);
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("Please select a doctor name")});
         QVERIFY(!QFile::exists(f.reportFile(QStringLiteral("SA000042_Label.pdf"))));
+    }
+
+    // Staff titled otherwise ("Dr.") are no doctors or surgeons: the empty
+    // list says which titles it takes, and so does OK without a doctor.
+    void surgeryDateDialogNamesTheTitlesItTakes()
+    {
+        Fixture f;
+        f.storeKnownPatient();
+        f.addStaff({{"E1", "Dr.", "Jones", "", "Robert"}});
+        ztest::ScriptedMessages messages;
+        QString placeholder;
+        bool empty = false;
+        ztest::whenModal([&](QWidget *dialog) {
+            ztest::DialogDriver driver(dialog);
+            auto *doctors = driver.as<zui::PvComboBox>(CDlgSurgeryDate::IDC_DOCTOR);
+            empty = doctors->count() == 0;
+            // A list chosen from, not typed into: the box shows its own.
+            placeholder = doctors->comboBox()->placeholderText();
+            ztest::saveScreenshot(dialog, QStringLiteral("surgery_date_no_doctors"));
+            driver.click(1);
+            driver.click(2);
+        });
+        f.form->SetupID(QStringLiteral("SA000042"));
+        f.form->PrintLabel();
+        QVERIFY(empty);
+        QCOMPARE(placeholder, QStringLiteral("(no staff titled Doctor or Surgeon)"));
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(messages.lastText().startsWith(QLatin1String("Please select a doctor name\n\nThe doctor list shows "
+                                                              "the staff whose title is Doctor or Surgeon")),
+                 qPrintable(messages.lastText()));
     }
 
     void labelWithoutViewerIsTold()

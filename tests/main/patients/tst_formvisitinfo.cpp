@@ -288,6 +288,34 @@ private slots:
         QCOMPARE(status->rowHeading(V::RowFirstNote), QStringLiteral("First  Follow up Note"));
     }
 
+    // Staff titled otherwise ("Dr.") are in neither staff list: the empty
+    // list's cell says which title it takes, and so does the message when a
+    // name is typed into it.
+    void emptyStaffListsNameTheirTitles()
+    {
+        Fixture f;
+        openDb(f.folder.path()).exec(QStringLiteral("UPDATE Employees SET Title = 'Dr.'"));
+        ztest::ScriptedMessages messages;
+        f.show();
+        auto *grid = f.driver().as<zui::DataTable>(V::IDC_RECORD_GRID);
+        QCOMPARE(grid->cellPlaceholder(V::RowDoctor, 0), QStringLiteral("(no staff titled Doctor)"));
+        QCOMPARE(grid->cellPlaceholder(V::RowConsultant, 0), QStringLiteral("(no staff titled Consultant)"));
+        QVERIFY2(grid->cellToolTip(V::RowConsultant, 0)
+                     .startsWith(QLatin1String("The consultant list shows the staff whose title is Consultant")),
+                 qPrintable(grid->cellToolTip(V::RowConsultant, 0)));
+        QCOMPARE(grid->cellPlaceholder(V::RowOffice, 0), QString());
+        f.driver().clickCell(V::IDC_RECORD_GRID, V::RowDoctor, 0);
+        ztest::saveScreenshot(f.host->window(), QStringLiteral("visitinfo_no_doctors"));
+
+        f.edit(V::RowDoctor, QStringLiteral("Who, Wendy"));
+        QCOMPARE(f.cell(V::RowDoctor), QString());
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(messages.lastText().startsWith(DoctorMessage + QStringLiteral("\n\nThe doctor list shows the staff "
+                                                                               "whose title is Doctor")),
+                 qPrintable(messages.lastText()));
+        QVERIFY(messages.lastText().contains(QLatin1String("Employee Information")));
+    }
+
     void newVisitTakesTheRaisedCounter()
     {
         Fixture f;

@@ -8,12 +8,14 @@
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/os/StationIdentity.h"
 #include "platform/ui/PvComboBox.h"
 #include "shared/dialogs/CDlgPassword.h"
 #include "shared/suite/NetworkFlags.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FormHostFixture.h"
+#include "tests/support/HolderProcess.h"
 #include "tests/support/OfficeDisplay.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
@@ -22,6 +24,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -780,6 +783,104 @@ private slots:
                                            "PatientInformation")),
                  QStringLiteral("Springfield|03/15/1980|"));
         QVERIFY(office.form()->IsModified());
+    }
+
+    // A patient whose record could not be read (the database held by
+    // another workstation past the wait) is never shown with the fields of
+    // the patient before, and a save of what was not read is refused; the
+    // next read shows and saves the patient again.
+    void aFailedReadIsNeverSavedOver()
+    {
+        Office office;
+        storePatient(office, AnnaSmith);
+        storePatient(office, CarlBaker);
+        const QString everything = QStringLiteral("SELECT * FROM PatientInformation ORDER BY ID");
+        const QString before = office.sql(everything);
+        ztest::ScriptedMessages messages;
+        Form *form = office.start();
+        office.choose(QStringLiteral("SA000042"));
+        const ztest::DialogDriver d = office.driver();
+        QCOMPARE(d.text(Form::IDC_LASTNAME), QStringLiteral("Smith"));
+
+        {
+            ztest::ShortDatabaseWait wait;
+            ztest::HolderProcess other;
+            QVERIFY(other.holdDatabase(office.folder.filePath(MainDatabase)));
+            // What the screen shows behind the failure's messages.
+            QStringList behind;
+            zui::MessageResponder scripted;
+            scripted = zui::setMessageResponder([&](const zui::MessageRecord &record) {
+                behind << d.text(Form::IDC_LASTNAME);
+                return scripted(record);
+            });
+            office.choose(QStringLiteral("BC000007"));
+            zui::setMessageResponder(std::move(scripted));
+            QCOMPARE(messages.count(), 2);
+            QVERIFY2(messages.texts().at(0).contains(QLatin1String("is in use")), qPrintable(messages.texts().at(0)));
+            QCOMPARE(behind, (QStringList{QString(), QString()}));
+            other.release();
+        }
+        QVERIFY(form->IsNotRead());
+        for (int id : {Form::IDC_LASTNAME, Form::IDC_FIRSTNAME, Form::IDC_MI, Form::IDC_CITY, Form::IDC_AGE,
+                       Form::IDC_SEX})
+            QVERIFY2(d.text(id).isEmpty(), qPrintable(QString::number(id) + QLatin1Char(' ') + d.text(id)));
+        QCOMPARE(d.text(Form::IDC_DOBTEXT).remove(QRegularExpression(QStringLiteral("[ /]"))), QString());
+
+        office.fill(Form::IDC_LASTNAME, QStringLiteral("Baker"));
+        office.fill(Form::IDC_FIRSTNAME, QStringLiteral("Carl"));
+        office.fill(Form::IDC_CITY, QStringLiteral("Salem"));
+        office.save();
+        QCOMPARE(messages.count(), 3);
+        QVERIFY2(messages.lastText().startsWith(QLatin1String("The patient's record could not be read when the "
+                                                              "patient was chosen, so nothing was saved")),
+                 qPrintable(messages.lastText()));
+        QVERIFY(messages.lastText().endsWith(QLatin1String("Please choose the patient again.")));
+        QCOMPARE(office.sql(everything), before);
+        QCOMPARE(office.host->flagsRaised, 0);
+        QVERIFY(office.host->filledWith.isEmpty());
+
+        // Chosen again, the record is read and saved as it should be.
+        messages.answer(zui::IdNo);
+        office.choose(QStringLiteral("BC000007"));
+        QVERIFY(!form->IsNotRead());
+        QCOMPARE(d.text(Form::IDC_LASTNAME), QStringLiteral("Baker"));
+        office.fill(Form::IDC_CITY, QStringLiteral("Salem"));
+        office.save();
+        QCOMPARE(office.sql(QStringLiteral("SELECT count(*), max(HomeAddressCity) FROM PatientInformation WHERE "
+                                           "LastName = 'Baker'")),
+                 QStringLiteral("1|Salem"));
+    }
+
+    // A staff member titled otherwise ("Dr.") is in no doctor list: the
+    // empty list says which title it takes; a doctor in any letter case
+    // fills it and it says nothing.
+    void emptyDoctorListNamesItsTitle_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("Dr.") << QStringLiteral("Dr.") << true;
+        QTest::newRow("doctor") << QStringLiteral("doctor") << false;
+    }
+    void emptyDoctorListNamesItsTitle()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, empty);
+        Office office;
+        addDoctor(office, QStringLiteral("Who"), QStringLiteral("Wendy"), QString(), title);
+        office.start();
+        auto *doctors = office.driver().as<zui::PvComboBox>(Form::IDC_DOCTOR);
+        QCOMPARE(doctors->count(), empty ? 0 : 1);
+        QCOMPARE(doctors->comboBox()->lineEdit()->placeholderText(),
+                 empty ? QStringLiteral("(no staff titled Doctor)") : QString());
+        if (empty) {
+            QVERIFY2(doctors->toolTip().startsWith(QLatin1String("The doctor list shows the staff whose title is "
+                                                                 "Doctor, and no staff member has this title.")),
+                     qPrintable(doctors->toolTip()));
+            QVERIFY(doctors->toolTip().contains(QLatin1String("Employee Information")));
+            ztest::saveScreenshot(office.host->window(), QStringLiteral("patient_information_no_doctors"));
+        } else {
+            QCOMPARE(doctors->toolTip(), QString());
+        }
     }
 
     void formWithAPatientLoaded()

@@ -247,6 +247,19 @@ private slots:
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
 
+    // Staff titled otherwise ("Dr.") are in no doctor list: the empty list
+    // says which title it takes.
+    void emptyDoctorListNamesItsTitle()
+    {
+        Fixture f;
+        zdb::Database::open(f.folder.path(), MainDatabase).exec(QStringLiteral("UPDATE Employees SET Title = 'Dr.'"));
+        Form *form = f.start(QStringLiteral("JD000012"));
+        auto *doctors = zui::control<zui::PvComboBox>(form, Form::IDC_DOCTOR);
+        QCOMPARE(doctors->count(), 0);
+        QCOMPARE(doctors->comboBox()->lineEdit()->placeholderText(), QStringLiteral("(no staff titled Doctor)"));
+        QVERIFY2(doctors->toolTip().contains(QLatin1String("whose title is Doctor")), qPrintable(doctors->toolTip()));
+    }
+
     void savesNumberVisitsFromTheInvoiceCounter_data()
     {
         QTest::addColumn<bool>("invoiceBetween");

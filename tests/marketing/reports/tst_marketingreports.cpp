@@ -159,6 +159,64 @@ private slots:
         QCOMPARE(names.GetPatientName(QVariant()), QString());
     }
 
+    // Identifiers with letters beyond ASCII, as the programs make them from
+    // names such as "Jörg Ångström": each report that looks its patients
+    // up by identifier finds their names and visits, in any letter case,
+    // and a patient whose identifier differs only in such a letter is
+    // another patient.
+    void identifiersBeyondAscii_data()
+    {
+        QTest::addColumn<QString>("stored"); // the patient's identifier
+        QTest::addColumn<QString>("used");   // the identifier its invoices and visits carry
+        QTest::newRow("as stored") << QStringLiteral("JÁ000063") << QStringLiteral("JÁ000063");
+        QTest::newRow("other letter case") << QStringLiteral("JÁ000063") << QStringLiteral("já000063");
+        QTest::newRow("Greek") << QStringLiteral("ΣΠ000007") << QStringLiteral("σπ000007");
+        QTest::newRow("a letter that folds to two") << QStringLiteral("ßM000001") << QStringLiteral("SSM000001");
+    }
+    void identifiersBeyondAscii()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, used);
+        MarketingData data;
+        data.addPatient("JA000063", "Plain", "Ascii", {{"EntryDate", "3/1/2024"}});
+        data.addPatient(stored, "Ångström", "Jörg", {{"EntryDate", "3/1/2024"}});
+        data.add("ChargesHistory", {{"ID", used}, {"Invoice Number", used + "-INV1"}, {"Service1 Date", "2024-03-10"},
+                                    {"Service1 Doctor", "Miller, Ann"}, {"SubTotal", "100"}, {"Due Date", "2024-06-01"}});
+        data.add("PatientFinancial", {{"Patient ID", used}, {"Invoice Number", used + "-INV2"},
+                                      {"Company Name", "Acme Health"}, {"Service# 1 Date", "2024-03-05"},
+                                      {"Bill Submitted Amount", "100"}});
+        data.add("VisitHistory", {{"ID", used}, {"Office", "North"}, {"Doctor Name", "Miller, Ann"},
+                                  {"Visit Type", "First"}, {"Visit Date", "3/3/2024"}, {"Visit Reason", "Check"}});
+        data.add("VisitInformation", {{"ID", used}, {"Status", "Booked"}, {"Doctor", "Miller, Ann"},
+                                      {"Date of Initial Consultation", "03 05 2024"}});
+        const QString name = QStringLiteral("Ångström, Jörg");
+
+        PatientNames names(data.path(), {used});
+        QCOMPARE(names.GetPatientName(used), name);
+        QCOMPARE(names.GetPatientName(stored), name);
+        QCOMPARE(PatientNames(data.path()).GetPatientName(used), name);
+
+        ReportContext context = data.context(QDate(2024, 3, 1), QDate(2024, 3, 31), {"All"});
+        FinancialReport::BuildFinancialReport(context);
+        QCOMPARE(rowTexts(data.report, 0, 2), (QStringList{"", "Miller, Ann", name}));
+        CashAgingReport::BuildCashAgingReport(context);
+        QCOMPARE(rowTexts(data.report, 0, 2), (QStringList{"", "Miller, Ann", name}));
+        InsuranceTrackingReport::BuildInsuranceTrackingReport(context);
+        QCOMPARE(rowTexts(data.report, 0, 1), (QStringList{name, "Acme Health"}));
+
+        context.options = QStringList(5, QStringLiteral("All"));
+        VisitHistoryReport::BuildVisitReport(context);
+        QCOMPARE(data.report.rowCount(), 1);
+        QCOMPARE(data.report.text(0, 16), stored);
+        context.options = QStringList(6, QStringLiteral("All"));
+        PatientTrackingReport::BuildPatientTrackingReport(context);
+        QStringList rows;
+        for (int r = 0; r < data.report.rowCount(); ++r)
+            rows << data.report.text(r, PatientTrackingReport::PatientName) + QLatin1Char('|')
+                        + data.report.text(r, PatientTrackingReport::Status);
+        QCOMPARE(rows, (QStringList{"Plain, Ascii|", name + "|Booked"}));
+    }
+
     void procedureStatistics()
     {
         MarketingData data;

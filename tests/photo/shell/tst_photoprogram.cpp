@@ -3,15 +3,20 @@
 // the console) takes in at its next poll; the console's Close ends both.
 
 #include "shared/suite/NetworkMonitorRecord.h"
+#include "shared/suite/ReportRequestBlock.h"
 #include "platform/os/StationIdentity.h"
+#include "tests/support/HolderProcess.h"
 #include "tests/support/IsolatedRuntime.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestPictures.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 using ztest::TestLogins;
@@ -42,6 +47,12 @@ QString flag(const ztest::TestDataFolder &data, int column)
 void command(ztest::ProgramDriver &driver, qint64 pid, const QString &line)
 {
     QCOMPARE(driver.command(pid, line), QStringLiteral("ok"));
+}
+
+bool near(QColor seen, QColor expected)
+{
+    return std::abs(seen.red() - expected.red()) < 12 && std::abs(seen.green() - expected.green()) < 12
+           && std::abs(seen.blue() - expected.blue()) < 12;
 }
 
 } // namespace
@@ -113,6 +124,133 @@ private slots:
                                 5000 + 5000));
         QVERIFY(QTest::qWaitFor([&] { return !ztest::runningProcesses(QStringLiteral("Zenta")).contains(main); },
                                 10000));
+    }
+
+    // Two workstations add photos of two patients at the same moment: each
+    // photo and thumbnail shows its own patient's picture, every stored
+    // file has its row and every row its files.
+    void twoWorkstationsAddPhotosAtOnce()
+    {
+        constexpr int PerPatient = 12;
+        ztest::TestDataFolder data;
+        const QString folder = QDir(data.path()).canonicalPath();
+        const QString mainDb = QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb"));
+        ztest::sqlite(mainDb, QStringLiteral("INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") "
+                                             "VALUES ('MA000000', 'Doctor', 'Miller', 'Ann')"));
+        ztest::sqlite(mainDb, QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName, Doctor) VALUES "
+                                             "('AA000001', 'Adams', 'Amy', 'Miller, Ann'), "
+                                             "('BB000002', 'Brown', 'Ben', 'Miller, Ann')"));
+        ztest::sqlite(mainDb,
+                      QStringLiteral("INSERT INTO Procedures (Code, Description) VALUES ('10', 'Rhinoplasty')"));
+        struct Patient
+        {
+            QString id;
+            QColor colour;
+            QStringList files;
+        };
+        QTemporaryDir chosen;
+        Patient patients[2] = {{QStringLiteral("AA000001"), QColor(210, 40, 40), {}},
+                               {QStringLiteral("BB000002"), QColor(40, 60, 210), {}}};
+        for (Patient &patient : patients)
+            for (int i = 0; i < PerPatient; ++i)
+                patient.files << ztest::writeJpeg(chosen.filePath(QStringLiteral("%1-%2.jpg").arg(patient.id).arg(i)),
+                                                  QSize(2000, 1500), patient.colour);
+        qputenv("ZENTA_LOGIN", (TestLogins::User + QLatin1Char(':') + TestLogins::UserPassword).toUtf8());
+
+        // Each workstation: its own console (the block), its own identity.
+        ztest::ProgramDriver driver;
+        const auto workstation = [&](ztest::HolderProcess &console, const QString &station, qint64 other) -> qint64 {
+            qputenv("ZENTA_STATION_ID", station.toUtf8());
+            if (!console.holdBlock(QLatin1String(zshared::ReportRequestBlock::Name), zshared::ReportRequestBlock::Size))
+                return 0;
+            driver.start(QStringLiteral("ZentaPhoto"), folder);
+            qint64 pid = 0;
+            QTest::qWaitFor(
+                [&] {
+                    pid = driver.waitForProgram(QStringLiteral("ZentaPhoto"), 1000);
+                    return pid && pid != other && activeTitle(driver, pid).startsWith(QLatin1String("ZentaPhoto"));
+                },
+                30000);
+            return pid;
+        };
+        ztest::IsolatedRuntime runtimeA;
+        ztest::HolderProcess consoleA;
+        const qint64 a = workstation(consoleA, QStringLiteral("02:00:00:00:00:0A"), 0);
+        QVERIFY(a);
+        ztest::IsolatedRuntime runtimeB;
+        ztest::HolderProcess consoleB;
+        const qint64 b = workstation(consoleB, QStringLiteral("02:00:00:00:00:0B"), a);
+        QVERIFY(b);
+        qunsetenv("ZENTA_STATION_ID");
+
+        // On each: Add/Delete/Modify..., its patient, the procedure and the
+        // patient's pictures chosen in the file dialog.
+        const qint64 pids[2] = {a, b};
+        for (int w = 0; w < 2; ++w) {
+            const qint64 pid = pids[w];
+            command(driver, pid, QStringLiteral("menu 32772"));
+            QVERIFY(waitForTitle(driver, pid, QStringLiteral("Add/Modify existing Information and Photos")));
+            command(driver, pid, QStringLiteral("click 1039"));
+            for (int down = 0; down <= w; ++down)
+                command(driver, pid, QStringLiteral("key Down"));
+            command(driver, pid, QStringLiteral("key Return"));
+            QTRY_COMPARE(driver.command(pid, QStringLiteral("property 1003 text")),
+                         w ? QStringLiteral("Brown") : QStringLiteral("Adams"));
+            command(driver, pid, QStringLiteral("click 1033"));
+            command(driver, pid, QStringLiteral("key Down"));
+            command(driver, pid, QStringLiteral("key Return"));
+            QTRY_COMPARE(driver.command(pid, QStringLiteral("property 1033 currentText")),
+                         QStringLiteral("Rhinoplasty"));
+            command(driver, pid, QStringLiteral("click 1001"));
+            QVERIFY(waitForTitle(driver, pid, QStringLiteral("Add pictures")));
+            QStringList quoted;
+            for (const QString &file : patients[w].files)
+                quoted << QLatin1Char('"') + file + QLatin1Char('"');
+            command(driver, pid, QStringLiteral("type ") + quoted.join(QLatin1Char(' ')));
+            command(driver, pid, QStringLiteral("key Return"));
+            QVERIFY(QTest::qWaitFor([&] { return activeTitle(driver, pid) != QLatin1String("Add pictures"); }, 15000));
+        }
+        // Saved as close together as two workstations can.
+        command(driver, a, QStringLiteral("click 1041"));
+        command(driver, b, QStringLiteral("click 1041"));
+        const QString photoDb = QDir(folder).filePath(QStringLiteral("ORVO_Photo_DataBase.mdb"));
+        const auto rows = [&] { return ztest::sqlite(photoDb, QStringLiteral("SELECT count(*) FROM Photos")); };
+        QTest::qWaitFor([&] { return rows() == QString::number(2 * PerPatient) || !driver.messages().isEmpty(); },
+                        60000);
+        QVERIFY2(driver.messages().isEmpty(), qPrintable(driver.messages().join(QLatin1Char('\n'))));
+        QCOMPARE(rows(), QString::number(2 * PerPatient));
+
+        QStringList named;
+        for (const Patient &patient : patients) {
+            const QStringList rows = ztest::sqlite(photoDb,
+                                                   QStringLiteral("SELECT Photo || '|' || ThumbNail FROM Photos "
+                                                                  "WHERE ID = '%1'")
+                                                       .arg(patient.id))
+                                         .split(QLatin1Char('\n'));
+            QCOMPARE(rows.size(), PerPatient);
+            for (const QString &row : rows) {
+                const QString photo = row.section(QLatin1Char('|'), 0, 0);
+                const QString thumbnail = row.section(QLatin1Char('|'), 1, 1);
+                named << QFileInfo(photo).canonicalFilePath() << QFileInfo(thumbnail).canonicalFilePath();
+                const QImage picture(photo);
+                const QImage thumb(thumbnail);
+                QCOMPARE(thumb.size(), QSize(60, 50));
+                QVERIFY2(near(picture.pixelColor(1000, 750), patient.colour), qPrintable(photo));
+                for (const QPoint at : {QPoint(5, 5), QPoint(30, 25), QPoint(55, 45)})
+                    QVERIFY2(near(thumb.pixelColor(at), patient.colour),
+                             qPrintable(QStringLiteral("%1 of %2 shows %3")
+                                            .arg(thumbnail, patient.id, thumb.pixelColor(at).name())));
+            }
+        }
+        // Every file of the patients' folders and of the thumbnails has its row.
+        QStringList files;
+        for (const QString &sub : {QStringLiteral("Images/AA000001"), QStringLiteral("Images/BB000002"),
+                                   QStringLiteral("Images/thumbnails")})
+            for (const QFileInfo &file : QDir(QDir(folder).filePath(sub)).entryInfoList(QDir::Files | QDir::Hidden))
+                files << file.canonicalFilePath();
+        files.sort();
+        named.sort();
+        QCOMPARE(files, named);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "photo/shell/CDlgAddModifyPhotos.h"
 #include "photo/shell/CMainFrame.h"
 #include "photo/shell/COrvoPhotoView.h"
+#include "photo/store/PhotoSave.h"
 #include "photo/viewer/CPhotoViewer.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DateEdit.h"
@@ -17,6 +18,7 @@
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/TestPictures.h"
 #include "tests/support/VirtualDisplay.h"
 
 #include <QAction>
@@ -174,6 +176,53 @@ private slots:
         view.closeRequest = true;
         view->poller()->tick();
         QCOMPARE(closing.count(), 1);
+    }
+
+    // A staff member typed in the set-up with a title of his own ("Dr.") is
+    // no doctor here: the set-up's Title cell offers the titles the lists
+    // look for, and the doctor lists that stay empty say which they take.
+    void staffTitledOtherwiseAreNoDoctors()
+    {
+        ztest::TestDataFolder data;
+        ztest::ScriptedMessages messages;
+        PhotoView view(data.path());
+        QString offered;
+        ztest::whenModal([&offered](QWidget *dialog) {
+            ztest::DialogDriver d(dialog);
+            auto *grid = d.as<zui::DataTable>(1064);
+            const int row = grid->addRow();
+            offered = grid->cellList(row, 1);
+            d.editCell(1064, row, 1, QStringLiteral("Dr."));
+            d.editCell(1064, row, 2, QStringLiteral("Jones"));
+            d.editCell(1064, row, 4, QStringLiteral("Bob"));
+            d.click(1);
+        });
+        view->OnInitialUpdate();
+        QCOMPARE(offered, QStringLiteral("Doctor\tSurgeon\tAnesthesiologist\tConsultant\tOther"));
+        QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT Title FROM Employees")), QStringLiteral("Dr."));
+        QCOMPARE(messages.count(), 2);
+        QVERIFY2(messages.texts().at(1).startsWith(QLatin1String("The doctor list shows the staff whose title is Doctor "
+                                                                 "or Surgeon")),
+                 qPrintable(messages.texts().at(1)));
+        QVERIFY(messages.texts().at(1).contains(QLatin1String("Settings > Setup...")));
+        QCOMPARE(view->doctorRows(), QStringList{QStringLiteral("All Doctors")});
+        QCOMPARE(view->doctorSelector()->toolTip(), messages.texts().at(1));
+
+        view->OnCommand(COrvoPhotoView::ID_PHOTO_NEW);
+        CDlgAddModifyPhotos *dialog = view->addModifyDialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->doctorCombo()->GetRowCount(), 0);
+        QCOMPARE(dialog->doctorCombo()->lineEdit()->placeholderText(),
+                 QStringLiteral("(no staff titled Doctor or Surgeon)"));
+        ztest::saveScreenshot(dialog, QStringLiteral("photo_dialog_no_doctors"));
+        ztest::DialogDriver d(dialog);
+        d.type(CDlgAddModifyPhotos::IDC_FIRSTNAME, QStringLiteral("Ann"));
+        d.type(CDlgAddModifyPhotos::IDC_LASTNAME, QStringLiteral("Lee"));
+        d.click(CDlgAddModifyPhotos::IDC_SAVE);
+        QCOMPARE(messages.count(), 3);
+        QCOMPARE(messages.lastText(), QStringLiteral("You must have a valid doctor\n\n") + messages.texts().at(1));
+        QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT count(*) FROM PatientInformation")),
+                 QStringLiteral("0"));
     }
 
     void newPatientWithPhotos()
@@ -339,6 +388,88 @@ private slots:
         d.key(CDlgAddModifyPhotos::IDC_FIRSTNAME, Qt::Key_Escape);
         QVERIFY(dialog->isVisible());
         QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT count(*) FROM PatientInformation")), QStringLiteral("0"));
+    }
+
+    // A photo is found by its date: one without a real date is refused at
+    // Save, and stored once the date is typed.
+    void photosNeedARealPhotoDate()
+    {
+        ztest::TestDataFolder data;
+        QTemporaryDir chosen;
+        ztest::ScriptedMessages messages;
+        addDoctor(data, QStringLiteral("MA000000"), QStringLiteral("Miller"), QStringLiteral("Ann"));
+        ztest::sqlite(mainDb(data),
+                      QStringLiteral("INSERT INTO Procedures (Code, Description) VALUES ('10', 'Rhinoplasty')"));
+        PhotoView view(data.path());
+        view->OnInitialUpdate();
+        view->OnCommand(COrvoPhotoView::ID_PHOTO_NEW);
+        CDlgAddModifyPhotos *dialog = view->addModifyDialog();
+        ztest::DialogDriver d(dialog);
+        d.type(CDlgAddModifyPhotos::IDC_FIRSTNAME, QStringLiteral("Ann"));
+        d.type(CDlgAddModifyPhotos::IDC_LASTNAME, QStringLiteral("Lee"));
+        chooseDoctor(dialog, 0);
+        auto *procedure = d.as<QComboBox>(CDlgAddModifyPhotos::IDC_PROCEDURE);
+        procedure->setCurrentIndex(0);
+        emit procedure->activated(0);
+        dialog->m_strPhotoFiles = {picture(chosen, QStringLiteral("a.jpg"), Qt::darkRed)};
+        // The user empties the date with the keys.
+        QLineEdit *date = d.as<zui::DateEdit>(CDlgAddModifyPhotos::IDC_PHOTODATE)->lineEdit();
+        date->setFocus();
+        QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(date, Qt::Key_Delete);
+        QVERIFY(d.as<zui::DateEdit>(CDlgAddModifyPhotos::IDC_PHOTODATE)->isEmpty());
+        d.click(CDlgAddModifyPhotos::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("You must have a valid photo date")});
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->focusWidget(), date);
+        QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT count(*) FROM PatientInformation")),
+                 QStringLiteral("0"));
+
+        // Typed whole, the photo is stored and found under its date.
+        messages.clear();
+        const QDate yesterday = QDate::currentDate().addDays(-1);
+        QTest::keyClicks(date, yesterday.toString(QStringLiteral("MMddyyyy")));
+        d.click(CDlgAddModifyPhotos::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList());
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(ztest::sqlite(data.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb")),
+                               QStringLiteral("SELECT count(*) FROM Photos")),
+                 QStringLiteral("1"));
+        QCOMPARE(view->thumbnailList()->count(), 1);
+        QVERIFY(view->thumbnailList()->item(0)->text().endsWith(yesterday.toString(QStringLiteral("M/d/yyyy"))));
+    }
+
+    // A stored photo whose file can no longer be read (damaged, or too
+    // large) is not shown without a word.
+    void aPhotoThatCannotBeShownIsTold()
+    {
+        ztest::TestDataFolder data;
+        QTemporaryDir chosen;
+        ztest::ScriptedMessages messages;
+        addDoctor(data, QStringLiteral("MA000000"), QStringLiteral("Miller"), QStringLiteral("Ann"));
+        ztest::sqlite(mainDb(data), QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName, Doctor) "
+                                                   "VALUES ('LA000001', 'Lee', 'Ann', 'Miller, Ann')"));
+        PhotoSaveRequest request;
+        request.dataFolder = data.path();
+        request.patientId = QStringLiteral("LA000001");
+        request.date = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+        request.procedure = QStringLiteral("Rhinoplasty");
+        request.doctor = QStringLiteral("Miller, Ann");
+        request.files = {picture(chosen, QStringLiteral("a.jpg"), Qt::darkRed)};
+        const QString photo = PhotoSave::StorePhotos(request).value(0);
+        QVERIFY(!photo.isEmpty());
+        ztest::writeJpegClaiming(photo, QSize(30000, 30000));
+        PhotoView view(data.path());
+        view->OnInitialUpdate();
+        view->patientSelector()->SetCurRow(1);
+        QListWidget *list = view->thumbnailList();
+        QCOMPARE(list->count(), 1);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("The photo cannot be shown.\nThe picture %1 is too large: 30000 x 30000 "
+                                            "pixels. Pictures of up to 120 megapixels can be used.")
+                                 .arg(photo)});
+        QCOMPARE(view->viewer()->photoCount(), 0);
     }
 
     void getPhotosChoosesSeveralFiles()

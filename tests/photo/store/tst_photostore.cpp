@@ -1,9 +1,10 @@
 // The photo files, thumbnails and rows of Photos, in a data folder made by
 // the set-up command, checked with sqlite3 and the "file" tool.
 
+#include "photo/gl/SaveBitmapFile.h"
 #include "photo/store/CDib.h"
-#include "photo/store/PhotoError.h"
 #include "photo/store/PhotoFiles.h"
+#include "photo/store/PhotoImport.h"
 #include "photo/store/PhotoPaths.h"
 #include "photo/store/PhotoRecords.h"
 #include "photo/store/PhotoSave.h"
@@ -11,6 +12,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestPictures.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -176,18 +178,27 @@ private slots:
         QVERIFY(QColor(thumb.pixel(55, 45)).green() > 80);
     }
 
-    void anExistingTargetStopsTheSave()
+    void anExistingTargetIsNeverWrittenInto()
     {
         ztest::TestDataFolder data;
         QTemporaryDir chosen;
         ztest::ScriptedMessages messages;
         setUsageCount(data, 7);
-        ztest::writeFile(data.filePath(QStringLiteral("Images/JS000012/JS000012-8.jpg")));
+        const QString taken = data.filePath(QStringLiteral("Images/JS000012/JS000012-8.jpg"));
+        ztest::writeFile(taken);
+        const qint64 takenSize = QFileInfo(taken).size();
         const PhotoSaveRequest r = request(data, {picture(chosen, QStringLiteral("a.jpg"), "JPG"),
                                                   picture(chosen, QStringLiteral("b.jpg"), "JPG")});
-        QVERIFY_THROWS_EXCEPTION(PhotoError, PhotoSave::StorePhotos(r));
-        QCOMPARE(messages.texts(),
-                 QStringList{QStringLiteral("Error in saving the picture.A file with the same name already exists.")});
+        QCOMPARE(PhotoSave::StorePhotos(r).size(), 1);
+        QCOMPARE(
+            messages.texts(),
+            QStringList{QStringLiteral("These pictures were not stored:\n%1: Error in saving the picture.A file with "
+                                       "the same name already exists.\n\nThe other pictures were stored.")
+                            .arg(r.files.at(1))});
+        // The file that was there is left as it was, and nothing else of
+        // the refused picture stays.
+        QCOMPARE(QFileInfo(taken).size(), takenSize);
+        QVERIFY(!QFileInfo::exists(data.filePath(QStringLiteral("Images/thumbnails/JS000012-8.bmp"))));
         // The first photo stays stored; the serial of the refused one is used
         // up, so the next save does not meet the same name again.
         QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT count(*) FROM Photos")), QStringLiteral("1"));
@@ -198,17 +209,106 @@ private slots:
         QCOMPARE(messages.count(), 0);
     }
 
-    void aPictureThatCannotBeReadStopsTheSave()
+    // A batch with a picture that cannot be stored between two good ones:
+    // the good ones are stored, the bad one leaves no file and no row, and
+    // one message names it with the reason.
+    void aBatchStoresEveryPictureThatCanBeRead_data()
+    {
+        QTest::addColumn<QByteArray>("bad");
+        QTest::addColumn<QSize>("claimed");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("corrupt") << QByteArray("\xff\xd8\xff\xe0 this is no picture at all") << QSize()
+                                 << QStringLiteral("Cannot read the picture %1: ");
+        QTest::newRow("empty file") << QByteArray() << QSize() << QStringLiteral("Cannot read the picture %1: ");
+        QTest::newRow("header of 30000 x 30000")
+            << QByteArray() << QSize(30000, 30000)
+            << QStringLiteral("The picture %1 is too large: 30000 x 30000 pixels. Pictures of up to 120 megapixels "
+                              "can be used.\n");
+    }
+    void aBatchStoresEveryPictureThatCanBeRead()
+    {
+        QFETCH(QByteArray, bad);
+        QFETCH(QSize, claimed);
+        QFETCH(QString, reason);
+        ztest::TestDataFolder data;
+        QTemporaryDir chosen;
+        ztest::ScriptedMessages messages;
+        setUsageCount(data, 30);
+        const QString broken = chosen.filePath(QStringLiteral("b.jpg"));
+        if (claimed.isValid()) {
+            ztest::writeJpegClaiming(broken, claimed);
+        } else {
+            QFile file(broken);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bad);
+        }
+        const PhotoSaveRequest r = request(data, {picture(chosen, QStringLiteral("a.jpg"), "JPG", Qt::red), broken,
+                                                  picture(chosen, QStringLiteral("c.png"), "PNG", Qt::blue)});
+        const QStringList before = QDir(data.path()).entryList(QDir::Files | QDir::Hidden);
+        const QStringList stored = PhotoSave::StorePhotos(r);
+        QCOMPARE(messages.count(), 1);
+        const QString said = messages.lastText();
+        QVERIFY2(said.startsWith(QStringLiteral("These pictures were not stored:\n") + reason.arg(broken)),
+                 qPrintable(said));
+        QVERIFY2(!said.contains(r.files.at(0)) && !said.contains(r.files.at(2)), qPrintable(said));
+        QVERIFY(said.endsWith(QLatin1String("\n\nThe other pictures were stored.")));
+        // The picture is read before anything is written: the refused one
+        // takes no serial and leaves nothing behind.
+        QCOMPARE(QDir(data.filePath(QStringLiteral("Images/JS000012"))).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("JS000012-30.jpg"), QStringLiteral("JS000012-31.png")}));
+        QCOMPARE(QDir(data.filePath(QStringLiteral("Images/thumbnails"))).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("JS000012-30.bmp"), QStringLiteral("JS000012-31.bmp")}));
+        QCOMPARE(QDir(data.path()).entryList(QDir::Files | QDir::Hidden), before);
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT Photo FROM Photos")),
+                 stored.join(QLatin1Char('\n')));
+        QCOMPARE(usageCount(data), QStringLiteral("32"));
+        // Each thumbnail shows its own picture.
+        const QImage red(data.filePath(QStringLiteral("Images/thumbnails/JS000012-30.bmp")));
+        const QImage blue(data.filePath(QStringLiteral("Images/thumbnails/JS000012-31.bmp")));
+        QVERIFY(QColor(red.pixel(55, 45)).red() > 200 && QColor(red.pixel(55, 45)).blue() < 50);
+        QVERIFY(QColor(blue.pixel(55, 45)).blue() > 200 && QColor(blue.pixel(55, 45)).red() < 50);
+    }
+
+    // Without its row a photo is taken back: no file stays that no row
+    // names, and the pictures after it are named as not stored.
+    void aRowThatCannotBeWrittenTakesItsFilesBack()
     {
         ztest::TestDataFolder data;
         QTemporaryDir chosen;
         ztest::ScriptedMessages messages;
-        ztest::writeFile(chosen.filePath(QStringLiteral("broken.jpg")));
-        QVERIFY_THROWS_EXCEPTION(PhotoError, PhotoSave::StorePhotos(request(data, {chosen.filePath(QStringLiteral("broken.jpg"))})));
-        QCOMPARE(messages.count(), 2);
-        QCOMPARE(messages.lastText(), QStringLiteral("Error in converting picture to bitmap."));
-        QCOMPARE(usageCount(data), QStringLiteral("1"));
-        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT count(*) FROM Photos")), QStringLiteral("0"));
+        ztest::sqlite(photoDb(data), QStringLiteral("DROP TABLE Photos"));
+        const PhotoSaveRequest r = request(
+            data, {picture(chosen, QStringLiteral("a.jpg"), "JPG"), picture(chosen, QStringLiteral("b.jpg"), "JPG")});
+        QCOMPARE(PhotoSave::StorePhotos(r), QStringList());
+        QCOMPARE(messages.count(), 3);
+        QVERIFY(messages.texts().at(0).startsWith(QLatin1String("Code = ")));
+        QCOMPARE(messages.texts().at(1), QStringLiteral("Error in Save Photo routine"));
+        QCOMPARE(messages.texts().at(2),
+                 QStringLiteral("These pictures were not stored:\n%1: its row could not be written.\n"
+                                "%2: not tried after the database error.")
+                     .arg(r.files.at(0), r.files.at(1)));
+        QCOMPARE(QDir(data.filePath(QStringLiteral("Images/JS000012"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList());
+        QCOMPARE(QDir(data.filePath(QStringLiteral("Images/thumbnails"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList());
+    }
+
+    // A camera's photo of 45 megapixels is stored like any other.
+    void aPhotoOf45MegapixelsIsStored()
+    {
+        ztest::TestDataFolder data;
+        QTemporaryDir chosen;
+        ztest::ScriptedMessages messages;
+        const QString camera = ztest::writeJpeg(chosen.filePath(QStringLiteral("camera.jpg")), QSize(8192, 5464),
+                                                QColor(200, 30, 30));
+        const QStringList stored = PhotoSave::StorePhotos(request(data, {camera}));
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT Photo FROM Photos")), stored.constFirst());
+        const QImage thumb(ztest::sqlite(photoDb(data), QStringLiteral("SELECT ThumbNail FROM Photos")));
+        QCOMPARE(thumb.size(), QSize(60, 50));
+        QVERIFY(qAbs(QColor(thumb.pixel(30, 25)).red() - 200) < 8);
     }
 
     void deletingAPhotoRemovesItsRowAndFiles()
@@ -365,10 +465,11 @@ private slots:
         image.fill(Qt::white);
         QPainter(&image).fillRect(0, 0, 150, 200, Qt::black);
         image = image.convertToFormat(format, Qt::ThresholdDither);
-        const QString bitmap = dir.filePath(QStringLiteral("temp.bmp"));
-        QVERIFY(image.save(bitmap, "BMP"));
+        QByteArray bitmap;
+        QBuffer buffer(&bitmap);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "BMP"));
         const QString thumbnail = dir.filePath(QStringLiteral("t.bmp"));
-        PhotoFiles::MakeThumbnail(bitmap, thumbnail);
+        QCOMPARE(SaveBitmapFile(PhotoImport::MakeThumbnail(bitmap), thumbnail), 0);
         QVERIFY2(fileTool(thumbnail).contains(depth), qPrintable(fileTool(thumbnail)));
         const QImage back(thumbnail);
         QCOMPARE(QColor(back.pixel(10, 25)), QColor(Qt::black));
@@ -376,14 +477,10 @@ private slots:
         QCOMPARE(messages.count(), 0);
     }
 
-    void thumbnailOfABrokenBitmapIsTold()
+    void thumbnailOfABrokenBitmapIsNone()
     {
-        QTemporaryDir dir;
-        ztest::ScriptedMessages messages;
-        ztest::writeFile(dir.filePath(QStringLiteral("temp.bmp")));
-        QVERIFY_THROWS_EXCEPTION(PhotoError, PhotoFiles::MakeThumbnail(dir.filePath(QStringLiteral("temp.bmp")),
-                                                                       dir.filePath(QStringLiteral("t.bmp"))));
-        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Error in coverting picture to thumbnail.")});
+        QVERIFY(PhotoImport::MakeThumbnail(QByteArray()).isNull());
+        QVERIFY(PhotoImport::MakeThumbnail(QByteArray("BM this is no bitmap")).isNull());
     }
 
     void dibReadsABitmapWhole_data()
@@ -422,6 +519,57 @@ private slots:
         QCOMPARE(dib.isEmpty(), length == 0);
         if (length)
             QCOMPARE(dib.toImage().size(), QSize(4, 4));
+    }
+
+    // Bitmaps whose header claims sizes the file cannot hold (118 bytes in
+    // all): each size is bounded before it is used, so nothing is read
+    // outside the pixels there are and no arithmetic wraps.
+    void dibRefusesSizesItDoesNotHold_data()
+    {
+        QTest::addColumn<qint32>("width");
+        QTest::addColumn<qint32>("height");
+        QTest::addColumn<quint16>("bits");
+        QTest::addColumn<quint32>("colours");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("2^31 - 1 squared, 32 bits")
+            << qint32(0x7fffffff) << qint32(0x7fffffff) << quint16(32) << 0u << false;
+        QTest::newRow("2^31 - 1 squared, 24 bits")
+            << qint32(0x7fffffff) << qint32(0x7fffffff) << quint16(24) << 0u << false;
+        QTest::newRow("wide, one row") << qint32(0x7fffffff) << qint32(1) << quint16(24) << 0u << false;
+        QTest::newRow("height -2^31") << qint32(16) << qint32(-0x7fffffff - 1) << quint16(8) << 0u << false;
+        QTest::newRow("top-down, 2^31 - 1 high") << qint32(4) << qint32(-0x7fffffff) << quint16(32) << 0u << false;
+        // The table holds 256 colours at most, whatever the header says.
+        QTest::newRow("colours used 2^32 - 1") << qint32(4) << qint32(4) << quint16(8) << 0xffffffffu << true;
+    }
+    void dibRefusesSizesItDoesNotHold()
+    {
+        QFETCH(qint32, width);
+        QFETCH(qint32, height);
+        QFETCH(quint16, bits);
+        QFETCH(quint32, colours);
+        QFETCH(bool, shown);
+        QByteArray file(118, '\x55');
+        char *b = file.data();
+        b[0] = 'B';
+        b[1] = 'M';
+        qToLittleEndian<quint32>(118, b + 2);
+        qToLittleEndian<quint32>(0, b + 6);
+        qToLittleEndian<quint32>(54, b + 10);
+        qToLittleEndian<quint32>(40, b + 14);
+        qToLittleEndian<qint32>(width, b + 18);
+        qToLittleEndian<qint32>(height, b + 22);
+        qToLittleEndian<quint16>(1, b + 26);
+        qToLittleEndian<quint16>(bits, b + 28);
+        qToLittleEndian<quint32>(0, b + 30);
+        qToLittleEndian<quint32>(0, b + 34);
+        qToLittleEndian<quint32>(colours, b + 46);
+        QBuffer buffer(&file);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        CDib dib;
+        QCOMPARE(dib.Read(buffer), qint64(118));
+        QVERIFY(dib.palette().size() <= 256);
+        QCOMPARE(!dib.stretched(60, 50).isNull(), shown);
+        QCOMPARE(!PhotoImport::MakeThumbnail(file).isNull(), shown);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "photo/viewer/CPhotoObject.h"
 #include "photo/viewer/CPhotoViewer.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/TestPictures.h"
 #include "tests/support/VirtualDisplay.h"
 
 #include <QMenu>
@@ -55,6 +56,22 @@ QPoint middleOf(CPhotoViewer &viewer, int index)
     QPointF p;
     viewer.GL().Camera().project(QVector3D(centre[0], centre[1], centre[2]), &p, nullptr);
     return p.toPoint();
+}
+
+// True when at least half the pixels of the area have the colour.
+bool mostlyOf(const QImage &image, const QRect &area, QColor colour)
+{
+    int same = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor seen = image.pixelColor(x, y);
+            same += std::abs(seen.red() - colour.red()) < 8 && std::abs(seen.green() - colour.green()) < 8
+                    && std::abs(seen.blue() - colour.blue()) < 8;
+        }
+    if (2 * same >= area.width() * area.height())
+        return true;
+    qWarning("%d of %d pixels of the colour", same, area.width() * area.height());
+    return false;
 }
 
 void drag(QWidget *w, QPoint from, QPoint to)
@@ -335,6 +352,45 @@ private slots:
         const QColor middle = printed.pixelColor(printed.width() / 2 + printed.width() / 10,
                                                  printed.height() / 2 + printed.height() / 25);
         QVERIFY2(middle.red() > 245 && middle.green() < 10 && middle.blue() > 245, qPrintable(middle.name()));
+    }
+
+    // A camera's photo of 45 megapixels shows and prints; a header that
+    // claims 30000 x 30000 pixels is refused, saying why, before a pixel of
+    // it is read.
+    void aCamerasLargePhotoShowsAndPrints()
+    {
+        QVERIFY(g_display.isAvailable());
+        const QColor colour(30, 160, 200);
+        const QString camera = ztest::writeJpeg(m_dir.filePath(QStringLiteral("camera.jpg")), QSize(8192, 5464),
+                                                colour);
+        CPhotoViewer viewer;
+        viewer.resize(640, 400);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QString failure;
+        QVERIFY2(viewer.AddPhoto(camera, {}, &failure), qPrintable(failure));
+        QCOMPARE(viewer.photo(0).tileCount(), 32 * 22);
+        const QImage frame = viewer.grab().toImage();
+        ztest::saveScreenshot(&viewer, QStringLiteral("photo_viewer_45_megapixels"));
+        // The grid's lines cross the photo: most of its middle shows it.
+        QVERIFY(mostlyOf(frame, QRect(middleOf(viewer, 0) * frame.devicePixelRatio() - QPoint(20, 20), QSize(40, 40)),
+                         colour));
+
+        const QString pdf = m_dir.filePath(QStringLiteral("camera.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        QVERIFY(viewer.PrintTo(printer));
+        const QImage printed = viewer.GL().PrintImage();
+        QVERIFY(mostlyOf(printed, QRect(printed.width() / 2 - 40, printed.height() / 2 - 40, 80, 80), colour));
+
+        const QString absurd = ztest::writeJpegClaiming(m_dir.filePath(QStringLiteral("absurd.jpg")),
+                                                        QSize(30000, 30000));
+        QVERIFY(!viewer.AddPhoto(absurd, {}, &failure));
+        QCOMPARE(failure, QStringLiteral("The picture %1 is too large: 30000 x 30000 pixels. Pictures of up to 120 "
+                                         "megapixels can be used.")
+                              .arg(absurd));
+        QCOMPARE(viewer.photoCount(), 1);
     }
 };
 

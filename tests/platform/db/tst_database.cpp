@@ -2,6 +2,7 @@
 #include "platform/db/Currency.h"
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
+#include "platform/db/MatchingRows.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RowReader.h"
 #include "tests/support/TestFiles.h"
@@ -618,6 +619,19 @@ private slots:
         for (bool hit = all.find(column, value); hit; hit = all.find(column, value, true))
             walked << all.text(QStringLiteral("ID"));
         QCOMPARE(walked, expected);
+        // The same look-up of many values at once (a text column), each row
+        // with the folded form of the value it equals.
+        if (column == QLatin1String("Last Name")) {
+            const QString text = value.toString();
+            MatchingRows many(db, QStringLiteral("People"), column, {QStringLiteral("nobody"), text, text.toUpper(), QString()},
+                              QStringLiteral("ID"));
+            QStringList found;
+            while (many.next()) {
+                found << many.row().text(0);
+                QCOMPARE(many.key(), foldCase(text));
+            }
+            QCOMPARE(found, expected);
+        }
     }
 
     // --- Forward-only reader ---------------------------------------------

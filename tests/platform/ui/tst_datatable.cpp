@@ -7,6 +7,9 @@
 #include "tests/support/TestRunner.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QToolTip>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -581,6 +584,58 @@ private slots:
         g.driver.clickCell(GridId, 0, 0);
         QCOMPARE(deselected, 1);
         QVERIFY(g.table->selectedRows().isEmpty());
+    }
+
+    // A cell with a hint says what it takes while it is empty: its tool
+    // tip, its editor's placeholder, and the placeholder in the cell while
+    // it is current (never in the other cells, never over a value).
+    void anEmptyCellSaysWhatItTakes()
+    {
+        GridDialog g;
+        const QString placeholder = QStringLiteral("(no staff titled Doctor)");
+        const QString tip = QStringLiteral("The doctor list shows the staff whose title is Doctor.");
+        g.table->setCellHint(1, 2, placeholder, tip);
+        g.table->setCellHint(3, 2, placeholder, tip);
+        QCOMPARE(g.table->cellPlaceholder(1, 2), placeholder);
+        QCOMPARE(g.table->cellToolTip(1, 2), tip);
+        QCOMPARE(g.table->cellToolTip(2, 2), QString());
+
+        QWidget *viewport = g.table->view()->viewport();
+        const QRect cell = g.driver.cellRect(GridId, 1, 2);
+        QHelpEvent help(QEvent::ToolTip, cell.center(), viewport->mapToGlobal(cell.center()));
+        QApplication::sendEvent(viewport, &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), tip);
+        QToolTip::hideText();
+
+        // Drawn while current and empty.
+        const auto shown = [&](int row) {
+            g.table->view()->viewport()->repaint();
+            return viewport->grab(g.driver.cellRect(GridId, row, 2)).toImage();
+        };
+        g.driver.clickCell(GridId, 1, 2);
+        QVERIFY(!g.table->isEditing());
+        const QImage currentWithHint = shown(1), otherWithHint = shown(3);
+        g.table->setCellHint(1, 2, QString());
+        g.table->setCellHint(3, 2, QString());
+        QVERIFY(shown(1) != currentWithHint);
+        QCOMPARE(shown(3), otherWithHint);
+        g.table->setCellHint(1, 2, placeholder, tip);
+
+        // The editor shows it until something is typed; a typed text stays.
+        g.table->editCurrentCell();
+        QTRY_VERIFY(g.table->isEditing());
+        auto *editor = g.table->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        QCOMPARE(editor->placeholderText(), placeholder);
+        g.driver.keysToFocus(QStringLiteral("Dr. Who"));
+        g.driver.keyToFocus(Qt::Key_Return);
+        QCOMPARE(g.table->value(1, 2).toString(), QStringLiteral("Dr. Who"));
+        // A cell with a value draws it, not the placeholder.
+        g.driver.clickCell(GridId, 1, 2);
+        const QImage valueWithHint = shown(1);
+        g.table->setCellHint(1, 2, QString());
+        QCOMPARE(shown(1), valueWithHint);
     }
 };
 
