@@ -2,23 +2,16 @@
 // "zenta_bkg.bmp", the claim form's picture): the loader must refuse what
 // is no bitmap and never read past what it was given.
 
+#include "fuzz/FuzzGuiApplication.h"
 #include "fuzz/FuzzSupport.h"
 #include "shared/suite/LoadBitmapFile.h"
 
-#include <QGuiApplication>
 #include <QPixmap>
 
 #include <cstddef>
 #include <cstdint>
 
 using zfuzz::require;
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -2,23 +2,16 @@
 // working bitmap with it): whatever the header claims, it must never read
 // outside the bytes it holds, nor let a size wrap.
 
+#include "fuzz/FuzzGuiApplication.h"
 #include "fuzz/FuzzSupport.h"
 #include "photo/store/CDib.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
 
 #include <cstddef>
 #include <cstdint>
 
 using zfuzz::require;
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

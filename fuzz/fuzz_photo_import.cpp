@@ -4,11 +4,11 @@
 // a header that claims more than the largest picture taken is refused
 // before it is decoded.
 
+#include "fuzz/FuzzGuiApplication.h"
 #include "fuzz/FuzzSupport.h"
 #include "photo/gl/CRasterImage.h"
 #include "photo/store/PhotoImport.h"
 
-#include <QGuiApplication>
 #include <QImageReader>
 
 #include <cstddef>
@@ -16,13 +16,6 @@
 #include <cstring>
 
 using zfuzz::require;
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

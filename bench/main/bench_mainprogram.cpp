@@ -29,6 +29,7 @@
 // ru_maxrss keeps the peak of the image exec replaced, which for a child
 // started from this program is this program's peak (a program that held
 // 600 MiB starts a child of 14 MiB: ru_maxrss says 610 MiB, VmHWM 13.4).
+#include "bench/support/BenchMemory.h"
 #include "bench/support/BenchTiming.h"
 #include "bench/support/BenchData.h"
 
@@ -222,25 +223,13 @@ StartFigure runChild(const QStringList &arguments)
     return figure;
 }
 
-// The process's own peak resident memory in KiB (VmHWM).
-long peakKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
 void reportReady()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
                          + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-    std::printf("ready %ld %.2f\n", peakKiB(), cpuMs);
+    std::printf("ready %lld %.2f\n", static_cast<long long>(zbench::peakKiB()), cpuMs);
     std::fflush(stdout);
     // The figure is taken; the way out is no part of it.
     _exit(0);

@@ -6,6 +6,7 @@
 // starts.
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/bench_photoimport
+#include "bench/support/BenchMemory.h"
 #include "photo/store/PhotoSave.h"
 #include "photo/viewer/CPhotoObject.h"
 #include "platform/ui/MessageBox.h"
@@ -23,19 +24,6 @@
 #include <cstdio>
 
 namespace {
-
-// The process's peak resident memory (VmHWM; getrusage's maximum would
-// carry over the parent's from before the program was started).
-long peakKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
 
 // One measurement in this process: prints "ms peak-KB result".
 int child(const QString &mode, const QString &file, const QString &folder)
@@ -70,7 +58,7 @@ int child(const QString &mode, const QString &file, const QString &folder)
         if (!photo.Load(file))
             result = photo.errorString();
     }
-    std::printf("%.0f %ld %s\n", clock.nsecsElapsed() / 1e6, peakKb(), qPrintable(result));
+    std::printf("%.0f %lld %s\n", clock.nsecsElapsed() / 1e6, static_cast<long long>(zbench::peakKiB()), qPrintable(result));
     return 0;
 }
 

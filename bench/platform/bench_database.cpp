@@ -8,6 +8,7 @@
 // medians of ZENTA_BENCH_ROUNDS rounds (7 unless set) with the lowest and
 // highest round, each ratio the median of the rounds' own ratios, beside
 // the load average.
+#include "bench/support/BenchMemory.h"
 #include "bench/support/BenchTiming.h"
 #include "bench/support/BenchData.h"
 
@@ -35,19 +36,6 @@ namespace {
 
 constexpr int LookUps = 1000;
 const QString PatientTable = QStringLiteral("PatientInformation");
-
-// A line of /proc/self/status in KiB ("VmRSS", "VmHWM").
-qint64 statusKiB(const char *field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
-    return 0;
-}
 
 // Bytes the heap hands out now.
 qint64 heapInUse()
@@ -164,10 +152,10 @@ private slots:
         zdb::Database db = zdb::Database::open(m_file);
         db.openTable(QStringLiteral("Configuration")); // the connection and its caches in place first
         resetPeak();
-        const qint64 before = statusKiB("VmRSS") * 1024;
+        const qint64 before = zbench::statusKiB("VmRSS") * 1024;
         const qint64 heapBefore = heapInUse();
         zdb::Recordset held = db.openTable(PatientTable);
-        const qint64 peak = statusKiB("VmHWM") * 1024 - before;
+        const qint64 peak = zbench::statusKiB("VmHWM") * 1024 - before;
         const qint64 kept = heapInUse() - heapBefore;
         QCOMPARE(held.count(), m_patients);
 

@@ -8,6 +8,7 @@
 // is its own high-water mark (VmHWM), not its rusage, which keeps the peak
 // of the program that started it.
 
+#include "bench/support/BenchMemory.h"
 #include "bench/support/BenchTiming.h"
 #include "shared/pdf/CPdfReport.h"
 
@@ -203,18 +204,6 @@ private slots:
     }
 };
 
-// The process's own peak resident memory in KiB (VmHWM).
-long peakKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
 // --first writer|bare FOLDER: the child of firstCallInANewProcess; prints
 // the call's time in ms and the peak memory in KiB.
 int main(int argc, char **argv)
@@ -231,7 +220,7 @@ int main(int argc, char **argv)
         else
             bareLetters(QDir(folder).filePath(QStringLiteral("first-bare.pdf")), r, body);
         const double ms = double(clock.nsecsElapsed()) / 1e6;
-        std::printf("%.2f %ld\n", ms, peakKiB());
+        std::printf("%.2f %lld\n", ms, static_cast<long long>(zbench::peakKiB()));
         return 0;
     }
     QApplication app(argc, argv);

@@ -3,6 +3,7 @@
 // narrowed list painted, and the memory the rows take. Each figure is the
 // median of ZENTA_BENCH_ROUNDS rounds (30 unless set) with the lowest and
 // highest round, beside the load average.
+#include "bench/support/BenchMemory.h"
 #include "bench/support/BenchTiming.h"
 #include "platform/ui/DialogBuilder.h"
 #include "shared/controls/CComboRows.h"
@@ -34,18 +35,6 @@ static int rows()
 {
     const int given = qEnvironmentVariableIntValue("ZENTA_BENCH_ROWS");
     return given > 0 ? given : 200000;
-}
-
-// The process's resident memory.
-static qint64 residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return 0;
 }
 
 class bench_MultiColumnCombo : public QObject
@@ -106,10 +95,10 @@ private slots:
                 QStringLiteral("(555) %1-%2").arg(random.bounded(100, 999)).arg(random.bounded(1000, 9999)),
                 QStringLiteral("PP%1").arg(i, 6, 10, QLatin1Char('0'))};
         }
-        const qint64 before = residentKiB();
+        const qint64 before = zbench::residentKiB();
         for (const QStringList &row : std::as_const(made))
             m_combo->AddRow(row);
-        qInfo("%d rows take %.1f MiB", rows(), (residentKiB() - before) / 1024.0);
+        qInfo("%d rows take %.1f MiB", rows(), (zbench::residentKiB() - before) / 1024.0);
         // The same rows in the order of their first cells, as the main
         // view reads its patients by name.
         std::vector<QByteArray> first;

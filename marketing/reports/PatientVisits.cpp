@@ -11,31 +11,61 @@
 
 namespace PatientVisits {
 
+namespace {
+
+// What a report reads of each patient, in the order of PatientColumn, the
+// name last.
+const QString &patientSelectList()
+{
+    static const QString list = QStringLiteral(
+        "ID, EntryDate, ReferralSource, Doctor, HomeAddress, HomeAddressCity, HomeAddressState, "
+        "HomeAddressZipCode, Email, coalesce(LastName, '') || ', ' || coalesce(FirstName, '') || ' ' || "
+        "coalesce(MI, '')");
+    return list;
+}
+
+// NULL and an empty text both as an invalid QVariant.
+QVariant storedValue(QVariant v)
+{
+    if (!v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
+        return QVariant();
+    return v;
+}
+
+} // namespace
+
 std::vector<Patient> readPatients(zdb::Database &db, const QDate &start, const QDate &end, int *total,
                                   const QSet<QString> *only)
 {
     std::vector<Patient> patients;
-    QueryRows reader(db, QStringLiteral("SELECT ID, EntryDate, ReferralSource, Doctor, HomeAddress, HomeAddressCity, "
-                                             "HomeAddressState, HomeAddressZipCode, Email, coalesce(LastName, '') || ', ' "
-                                             "|| coalesce(FirstName, '') || ' ' || coalesce(MI, '') FROM PatientInformation "
-                                             "ORDER BY rowid"));
     int count = 0;
-    while (reader.next()) {
+    const auto take = [&](const zdb::RowReader &row) {
         ++count;
-        if (reader.isNull(Id))
-            continue;
-        if (only && !only->contains(zdb::foldCase(reader.text(Id))))
-            continue;
-        const QDate entered = zmarketing::storedDate(reader.value(EntryDate));
+        const QVariant id = row.value(Id);
+        if (!id.isValid() || id.isNull())
+            return;
+        const QDate entered = zmarketing::storedDate(row.value(EntryDate));
         if (!zmarketing::dateInRange(entered, start, end))
-            continue;
+            return;
         Patient p;
         p.entryDate = entered;
-        p.name = zmarketing::trimRight(reader.text(PatientColumns));
+        p.name = zmarketing::trimRight(row.text(PatientColumns));
         p.values.reserve(PatientColumns);
         for (int c = 0; c < PatientColumns; ++c)
-            p.values << reader.stored(c);
+            p.values << storedValue(row.value(c));
         patients.push_back(std::move(p));
+    };
+    if (only) {
+        // Through the identifier's indexes: the time follows the patients
+        // wanted, not the size of the table.
+        zdb::MatchingRows reader(db, QStringLiteral("PatientInformation"), QStringLiteral("ID"),
+                                 QStringList(only->cbegin(), only->cend()), patientSelectList());
+        while (reader.next())
+            take(reader.row());
+    } else {
+        zdb::RowReader reader(db, QStringLiteral("SELECT %1 FROM PatientInformation ORDER BY rowid").arg(patientSelectList()));
+        while (reader.next())
+            take(reader);
     }
     // In identifier order, letter case ignored; the patients of one
     // identifier in table order. Only those in range are sorted.

@@ -35,8 +35,8 @@ struct Patient
 // The patients entered between start and end (both included), in
 // identifier order (letter case ignored); total receives the number of all
 // patients read. A patient without an identifier is left out. With only
-// given, a patient whose case-folded identifier (zdb::foldCase) is not in it
-// is passed over before anything else of the row is read.
+// given, only the patients whose case-folded identifier (zdb::foldCase) is
+// in it are read, through the identifier's indexes.
 std::vector<Patient> readPatients(zdb::Database &db, const QDate &start, const QDate &end, int *total,
                                   const QSet<QString> *only = nullptr);
 

@@ -178,17 +178,6 @@ const MultiFold *findMultiFold(char32_t c)
     return it != end && it->from == c ? it : nullptr;
 }
 
-// (QString::fromUcs4 would take a leading U+FEFF for a byte-order mark.)
-void appendCodePoint(QString &out, char32_t c)
-{
-    if (QChar::requiresSurrogates(c)) {
-        out += QChar(QChar::highSurrogate(c));
-        out += QChar(QChar::lowSurrogate(c));
-    } else {
-        out += QChar(char16_t(c));
-    }
-}
-
 void appendFolded(QString &out, char32_t c)
 {
     if (c < 0x80) {
@@ -238,6 +227,16 @@ QList<char32_t> codePoints(QStringView text)
     return out;
 }
 } // namespace
+
+void appendCodePoint(QString &out, char32_t c)
+{
+    if (QChar::requiresSurrogates(c)) {
+        out += QChar(QChar::highSurrogate(c));
+        out += QChar(QChar::lowSurrogate(c));
+    } else {
+        out += QChar(char16_t(c));
+    }
+}
 
 bool hasSpecialFolding(char32_t c)
 {

@@ -29,4 +29,9 @@ QString specialFoldingGlob();
 // more than limit of them.
 QStringList caseVariants(const QString &folded, int limit);
 
+// Appends one code point (a surrogate pair where it needs one); unlike
+// QString::fromUcs4 it takes a leading U+FEFF for a letter, not a byte-order
+// mark.
+void appendCodePoint(QString &out, char32_t c);
+
 } // namespace zdb

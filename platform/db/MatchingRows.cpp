@@ -10,16 +10,6 @@ namespace zdb {
 
 namespace {
 
-void appendCodePoint(QString &out, char32_t c)
-{
-    if (QChar::requiresSurrogates(c)) {
-        out += QChar(QChar::highSurrogate(c));
-        out += QChar(QChar::lowSurrogate(c));
-    } else {
-        out += QChar(char16_t(c));
-    }
-}
-
 // A text after every text that begins with prefix in the order of a NOCASE
 // index (ASCII letters lowered, then UTF-8 bytes, which is the order of the
 // letters): the prefix with its ASCII letters lowered and its last letter

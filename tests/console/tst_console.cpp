@@ -43,20 +43,6 @@ static bool waitUntilGone(qint64 pid)
     }, 15000);
 }
 
-// Starts the console in the folder and waits until its dialog is up (the
-// folder prepared and the block made); its process id, 0 when it did not come.
-static qint64 startConsole(ztest::ProgramDriver &driver, const QString &folder, QProcess **process = nullptr)
-{
-    QProcess *started = driver.start(kConsole, folder);
-    if (process)
-        *process = started;
-    const qint64 pid = driver.waitForProgram(kConsole);
-    const bool up = pid && QTest::qWaitFor([&] {
-        return driver.command(pid, QStringLiteral("window")).startsWith(QStringLiteral("ZentaConsole\t"));
-    }, 15000);
-    return up ? pid : 0;
-}
-
 // What a database or settings file of the folder looks like, to see that
 // nothing was touched.
 static QStringList folderState(const QString &folder)
@@ -88,7 +74,7 @@ private slots:
 
         ztest::ProgramDriver driver;
         QProcess *console = nullptr;
-        const qint64 consolePid = startConsole(driver, folder, &console);
+        const qint64 consolePid = driver.startConsole(folder, &console);
         QVERIFY(consolePid);
 
         // The console has prepared the data folder.
@@ -146,7 +132,7 @@ private slots:
         ztest::TestDataFolder data;
         QTemporaryDir elsewhere;
         ztest::ProgramDriver driver;
-        const qint64 consolePid = startConsole(driver, data.path());
+        const qint64 consolePid = driver.startConsole(data.path());
         QVERIFY(consolePid);
         // Started from another folder, the photo program still works in the console's.
         driver.start(QStringLiteral("ZentaPhoto"), elsewhere.path());
@@ -195,7 +181,7 @@ private slots:
         ztest::IsolatedRuntime runtime;
         ztest::TestDataFolder data;
         ztest::ProgramDriver driver;
-        const qint64 consolePid = startConsole(driver, data.path());
+        const qint64 consolePid = driver.startConsole(data.path());
         QVERIFY(consolePid);
         killProcess(consolePid);
         QVERIFY(waitUntilGone(consolePid));
@@ -210,7 +196,7 @@ private slots:
         ztest::IsolatedRuntime runtime;
         ztest::TestDataFolder data;
         ztest::ProgramDriver driver;
-        const qint64 first = startConsole(driver, data.path());
+        const qint64 first = driver.startConsole(data.path());
         QVERIFY(first);
         const QString flagFile = data.filePath(QStringLiteral("NetworkMonitor.net"));
         const QDateTime written = QFileInfo(flagFile).lastModified();
@@ -241,7 +227,7 @@ private slots:
         block.setReportName(QStringLiteral("Schedule_OR"));
 
         ztest::ProgramDriver driver;
-        const qint64 console = startConsole(driver, data.path());
+        const qint64 console = driver.startConsole(data.path());
         QVERIFY(console);
         QTRY_COMPARE(block.dataFolder(), canonical(data.path()));
         QCOMPARE(block.closeRequest(), 0);

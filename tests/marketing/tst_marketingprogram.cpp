@@ -18,7 +18,6 @@ using ztest::TestLogins;
 
 namespace {
 
-const QString Console = QStringLiteral("Zenta_Console");
 const QString Marketing = QStringLiteral("Zenta_Marketing");
 const QString Title = QStringLiteral("Zenta Marketing -2007.1");
 
@@ -61,12 +60,9 @@ private slots:
                                    .toUtf8());
 
         ztest::ProgramDriver driver;
-        QProcess *console = driver.start(Console, folder);
-        const qint64 consolePid = driver.waitForProgram(Console);
+        QProcess *console = nullptr;
+        const qint64 consolePid = driver.startConsole(folder, &console);
         QVERIFY(consolePid);
-        QVERIFY(QTest::qWaitFor([&] {
-            return driver.command(consolePid, QStringLiteral("window")).startsWith(QStringLiteral("ZentaConsole\t"));
-        }, 15000));
         // The console's marketing button.
         QCOMPARE(driver.command(consolePid, QStringLiteral("click 1006")), QStringLiteral("ok"));
         const qint64 pid = driver.waitForProgram(Marketing);
@@ -116,12 +112,9 @@ private slots:
                       "VALUES ('SA000001', 'Smith', 'Anne', 'Boston', 'anne@example.org')");
         qputenv("ZENTA_LOGIN", login(TestLogins::User, TestLogins::UserPassword).toUtf8());
         ztest::ProgramDriver driver;
-        QProcess *console = driver.start(Console, folder);
-        const qint64 consolePid = driver.waitForProgram(Console);
+        QProcess *console = nullptr;
+        const qint64 consolePid = driver.startConsole(folder, &console);
         QVERIFY(consolePid);
-        QVERIFY(QTest::qWaitFor([&] {
-            return driver.command(consolePid, QStringLiteral("window")).startsWith(QStringLiteral("ZentaConsole\t"));
-        }, 15000));
         QCOMPARE(driver.command(consolePid, QStringLiteral("click 1006")), QStringLiteral("ok"));
         const qint64 pid = driver.waitForProgram(Marketing);
         QVERIFY(pid);

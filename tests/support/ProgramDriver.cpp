@@ -84,6 +84,41 @@ qint64 ProgramDriver::waitForProgram(const QString &programName, int timeoutMs)
     return 0;
 }
 
+qint64 ProgramDriver::startConsole(const QString &folder, QProcess **process)
+{
+    const QString console = QStringLiteral("Zenta_Console");
+    QProcess *started = start(console, folder);
+    if (process)
+        *process = started;
+    const qint64 pid = waitForProgram(console);
+    const bool up = pid && QTest::qWaitFor([&] {
+        return command(pid, QStringLiteral("window")).startsWith(QStringLiteral("ZentaConsole\t"));
+    }, 15000);
+    return up ? pid : 0;
+}
+
+qint64 ProgramDriver::startWorkstation(const QString &program, const QString &folder, const QString &station,
+                                      qint64 other, const std::function<bool(qint64)> &ready, int timeoutMs)
+{
+    const QByteArray before = qgetenv("ZENTA_STATION_ID");
+    qputenv("ZENTA_STATION_ID", station.toUtf8());
+    const int running = runningProcesses(program).size();
+    start(program, folder);
+    if (before.isNull())
+        qunsetenv("ZENTA_STATION_ID");
+    else
+        qputenv("ZENTA_STATION_ID", before);
+    qint64 pid = 0;
+    const bool up = QTest::qWaitFor([&] { return runningProcesses(program).size() > running; }, timeoutMs)
+                    && QTest::qWaitFor(
+                        [&] {
+                            pid = waitForProgram(program, 1000);
+                            return pid && pid != other && ready(pid);
+                        },
+                        timeoutMs);
+    return up ? pid : 0;
+}
+
 QString ProgramDriver::command(qint64 pid, const QString &line, int timeoutMs)
 {
     QLocalSocket *socket = nullptr;

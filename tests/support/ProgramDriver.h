@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
+
 class QLocalSocket;
 
 namespace ztest {
@@ -33,6 +35,17 @@ public:
     // Waits until a program of that name has said hello; the process id of
     // the latest one that is still connected (0 when none came).
     qint64 waitForProgram(const QString &programName, int timeoutMs = 15000);
+    // Starts the console in the folder and waits until its dialog is up (the
+    // folder prepared and the block made); its process id, 0 when it did not
+    // come. process, when given, receives the console's process object.
+    qint64 startConsole(const QString &folder, QProcess **process = nullptr);
+    // Starts a program in the folder as a workstation of its own
+    // (ZENTA_STATION_ID = station while it starts; the caller holds the
+    // console's block for it) and waits until a process of it other than
+    // `other` has said hello and ready(pid) holds: its process id, 0 when
+    // none came within the time.
+    qint64 startWorkstation(const QString &program, const QString &folder, const QString &station, qint64 other,
+                            const std::function<bool(qint64)> &ready, int timeoutMs = 30000);
     // Sends one command to the program of that process and returns its
     // answer ("" on timeout or when it is gone).
     QString command(qint64 pid, const QString &line, int timeoutMs = 10000);

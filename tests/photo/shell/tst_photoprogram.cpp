@@ -160,18 +160,11 @@ private slots:
         // Each workstation: its own console (the block), its own identity.
         ztest::ProgramDriver driver;
         const auto workstation = [&](ztest::HolderProcess &console, const QString &station, qint64 other) -> qint64 {
-            qputenv("ZENTA_STATION_ID", station.toUtf8());
             if (!console.holdBlock(QLatin1String(zshared::ReportRequestBlock::Name), zshared::ReportRequestBlock::Size))
                 return 0;
-            driver.start(QStringLiteral("ZentaPhoto"), folder);
-            qint64 pid = 0;
-            QTest::qWaitFor(
-                [&] {
-                    pid = driver.waitForProgram(QStringLiteral("ZentaPhoto"), 1000);
-                    return pid && pid != other && activeTitle(driver, pid).startsWith(QLatin1String("ZentaPhoto"));
-                },
-                30000);
-            return pid;
+            return driver.startWorkstation(QStringLiteral("ZentaPhoto"), folder, station, other, [&](qint64 pid) {
+                return activeTitle(driver, pid).startsWith(QLatin1String("ZentaPhoto"));
+            });
         };
         ztest::IsolatedRuntime runtimeA;
         ztest::HolderProcess consoleA;
@@ -181,7 +174,6 @@ private slots:
         ztest::HolderProcess consoleB;
         const qint64 b = workstation(consoleB, QStringLiteral("02:00:00:00:00:0B"), a);
         QVERIFY(b);
-        qunsetenv("ZENTA_STATION_ID");
 
         // On each: Add/Delete/Modify..., its patient, the procedure and the
         // patient's pictures chosen in the file dialog.

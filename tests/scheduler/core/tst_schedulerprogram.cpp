@@ -30,7 +30,6 @@ using zshared::NetworkMonitorFile;
 namespace {
 
 const QString Scheduler = QStringLiteral("ZentaAppointment");
-const QString Console = QStringLiteral("Zenta_Console");
 
 QString login()
 {
@@ -89,12 +88,9 @@ private slots:
         ztest::writeFile(QDir(folder).filePath(QStringLiteral("PDFReport/old.pdf")));
 
         ztest::ProgramDriver driver;
-        QProcess *console = driver.start(Console, folder);
-        const qint64 consolePid = driver.waitForProgram(Console);
+        QProcess *console = nullptr;
+        const qint64 consolePid = driver.startConsole(folder, &console);
         QVERIFY(consolePid);
-        QVERIFY(QTest::qWaitFor([&] {
-            return driver.command(consolePid, QStringLiteral("window")).startsWith(QStringLiteral("ZentaConsole\t"));
-        }, 15000));
         QCOMPARE(driver.command(consolePid, QStringLiteral("click 1001")), QStringLiteral("ok"));
         const qint64 pid = driver.waitForProgram(Scheduler);
         QVERIFY(pid);
@@ -154,19 +150,10 @@ private slots:
         // Each workstation: its own console (the block), its own identity.
         ztest::ProgramDriver driver;
         const auto workstation = [&](ztest::HolderProcess &console, const QString &station, qint64 other) -> qint64 {
-            qputenv("ZENTA_STATION_ID", station.toUtf8());
             if (!console.holdBlock(QLatin1String(zshared::ReportRequestBlock::Name), zshared::ReportRequestBlock::Size))
                 return 0;
-            const int before = ztest::runningProcesses(Scheduler).size();
-            driver.start(Scheduler, folder);
-            if (!QTest::qWaitFor([&] { return ztest::runningProcesses(Scheduler).size() > before; }, 15000))
-                return 0;
-            qint64 pid = 0;
-            QTest::qWaitFor([&] {
-                pid = driver.waitForProgram(Scheduler, 1000);
-                return pid && pid != other && waitForMainWindow(driver, pid);
-            }, 20000);
-            return pid;
+            return driver.startWorkstation(Scheduler, folder, station, other,
+                                           [&](qint64 pid) { return waitForMainWindow(driver, pid); });
         };
         ztest::IsolatedRuntime runtimeA;
         ztest::HolderProcess consoleA;
@@ -177,7 +164,6 @@ private slots:
         const qint64 pidB = workstation(consoleB, b, pidA);
         QVERIFY(pidB);
         QVERIFY(pidA != pidB);
-        qunsetenv("ZENTA_STATION_ID");
         QCOMPARE(scheduleProperty(driver, pidB, QStringLiteral("itemCount")), QStringLiteral("0"));
 
         // On A: a slot of the schedule, Return adds there; the patient and

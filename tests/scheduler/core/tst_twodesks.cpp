@@ -40,22 +40,10 @@ bool waitForMainWindow(ztest::ProgramDriver &driver, qint64 pid)
 qint64 startWorkstation(ztest::ProgramDriver &driver, ztest::HolderProcess &console, const QString &folder,
                         const QString &station, qint64 other)
 {
-    qputenv("ZENTA_STATION_ID", station.toUtf8());
     if (!console.holdBlock(QLatin1String(zshared::ReportRequestBlock::Name), zshared::ReportRequestBlock::Size))
         return 0;
-    const int before = ztest::runningProcesses(Scheduler).size();
-    driver.start(Scheduler, folder);
-    if (!QTest::qWaitFor([&] { return ztest::runningProcesses(Scheduler).size() > before; }, 15000))
-        return 0;
-    qint64 pid = 0;
-    QTest::qWaitFor(
-        [&] {
-            pid = driver.waitForProgram(Scheduler, 1000);
-            return pid && pid != other && waitForMainWindow(driver, pid);
-        },
-        20000);
-    qunsetenv("ZENTA_STATION_ID");
-    return pid;
+    return driver.startWorkstation(Scheduler, folder, station, other,
+                                   [&](qint64 pid) { return waitForMainWindow(driver, pid); });
 }
 
 } // namespace
