@@ -1,5 +1,7 @@
 #include "main/billing/BillingMoney.h"
 
+#include "platform/ui/DataTable.h"
+
 namespace zbilling {
 
 zdb::Currency amountOf(const QVariant &value, bool *ok)
@@ -9,16 +11,34 @@ zdb::Currency amountOf(const QVariant &value, bool *ok)
     if (!value.isValid() || value.isNull()
         || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty()))
         return {};
-    if (const std::optional<zdb::Currency> amount = zdb::Currency::fromVariant(value))
+    if (const std::optional<zdb::Currency> amount = zdb::Currency::fromVariant(value)) {
+        if (ok && !zdb::isWithinTypedRange(*amount))
+            *ok = false;
         return *amount;
+    }
     if (ok)
         *ok = false;
     return {};
 }
 
+QString refuseTypedAmount(zui::DataTable *table, int row, int column)
+{
+    bool ok = true;
+    amountOf(table->value(row, column), &ok);
+    if (ok)
+        return {};
+    table->setValue(row, column, QVariant());
+    return invalidAmountMessage();
+}
+
+QString invalidAmountMessage()
+{
+    return QStringLiteral(" Invalid amount entered. Please reenter a proper amount ");
+}
+
 QString moneyText(zdb::Currency amount)
 {
-    QString digits = zdb::Currency::fromRaw(amount.raw() < 0 ? -amount.raw() : amount.raw()).toString(2);
+    QString digits = (amount.raw() < 0 ? -amount : amount).toString(2);
     const qsizetype dot = digits.indexOf(QLatin1Char('.'));
     for (qsizetype i = (dot < 0 ? digits.size() : dot) - 3; i > 0; i -= 3)
         digits.insert(i, QLatin1Char(','));

@@ -5,14 +5,28 @@
 #include <QString>
 #include <QVariant>
 
+namespace zui {
+class DataTable;
+}
+
 // Money on the billing screens: amounts are zdb::Currency, exact to four
 // decimals, added and subtracted without floating point.
 namespace zbilling {
 
 // An amount as a grid cell or a currency column holds it (a Currency, a
 // number or a text such as "$1,250.00"). NULL and empty count 0; so does a
-// value that is no amount, which clears *ok when given.
+// value that is no amount, which clears *ok when given. An amount beyond
+// zdb::LargestTypedAmount is read as it is but also clears *ok: where the
+// value was typed it is refused (a stored one still reads whole).
 zdb::Currency amountOf(const QVariant &value, bool *ok = nullptr);
+
+// An amount typed into a grid's amount cell: a value that is no amount, or
+// one beyond zdb::LargestTypedAmount, is taken out of the cell again and
+// the text to tell the user is returned; empty when the value is fine (or
+// empty).
+QString refuseTypedAmount(zui::DataTable *table, int row, int column);
+// " Invalid amount entered. Please reenter a proper amount "
+QString invalidAmountMessage();
 
 // An amount as the screens show money ("$#,##0.00"): "$1,300.00",
 // "-$200.00"; rounded to cents, half away from zero.

@@ -1,6 +1,7 @@
 #include "main/billing/CFormHCFA.h"
 
 #include "main/billing/ProgramChangeGuard.h"
+#include "main/billing/BillingMoney.h"
 #include "main/billing/CDlgHCFASetup.h"
 #include "main/billing/CDlgPrintType.h"
 #include "main/billing/ElectronicHcfaImage.h"
@@ -24,6 +25,7 @@
 #include "shared/controls/CColorLabel.h"
 #include "shared/controls/CMultiColumnCombo.h"
 #include "shared/pdf/CPdfReport.h"
+#include "shared/pdf/ReportFileName.h"
 #include "shared/suite/ReportFailure.h"
 
 #include <QCheckBox>
@@ -375,7 +377,7 @@ const zui::EventTable<CFormHCFA> &CFormHCFA::Events()
             {F::IDC_SETUP, &zui::PictureButton::mouseUp, &F::OnClickSetup},
             {F::IDC_COMPANY_MIRROR, &zui::PvComboBox::selectionChanged, &F::OnSelectInsuredList},
             {F::IDC_CODES, &zui::PictureButton::mouseUp, &F::OnClickCodes},
-            {F::IDC_SERVICE_CHARGES, &zui::DataTable::cellChanged, &F::UpdateTotalCharge},
+            {F::IDC_SERVICE_CHARGES, &zui::DataTable::cellChanged, &F::OnChargeChanged},
             {F::IDC_COMPANY_LIST, &CMultiColumnCombo::command, &F::OnCompanyListCommand},
         };
         for (const CheckGroup &g : CheckGroups)
@@ -1015,6 +1017,20 @@ void CFormHCFA::OnClickCodes()
 
 // ---- totals
 
+void CFormHCFA::OnChargeChanged(int row, int column)
+{
+    // A charge beyond what an office can mean is refused where it is typed
+    // (a text that is no amount stays, and leaves no total).
+    if (column == 0) {
+        const std::optional<zdb::Currency> charge = zdb::Currency::fromVariant(m_pCharges->value(row, column));
+        if (charge && !zdb::isWithinTypedRange(*charge)) {
+            m_pCharges->setValue(row, column, QVariant());
+            zui::messageBox(zbilling::invalidAmountMessage());
+        }
+    }
+    UpdateTotalCharge();
+}
+
 void CFormHCFA::UpdateTotalCharge()
 {
     // Box 28 sums the charges of column F exactly; one charge that is not an
@@ -1103,8 +1119,7 @@ QString CFormHCFA::WritePdf(bool fullForm)
 {
     const QStringList values = TakeClaim().fieldArray();
     const QString folder = Host()->DataFolder();
-    const QString path = QDir(folder).filePath(QStringLiteral("PDFReport/") + m_strPatientId
-                                               + QStringLiteral("_HCFA1500.pdf"));
+    const QString path = zpdf::reportFilePath(folder, m_strPatientId, QStringLiteral("_HCFA1500.pdf"));
     QDir().mkpath(QFileInfo(path).absolutePath());
     try {
         if (!CPdfReport(folder).WriteHcfa1500(path, values, fullForm, m_dXOffset, m_dYOffset))

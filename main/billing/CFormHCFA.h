@@ -126,6 +126,9 @@ public:
     // go on to the caller (told first when they are the database's).
     void LoadDiagnosisCodes();
     void OnClickCodes();
+    // A charge typed in column F: an amount beyond what an office can mean
+    // is refused; then the totals.
+    void OnChargeChanged(int row, int column);
     // Box 28 from the charges and box 30 from 28 less 29.
     void UpdateTotalCharge();
     void UpdateBalanceDue();

@@ -3,6 +3,7 @@
 #include "main/billing/HcfaClaim.h"
 #include "platform/db/Currency.h"
 #include "platform/text/AnsiText.h"
+#include "shared/pdf/ReportFileName.h"
 #include "shared/pdf/TextLines.h"
 
 #include <QDir>
@@ -249,7 +250,7 @@ QByteArray ElectronicHcfaImage::build(const HcfaClaim &claim, const QDateTime &w
 QString ElectronicHcfaImage::filePath(const QString &dataFolder, const QString &patientId, const QDateTime &writtenAt)
 {
     return QDir(dataFolder)
-        .filePath(QStringLiteral("ElectronicForms/") + patientId + QLatin1Char('_')
+        .filePath(QStringLiteral("ElectronicForms/") + zpdf::safeFileNamePart(patientId) + QLatin1Char('_')
                   + writtenAt.toString(QStringLiteral("MM-dd-yy-HHmm")) + QStringLiteral("_HCFAImage.txt"));
 }
 

@@ -31,7 +31,9 @@ public:
     static QByteArray build(const HcfaClaim &claim, const QDateTime &writtenAt);
 
     // <data folder>/ElectronicForms/<patient>_<mm-dd-yy-HHMM>_HCFAImage.txt;
-    // a claim written twice within one minute replaces the earlier file.
+    // a claim written twice within one minute replaces the earlier file. The
+    // patient's identifier goes through the file-name rule
+    // (zpdf::safeFileNamePart), so the file stays in its folder.
     static QString filePath(const QString &dataFolder, const QString &patientId, const QDateTime &writtenAt);
 
     // Writes the bytes in one piece, making the folder when it is missing.

@@ -78,9 +78,9 @@ public:
     // The six fees added up.
     zdb::Currency feeTotal() const;
 
-    // A value typed into a date or amount cell that is none: the cell is
-    // emptied and the text to tell the user is returned; empty when the
-    // value is fine.
+    // A value typed into a date or amount cell that is none (or an amount
+    // beyond zdb::LargestTypedAmount): the cell is emptied and the text to
+    // tell the user is returned; empty when the value is fine.
     QString rejectUnreadable(int row, int column);
 
     // The grid's values in a record of the table (FeeColumn order), columns

@@ -9,10 +9,12 @@
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/Text3DLabel.h"
 #include "shared/pdf/CPdfReport.h"
+#include "shared/pdf/ReportFileName.h"
 #include "shared/suite/ReportFailure.h"
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -127,9 +129,10 @@ QString CFormMail::WriteLetterPdf()
     values[3] = QString(m_strAddress).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     values[4] = m_strBody;
     const QStringList lines = BodyLines(300);
-    const QDir reports(QDir(Host()->DataFolder()).filePath(QStringLiteral("PDFReport")));
-    reports.mkpath(QStringLiteral("."));
-    const QString path = reports.filePath(m_strPatientId + QStringLiteral("_Mail.pdf"));
+    // The identifier names the file through the suite's file-name rule: one
+    // stored with a path separator in front never writes elsewhere.
+    const QString path = zpdf::reportFilePath(Host()->DataFolder(), m_strPatientId, QStringLiteral("_Mail.pdf"));
+    QDir().mkpath(QFileInfo(path).absolutePath());
     CPdfReport report(Host()->DataFolder());
     report.WriteLetter(path, values, lines);
     return path;

@@ -240,13 +240,7 @@ QString CFormProfile::WriteProfile()
     if (ReadProfileText(&freeText))
         list << freeText;
 
-    // "Van Dyke" gives "Van-Dyke_Ann_Profile.pdf": the report program takes
-    // the first blank of a name for the end of the file's name.
-    QString namePart = lastName + QLatin1Char('_') + firstName;
-    const qsizetype blank = namePart.indexOf(QLatin1Char(' '));
-    if (blank >= 0)
-        namePart[blank] = QLatin1Char('-');
-    const QString pdfPath = zpdf::reportFilePath(folder, namePart, QStringLiteral("_Profile.pdf"));
+    const QString pdfPath = ProfileFile::pdfPath(folder, lastName, firstName);
     try {
         CPdfReport(folder).WritePatientProfile(pdfPath, list, m_pFreeText->font());
     } catch (const std::exception &) {

@@ -16,6 +16,7 @@
 #include "platform/os/ProgramLaunch.h"
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/controls/CImageButton.h"
 #include "shared/controls/CComboRows.h"
@@ -248,6 +249,8 @@ CHalvexView::CHalvexView(CHalvexDoc *document, QWidget *parent)
 
 CHalvexView::~CHalvexView()
 {
+    // The selectors tell of focus loss while the window goes.
+    zui::disconnectControls(this);
     // Stops the upload thread (a transfer in progress is abandoned).
     delete m_pThread;
     m_pThread = nullptr;

@@ -150,7 +150,12 @@ CDlgAddModifyPhotos::CDlgAddModifyPhotos(COrvoPhotoView *view)
     m_bPatientChanged = false;
 }
 
-CDlgAddModifyPhotos::~CDlgAddModifyPhotos() = default;
+CDlgAddModifyPhotos::~CDlgAddModifyPhotos()
+{
+    // The lists and fields tell of focus loss and changed texts while the
+    // window goes: none of it may reach this object's members by then.
+    zui::disconnectControls(this);
+}
 
 void CDlgAddModifyPhotos::keyPressEvent(QKeyEvent *event)
 {

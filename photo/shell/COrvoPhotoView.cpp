@@ -12,6 +12,7 @@
 #include "platform/os/ProgramLaunch.h"
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/controls/CImageButton.h"
 #include "shared/controls/CMultiColumnCombo.h"
@@ -88,7 +89,12 @@ COrvoPhotoView::COrvoPhotoView(const PhotoProgramContext &context, QWidget *pare
     connect(m_pPoller, &zshared::ChangePoller::closeRequested, this, &COrvoPhotoView::closeRequested);
 }
 
-COrvoPhotoView::~COrvoPhotoView() = default;
+COrvoPhotoView::~COrvoPhotoView()
+{
+    // The lists and fields tell of focus loss and changed texts while the
+    // window goes: none of it may reach this object's members by then.
+    zui::disconnectControls(this);
+}
 
 int COrvoPhotoView::bandHeight() const
 {

@@ -1,5 +1,6 @@
 #include "photo/store/PhotoPaths.h"
 
+#include "shared/pdf/ReportFileName.h"
 #include "shared/suite/PhotoFolders.h"
 
 #include <QDir>
@@ -24,7 +25,7 @@ QString PhotoPaths::patientFolder(const QString &dataFolder, const QString &pati
 
 QString PhotoPaths::filePrefix(const QString &patientId)
 {
-    return patientId + QLatin1Char('-');
+    return zshared::patientFileName(patientId) + QLatin1Char('-');
 }
 
 QString PhotoPaths::photoPath(const QString &dataFolder, const QString &patientId, qint64 serial,
@@ -32,7 +33,9 @@ QString PhotoPaths::photoPath(const QString &dataFolder, const QString &patientI
 {
     const QString suffix = QFileInfo(chosenFile).suffix().toLower();
     const QString extension = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
-    return QDir(patientFolder(dataFolder, patientId)).filePath(filePrefix(patientId) + QString::number(serial) + extension);
+    // The extension is the chosen file's: it goes through the same rule.
+    return QDir(patientFolder(dataFolder, patientId))
+        .filePath(zpdf::safeFileNamePart(filePrefix(patientId) + QString::number(serial) + extension));
 }
 
 QString PhotoPaths::thumbnailPath(const QString &dataFolder, const QString &patientId, qint64 serial)

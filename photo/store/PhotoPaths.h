@@ -17,7 +17,10 @@ struct PhotoPaths
     static QString photoPath(const QString &dataFolder, const QString &patientId, qint64 serial,
                              const QString &chosenFile);
     static QString thumbnailPath(const QString &dataFolder, const QString &patientId, qint64 serial);
-    // The beginning of the names of a patient's files: "<ID>-".
+    // The beginning of the names of a patient's files: "<ID>-", the
+    // identifier as the suite's file-name rule has it
+    // (zshared::patientFileName), so no file of a patient lies outside
+    // the images folder whatever was stored as its identifier.
     static QString filePrefix(const QString &patientId);
 
     // Makes the images and thumbnails folders; existing ones are left alone.

@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include <compare>
+#include <limits>
 #include <optional>
 
 namespace zdb {
@@ -28,7 +29,7 @@ public:
         return c;
     }
     // Whole units (dollars).
-    static constexpr Currency fromUnits(qint64 units) { return fromRaw(units * Scale); }
+    static constexpr Currency fromUnits(qint64 units) { return fromRaw(1) * units * Scale; }
     // The nearest amount; empty for NaN, infinity or an amount out of range.
     static std::optional<Currency> fromDouble(double value);
     // An amount as people type it: "1250", "1,250.00", "$1,250.00",
@@ -48,12 +49,34 @@ public:
     // "1250.00".
     QString toString(int decimals) const;
 
-    constexpr Currency operator-() const { return fromRaw(-m_raw); }
-    constexpr Currency &operator+=(Currency other) { m_raw += other.m_raw; return *this; }
-    constexpr Currency &operator-=(Currency other) { m_raw -= other.m_raw; return *this; }
-    friend constexpr Currency operator+(Currency a, Currency b) { return fromRaw(a.m_raw + b.m_raw); }
-    friend constexpr Currency operator-(Currency a, Currency b) { return fromRaw(a.m_raw - b.m_raw); }
-    friend constexpr Currency operator*(Currency a, qint64 n) { return fromRaw(a.m_raw * n); }
+    // Sums, differences and multiples never wrap round: past the count's
+    // limits they stay at the largest amount of their sign (a sum of stored
+    // amounts that no office could mean still shows as huge, never as a
+    // negative balance).
+    constexpr Currency operator-() const { return fromRaw(m_raw == Min ? Max : -m_raw); }
+    constexpr Currency &operator+=(Currency other) { return *this = *this + other; }
+    constexpr Currency &operator-=(Currency other) { return *this = *this - other; }
+    friend constexpr Currency operator+(Currency a, Currency b)
+    {
+        qint64 r = 0;
+        if (__builtin_add_overflow(a.m_raw, b.m_raw, &r))
+            return fromRaw(b.m_raw < 0 ? Min : Max);
+        return fromRaw(r);
+    }
+    friend constexpr Currency operator-(Currency a, Currency b)
+    {
+        qint64 r = 0;
+        if (__builtin_sub_overflow(a.m_raw, b.m_raw, &r))
+            return fromRaw(b.m_raw < 0 ? Max : Min);
+        return fromRaw(r);
+    }
+    friend constexpr Currency operator*(Currency a, qint64 n)
+    {
+        qint64 r = 0;
+        if (__builtin_mul_overflow(a.m_raw, n, &r))
+            return fromRaw((a.m_raw < 0) != (n < 0) ? Min : Max);
+        return fromRaw(r);
+    }
     friend constexpr bool operator==(Currency a, Currency b) = default;
     friend constexpr auto operator<=>(Currency a, Currency b) = default;
 
@@ -63,8 +86,22 @@ public:
     QVariant toVariant() const;
 
 private:
+    static constexpr qint64 Max = std::numeric_limits<qint64>::max();
+    static constexpr qint64 Min = std::numeric_limits<qint64>::min();
     qint64 m_raw = 0;
 };
+
+// The largest amount, on either side of zero, that a user may enter where
+// an amount is asked for: 999,999,999.99. No office bills a billion, and
+// sums of a screen's amounts stay far inside what the count holds, so an
+// amount beyond it is a slip of the keyboard (or worse) and is refused
+// where it is typed.
+inline constexpr Currency LargestTypedAmount = Currency::fromRaw(Q_INT64_C(99999999999) * 100);
+
+constexpr bool isWithinTypedRange(Currency amount)
+{
+    return amount <= LargestTypedAmount && amount >= -LargestTypedAmount;
+}
 
 } // namespace zdb
 

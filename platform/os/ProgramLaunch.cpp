@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QUrl>
 
+#include <atomic>
+
 namespace zos {
 
 bool startProgram(const QString &program, const QString &workingFolder)
@@ -62,6 +64,10 @@ static QString openerArgument(const QString &target, const QString &workingFolde
     return file.absoluteFilePath();
 }
 
+namespace {
+std::atomic<int> busyOpeners{0};
+} // namespace
+
 bool shellOpen(const QString &target, const QString &workingFolder)
 {
     const QString argument = openerArgument(target, workingFolder);
@@ -88,8 +94,15 @@ bool shellOpen(const QString &target, const QString &workingFolder)
     }
     // Still busy: it runs the viewer itself until the user closes it. It
     // is left to run and cleaned up when it ends.
+    ++busyOpeners;
+    QObject::connect(opener, &QObject::destroyed, [] { --busyOpeners; });
     QObject::connect(opener, &QProcess::finished, opener, &QObject::deleteLater);
     return true;
+}
+
+int runningOpeners()
+{
+    return busyOpeners;
 }
 
 } // namespace zos

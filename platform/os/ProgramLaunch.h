@@ -36,5 +36,8 @@ inline constexpr int OpenerAnswerMs = 3000;
 // an opener that reports failure (no program for the kind of document, a
 // viewer that would not start).
 bool shellOpen(const QString &target, const QString &workingFolder = QString());
+// The openers shellOpen left running (showing the document themselves until
+// the viewer is closed); each is cleaned up when it ends.
+int runningOpeners();
 
 } // namespace zos

@@ -1,6 +1,9 @@
 #include "platform/ui/CurrencyEdit.h"
 
+#include "platform/db/Currency.h"
 #include "platform/ui/DisplayFormat.h"
+#include "platform/ui/EventTable.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/VirtualKey.h"
 
 #include <QHBoxLayout>
@@ -36,12 +39,61 @@ CurrencyEdit::CurrencyEdit(QWidget *parent)
         if (!DisplayFormat::readNumber(t, &v))
             v = 0;
         v = cents(v);
+        // An amount no office can mean is not taken: it is refused when the
+        // field is left.
+        m_bTooLarge = !withinTypedRange(v);
+        if (m_bTooLarge)
+            return;
         if (v != m_value) {
             m_value = v;
             emit changed();
         }
     });
-    connect(m_edit, &QLineEdit::editingFinished, this, [this] { m_edit->setText(format(m_value)); });
+    connect(m_edit, &QLineEdit::editingFinished, this, &CurrencyEdit::settle);
+}
+
+CurrencyEdit::~CurrencyEdit()
+{
+    // The line loses the focus while the widget goes (and tells it is
+    // finished): nothing of this object may be reached from it by then.
+    disconnectControls(this);
+}
+
+bool CurrencyEdit::withinTypedRange(double value)
+{
+    const std::optional<zdb::Currency> amount = zdb::Currency::fromDouble(value);
+    return amount && zdb::isWithinTypedRange(*amount);
+}
+
+QString CurrencyEdit::tooLargeMessage()
+{
+    return QStringLiteral(" Invalid amount entered. Please reenter a proper amount ");
+}
+
+void CurrencyEdit::settle()
+{
+    if (m_bTooLarge) {
+        // Refused where it was typed: the field goes back to the amount it
+        // had before this entry (the digits typed on the way to the refused
+        // amount are no amount the user meant either).
+        m_bTooLarge = false;
+        if (m_value != m_settled) {
+            m_value = m_settled;
+            emit changed();
+        }
+        m_edit->setText(format(m_value));
+        // The user is told and the field keeps the focus to take another
+        // amount; not while its window goes (hidden, closed, taken down),
+        // where nobody could answer.
+        if (isVisible() && !window()->isHidden()) {
+            messageBox(tooLargeMessage(), MbOk | MbIconExclamation);
+            m_edit->setFocus();
+            m_edit->selectAll();
+        }
+        return;
+    }
+    m_settled = m_value;
+    m_edit->setText(format(m_value));
 }
 
 QString CurrencyEdit::format(double value)
@@ -51,7 +103,9 @@ QString CurrencyEdit::format(double value)
 
 void CurrencyEdit::setValue(double value)
 {
+    m_bTooLarge = false;
     m_value = cents(value);
+    m_settled = m_value;
     m_edit->setText(format(m_value));
 }
 

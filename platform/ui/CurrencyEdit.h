@@ -7,7 +7,8 @@ class QLineEdit;
 namespace zui {
 
 // The money field of the forms: an amount shown "$1,250.00" ("$0.00" when
-// nothing was entered), typed as the user likes ("1250", "$1,250.5").
+// nothing was entered), typed as the user likes ("1250", "$1,250.5"), at
+// most zdb::LargestTypedAmount either side of zero.
 //
 // Events of the forms: 3 changed (the user changed the amount), key down
 // (key code and shift, both changeable).
@@ -19,6 +20,7 @@ class CurrencyEdit : public QWidget
 
 public:
     explicit CurrencyEdit(QWidget *parent = nullptr);
+    ~CurrencyEdit() override;
 
     double value() const { return m_value; }
     // Rounded to cents, as money is kept.
@@ -31,6 +33,12 @@ public:
     QLineEdit *lineEdit() const { return m_edit; }
 
     static QString format(double value);
+    // An amount beyond zdb::LargestTypedAmount is refused where it is typed:
+    // leaving the field (or Return) tells the user with tooLargeMessage(),
+    // puts back the amount the field had before that entry and gives the
+    // field the focus again.
+    static bool withinTypedRange(double value);
+    static QString tooLargeMessage();
 
 signals:
     void changed();
@@ -40,8 +48,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The typed text is settled when the field is left (or Return).
+    void settle();
+
     QLineEdit *m_edit;
     double m_value = 0;
+    double m_settled = 0;       // the amount before the entry being typed
+    bool m_bTooLarge = false;   // the typed text is an amount refused
 };
 
 } // namespace zui

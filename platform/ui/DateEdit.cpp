@@ -2,6 +2,7 @@
 
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/EditMask.h"
+#include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
@@ -40,8 +41,22 @@ DateEdit::DateEdit(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     m_edit->installEventFilter(this);
     connect(m_edit, &QLineEdit::textEdited, this, &DateEdit::typed);
-    connect(m_edit, &QLineEdit::editingFinished, this, [this] { settle(); });
+    connect(m_edit, &QLineEdit::editingFinished, this, [this] {
+        // Left for another field, or Return. A field whose window goes
+        // (hidden, closed, taken down) is left alone: nobody could correct
+        // it there, and no message may come up while the window goes.
+        if (isVisible() && !window()->isHidden())
+            settle();
+    });
     connect(m_button, &QToolButton::clicked, this, &DateEdit::showCalendar);
+}
+
+DateEdit::~DateEdit()
+{
+    // The line loses the focus while the widget goes and tells it is
+    // finished: settling then would write into members already gone.
+    disconnectControls(this);
+    m_edit->removeEventFilter(this);
 }
 
 void DateEdit::show(const QDate &date)

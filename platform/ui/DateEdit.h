@@ -26,6 +26,7 @@ class DateEdit : public QWidget
 
 public:
     explicit DateEdit(QWidget *parent = nullptr);
+    ~DateEdit() override;
 
     // A null date when the field is empty.
     QDate value() const { return m_date; }

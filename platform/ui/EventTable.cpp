@@ -60,6 +60,13 @@ void reportWiringProblem(const WiringProblem &problem)
     Q_ASSERT_X(false, "zui::connectEvents", qPrintable(problem.text()));
 }
 
+void disconnectControls(QObject *owner)
+{
+    const QList<QObject *> descendants = owner->findChildren<QObject *>();
+    for (QObject *control : descendants)
+        QObject::disconnect(control, nullptr, owner, nullptr);
+}
+
 QList<WiringProblem> wiringProblems()
 {
     Registry &r = registry();

@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <tuple>
+#include <utility>
 #include <initializer_list>
 #include <vector>
 
@@ -34,6 +36,20 @@ namespace zui {
 // is a fault of the form: it is never skipped silently. The connect step
 // reports it (reportWiringProblem below): a debug build stops at once, and
 // every form test fails on it (ztest checks wiringProblems() at the end).
+//
+// A handler runs only while its form is whole. A control still tells of
+// focus loss, a finished edit or a changed text while the form's window
+// goes (a dialog hides in ~QDialog, a widget clears its focus in
+// ~QWidget), when the form's own part is already destroyed: the event is
+// then dropped, never handed to a handler that would reach members gone.
+namespace detail {
+template<class Form, class Handler, class Tuple, std::size_t... I>
+void callHandler(Form *form, Handler handler, const Tuple &args, std::index_sequence<I...>)
+{
+    (form->*handler)(std::get<I>(args)...);
+}
+} // namespace detail
+
 template<class Form>
 class Event
 {
@@ -43,7 +59,19 @@ public:
         : m_id(id)
         , m_controlClass(&Control::staticMetaObject)
         , m_connect([signal, handler](QObject *control, Form *form) {
-            return QObject::connect(static_cast<Control *>(control), signal, form, handler);
+            QObject *receiver = form;
+            return QObject::connect(static_cast<Control *>(control), signal, form, [receiver, handler](Args... args) {
+                // While the form is being destroyed its dynamic type is
+                // already one of its bases: the cast then finds no form.
+                Form *whole = dynamic_cast<Form *>(receiver);
+                if (!whole)
+                    return;
+                constexpr int taken = QtPrivate::FunctionPointer<Handler>::ArgumentCount;
+                static_assert(taken >= 0 && taken <= int(sizeof...(Args)),
+                              "a handler takes the event's arguments or fewer");
+                detail::callHandler(whole, handler, std::forward_as_tuple(args...),
+                                    std::make_index_sequence<size_t(taken)>{});
+            });
         })
     {
     }
@@ -118,6 +146,13 @@ QList<WiringProblem> connectEvents(Form *form, const EventTable<Form> &table)
     }
     return problems;
 }
+
+// For a form or control that connects its controls' signals to itself
+// directly (not through an event table), in its destructor: every
+// connection from one of its descendants to it is cut. The controls still
+// tell of focus loss, finished edits and closed lists while the window
+// goes, when this object's own part is already destroyed.
+void disconnectControls(QObject *owner);
 
 // Typed pointers to controls, taken once after building: pointer gets the
 // control of the id. A missing control, or one of another class, is

@@ -1,6 +1,7 @@
 #include "platform/ui/PvComboBox.h"
 
 #include "platform/ui/DataTable.h"
+#include "platform/ui/EventTable.h"
 #include "platform/ui/VirtualKey.h"
 
 #include <QApplication>
@@ -56,6 +57,18 @@ PvComboBox::PvComboBox(QWidget *parent)
         showStart();
         emit selectionChanged();
     });
+}
+
+PvComboBox::~PvComboBox()
+{
+    // The combo box and its line still tell of focus loss, a closed list or
+    // a changed entry while they go: none of it may reach this object, whose
+    // own part is gone by then.
+    static_cast<ClosingCombo *>(m_combo)->onClose = nullptr;
+    disconnectControls(this);
+    m_combo->removeEventFilter(this);
+    if (QLineEdit *line = m_combo->lineEdit())
+        line->removeEventFilter(this);
 }
 
 void PvComboBox::showStart()

@@ -26,6 +26,7 @@ class PvComboBox : public QWidget
 
 public:
     explicit PvComboBox(QWidget *parent = nullptr);
+    ~PvComboBox() override;
 
     // False: a list to choose from without typing.
     void setEditable(bool on);

@@ -113,13 +113,7 @@ QString writeProfile(const QString &dataFolder, const QString &patientId, const 
     if (readProfileText(dataFolder, &freeText))
         list << freeText;
 
-    // "Van Dyke" gives "Van-Dyke_Ann_Profile.pdf": the report program takes
-    // the first blank of a name for the end of the file's name.
-    QString namePart = lastName + QLatin1Char('_') + firstName;
-    const qsizetype blank = namePart.indexOf(QLatin1Char(' '));
-    if (blank >= 0)
-        namePart[blank] = QLatin1Char('-');
-    const QString pdfPath = zpdf::reportFilePath(dataFolder, namePart, QStringLiteral("_Profile.pdf"));
+    const QString pdfPath = ProfileFile::pdfPath(dataFolder, lastName, firstName);
     try {
         CPdfReport(dataFolder).WritePatientProfile(pdfPath, list, editFont);
     } catch (const std::exception &) {

@@ -3,6 +3,7 @@
 #include "shared/controls/CComboRows.h"
 
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/EventTable.h"
 #include "shared/SuiteProgram.h"
 #include "shared/controls/ControlBinding.h"
 
@@ -178,6 +179,7 @@ CMultiColumnCombo::~CMultiColumnCombo()
 {
     // No close-up or focus notifications while going away.
     m_bClosingUp = true;
+    zui::disconnectControls(this);
     m_edit->removeEventFilter(this);
     m_popup->removeEventFilter(this);
     m_view->viewport()->removeEventFilter(this);

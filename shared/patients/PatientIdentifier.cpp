@@ -1,5 +1,6 @@
 #include "shared/patients/PatientIdentifier.h"
 
+#include "shared/pdf/ReportFileName.h"
 #include "shared/suite/ConfigurationCounter.h"
 
 #include "platform/db/Database.h"
@@ -14,12 +15,19 @@ namespace {
 // upper-cased when the letter has an upper case of one character of its
 // own; any other character ("ß", whose upper case is "SS", a digit, a sign,
 // an emoji) stays as typed. So the identifier is always two characters and
-// six digits.
+// six digits. The identifier names the patient's photo folder and files and
+// begins the names of the patient's documents: an initial that cannot stand
+// in a file name (a path separator, ".", a blank, a control or format
+// character such as a right-to-left override, or another character the
+// file-name rule replaces) becomes "_", the character that rule puts in its
+// place, so "/etc" gives "_".
 QString initial(const QString &name)
 {
     char32_t code = name.at(0).unicode();
     if (name.at(0).isHighSurrogate() && name.size() > 1 && name.at(1).isLowSurrogate())
         code = QChar::surrogateToUcs4(name.at(0), name.at(1));
+    if (zpdf::isUnsafeInFileName(code) || code == U'.' || QChar::isSpace(code))
+        return QStringLiteral("_");
     const char32_t upper = QChar::toUpper(code);   // the simple, one-character mapping
     return QString::fromUcs4(&upper, 1);
 }

@@ -241,8 +241,7 @@ void PatientRecords::Update(zdb::Database &db, const QString &patientId, const Q
 
 QString PatientRecords::PhotoFolder(const QString &dataFolder, const QString &patientId)
 {
-    if (patientId.isEmpty() || patientId.contains(QLatin1Char('/')) || patientId.contains(QLatin1Char('\\'))
-        || patientId == QLatin1String(".") || patientId == QLatin1String(".."))
+    if (patientId.isEmpty())
         return {};
     return patientPhotoFolder(dataFolder, patientId);
 }
@@ -273,9 +272,17 @@ void PatientRecords::Delete(zdb::Database &db, const QString &dataFolder, const 
 {
     if (patientId.isEmpty())
         return;
+    QStringList reportFiles;
     {
         // Every row of the patient goes, or none does.
         zdb::Transaction transaction(db);
+        // The profile written for the patient lies in the report folder
+        // under the patient's names: it goes with the patient.
+        zdb::Recordset names = db.query(QStringLiteral("SELECT \"LastName\", \"FirstName\" FROM \"PatientInformation\" "
+                                                       "WHERE \"ID\" = ? ORDER BY _rowid_ LIMIT 1"),
+                                        {patientId});
+        if (!names.isEOF())
+            reportFiles = ProfileFile::reportFiles(dataFolder, names.text(0), names.text(1));
         db.deleteRows(QStringLiteral("ChargesHistory"), QStringLiteral("ID"), patientId);
         db.deleteRows(QStringLiteral("PatientFinancial"), QStringLiteral("Patient ID"), patientId);
         db.deleteRows(QStringLiteral("FinancialCompanies"), QStringLiteral("Patient ID"), patientId);
@@ -286,8 +293,11 @@ void PatientRecords::Delete(zdb::Database &db, const QString &dataFolder, const 
                 {patientId});
         transaction.commit();
     }
-    // The pictures only once the rows are gone for good.
+    // The pictures and the profile only once the rows are gone for good.
     removePhotoFolder(PhotoFolder(dataFolder, patientId));
+    for (const QString &file : std::as_const(reportFiles))
+        if (!file.isEmpty())
+            QFile::remove(file);
 }
 
 int PatientRecords::Count(zdb::Database &db)

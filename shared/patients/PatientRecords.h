@@ -130,16 +130,18 @@ public:
     // VisitHistory and VisitInformation, and the patient's first row of
     // PatientInformation, all in one transaction (all go or none); then the
     // pictures ("*.jpg") of the patient's photo folder and the folder when
-    // nothing else is left in it. Quotes, past-due rows, photo records and
-    // appointments stay. Throws zdb::DbError (nothing deleted then).
+    // nothing else is left in it, and the profile files of the patient's
+    // names in the report folder (ProfileFile::reportFiles). Quotes,
+    // past-due rows, photo records and appointments stay. Throws
+    // zdb::DbError (nothing deleted then).
     static void Delete(zdb::Database &db, const QString &dataFolder, const QString &patientId);
 
     // The number of rows of PatientInformation.
     static int Count(zdb::Database &db);
 
-    // The patient's photo folder: the identifier in the data folder's photo
-    // folder (PhotoFolders.h); empty for an identifier that would name a
-    // folder elsewhere.
+    // The patient's photo folder: the identifier, as the file-name rule has
+    // it, in the data folder's photo folder (PhotoFolders.h), so never a
+    // folder elsewhere; empty for an empty identifier.
     static QString PhotoFolder(const QString &dataFolder, const QString &patientId);
 };
 

@@ -4,13 +4,42 @@
 
 namespace zpdf {
 
-QString safeFileNamePart(const QString &text)
+bool isUnsafeInFileName(char32_t code)
 {
     static const QString refused = QStringLiteral("/\\:*?\"<>|");
+    if (code < 0x10000 && refused.contains(QChar(char16_t(code))))
+        return true;
+    switch (QChar::category(code)) {
+    case QChar::Other_Control:       // C0, DEL and C1
+    case QChar::Other_Format:        // right-to-left override, zero-width joiners, ...
+    case QChar::Other_Surrogate:     // half of a pair, alone
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString safeFileNamePart(const QString &text)
+{
     QString out;
     out.reserve(text.size());
-    for (const QChar c : text)
-        out.append(c.unicode() < 0x20 || c.unicode() == 0x7f || refused.contains(c) ? QLatin1Char('_') : c);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            const char32_t code = QChar::surrogateToUcs4(c, text.at(i + 1));
+            if (isUnsafeInFileName(code)) {
+                out.append(QLatin1Char('_'));
+            } else {
+                out.append(c);
+                out.append(text.at(i + 1));
+            }
+            ++i;
+            continue;
+        }
+        out.append(isUnsafeInFileName(c.unicode()) ? QChar(QLatin1Char('_')) : c);
+    }
     // Leading dots and blanks: a name of dots alone means a folder, a dot
     // in front hides the file.
     for (qsizetype i = 0; i < out.size() && (out.at(i) == QLatin1Char('.') || out.at(i) == QLatin1Char(' ')); ++i)

@@ -13,10 +13,19 @@ inline constexpr int MaxFileNameBytes = 255;
 // ".", a random word and ".tmp"): the name it gets leaves this much room.
 inline constexpr int TemporaryNameRoom = 16;
 
-// A name part of a report file made from outside text (a patient's name or
-// identifier): every character that would leave the report folder or that a
-// file system refuses (path separators, : * ? " < > |, control characters)
-// becomes "_", as do leading blanks and dots; an empty result is "_". Letters, digits, blanks inside and the rest stay.
+// A character no file name the suite makes holds as it is: a path
+// separator, a character other file systems refuse (: * ? " < > |), a
+// control or format character (a right-to-left override turns the name
+// around on the screen), a line or paragraph separator, half a surrogate
+// pair.
+bool isUnsafeInFileName(char32_t code);
+
+// The suite's one rule for a file name, or part of one, made from outside
+// text (a patient's name or identifier), wherever the file goes: every
+// character isUnsafeInFileName() finds becomes "_", as do leading blanks
+// and dots (a name of dots alone means a folder, a dot in front hides the
+// file); an empty result is "_". Letters, digits, blanks inside and the
+// rest stay. A name made this way never leaves the folder it is put in.
 QString safeFileNamePart(const QString &text);
 
 // dataFolder/PDFReport/<safe name part><suffix>, e.g. ("Doe_John",

@@ -215,12 +215,7 @@ ProfileFile::ReadStatus ProfileFile::readFile(const QString &path, ProfileFile *
 
 QString ProfileFile::fileName(const QString &lastName, const QString &firstName)
 {
-    const QString name = lastName + QLatin1Char('_') + firstName + QStringLiteral(".zta");
-    for (const QChar ch : name) {
-        if (ch == QLatin1Char('/') || ch == QLatin1Char('\\') || ch.unicode() == 0)
-            return {};
-    }
-    return name;
+    return zpdf::safeFileNamePart(lastName + QLatin1Char('_') + firstName) + QStringLiteral(".zta");
 }
 
 QString ProfileFile::filePath(const QString &dataFolder, const QString &lastName,
@@ -244,6 +239,25 @@ QString ProfileFile::filePath(const QString &dataFolder, const QString &lastName
             stem.chop(1);
     }
     return folder + stem + extension;
+}
+
+QString ProfileFile::pdfPath(const QString &dataFolder, const QString &lastName, const QString &firstName)
+{
+    QString namePart = lastName + QLatin1Char('_') + firstName;
+    const qsizetype blank = namePart.indexOf(QLatin1Char(' '));
+    if (blank >= 0)
+        namePart[blank] = QLatin1Char('-');
+    return zpdf::reportFilePath(dataFolder, namePart, QStringLiteral("_Profile.pdf"));
+}
+
+QStringList ProfileFile::reportFiles(const QString &dataFolder, const QString &lastName, const QString &firstName)
+{
+    ProfileFile record;
+    record.setSlot(LastNameSlot, lastName);
+    record.setSlot(FirstNameSlot, firstName);
+    const QString last = record.slot(LastNameSlot);
+    const QString first = record.slot(FirstNameSlot);
+    return {filePath(dataFolder, last, first), pdfPath(dataFolder, last, first)};
 }
 
 } // namespace zshared

@@ -111,11 +111,11 @@ public:
     // and leaves record untouched.
     static ReadStatus readFile(const QString &path, ProfileFile *record);
 
-    // The file name of a patient's profile: last name, '_', first name,
-    // ".zta". Empty when a name holds a character that would take the file
-    // out of its folder (a path separator) or that no file name can hold.
+    // The file name of a patient's profile: last name, '_', first name
+    // through the suite's file-name rule (zpdf::safeFileNamePart: a path
+    // separator or a control character becomes "_"), then ".zta".
     static QString fileName(const QString &lastName, const QString &firstName);
-    // <dataFolder>/PDFReport/<fileName>, or empty when fileName() is. A
+    // <dataFolder>/PDFReport/<fileName>. A
     // long name is shortened (".zta" kept) so that the file's name leaves
     // room for the temporary name it is written under first and the whole
     // path has at most MaxPathLength characters: the report program finds
@@ -124,6 +124,16 @@ public:
     static QString filePath(const QString &dataFolder, const QString &lastName,
                             const QString &firstName);
     static constexpr int MaxPathLength = 255;
+    // <dataFolder>/PDFReport/<last>_<first>_Profile.pdf, the printed
+    // profile beside the record, named by the report file rule
+    // (zpdf::reportFilePath). The first blank becomes "-" ("Van Dyke" gives
+    // "Van-Dyke_Ann_Profile.pdf"): the report program takes the first blank
+    // of a name for the end of the file's name.
+    static QString pdfPath(const QString &dataFolder, const QString &lastName, const QString &firstName);
+    // The files a patient's profile leaves in the report folder (the record
+    // and its printed profile), named as the writers name them from the
+    // names a record holds: removed with the patient.
+    static QStringList reportFiles(const QString &dataFolder, const QString &lastName, const QString &firstName);
 
     bool operator==(const ProfileFile &other) const { return m_bytes == other.m_bytes; }
 

@@ -1,5 +1,7 @@
 #include "shared/suite/PhotoFolders.h"
 
+#include "shared/pdf/ReportFileName.h"
+
 #include <QDir>
 
 namespace zshared {
@@ -16,7 +18,12 @@ QString thumbnailFolder(const QString &dataFolder)
 
 QString patientPhotoFolder(const QString &dataFolder, const QString &patientId)
 {
-    return QDir(photoFolder(dataFolder)).filePath(patientId);
+    return QDir(photoFolder(dataFolder)).filePath(patientFileName(patientId));
+}
+
+QString patientFileName(const QString &patientId)
+{
+    return zpdf::safeFileNamePart(patientId);
 }
 
 } // namespace zshared

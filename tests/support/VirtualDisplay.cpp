@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -14,9 +15,32 @@
 
 namespace ztest {
 
+namespace {
+
+// In a build with the address sanitizer: Mesa's software driver keeps a
+// little of what it sets up for good, and unloads itself when the display
+// goes, so the leak checker at the end of the test can no longer tell
+// whose the blocks are and no suppression can name them. Loaded here once
+// more, never to be unloaded, the driver stays known and the project's
+// suppressions file (tests/lsan.supp) holds its leaks.
+void keepTheSoftwareDriverLoaded()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void *>(&dlopen), &info) || !info.dli_fname)
+        return;
+    std::string folder = info.dli_fname;
+    folder.erase(folder.find_last_of('/') + 1);
+    dlopen((folder + "dri/swrast_dri.so").c_str(), RTLD_NOW | RTLD_NODELETE);
+#endif
+}
+
+} // namespace
+
 VirtualDisplay::VirtualDisplay(Server server)
 {
     const char *display = std::getenv("DISPLAY");
+    keepTheSoftwareDriverLoaded();
     if (display && *display && server == Server::UnlessGiven) {
         m_available = true;
         return;

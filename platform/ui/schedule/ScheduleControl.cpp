@@ -122,6 +122,10 @@ ScheduleControl::~ScheduleControl()
 {
     // The items go with the model; nobody is told.
     m_model->blockSignals(true);
+    // A caption being edited loses the focus while the control goes: its
+    // end may no longer reach this object.
+    if (m_editor)
+        static_cast<CaptionEditor *>(m_editor.data())->done = nullptr;
 }
 
 void ScheduleControl::invalidate()

@@ -158,6 +158,12 @@ private slots:
         QTest::newRow("currency") << Currency::fromRaw(125000).toVariant() << true << "$12.50";
         QTest::newRow("no amount") << QVariant(QStringLiteral("abc")) << false << "$0.00";
         QTest::newRow("a date") << QVariant(QDate(2024, 5, 1)) << false << "$0.00";
+        // Larger than an office can mean: read whole, refused where typed.
+        QTest::newRow("largest typed") << QVariant(QStringLiteral("999,999,999.99")) << true << "$999,999,999.99";
+        QTest::newRow("largest typed, negative") << QVariant(-999999999.99) << true << "-$999,999,999.99";
+        QTest::newRow("a billion") << QVariant(QStringLiteral("1000000000")) << false << "$1,000,000,000.00";
+        QTest::newRow("900 trillion typed into a cell") << QVariant(900000000000000.0) << false
+                                                        << "$900,000,000,000,000.00";
     }
     void amounts()
     {

@@ -233,6 +233,31 @@ private slots:
         ztest::saveScreenshot(office.form(), QStringLiteral("formcharges_new"));
     }
 
+    void amountsNoOfficeCanMeanAreRefusedWhereTyped()
+    {
+        Office office;
+        ztest::ScriptedMessages messages;
+        office.start();
+        office.driver().click(Form::IDC_NEW);
+        const QString invalid = QStringLiteral(" Invalid amount entered. Please reenter a proper amount ");
+        // Six fees of 900 trillion, one after the other: each refused.
+        for (int row = Surgeon; row <= Others; ++row)
+            office.type(row, Amount, QStringLiteral("900000000000000"));
+        office.type(Payment, Amount, QStringLiteral("1,000,000,000"));
+        QCOMPARE(messages.texts(), QStringList(7, invalid));
+        for (int row : {int(Surgeon), int(Others), int(Payment)})
+            QCOMPARE(office.cell(row, Amount), QString());
+        QCOMPARE(office.cell(SubTotal, Amount), QStringLiteral("$0.00"));
+        // The largest amount is taken, six times, and sums whole.
+        messages.clear();
+        for (int row = Surgeon; row <= Others; ++row)
+            office.type(row, Amount, QStringLiteral("999,999,999.99"));
+        office.type(Payment, Amount, QStringLiteral("-999999999.99"));
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(office.cell(SubTotal, Amount), QStringLiteral("$5,999,999,999.94"));
+        QCOMPARE(office.cell(AmountDue, Amount), QStringLiteral("$6,999,999,999.93"));
+    }
+
     void grayCellsRefuseEditing_data()
     {
         QTest::addColumn<int>("row");

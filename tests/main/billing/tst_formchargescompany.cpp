@@ -223,6 +223,24 @@ private slots:
         QVERIFY(messages.texts().isEmpty());
     }
 
+    void amountsNoOfficeCanMeanAreRefusedWhereTyped()
+    {
+        Office office;
+        ztest::ScriptedMessages messages;
+        office.start();
+        office.driver().click(Form::IDC_NEW);
+        office.fillInvoice();
+        QCOMPARE(office.cell(Form::RowBillSubmitted, 3), QStringLiteral("$175.00"));
+        office.type(1, 3, QStringLiteral("900000000000000"));
+        office.type(Form::RowPaymentReceived, 3, QStringLiteral("1000000000"));
+        QCOMPARE(messages.texts(),
+                 QStringList(2, QStringLiteral(" Invalid amount entered. Please reenter a proper amount ")));
+        QCOMPARE(office.cell(1, 3), QString());
+        QCOMPARE(office.cell(Form::RowPaymentReceived, 3), QString());
+        // The refused service counts nothing.
+        QCOMPARE(office.cell(Form::RowBillSubmitted, 3), QStringLiteral("$125.00"));
+    }
+
     void runningBalance()
     {
         // The first billed 500, paid 300, owes 200; the second billed 100:

@@ -408,6 +408,40 @@ private slots:
         QCOMPARE(office.text(Form::IDC_BALANCE_DUE), QStringLiteral("$0.00"));
     }
 
+    void amountsNoOfficeCanMeanAreRefusedWhereTyped()
+    {
+        Office office;
+        office.addPatient(JohnDoe);
+        office.start();
+        ztest::ScriptedMessages messages;
+        const QString invalid = QStringLiteral(" Invalid amount entered. Please reenter a proper amount ");
+        for (int r = 0; r < 6; ++r)
+            office.cell(Form::IDC_SERVICE_CHARGES, r, 0, QStringLiteral("900000000000000"));
+        QCOMPARE(messages.texts(), QStringList(6, invalid));
+        QCOMPARE(office.driver().cellText(Form::IDC_SERVICE_CHARGES, 0, 0), QString());
+        QCOMPARE(office.text(Form::IDC_TOTAL_CHARGE), QStringLiteral("$0.00"));
+        messages.clear();
+        for (int r = 0; r < 6; ++r)
+            office.cell(Form::IDC_SERVICE_CHARGES, r, 0, QStringLiteral("999999999.99"));
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(office.text(Form::IDC_TOTAL_CHARGE), QStringLiteral("$5,999,999,999.94"));
+
+        // The boxes: told when the box is left, which keeps its amount and the focus.
+        office.type(Form::IDC_AMOUNT_PAID, QStringLiteral("100"));
+        office.driver().key(Form::IDC_AMOUNT_PAID, Qt::Key_Return);
+        QCOMPARE(office.text(Form::IDC_AMOUNT_PAID), QStringLiteral("$100.00"));
+        office.type(Form::IDC_AMOUNT_PAID, QStringLiteral("1000000000"));
+        office.driver().key(Form::IDC_AMOUNT_PAID, Qt::Key_Return);
+        QCOMPARE(messages.texts(), QStringList{invalid});
+        QCOMPARE(office.text(Form::IDC_AMOUNT_PAID), QStringLiteral("$100.00"));
+        QCOMPARE(office.text(Form::IDC_BALANCE_DUE), QStringLiteral("$5,999,999,899.94"));
+        QVERIFY(office.driver().as<zui::CurrencyEdit>(Form::IDC_AMOUNT_PAID)->lineEdit()->hasFocus());
+        office.type(Form::IDC_LAB_CHARGES, QStringLiteral("99999999999"));
+        office.driver().key(Form::IDC_LAB_CHARGES, Qt::Key_Return);
+        QCOMPARE(messages.texts(), QStringList(2, invalid));
+        QCOMPARE(office.text(Form::IDC_LAB_CHARGES), QStringLiteral("$0.00"));
+}
+
     // Tab and Shift+Tab go from cell to cell of the claim's tables, on to
     // the next line after the last column; what is typed after them lands
     // in the cell reached.

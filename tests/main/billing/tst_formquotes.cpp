@@ -90,6 +90,26 @@ class tst_FormQuotes : public QObject
     Q_OBJECT
 
 private slots:
+    void amountsNoOfficeCanMeanAreRefusedWhereTyped()
+    {
+        Office office;
+        ztest::ScriptedMessages messages;
+        office.start();
+        office.driver().click(Form::IDC_NEW);
+        office.type(Surgeon, Amount, QStringLiteral("4500"));
+        office.type(OR, Amount, QStringLiteral("900000000000000"));
+        office.type(Laboratory, Amount, QStringLiteral("$1,000,000,000.00"));
+        QCOMPARE(messages.texts(),
+                 QStringList(2, QStringLiteral(" Invalid amount entered. Please reenter a proper amount ")));
+        QCOMPARE(office.cell(OR, Amount), QString());
+        QCOMPARE(office.cell(Laboratory, Amount), QString());
+        QCOMPARE(office.cell(SubTotal, Amount), QStringLiteral("$4,500.00"));
+        messages.clear();
+        office.type(OR, Amount, QStringLiteral("999999999.99"));
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(office.cell(SubTotal, Amount), QStringLiteral("$1,000,004,499.99"));
+    }
+
     void initTestCase() { qunsetenv("ZENTA_LOGIN"); }
 
     void quoteNumberAndCounter()

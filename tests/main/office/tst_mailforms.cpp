@@ -5,6 +5,7 @@
 
 #include "main/office/CFormMail.h"
 #include "main/office/CFormMailAll.h"
+#include "main/patients/CFormPatienInformation.h"
 
 #include "platform/db/Database.h"
 #include "platform/settings/InstallSettings.h"
@@ -20,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -332,6 +334,55 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("Dear: Abbot, Ann Q")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Boston , MA 02108")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Your results are in.")));
+    }
+
+    void letterToAPatientNamedLikeAPathStaysInTheReportFolder()
+    {
+        Office office;
+        ztest::ScriptedMessages messages;
+        ztest::StandInOpener opener;
+        const QStringList rootBefore = QDir(QStringLiteral("/")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        // Added through the patient screen, as an office would.
+        CFormPatienInformation *patient = office.start(new CFormPatienInformation);
+        ztest::DialogDriver p(patient);
+        for (const auto &[id, text] : {std::pair{int(CFormPatienInformation::IDC_LASTNAME), QStringLiteral("/etc")},
+                                       std::pair{int(CFormPatienInformation::IDC_FIRSTNAME), QStringLiteral("passwd")}}) {
+            p.click(id);
+            p.type(id, text);
+        }
+        p.click(CFormPatienInformation::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList());
+        const QString id = ztest::sqlite(office.folder.filePath(MainDatabase),
+                                         QStringLiteral("SELECT ID FROM PatientInformation WHERE LastName = '/etc'"));
+        QCOMPARE(id, QStringLiteral("_P000001"));
+
+        CFormMail *form = office.start(new CFormMail, id);
+        typeBody(form, QStringLiteral("Your results are in."));
+        ztest::DialogDriver(form).click(CMailForm::IDC_LETTER);
+        QCOMPARE(messages.texts(), QStringList());
+        const QString path = office.pdf(QStringLiteral("_P000001_Mail.pdf"));
+        QCOMPARE(opener.arguments(), QStringList{path});
+        QVERIFY(QFileInfo::exists(path));
+        // Nothing was written at the file system's root.
+        QCOMPARE(QDir(QStringLiteral("/")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), rootBefore);
+    }
+
+    void letterOfAStoredIdentifierWithASlashStaysInTheReportFolder()
+    {
+        Office office;
+        // An identifier stored before initials were made safe.
+        office.addPatient(QStringLiteral("/P000012"), QStringLiteral("/etc"), QStringLiteral("passwd"),
+                          QStringLiteral("Boston"), QString());
+        ztest::ScriptedMessages messages;
+        ztest::StandInOpener opener;
+        CFormMail *form = office.start(new CFormMail, QStringLiteral("/P000012"));
+        typeBody(form, QStringLiteral("Your results are in."));
+        ztest::DialogDriver(form).click(CMailForm::IDC_LETTER);
+        QCOMPARE(messages.texts(), QStringList());
+        const QString path = office.pdf(QStringLiteral("_P000012_Mail.pdf"));
+        QCOMPARE(opener.arguments(), QStringList{path});
+        QVERIFY(QFileInfo::exists(path));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/P000012_Mail.pdf")));
     }
 
     void emailToOnePatient_data()

@@ -3,6 +3,7 @@
 // report program, the mail-merge names file and the sheet of labels.
 
 #include "main/patients/CDlgSurgeryDate.h"
+#include "main/patients/CFormPatienInformation.h"
 #include "main/patients/CFormProfile.h"
 
 #include "platform/db/Database.h"
@@ -11,6 +12,7 @@
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/PvComboBox.h"
+#include "shared/dialogs/CDlgPassword.h"
 #include "shared/pdf/CPdfReport.h"
 #include "shared/profile/ProfileFile.h"
 #include "shared/suite/ReportRequestBlock.h"
@@ -263,6 +265,34 @@ private slots:
         QVERIFY(ztest::pdfText(pdf).contains(QStringLiteral("Blue Shield")));
     }
 
+    void profileFilesGoWithTheDeletedPatient()
+    {
+        Fixture f;
+        f.storeKnownPatient();
+        ztest::ScriptedMessages messages;
+        f.form->SetupID(QStringLiteral("SA000042"));
+        QVERIFY(!f.form->WriteProfile().isEmpty());
+        const QStringList files{f.reportFile(QStringLiteral("Smith_Ann.zta")),
+                                f.reportFile(QStringLiteral("Smith_Ann_Profile.pdf"))};
+        for (const QString &file : files)
+            QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+
+        // The patient removed on the patient screen.
+        f.host->currentPatientId = QStringLiteral("SA000042");
+        auto *patient = f.host->show(new CFormPatienInformation);
+        ztest::whenModal([](QWidget *dialog) {
+            ztest::DialogDriver d(dialog);
+            d.type(CDlgPassword::PasswordId, ztest::TestLogins::ErasePassword);
+            d.click(1);
+        });
+        ztest::DialogDriver(patient).click(CFormPatienInformation::IDC_DELETE);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Record deleted.")});
+        QCOMPARE(ztest::sqlite(f.folder.filePath(MainDatabase), QStringLiteral("SELECT COUNT(*) FROM PatientInformation")),
+                 QStringLiteral("0"));
+        for (const QString &file : files)
+            QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
+    }
+
     // A name gives the files their names: they stay in the report folder
     // whatever the name holds, and the data folder's own blanks stay.
     void namesMakeFilesOnlyInTheReportFolder_data()
@@ -272,8 +302,10 @@ private slots:
         QTest::addColumn<QString>("profileName"); // empty: refused
         QTest::newRow("one blank") << "Van Dyke" << "Van-Dyke_Ann_Profile.pdf" << "Van Dyke_Ann.zta";
         QTest::newRow("two blanks") << "Van Der Berg" << "Van-Der Berg_Ann_Profile.pdf" << "Van Der Berg_Ann.zta";
-        QTest::newRow("path up") << "../../Escape" << "___.._Escape_Ann_Profile.pdf" << "";
-        QTest::newRow("backslash") << "O\\Brien" << "O_Brien_Ann_Profile.pdf" << "";
+        // The record's name goes through the same file-name rule as the PDF's.
+        QTest::newRow("path up") << "../../Escape" << "___.._Escape_Ann_Profile.pdf" << "___.._Escape_Ann.zta";
+        QTest::newRow("backslash") << "O\\Brien" << "O_Brien_Ann_Profile.pdf" << "O_Brien_Ann.zta";
+        QTest::newRow("path at the root") << "/etc" << "_etc_Ann_Profile.pdf" << "_etc_Ann.zta";
     }
     void namesMakeFilesOnlyInTheReportFolder()
     {

@@ -295,6 +295,46 @@ private slots:
                  QStringLiteral("1"));
     }
 
+    void patientNamedLikeAPathKeepsItsPhotosInTheDataFolder()
+    {
+        ztest::TestDataFolder data;
+        QTemporaryDir chosen;
+        ztest::ScriptedMessages messages;
+        addDoctor(data, QStringLiteral("MA000000"), QStringLiteral("Miller"), QStringLiteral("Ann"));
+        ztest::sqlite(mainDb(data), QStringLiteral("INSERT INTO Procedures (Code, Description) VALUES ('10', 'Rhinoplasty')"));
+        ztest::sqlite(mainDb(data), QStringLiteral("UPDATE Configuration SET \"Usage Count\" = 5"));
+        const QStringList rootBefore = QDir(QStringLiteral("/")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        PhotoView view(data.path());
+        view->OnInitialUpdate();
+
+        QVERIFY(view->OnCommand(COrvoPhotoView::ID_PHOTO_NEW));
+        CDlgAddModifyPhotos *dialog = view->addModifyDialog();
+        ztest::DialogDriver d(dialog);
+        d.type(CDlgAddModifyPhotos::IDC_LASTNAME, QStringLiteral("/etc"));
+        d.type(CDlgAddModifyPhotos::IDC_FIRSTNAME, QStringLiteral("passwd"));
+        chooseDoctor(dialog, 0);
+        auto *procedure = d.as<QComboBox>(CDlgAddModifyPhotos::IDC_PROCEDURE);
+        procedure->setCurrentIndex(0);
+        emit procedure->activated(0);
+        dialog->m_strPhotoFiles = {picture(chosen, QStringLiteral("face.jpg"), Qt::darkRed)};
+        d.click(CDlgAddModifyPhotos::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList());
+
+        // The initial that cannot stand in a file name became "_".
+        QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT ID, LastName, FirstName FROM PatientInformation")),
+                 QStringLiteral("_P000001|/etc|passwd"));
+        const QString photo = data.filePath(QStringLiteral("Images/_P000001/_P000001-5.jpg"));
+        const QString thumbnail = data.filePath(QStringLiteral("Images/thumbnails/_P000001-5.bmp"));
+        QVERIFY(QFileInfo::exists(photo));
+        QVERIFY(QFileInfo::exists(thumbnail));
+        QCOMPARE(ztest::sqlite(data.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb")),
+                               QStringLiteral("SELECT ID, Photo, ThumbNail FROM Photos")),
+                 QStringLiteral("_P000001|%1|%2").arg(photo, thumbnail));
+        // Nothing was written at the file system's root.
+        QCOMPARE(QDir(QStringLiteral("/")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), rootBefore);
+        QCOMPARE(view->thumbnailList()->count(), 1);
+    }
+
     void checksOfTheDialog_data()
     {
         QTest::addColumn<QString>("first");

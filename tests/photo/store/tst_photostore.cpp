@@ -112,6 +112,31 @@ private slots:
                  QStringLiteral("/data/Images/JS000012/JS000012-5"));
     }
 
+    void pathsOfAStoredIdentifierStayInTheImagesFolder_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("photo");
+        QTest::addColumn<QString>("thumbnail");
+        QTest::newRow("slash in front") << "/P000012" << "/home/a/Face.jpg" << "/data/Images/_P000012/_P000012-5.jpg"
+                                        << "/data/Images/thumbnails/_P000012-5.bmp";
+        QTest::newRow("parent folder") << "../00001" << "/home/a/Face.jpg" << "/data/Images/___00001/___00001-5.jpg"
+                                       << "/data/Images/thumbnails/___00001-5.bmp";
+        QTest::newRow("right-to-left override in the extension")
+            << "JS000012" << QStringLiteral("/home/a/Face.gp\u202Ej") << "/data/Images/JS000012/JS000012-5.gp_j"
+            << "/data/Images/thumbnails/JS000012-5.bmp";
+    }
+    void pathsOfAStoredIdentifierStayInTheImagesFolder()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, chosen);
+        QFETCH(QString, photo);
+        QFETCH(QString, thumbnail);
+        QCOMPARE(PhotoPaths::photoPath(QStringLiteral("/data"), id, 5, chosen), photo);
+        QCOMPARE(PhotoPaths::thumbnailPath(QStringLiteral("/data"), id, 5), thumbnail);
+        QCOMPARE(PhotoPaths::patientFolder(QStringLiteral("/data"), id), QFileInfo(photo).path());
+    }
+
     void twoPicturesTakeTwoSerials()
     {
         ztest::TestDataFolder data;

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <limits>
+
 using namespace zdb;
 
 class tst_Database : public QObject
@@ -441,6 +443,31 @@ private slots:
             QCOMPARE(expected, QStringLiteral("mismatch"));
             QCOMPARE(e.code(), DbError::TypeMismatch);
         }
+    }
+
+    void sumsOfAmountsNeverWrap()
+    {
+        // Six fees of 900 trillion: the sum stays at the largest amount,
+        // never turns into a negative one.
+        const Currency fee = Currency::fromText(QStringLiteral("900000000000000")).value();
+        Currency total;
+        for (int i = 0; i < 6; ++i)
+            total += fee;
+        QVERIFY(total > fee);
+        QCOMPARE(total, Currency::fromRaw(std::numeric_limits<qint64>::max()));
+        QCOMPARE(-total - fee - fee, Currency::fromRaw(std::numeric_limits<qint64>::min()));
+        QCOMPARE(fee * 100, Currency::fromRaw(std::numeric_limits<qint64>::max()));
+        QCOMPARE(fee * -100, Currency::fromRaw(std::numeric_limits<qint64>::min()));
+        QCOMPARE(-Currency::fromRaw(std::numeric_limits<qint64>::min()), Currency::fromRaw(std::numeric_limits<qint64>::max()));
+        QCOMPARE(Currency::fromUnits(std::numeric_limits<qint64>::max() / 1000),
+                 Currency::fromRaw(std::numeric_limits<qint64>::max()));
+        // Everyday sums are exact as before.
+        QCOMPARE(Currency::fromUnits(3) - Currency::fromUnits(5) + Currency::fromUnits(2) * 3, Currency::fromUnits(4));
+        // The largest amount a user may type.
+        QVERIFY(zdb::isWithinTypedRange(Currency::fromText(QStringLiteral("999,999,999.99")).value()));
+        QVERIFY(zdb::isWithinTypedRange(Currency::fromText(QStringLiteral("-999,999,999.99")).value()));
+        QVERIFY(!zdb::isWithinTypedRange(Currency::fromText(QStringLiteral("1,000,000,000")).value()));
+        QVERIFY(!zdb::isWithinTypedRange(Currency::fromText(QStringLiteral("-999999999.991")).value()));
     }
 
     void amountsSumExactly()

@@ -313,6 +313,10 @@ private slots:
         opener.setLingering(true);
         QVERIFY(zos::shellOpen(QStringLiteral("notes.txt"), dir.path()));
         QCOMPARE(opener.arguments().size(), 1);
+        QCOMPARE(zos::runningOpeners(), 1);
+        // The viewer closed: the opener ends and is cleaned up.
+        opener.setLingering(false);
+        QTRY_COMPARE(zos::runningOpeners(), 0);
     }
 
     void noOpenerIsAFailure()

@@ -80,6 +80,32 @@ const EventTable<RecipeDialog> RecipeDialog::FaultyEvents{
     {1000, &MaskEdit::keyDown, &RecipeDialog::OnKey},             // a plain edit, not a masked one
 };
 
+// A dialog whose handler would read its members when the user name field
+// is left: it counts where the count outlives the dialog.
+class LeavingDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static const EventTable<LeavingDialog> Events;
+    static inline int handled = 0;
+
+    LeavingDialog()
+    {
+        DialogBuilder::build(this, LoginLike);
+        bindControl(this, 1000, m_pUser);
+        connectEvents(this, Events);
+    }
+
+    void OnUserLeft() { handled += int(m_pUser->text().size()) > 0 ? 1 : 0; }
+
+    QLineEdit *m_pUser = nullptr;
+};
+
+const EventTable<LeavingDialog> LeavingDialog::Events{
+    {1000, &QLineEdit::editingFinished, &LeavingDialog::OnUserLeft},
+};
+
 class tst_DialogBuilder : public QObject
 {
     Q_OBJECT
@@ -212,6 +238,28 @@ private slots:
         d.click(1);
         QCOMPARE(dialog.oks, 1);
         QCOMPARE(int(wiringProblems().size()), before);
+    }
+
+    void handlersNeverRunWhileTheFormGoes()
+    {
+        LeavingDialog::handled = 0;
+        auto *dialog = new LeavingDialog;
+        dialog->show();
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        ztest::DialogDriver d(dialog);
+        d.click(1000);
+        d.type(1000, QStringLiteral("Admin"));
+        // Heard while the dialog is whole.
+        d.click(1001);
+        QCOMPARE(LeavingDialog::handled, 1);
+        d.click(1000);
+        QTest::keyClicks(dialog->m_pUser, QStringLiteral("1"));
+        QVERIFY(dialog->m_pUser->hasFocus());
+        // Taken down with the focus in the field: the field is left inside
+        // ~QDialog, when the dialog's own members are gone.
+        delete dialog;
+        QCOMPARE(LeavingDialog::handled, 1);
     }
 
     void keyHandlerMayChangeTheKey()

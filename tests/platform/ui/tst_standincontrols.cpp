@@ -11,9 +11,11 @@
 #include "platform/ui/Text3DLabel.h"
 #include "platform/ui/VirtualKey.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestRunner.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialog>
@@ -208,6 +210,65 @@ private slots:
         QVERIFY(date->isEmpty());
         date->setText(QStringLiteral("12/25/2007"));
         QCOMPARE(date->value(), QDate(2007, 12, 25));
+    }
+
+    // A field going with its window (a dialog taken down, a screen's window
+    // closed) while it holds a text it would refuse: nothing of the field
+    // runs once its own part is destroyed, and no message comes up while
+    // the window goes, where nobody could answer it.
+    void fieldsGoingWithTheirWindowRunNothing_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("half a date, window") << int(Date) << "1231" << false;
+        QTest::newRow("half a date, dialog") << int(Date) << "1231" << true;
+        QTest::newRow("amount too large, window") << int(Money) << "1000000000" << false;
+        QTest::newRow("amount too large, dialog") << int(Money) << "1000000000" << true;
+    }
+    void fieldsGoingWithTheirWindowRunNothing()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, typed);
+        QFETCH(bool, dialog);
+        ztest::ScriptedMessages messages;
+        QWidget *window = dialog ? new QDialog : new QWidget;
+        DialogBuilder::build(window, {131, QStringLiteral("Fields"), 200, 60,
+                                      {
+                                          {Date, ControlKind::DateEdit, QString(), 5, 5, 90, 12},
+                                          {Money, ControlKind::CurrencyEdit, QString(), 5, 20, 90, 12},
+                                          {Other, ControlKind::Edit, QString(), 100, 5, 90, 12},
+                                      }});
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        ztest::DialogDriver driver(window);
+        driver.click(id);
+        driver.type(id, typed);
+        QVERIFY(QApplication::focusWidget() && driver.widget(id)->isAncestorOf(QApplication::focusWidget()));
+        delete window;
+        QCOMPARE(messages.texts(), QStringList());
+    }
+
+    void amountsBeyondTheLargestAreRefusedWhenTheFieldIsLeft()
+    {
+        Form form;
+        ztest::ScriptedMessages messages;
+        auto *money = form.driver.as<CurrencyEdit>(Money);
+        form.driver.click(Money);
+        form.driver.type(Money, QStringLiteral("999,999,999.99"));
+        form.driver.key(Money, Qt::Key_Return);
+        QCOMPARE(money->value(), 999999999.99);
+        QCOMPARE(messages.count(), 0);
+        // Typed past the largest amount: told when the field is left, which
+        // has its amount from before that entry again.
+        form.driver.type(Money, QStringLiteral("-1000000000"));
+        form.driver.click(Other);
+        QCOMPARE(messages.texts(), QStringList{CurrencyEdit::tooLargeMessage()});
+        QCOMPARE(money->value(), 999999999.99);
+        QCOMPARE(money->text(), QStringLiteral("$999,999,999.99"));
+        // The field has the focus again to take another amount.
+        QTRY_VERIFY(money->lineEdit()->hasFocus());
     }
 
     void currencyFieldTypedAndShown()

@@ -134,9 +134,12 @@ private slots:
         const QString pdf = dialog->WritePatientProfilePdf();
         QCOMPARE(QFileInfo(pdf).absolutePath(), s.folder() + QStringLiteral("/PDFReport"));
         QVERIFY(QFile::exists(pdf));
-        // The profile file keeps the name whole or is not written (and told).
-        QCOMPARE(QDir(s.folder() + QStringLiteral("/PDFReport")).entryList(QStringList{QStringLiteral("*.zta")}).size(), 0);
-        QVERIFY(messages.contains(QStringLiteral("Error in saving the patient profile for reporting")));
+        // The profile file is named by the same file-name rule, in the folder.
+        const QStringList profiles =
+            QDir(s.folder() + QStringLiteral("/PDFReport")).entryList(QStringList{QStringLiteral("*.zta")});
+        QCOMPARE(profiles.size(), 1);
+        QVERIFY2(profiles.constFirst().startsWith(QStringLiteral("___.._Evil_")), qPrintable(profiles.join(u',')));
+        QVERIFY(!messages.contains(QStringLiteral("Error in saving the patient profile for reporting")));
         QCOMPARE(QDir(s.folder()).entryList(QStringList{QStringLiteral("*.zta"), QStringLiteral("*.pdf")}, QDir::Files),
                  QStringList());
 

@@ -190,7 +190,10 @@ private slots:
         QCOMPARE(ok->nextInFocusChain(), next);
         QCOMPARE(next->nextInFocusChain(), check);
         QCOMPARE(check->nextInFocusChain(), zui::control(&dialog, 4));
-        QVERIFY(!(new CImageButton)->SubclassDlgItem(4, &dialog));
+        // An edit is no button to take the place of: the button stays the caller's.
+        CImageButton refused;
+        QVERIFY(!refused.SubclassDlgItem(4, &dialog));
+        QVERIFY(!refused.parent());
     }
 
     void hoverCursor()

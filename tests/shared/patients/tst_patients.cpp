@@ -11,6 +11,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 
+#include <QFileInfo>
 #include <QTest>
 
 using zshared::PatientIdentifier;
@@ -40,6 +41,19 @@ private slots:
                                              << QStringLiteral("\U0001F600B000003");
         QTest::newRow("ligature without single upper case") << QStringLiteral("ﬀord") << "al" << qint64(5)
                                                               << QStringLiteral("ﬀA000005");
+        // An initial that cannot stand in a file name becomes "_": the
+        // identifier names the patient's folder and files.
+        QTest::newRow("slash") << "/etc" << "passwd" << qint64(12) << "_P000012";
+        QTest::newRow("backslash") << "x" << "\\y" << qint64(12) << "X_000012";
+        QTest::newRow("dot") << ".." << "." << qint64(3) << "__000003";
+        QTest::newRow("blank") << " Smith" << "anna" << qint64(3) << "_A000003";
+        QTest::newRow("refused by other file systems") << "?who" << ":x" << qint64(3) << "__000003";
+        QTest::newRow("control character") << QStringLiteral("\tab") << QStringLiteral("\u0085x") << qint64(3)
+                                           << "__000003";
+        QTest::newRow("right-to-left override") << QStringLiteral("\u202Egpj.exe") << "anna" << qint64(3)
+                                                << "_A000003";
+        QTest::newRow("format character outside the first plane")
+            << QStringLiteral("\U000E0001tag") << "anna" << qint64(3) << "_A000003";
         QTest::newRow("no last name") << "" << "anna" << qint64(1) << "";
         QTest::newRow("no first name") << "smith" << "" << qint64(1) << "";
     }
@@ -260,6 +274,64 @@ private slots:
         QCOMPARE(zshared::PatientRecords::Count(db), 1);
     }
 
+    void deleteRemovesTheProfileFilesOfThePatient()
+    {
+        ztest::TestDataFolder folder;
+        const QString file = folder.filePath(QStringLiteral("ORVO_DataBase.mdb"));
+        zdb::Database db = zdb::Database::open(file);
+        db.exec(QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName) VALUES "
+                               "('VA000042', 'Van Dyke', 'Anna'), ('BC000007', 'Baker', 'Carl'), "
+                               "('_P000012', '/etc', 'passwd')"));
+        const QStringList written{QStringLiteral("PDFReport/Van Dyke_Anna.zta"),
+                                  QStringLiteral("PDFReport/Van-Dyke_Anna_Profile.pdf"),
+                                  QStringLiteral("PDFReport/_etc_passwd.zta"),
+                                  QStringLiteral("PDFReport/_etc_passwd_Profile.pdf"),
+                                  QStringLiteral("PDFReport/Baker_Carl.zta"),
+                                  QStringLiteral("PDFReport/Baker_Carl_Profile.pdf")};
+        for (const QString &name : written)
+            ztest::writeFile(folder.filePath(name));
+        zshared::PatientRecords::Delete(db, folder.path(), QStringLiteral("VA000042"));
+        zshared::PatientRecords::Delete(db, folder.path(), QStringLiteral("_P000012"));
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(!QFileInfo::exists(folder.filePath(written.at(i))), qPrintable(written.at(i)));
+        // Another patient's stay.
+        QVERIFY(QFileInfo::exists(folder.filePath(written.at(4))));
+        QVERIFY(QFileInfo::exists(folder.filePath(written.at(5))));
+    }
+
+    void storedIdentifiersNeverNameAFolderElsewhere_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("made today") << "SA000042" << "/data/Images/SA000042";
+        QTest::newRow("slash in front") << "/P000012" << "/data/Images/_P000012";
+        QTest::newRow("parent folder") << ".." << "/data/Images/__";
+        QTest::newRow("backslash") << "P\\000012" << "/data/Images/P_000012";
+        QTest::newRow("right-to-left override") << QStringLiteral("\u202EA000001") << "/data/Images/_A000001";
+    }
+    void storedIdentifiersNeverNameAFolderElsewhere()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, folder);
+        QCOMPARE(zshared::PatientRecords::PhotoFolder(QStringLiteral("/data"), id), folder);
+    }
+
+    void deleteOfAStoredIdentifierWithASlashStaysInTheFolder()
+    {
+        ztest::TestDataFolder folder;
+        const QString file = folder.filePath(QStringLiteral("ORVO_DataBase.mdb"));
+        zdb::Database db = zdb::Database::open(file);
+        db.exec(QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName) VALUES "
+                               "('/P000012', '/etc', 'passwd'), ('_P000013', 'x', 'y')"));
+        // Its photos went to the folder of the identifier as the file-name
+        // rule has it.
+        ztest::writeFile(folder.filePath(QStringLiteral("Images/_P000012/_P000012-1.jpg")));
+        zshared::PatientRecords::Delete(db, folder.path(), QStringLiteral("/P000012"));
+        QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("Images/_P000012"))));
+        QCOMPARE(ztest::sqlite(file, QStringLiteral("SELECT group_concat(ID) FROM PatientInformation")),
+                 QStringLiteral("_P000013"));
+    }
+
     void readingRules()
     {
         using R = zshared::PatientRecords;
@@ -268,7 +340,7 @@ private slots:
         QCOMPARE(R::EntryOf(R::maritalEntries(), QStringLiteral("LEGALLY SEPERATED")), 3);
         QCOMPARE(R::columnNames().size(), int(R::ColumnCount));
         QCOMPARE(R::columnNames().at(R::ColEntryDate), QStringLiteral("EntryDate"));
-        QCOMPARE(R::PhotoFolder(QStringLiteral("/data"), QStringLiteral("..")), QString());
+        QCOMPARE(R::PhotoFolder(QStringLiteral("/data"), QString()), QString());
     }
 };
 

@@ -161,6 +161,16 @@ private slots:
         QTest::newRow("control characters") << QStringLiteral("a\tb\nc") << QStringLiteral("a_b_c");
         QTest::newRow("empty") << QString() << QStringLiteral("_");
         QTest::newRow("middle initial's dot") << QStringLiteral("Smith_John Q.") << QStringLiteral("Smith_John Q.");
+        // Characters that turn a name around on the screen or hide in it.
+        QTest::newRow("right-to-left override") << QStringLiteral("P000001\u202Efdp.exe")
+                                                << QStringLiteral("P000001_fdp.exe");
+        QTest::newRow("zero-width space") << QStringLiteral("a\u200Bb") << QStringLiteral("a_b");
+        QTest::newRow("C1 control") << QStringLiteral("a\u0085b") << QStringLiteral("a_b");
+        QTest::newRow("line separator") << QStringLiteral("a\u2028b") << QStringLiteral("a_b");
+        QTest::newRow("half a surrogate pair") << QString(QChar(0xd800)) + QLatin1Char('x') << QStringLiteral("_x");
+        QTest::newRow("format character outside the first plane") << QStringLiteral("a\U000E0001b")
+                                                                   << QStringLiteral("a_b");
+        QTest::newRow("emoji stays whole") << QStringLiteral("\U0001F600_Bo") << QStringLiteral("\U0001F600_Bo");
     }
     void safeFileNames()
     {

@@ -256,8 +256,10 @@ private slots:
         QTest::newRow("blank kept") << "Van Dyke" << "Ann" << "Van Dyke_Ann.zta";
         QTest::newRow("no last name") << "" << "Ann" << "_Ann.zta";
         QTest::newRow("no names") << "" << "" << "_.zta";
-        QTest::newRow("slash") << "../../etc" << "Ann" << "";
-        QTest::newRow("backslash") << "a\\b" << "Ann" << "";
+        // The suite's file-name rule: the file stays in the report folder.
+        QTest::newRow("slash") << "../../etc" << "Ann" << "___.._etc_Ann.zta";
+        QTest::newRow("backslash") << "a\\b" << "Ann" << "a_b_Ann.zta";
+        QTest::newRow("right-to-left override") << QString(QChar(0x202e)) + "piz" << "Ann" << "_piz_Ann.zta";
     }
     void fileNames()
     {
