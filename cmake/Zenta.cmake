@@ -80,8 +80,17 @@ function(zenta_test name)
   endif()
   # Each test program keeps its settings (and the file dialogs' own) in a
   # folder of its own: tests run side by side never share a settings file.
+  # Its runtime folder (the console's shared block, the programs' single-
+  # instance sockets) is its own too, so tests side by side, and a console
+  # the developer has open, never see each other's block. It stays short
+  # (a socket's path is limited) and names the build tree.
+  string(MD5 build_hash "${CMAKE_BINARY_DIR}")
+  string(SUBSTRING "${build_hash}" 0 8 build_hash)
+  set(runtime_dir "/tmp/zenta-rt-${build_hash}/${name}")
+  file(MAKE_DIRECTORY "${runtime_dir}")
+  file(CHMOD "/tmp/zenta-rt-${build_hash}" "${runtime_dir}" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${Z_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/tests/config/${name};ZENTA_BIN_DIR=${CMAKE_BINARY_DIR}/bin;ZENTA_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots;ZENTA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${runtime_dir};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/tests/config/${name};ZENTA_BIN_DIR=${CMAKE_BINARY_DIR}/bin;ZENTA_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots;ZENTA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   if(Z_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${Z_LABELS}")
   endif()
