@@ -407,23 +407,19 @@ void CDlgSchedulerSetup::OnEmployeeRowInserted(int row)
 
 bool CDlgSchedulerSetup::CheckBeforeSave()
 {
-    // A grid whose table could not be read is left as stored, so it is not
-    // held against the save.
-    if (m_bSettingsLoaded) {
-        if (m_pVisitTypes->rowCount() == 0) {
-            zui::messageBox(QStringLiteral("You must have at least one visit type"));
-            return false;
-        }
-        if (m_pRooms->rowCount() == 0) {
-            zui::messageBox(QStringLiteral("You must have at least one OR name"));
-            return false;
-        }
-        if (m_pAnesthesia->rowCount() == 0) {
-            zui::messageBox(QStringLiteral("You must have at least one Anesthesia type"));
-            return false;
-        }
+    if (m_pVisitTypes->rowCount() == 0) {
+        zui::messageBox(QStringLiteral("You must have at least one visit type"));
+        return false;
     }
-    if (m_bEmployeesLoaded && m_pEmployees->rowCount() == 0) {
+    if (m_pRooms->rowCount() == 0) {
+        zui::messageBox(QStringLiteral("You must have at least one OR name"));
+        return false;
+    }
+    if (m_pAnesthesia->rowCount() == 0) {
+        zui::messageBox(QStringLiteral("You must have at least one Anesthesia type"));
+        return false;
+    }
+    if (m_pEmployees->rowCount() == 0) {
         zui::messageBox(QStringLiteral("You must have at least one Personal entered."));
         return false;
     }
@@ -431,7 +427,7 @@ bool CDlgSchedulerSetup::CheckBeforeSave()
         zui::messageBox(QStringLiteral("The end time must be later than the start time."));
         return false;
     }
-    if (!m_bEmployeesLoaded || !m_bStaffChanged)
+    if (!m_bStaffChanged)
         return true;
     // The staff rows are checked whole before anything is written, so a
     // refused row never leaves half a save behind.
@@ -495,11 +491,10 @@ void CDlgSchedulerSetup::OnOK()
     try {
         zdb::Database db = openDatabase();
         zdb::Transaction transaction(db);
-        if (m_bSettingsLoaded)
-            SaveSettings(db);
+        SaveSettings(db);
         if (m_bReferralsLoaded)
             SaveReferralSources(db);
-        if (m_bEmployeesLoaded && m_bStaffChanged)
+        if (m_bStaffChanged)
             SaveEmployees(db, staff);
         transaction.commit();
     } catch (const std::exception &e) {

@@ -86,6 +86,7 @@ private:
     void LoadEmployees();
     void LoadReferralSources();
     // Every check of Save, before anything is written; false after a message.
+    // Asked only once the settings and the staff were read.
     bool CheckBeforeSave();
     void SaveSettings(zdb::Database &db);
     void SaveReferralSources(zdb::Database &db);

@@ -31,27 +31,18 @@ void ReportFailure(const std::exception &error, const QString &onDatabaseError, 
         zui::messageBox(text, zui::MbOk, QString(), parent);
 }
 
-QString NotReadText(const QString &what)
-{
-    return NotReadText(what, QStringLiteral("this window was opened"),
-                       QStringLiteral("Please close this window and open it again."));
-}
-
-QString NotReadText(const QString &what, const QString &readWhen, const QString &readAgain)
-{
-    return QStringLiteral("%1 could not be read when %2, so nothing was saved: saving would replace what is stored "
-                          "with what is shown here.\n%3")
-        .arg(what, readWhen, readAgain);
-}
-
 void ReportNotRead(const QString &what, QWidget *parent)
 {
-    zui::messageBox(NotReadText(what), zui::MbOk | zui::MbIconExclamation, QString(), parent);
+    ReportNotRead(what, QStringLiteral("this window was opened"),
+                  QStringLiteral("Please close this window and open it again."), parent);
 }
 
 void ReportNotRead(const QString &what, const QString &readWhen, const QString &readAgain, QWidget *parent)
 {
-    zui::messageBox(NotReadText(what, readWhen, readAgain), zui::MbOk | zui::MbIconExclamation, QString(), parent);
+    zui::messageBox(QStringLiteral("%1 could not be read when %2, so nothing was saved: saving would replace what is "
+                                   "stored with what is shown here.\n%3")
+                        .arg(what, readWhen, readAgain),
+                    zui::MbOk | zui::MbIconExclamation, QString(), parent);
 }
 
 } // namespace zshared

@@ -43,14 +43,12 @@ QStringList FailureTexts(const std::exception &error, const QString &onDatabaseE
 // emptied it. Its save tells the user so with this box and writes nothing.
 // what: the data in the user's words ("The code lists").
 void ReportNotRead(const QString &what, QWidget *parent = nullptr);
-QString NotReadText(const QString &what);
 // The same for data a screen reads when it is chosen, not when the window
 // opens (a patient's record): readWhen says when it was read ("the patient
 // was chosen"), readAgain what reads it again ("Please choose the patient
 // again.").
 void ReportNotRead(const QString &what, const QString &readWhen, const QString &readAgain,
                    QWidget *parent = nullptr);
-QString NotReadText(const QString &what, const QString &readWhen, const QString &readAgain);
 
 // True when the failure is one of the data layer's.
 bool IsDatabaseError(const std::exception &error);

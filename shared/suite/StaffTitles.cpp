@@ -19,6 +19,20 @@ QString either(const QStringList &titles)
     return titles.mid(0, titles.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" or ") + titles.constLast();
 }
 
+// Where the staff get their titles in a program ("the staff table of
+// Settings > Scheduler...").
+QString titlesPlace(SuiteProgram program)
+{
+    switch (program) {
+    case SuiteProgram::Scheduler:
+        return QStringLiteral("the staff table of Settings > Scheduler...");
+    case SuiteProgram::Photo:
+        return QStringLiteral("the personnel table of Settings > Setup...");
+    default:
+        return QStringLiteral("the Employee Information screen of Administration");
+    }
+}
+
 } // namespace
 
 QStringList StaffTitles()
@@ -53,20 +67,8 @@ QString StaffList::Text() const
     return QStringLiteral("The %1 list shows the staff whose title is %2, and no staff member has %3.\nPlease give "
                           "the %1s %4 in %5 (the Title cell offers %6).")
         .arg(name, either(titles), one ? QStringLiteral("this title") : QStringLiteral("one of these titles"),
-             one ? QStringLiteral("this title") : QStringLiteral("one of them"), StaffTitlesPlace(program),
+             one ? QStringLiteral("this title") : QStringLiteral("one of them"), titlesPlace(program),
              one ? QStringLiteral("it") : QStringLiteral("them"));
-}
-
-QString StaffTitlesPlace(SuiteProgram program)
-{
-    switch (program) {
-    case SuiteProgram::Scheduler:
-        return QStringLiteral("the staff table of Settings > Scheduler...");
-    case SuiteProgram::Photo:
-        return QStringLiteral("the personnel table of Settings > Setup...");
-    default:
-        return QStringLiteral("the Employee Information screen of Administration");
-    }
 }
 
 void ShowStaffListHint(QWidget *list, bool empty, const StaffList &staffList)

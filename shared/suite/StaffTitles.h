@@ -44,10 +44,6 @@ struct StaffList
     QString Text() const;
 };
 
-// Where the staff get their titles in a program ("the staff table of
-// Settings > Scheduler...").
-QString StaffTitlesPlace(SuiteProgram program);
-
 // An empty list (a QComboBox, a zui::PvComboBox or a CMultiColumnCombo)
 // shows the list's placeholder in its field and its text as its tool tip;
 // a list with entries shows neither.
