@@ -1,7 +1,5 @@
 #include "main/billing/BillingMoney.h"
 
-#include "platform/ui/DataTable.h"
-
 namespace zbilling {
 
 zdb::Currency amountOf(const QVariant &value, bool *ok)
@@ -19,16 +17,6 @@ zdb::Currency amountOf(const QVariant &value, bool *ok)
     if (ok)
         *ok = false;
     return {};
-}
-
-QString refuseTypedAmount(zui::DataTable *table, int row, int column)
-{
-    bool ok = true;
-    amountOf(table->value(row, column), &ok);
-    if (ok)
-        return {};
-    table->setValue(row, column, QVariant());
-    return invalidAmountMessage();
 }
 
 QString invalidAmountMessage()

@@ -5,10 +5,6 @@
 #include <QString>
 #include <QVariant>
 
-namespace zui {
-class DataTable;
-}
-
 // Money on the billing screens: amounts are zdb::Currency, exact to four
 // decimals, added and subtracted without floating point.
 namespace zbilling {
@@ -20,12 +16,8 @@ namespace zbilling {
 // value was typed it is refused (a stored one still reads whole).
 zdb::Currency amountOf(const QVariant &value, bool *ok = nullptr);
 
-// An amount typed into a grid's amount cell: a value that is no amount, or
-// one beyond zdb::LargestTypedAmount, is taken out of the cell again and
-// the text to tell the user is returned; empty when the value is fine (or
-// empty).
-QString refuseTypedAmount(zui::DataTable *table, int row, int column);
-// " Invalid amount entered. Please reenter a proper amount "
+// What the user is told when a typed amount is refused (amountOf clears
+// its ok): " Invalid amount entered. Please reenter a proper amount "
 QString invalidAmountMessage();
 
 // An amount as the screens show money ("$#,##0.00"): "$1,300.00",

@@ -97,7 +97,6 @@ void CFeeDocumentForm::LoadPatient(const QString &patientId)
             m_strPatientId = patientId;
             ClearDocument(true);
         }
-        m_strPatientId = patientId;
         SetupChargeTable(m_nCurrentRecord);
     } catch (const std::exception &) {
         // Told where it failed.
@@ -305,7 +304,6 @@ int CFeeDocumentForm::DeleteShownDocument()
     m_nRecordCount = int(m_history.size());
     ClearDocument(true);
     ShowLastOrNewDocument();
-    ShowTexts();
     return deleted;
 }
 
@@ -372,7 +370,6 @@ void CFeeDocumentForm::OnRecordSpin(int step)
         ShowDocument(m_nCurrentRecord - 1);
         m_bNewDocument = false;
         ShowRecordLabel();
-        ShowTexts();
         m_bModified = false;
     } catch (const std::exception &) {
         zui::messageBox(QStringLiteral("Error in reading the invoice records **** Charges ******"));

@@ -217,7 +217,6 @@ void CFormCharges::StartNewDocument()
         m_pGrid->setValue(FeeGrid::RowAmountDue, FeeGrid::ColAmount, due);
     }
     ShowNewDocumentCaptions();
-    ShowTexts();
     m_bModified = false;
 }
 

@@ -114,7 +114,6 @@ const QString MoneyFormat = QStringLiteral("$#,##0.00");
 const QString SelectCompanyFirst = QStringLiteral(
     " Please select a company from the COMPANY SELECTOR prior to editing ");
 const QString InvalidDate = QStringLiteral(" Invalid date entered. Please reenter a proper date ");
-const QString InvalidAmount = QStringLiteral(" Invalid amount entered. Please reenter a proper amount ");
 
 const char *const VerificationCaptions[] = {"Date of Verification",
                                             "Proposed Date of Service",
@@ -768,7 +767,7 @@ void CFormChargesCompany::OnTrackingCellChanged(int row, int column)
         if (!ok) {
             ProgramChange change(this);
             m_pTracking->setValue(row, column, QVariant());
-            zui::messageBox(column == ColDate ? InvalidDate : InvalidAmount);
+            zui::messageBox(column == ColDate ? InvalidDate : zbilling::invalidAmountMessage());
         }
     }
     MarkModified();

@@ -150,8 +150,14 @@ QString FeeGrid::rejectUnreadable(int row, int column)
         m_table->setValue(row, column, QVariant());
         return QStringLiteral(" Invalid date entered. Please reenter a proper date ");
     }
-    if (column == ColAmount)
-        return zbilling::refuseTypedAmount(m_table, row, column);
+    if (column == ColAmount) {
+        bool ok = true;
+        zbilling::amountOf(v, &ok);
+        if (!ok) {
+            m_table->setValue(row, column, QVariant());
+            return zbilling::invalidAmountMessage();
+        }
+    }
     return {};
 }
 

@@ -145,9 +145,7 @@ CDlgReportMail::~CDlgReportMail()
     // The boxes lose the focus while the dialog goes (QDialog hides itself
     // in its destructor): that must not run this dialog's handlers on what
     // is left of it.
-    disconnect(m_pMailTypes, nullptr, this, nullptr);
-    disconnect(m_pMailTypes->lineEdit(), nullptr, this, nullptr);
-    disconnect(m_pCategories, nullptr, this, nullptr);
+    disconnectControls(this);
 }
 
 void CDlgReportMail::SetReportContext(const DataTable *procedureList, const DataTable *report, int reportType)

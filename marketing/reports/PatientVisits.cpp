@@ -105,13 +105,8 @@ QHash<QString, QList<QVariantList>> readVisits(zdb::Database &db, const QString 
     while (reader.next()) {
         QVariantList row;
         row.reserve(qsizetype(columns.size()));
-        for (int c = 0; c < columns.size(); ++c) {
-            // NULL and an empty text alike read as no value.
-            QVariant v = reader.row().value(c);
-            if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
-                v = QVariant();
-            row << v;
-        }
+        for (int c = 0; c < columns.size(); ++c)
+            row << storedValue(reader.row().value(c));
         if (!list || reader.key() != lastKey) {
             list = &visits[reader.key()];
             lastKey = reader.key();

@@ -19,8 +19,11 @@ void put32(char *at, quint32 value)
     qToLittleEndian(value, at);
 }
 
-// The file header, information header and colour table of a bitmap.
-QByteArray bitmapHead(int width, int height, int bits, const QList<QRgb> &table)
+// Writes header, colour table and rows (row(i, buffer) fills the i-th row
+// of the file, bottom row first, into a buffer of rowBytes zeros) without
+// holding the whole file in memory.
+bool writeBitmap(QIODevice &out, int width, int height, int bits, const QList<QRgb> &table,
+                 const std::function<void(int, char *)> &row)
 {
     const int entries = bits == 1 ? 2 : bits == 8 ? 256 : 0;
     const quint32 rowBytes = ((quint32(bits) * quint32(width) + 31) / 32) * 4;
@@ -47,19 +50,8 @@ QByteArray bitmapHead(int width, int height, int bits, const QList<QRgb> &table)
         e[1] = char(qGreen(c));
         e[2] = char(qRed(c));
     }
-    return head;
-}
-
-// Writes header, colour table and rows (row(i, buffer) fills the i-th row
-// of the file, bottom row first, into a buffer of rowBytes zeros) without
-// holding the whole file in memory.
-bool writeBitmap(QIODevice &out, int width, int height, int bits, const QList<QRgb> &table,
-                 const std::function<void(int, char *)> &row)
-{
-    const QByteArray head = bitmapHead(width, height, bits, table);
     if (out.write(head) != head.size())
         return false;
-    const quint32 rowBytes = ((quint32(bits) * quint32(width) + 31) / 32) * 4;
     QByteArray buffer(qsizetype(rowBytes), '\0');
     for (int i = 0; i < height; ++i) {
         std::memset(buffer.data(), 0, rowBytes);
@@ -68,6 +60,16 @@ bool writeBitmap(QIODevice &out, int width, int height, int bits, const QList<QR
             return false;
     }
     return true;
+}
+
+// One row of packed red, green and blue as the file holds it: blue, green, red.
+void rgbRow(const unsigned char *line, int width, char *row)
+{
+    for (int x = 0; x < width; ++x) {
+        row[3 * x] = char(line[3 * x + 2]);
+        row[3 * x + 1] = char(line[3 * x + 1]);
+        row[3 * x + 2] = char(line[3 * x]);
+    }
 }
 
 bool writeImage(QIODevice &out, const QImage &source)
@@ -89,11 +91,7 @@ bool writeImage(QIODevice &out, const QImage &source)
     return writeBitmap(out, width, height, bits, image.colorTable(), [&](int i, char *row) {
         const uchar *line = image.constScanLine(height - 1 - i);
         if (bits == 24) {
-            for (int x = 0; x < width; ++x) {
-                row[3 * x] = char(line[3 * x + 2]);
-                row[3 * x + 1] = char(line[3 * x + 1]);
-                row[3 * x + 2] = char(line[3 * x]);
-            }
+            rgbRow(line, width, row);
         } else {
             // One and eight bits a pixel are stored in the file's own order.
             std::memcpy(row, line, size_t(bits * width + 7) / 8);
@@ -125,20 +123,6 @@ int SaveBitmapFile(const QImage &image, const QString &path)
     return file.flush() ? 0 : 1;
 }
 
-namespace {
-
-// One row of packed red, green and blue as the file holds it: blue, green, red.
-void rgbRow(const unsigned char *line, int width, char *row)
-{
-    for (int x = 0; x < width; ++x) {
-        row[3 * x] = char(line[3 * x + 2]);
-        row[3 * x + 1] = char(line[3 * x + 1]);
-        row[3 * x + 2] = char(line[3 * x]);
-    }
-}
-
-} // namespace
-
 int SaveRgbBitmapFile(const unsigned char *rows, int width, int height, const QString &path)
 {
     if (!rows || width <= 0 || height <= 0)
@@ -156,18 +140,15 @@ QByteArray rgbBitmapFileBytes(const unsigned char *rows, int width, int height)
 {
     if (!rows || width <= 0 || height <= 0)
         return {};
-    const QByteArray head = bitmapHead(width, height, 24, {});
-    const qsizetype rowBytes = ((24 * qsizetype(width) + 31) / 32) * 4;
-    // One allocation of the file's size, each row written in its place: a
-    // photo's bitmap is never copied while it is made.
+    // Room for the whole file from the start, each row written in its
+    // place: a photo's bitmap is never copied while it is made.
     QByteArray bytes;
-    bytes.resize(head.size() + rowBytes * height);
-    std::memcpy(bytes.data(), head.constData(), size_t(head.size()));
+    bytes.reserve(14 + 40 + ((24 * qsizetype(width) + 31) / 32) * 4 * height);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     const size_t stride = size_t(width) * 3;
-    for (int i = 0; i < height; ++i) {
-        char *row = bytes.data() + head.size() + rowBytes * i;
-        rgbRow(rows + stride * size_t(i), width, row);
-        std::memset(row + stride, 0, size_t(rowBytes) - stride);
-    }
+    if (!writeBitmap(buffer, width, height, 24, {},
+                     [&](int i, char *row) { rgbRow(rows + stride * size_t(i), width, row); }))
+        return {};
     return bytes;
 }
