@@ -293,6 +293,17 @@ QStringList caseVariants(const QString &folded, int limit)
     return variants;
 }
 
+QStringList caseVariantsOfLongestBeginning(const QString &folded, int limit)
+{
+    QString prefix = folded;
+    QStringList variants;
+    while (variants.isEmpty() && !prefix.isEmpty()) {
+        prefix.chop(prefix.size() > 1 && prefix.back().isLowSurrogate() ? 2 : 1);
+        variants = caseVariants(prefix, limit);
+    }
+    return variants;
+}
+
 QString foldCase(QStringView text)
 {
     QString out;

@@ -29,6 +29,12 @@ QString specialFoldingGlob();
 // more than limit of them.
 QStringList caseVariants(const QString &folded, int limit);
 
+// For a folded text with too many forms: the forms of its longest beginning
+// (shorter than the text) that has no more than limit of them. A look-up asks
+// for the texts that start with one of them; {""} when only the empty
+// beginning is left (every text starts with it).
+QStringList caseVariantsOfLongestBeginning(const QString &folded, int limit);
+
 // Appends one code point (a surrogate pair where it needs one); unlike
 // QString::fromUcs4 it takes a leading U+FEFF for a letter, not a byte-order
 // mark.

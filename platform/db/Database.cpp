@@ -1021,11 +1021,7 @@ Recordset Database::findRows(const QString &table, const QString &column, const 
                 // Too many forms (a long text of letters with cases beyond
                 // ASCII): the texts that begin with one of the forms of the
                 // longest beginning that has few enough of them.
-                QString prefix = key.folded;
-                while (variants.isEmpty() && !prefix.isEmpty()) {
-                    prefix.chop(prefix.size() > 1 && prefix.back().isLowSurrogate() ? 2 : 1);
-                    variants = caseVariants(prefix, MaxCaseVariants);
-                }
+                variants = caseVariantsOfLongestBeginning(key.folded, MaxCaseVariants);
                 for (const QString &v : variants) {
                     parts << QStringLiteral("SELECT _rowid_ FROM %1 WHERE %2 >= ? COLLATE NOCASE AND %2 < ? COLLATE NOCASE")
                                  .arg(t, c);

@@ -78,12 +78,7 @@ MatchingRows::MatchingRows(Database &db, const QString &table, const QString &co
                 forms.append(v);
             continue;
         }
-        QString prefix = folded;
-        QStringList beginnings;
-        while (beginnings.isEmpty() && !prefix.isEmpty()) {
-            prefix.chop(prefix.size() > 1 && prefix.back().isLowSurrogate() ? 2 : 1);
-            beginnings = caseVariants(prefix, MaxCaseVariants);
-        }
+        const QStringList beginnings = caseVariantsOfLongestBeginning(folded, MaxCaseVariants);
         for (const QString &v : std::as_const(beginnings)) {
             const QString past = pastEveryTextBeginningWith(v);
             if (v.isEmpty() || past.isEmpty())

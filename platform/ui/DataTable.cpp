@@ -1074,9 +1074,9 @@ QList<int> DataTable::rowsOfSelectedCells() const
     if (!m_view->selectionModel())
         return rows;
     for (const QModelIndex &i : m_view->selectionModel()->selectedIndexes())
-        if (!rows.contains(i.row()))
-            rows.append(i.row());
+        rows.append(i.row());
     std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 
