@@ -8,6 +8,7 @@
 #include "platform/security/Signature.h"
 #include "platform/security/UpgradeKey.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/FtpSettings.h"
 #include "shared/SuiteInfo.h"
 
 #include <QApplication>
@@ -42,7 +43,7 @@ private:
 
 void UpgradeWorker::upgrade()
 {
-    znet::FtpClient ftp(host, user, password);
+    znet::FtpClient ftp(host, user, password, zshared::FtpSettings::clientOptions());
     ftp.setAbortFlag(stop);
     upgradeWith(ftp);
     ftp.close();

@@ -10,6 +10,7 @@
 #include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowDrag.h"
+#include "shared/suite/OutsideProgram.h"
 #include "shared/suite/LoadBitmapFile.h"
 #include "shared/suite/NetworkMonitorFile.h"
 #include "shared/suite/ReportRequestBlock.h"
@@ -312,14 +313,15 @@ void CZentaConsoleDlg::OnWebSite()
 
 void CZentaConsoleDlg::OnXCharge()
 {
-    // A program: started as one (opening never runs a file).
-    if (!zos::startProgram(zset::InstallSettings(m_dataFolder).creditCardProgram(), m_dataFolder))
+    const zset::OutsideProgram program = zset::creditCardProgram(m_dataFolder);
+    if (zshared::startOutsideProgram(program, {}, m_dataFolder) == zshared::ProgramStart::Missing)
         zui::messageBox(QStringLiteral(
             "XCharge Credit Card module was not found.\nOn line Credit card charge is not available.\n"
             "Make sure you have installed the XCharge module in its default location, during the "
             "installation process.\n"
-            "Ask your credit card processor for the XCharge module, or set where it is installed "
-            "(CreditCard/Program in Zenta.ini)."));
+            "Ask your credit card processor for the XCharge module; the administrator sets where it is "
+            "installed (%1 in %2).")
+                            .arg(program.key, program.adminFile));
 }
 
 void CZentaConsoleDlg::OnRefreshFlags()

@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/security/Password.h"
+#include "platform/settings/AdminSettings.h"
 #include "platform/settings/InstallSettings.h"
 #include "schema/SchemaFiles.h"
 #include "shared/suite/PhotoFolders.h"
@@ -181,7 +182,7 @@ void DataFolderSetup::makeFolders()
         dir.mkpath(QLatin1String(name));
 }
 
-void DataFolderSetup::writeSettings()
+QStringList DataFolderSetup::writeSettings()
 {
     zset::InstallSettings settings(m_folder);
     const auto keep = [&settings](const char *key, const QVariant &value) {
@@ -195,16 +196,31 @@ void DataFolderSetup::writeSettings()
     keep(zset::InstallSettings::KeyOnlineHelpPage, QLatin1String(zset::InstallSettings::DefaultOnlineHelpPage));
     keep(zset::InstallSettings::KeyElectronicClaimsPage,
          QLatin1String(zset::InstallSettings::DefaultElectronicClaimsPage));
-    keep(zset::InstallSettings::KeyCreditCardProgram,
-         QLatin1String(zset::InstallSettings::DefaultCreditCardProgram));
-    // No outside report program unless the office installs one and names it.
-    keep(zset::InstallSettings::KeyReportProgram, QString());
-    keep(zset::InstallSettings::KeySendmailPath, QLatin1String(zset::InstallSettings::DefaultSendmailPath));
     // The upgrade's key and setup program were once named here; they are
     // the installation's own now, and a stale entry must not suggest
     // otherwise.
     QSettings stale(settings.filePath(), QSettings::IniFormat);
     stale.remove(QStringLiteral("Upgrade"));
+    // So are the programs the suite runs (zset::AdminSettings). What an
+    // earlier set-up wrote as their defaults goes; a program the office
+    // named stays (not run: the programs tell the user, and so does this).
+    QStringList notes;
+    const QString adminFile = zset::AdminSettings().filePath();
+    const std::pair<const char *, QString> programs[] = {
+        {zset::InstallSettings::KeyCreditCardProgram, QLatin1String(zset::InstallSettings::DefaultCreditCardProgram)},
+        {zset::InstallSettings::KeyReportProgram, QString()},
+        {zset::InstallSettings::KeySendmailPath, QLatin1String(zset::InstallSettings::DefaultSendmailPath)},
+    };
+    for (const auto &[key, fallback] : programs) {
+        const QString named = stale.value(QLatin1String(key)).toString().trimmed();
+        if (named.isEmpty() || named == fallback)
+            stale.remove(QLatin1String(key));
+        else
+            notes << QStringLiteral("%1 in Zenta.ini names %2, which is not run: every office account may change "
+                                    "that file. Name it in %3.")
+                         .arg(QLatin1String(key), named, adminFile);
+    }
+    return notes;
 }
 
 void DataFolderSetup::installFiles()

@@ -37,7 +37,9 @@ public:
 
     void applySchema();
     void makeFolders();
-    void writeSettings();
+    // Writes the office's settings (Zenta.ini); returns lines that tell of
+    // programs it still names, which are not run.
+    QStringList writeSettings();
     void installFiles();
     // Stores the given logins; returns lines that tell generated passwords
     // (to be shown once, never stored in the clear).

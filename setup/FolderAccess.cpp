@@ -28,9 +28,9 @@ QString reason(int error)
 bool setAccess(int fd, const struct stat &st, gid_t group, int *error)
 {
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-    mode_t mode = FolderMode;
-    if (!S_ISDIR(st.st_mode))
-        mode = FileMode | ((st.st_mode & S_IXUSR) ? (S_IXUSR | S_IXGRP) : 0);
+    // No file of the folder is a program: whatever one account puts there
+    // another could change, so nothing in it is made runnable.
+    const mode_t mode = S_ISDIR(st.st_mode) ? FolderMode : FileMode;
     if (st.st_gid != group && ::chown(self.constData(), uid_t(-1), group) != 0) {
         *error = errno;
         return false;

@@ -28,8 +28,9 @@ struct FolderAccessResult
 
 // Gives the folder, every folder and file in it to the group, readable and
 // writable by the owner and the group and by nobody else: folders 2770 (so
-// that what the programs add keeps the group), files 0660 (0770 for a
-// program the owner could run). Symbolic links are never followed.
+// that what the programs add keeps the group), files 0660 (none runnable:
+// a program every office account could change is never one to run).
+// Symbolic links are never followed.
 FolderAccessResult restrictToOfficeGroup(const QString &folder, gid_t group);
 
 } // namespace zsetup

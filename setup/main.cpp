@@ -115,7 +115,8 @@ int main(int argc, char **argv)
             throw std::runtime_error(("cannot create the data folder " + folder).toStdString());
         setup.applySchema();
         setup.makeFolders();
-        setup.writeSettings();
+        for (const QString &note : setup.writeSettings())
+            fprintf(stderr, "zenta-setup: %s\n", qPrintable(note));
         if (parser.isSet(upgradeKey)) {
             // The key belongs to the programs installed beside this command,
             // where office users cannot change it.

@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/settings/AdminSettings.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/suite/ReportFailure.h"
 
@@ -72,6 +73,13 @@ FtpSettings FtpSettings::ReadFtpConfig(const QString &dataFolder, int errorArea)
             zui::messageBox(text);
         throw;
     }
+}
+
+znet::FtpClient::Options FtpSettings::clientOptions()
+{
+    znet::FtpClient::Options options;
+    options.allowPlain = zset::AdminSettings().allowsPlainFtp();
+    return options;
 }
 
 } // namespace zshared

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/FtpClient.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -40,6 +42,10 @@ struct FtpSettings
     // error's text and "Error in Read FTP routine (MainView)", or the
     // "Unhandle exceptions" text for any other error.
     static QStringList errorMessages(const std::exception &error, int errorArea = 1000);
+
+    // How the suite speaks to the server: TLS required, unless the
+    // administrator allows plain FTP (zset::AdminSettings).
+    static znet::FtpClient::Options clientOptions();
 
     // Reads as read() does on the user-interface thread; on failure shows
     // errorMessages() and passes the error on.

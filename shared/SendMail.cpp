@@ -2,7 +2,7 @@
 
 #include "platform/net/MailMessage.h"
 #include "platform/net/Sendmail.h"
-#include "platform/settings/InstallSettings.h"
+#include "platform/settings/OutsidePrograms.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/dialogs/CDlgProgress.h"
 
@@ -44,7 +44,12 @@ int SendMail(const QString &dataFolder, const QStringList &recipients, const QSt
              const QString &senderAddress, const QString &senderName, const MailAttachment &attachment, QWidget *owner,
              CDlgProgress *popup)
 {
-    znet::Sendmail sendmail(zset::InstallSettings(dataFolder).sendmailPath());
+    const zset::OutsideProgram program = zset::sendmailProgram(dataFolder);
+    if (!program.notRun.isEmpty()) {
+        zui::messageBox(program.notRunMessage(), zui::MbOk | zui::MbIconStop);
+        return MailNoMailSystem;
+    }
+    znet::Sendmail sendmail(program.path);
     // Looked for at every send: a mail system installed meanwhile is found.
     if (!reportMissingMailSystem(sendmail.availability()))
         return MailNoMailSystem;

@@ -5,13 +5,13 @@
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
 #include "platform/db/DbError.h"
-#include "platform/os/ProgramLaunch.h"
 #include "platform/text/PlainText.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/HorizontalUpDown.h"
 #include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/OpenDocument.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/Text3DLabel.h"
 #include "platform/ui/VirtualKey.h"
@@ -191,8 +191,7 @@ void CBillingDocumentForm::PrintDocument(const std::function<QString()> &write)
     } catch (const std::exception &) {
         return; // told where it failed
     }
-    if (!zos::shellOpen(path, Host()->DataFolder()))
-        zui::messageBox(QStringLiteral("PDF Reader was not found to open the report."));
+    zui::openDocument(path, Host()->DataFolder(), QStringLiteral("PDF Reader was not found to open the report."), this);
 }
 
 // ---- events

@@ -5,7 +5,6 @@
 #include "main/billing/BillingTables.h"
 
 #include "platform/db/Database.h"
-#include "platform/os/ProgramLaunch.h"
 #include "platform/settings/InstallSettings.h"
 #include "platform/text/PlainText.h"
 #include "platform/ui/DataTable.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/Text3DLabel.h"
+#include "shared/suite/OutsideProgram.h"
 #include "shared/controls/ButtonPictures.h"
 #include "shared/pdf/CPdfReport.h"
 #include "shared/pdf/ReportFileName.h"
@@ -271,8 +271,8 @@ void CFormCharges::OnClickCreditCard()
     try {
         // Nothing of the invoice is handed over: the card is charged in the
         // program itself.
-        const QString program = zset::InstallSettings(Host()->DataFolder()).creditCardProgram();
-        if (!zos::startProgram(program, Host()->DataFolder()))
+        const QString folder = Host()->DataFolder();
+        if (zshared::startOutsideProgram(zset::creditCardProgram(folder), {}, folder) == zshared::ProgramStart::Missing)
             zui::messageBox(QStringLiteral(
                 "XCharge Credit Card module was not found.\nOn line Credit card charge is not available.\nMake "
                 "sure you have installed the XCharge module in its default location, during the installation "

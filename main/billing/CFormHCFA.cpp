@@ -10,7 +10,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
 #include "platform/db/Recordset.h"
-#include "platform/os/ProgramLaunch.h"
 #include "platform/text/PlainText.h"
 #include "platform/ui/CurrencyEdit.h"
 #include "platform/ui/DataTable.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/OpenDocument.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/Text3DLabel.h"
@@ -1092,8 +1092,8 @@ void CFormHCFA::OnClickPrint()
                 zui::messageBox(PrintFailed);
                 return;
             }
-            if (!zos::shellOpen(path, Host()->DataFolder()))
-                zui::messageBox(QStringLiteral("PDF reader was not found. Please make sure it has beed installed."));
+            zui::openDocument(path, Host()->DataFolder(),
+                              QStringLiteral("PDF reader was not found. Please make sure it has beed installed."), this);
             break;
         }
         case CDlgPrintType::ElectronicImage: {

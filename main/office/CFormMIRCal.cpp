@@ -11,6 +11,7 @@
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/OpenDocument.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/Text3DLabel.h"
 #include "shared/controls/ButtonPictures.h"
@@ -564,6 +565,6 @@ void CFormMIRCal::OnClickClear()
 void CFormMIRCal::OnClickHelp()
 {
     const QString document = QDir(Host()->DataFolder()).filePath(HelpFolder() + QLatin1Char('/') + HelpDocument());
-    if (!zos::shellOpen(document, Host()->DataFolder()))
-        zui::messageBox(QStringLiteral("Either the file or Word application was not found"));
+    zui::openDocument(document, Host()->DataFolder(), QStringLiteral("Either the file or Word application was not found"),
+                      this);
 }

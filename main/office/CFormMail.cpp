@@ -2,9 +2,9 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-#include "platform/os/ProgramLaunch.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/OpenDocument.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/Text3DLabel.h"
@@ -147,8 +147,8 @@ void CFormMail::OnClickPrint()
             return;
         }
         const QString path = WriteLetterPdf();
-        if (!zos::shellOpen(path, Host()->DataFolder()))
-            zui::messageBox(QStringLiteral("PDF Reader was not found to open the report."));
+        zui::openDocument(path, Host()->DataFolder(), QStringLiteral("PDF Reader was not found to open the report."),
+                          this);
     } catch (const std::exception &) {
         // The writer told the user already.
     }

@@ -2,9 +2,9 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-#include "platform/os/ProgramLaunch.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/OpenDocument.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/PvComboBox.h"
 #include "shared/dialogs/CDlgProgress.h"
@@ -312,8 +312,8 @@ void CFormMailAll::OnClickPrint()
         const QString path = WriteLettersPdf(addressee);
         if (path.isEmpty())
             return;
-        if (!zos::shellOpen(path, Host()->DataFolder()))
-            zui::messageBox(QStringLiteral("PDF Reader was not found to open the report."));
+        zui::openDocument(path, Host()->DataFolder(), QStringLiteral("PDF Reader was not found to open the report."),
+                          this);
     } catch (const std::exception &e) {
         // A database error is told here; the writer tells its own failures.
         if (zshared::IsDatabaseError(e))

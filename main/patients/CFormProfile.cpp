@@ -5,13 +5,12 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
-#include "platform/os/ProgramLaunch.h"
-#include "platform/settings/InstallSettings.h"
 #include "platform/text/AnsiText.h"
 #include "platform/text/PlainText.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/OpenDocument.h"
 #include "shared/dialogs/CDlgProgress.h"
 #include "shared/pdf/CPdfReport.h"
 #include "shared/pdf/ReportFileName.h"
@@ -19,6 +18,7 @@
 #include "shared/profile/ProfileFile.h"
 #include "shared/profile/ProfileFileBuilder.h"
 #include "shared/suite/FixedText.h"
+#include "shared/suite/OutsideProgram.h"
 #include "shared/suite/ReportFailure.h"
 #include "shared/suite/ReportRequestBlock.h"
 
@@ -303,16 +303,9 @@ void CFormProfile::PrintWithTabrix()
         const QString folder = Host()->DataFolder();
         if (zshared::ReportRequestBlock *block = reportBlock())
             block->clearReportParameters();
-        const QString program = zset::InstallSettings(folder).reportProgram();
-        if (!program.isEmpty()) {
-            if (zos::startProgram(program, {pdfPath}, folder))
-                return;
-            zui::messageBox(QStringLiteral("Tabrix application could not be found"));
-        }
         // Without a report program (or with a missing one) the profile is
         // printed from the desktop's PDF viewer.
-        if (!zos::shellOpen(pdfPath, folder))
-            zui::messageBox(PdfReaderMissing);
+        zshared::showReport(folder, pdfPath, PdfReaderMissing, this);
     } catch (...) {
         // The steps above told the user what failed.
     }
@@ -357,8 +350,7 @@ void CFormProfile::PrintLabel()
         m_strSurgeryDate = dialog.m_strDate;
         m_strDoctor = dialog.m_strDoctor;
         const QString path = WriteLabelPdf();
-        if (!zos::shellOpen(path, Host()->DataFolder()))
-            zui::messageBox(PdfReaderMissing);
+        zui::openDocument(path, Host()->DataFolder(), PdfReaderMissing, this);
     } catch (...) {
         // The label writer told the user what failed.
     }

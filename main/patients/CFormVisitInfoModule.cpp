@@ -4,13 +4,13 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-#include "platform/os/ProgramLaunch.h"
 #include "platform/text/PlainText.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/OpenDocument.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/Text3DLabel.h"
@@ -518,8 +518,7 @@ void CFormVisitInfoModule::OnClickPrint()
 {
     try {
         const QString path = WriteVisitPdf();
-        if (!zos::shellOpen(path))
-            messageBox(QStringLiteral("PDF Reader was not found to open the report."));
+        zui::openDocument(path, QString(), QStringLiteral("PDF Reader was not found to open the report."), this);
     } catch (const std::exception &) {
         // The writer and the database reader told their failures.
     }

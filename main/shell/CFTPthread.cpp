@@ -48,7 +48,7 @@ public:
 private:
     Result run(int uploadDue, QStringList *messages, QDateTime *noted)
     {
-        znet::FtpClient ftp(host, user, password);
+        znet::FtpClient ftp(host, user, password, zshared::FtpSettings::clientOptions());
         ftp.setAbortFlag(stop);
         if (!ftp.connectToServer())
             return Failed;

@@ -14,6 +14,7 @@
 #include "platform/os/SingleInstance.h"
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/OpenDocument.h"
 #include "shared/dialogs/CDlgSplash.h"
 #include "shared/print/PrintLayout.h"
 #include "shared/suite/FolderContents.h"
@@ -322,12 +323,7 @@ void CHalvexApp::OnAppAbout()
 
 bool CHalvexApp::OpenHelpPage(const QString &page)
 {
-    if (zos::shellOpen(page))
-        return true;
-    if (page.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive) && zos::shellOpen(page + QLatin1Char('l')))
-        return true;
-    zui::messageBox(QStringLiteral("Help files were not found"));
-    return false;
+    return zui::openHelpPage(page, QStringLiteral("Help files were not found"));
 }
 
 void CHalvexApp::OnHelpLocal()

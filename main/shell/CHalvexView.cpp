@@ -13,11 +13,11 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RowReader.h"
-#include "platform/os/ProgramLaunch.h"
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/OpenDocument.h"
 #include "shared/controls/CImageButton.h"
 #include "shared/controls/CComboRows.h"
 #include "shared/controls/CMultiColumnCombo.h"
@@ -701,9 +701,9 @@ void CHalvexView::ShowProfile()
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("doc"));
     dialog.selectFile(QStringLiteral("Zenta_Templates"));
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-        && !zos::shellOpen(dialog.selectedFiles().constFirst()))
-        zui::messageBox(QStringLiteral("Either the file or Word application was not found"));
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        zui::openDocument(dialog.selectedFiles().constFirst(), QString(),
+                          QStringLiteral("Either the file or Word application was not found"), this);
     ShowScreenBefore();
 }
 
@@ -881,8 +881,8 @@ void CHalvexView::OnSubButton(int index)
             else if (index == 3)
                 ShowHCFA();
             else if (index == 4) {
-                if (!zos::shellOpen(zset::InstallSettings(CHalvexApp::CurrentDataFolder()).electronicClaimsPage()))
-                    zui::messageBox(QStringLiteral("Electronic Claims site could not be found"));
+                zui::openDocument(zset::InstallSettings(CHalvexApp::CurrentDataFolder()).electronicClaimsPage(),
+                                  QString(), QStringLiteral("Electronic Claims site could not be found"), this);
                 ShowScreenBefore();
             }
             break;
@@ -926,8 +926,8 @@ void CHalvexView::OnWeb()
     m_buttons.value(ID_WEB)->SetCheck(1, true);
     BlankSubButtons();
     // The user pressed for the page: one that does not open is told.
-    if (!zos::shellOpen(zset::InstallSettings(CHalvexApp::CurrentDataFolder()).productWebSite()))
-        zui::messageBox(QStringLiteral("Zenta web site could not be found"));
+    zui::openDocument(zset::InstallSettings(CHalvexApp::CurrentDataFolder()).productWebSite(), QString(),
+                      QStringLiteral("Zenta web site could not be found"), this);
 }
 
 void CHalvexView::OnHelp()

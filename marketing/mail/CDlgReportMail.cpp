@@ -5,10 +5,10 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-#include "platform/os/ProgramLaunch.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/OpenDocument.h"
 #include "shared/SendMail.h"
 #include "shared/controls/CColorLabel.h"
 #include "shared/controls/CImageButton.h"
@@ -402,8 +402,7 @@ void CDlgReportMail::OpenPdf(const QString &path)
     // Nothing opens once the program is ending.
     if (path.isEmpty() || m_bClosing)
         return;
-    if (!zos::shellOpen(path, m_dataFolder))
-        messageBox(QStringLiteral("PDF Reader was not found to open the report."));
+    openDocument(path, m_dataFolder, QStringLiteral("PDF Reader was not found to open the report."), this);
 }
 
 void CDlgReportMail::OnClickPrint()
@@ -449,8 +448,8 @@ void CDlgReportMail::OnClickLinkToWord()
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty() || m_bClosing)
         return;
     m_pAttachmentLabel->SetText(QStringLiteral("Select a file"));
-    if (!zos::shellOpen(dialog.selectedFiles().constFirst(), m_dataFolder))
-        messageBox(QStringLiteral("Either the file or Word application was not found"));
+    openDocument(dialog.selectedFiles().constFirst(), m_dataFolder,
+                 QStringLiteral("Either the file or Word application was not found"), this);
 }
 
 void CDlgReportMail::OnClickSelectFile()

@@ -17,6 +17,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/OpenDocument.h"
 #include "platform/ui/WindowDrag.h"
 #include "shared/SuiteInfo.h"
 #include "shared/controls/CColorLabel.h"
@@ -642,8 +643,7 @@ void CZentaMarketingDlg::OnPrint()
         // A cancelled print wrote nothing, and nothing opens.
         if (path.isEmpty())
             return;
-        if (!zos::shellOpen(path, m_dataFolder))
-            messageBox(QStringLiteral("PDF Reader was not found to open the report."));
+        openDocument(path, m_dataFolder, QStringLiteral("PDF Reader was not found to open the report."), this);
     } catch (...) {
         // The writer has told what failed; nothing opens.
     }

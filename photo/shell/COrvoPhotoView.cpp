@@ -14,6 +14,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/OpenDocument.h"
 #include "shared/controls/CImageButton.h"
 #include "shared/controls/CMultiColumnCombo.h"
 #include "shared/dialogs/CDlgProgress.h"
@@ -348,10 +349,8 @@ void COrvoPhotoView::OnButton(int id)
         break;
     case ID_HELP: {
         press(id);
-        const QString page = zset::InstallSettings(m_context.dataFolder).onlineHelpPage();
-        if (!zos::shellOpen(page)
-            && !(page.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive) && zos::shellOpen(page + QLatin1Char('l'))))
-            zui::messageBox(QStringLiteral("Help files were not found"));
+        zui::openHelpPage(zset::InstallSettings(m_context.dataFolder).onlineHelpPage(),
+                          QStringLiteral("Help files were not found"), this);
         break;
     }
     case ID_CLOSE:

@@ -134,7 +134,9 @@ void FtpClient::prepare(const QByteArray &url)
     const QByteArray password = m_password.toUtf8();
     curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    // Without TLS nothing is sent past the greeting; plain text only when
+    // the installation allows it.
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(m_options.allowPlain ? CURLUSESSL_TRY : CURLUSESSL_ALL));
     if (!m_options.caFile.isEmpty())
         curl_easy_setopt(c, CURLOPT_CAINFO, QFile::encodeName(m_options.caFile).constData());
     // Active data connections, as the servers of the suite are set up for;
@@ -167,7 +169,7 @@ bool FtpClient::perform(const char *what)
     m_error = QStringLiteral("%1: %2").arg(QLatin1String(what), detail);
     if (rc == CURLE_COULDNT_CONNECT || rc == CURLE_COULDNT_RESOLVE_HOST || rc == CURLE_LOGIN_DENIED
         || rc == CURLE_OPERATION_TIMEDOUT || rc == CURLE_SEND_ERROR || rc == CURLE_RECV_ERROR
-        || rc == CURLE_SSL_CONNECT_ERROR || rc == CURLE_PEER_FAILED_VERIFICATION)
+        || rc == CURLE_SSL_CONNECT_ERROR || rc == CURLE_PEER_FAILED_VERIFICATION || rc == CURLE_USE_SSL_FAILED)
         m_connected = false;
     return false;
 }

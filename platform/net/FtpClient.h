@@ -10,10 +10,12 @@ namespace znet {
 
 // One FTP session with a server, over libcurl. The control connection is made
 // at connectToServer() and kept for the calls that follow. TLS (explicit FTPS,
-// "AUTH TLS") is used whenever the server offers it, with the server's
-// certificate checked, and then the data connections are passive; a server
-// without TLS is spoken to in plain FTP with active data connections (the
-// server connects back), as the suite's servers expect.
+// "AUTH TLS") is required, with the server's certificate checked, on the
+// control connection and every data connection (passive ones): a server
+// that refuses it gets neither the user name nor the password, and the
+// session fails. Only where the installation allows plain FTP (allowPlain)
+// is a server without TLS spoken to in plain text, with active data
+// connections (the server connects back), as older servers expect.
 //
 // Every call returns false on failure and leaves a short text in
 // errorText(); no text ever holds the password.
@@ -27,6 +29,10 @@ public:
         int connectTimeoutSeconds = 30;
         // A transfer that moves less than one byte a second for this long fails.
         int stallSeconds = 60;
+        // A server without TLS is spoken to in plain text (the password and
+        // every file readable on the way): only when the administrator
+        // allows it (zset::AdminSettings::allowsPlainFtp()).
+        bool allowPlain = false;
     };
 
     // host: a host name or address, optionally followed by ":port"

@@ -1,7 +1,10 @@
 #include "platform/os/ProgramLaunch.h"
 
+#include "platform/os/DesktopApplications.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QUrl>
 
@@ -68,11 +71,20 @@ namespace {
 std::atomic<int> busyOpeners{0};
 } // namespace
 
-bool shellOpen(const QString &target, const QString &workingFolder)
+bool shellOpen(const QString &target, const QString &workingFolder, const OpenFailed &failed, const QObject *context)
 {
+    const auto fail = [&failed] {
+        if (failed)
+            failed();
+        return false;
+    };
     const QString argument = openerArgument(target, workingFolder);
     if (argument.isEmpty())
-        return false;
+        return fail();
+    // No program for its kind: the opener would only find that out after
+    // trying everything it knows, which takes seconds.
+    if (!desktopHasProgramFor(documentKinds(argument)))
+        return fail();
     auto *opener = new QProcess;
     opener->setProgram(QLatin1String(DesktopOpener));
     opener->setArguments({argument});
@@ -83,21 +95,32 @@ bool shellOpen(const QString &target, const QString &workingFolder)
     opener->start();
     if (!opener->waitForStarted()) {
         delete opener;
-        return false;
+        return fail();
     }
-    if (opener->waitForFinished(OpenerAnswerMs)) {
-        // 0: handed over; 1 to 4: bad call, missing file, no program for
-        // it, the program failed.
-        const bool ok = opener->exitStatus() == QProcess::NormalExit && opener->exitCode() == 0;
-        delete opener;
-        return ok;
-    }
-    // Still busy: it runs the viewer itself until the user closes it. It
-    // is left to run and cleaned up when it ends.
+    // It answers when it is done: 0 handed over; 1 to 4 bad call, missing
+    // file, no program for it, the program failed. One that shows the
+    // document itself runs until the viewer is closed.
     ++busyOpeners;
     QObject::connect(opener, &QObject::destroyed, [] { --busyOpeners; });
     QObject::connect(opener, &QProcess::finished, opener, &QObject::deleteLater);
+    if (failed) {
+        const QPointer<const QObject> guard(context);
+        const bool guarded = context != nullptr;
+        QObject::connect(opener, &QProcess::finished, opener,
+                         [failed, guard, guarded](int code, QProcess::ExitStatus status) {
+                             if (status == QProcess::NormalExit && code == 0)
+                                 return;
+                             if (guarded && !guard)
+                                 return;
+                             failed();
+                         });
+    }
     return true;
+}
+
+bool shellOpen(const QString &target, const QString &workingFolder)
+{
+    return shellOpen(target, workingFolder, OpenFailed());
 }
 
 int runningOpeners()

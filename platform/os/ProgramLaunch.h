@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QObject;
+
 namespace zos {
 
 // Starts a program without waiting for it, with the given working folder
@@ -19,10 +23,9 @@ bool runProgramAndWait(const QString &program, const QString &workingFolder);
 
 // The desktop's opener of documents and addresses, found in PATH.
 inline constexpr const char *DesktopOpener = "xdg-open";
-// How long shellOpen waits for the opener's answer. The opener hands the
-// document to the viewer it chooses and returns at once; one that is still
-// busy after this time has found a viewer and shows the document itself.
-inline constexpr int OpenerAnswerMs = 3000;
+
+// What shellOpen calls when the document could not be opened.
+using OpenFailed = std::function<void()>;
 
 // Opens a document, a page or an address the way the desktop's "open"
 // does: web and mail addresses in the user's browser or mail program, a
@@ -31,13 +34,20 @@ inline constexpr int OpenerAnswerMs = 3000;
 // ever handed to the desktop's opener as a document: it is never run as a
 // program, even when it has the execute right (as every file of a share
 // mounted from Windows has).
-// Waits for the opener's answer (at most OpenerAnswerMs). False when
-// nothing could be opened: an empty target, a missing file, no opener, or
-// an opener that reports failure (no program for the kind of document, a
-// viewer that would not start).
+// Never waits for the opener: an opener may take seconds to find that no
+// viewer takes the document, and the window must answer meanwhile.
+// failed is called once for a document that could not be opened, whenever
+// that is known: before shellOpen returns (false) for an empty target, a
+// missing file, no opener, or a kind no program of the desktop opens; later,
+// from the event loop, when the opener reports failure (a viewer that would
+// not start). A later call is dropped once context (when given) is gone.
+bool shellOpen(const QString &target, const QString &workingFolder, const OpenFailed &failed,
+               const QObject *context = nullptr);
+// The same where nobody is told of a failure.
 bool shellOpen(const QString &target, const QString &workingFolder = QString());
-// The openers shellOpen left running (showing the document themselves until
-// the viewer is closed); each is cleaned up when it ends.
+// The openers shellOpen started that have not ended yet (those showing the
+// document themselves until the viewer is closed among them); each is
+// cleaned up when it ends.
 int runningOpeners();
 
 } // namespace zos

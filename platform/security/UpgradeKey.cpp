@@ -1,5 +1,6 @@
 #include "platform/security/UpgradeKey.h"
 
+#include "platform/os/OwnerOnly.h"
 #include "platform/security/Signature.h"
 
 #include <QDir>
@@ -15,16 +16,6 @@
 namespace zsec {
 
 namespace {
-
-// Only the administrator or this user may change it: owned by one of them,
-// and neither its group nor others may write it.
-bool changeableOnlyByOwner(const QString &path)
-{
-    struct stat st{};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return false;
-    return (st.st_uid == 0 || st.st_uid == ::getuid()) && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
 
 // A downloaded program is small; anything larger is not one.
 constexpr qint64 MaxProgramBytes = qint64(1) << 30;
@@ -82,7 +73,7 @@ QString upgradeKeyPath(const QString &programFolder)
 QByteArray installedUpgradeKey(const QString &programFolder)
 {
     const QString path = upgradeKeyPath(programFolder);
-    if (!changeableOnlyByOwner(programFolder) || !changeableOnlyByOwner(path))
+    if (!zos::changeableOnlyByOwner(programFolder) || !zos::changeableOnlyByOwner(path))
         return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -1,7 +1,6 @@
 #include "platform/settings/InstallSettings.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QSettings>
 
 namespace zset {
@@ -63,25 +62,6 @@ QString InstallSettings::onlineHelpPage() const
 QString InstallSettings::electronicClaimsPage() const
 {
     return value(QLatin1String(KeyElectronicClaimsPage), QLatin1String(DefaultElectronicClaimsPage)).toString();
-}
-
-QString InstallSettings::creditCardProgram() const
-{
-    return value(QLatin1String(KeyCreditCardProgram), QLatin1String(DefaultCreditCardProgram)).toString();
-}
-
-QString InstallSettings::reportProgram() const
-{
-    const QString program = value(QLatin1String(KeyReportProgram)).toString();
-    if (program.trimmed().isEmpty())
-        return {};
-    return QFileInfo(m_path).dir().filePath(program);
-}
-
-QString InstallSettings::sendmailPath() const
-{
-    const QString path = value(QLatin1String(KeySendmailPath)).toString();
-    return path.isEmpty() ? QLatin1String(DefaultSendmailPath) : path;
 }
 
 } // namespace zset

@@ -5,9 +5,10 @@
 
 namespace zset {
 
-// The installation's own settings, one file in the data folder that every
-// program of every workstation reads ("Zenta.ini"). The set-up command
-// writes it with the defaults below; an office changes it there.
+// The office's settings, one file in the data folder that every program of
+// every workstation reads ("Zenta.ini"). The set-up command writes it with
+// the defaults below; an office changes it there. Every office account may
+// write it: what the suite runs is never taken from it (AdminSettings).
 class InstallSettings
 {
 public:
@@ -34,17 +35,9 @@ public:
     QString onlineHelpPage() const;
     // The electronic-claims page of the billing screens.
     QString electronicClaimsPage() const;
-    // The outside credit-card program the console starts.
-    QString creditCardProgram() const;
-    // The outside report program (Tabrix) that prints patient profiles and
-    // staged reports, as a full path: a relative setting is taken in the
-    // data folder. Empty when none is set (the default): profiles are then
-    // printed from the desktop's PDF viewer.
-    QString reportProgram() const;
-    // The mail system's sendmail program that e-mail is handed to.
-    QString sendmailPath() const;
 
-    // Keys of the settings file, in one place.
+    // Keys of the settings file, in one place. The three program keys are
+    // read from the administrator's settings only (OutsidePrograms.h).
     static const char *const KeyOfficeType;
     static const char *const KeyInstallationId;
     static const char *const KeyReportHeaderText;

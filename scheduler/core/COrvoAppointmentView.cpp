@@ -17,6 +17,7 @@
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/OpenDocument.h"
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/schedule/ScheduleControl.h"
 #include "shared/controls/CImageButton.h"
@@ -624,12 +625,8 @@ void COrvoAppointmentView::OnHelp()
 {
     ResetButtonBar();
     PressButton(ID_HELP);
-    const QString page = zset::InstallSettings(DataFolder()).onlineHelpPage();
-    if (zos::shellOpen(page))
-        return;
-    if (page.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive) && zos::shellOpen(page + QLatin1Char('l')))
-        return;
-    zui::messageBox(QStringLiteral("Help files were not found"));
+    zui::openHelpPage(zset::InstallSettings(DataFolder()).onlineHelpPage(),
+                      QStringLiteral("Help files were not found"), this);
 }
 
 void COrvoAppointmentView::OnCloseButton()

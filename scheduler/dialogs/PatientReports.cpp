@@ -3,8 +3,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/os/ExclusiveFile.h"
-#include "platform/os/ProgramLaunch.h"
-#include "platform/settings/InstallSettings.h"
 #include "platform/text/AnsiText.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/dialogs/CDlgProgress.h"
@@ -13,6 +11,7 @@
 #include "shared/profile/ProfileFile.h"
 #include "shared/profile/ProfileFileBuilder.h"
 #include "shared/suite/FixedText.h"
+#include "shared/suite/OutsideProgram.h"
 #include "shared/suite/ReportFailure.h"
 #include "shared/suite/ReportRequestBlock.h"
 
@@ -143,19 +142,10 @@ QString writeCard(const QString &dataFolder, const QStringList &values)
     return path;
 }
 
-bool startReportProgram(const QString &dataFolder, const QString &pdfPath)
+void startReportProgram(const QString &dataFolder, const QString &pdfPath)
 {
-    const QString program = zset::InstallSettings(dataFolder).reportProgram();
-    if (!program.isEmpty()) {
-        if (zos::startProgram(program, {pdfPath}, dataFolder))
-            return true;
-        zui::messageBox(QStringLiteral("Tabrix application could not be found"));
-    }
     // Without a report program the desktop's viewer shows the PDF.
-    if (zos::shellOpen(pdfPath, dataFolder))
-        return true;
-    zui::messageBox(QStringLiteral("PDF Reader was not found to open the report."));
-    return false;
+    zshared::showReport(dataFolder, pdfPath, QStringLiteral("PDF Reader was not found to open the report."));
 }
 
 } // namespace PatientReports

@@ -30,9 +30,9 @@ QStringList cardValues(const QString &staffName, const QString &date, const QStr
 // is told and thrown on.
 QString writeCard(const QString &dataFolder, const QStringList &values);
 
-// Hands a PDF to the report program ("Tabrix application could not be
-// found" when it does not start); without one set up, the desktop's viewer
-// opens it. False when nothing was opened.
-bool startReportProgram(const QString &dataFolder, const QString &pdfPath);
+// Hands a PDF to the report program the administrator names ("Tabrix
+// application could not be found" when it does not start); without one, the
+// desktop's viewer opens it. A failure is told.
+void startReportProgram(const QString &dataFolder, const QString &pdfPath);
 
 } // namespace PatientReports

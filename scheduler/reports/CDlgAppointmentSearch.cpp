@@ -6,11 +6,11 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-#include "platform/os/ProgramLaunch.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/OpenDocument.h"
 #include "platform/ui/PictureButton.h"
 #include "shared/pdf/ReportFileName.h"
 #include "shared/suite/ReportFailure.h"
@@ -425,6 +425,5 @@ void CDlgAppointmentSearch::OnClickPrint()
         // The writer told the failure; nothing is opened.
         return;
     }
-    if (!zos::shellOpen(path, DataFolder()))
-        zui::messageBox(QStringLiteral("PDF Reader was not found to open the report."));
+    zui::openDocument(path, DataFolder(), QStringLiteral("PDF Reader was not found to open the report."), this);
 }

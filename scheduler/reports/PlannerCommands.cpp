@@ -9,8 +9,8 @@
 #include "platform/db/DateText.h"
 #include "platform/text/PlainText.h"
 #include "platform/db/Recordset.h"
-#include "platform/os/ProgramLaunch.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/OpenDocument.h"
 #include "platform/ui/schedule/ScheduleControl.h"
 #include "shared/pdf/ReportFileName.h"
 #include "shared/suite/ReportFailure.h"
@@ -173,8 +173,7 @@ PlannerRow businessCenterRow(const zdb::Recordset &rs, bool withRoom)
 // Opens a written planner; the file stays when no viewer takes it.
 void openPlanner(const QString &path)
 {
-    if (!zos::shellOpen(path))
-        zui::messageBox(QStringLiteral("PDF Reader was not found to open the report."));
+    zui::openDocument(path, QString(), QStringLiteral("PDF Reader was not found to open the report."));
 }
 
 } // namespace

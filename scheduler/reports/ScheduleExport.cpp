@@ -4,7 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/os/ProgramLaunch.h"
-#include "platform/settings/InstallSettings.h"
+#include "platform/settings/OutsidePrograms.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/suite/ReportFailure.h"
 #include "shared/suite/ReportRequestBlock.h"
@@ -134,8 +134,10 @@ bool ScheduleExport::SendDay(const QString &dataFolder, zshared::ReportRequestBl
         block->setReportDatabase(ReportsDatabase);
         block->setReportName(mode == Mode::Staff ? QStringLiteral("Schedule_Office") : QStringLiteral("Schedule_OR"));
     }
-    const QString program = zset::InstallSettings(dataFolder).reportProgram();
-    if (program.isEmpty() || !starter()(program, dataFolder))
+    const zset::OutsideProgram program = zset::reportProgram(dataFolder);
+    if (!program.notRun.isEmpty())
+        zui::messageBox(program.notRunMessage(), zui::MbOk | zui::MbIconExclamation);
+    else if (program.path.isEmpty() || !starter()(program.path, dataFolder))
         zui::messageBox(QStringLiteral("Tabrix application could not be found"));
     return true;
 }

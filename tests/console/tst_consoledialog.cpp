@@ -3,6 +3,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/settings/AdminSettings.h"
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/DialogBuilder.h"
 #include "shared/SuiteInfo.h"
@@ -11,6 +12,7 @@
 #include "platform/security/Signature.h"
 #include "platform/security/UpgradeKey.h"
 #include "tests/platform/net/FtpTestServer.h"
+#include "tests/support/AdminSettingsFile.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/IsolatedRuntime.h"
 #include "tests/support/StandInOpener.h"
@@ -190,6 +192,7 @@ private slots:
     void creditCardProgram()
     {
         ztest::ScriptedMessages messages;
+        ztest::AdminSettingsFile admin;
         {
             CZentaConsoleDlg dlg(folder(), &m_block);
             run(dlg, [](CZentaConsoleDlg *d) { ztest::DialogDriver(d).click(1008); });
@@ -200,11 +203,32 @@ private slots:
             "Make sure you have installed the XCharge module in its default location, during the installation process.\n")));
         QCOMPARE(messages.lastText().count(QLatin1Char('\n')), 3);
 
-        // Where the office installed it, it runs.
-        const QString ran = QDir(folder()).filePath(QStringLiteral("xcharge-ran"));
-        const QString program = ztest::writeScript(QDir(folder()).filePath(QStringLiteral("xcharge.sh")),
+        QVERIFY(messages.lastText().endsWith(
+            QStringLiteral("the administrator sets where it is installed (CreditCard/Program in %1).")
+                .arg(admin.filePath())));
+
+        // A program named in the data folder's Zenta.ini, which every office
+        // account may write, is not run: the user is told where the
+        // administrator names it.
+        QTemporaryDir programs;
+        const QString ran = programs.filePath(QStringLiteral("xcharge-ran"));
+        const QString program = ztest::writeScript(programs.filePath(QStringLiteral("xcharge.sh")),
                                                    QStringLiteral("echo $# > '%1'").arg(ran));
         zset::InstallSettings(folder()).setValue(QLatin1String(zset::InstallSettings::KeyCreditCardProgram), program);
+        messages.clear();
+        {
+            CZentaConsoleDlg dlg(folder(), &m_block);
+            run(dlg, [](CZentaConsoleDlg *d) { ztest::DialogDriver(d).click(1008); });
+        }
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("The program %1 named in Zenta.ini of the data folder is not run: every "
+                                            "office account may change that file.\nThe administrator names the "
+                                            "program as CreditCard/Program in %2.")
+                                 .arg(program, admin.filePath())});
+        QVERIFY(!QFile::exists(ran));
+
+        // Where the administrator names it, it runs.
+        admin.setValue(QLatin1String(zset::InstallSettings::KeyCreditCardProgram), program);
         messages.clear();
         CZentaConsoleDlg dlg(folder(), &m_block);
         run(dlg, [](CZentaConsoleDlg *d) { ztest::DialogDriver(d).click(1008); });
@@ -310,6 +334,9 @@ private slots:
         ztest::FtpTestServer server;
         QVERIFY2(server.start(serverRoot.path(), QStringLiteral("zenta"), QStringLiteral("upd-Pass7")),
                  qPrintable(server.errorText()));
+        // The test server speaks plain FTP, which the administrator allows here.
+        ztest::AdminSettingsFile admin;
+        admin.setValue(QLatin1String(zset::AdminSettings::KeyAllowPlainFtp), QStringLiteral("true"));
 
         // This installation: the publisher's key beside the program (here
         // the test program); this office: the server's login.

@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/security/Password.h"
+#include "platform/settings/InstallSettings.h"
 #include "setup/DataFolderSetup.h"
 #include "setup/InstallationFiles.h"
 #include "shared/suite/LoadBitmapFile.h"
@@ -10,10 +11,11 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QProcess>
 #include <QPixmap>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSettings>
 #include <QTest>
 
 #include <grp.h>
@@ -162,6 +164,15 @@ private slots:
         const QString elsewhere = outside.filePath(QStringLiteral("notes.txt"));
         ztest::writeFile(elsewhere, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         QVERIFY(QFile::link(elsewhere, dir.filePath(QStringLiteral("notes.txt"))));
+        // An earlier set-up named the programs in Zenta.ini: its defaults
+        // go, the office's own program stays there (and is not run).
+        {
+            zset::InstallSettings old(dir.path());
+            old.setValue(QLatin1String(zset::InstallSettings::KeyCreditCardProgram), program);
+            old.setValue(QLatin1String(zset::InstallSettings::KeyReportProgram), QString());
+            old.setValue(QLatin1String(zset::InstallSettings::KeySendmailPath),
+                         QLatin1String(zset::InstallSettings::DefaultSendmailPath));
+        }
         QProcess setup;
         QStringList arguments{dir.path(), QStringLiteral("--no-prompt")};
         if (!group.isEmpty())
@@ -187,13 +198,21 @@ private slots:
             if (S_ISLNK(st.st_mode))
                 continue;
             const int mode = int(st.st_mode & 07777);
-            const int wanted = S_ISDIR(st.st_mode) ? 02770 : entry == program ? 0770 : 0660;
+            // A program put there is no longer made runnable.
+            const int wanted = S_ISDIR(st.st_mode) ? 02770 : 0660;
             QVERIFY2(mode == wanted, qPrintable(entry + QStringLiteral(": %1").arg(mode, 0, 8)));
             QVERIFY2(st.st_gid == gid, qPrintable(entry));
         }
         QCOMPARE(int(statOf(elsewhere).st_mode & 07777), 0644);
         QCOMPARE(statOf(elsewhere).st_gid, statOf(outside.path()).st_gid);
-        QVERIFY(QString::fromUtf8(setup.readAllStandardError()).contains(QStringLiteral("notes.txt: a link")));
+        const QString told = QString::fromUtf8(setup.readAllStandardError());
+        QVERIFY(told.contains(QStringLiteral("notes.txt: a link")));
+        QVERIFY2(told.contains(QStringLiteral("CreditCard/Program in Zenta.ini names %1, which is not run").arg(program)),
+                 qPrintable(told));
+        const QSettings ini(zset::InstallSettings(dir.path()).filePath(), QSettings::IniFormat);
+        QCOMPARE(ini.value(QLatin1String(zset::InstallSettings::KeyCreditCardProgram)).toString(), program);
+        QVERIFY(!ini.contains(QLatin1String(zset::InstallSettings::KeyReportProgram)));
+        QVERIFY(!ini.contains(QLatin1String(zset::InstallSettings::KeySendmailPath)));
 
         // Another user of the computer, in none of these groups, sees nothing.
         if (::getuid() == 0) {

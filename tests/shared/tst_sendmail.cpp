@@ -1,6 +1,7 @@
 #include "platform/settings/InstallSettings.h"
 #include "shared/SendMail.h"
 #include "shared/dialogs/CDlgProgress.h"
+#include "tests/support/AdminSettingsFile.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestRunner.h"
@@ -63,8 +64,9 @@ public:
                           "cat > \"$here/message\"\n"
                           "exit \"$(cat \"$here/exitcode\" 2>/dev/null || echo 0)\"\n",
                   true);
-        zset::InstallSettings(dataFolder()).setValue(QLatin1String(zset::InstallSettings::KeySendmailPath), path());
+        m_admin.setValue(QLatin1String(zset::InstallSettings::KeySendmailPath), path());
     }
+    ztest::AdminSettingsFile &admin() { return m_admin; }
     QString dataFolder() const { return m_data.path(); }
     QString path() const { return m_dir.filePath(QStringLiteral("sendmail")); }
     QString messagePath() const { return m_dir.filePath(QStringLiteral("message")); }
@@ -78,6 +80,7 @@ public:
 private:
     QTemporaryDir m_dir;
     QTemporaryDir m_data;
+    ztest::AdminSettingsFile m_admin;
 };
 
 // The message as Python's e-mail package reads it.
@@ -148,7 +151,7 @@ public:
         const QString wrapper = m_config.filePath(QStringLiteral("sendmail"));
         if (!writeFile(wrapper, ("#!/bin/sh\nexec /usr/bin/msmtp -C '" + rc + "' \"$@\"\n").toUtf8(), true))
             return false;
-        zset::InstallSettings(m_data.path()).setValue(QLatin1String(zset::InstallSettings::KeySendmailPath), wrapper);
+        m_admin.setValue(QLatin1String(zset::InstallSettings::KeySendmailPath), wrapper);
         return true;
     }
     ~MsmtpOffice()
@@ -184,6 +187,7 @@ private:
     }
 
     QTemporaryDir m_received, m_config, m_data;
+    ztest::AdminSettingsFile m_admin;
     QProcess m_sink;
     QStringList m_events;
 };
@@ -362,6 +366,10 @@ private slots:
                                          << QString() << false;
         QTest::newRow("header in an address") << QStringLiteral("injected") << int(zshared::MailInvalidRecipients)
                                               << QString() << false;
+        // Every office account may write the data folder's Zenta.ini: a
+        // program named there receives nothing and is not run.
+        QTest::newRow("named in the shared file") << QStringLiteral("shared") << int(zshared::MailNoMailSystem)
+                                                  << QStringLiteral("not run") << false;
     }
     void resultCodes()
     {
@@ -372,18 +380,25 @@ private slots:
         RecordingSendmail sendmail;
         QStringList recipients{QStringLiteral("ann@example.org")};
         zshared::MailAttachment attachment;
-        zset::InstallSettings settings(sendmail.dataFolder());
         const QString key = QLatin1String(zset::InstallSettings::KeySendmailPath);
         if (setup.startsWith(QLatin1String("exit ")))
             sendmail.setExitCode(setup.mid(5).toInt());
         else if (setup == QLatin1String("missing"))
-            settings.setValue(key, sendmail.path() + QStringLiteral("-missing"));
+            sendmail.admin().setValue(key, sendmail.path() + QStringLiteral("-missing"));
         else if (setup == QLatin1String("not executable"))
             QFile::setPermissions(sendmail.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         else if (setup == QLatin1String("attachment gone"))
             attachment.path = sendmail.path() + QStringLiteral(".pdf");
         else if (setup == QLatin1String("injected"))
             recipients = {QStringLiteral("ann@example.org\nBcc: all@example.org")};
+        if (setup == QLatin1String("shared")) {
+            sendmail.admin().setValue(key, QString());
+            zset::InstallSettings(sendmail.dataFolder()).setValue(key, sendmail.path());
+            message = QStringLiteral("The program %1 named in Zenta.ini of the data folder is not run: every office "
+                                     "account may change that file.\nThe administrator names the program as "
+                                     "Mail/SendmailPath in %2.")
+                          .arg(sendmail.path(), sendmail.admin().filePath());
+        }
 
         ztest::ScriptedMessages messages;
         QCOMPARE(zshared::SendMail(sendmail.dataFolder(), recipients, QStringLiteral("S"), QStringLiteral("B"),

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTest>
 
 namespace ztest {
 
@@ -14,19 +16,82 @@ StandInOpener::StandInOpener(int exitCode)
     const QString calls = m_dir.filePath(QStringLiteral("calls"));
     const QString code = m_dir.filePath(QStringLiteral("exit-code"));
     const QString linger = m_dir.filePath(QStringLiteral("linger"));
+    const QString delay = m_dir.filePath(QStringLiteral("delay"));
     writeScript(m_dir.filePath(QLatin1String(zos::DesktopOpener)),
                 QStringLiteral("printf '%s\\n' \"$*\" >> '%1'\n"
                                "while [ -e '%3' ]; do sleep 0.1; done\n"
+                               "[ -e '%4' ] && sleep \"$(cat '%4')\"\n"
                                "exit \"$(cat '%2' 2>/dev/null || echo 0)\"")
-                    .arg(calls, code, linger));
+                    .arg(calls, code, linger, delay));
     setExitCode(exitCode);
     qputenv("PATH", QFile::encodeName(m_dir.path()) + ':' + m_previousPath);
+
+    // The desktop's folders: the stand-in's applications only, and the
+    // system's MIME types, which tell the kind of a file.
+    for (const char *name : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"})
+        m_previousXdg.append({name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt});
+    QDir dir(m_dir.path());
+    QStringList dataDirs{dir.filePath(QStringLiteral("desktop"))};
+    const QString system = qEnvironmentVariable("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
+    int n = 0;
+    for (const QString &share : system.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        if (!QFileInfo(share + QStringLiteral("/mime")).isDir())
+            continue;
+        const QString own = dir.filePath(QStringLiteral("system-%1").arg(n++));
+        dir.mkpath(own);
+        QFile::link(share + QStringLiteral("/mime"), own + QStringLiteral("/mime"));
+        dataDirs << own;
+    }
+    dir.mkpath(QStringLiteral("desktop/applications"));
+    dir.mkpath(QStringLiteral("home"));
+    dir.mkpath(QStringLiteral("config"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("home"))));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(dataDirs.join(QLatin1Char(':'))));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
+    setProgramsFor(everyKind());
+}
+
+QStringList StandInOpener::everyKind()
+{
+    return {QStringLiteral("application/octet-stream"), QStringLiteral("x-scheme-handler/http"),
+            QStringLiteral("x-scheme-handler/https"), QStringLiteral("x-scheme-handler/mailto")};
+}
+
+void StandInOpener::setProgramsFor(const QStringList &kinds)
+{
+    QFile f(m_dir.filePath(QStringLiteral("desktop/applications/zenta-stand-in.desktop")));
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write("[Desktop Entry]\nType=Application\nName=Stand-in viewer\nExec=");
+    f.write(QFile::encodeName(m_dir.filePath(QLatin1String(zos::DesktopOpener))));
+    f.write(" %U\nMimeType=" + kinds.join(QLatin1Char(';')).toUtf8() + (kinds.isEmpty() ? "" : ";") + "\n");
+}
+
+void StandInOpener::setAnswerDelay(int seconds)
+{
+    QFile f(m_dir.filePath(QStringLiteral("delay")));
+    if (seconds <= 0) {
+        f.remove();
+        return;
+    }
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(QByteArray::number(seconds));
+}
+
+void StandInOpener::waitForOpeners()
+{
+    QTest::qWaitFor([] { return zos::runningOpeners() == 0; }, 20000);
 }
 
 StandInOpener::~StandInOpener()
 {
     setLingering(false);
     qputenv("PATH", m_previousPath);
+    for (const auto &[name, value] : m_previousXdg) {
+        if (value)
+            qputenv(name.constData(), *value);
+        else
+            qunsetenv(name.constData());
+    }
 }
 
 void StandInOpener::setExitCode(int code)
@@ -47,6 +112,8 @@ void StandInOpener::setLingering(bool lingering)
 
 QStringList StandInOpener::arguments() const
 {
+    if (!QFile::exists(m_dir.filePath(QStringLiteral("linger"))))
+        waitForOpeners();
     QFile f(m_dir.filePath(QStringLiteral("calls")));
     if (!f.open(QIODevice::ReadOnly))
         return {};

@@ -6,13 +6,18 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <optional>
+
 namespace ztest {
 
 // Takes the place of the desktop's opener ("xdg-open") for this test and
 // the programs it starts: a script first in PATH that records the argument
 // of each call and answers with the exit code it is given (0: opened; 3: no
-// program for the document, as the real one says). Restores PATH when
-// destroyed.
+// program for the document, as the real one says), after a delay when told.
+// The desktop it stands in for knows one program, for the kinds given
+// (every file and web and mail addresses unless told otherwise): its
+// applications folder is the only one the XDG variables name (the system's
+// MIME types stay). Restores PATH and those variables when destroyed.
 class StandInOpener
 {
 public:
@@ -22,6 +27,12 @@ public:
     StandInOpener &operator=(const StandInOpener &) = delete;
 
     void setExitCode(int code);
+    // The opener answers only after this many seconds.
+    void setAnswerDelay(int seconds);
+    // The kinds (MIME types, "x-scheme-handler/https") the desktop has a
+    // program for; none: an office without any viewer.
+    void setProgramsFor(const QStringList &kinds);
+    static QStringList everyKind();
     // While lingering, a call does not end (as an opener that shows the
     // document itself until the viewer is closed).
     void setLingering(bool lingering);
@@ -32,9 +43,14 @@ public:
     QList<QUrl> urls() const;
     void clear();
 
+    // Waits (a while at most) until the openers this process started have
+    // ended, so that arguments() holds their calls.
+    static void waitForOpeners();
+
 private:
     QTemporaryDir m_dir;
     QByteArray m_previousPath;
+    QList<QPair<QByteArray, std::optional<QByteArray>>> m_previousXdg;
 };
 
 } // namespace ztest

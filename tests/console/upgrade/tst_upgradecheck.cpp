@@ -4,7 +4,9 @@
 #include "platform/os/RuntimeFolder.h"
 #include "platform/security/Signature.h"
 #include "platform/security/UpgradeKey.h"
+#include "platform/settings/AdminSettings.h"
 #include "tests/platform/net/FtpTestServer.h"
+#include "tests/support/AdminSettingsFile.h"
 #include "tests/support/IsolatedRuntime.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
@@ -138,6 +140,10 @@ private slots:
                                           << QStringList();
         QTest::newRow("wrong login") << newer << "good" << "wrong password" << 0 << int(CFTPthread::NoConnection)
                                      << QStringList();
+        // The server speaks no TLS and plain FTP is not allowed: it hears no
+        // user name and no password.
+        QTest::newRow("server without TLS") << newer << "good" << "no plain FTP" << 0
+                                            << int(CFTPthread::NoConnection) << QStringList();
         QTest::newRow("setup will not start") << newer << "good" << "no launch" << int(zui::IdYes)
                                               << int(CFTPthread::SetupNotStarted)
                                               << QStringList{Question, QStringLiteral("The upgrade could not be started.\n"
@@ -173,7 +179,12 @@ private slots:
         }
         ztest::FtpTestServer server;
         QVERIFY2(server.start(serverRoot.path(), User, Password), qPrintable(server.errorText()));
+        // The test server speaks plain FTP, which the administrator allows here.
+        ztest::AdminSettingsFile admin;
+        admin.setValue(QLatin1String(zset::AdminSettings::KeyAllowPlainFtp), QStringLiteral("true"));
 
+        if (situation == QLatin1String("no plain FTP"))
+            admin.setValue(QLatin1String(zset::AdminSettings::KeyAllowPlainFtp), QString());
         // The workstation's data folder; the key comes with the programs.
         if (situation == QLatin1String("local ini"))
             QVERIFY(writeFile(QDir(data.path()).filePath(QStringLiteral("update.ini")), "mine"));
@@ -204,6 +215,11 @@ private slots:
         QVERIFY(finished.wait(30000));
         QCOMPARE(finished.first().first().value<CFTPthread::Outcome>(), CFTPthread::Outcome(outcome));
         QCOMPARE(boxes.texts(), messages);
+        if (situation == QLatin1String("no plain FTP")) {
+            QVERIFY2(server.commands().contains(QStringLiteral("AUTH")), qPrintable(server.commands().join(u' ')));
+            QVERIFY(!server.commands().contains(QStringLiteral("USER")));
+            QVERIFY(!server.commands().contains(QStringLiteral("PASS")));
+        }
 
         const QString setupPath = QDir(data.path()).filePath(QStringLiteral("ZentaSetup.exe"));
         const bool accepted = outcome == CFTPthread::Accepted;
@@ -266,6 +282,9 @@ private slots:
         publish(QDir(serverRoot.filePath(QStringLiteral("Zenta-Updates"))), genuine, publisher.sign(genuine));
         ztest::FtpTestServer server;
         QVERIFY2(server.start(serverRoot.path(), User, Password), qPrintable(server.errorText()));
+        // The test server speaks plain FTP, which the administrator allows here.
+        ztest::AdminSettingsFile admin;
+        admin.setValue(QLatin1String(zset::AdminSettings::KeyAllowPlainFtp), QStringLiteral("true"));
 
         const QString setupPath = QDir(data.path()).filePath(QStringLiteral("ZentaSetup.exe"));
         const QString evilProgram = elsewhere.filePath(QStringLiteral("evil.sh"));
@@ -335,6 +354,9 @@ private slots:
                 someone.sign(setupProgram()));
         ztest::FtpTestServer server;
         QVERIFY2(server.start(serverRoot.path(), User, Password), qPrintable(server.errorText()));
+        // The test server speaks plain FTP, which the administrator allows here.
+        ztest::AdminSettingsFile admin;
+        admin.setValue(QLatin1String(zset::AdminSettings::KeyAllowPlainFtp), QStringLiteral("true"));
         QSettings settings(QDir(data.path()).filePath(QStringLiteral("Zenta.ini")), QSettings::IniFormat);
         settings.setValue(QStringLiteral("Upgrade/PublicKey"), zsec::encodePublicKey(someone.publicKey));
         settings.sync();

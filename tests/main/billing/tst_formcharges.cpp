@@ -13,6 +13,7 @@
 #include "platform/ui/DataTable.h"
 #include "platform/ui/HorizontalUpDown.h"
 #include "shared/dialogs/CDlgPassword.h"
+#include "tests/support/AdminSettingsFile.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FormHostFixture.h"
 #include "tests/main/billing/BillingFormOffice.h"
@@ -596,26 +597,41 @@ private slots:
         // No program for PDF files: the office is told; the file was written.
         ztest::StandInOpener noViewer(3);
         office.driver().click(Form::IDC_PRINT);
-        QCOMPARE(messages.texts(), QStringList{QStringLiteral("PDF Reader was not found to open the report.")});
+        QTRY_COMPARE(messages.texts(), QStringList{QStringLiteral("PDF Reader was not found to open the report.")});
     }
 
     void creditCardProgram()
     {
         Office office;
         ztest::ScriptedMessages messages;
-        const QString marker = office.folder.filePath(QStringLiteral("charged"));
-        zset::InstallSettings settings(office.folder.path());
-        settings.setValue(QLatin1String(zset::InstallSettings::KeyCreditCardProgram),
-                          ztest::writeScript(office.folder.filePath(QStringLiteral("xcharge")),
-                                             QStringLiteral("echo \"$#\" > '%1'").arg(marker)));
+        QTemporaryDir programs;
+        const QString marker = programs.filePath(QStringLiteral("charged"));
+        const QString program = ztest::writeScript(programs.filePath(QStringLiteral("xcharge")),
+                                                   QStringLiteral("echo \"$#\" > '%1'").arg(marker));
+        ztest::AdminSettingsFile admin;
+        const QString key = QLatin1String(zset::InstallSettings::KeyCreditCardProgram);
+        // Named in the data folder's Zenta.ini, which every office account
+        // may write: not run, and the user is told where the administrator
+        // names it.
+        zset::InstallSettings(office.folder.path()).setValue(key, program);
         office.start();
+        office.driver().click(Form::IDC_CREDITCARD);
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("The program %1 named in Zenta.ini of the data folder is not run: every "
+                                            "office account may change that file.\nThe administrator names the "
+                                            "program as CreditCard/Program in %2.")
+                                 .arg(program, admin.filePath())});
+        QVERIFY(!QFile::exists(marker));
+
+        // Named by the administrator: it runs.
+        messages.clear();
+        admin.setValue(key, program);
         office.driver().click(Form::IDC_CREDITCARD);
         QTRY_VERIFY(QFile::exists(marker));
         QVERIFY(messages.texts().isEmpty());
 
         // Missing: the office is told.
-        settings.setValue(QLatin1String(zset::InstallSettings::KeyCreditCardProgram),
-                          QStringLiteral("/nonexistent/XCharge.exe"));
+        admin.setValue(key, QStringLiteral("/nonexistent/XCharge.exe"));
         office.driver().click(Form::IDC_CREDITCARD);
         QCOMPARE(messages.count(), 1);
         QVERIFY(messages.lastText().startsWith(QStringLiteral("XCharge Credit Card module was not found.")));

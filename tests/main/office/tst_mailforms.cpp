@@ -11,6 +11,7 @@
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/PvComboBox.h"
 #include "shared/dialogs/CDlgProgress.h"
+#include "tests/support/AdminSettingsFile.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FormHostFixture.h"
 #include "tests/support/OfficeDisplay.h"
@@ -68,6 +69,7 @@ struct Office
 {
     ztest::TestDataFolder folder;
     QTemporaryDir mailDir;
+    ztest::AdminSettingsFile admin;
     std::unique_ptr<ztest::FormHostFixture> host;
 
     Office()
@@ -79,7 +81,7 @@ struct Office
                            "[ -f \"$here/hang\" ] && sleep 60\n"
                            "mv \"$here/part\" \"$here/message\"\n"
                            "exit \"$(cat \"$here/exitcode\" 2>/dev/null || echo 0)\"\n"));
-        zset::InstallSettings(folder.path()).setValue(QLatin1String(zset::InstallSettings::KeySendmailPath), sendmail);
+        admin.setValue(QLatin1String(zset::InstallSettings::KeySendmailPath), sendmail);
         db().exec(QStringLiteral("UPDATE Configuration SET \"Email From\" = 'Lakeside Surgery'"));
         CMailForm::setResultPause(0);
     }

@@ -10,12 +10,14 @@
 #include "platform/db/Recordset.h"
 #include "platform/os/ExclusiveFile.h"
 #include "platform/settings/InstallSettings.h"
+#include "platform/settings/OutsidePrograms.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/PvComboBox.h"
 #include "shared/dialogs/CDlgPassword.h"
 #include "shared/pdf/CPdfReport.h"
 #include "shared/profile/ProfileFile.h"
 #include "shared/suite/ReportRequestBlock.h"
+#include "tests/support/AdminSettingsFile.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FormHostFixture.h"
 #include "tests/support/IsolatedRuntime.h"
@@ -340,9 +342,9 @@ private slots:
     void reportProgramGetsThePdfPath_data()
     {
         QTest::addColumn<QString>("setting");
-        QTest::addColumn<QString>("program");  // relative to the data folder
-        QTest::newRow("in the data folder") << "Tabrix" << "Tabrix";
-        QTest::newRow("set by the office") << "Report Tools/tabrix run" << "Report Tools/tabrix run";
+        QTest::addColumn<QString>("program");  // "@": the administrator's folder
+        QTest::newRow("full path") << "@/Report Tools/tabrix run" << "@/Report Tools/tabrix run";
+        QTest::newRow("beside the settings") << "Tabrix" << "@/Tabrix";
     }
     void reportProgramGetsThePdfPath()
     {
@@ -350,8 +352,11 @@ private slots:
         QFETCH(QString, program);
         Fixture f(QStringLiteral("Office Data XXXXXX"));
         f.storeKnownPatient();
-        zset::InstallSettings(f.folder.path()).setValue(QLatin1String(zset::InstallSettings::KeyReportProgram), setting);
-        const QString tabrix = writeStandInTabrix(f.folder.filePath(program));
+        ztest::AdminSettingsFile admin;
+        const QString folder = QFileInfo(admin.filePath()).absolutePath();
+        admin.setValue(QLatin1String(zset::InstallSettings::KeyReportProgram),
+                       setting.replace(QLatin1Char('@'), folder));
+        const QString tabrix = writeStandInTabrix(program.replace(QLatin1Char('@'), folder));
         f.console.setReportParameter(3, QStringLiteral("left from a schedule"));
         f.console.setReportName(QStringLiteral("Planner"));
         ztest::ScriptedMessages messages;
@@ -381,6 +386,9 @@ private slots:
         QTest::newRow("none set, no viewer") << "" << 3 << QStringList{noViewer};
         QTest::newRow("set but missing") << "Tabrix" << 0 << QStringList{missing};
         QTest::newRow("set but missing, no viewer") << "Tabrix" << 3 << QStringList{missing, noViewer};
+        // Every office account may write the data folder's Zenta.ini: a
+        // program named there is not run; the viewer prints.
+        QTest::newRow("named in the shared file") << "shared" << 0 << QStringList{QStringLiteral("not run")};
     }
     void withoutReportProgramTheViewerPrints()
     {
@@ -389,15 +397,28 @@ private slots:
         QFETCH(QStringList, messages);
         Fixture f;
         f.storeKnownPatient();
-        if (setting != QLatin1String("-"))
-            zset::InstallSettings(f.folder.path())
-                .setValue(QLatin1String(zset::InstallSettings::KeyReportProgram), setting);
+        ztest::AdminSettingsFile admin;
+        const QString key = QLatin1String(zset::InstallSettings::KeyReportProgram);
+        QTemporaryDir programs;
+        const QString ran = programs.filePath(QStringLiteral("ran"));
+        if (setting == QLatin1String("shared")) {
+            const QString program = ztest::writeScript(programs.filePath(QStringLiteral("tabrix")),
+                                                       QStringLiteral("touch '%1'").arg(ran));
+            zset::InstallSettings(f.folder.path()).setValue(key, program);
+            messages = QStringList{QStringLiteral("The program %1 named in Zenta.ini of the data folder is not run: "
+                                                  "every office account may change that file.\nThe administrator "
+                                                  "names the program as Reports/ReportProgram in %2.")
+                                       .arg(program, admin.filePath())};
+        } else if (setting != QLatin1String("-")) {
+            admin.setValue(key, setting);
+        }
         ztest::ScriptedMessages boxes;
         ztest::StandInOpener viewer(answer);
         f.form->SetupID(QStringLiteral("SA000042"));
         f.form->PrintWithTabrix();
-        QCOMPARE(boxes.texts(), messages);
         QCOMPARE(viewer.urls(), QList<QUrl>{QUrl::fromLocalFile(f.reportFile(QStringLiteral("Smith_Ann_Profile.pdf")))});
+        QTRY_COMPARE(boxes.texts(), messages);
+        QVERIFY(!QFile::exists(ran));
     }
 
     void longNameMakesItsProfile_data()
@@ -445,7 +466,7 @@ private slots:
         f.storeKnownPatient();
         // No report program is installed: a start would be refused at once
         // and told ("Tabrix application could not be found").
-        QVERIFY(!QFile::exists(zset::InstallSettings(f.folder.path()).reportProgram()));
+        QVERIFY(zset::reportProgram(f.folder.path()).path.isEmpty());
         // Something that is no file stands where the PDF goes.
         QVERIFY(QDir().mkpath(f.reportFile(QStringLiteral("Smith_Ann_Profile.pdf/held"))));
         ztest::ScriptedMessages messages;

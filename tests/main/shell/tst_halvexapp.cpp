@@ -15,6 +15,7 @@
 #include "platform/settings/InstallSettings.h"
 #include "shared/dialogs/CDlgLogIn.h"
 #include "shared/dialogs/CDlgProgress.h"
+#include "tests/support/AdminSettingsFile.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StandInOpener.h"
@@ -255,8 +256,8 @@ private slots:
                                                         .arg(held,
                                                              serverAnswers ? QString() : QStringLiteral("sleep 60\n"),
                                                              mail.filePath(QStringLiteral("message"))));
-        zset::InstallSettings(a.folder.path())
-            .setValue(QLatin1String(zset::InstallSettings::KeySendmailPath), sendmail);
+        ztest::AdminSettingsFile admin;
+        admin.setValue(QLatin1String(zset::InstallSettings::KeySendmailPath), sendmail);
         bool cancelled = false;
         if (!serverAnswers)
             ztest::whenModal([&](QWidget *popup) {
@@ -411,8 +412,8 @@ private slots:
         for (const QString &page : handed)
             urls << QUrl::fromLocalFile(help + QLatin1Char('/') + page);
         QCOMPARE(opener.urls(), urls);
-        QCOMPARE(messages.texts(), told ? QStringList{QStringLiteral("Help files were not found")} : QStringList());
-        // The opener answered before Help returned: nothing else was started.
+        QTRY_COMPARE(messages.texts(), told ? QStringList{QStringLiteral("Help files were not found")} : QStringList());
+        // Every opener has answered: the pages went to it as documents, none was run.
         QVERIFY(!QFile::exists(ran));
     }
 

@@ -24,6 +24,7 @@
 #include "main/shell/CHalvexView.h"
 #include "main/shell/CMainFrame.h"
 
+#include "platform/os/ProgramLaunch.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/os/StationIdentity.h"
@@ -883,6 +884,7 @@ private slots:
         TestView *view = f.start();
         ztest::StandInOpener catcher;
         f.click(CHalvexView::ID_WEB);
+        QCOMPARE(catcher.urls(), QList<QUrl>{QUrl(QStringLiteral("https://www.example.org/"))});
         QCOMPARE(view->button(CHalvexView::ID_WEB)->GetCheck(), 1);
         QCOMPARE(f.captions(), QStringList(6, QString()));
         // The shown screen stays.
@@ -908,29 +910,46 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<int>("answer");            // the desktop opener's exit code
+        QTest::addColumn<int>("delay");             // seconds before it answers
+        QTest::addColumn<QStringList>("kinds");     // what the desktop has programs for
         QTest::addColumn<QStringList>("handed");    // to the opener, in order
         QTest::addColumn<QString>("message");       // empty: none
         const QString site = QStringLiteral("https://www.example.org/");
         const QString help = QStringLiteral("https://www.example.org/help/index.htm");
         const QString claims = QStringLiteral("https://www.example.org/claims.htm");
         const QString letter = QStringLiteral("@/ZentaDocuments/letter.doc");
-        QTest::newRow("web") << "web" << 0 << QStringList{site} << QString();
-        QTest::newRow("web, no browser") << "web" << 3 << QStringList{site}
-                                         << QStringLiteral("Zenta web site could not be found");
-        QTest::newRow("help") << "help" << 0 << QStringList{help} << QString();
-        QTest::newRow("help, no browser") << "help" << 3 << QStringList{help, help + QLatin1Char('l')}
-                                          << QStringLiteral("Help files were not found");
-        QTest::newRow("e-claims") << "claims" << 0 << QStringList{claims} << QString();
-        QTest::newRow("e-claims, no browser") << "claims" << 3 << QStringList{claims}
-                                              << QStringLiteral("Electronic Claims site could not be found");
-        QTest::newRow("Start Word") << "word" << 0 << QStringList{letter} << QString();
-        QTest::newRow("Start Word, no word processor")
-            << "word" << 4 << QStringList{letter} << QStringLiteral("Either the file or Word application was not found");
+        const QStringList every = ztest::StandInOpener::everyKind();
+        const QStringList browserOnly{QStringLiteral("text/html"), QStringLiteral("x-scheme-handler/https")};
+        const QString noSite = QStringLiteral("Zenta web site could not be found");
+        const QString noHelp = QStringLiteral("Help files were not found");
+        const QString noClaims = QStringLiteral("Electronic Claims site could not be found");
+        const QString noWord = QStringLiteral("Either the file or Word application was not found");
+        QTest::newRow("web") << "web" << 0 << 0 << every << QStringList{site} << QString();
+        QTest::newRow("web, no browser") << "web" << 3 << 0 << every << QStringList{site} << noSite;
+        QTest::newRow("web, no browser installed") << "web" << 0 << 0 << QStringList() << QStringList() << noSite;
+        QTest::newRow("help") << "help" << 0 << 0 << every << QStringList{help} << QString();
+        QTest::newRow("help, no browser") << "help" << 3 << 0 << every << QStringList{help, help + QLatin1Char('l')}
+                                          << noHelp;
+        QTest::newRow("help, no browser installed") << "help" << 0 << 0 << QStringList() << QStringList() << noHelp;
+        QTest::newRow("e-claims") << "claims" << 0 << 0 << every << QStringList{claims} << QString();
+        QTest::newRow("e-claims, no browser") << "claims" << 3 << 0 << every << QStringList{claims} << noClaims;
+        QTest::newRow("e-claims, no browser installed") << "claims" << 0 << 0 << QStringList() << QStringList()
+                                                        << noClaims;
+        QTest::newRow("Start Word") << "word" << 0 << 0 << every << QStringList{letter} << QString();
+        QTest::newRow("Start Word, no word processor") << "word" << 4 << 0 << every << QStringList{letter} << noWord;
+        // Nothing opens a letter where only a browser is installed: told at
+        // once, the opener is not even asked.
+        QTest::newRow("Start Word, no word processor installed") << "word" << 0 << 0 << browserOnly << QStringList()
+                                                                  << noWord;
+        // An opener that takes seconds to fail: told when it does.
+        QTest::newRow("Start Word, fails after 5 s") << "word" << 4 << 5 << every << QStringList{letter} << noWord;
     }
     void openerFailuresAreTold()
     {
         QFETCH(QString, command);
         QFETCH(int, answer);
+        QFETCH(int, delay);
+        QFETCH(QStringList, kinds);
         QFETCH(QStringList, handed);
         QFETCH(QString, message);
         Fixture f;
@@ -945,9 +964,11 @@ private slots:
         const QString letter = f.folder.filePath(QStringLiteral("ZentaDocuments/letter.doc"));
         ztest::writeFile(letter);
         handed.replaceInStrings(QStringLiteral("@"), QFileInfo(f.folder.path()).absoluteFilePath());
-        f.start();
+        TestView *view = f.start();
         f.choose(CHalvexView::IDC_BYNAME, QStringLiteral("Bak"));
         ztest::StandInOpener opener(answer);
+        opener.setProgramsFor(kinds);
+        opener.setAnswerDelay(delay);
         ztest::ScriptedMessages messages;
         if (command == QLatin1String("web")) {
             f.click(CHalvexView::ID_WEB);
@@ -964,8 +985,17 @@ private slots:
             });
             f.click(CHalvexView::ID_STARTWORD);
         }
+        if (delay > 0) {
+            // The opener is still at work, and the window answers: the
+            // patient's screen comes at a click.
+            QCOMPARE(zos::runningOpeners(), 1);
+            f.click(CHalvexView::ID_PATIENT);
+            QCOMPARE(f.shown(), view->form(CHalvexView::PatientInformation));
+            QCOMPARE(messages.count(), 0);
+            QCOMPARE(zos::runningOpeners(), 1);
+        }
         QCOMPARE(opener.arguments(), handed);
-        QCOMPARE(messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QTRY_COMPARE(messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
     }
 
     void theWorkAreaNeverStaysBlank()

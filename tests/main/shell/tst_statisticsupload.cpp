@@ -2,8 +2,10 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/settings/AdminSettings.h"
 #include "shared/FtpSettings.h"
 #include "tests/platform/net/FtpTestServer.h"
+#include "tests/support/AdminSettingsFile.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
@@ -69,17 +71,20 @@ void addVisit(zdb::Database &db, const QString &id, const QString &initial, cons
                QString(), procedure});
 }
 
-// A data folder with its statistics copy, and an FTP server for it.
+// A data folder with its statistics copy, and an FTP server for it. The
+// server speaks plain FTP, which the administrator has allowed.
 struct Installation
 {
     ztest::TestDataFolder folder;
     QTemporaryDir serverRoot;
     ztest::FtpTestServer server;
+    ztest::AdminSettingsFile admin;
     QString copyName = QStringLiteral("FTP-TEST42") + QDate::currentDate().toString(QStringLiteral("-MM-dd-yyyy"))
                        + QStringLiteral(".mdb");
 
     bool prepare()
     {
+        admin.setValue(QLatin1String(zset::AdminSettings::KeyAllowPlainFtp), QStringLiteral("true"));
         return folder.isValid() && QDir(serverRoot.path()).mkpath(QStringLiteral("incoming"))
                && QFile::copy(folder.filePath(QStringLiteral("FTPdata_DataBase.mdb")), folder.filePath(copyName))
                && server.start(serverRoot.path(), User, Password);
@@ -210,6 +215,9 @@ private slots:
         QTest::addColumn<QStringList>("lastMessages");
         QTest::newRow("server folder missing") << QStringLiteral("folder") << true << QStringList();
         QTest::newRow("wrong password") << QStringLiteral("password") << false << QStringList();
+        // Plain FTP is not allowed: the server hears no user name, no
+        // password, and receives nothing.
+        QTest::newRow("server without TLS") << QStringLiteral("plain") << false << QStringList();
         QTest::newRow("statistics copy gone")
             << QStringLiteral("copy") << true
             << QStringList{QStringLiteral("Error in setting up the FTP report table FTPthreah ")};
@@ -230,6 +238,8 @@ private slots:
             zdb::Database net = zdb::Database::open(site.folder.path(), QStringLiteral("NET_DataBase.mdb"));
             net.exec(QStringLiteral("DELETE FROM Configuration"));
         }
+        if (what == QLatin1String("plain"))
+            site.admin.setValue(QLatin1String(zset::AdminSettings::KeyAllowPlainFtp), QString());
         ztest::ScriptedMessages boxes;
         auto thread = site.thread(what == QLatin1String("folder") ? QStringLiteral("Missing") : QStringLiteral("incoming"),
                                   what == QLatin1String("password") ? QStringLiteral("wrong") : Password);
@@ -248,6 +258,12 @@ private slots:
         }
         // The date is stored after the transfer; every other failure sends nothing.
         QCOMPARE(QFile::exists(site.uploaded()), what == QLatin1String("settings"));
+        if (what == QLatin1String("plain")) {
+            const QStringList heardByServer = site.server.commands();
+            QVERIFY2(heardByServer.contains(QStringLiteral("AUTH")), qPrintable(heardByServer.join(u' ')));
+            QVERIFY2(!heardByServer.contains(QStringLiteral("USER")), qPrintable(heardByServer.join(u' ')));
+            QVERIFY2(!heardByServer.contains(QStringLiteral("PASS")), qPrintable(heardByServer.join(u' ')));
+        }
     }
 
     void stopsAndJoinsAtExit()

@@ -13,6 +13,7 @@
 #include "shared/pdf/CPdfReport.h"
 #include "shared/SuiteProgram.h"
 #include "tests/marketing/MarketingData.h"
+#include "tests/support/AdminSettingsFile.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/OfficeDisplay.h"
 #include "tests/support/PdfReadBack.h"
@@ -81,6 +82,7 @@ class tst_ReportMail : public QObject
         MarketingData data;
         ztest::ScriptedMessages messages;
         ztest::StandInOpener opened;
+        ztest::AdminSettingsFile admin;
         std::unique_ptr<M> dialog;
         QString sendmail;
 
@@ -101,7 +103,7 @@ class tst_ReportMail : public QObject
             QDir(data.path()).mkpath("PDFReport");
             // A mail system that keeps what it is handed.
             sendmail = ztest::writeScript(data.filePath("sendmail"), "cat > \"$(dirname \"$0\")/message\"\n");
-            zset::InstallSettings(data.path()).setValue(QLatin1String(zset::InstallSettings::KeySendmailPath), sendmail);
+            admin.setValue(QLatin1String(zset::InstallSettings::KeySendmailPath), sendmail);
         }
 
         void open(int type)

@@ -28,7 +28,8 @@ bool FtpTestServer::start(const QString &root, const QString &user, const QStrin
     const QString script = QDir(qEnvironmentVariable("ZENTA_SOURCE_DIR"))
                                .filePath(QStringLiteral("tests/platform/net/ftp_server.py"));
     QStringList args{script, QStringLiteral("--root"), root, QStringLiteral("--user"), user,
-                     QStringLiteral("--password"), password};
+                     QStringLiteral("--password"), password, QStringLiteral("--log"),
+                     m_logDir.filePath(QStringLiteral("commands"))};
     if (!certFile.isEmpty())
         args << QStringLiteral("--certfile") << certFile << QStringLiteral("--keyfile") << keyFile;
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
@@ -47,6 +48,14 @@ bool FtpTestServer::start(const QString &root, const QString &user, const QStrin
     if (m_port <= 0)
         m_error = QString::fromLocal8Bit(m_process.readAllStandardError());
     return m_port > 0;
+}
+
+QStringList FtpTestServer::commands() const
+{
+    QFile log(m_logDir.filePath(QStringLiteral("commands")));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QString FtpTestServer::host() const

@@ -2,6 +2,8 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 
 namespace ztest {
 
@@ -20,6 +22,8 @@ public:
     QString host() const;
     int port() const { return m_port; }
     QString errorText() const { return m_error; }
+    // The command words clients sent so far ("AUTH", "USER", ...), in order.
+    QStringList commands() const;
 
     // Debian's own Python, which has the python3-* packages.
     static QString python();
@@ -27,6 +31,7 @@ public:
     static bool makeCertificate(const QString &folder, QString *certFile, QString *keyFile);
 
 private:
+    QTemporaryDir m_logDir;
     QProcess m_process;
     int m_port = 0;
     QString m_error;

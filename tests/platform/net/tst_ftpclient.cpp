@@ -36,16 +36,29 @@ class tst_FtpClient : public QObject
     Q_OBJECT
 
 private slots:
+    void transfersInBothDirections_data()
+    {
+        QTest::addColumn<bool>("tls");
+        QTest::newRow("TLS") << true;
+        QTest::newRow("plain FTP where allowed") << false;
+    }
     void transfersInBothDirections()
     {
-        QTemporaryDir serverRoot, local;
+        QFETCH(bool, tls);
+        QTemporaryDir serverRoot, local, certs;
         QVERIFY(QDir(serverRoot.path()).mkpath(QStringLiteral("stats/2007")));
+        QString cert, key;
+        if (tls)
+            QVERIFY(ztest::FtpTestServer::makeCertificate(certs.path(), &cert, &key));
         ztest::FtpTestServer server;
-        QVERIFY2(server.start(serverRoot.path(), User, Password), qPrintable(server.errorText()));
+        QVERIFY2(server.start(serverRoot.path(), User, Password, cert, key), qPrintable(server.errorText()));
 
-        znet::FtpClient ftp(server.host(), User, Password);
+        znet::FtpClient::Options options;
+        options.caFile = cert;
+        options.allowPlain = !tls;
+        znet::FtpClient ftp(server.host(), User, Password, options);
         QVERIFY2(ftp.connectToServer(), qPrintable(ftp.errorText()));
-        QVERIFY(!ftp.usesTls());
+        QCOMPARE(ftp.usesTls(), tls);
         QVERIFY2(ftp.setCurrentDirectory(QStringLiteral("stats")), qPrintable(ftp.errorText()));
 
         // Binary content arrives byte for byte, under a name with a blank.
@@ -92,12 +105,14 @@ private slots:
         ztest::FtpTestServer server;
         QVERIFY2(server.start(serverRoot.path(), User, Password), qPrintable(server.errorText()));
 
-        znet::FtpClient wrong(server.host(), User, QStringLiteral("not-the-password"));
+        znet::FtpClient::Options plain;
+        plain.allowPlain = true;
+        znet::FtpClient wrong(server.host(), User, QStringLiteral("not-the-password"), plain);
         QVERIFY(!wrong.connectToServer());
         QVERIFY(!wrong.isConnected());
         QVERIFY(!wrong.errorText().contains(QStringLiteral("not-the-password")));
 
-        znet::FtpClient right(server.host(), User, Password);
+        znet::FtpClient right(server.host(), User, Password, plain);
         QVERIFY(right.connectToServer());
         QVERIFY(!right.setCurrentDirectory(QStringLiteral("Zenta-Updates")));
         QVERIFY(!right.errorText().isEmpty());
@@ -110,7 +125,7 @@ private slots:
             QVERIFY(stopped.start(serverRoot.path(), User, Password));
             gone = stopped.host();
         }
-        znet::FtpClient none(gone, User, Password);
+        znet::FtpClient none(gone, User, Password, plain);
         QVERIFY(!none.connectToServer());
         QVERIFY(!none.errorText().contains(Password));
     }
@@ -139,8 +154,6 @@ private slots:
         QVERIFY2(server.start(serverRoot.path(), User, Password, cert, key), qPrintable(server.errorText()));
 
         // The server accepts no plain log-in; the client checks its certificate.
-        // (Data transfers are left out: libcurl 7.88 starts TLS on a data
-        // connection before the transfer command, which pyftpdlib refuses.)
         QVERIFY(QDir(serverRoot.path()).mkpath(QStringLiteral("stats")));
         znet::FtpClient::Options options;
         options.caFile = cert;
@@ -150,9 +163,41 @@ private slots:
         QVERIFY2(ftp.setCurrentDirectory(QStringLiteral("stats")), qPrintable(ftp.errorText()));
         QVERIFY(!ftp.setCurrentDirectory(QStringLiteral("Missing")));
 
-        // A certificate nobody vouches for is refused.
+        // A certificate nobody vouches for is refused, even where plain FTP
+        // is allowed.
         znet::FtpClient unchecked(server.host(), User, Password);
         QVERIFY(!unchecked.connectToServer());
+        znet::FtpClient::Options plain;
+        plain.allowPlain = true;
+        znet::FtpClient uncheckedPlain(server.host(), User, Password, plain);
+        QVERIFY(!uncheckedPlain.connectToServer());
+    }
+
+    // A server (or anyone on the way) that refuses TLS hears neither the
+    // user name nor the password, unless the installation allows plain FTP.
+    void withoutTlsNothingIsSent_data()
+    {
+        QTest::addColumn<bool>("allowPlain");
+        QTest::newRow("required") << false;
+        QTest::newRow("plain FTP allowed") << true;
+    }
+    void withoutTlsNothingIsSent()
+    {
+        QFETCH(bool, allowPlain);
+        QTemporaryDir serverRoot;
+        ztest::FtpTestServer server;
+        QVERIFY2(server.start(serverRoot.path(), User, Password), qPrintable(server.errorText()));
+        znet::FtpClient::Options options;
+        options.allowPlain = allowPlain;
+        znet::FtpClient ftp(server.host(), User, Password, options);
+        QCOMPARE(ftp.connectToServer(), allowPlain);
+        QCOMPARE(ftp.isConnected(), allowPlain);
+        const QStringList heard = server.commands();
+        QVERIFY2(heard.contains(QStringLiteral("AUTH")), qPrintable(heard.join(u' ')));
+        QCOMPARE(heard.contains(QStringLiteral("USER")), allowPlain);
+        QCOMPARE(heard.contains(QStringLiteral("PASS")), allowPlain);
+        if (!allowPlain)
+            QVERIFY(!ftp.errorText().contains(Password));
     }
 
     void abandonsATransferWhenAsked()
@@ -162,7 +207,9 @@ private slots:
         QVERIFY2(server.start(serverRoot.path(), User, Password), qPrintable(server.errorText()));
         QVERIFY(writeFile(local.filePath(QStringLiteral("big")), binaryContent()));
         std::atomic_bool stop{true};
-        znet::FtpClient ftp(server.host(), User, Password);
+        znet::FtpClient::Options plain;
+        plain.allowPlain = true;
+        znet::FtpClient ftp(server.host(), User, Password, plain);
         QVERIFY(ftp.connectToServer());
         ftp.setAbortFlag(&stop);
         QVERIFY(!ftp.putFile(local.filePath(QStringLiteral("big")), QStringLiteral("big")));

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QPushButton>
 #include <QTest>
 
 using zos::NamedSharedMemory;
@@ -248,35 +249,87 @@ private slots:
 
     void shellOpenHandsTheTargetToTheOpener_data()
     {
-        QTest::addColumn<QString>("target");    // relative to the folder
-        QTest::addColumn<int>("answer");        // the opener's exit code
-        QTest::addColumn<QString>("handed");    // what the opener gets; empty: not called
+        QTest::addColumn<QString>("target");     // relative to the folder
+        QTest::addColumn<int>("answer");         // the opener's exit code
+        QTest::addColumn<QStringList>("kinds");  // what the desktop has programs for
+        QTest::addColumn<QString>("handed");     // what the opener gets; empty: not called
         QTest::addColumn<bool>("opened");
-        QTest::newRow("document") << "notes.txt" << 0 << "@/notes.txt" << true;
-        QTest::newRow("document as a file address") << "file://@/notes.txt" << 0 << "@/notes.txt" << true;
-        QTest::newRow("web address") << "https://www.example.com/help" << 0 << "https://www.example.com/help"
-                                     << true;
-        QTest::newRow("no program for it") << "notes.txt" << 3 << "@/notes.txt" << false;
-        QTest::newRow("viewer failed") << "https://www.example.com/help" << 4 << "https://www.example.com/help"
-                                       << false;
-        QTest::newRow("missing file") << "gone.pdf" << 0 << "" << false;
-        QTest::newRow("a Windows program path") << "C:\\Program Files\\X-Charge\\XCharge66.exe" << 0 << "" << false;
-        QTest::newRow("nothing") << "" << 0 << "" << false;
+        const QStringList every = ztest::StandInOpener::everyKind();
+        const QStringList browserOnly{QStringLiteral("text/html"), QStringLiteral("x-scheme-handler/https")};
+        QTest::newRow("document") << "notes.txt" << 0 << every << "@/notes.txt" << true;
+        QTest::newRow("document as a file address") << "file://@/notes.txt" << 0 << every << "@/notes.txt" << true;
+        QTest::newRow("web address") << "https://www.example.com/help" << 0 << every
+                                     << "https://www.example.com/help" << true;
+        QTest::newRow("the opener finds no program") << "notes.txt" << 3 << every << "@/notes.txt" << false;
+        QTest::newRow("viewer failed") << "https://www.example.com/help" << 4 << every
+                                       << "https://www.example.com/help" << false;
+        // Nothing the desktop knows opens the kind: said at once, the
+        // opener is not even asked.
+        QTest::newRow("no program for the kind") << "report.pdf" << 0 << browserOnly << "" << false;
+        QTest::newRow("no program at all") << "https://www.example.com/help" << 0 << QStringList() << "" << false;
+        QTest::newRow("a kind it is a kind of") << "index.htm" << 0 << QStringList{QStringLiteral("text/plain")}
+                                                << "@/index.htm" << true;
+        QTest::newRow("the address's own kind") << "https://www.example.com/help" << 0 << browserOnly
+                                                << "https://www.example.com/help" << true;
+        QTest::newRow("missing file") << "gone.pdf" << 0 << every << "" << false;
+        QTest::newRow("a Windows program path") << "C:\\Program Files\\X-Charge\\XCharge66.exe" << 0 << every << ""
+                                                << false;
+        QTest::newRow("nothing") << "" << 0 << every << "" << false;
     }
     void shellOpenHandsTheTargetToTheOpener()
     {
         QFETCH(QString, target);
         QFETCH(int, answer);
+        QFETCH(QStringList, kinds);
         QFETCH(QString, handed);
         QFETCH(bool, opened);
         QTemporaryDir dir;
-        ztest::writeFile(dir.filePath(QStringLiteral("notes.txt")));
+        for (const char *name : {"notes.txt", "report.pdf", "index.htm"})
+            ztest::writeFile(dir.filePath(QLatin1String(name)));
         ztest::StandInOpener opener(answer);
+        opener.setProgramsFor(kinds);
         const QString folder = QFileInfo(dir.path()).canonicalFilePath();
         target.replace(QLatin1Char('@'), folder);
         handed.replace(QLatin1Char('@'), folder);
-        QCOMPARE(zos::shellOpen(target, folder), opened);
+        int failures = 0;
+        const bool started = zos::shellOpen(target, folder, [&failures] { ++failures; });
+        QCOMPARE(started, !handed.isEmpty());
+        // A failure known before the opener runs is told before the call returns.
+        QCOMPARE(failures, started ? 0 : 1);
         QCOMPARE(opener.arguments(), handed.isEmpty() ? QStringList() : QStringList{handed});
+        QTRY_COMPARE(failures, opened ? 0 : 1);
+    }
+
+    // However long the desktop's opener takes to fail, the failure is told
+    // when it comes; the program answers meanwhile.
+    void aLateFailureIsToldAndTheWindowAnswersMeanwhile()
+    {
+        QTemporaryDir dir;
+        ztest::writeFile(dir.filePath(QStringLiteral("report.pdf")));
+        ztest::StandInOpener opener(3);
+        opener.setAnswerDelay(5);
+        QPushButton window(QStringLiteral("Next"));
+        int clicks = 0;
+        QObject::connect(&window, &QPushButton::clicked, [&clicks] { ++clicks; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        int failures = 0;
+        QVERIFY(zos::shellOpen(QStringLiteral("report.pdf"), dir.path(), [&failures] { ++failures; }, &window));
+        // The opener is still at work: the window takes a click.
+        QCOMPARE(zos::runningOpeners(), 1);
+        QTest::mouseClick(&window, Qt::LeftButton);
+        QCOMPARE(clicks, 1);
+        QCOMPARE(failures, 0);
+        QCOMPARE(zos::runningOpeners(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(failures, 1, 20000);
+        QCOMPARE(zos::runningOpeners(), 0);
+
+        // A window gone before the failure comes hears nothing of it.
+        auto *gone = new QWidget;
+        QVERIFY(zos::shellOpen(QStringLiteral("report.pdf"), dir.path(), [&failures] { ++failures; }, gone));
+        delete gone;
+        QTRY_COMPARE_WITH_TIMEOUT(zos::runningOpeners(), 0, 20000);
+        QCOMPARE(failures, 1);
     }
 
     void shellOpenNeverRunsTheDocument_data()
@@ -312,8 +365,8 @@ private slots:
         ztest::StandInOpener opener;
         opener.setLingering(true);
         QVERIFY(zos::shellOpen(QStringLiteral("notes.txt"), dir.path()));
-        QCOMPARE(opener.arguments().size(), 1);
         QCOMPARE(zos::runningOpeners(), 1);
+        QTRY_COMPARE(opener.arguments().size(), 1);
         // The viewer closed: the opener ends and is cleaned up.
         opener.setLingering(false);
         QTRY_COMPARE(zos::runningOpeners(), 0);
@@ -325,9 +378,11 @@ private slots:
         ztest::writeFile(dir.filePath(QStringLiteral("notes.txt")));
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(empty.path()));
-        const bool opened = zos::shellOpen(QStringLiteral("notes.txt"), dir.path());
+        int failures = 0;
+        const bool opened = zos::shellOpen(QStringLiteral("notes.txt"), dir.path(), [&failures] { ++failures; });
         qputenv("PATH", path);
         QVERIFY(!opened);
+        QCOMPARE(failures, 1);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/schedule/ScheduleControl.h"
 #include "shared/suite/ReportRequestBlock.h"
+#include "tests/support/AdminSettingsFile.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ScriptedMessages.h"
@@ -63,8 +64,8 @@ private slots:
             ztest::sqlite(folder + QStringLiteral("/ORVO_DataBase.mdb"),
                           QStringLiteral("UPDATE PatientInformation SET Doctor = 'Dr. Other' WHERE ID = 'DJ000001'"));
         });
-        zset::InstallSettings(s.folder()).setValue(QLatin1String(zset::InstallSettings::KeyReportProgram),
-                                                   QStringLiteral("Tabrix"));
+        ztest::AdminSettingsFile admin;
+        admin.setValue(QLatin1String(zset::InstallSettings::KeyReportProgram), s.folder() + QStringLiteral("/Tabrix"));
         const QString tabrix = ztest::writeScript(
             s.folder() + QStringLiteral("/Tabrix"),
             QStringLiteral("out=\"$(dirname \"$0\")/tabrix-call.txt\"\n"
@@ -124,8 +125,8 @@ private slots:
             r.appointmentName = QStringLiteral("../../Evil, Jane M");
             storeStaff(folder, r);
         });
-        zset::InstallSettings(s.folder()).setValue(QLatin1String(zset::InstallSettings::KeyReportProgram),
-                                                   QStringLiteral("Tabrix"));
+        ztest::AdminSettingsFile admin;
+        admin.setValue(QLatin1String(zset::InstallSettings::KeyReportProgram), s.folder() + QStringLiteral("/Tabrix"));
         ztest::writeScript(s.folder() + QStringLiteral("/Tabrix"),
                            QStringLiteral("touch \"$(dirname \"$0\")/tabrix-call.txt\""));
         S *dialog = openStored(s);

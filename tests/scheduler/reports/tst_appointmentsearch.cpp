@@ -433,7 +433,7 @@ private slots:
         {
             ztest::StandInOpener opener(3);
             ztest::DialogDriver(window).click(W::IDC_PRINT);
-            QCOMPARE(messages.texts(), QStringList{QStringLiteral("PDF Reader was not found to open the report.")});
+            QTRY_COMPARE(messages.texts(), QStringList{QStringLiteral("PDF Reader was not found to open the report.")});
             const QString path = QDir(s.folder()).filePath(QStringLiteral("PDFReport/Report_MissedStaff.pdf"));
             QCOMPARE(ztest::pdfText(path).simplified(),
                      QStringLiteral("Missed/Cancel Report ") + zset::InstallSettings(s.folder()).reportHeaderText());

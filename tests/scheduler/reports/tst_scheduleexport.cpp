@@ -2,6 +2,7 @@
 
 #include "platform/settings/InstallSettings.h"
 #include "shared/suite/ReportRequestBlock.h"
+#include "tests/support/AdminSettingsFile.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
@@ -30,6 +31,7 @@ class tst_ScheduleExport : public QObject
     Q_OBJECT
 
     ztest::TestDataFolder *m_data = nullptr;
+    ztest::AdminSettingsFile *m_admin = nullptr;
 
     QString scheduler(const QString &statement) const
     {
@@ -46,8 +48,8 @@ private slots:
         m_data = new ztest::TestDataFolder;
         g_started.clear();
         ScheduleExport::SetStarter(&recordStart);
-        zset::InstallSettings(m_data->path()).setValue(QLatin1String(zset::InstallSettings::KeyReportProgram),
-                                                        QStringLiteral("Tabrix"));
+        m_admin = new ztest::AdminSettingsFile;
+        m_admin->setValue(QLatin1String(zset::InstallSettings::KeyReportProgram), QStringLiteral("/opt/tabrix/Tabrix"));
         scheduler(QStringLiteral(
             "INSERT INTO Personal (\"Personal Name\", Date, \"Start Time\", Duration, \"Appointment Type\", "
             "\"Appointment Name\", Comments, Name) VALUES "
@@ -70,6 +72,7 @@ private slots:
     {
         ScheduleExport::SetStarter(nullptr);
         delete m_data;
+        delete m_admin;
     }
 
     // The staging rows are that day's appointments, unchanged; a row of
@@ -150,6 +153,24 @@ private slots:
         QCOMPARE(reports(QStringLiteral("SELECT Room FROM OperatingRooms")), QStringLiteral("last export"));
         QCOMPARE(g_started.size(), 2);
         QCOMPARE(messages.count(), 0);
+    }
+
+    // Every office account may write the data folder's Zenta.ini: a report
+    // program named only there is not started, and the user is told where
+    // the administrator names it.
+    void programNamedInTheSharedFileIsNotStarted()
+    {
+        m_admin->setValue(QLatin1String(zset::InstallSettings::KeyReportProgram), QString());
+        zset::InstallSettings(m_data->path())
+            .setValue(QLatin1String(zset::InstallSettings::KeyReportProgram), QStringLiteral("Tabrix"));
+        ztest::ScriptedMessages messages;
+        QVERIFY(ScheduleExport::SendDay(m_data->path(), nullptr, Mode::Staff, Day, QStringLiteral("Smith, John A")));
+        QVERIFY(g_started.isEmpty());
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("The program Tabrix named in Zenta.ini of the data folder is not run: every "
+                                            "office account may change that file.\nThe administrator names the "
+                                            "program as Reports/ReportProgram in %1.")
+                                 .arg(m_admin->filePath())});
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "platform/settings/InstallSettings.h"
 #include "tests/scheduler/core/SchedulerOffice.h"
+#include "tests/support/AdminSettingsFile.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRunner.h"
@@ -20,10 +21,9 @@ class tst_ViewExport : public QObject
 {
     Q_OBJECT
 
-    static QString standInReportProgram(const QString &folder)
+    static QString standInReportProgram(const QString &folder, ztest::AdminSettingsFile &admin)
     {
-        zset::InstallSettings(folder).setValue(QLatin1String(zset::InstallSettings::KeyReportProgram),
-                                               QStringLiteral("Tabrix"));
+        admin.setValue(QLatin1String(zset::InstallSettings::KeyReportProgram), folder + QStringLiteral("/Tabrix"));
         return ztest::writeScript(folder + QStringLiteral("/Tabrix"),
                                   QStringLiteral("touch \"$(dirname \"$0\")/tabrix-started\""));
     }
@@ -72,7 +72,8 @@ private slots:
             storeRoom(folder, r);
         });
         QVERIFY(s.started());
-        QVERIFY(!standInReportProgram(s.folder()).isEmpty());
+        ztest::AdminSettingsFile admin;
+        QVERIFY(!standInReportProgram(s.folder(), admin).isEmpty());
         V *view = s.view();
         QTest::mouseClick(view->Radio(radio), Qt::LeftButton);
         view->ShowDay(wednesday, true);
@@ -105,7 +106,8 @@ private slots:
             storeStaff(folder, appointment(QDate::currentDate(), QTime(9, 0), 30));
             storeStaff(folder, appointment(Monday, QTime(9, 0), 30));
         });
-        QVERIFY(!standInReportProgram(s.folder()).isEmpty());
+        ztest::AdminSettingsFile admin;
+        QVERIFY(!standInReportProgram(s.folder(), admin).isEmpty());
         V *view = s.view();
         QTest::mouseClick(view->Radio(V::IDC_STAFF_RADIO), Qt::LeftButton);
         view->ShowDay(Monday, true);

@@ -232,11 +232,12 @@ private slots:
         chooseMode(view, V::IDC_ROOMS_RADIO);
         view->ShowDay(wednesday(), true);
         ztest::StandInOpener opener;
-        view->OnCommand(V::ID_PRINT_WEEK);
-        answerPrintDate(QStringLiteral("02202008"));
-        view->OnCommand(V::ID_FILE_PRINT);
         const QString week = reportPath(s, PlannerCommands::WeeklyRoomsFile);
         const QString day = reportPath(s, PlannerCommands::DailyRoomsFile);
+        view->OnCommand(V::ID_PRINT_WEEK);
+        QTRY_COMPARE(opener.arguments(), QStringList{week});
+        answerPrintDate(QStringLiteral("02202008"));
+        view->OnCommand(V::ID_FILE_PRINT);
         QTRY_COMPARE(opener.arguments(), (QStringList{week, day}));
         const QList<ztest::PdfWord> weekWords = ztest::pdfWords(week);
         const QList<ztest::PdfWord> dayWords = ztest::pdfWords(day);
@@ -354,7 +355,7 @@ private slots:
         ztest::StandInOpener opener(3);
         ztest::ScriptedMessages messages;
         view->OnCommand(V::ID_PRINT_WEEK);
-        QCOMPARE(messages.texts(), QStringList{QStringLiteral("PDF Reader was not found to open the report.")});
+        QTRY_COMPARE(messages.texts(), QStringList{QStringLiteral("PDF Reader was not found to open the report.")});
         QVERIFY(QFile::exists(reportPath(s, PlannerCommands::WeeklyRoomsFile)));
     }
 

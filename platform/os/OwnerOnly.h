@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace zos {
+
+// Whether only the system's administrator or this user can change the file
+// or folder: owned by one of them, and neither its group nor others may
+// write it. What the installation alone decides (the upgrade key, the
+// programs the suite runs) is read only from such places, never from the
+// data folder every office account may write.
+bool changeableOnlyByOwner(const QString &path);
+
+} // namespace zos

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace zset {
+
+// The installation's own settings, written by whoever installed the
+// programs: the file "zenta-admin.ini" beside them. What the suite runs
+// (the credit-card program, the report program, the mail system's sendmail)
+// and whether it may speak FTP without TLS is decided here, never in the
+// data folder's Zenta.ini, which every office account may write. The file
+// counts only while neither it nor its folder can be changed by anyone but
+// their owner (the system's administrator, or the one user who runs the
+// suite from a folder of their own); otherwise nothing of it is read.
+class AdminSettings
+{
+public:
+    static constexpr const char *FileName = "zenta-admin.ini";
+    // Names another file in place of the one beside the programs (a test,
+    // or programs run from a build folder); the same rule holds for it.
+    static constexpr const char *FileVariable = "ZENTA_ADMIN_SETTINGS";
+
+    // The file of the running programs.
+    AdminSettings();
+    explicit AdminSettings(const QString &filePath);
+
+    static QString defaultFilePath();
+    QString filePath() const { return m_path; }
+    // Whether the file is there and only its owner can change it (and its
+    // folder).
+    bool isTrusted() const;
+
+    // A setting, or fallback when the file does not count or lacks it.
+    QVariant value(const QString &key, const QVariant &fallback = {}) const;
+
+    // FTP without TLS (the password and the statistics readable on the
+    // way): only when set to true here.
+    bool allowsPlainFtp() const;
+
+    // Keys of the file (the program keys are those of InstallSettings).
+    static const char *const KeyAllowPlainFtp;
+
+private:
+    QString m_path;
+};
+
+} // namespace zset

@@ -1,0 +1,57 @@
+#include "platform/settings/OutsidePrograms.h"
+
+#include "platform/settings/AdminSettings.h"
+#include "platform/settings/InstallSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace zset {
+
+namespace {
+
+OutsideProgram outsideProgram(const QString &dataFolder, const char *key, const QString &fallback)
+{
+    const AdminSettings admin;
+    OutsideProgram program;
+    program.key = QLatin1String(key);
+    program.adminFile = admin.filePath();
+    const QString named = admin.value(program.key).toString().trimmed();
+    if (!named.isEmpty()) {
+        program.path = QFileInfo(admin.filePath()).dir().filePath(named);
+        return program;
+    }
+    program.path = fallback;
+    const QString shared = InstallSettings(dataFolder).value(program.key).toString().trimmed();
+    if (!shared.isEmpty() && shared != fallback)
+        program.notRun = shared;
+    return program;
+}
+
+} // namespace
+
+QString OutsideProgram::notRunMessage() const
+{
+    return QStringLiteral("The program %1 named in Zenta.ini of the data folder is not run: every office account "
+                          "may change that file.\nThe administrator names the program as %2 in %3.")
+        .arg(notRun, key, QDir::toNativeSeparators(adminFile));
+}
+
+OutsideProgram creditCardProgram(const QString &dataFolder)
+{
+    return outsideProgram(dataFolder, InstallSettings::KeyCreditCardProgram,
+                          QLatin1String(InstallSettings::DefaultCreditCardProgram));
+}
+
+OutsideProgram reportProgram(const QString &dataFolder)
+{
+    return outsideProgram(dataFolder, InstallSettings::KeyReportProgram, QString());
+}
+
+OutsideProgram sendmailProgram(const QString &dataFolder)
+{
+    return outsideProgram(dataFolder, InstallSettings::KeySendmailPath,
+                          QLatin1String(InstallSettings::DefaultSendmailPath));
+}
+
+} // namespace zset

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace zui {
+
+// Opens a document, a page or an address with the desktop (zos::shellOpen)
+// and tells the user failureText when it cannot be opened: at once, or
+// whenever the desktop's opener reports its failure later, the window
+// answering meanwhile. window: the one the document was asked from; a
+// failure reported after it is gone is not told. False when the failure was
+// known at once (and told).
+bool openDocument(const QString &target, const QString &workingFolder, const QString &failureText,
+                  QWidget *window = nullptr);
+
+// A help page the same way; a ".htm" page that cannot be opened is tried
+// ending in ".html" before the user is told.
+bool openHelpPage(const QString &page, const QString &failureText, QWidget *window = nullptr);
+
+} // namespace zui

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/settings/OutsidePrograms.h"
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace zshared {
+
+enum class ProgramStart {
+    Started,
+    // The data folder's Zenta.ini names a program: not run, and the user has
+    // been told where the administrator names it.
+    NotRun,
+    // None is named, or it could not be started: the caller tells it in
+    // its own words.
+    Missing,
+};
+
+// Starts a program the installation names (zset::creditCardProgram() and
+// the like) with the arguments, in the data folder, without waiting.
+ProgramStart startOutsideProgram(const zset::OutsideProgram &program, const QStringList &arguments,
+                                 const QString &dataFolder);
+
+// Hands a written report to the report program the administrator names;
+// without one, or when it is not run or cannot be started (told as
+// "Tabrix application could not be found"), the desktop's PDF viewer shows
+// it, and a viewer that cannot is told as viewerMissing.
+void showReport(const QString &dataFolder, const QString &pdfPath, const QString &viewerMissing,
+                QWidget *window = nullptr);
+
+} // namespace zshared
