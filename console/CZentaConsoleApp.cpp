@@ -50,10 +50,13 @@ bool CZentaConsoleApp::InitInstance()
         prepared = PrepareDataFolder(dataFolder);
     } catch (const std::exception &) {
         StartUpFailed(dataFolder);
+    }
+    // The console did not start (told already): whoever started it learns
+    // so from its exit status.
+    if (!prepared) {
+        m_exitCode = 1;
         return false;
     }
-    if (!prepared)
-        return false;
 
     CZentaConsoleDlg dialog(dataFolder, &m_block);
     m_pMainWnd = &dialog;

@@ -24,6 +24,9 @@ public:
     // Runs the console from start to end. False, as the console never keeps
     // running past its dialog.
     bool InitInstance();
+    // The program's exit status: 0 after the dialog ran (or another console
+    // took the start over), 1 when the console could not start.
+    int ExitCode() const { return m_exitCode; }
 
     QString StationId;
     // The main window while it runs.
@@ -37,4 +40,5 @@ private:
 
     std::unique_ptr<zos::SingleInstance> m_instance;
     zshared::ReportRequestBlock m_block;
+    int m_exitCode = 0;
 };

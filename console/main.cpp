@@ -17,5 +17,5 @@ int main(int argc, char **argv)
     zui::installResponderFromEnvironment();
     CZentaConsoleApp theApp;
     theApp.InitInstance();
-    return 0;
+    return theApp.ExitCode();
 }

@@ -263,6 +263,10 @@ private slots:
         QProcess *p = driver.start(program, data.path());
         qunsetenv("ZENTA_STATION_ID");
         QVERIFY(p->waitForFinished(15000));
+        // Whoever started it (a desktop session, a script) learns that it
+        // did not run.
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p->exitCode() != 0, qPrintable(QString::number(p->exitCode())));
         QCOMPARE(driver.messages().size(), 1);
         QVERIFY(driver.waitForMessage(zshared::StationIdRefusedText(QStringLiteral("10.0.0.1"))));
         QVERIFY(driver.messages().constFirst().contains(QStringLiteral("ZENTA_STATION_ID=\"10.0.0.1\" is not a hardware")));
@@ -284,6 +288,7 @@ private slots:
         ztest::ProgramDriver driver;
         QProcess *console = driver.start(kConsole, data.path());
         QVERIFY(console->waitForFinished(15000));
+        QVERIFY(console->exitCode() != 0);
         QVERIFY(driver.waitForMessage(QStringLiteral(
             "Failed to read or create setup files.\nMake sure you have reading and writing previledges for this "
             "installation.\nContact your administrator for further instruction.")));
