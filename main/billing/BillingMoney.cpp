@@ -1,5 +1,7 @@
 #include "main/billing/BillingMoney.h"
 
+#include "platform/ui/DataTable.h"
+
 namespace zbilling {
 
 zdb::Currency amountOf(const QVariant &value, bool *ok)
@@ -22,6 +24,36 @@ zdb::Currency amountOf(const QVariant &value, bool *ok)
 QString invalidAmountMessage()
 {
     return QStringLiteral(" Invalid amount entered. Please reenter a proper amount ");
+}
+
+zdb::Currency roundedToCents(zdb::Currency amount)
+{
+    constexpr qint64 Cent = zdb::Currency::Scale / 100;
+    const qint64 raw = amount.raw();
+    qint64 cents = raw / Cent;
+    const qint64 rest = raw % Cent;
+    if (rest >= Cent / 2)
+        ++cents;
+    else if (rest <= -Cent / 2)
+        --cents;
+    return zdb::Currency::fromRaw(cents * Cent);
+}
+
+bool settleTypedAmount(zui::DataTable *table, int row, int column)
+{
+    const QVariant value = table->value(row, column);
+    if (!value.isValid() || value.isNull() || value.toString().trimmed().isEmpty())
+        return true;
+    bool ok = true;
+    const zdb::Currency amount = amountOf(value, &ok);
+    if (!ok) {
+        table->setValue(row, column, QVariant());
+        return false;
+    }
+    const zdb::Currency kept = roundedToCents(amount);
+    if (kept != amount)
+        table->setValue(row, column, kept.toVariant());
+    return true;
 }
 
 QString moneyText(zdb::Currency amount)

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QVariant>
 
+namespace zui {
+class DataTable;
+}
+
 // Money on the billing screens: amounts are zdb::Currency, exact to four
 // decimals, added and subtracted without floating point.
 namespace zbilling {
@@ -19,6 +23,15 @@ zdb::Currency amountOf(const QVariant &value, bool *ok = nullptr);
 // What the user is told when a typed amount is refused (amountOf clears
 // its ok): " Invalid amount entered. Please reenter a proper amount "
 QString invalidAmountMessage();
+
+// An amount to the cent, half away from zero: what the screens show of it.
+zdb::Currency roundedToCents(zdb::Currency amount);
+
+// Settles an amount cell the user typed: an amount is kept rounded to the
+// cent (as it shows, so that every line and the total agree); a value that
+// is no amount, or beyond what may be typed, is emptied. False when it was
+// emptied: the caller tells invalidAmountMessage(). An empty cell stays.
+bool settleTypedAmount(zui::DataTable *table, int row, int column);
 
 // An amount as the screens show money ("$#,##0.00"): "$1,300.00",
 // "-$200.00"; rounded to cents, half away from zero.

@@ -759,13 +759,13 @@ void CFormChargesCompany::OnTrackingCellChanged(int row, int column)
     // A date or an amount that is none is refused at once.
     const QVariant v = m_pTracking->value(row, column);
     if (!isEmpty(v)) {
+        ProgramChange change(this);
         bool ok = true;
         if (column == ColAmount)
-            zbilling::amountOf(v, &ok);
+            ok = zbilling::settleTypedAmount(m_pTracking, row, column);
         else if (column == ColDate)
             ok = isDate(v);
         if (!ok) {
-            ProgramChange change(this);
             m_pTracking->setValue(row, column, QVariant());
             zui::messageBox(column == ColDate ? InvalidDate : zbilling::invalidAmountMessage());
         }

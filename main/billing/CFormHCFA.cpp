@@ -1019,15 +1019,10 @@ void CFormHCFA::OnClickCodes()
 
 void CFormHCFA::OnChargeChanged(int row, int column)
 {
-    // A charge beyond what an office can mean is refused where it is typed
-    // (a text that is no amount stays, and leaves no total).
-    if (column == 0) {
-        const std::optional<zdb::Currency> charge = zdb::Currency::fromVariant(m_pCharges->value(row, column));
-        if (charge && !zdb::isWithinTypedRange(*charge)) {
-            m_pCharges->setValue(row, column, QVariant());
-            zui::messageBox(zbilling::invalidAmountMessage());
-        }
-    }
+    // A charge is an amount, to the cent, or nothing: anything else (or an
+    // amount beyond what an office can mean) is refused where it is typed.
+    if (column == 0 && !zbilling::settleTypedAmount(m_pCharges, row, column))
+        zui::messageBox(zbilling::invalidAmountMessage());
     UpdateTotalCharge();
 }
 

@@ -107,15 +107,11 @@ QByteArray serviceLine(const HcfaClaim &claim, int r)
 
 QByteArray ElectronicHcfaImage::amount(const QString &shown)
 {
+    // A text that is no amount is never cut into one ("1e3" is not "e3"):
+    // the claim goes without it.
     if (const auto money = zdb::Currency::fromText(shown))
         return money->toString(2).toLatin1();
-    // Not an amount: the text less its first comma (when not leading) and
-    // its first character, the currency sign of a shown amount.
-    QString text = shown;
-    const int comma = int(text.indexOf(QLatin1Char(',')));
-    if (comma > 0)
-        text.remove(comma, 1);
-    return ztext::toAnsi(text.mid(1));
+    return {};
 }
 
 QString ElectronicHcfaImage::shortDate(const QString &shown)

@@ -42,7 +42,8 @@ public:
     static bool write(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
     // An amount as the image writes it, from the text its money field or
-    // cell shows ("$1,234.50" gives "1234.50", "-$10.00" gives "-10.00").
+    // cell shows ("$1,234.50" gives "1234.50", "-$10.00" gives "-10.00");
+    // empty for a text that is no amount.
     static QByteArray amount(const QString &shown);
     // A service date shortened to two year digits ("01/15/2007" gives
     // "01/15/07"): two characters out from four before the end.

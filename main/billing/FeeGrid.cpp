@@ -150,14 +150,8 @@ QString FeeGrid::rejectUnreadable(int row, int column)
         m_table->setValue(row, column, QVariant());
         return QStringLiteral(" Invalid date entered. Please reenter a proper date ");
     }
-    if (column == ColAmount) {
-        bool ok = true;
-        zbilling::amountOf(v, &ok);
-        if (!ok) {
-            m_table->setValue(row, column, QVariant());
-            return zbilling::invalidAmountMessage();
-        }
-    }
+    if (column == ColAmount && !zbilling::settleTypedAmount(m_table, row, column))
+        return zbilling::invalidAmountMessage();
     return {};
 }
 

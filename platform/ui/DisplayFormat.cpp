@@ -85,6 +85,20 @@ bool DisplayFormat::readNumber(const QString &text, double *number)
     return true;
 }
 
+namespace {
+
+// A number as a cell takes it typed: commas only between groups of three
+// digits ("1,234.5"); "1,2,3" is no number, and stays a text for the form
+// to refuse rather than becoming 123.
+bool readGroupedNumber(const QString &text, double *number)
+{
+    static const QRegularExpression misplacedComma(
+        QStringLiteral("(^|[^0-9]),|,([^0-9]|$)|,[0-9]{0,2}([^0-9]|$)|,[0-9]{4}|[0-9]{4,},|[.][0-9]*,"));
+    return !text.contains(misplacedComma) && DisplayFormat::readNumber(text, number);
+}
+
+} // namespace
+
 double DisplayFormat::number(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
@@ -152,7 +166,7 @@ QString DisplayFormat::text(const QVariant &value, const QString &format)
     case Number: {
         if (value.typeId() == QMetaType::QString) {
             double v = 0;
-            if (!readNumber(value.toString(), &v))
+            if (!readGroupedNumber(value.toString(), &v))
                 return value.toString();
             return formatNumber(v, format);
         }
@@ -182,7 +196,7 @@ QVariant DisplayFormat::parse(const QString &typed, const QString &format)
     }
     case Number: {
         double v = 0;
-        if (readNumber(typed, &v))
+        if (readGroupedNumber(typed, &v))
             return v;
         return typed;
     }

@@ -206,13 +206,12 @@ private slots:
                                                     << QByteArray("   01/15/07 01/15/07 11     99213  25        1  "
                                                                   "             1\t");
         QTest::newRow("an empty service row") << 19 << QString() << QString() << QByteArray("\t");
-        // A charge longer than the 60 columns before its end starts at
-        // column 0 and pushes the row's other fields to the right.
-        QTest::newRow("a charge longer than its room")
+        // A charge that is no amount is not written at all (never cut into
+        // something else); the row's other fields stay where they belong.
+        QTest::newRow("a charge that is no amount")
             << 17 << QStringLiteral("charge")
             << QStringLiteral("$Consultation, examination and follow-up visits of January and February")
-            << QByteArray("Consultation examination and follow-up visits of January and 1February   "
-                          "01/15/07 01/15/07 11     99213  25        1\t");
+            << QByteArray("   01/15/07 01/15/07 11     99213  25        1               1\t");
     }
     void formLines()
     {
@@ -279,7 +278,12 @@ private slots:
         QTest::newRow("nothing") << QStringLiteral("$0.00") << QByteArray("0.00");
         QTest::newRow("negative") << QStringLiteral("-$10.00") << QByteArray("-10.00");
         QTest::newRow("empty cell") << QString() << QByteArray();
-        QTest::newRow("not an amount") << QStringLiteral("$abc") << QByteArray("abc");
+        QTest::newRow("more decimals") << QStringLiteral("$1,234.505") << QByteArray("1234.51");
+        // Texts that are no amounts are never cut into something else.
+        QTest::newRow("not an amount") << QStringLiteral("$abc") << QByteArray();
+        QTest::newRow("exponent") << QStringLiteral("1e3") << QByteArray();
+        QTest::newRow("commas") << QStringLiteral("1,2,3") << QByteArray();
+        QTest::newRow("letters after digits") << QStringLiteral("12abc") << QByteArray();
     }
     void amountsAndDates()
     {

@@ -14,6 +14,7 @@
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/controls/CMultiColumnCombo.h"
+#include "tests/main/billing/BillingFormOffice.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FormHostFixture.h"
 #include "tests/support/PdfReadBack.h"
@@ -402,10 +403,45 @@ private slots:
         office.cell(Form::IDC_SERVICE_CHARGES, 0, 0, QStringLiteral("0.10"));
         office.cell(Form::IDC_SERVICE_CHARGES, 1, 0, QStringLiteral("0.20"));
         QCOMPARE(office.text(Form::IDC_TOTAL_CHARGE), QStringLiteral("$40.30"));
-        // A charge that is no amount leaves no total.
+        // A charge that is no amount is refused where it is typed: the
+        // line is emptied and the total is that of the others.
+        ztest::ScriptedMessages messages;
         office.cell(Form::IDC_SERVICE_CHARGES, 2, 0, QStringLiteral("ten"));
-        QCOMPARE(office.text(Form::IDC_TOTAL_CHARGE), QStringLiteral("$0.00"));
-        QCOMPARE(office.text(Form::IDC_BALANCE_DUE), QStringLiteral("$0.00"));
+        QCOMPARE(messages.texts(), QStringList{billingtest::InvalidAmount});
+        QCOMPARE(office.driver().cellText(Form::IDC_SERVICE_CHARGES, 2, 0), QString());
+        QCOMPARE(office.text(Form::IDC_TOTAL_CHARGE), QStringLiteral("$30.30"));
+        QCOMPARE(office.text(Form::IDC_BALANCE_DUE), QStringLiteral("-$39.70"));
+    }
+
+    void typedAmounts_data() { billingtest::typedAmountRows(); }
+    void typedAmounts()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, lines);
+        QFETCH(QString, shown);
+        QFETCH(QString, total);
+        Office office;
+        office.addPatient(JohnDoe);
+        office.start();
+        ztest::ScriptedMessages messages;
+        for (int line = 0; line < lines; ++line)
+            office.cell(Form::IDC_SERVICE_CHARGES, line, 0, typed);
+        QCOMPARE(messages.texts(), shown.isEmpty() ? QStringList(lines, billingtest::InvalidAmount) : QStringList());
+        for (int line = 0; line < lines; ++line)
+            QCOMPARE(office.driver().cellText(Form::IDC_SERVICE_CHARGES, line, 0), shown);
+        QCOMPARE(office.text(Form::IDC_TOTAL_CHARGE), total);
+        // The electronic claim writes what the lines show, and nothing of a
+        // refused one.
+        const QString imagePath = office.form()->WriteElectronicImage();
+        QVERIFY(!imagePath.isEmpty());
+        QFile image(imagePath);
+        QVERIFY(image.open(QIODevice::ReadOnly));
+        const QByteArray bytes = image.readAll();
+        const auto written = [](const QString &money) { return QString(money).remove(u'$').remove(u',').toLatin1(); };
+        if (!shown.isEmpty())
+            QVERIFY2(bytes.contains(written(shown)) && bytes.contains(written(total)), bytes.constData());
+        for (const char *piece : {"e3", "2,3", "2abc", "abc"})
+            QVERIFY2(!bytes.contains(piece), piece);
     }
 
     void amountsNoOfficeCanMeanAreRefusedWhereTyped()
