@@ -5,6 +5,7 @@
 #include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QColor>
 #include <QDate>
 #include <QPlainTextEdit>
 #include <QStyle>
@@ -28,17 +29,29 @@ const DialogResource Remote176{
 
 const QString DateMask = QStringLiteral("MM/DD/YYYY");
 
-// The record's date of birth as the row shows it: a date when the text is
-// one (as every profile writer stores it), otherwise the text as it came.
-QVariant dateOfBirthValue(const QString &text)
+// The record's date of birth when its text is a day of the calendar (as
+// every profile writer stores it); invalid otherwise.
+QDate dateOfBirth(const QString &text)
 {
     for (const char *form : {"MM/dd/yyyy", "M/d/yyyy"}) {
         const QDate date = QDate::fromString(text.trimmed(), QLatin1String(form));
         if (date.isValid())
             return date;
     }
-    return text;
+    return {};
 }
+
+// Nothing but the blank mask ("  /  /    "): no date was given at all.
+bool isBlankDate(const QString &text)
+{
+    for (const QChar c : text)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('/'))
+            return false;
+    return true;
+}
+
+// How a date of birth from the file that is no date is marked in its row.
+const QColor NoDateColor(255, 204, 204);
 
 // A cell's value as the text of its slot; an empty or NULL cell gives "".
 QString cellText(const QVariant &value)
@@ -141,13 +154,30 @@ void CDlgRemotePatient::FillGrid()
     m_pGrid->setColumnCount(1);
     m_pGrid->setRowCount(rows);
     const QStringList &headings = rowHeadings();
+    // The date of birth is checked as if it had been typed: one the file
+    // gives that is no day of the calendar (02/30/2026, 13/01/2026, a date
+    // cut short) is shown empty, marked, and never goes back into the
+    // record, whatever its kind.
+    const QString fileDateOfBirth = m_record.slot(ProfileFile::DateOfBirthSlot);
+    const QDate date = dateOfBirth(fileDateOfBirth);
+    const bool noDate = !date.isValid() && !isBlankDate(fileDateOfBirth);
+    if (!date.isValid())
+        m_record.setSlot(ProfileFile::DateOfBirthSlot, QString());
     for (int r = 0; r < rows; ++r) {
         m_pGrid->setRowHeading(r, headings.at(r));
-        const QString text = m_record.slot(r + 1);
-        m_pGrid->setValue(r, 0, r == DateOfBirthRow ? dateOfBirthValue(text) : QVariant(text));
+        m_pGrid->setValue(r, 0, r == DateOfBirthRow ? QVariant(date) : QVariant(m_record.slot(r + 1)));
     }
-    if (rows > DateOfBirthRow)
+    if (rows > DateOfBirthRow) {
         m_pGrid->setCellMask(DateOfBirthRow, 0, DateMask);
+        if (!date.isValid())
+            m_pGrid->setValue(DateOfBirthRow, 0, QVariant());
+        if (noDate) {
+            m_pGrid->setCellBackColor(DateOfBirthRow, 0, NoDateColor);
+            m_pGrid->setCellHint(DateOfBirthRow, 0, DateMask,
+                                 QStringLiteral("The file gives \"%1\", which is no date of birth.")
+                                     .arg(fileDateOfBirth.trimmed()));
+        }
+    }
     if (kind == ProfileFile::Kind::WebForm)
         m_pNote->setPlainText(m_strNote = m_record.slot(29));
     if (rows == FullRows) {

@@ -1,5 +1,6 @@
 #include "main/shell/TextProfile.h"
 
+#include <QDate>
 #include <cstring>
 
 bool IsDigitChar(int c)
@@ -179,6 +180,8 @@ TextProfile::DateOfBirth TextProfile::normaliseDateOfBirth(QByteArrayView v, con
         out[8] = y1;
         out[9] = y2;
     }
-    dob.valid = true;
+    // Digits in their places are not yet a day of the calendar (02/30, a
+    // thirteenth month): such a date is told like any other bad one.
+    dob.valid = QDate::fromString(QString::fromLatin1(dob.text), QStringLiteral("MM/dd/yyyy")).isValid();
     return dob;
 }

@@ -111,8 +111,9 @@ private slots:
     {
         QFETCH(QByteArray, type);
         ProfileFile record = ztest::sampleProfile(type);
-        // Neither a date of birth nor Type slots the grid would show otherwise.
-        record.setSlot(ProfileFile::DateOfBirthSlot, QStringLiteral("07/04/    "));
+        // A date of birth without leading zeros, and no Type slots the grid
+        // would show otherwise.
+        record.setSlot(ProfileFile::DateOfBirthSlot, QStringLiteral("7/4/1965"));
         record.setSlot(ProfileFile::PrimaryBase + 1, QString());
         auto dialog = open(record);
         ztest::DialogDriver driver(dialog.get());
@@ -157,6 +158,58 @@ private slots:
             QCOMPARE(back.slot(s), record.slot(s));
         QCOMPARE(back.typeText(), record.typeText());
         QCOMPARE(back.slot(90), QStringLiteral("beyond the rows"));
+    }
+
+    // Every value of a profile is checked as if it had been typed: a date
+    // of birth that is no day of the calendar is shown empty and marked,
+    // and never goes back into the record, touched or not.
+    void impossibleDatesOfBirthAreNeverTaken_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<bool>("touched");      // a cell changed before Add
+        QTest::addColumn<QString>("shown");     // the row's text; "-": no rows
+        QTest::addColumn<bool>("marked");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("February 30") << Full << "02/30/2026" << false << "" << true << "";
+        QTest::newRow("thirteenth month") << Full << "13/01/2026" << false << "" << true << "";
+        QTest::newRow("thirteenth month, touched") << Full << "13/01/2026" << true << "" << true << "";
+        QTest::newRow("cut short") << Full << "07/04/    " << false << "" << true << "";
+        QTest::newRow("web form, February 30") << WebForm << "02/30/2026" << false << "" << true << "";
+        QTest::newRow("text profile, February 30") << QByteArray() << "02/30/2026" << false << "-" << false << "";
+        QTest::newRow("blank") << Full << "  /  /    " << false << "" << false << "";
+        QTest::newRow("a date") << Full << "07/04/1965" << false << "07/04/1965" << false << "07/04/1965";
+        QTest::newRow("a date without zeros") << Full << "7/4/1965" << false << "07/04/1965" << false << "7/4/1965";
+        QTest::newRow("a date, touched") << Full << "7/4/1965" << true << "07/04/1965" << false << "07/04/1965";
+    }
+    void impossibleDatesOfBirthAreNeverTaken()
+    {
+        QFETCH(QByteArray, type);
+        QFETCH(QString, given);
+        QFETCH(bool, touched);
+        QFETCH(QString, shown);
+        QFETCH(bool, marked);
+        QFETCH(QString, kept);
+        ProfileFile record = ztest::sampleProfile(type);
+        record.setSlot(ProfileFile::DateOfBirthSlot, given);
+        auto dialog = open(record);
+        ztest::DialogDriver driver(dialog.get());
+        zui::DataTable *grid = dialog->grid();
+        const int row = CDlgRemotePatient::DateOfBirthRow;
+        if (shown == QLatin1String("-")) {
+            QCOMPARE(grid->rowCount(), 0);
+        } else {
+            QCOMPARE(driver.cellText(CDlgRemotePatient::IDC_GRID, row, 0), shown);
+            QCOMPARE(grid->cellBackColor(row, 0).isValid(), marked);
+            QCOMPARE(grid->cellToolTip(row, 0).contains(given.trimmed()), marked);
+        }
+        if (marked && type == Full && !touched)
+            ztest::saveScreenshot(dialog.get(), QStringLiteral("remote_patient_record_no_date"));
+        if (touched)
+            driver.editCell(CDlgRemotePatient::IDC_GRID, 0, 0, QStringLiteral("Baker"));
+        driver.click(zui::IdOk);
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(dialog->m_record.slot(ProfileFile::DateOfBirthSlot), kept);
     }
 
     void typedDateOfBirthIsStoredAsADate()

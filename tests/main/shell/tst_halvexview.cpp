@@ -1164,6 +1164,36 @@ private slots:
         QVERIFY(view->IsTimerActive(CHalvexView::ID_TIMER_REFRESH));
     }
 
+    // A profile from outside whose date of birth is no day of the calendar:
+    // "Add to database" as it is shown stores the patient without one.
+    void droppedProfileWithNoDateOfBirthStoresNone_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::newRow("February 30") << QStringLiteral("02/30/2026");
+        QTest::newRow("thirteenth month") << QStringLiteral("13/01/2026");
+    }
+    void droppedProfileWithNoDateOfBirthStoresNone()
+    {
+        QFETCH(QString, given);
+        Fixture f;
+        TestView *view = f.start();
+        zshared::ProfileFile record = ztest::sampleProfile();
+        record.setSlot(zshared::ProfileFile::DateOfBirthSlot, given);
+        QVERIFY(record.write(f.folder.filePath(QStringLiteral("Smith_john.zta"))));
+        ztest::ScriptedMessages messages;
+        QString shown = QStringLiteral("not asked");
+        ztest::whenModal([&](QWidget *dialog) {
+            shown = ztest::DialogDriver(dialog).cellText(CDlgRemotePatient::IDC_GRID, CDlgRemotePatient::DateOfBirthRow, 0);
+            ztest::DialogDriver(dialog).click(zui::IdOk);
+        });
+        view->OnTimer(CHalvexView::ID_TIMER_PROFILE_FILES);
+        QCOMPARE(shown, QString());
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(ztest::sqlite(f.folder.filePath(MainDatabase),
+                               QStringLiteral("SELECT ID || '|' || quote(DateofBirth) FROM PatientInformation")),
+                 QStringLiteral("SJ000001|''"));
+    }
+
     void cancelledProfileStaysAndTheNextIsStillOffered()
     {
         Fixture f;

@@ -177,6 +177,9 @@ private slots:
         QTest::newRow("letters in a long year") << QByteArray("1/2/20ab") << Today
                                                 << QByteArray("01/02/    ") << false;
         QTest::newRow("no year") << QByteArray("7/4") << Today << QByteArray("07/04/    ") << false;
+        // Digits in their places but no day of the calendar.
+        QTest::newRow("February 30") << QByteArray("02/30/2026") << Today << QByteArray("02/30/2026") << false;
+        QTest::newRow("thirteenth month") << QByteArray("13/01/2026") << Today << QByteArray("13/01/2026") << false;
     }
     void datesOfBirth()
     {
