@@ -1,6 +1,7 @@
 #include "photo/gl/CRasterImage.h"
 
 #include "photo/gl/SaveBitmapFile.h"
+#include "shared/suite/PictureLimits.h"
 
 #include <QImageReader>
 
@@ -18,11 +19,10 @@ CRasterImage::CRasterImage() : m_id(g_nextId++) {}
 
 QString CRasterImage::tooLargeMessage(const QString &path, const QSize &size)
 {
-    return QStringLiteral("The picture %1 is too large: %2 x %3 pixels. Pictures of up to %4 megapixels can be used.")
-        .arg(path)
-        .arg(size.width())
-        .arg(size.height())
-        .arg(MaxPixels / 1'000'000);
+    zshared::PictureSize tooLarge;
+    tooLarge.verdict = zshared::PictureSize::TooManyPixels;
+    tooLarge.canvas = size;
+    return tooLarge.refusal(path);
 }
 
 int CRasterImage::Load(const QString &path, int format, int flags)
@@ -35,24 +35,18 @@ int CRasterImage::Load(const QString &path, int format, int flags)
     QImageReader reader(path);
     // Photos taken upright by a turned camera show upright.
     reader.setAutoTransform(true);
-    const QSize claimed = reader.size();
-    if (claimed.isValid() && qint64(claimed.width()) * claimed.height() > MaxPixels) {
-        m_error = tooLargeMessage(path, claimed);
+    // The size is judged before a pixel is decoded, on the canvas the
+    // reader will decode into (not only the first image's size), so a
+    // crafted header costs neither memory nor time; the readers' allocation
+    // limit makes room for the largest picture taken, and no more.
+    zshared::PictureSize size;
+    QImage image = zshared::readPicture(reader, &size);
+    if (!size.fits()) {
+        m_error = size.refusal(path);
         return 0;
     }
-    // Qt refuses by default any image above 128 MB, about 33 megapixels at
-    // the four bytes a pixel it decodes a photo into. The limit (one for the
-    // whole program) makes room for the largest picture taken, and no more:
-    // a reader that learns the real size only as it decodes (a GIF's screen)
-    // is held to it.
-    QImageReader::setAllocationLimit(int(MaxPixels * 4 / (1024 * 1024)) + 1);
-    QImage image = reader.read();
     if (image.isNull()) {
         m_error = QStringLiteral("Cannot read the picture %1: %2").arg(path, reader.errorString());
-        return 0;
-    }
-    if (qint64(image.width()) * image.height() > MaxPixels) {
-        m_error = tooLargeMessage(path, image.size());
         return 0;
     }
     setImage(image);

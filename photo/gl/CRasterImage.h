@@ -15,9 +15,10 @@ public:
     static constexpr int Rgb = 0x1907;   // GL_RGB
     // Save's file formats.
     static constexpr int FormatBitmap = 1;
-    // The largest picture read, in pixels: cameras of 100 megapixels and
-    // more are sold. A file whose header claims more is refused before a
-    // pixel is decoded, so a crafted 30000 x 30000 header costs no memory.
+    // The largest picture read, in pixels (zshared::MaxPicturePixels): a
+    // file whose canvas is larger, or that claims more pixels than its bytes
+    // can hold, is refused before a pixel is decoded, so a crafted header
+    // costs neither memory nor time.
     static constexpr qint64 MaxPixels = 120'000'000;
 
     CRasterImage();

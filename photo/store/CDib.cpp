@@ -1,7 +1,10 @@
 #include "photo/store/CDib.h"
 
+#include "shared/suite/PictureLimits.h"
+
 #include <QBuffer>
 #include <QIODevice>
+#include <QImageReader>
 #include <QtEndian>
 
 #include <algorithm>
@@ -189,7 +192,9 @@ QImage CDib::toImage() const
     qToLittleEndian<quint32>(m_bitsOffset, file.data() + 10);
     file += m_info.left(m_bitsOffset - FileHeaderSize);
     file += m_bits;
-    QImage image;
-    image.loadFromData(file, "BMP");
-    return image;
+    // Within the suite's picture limits, judged before a pixel is decoded.
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "BMP");
+    return zshared::readPicture(reader);
 }

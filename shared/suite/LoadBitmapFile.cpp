@@ -1,6 +1,10 @@
 #include "shared/suite/LoadBitmapFile.h"
 
+#include "shared/suite/PictureLimits.h"
+
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QImage>
 #include <QPixmap>
 #include <QtEndian>
@@ -42,8 +46,17 @@ bool LoadBitmapImage(const QString &path, QImage *image, QList<QRgb> *palette)
         }
     }
 
-    QImage decoded;
-    if (!decoded.loadFromData(QByteArrayView(data, length), "BMP"))
+    // The size is judged before a pixel is decoded (a top-down bitmap's
+    // height counts whatever its sign): a header that claims more than the
+    // largest picture, or more than the file's bytes can hold, is refused
+    // at once instead of costing the start seconds and hundreds of
+    // megabytes.
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(length));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "BMP");
+    QImage decoded = readPicture(reader);
+    if (decoded.isNull())
         return false;
     if (image)
         *image = std::move(decoded);

@@ -13,7 +13,8 @@ namespace zshared {
 // picture for the screen and, when palette is given and the bitmap has at
 // most 256 colours, its colour table. False, with bitmap and palette left
 // as they were, when the file cannot be read, does not begin with the
-// letters "BM" or holds no readable bitmap. No message.
+// letters "BM", holds no readable bitmap or one beyond the suite's picture
+// limits (PictureLimits.h). No message.
 bool LoadBitmapFile(const QString &path, QPixmap *bitmap, QList<QRgb> *palette = nullptr);
 
 // The same into an image; unlike a picture for the screen, an image may be

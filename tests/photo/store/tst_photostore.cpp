@@ -224,6 +224,26 @@ private slots:
             << QByteArray() << QSize(30000, 30000)
             << QStringLiteral("The picture %1 is too large: 30000 x 30000 pixels. Pictures of up to 120 megapixels "
                               "can be used.\n");
+        // Tiny files whose canvas is far larger than their header says, or
+        // than their bytes can hold: refused for their size before a pixel
+        // is decoded (they are kept with the fuzzing seeds).
+        const auto seed = [](const char *name) {
+            QFile file(qEnvironmentVariable("ZENTA_SOURCE_DIR") + QStringLiteral("/fuzz/corpus/photo_import/")
+                       + QLatin1String(name));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QTest::newRow("GIF drawn on a screen of 101 megapixels")
+            << seed("gif-screen-8937x11308-frame-8x11308.gif") << QSize()
+            << QStringLiteral("The picture %1 is too large for its file: 8937 x 11308 pixels cannot come from 42 "
+                              "bytes, so it is not a picture that can be used.\n");
+        QTest::newRow("top-down bitmap of 2 x 16777214")
+            << seed("bmp-top-down-2x16777214.bmp") << QSize()
+            << QStringLiteral("The picture %1 is too large: 2 x 16777214 pixels. Pictures with sides of up to "
+                              "65535 pixels can be used.\n");
+        QTest::newRow("bitmap of 6000 x 5000 in 130 bytes")
+            << seed("bmp-top-down-6000x5000.bmp") << QSize()
+            << QStringLiteral("The picture %1 is too large for its file: 6000 x 5000 pixels cannot come from 130 "
+                              "bytes, so it is not a picture that can be used.\n");
     }
     void aBatchStoresEveryPictureThatCanBeRead()
     {

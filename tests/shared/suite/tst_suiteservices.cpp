@@ -255,6 +255,29 @@ private slots:
         QCOMPARE(palette, QList<QRgb>{qRgb(1, 2, 3)});
     }
 
+    // Pictures of the data folder are read within the suite's picture
+    // limits, judged on the canvas before a pixel is decoded: a bitmap that
+    // claims more than its file can hold (a top-down one, whose height is
+    // negative, among them) is refused at once.
+    void picturesBeyondTheLimitsAreRefused_data()
+    {
+        QTest::addColumn<QString>("seed");     // in fuzz/corpus/bitmap
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("6000 x 5000 in 130 bytes") << "bmp-top-down-6000x5000.bmp" << false;
+        QTest::newRow("2 x 16777214 in 70 bytes") << "bmp-top-down-2x16777214.bmp" << false;
+        QTest::newRow("a picture") << "rgb24.bmp" << true;
+    }
+    void picturesBeyondTheLimitsAreRefused()
+    {
+        QFETCH(QString, seed);
+        QFETCH(bool, loaded);
+        const QString path = qEnvironmentVariable("ZENTA_SOURCE_DIR") + QStringLiteral("/fuzz/corpus/bitmap/") + seed;
+        QVERIFY(QFile::exists(path));
+        QImage image;
+        QCOMPARE(zshared::LoadBitmapImage(path, &image), loaded);
+        QCOMPARE(image.isNull(), !loaded);
+    }
+
     // The image form reads on a worker thread (the main program's start
     // reads its header picture while the user logs in): the same picture
     // and colours; an empty file or one cut after its "BM" is no bitmap.
