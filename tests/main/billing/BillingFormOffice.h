@@ -82,6 +82,24 @@ inline void typedAmountRows()
     QTest::newRow("letters after digits") << "12abc" << 1 << "" << "$0.00";
 }
 
+// Runs the row on a screen: typeLine(line, text) types into its amount
+// line, lineText(line) and totalText() read what it shows.
+template <class TypeLine, class LineText, class TotalText>
+void typeTheRowsAmounts(TypeLine typeLine, LineText lineText, TotalText totalText)
+{
+    QFETCH(QString, typed);
+    QFETCH(int, lines);
+    QFETCH(QString, shown);
+    QFETCH(QString, total);
+    ztest::ScriptedMessages messages;
+    for (int line = 0; line < lines; ++line)
+        typeLine(line, typed);
+    QCOMPARE(messages.texts(), shown.isEmpty() ? QStringList(lines, InvalidAmount) : QStringList());
+    for (int line = 0; line < lines; ++line)
+        QCOMPARE(lineText(line), shown);
+    QCOMPARE(totalText(), total);
+}
+
 // Answers the password dialog of the next Delete.
 inline void answerPassword(const QString &password)
 {

@@ -237,21 +237,16 @@ private slots:
     void typedAmounts_data() { billingtest::typedAmountRows(); }
     void typedAmounts()
     {
-        QFETCH(QString, typed);
-        QFETCH(int, lines);
-        QFETCH(QString, shown);
-        QFETCH(QString, total);
         Office office;
-        ztest::ScriptedMessages messages;
         office.start();
         office.driver().click(Form::IDC_NEW);
-        for (int line = 0; line < lines; ++line)
-            office.type(Surgeon + line, Amount, typed);
-        QCOMPARE(messages.texts(), shown.isEmpty() ? QStringList(lines, billingtest::InvalidAmount) : QStringList());
-        for (int line = 0; line < lines; ++line)
-            QCOMPARE(office.cell(Surgeon + line, Amount), shown);
-        QCOMPARE(office.cell(SubTotal, Amount), total);
+        billingtest::typeTheRowsAmounts([&](int line, const QString &text) { office.type(Surgeon + line, Amount, text); },
+                                        [&](int line) { return office.cell(Surgeon + line, Amount); },
+                                        [&] { return office.cell(SubTotal, Amount); });
+        if (QTest::currentTestFailed())
+            return;
         // What is stored is what the lines show.
+        QFETCH(QString, total);
         office.fillFirstLine();
         office.driver().click(Form::IDC_SAVE);
         QCOMPARE(office.sql(QStringLiteral("SELECT printf('%.2f', SubTotal / 10000.0) FROM ChargesHistory")),

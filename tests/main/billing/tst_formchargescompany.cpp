@@ -226,21 +226,14 @@ private slots:
     void typedAmounts_data() { billingtest::typedAmountRows(); }
     void typedAmounts()
     {
-        QFETCH(QString, typed);
-        QFETCH(int, lines);
-        QFETCH(QString, shown);
-        QFETCH(QString, total);
         Office office;
-        ztest::ScriptedMessages messages;
         office.start();
         office.driver().click(Form::IDC_NEW);
         office.choose(Form::IDC_COMPANY, 0);
-        for (int line = 0; line < lines; ++line)
-            office.type(Form::RowService1 + line, 3, typed);
-        QCOMPARE(messages.texts(), shown.isEmpty() ? QStringList(lines, billingtest::InvalidAmount) : QStringList());
-        for (int line = 0; line < lines; ++line)
-            QCOMPARE(office.cell(Form::RowService1 + line, 3), shown);
-        QCOMPARE(office.cell(Form::RowBillSubmitted, 3), total);
+        billingtest::typeTheRowsAmounts(
+            [&](int line, const QString &text) { office.type(Form::RowService1 + line, 3, text); },
+            [&](int line) { return office.cell(Form::RowService1 + line, 3); },
+            [&] { return office.cell(Form::RowBillSubmitted, 3); });
     }
 
     void amountsNoOfficeCanMeanAreRefusedWhereTyped()

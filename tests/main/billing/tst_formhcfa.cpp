@@ -416,20 +416,17 @@ private slots:
     void typedAmounts_data() { billingtest::typedAmountRows(); }
     void typedAmounts()
     {
-        QFETCH(QString, typed);
-        QFETCH(int, lines);
-        QFETCH(QString, shown);
-        QFETCH(QString, total);
         Office office;
         office.addPatient(JohnDoe);
         office.start();
-        ztest::ScriptedMessages messages;
-        for (int line = 0; line < lines; ++line)
-            office.cell(Form::IDC_SERVICE_CHARGES, line, 0, typed);
-        QCOMPARE(messages.texts(), shown.isEmpty() ? QStringList(lines, billingtest::InvalidAmount) : QStringList());
-        for (int line = 0; line < lines; ++line)
-            QCOMPARE(office.driver().cellText(Form::IDC_SERVICE_CHARGES, line, 0), shown);
-        QCOMPARE(office.text(Form::IDC_TOTAL_CHARGE), total);
+        billingtest::typeTheRowsAmounts(
+            [&](int line, const QString &text) { office.cell(Form::IDC_SERVICE_CHARGES, line, 0, text); },
+            [&](int line) { return office.driver().cellText(Form::IDC_SERVICE_CHARGES, line, 0); },
+            [&] { return office.text(Form::IDC_TOTAL_CHARGE); });
+        if (QTest::currentTestFailed())
+            return;
+        QFETCH(QString, shown);
+        QFETCH(QString, total);
         // The electronic claim writes what the lines show, and nothing of a
         // refused one.
         const QString imagePath = office.form()->WriteElectronicImage();
