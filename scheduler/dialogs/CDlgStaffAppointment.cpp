@@ -414,8 +414,10 @@ zshared::ReportRequestBlock *CDlgStaffAppointment::RequestBlock() const
 
 QString CDlgStaffAppointment::WritePatientProfilePdf()
 {
-    return PatientReports::writeProfile(m_pView->DataFolder(), m_strPatientId, m_strStaffName, m_strComments,
-                                        RequestBlock(), m_pWrap->font());
+    // The sheet's date is today's; a staff appointment has no procedure.
+    return PatientReports::writeProfile(m_pView->DataFolder(), m_strPatientId,
+                                        {m_strStaffName, QString(), QString(), m_strComments}, RequestBlock(),
+                                        m_pWrap->font());
 }
 
 void CDlgStaffAppointment::OnPatientProfile()
