@@ -410,20 +410,12 @@ void CDlgRoomAppointment::OnChangeDateTo()
 
 void CDlgRoomAppointment::OnConfirmedClicked()
 {
-    if (!m_pCanceled->isChecked())
-        return;
-    m_pConfirmed->setChecked(false);
-    m_pCheckedIn->setChecked(false);
-    zui::messageBox(QStringLiteral("To change the state of these settings, uncheck the Cancel first"), zui::MbOk,
-                    QString(), this);
+    AppointmentLists::clearMarksOfCancelled(m_pCanceled, m_pConfirmed, m_pCheckedIn, this);
 }
 
 void CDlgRoomAppointment::OnStateClicked()
 {
-    if (!m_pCanceled->isChecked())
-        return;
-    m_pConfirmed->setChecked(false);
-    m_pCheckedIn->setChecked(false);
+    AppointmentLists::clearMarksOfCancelled(m_pCanceled, m_pConfirmed, m_pCheckedIn);
 }
 
 void CDlgRoomAppointment::OnMultiple()
