@@ -221,10 +221,7 @@ private slots:
             run(dlg, [](CZentaConsoleDlg *d) { ztest::DialogDriver(d).click(1008); });
         }
         QCOMPARE(messages.texts(),
-                 QStringList{QStringLiteral("The program %1 named in Zenta.ini of the data folder is not run: every "
-                                            "office account may change that file.\nThe administrator names the "
-                                            "program as CreditCard/Program in %2.")
-                                 .arg(program, admin.filePath())});
+                 QStringList{admin.notRunMessage(program, QLatin1String(zset::InstallSettings::KeyCreditCardProgram))});
         QVERIFY(!QFile::exists(ran));
 
         // Where the administrator names it, it runs.

@@ -394,10 +394,7 @@ private slots:
         if (setup == QLatin1String("shared")) {
             sendmail.admin().setValue(key, QString());
             zset::InstallSettings(sendmail.dataFolder()).setValue(key, sendmail.path());
-            message = QStringLiteral("The program %1 named in Zenta.ini of the data folder is not run: every office "
-                                     "account may change that file.\nThe administrator names the program as "
-                                     "Mail/SendmailPath in %2.")
-                          .arg(sendmail.path(), sendmail.admin().filePath());
+            message = sendmail.admin().notRunMessage(sendmail.path(), key);
         }
 
         ztest::ScriptedMessages messages;

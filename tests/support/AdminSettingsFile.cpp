@@ -33,6 +33,13 @@ QString AdminSettingsFile::filePath() const
     return m_dir.filePath(QLatin1String(zset::AdminSettings::FileName));
 }
 
+QString AdminSettingsFile::notRunMessage(const QString &program, const QString &key) const
+{
+    return QStringLiteral("The program %1 named in Zenta.ini of the data folder is not run: every office account may "
+                          "change that file.\nThe administrator names the program as %2 in %3.")
+        .arg(program, key, filePath());
+}
+
 void AdminSettingsFile::setValue(const QString &key, const QVariant &value)
 {
     QSettings settings(filePath(), QSettings::IniFormat);

@@ -23,6 +23,9 @@ public:
 
     void setValue(const QString &key, const QVariant &value);
     QString filePath() const;
+    // What the user is told of a program the data folder's Zenta.ini names
+    // under key, which is not run.
+    QString notRunMessage(const QString &program, const QString &key) const;
 
 private:
     QTemporaryDir m_dir;

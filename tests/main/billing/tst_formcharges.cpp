@@ -635,11 +635,7 @@ private slots:
         zset::InstallSettings(office.folder.path()).setValue(key, program);
         office.start();
         office.driver().click(Form::IDC_CREDITCARD);
-        QCOMPARE(messages.texts(),
-                 QStringList{QStringLiteral("The program %1 named in Zenta.ini of the data folder is not run: every "
-                                            "office account may change that file.\nThe administrator names the "
-                                            "program as CreditCard/Program in %2.")
-                                 .arg(program, admin.filePath())});
+        QCOMPARE(messages.texts(), QStringList{admin.notRunMessage(program, key)});
         QVERIFY(!QFile::exists(marker));
 
         // Named by the administrator: it runs.

@@ -405,10 +405,7 @@ private slots:
             const QString program = ztest::writeScript(programs.filePath(QStringLiteral("tabrix")),
                                                        QStringLiteral("touch '%1'").arg(ran));
             zset::InstallSettings(f.folder.path()).setValue(key, program);
-            messages = QStringList{QStringLiteral("The program %1 named in Zenta.ini of the data folder is not run: "
-                                                  "every office account may change that file.\nThe administrator "
-                                                  "names the program as Reports/ReportProgram in %2.")
-                                       .arg(program, admin.filePath())};
+            messages = QStringList{admin.notRunMessage(program, key)};
         } else if (setting != QLatin1String("-")) {
             admin.setValue(key, setting);
         }

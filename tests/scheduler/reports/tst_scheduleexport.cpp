@@ -166,11 +166,8 @@ private slots:
         ztest::ScriptedMessages messages;
         QVERIFY(ScheduleExport::SendDay(m_data->path(), nullptr, Mode::Staff, Day, QStringLiteral("Smith, John A")));
         QVERIFY(g_started.isEmpty());
-        QCOMPARE(messages.texts(),
-                 QStringList{QStringLiteral("The program Tabrix named in Zenta.ini of the data folder is not run: every "
-                                            "office account may change that file.\nThe administrator names the "
-                                            "program as Reports/ReportProgram in %1.")
-                                 .arg(m_admin->filePath())});
+        QCOMPARE(messages.texts(), QStringList{m_admin->notRunMessage(QStringLiteral("Tabrix"),
+                                                                      QStringLiteral("Reports/ReportProgram"))});
     }
 };
 
