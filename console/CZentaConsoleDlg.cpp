@@ -315,13 +315,13 @@ void CZentaConsoleDlg::OnXCharge()
 {
     const zset::OutsideProgram program = zset::creditCardProgram(m_dataFolder);
     if (zshared::startOutsideProgram(program, {}, m_dataFolder) == zshared::ProgramStart::Missing)
-        zui::messageBox(QStringLiteral(
-            "XCharge Credit Card module was not found.\nOn line Credit card charge is not available.\n"
-            "Make sure you have installed the XCharge module in its default location, during the "
-            "installation process.\n"
-            "Ask your credit card processor for the XCharge module; the administrator sets where it is "
-            "installed (%1 in %2).")
-                            .arg(program.key, program.adminFile));
+        zui::messageBox(
+            QStringLiteral("XCharge Credit Card module was not found.\nOn line Credit card charge is not available.\n"
+                           "Make sure you have installed the XCharge module in its default location, during the "
+                           "installation process.\n"
+                           "Ask your credit card processor for the XCharge module; the administrator sets where it is "
+                           "installed (%1 in %2).")
+                .arg(program.key, program.adminFile));
 }
 
 void CZentaConsoleDlg::OnRefreshFlags()

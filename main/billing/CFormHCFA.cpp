@@ -1088,7 +1088,8 @@ void CFormHCFA::OnClickPrint()
                 return;
             }
             zui::openDocument(path, Host()->DataFolder(),
-                              QStringLiteral("PDF reader was not found. Please make sure it has beed installed."), this);
+                              QStringLiteral("PDF reader was not found. Please make sure it has beed installed."),
+                              this);
             break;
         }
         case CDlgPrintType::ElectronicImage: {

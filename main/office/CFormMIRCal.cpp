@@ -565,6 +565,6 @@ void CFormMIRCal::OnClickClear()
 void CFormMIRCal::OnClickHelp()
 {
     const QString document = QDir(Host()->DataFolder()).filePath(HelpFolder() + QLatin1Char('/') + HelpDocument());
-    zui::openDocument(document, Host()->DataFolder(), QStringLiteral("Either the file or Word application was not found"),
-                      this);
+    zui::openDocument(document, Host()->DataFolder(),
+                      QStringLiteral("Either the file or Word application was not found"), this);
 }

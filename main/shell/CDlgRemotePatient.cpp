@@ -173,9 +173,9 @@ void CDlgRemotePatient::FillGrid()
             m_pGrid->setValue(DateOfBirthRow, 0, QVariant());
         if (noDate) {
             m_pGrid->setCellBackColor(DateOfBirthRow, 0, NoDateColor);
-            m_pGrid->setCellHint(DateOfBirthRow, 0, DateMask,
-                                 QStringLiteral("The file gives \"%1\", which is no date of birth.")
-                                     .arg(fileDateOfBirth.trimmed()));
+            m_pGrid->setCellHint(
+                DateOfBirthRow, 0, DateMask,
+                QStringLiteral("The file gives \"%1\", which is no date of birth.").arg(fileDateOfBirth.trimmed()));
         }
     }
     if (kind == ProfileFile::Kind::WebForm)

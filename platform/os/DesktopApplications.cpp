@@ -133,9 +133,7 @@ QHash<QString, QStringList> desktopEntry(const QString &path)
 
 bool isUsableEntry(const QHash<QString, QStringList> &entry)
 {
-    const auto value = [&entry](const char *key) {
-        return entry.value(QLatin1String(key)).join(QLatin1Char(';'));
-    };
+    const auto value = [&entry](const char *key) { return entry.value(QLatin1String(key)).join(QLatin1Char(';')); };
     if (entry.isEmpty() || value("Hidden") == QLatin1String("true"))
         return false;
     if (!value("Type").isEmpty() && value("Type") != QLatin1String("Application"))
@@ -151,7 +149,10 @@ bool isUsableEntry(const QHash<QString, QStringList> &entry)
 class Entries
 {
 public:
-    Entries() : m_folders(applicationFolders()) {}
+    Entries()
+        : m_folders(applicationFolders())
+    {
+    }
 
     bool usable(const QString &id)
     {

@@ -11,9 +11,15 @@ namespace zset {
 
 const char *const AdminSettings::KeyAllowPlainFtp = "FTP/AllowWithoutTLS";
 
-AdminSettings::AdminSettings() : m_path(defaultFilePath()) {}
+AdminSettings::AdminSettings()
+    : m_path(defaultFilePath())
+{
+}
 
-AdminSettings::AdminSettings(const QString &filePath) : m_path(filePath) {}
+AdminSettings::AdminSettings(const QString &filePath)
+    : m_path(filePath)
+{
+}
 
 QString AdminSettings::defaultFilePath()
 {
@@ -40,8 +46,10 @@ QVariant AdminSettings::value(const QString &key, const QVariant &fallback) cons
 
 bool AdminSettings::allowsPlainFtp() const
 {
-    return value(QLatin1String(KeyAllowPlainFtp)).toString().trimmed().compare(QLatin1String("true"),
-                                                                              Qt::CaseInsensitive)
+    return value(QLatin1String(KeyAllowPlainFtp))
+               .toString()
+               .trimmed()
+               .compare(QLatin1String("true"), Qt::CaseInsensitive)
            == 0;
 }
 

@@ -23,8 +23,8 @@ bool openHelpPage(const QString &page, const QString &failureText, QWidget *wind
     const QString html = page + QLatin1Char('l');
     const QPointer<QWidget> guard(window);
     return zos::shellOpen(
-        page, QString(),
-        [html, failureText, guard] { openDocument(html, QString(), failureText, guard.data()); }, window);
+        page, QString(), [html, failureText, guard] { openDocument(html, QString(), failureText, guard.data()); },
+        window);
 }
 
 } // namespace zui

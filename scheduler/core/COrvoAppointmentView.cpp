@@ -625,8 +625,8 @@ void COrvoAppointmentView::OnHelp()
 {
     ResetButtonBar();
     PressButton(ID_HELP);
-    zui::openHelpPage(zset::InstallSettings(DataFolder()).onlineHelpPage(),
-                      QStringLiteral("Help files were not found"), this);
+    zui::openHelpPage(zset::InstallSettings(DataFolder()).onlineHelpPage(), QStringLiteral("Help files were not found"),
+                      this);
 }
 
 void COrvoAppointmentView::OnCloseButton()

@@ -24,9 +24,9 @@ struct PictureSize
 {
     enum Verdict {
         Fits,
-        TooManyPixels,      // beyond MaxPicturePixels
-        SideTooLong,        // a side beyond MaxPictureSide
-        MoreThanItsFile,    // more pixels than the file's bytes can hold
+        TooManyPixels,   // beyond MaxPicturePixels
+        SideTooLong,     // a side beyond MaxPictureSide
+        MoreThanItsFile, // more pixels than the file's bytes can hold
     };
     Verdict verdict = Fits;
     // The canvas the picture is decoded into; invalid when the reader

@@ -207,8 +207,9 @@ private slots:
         QCOMPARE(statOf(elsewhere).st_gid, statOf(outside.path()).st_gid);
         const QString told = QString::fromUtf8(setup.readAllStandardError());
         QVERIFY(told.contains(QStringLiteral("notes.txt: a link")));
-        QVERIFY2(told.contains(QStringLiteral("CreditCard/Program in Zenta.ini names %1, which is not run").arg(program)),
-                 qPrintable(told));
+        QVERIFY2(
+            told.contains(QStringLiteral("CreditCard/Program in Zenta.ini names %1, which is not run").arg(program)),
+            qPrintable(told));
         const QSettings ini(zset::InstallSettings(dir.path()).filePath(), QSettings::IniFormat);
         QCOMPARE(ini.value(QLatin1String(zset::InstallSettings::KeyCreditCardProgram)).toString(), program);
         QVERIFY(!ini.contains(QLatin1String(zset::InstallSettings::KeyReportProgram)));

@@ -368,8 +368,8 @@ private slots:
                                               << QString() << false;
         // Every office account may write the data folder's Zenta.ini: a
         // program named there receives nothing and is not run.
-        QTest::newRow("named in the shared file") << QStringLiteral("shared") << int(zshared::MailNoMailSystem)
-                                                  << QStringLiteral("not run") << false;
+        QTest::newRow("named in the shared file")
+            << QStringLiteral("shared") << int(zshared::MailNoMailSystem) << QStringLiteral("not run") << false;
     }
     void resultCodes()
     {

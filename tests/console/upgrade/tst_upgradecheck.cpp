@@ -142,8 +142,8 @@ private slots:
                                      << QStringList();
         // The server speaks no TLS and plain FTP is not allowed: it hears no
         // user name and no password.
-        QTest::newRow("server without TLS") << newer << "good" << "no plain FTP" << 0
-                                            << int(CFTPthread::NoConnection) << QStringList();
+        QTest::newRow("server without TLS") << newer << "good"
+                                            << "no plain FTP" << 0 << int(CFTPthread::NoConnection) << QStringList();
         QTest::newRow("setup will not start") << newer << "good" << "no launch" << int(zui::IdYes)
                                               << int(CFTPthread::SetupNotStarted)
                                               << QStringList{Question, QStringLiteral("The upgrade could not be started.\n"

@@ -67,24 +67,34 @@ inline const QString InvalidAmount = QStringLiteral(" Invalid amount entered. Pl
 inline void typedAmountRows()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("lines");      // typed into this many lines
-    QTest::addColumn<QString>("shown");  // by each line; empty: refused
+    QTest::addColumn<int>("lines");     // typed into this many lines
+    QTest::addColumn<QString>("shown"); // by each line; empty: refused
     QTest::addColumn<QString>("total");
-    QTest::newRow("an amount") << "1250" << 1 << "$1,250.00" << "$1,250.00";
-    QTest::newRow("as shown") << "$1,250.00" << 2 << "$1,250.00" << "$2,500.00";
-    QTest::newRow("more decimals, three lines") << "-0.005" << 3 << "-$0.01" << "-$0.03";
-    QTest::newRow("more decimals, up") << "0.125" << 2 << "$0.13" << "$0.26";
-    QTest::newRow("more decimals, down") << "10.0049" << 3 << "$10.00" << "$30.00";
-    QTest::newRow("the largest") << "999999999.99" << 2 << "$999,999,999.99" << "$1,999,999,999.98";
-    QTest::newRow("beyond any office") << "900000000000000" << 1 << "" << "$0.00";
-    QTest::newRow("exponent") << "1e3" << 1 << "" << "$0.00";
-    QTest::newRow("commas out of place") << "1,2,3" << 1 << "" << "$0.00";
-    QTest::newRow("letters after digits") << "12abc" << 1 << "" << "$0.00";
+    QTest::newRow("an amount") << "1250" << 1 << "$1,250.00"
+                               << "$1,250.00";
+    QTest::newRow("as shown") << "$1,250.00" << 2 << "$1,250.00"
+                              << "$2,500.00";
+    QTest::newRow("more decimals, three lines") << "-0.005" << 3 << "-$0.01"
+                                                << "-$0.03";
+    QTest::newRow("more decimals, up") << "0.125" << 2 << "$0.13"
+                                       << "$0.26";
+    QTest::newRow("more decimals, down") << "10.0049" << 3 << "$10.00"
+                                         << "$30.00";
+    QTest::newRow("the largest") << "999999999.99" << 2 << "$999,999,999.99"
+                                 << "$1,999,999,999.98";
+    QTest::newRow("beyond any office") << "900000000000000" << 1 << ""
+                                       << "$0.00";
+    QTest::newRow("exponent") << "1e3" << 1 << ""
+                              << "$0.00";
+    QTest::newRow("commas out of place") << "1,2,3" << 1 << ""
+                                         << "$0.00";
+    QTest::newRow("letters after digits") << "12abc" << 1 << ""
+                                          << "$0.00";
 }
 
 // Runs the row on a screen: typeLine(line, text) types into its amount
 // line, lineText(line) and totalText() read what it shows.
-template <class TypeLine, class LineText, class TotalText>
+template<class TypeLine, class LineText, class TotalText>
 void typeTheRowsAmounts(TypeLine typeLine, LineText lineText, TotalText totalText)
 {
     QFETCH(QString, typed);

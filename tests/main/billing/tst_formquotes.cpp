@@ -96,9 +96,10 @@ private slots:
         Office office;
         office.start();
         office.driver().click(Form::IDC_NEW);
-        billingtest::typeTheRowsAmounts([&](int line, const QString &text) { office.type(Surgeon + line, Amount, text); },
-                                        [&](int line) { return office.cell(Surgeon + line, Amount); },
-                                        [&] { return office.cell(SubTotal, Amount); });
+        billingtest::typeTheRowsAmounts(
+            [&](int line, const QString &text) { office.type(Surgeon + line, Amount, text); },
+            [&](int line) { return office.cell(Surgeon + line, Amount); },
+            [&] { return office.cell(SubTotal, Amount); });
     }
 
     void amountsNoOfficeCanMeanAreRefusedWhereTyped()

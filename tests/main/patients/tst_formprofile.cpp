@@ -342,9 +342,11 @@ private slots:
     void reportProgramGetsThePdfPath_data()
     {
         QTest::addColumn<QString>("setting");
-        QTest::addColumn<QString>("program");  // "@": the administrator's folder
-        QTest::newRow("full path") << "@/Report Tools/tabrix run" << "@/Report Tools/tabrix run";
-        QTest::newRow("beside the settings") << "Tabrix" << "@/Tabrix";
+        QTest::addColumn<QString>("program"); // "@": the administrator's folder
+        QTest::newRow("full path") << "@/Report Tools/tabrix run"
+                                   << "@/Report Tools/tabrix run";
+        QTest::newRow("beside the settings") << "Tabrix"
+                                             << "@/Tabrix";
     }
     void reportProgramGetsThePdfPath()
     {

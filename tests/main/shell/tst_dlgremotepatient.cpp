@@ -167,8 +167,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("type");
         QTest::addColumn<QString>("given");
-        QTest::addColumn<bool>("touched");      // a cell changed before Add
-        QTest::addColumn<QString>("shown");     // the row's text; "-": no rows
+        QTest::addColumn<bool>("touched");  // a cell changed before Add
+        QTest::addColumn<QString>("shown"); // the row's text; "-": no rows
         QTest::addColumn<bool>("marked");
         QTest::addColumn<QString>("kept");
         QTest::newRow("February 30") << Full << "02/30/2026" << false << "" << true << "";

@@ -928,19 +928,19 @@ private slots:
         QTest::newRow("web, no browser") << "web" << 3 << 0 << every << QStringList{site} << noSite;
         QTest::newRow("web, no browser installed") << "web" << 0 << 0 << QStringList() << QStringList() << noSite;
         QTest::newRow("help") << "help" << 0 << 0 << every << QStringList{help} << QString();
-        QTest::newRow("help, no browser") << "help" << 3 << 0 << every << QStringList{help, help + QLatin1Char('l')}
-                                          << noHelp;
+        QTest::newRow("help, no browser")
+            << "help" << 3 << 0 << every << QStringList{help, help + QLatin1Char('l')} << noHelp;
         QTest::newRow("help, no browser installed") << "help" << 0 << 0 << QStringList() << QStringList() << noHelp;
         QTest::newRow("e-claims") << "claims" << 0 << 0 << every << QStringList{claims} << QString();
         QTest::newRow("e-claims, no browser") << "claims" << 3 << 0 << every << QStringList{claims} << noClaims;
-        QTest::newRow("e-claims, no browser installed") << "claims" << 0 << 0 << QStringList() << QStringList()
-                                                        << noClaims;
+        QTest::newRow("e-claims, no browser installed")
+            << "claims" << 0 << 0 << QStringList() << QStringList() << noClaims;
         QTest::newRow("Start Word") << "word" << 0 << 0 << every << QStringList{letter} << QString();
         QTest::newRow("Start Word, no word processor") << "word" << 4 << 0 << every << QStringList{letter} << noWord;
         // Nothing opens a letter where only a browser is installed: told at
         // once, the opener is not even asked.
-        QTest::newRow("Start Word, no word processor installed") << "word" << 0 << 0 << browserOnly << QStringList()
-                                                                  << noWord;
+        QTest::newRow("Start Word, no word processor installed")
+            << "word" << 0 << 0 << browserOnly << QStringList() << noWord;
         // An opener that takes seconds to fail: told when it does.
         QTest::newRow("Start Word, fails after 5 s") << "word" << 4 << 5 << every << QStringList{letter} << noWord;
     }
@@ -1183,7 +1183,8 @@ private slots:
         ztest::ScriptedMessages messages;
         QString shown = QStringLiteral("not asked");
         ztest::whenModal([&](QWidget *dialog) {
-            shown = ztest::DialogDriver(dialog).cellText(CDlgRemotePatient::IDC_GRID, CDlgRemotePatient::DateOfBirthRow, 0);
+            shown = ztest::DialogDriver(dialog).cellText(CDlgRemotePatient::IDC_GRID, CDlgRemotePatient::DateOfBirthRow,
+                                                         0);
             ztest::DialogDriver(dialog).click(zui::IdOk);
         });
         view->OnTimer(CHalvexView::ID_TIMER_PROFILE_FILES);

@@ -27,8 +27,14 @@ bool FtpTestServer::start(const QString &root, const QString &user, const QStrin
 {
     const QString script = QDir(qEnvironmentVariable("ZENTA_SOURCE_DIR"))
                                .filePath(QStringLiteral("tests/platform/net/ftp_server.py"));
-    QStringList args{script, QStringLiteral("--root"), root, QStringLiteral("--user"), user,
-                     QStringLiteral("--password"), password, QStringLiteral("--log"),
+    QStringList args{script,
+                     QStringLiteral("--root"),
+                     root,
+                     QStringLiteral("--user"),
+                     user,
+                     QStringLiteral("--password"),
+                     password,
+                     QStringLiteral("--log"),
                      m_logDir.filePath(QStringLiteral("commands"))};
     if (!certFile.isEmpty())
         args << QStringLiteral("--certfile") << certFile << QStringLiteral("--keyfile") << keyFile;

@@ -249,31 +249,31 @@ private slots:
 
     void shellOpenHandsTheTargetToTheOpener_data()
     {
-        QTest::addColumn<QString>("target");     // relative to the folder
-        QTest::addColumn<int>("answer");         // the opener's exit code
-        QTest::addColumn<QStringList>("kinds");  // what the desktop has programs for
-        QTest::addColumn<QString>("handed");     // what the opener gets; empty: not called
+        QTest::addColumn<QString>("target");    // relative to the folder
+        QTest::addColumn<int>("answer");        // the opener's exit code
+        QTest::addColumn<QStringList>("kinds"); // what the desktop has programs for
+        QTest::addColumn<QString>("handed");    // what the opener gets; empty: not called
         QTest::addColumn<bool>("opened");
         const QStringList every = ztest::StandInOpener::everyKind();
         const QStringList browserOnly{QStringLiteral("text/html"), QStringLiteral("x-scheme-handler/https")};
         QTest::newRow("document") << "notes.txt" << 0 << every << "@/notes.txt" << true;
         QTest::newRow("document as a file address") << "file://@/notes.txt" << 0 << every << "@/notes.txt" << true;
-        QTest::newRow("web address") << "https://www.example.com/help" << 0 << every
-                                     << "https://www.example.com/help" << true;
+        QTest::newRow("web address") << "https://www.example.com/help" << 0 << every << "https://www.example.com/help"
+                                     << true;
         QTest::newRow("the opener finds no program") << "notes.txt" << 3 << every << "@/notes.txt" << false;
-        QTest::newRow("viewer failed") << "https://www.example.com/help" << 4 << every
-                                       << "https://www.example.com/help" << false;
+        QTest::newRow("viewer failed") << "https://www.example.com/help" << 4 << every << "https://www.example.com/help"
+                                       << false;
         // Nothing the desktop knows opens the kind: said at once, the
         // opener is not even asked.
         QTest::newRow("no program for the kind") << "report.pdf" << 0 << browserOnly << "" << false;
         QTest::newRow("no program at all") << "https://www.example.com/help" << 0 << QStringList() << "" << false;
-        QTest::newRow("a kind it is a kind of") << "index.htm" << 0 << QStringList{QStringLiteral("text/plain")}
-                                                << "@/index.htm" << true;
-        QTest::newRow("the address's own kind") << "https://www.example.com/help" << 0 << browserOnly
-                                                << "https://www.example.com/help" << true;
+        QTest::newRow("a kind it is a kind of")
+            << "index.htm" << 0 << QStringList{QStringLiteral("text/plain")} << "@/index.htm" << true;
+        QTest::newRow("the address's own kind")
+            << "https://www.example.com/help" << 0 << browserOnly << "https://www.example.com/help" << true;
         QTest::newRow("missing file") << "gone.pdf" << 0 << every << "" << false;
-        QTest::newRow("a Windows program path") << "C:\\Program Files\\X-Charge\\XCharge66.exe" << 0 << every << ""
-                                                << false;
+        QTest::newRow("a Windows program path")
+            << "C:\\Program Files\\X-Charge\\XCharge66.exe" << 0 << every << "" << false;
         QTest::newRow("nothing") << "" << 0 << every << "" << false;
     }
     void shellOpenHandsTheTargetToTheOpener()
@@ -314,7 +314,8 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         int failures = 0;
-        QVERIFY(zos::shellOpen(QStringLiteral("report.pdf"), dir.path(), [&failures] { ++failures; }, &window));
+        QVERIFY(zos::shellOpen(
+            QStringLiteral("report.pdf"), dir.path(), [&failures] { ++failures; }, &window));
         // The opener is still at work: the window takes a click.
         QCOMPARE(zos::runningOpeners(), 1);
         QTest::mouseClick(&window, Qt::LeftButton);
@@ -326,7 +327,8 @@ private slots:
 
         // A window gone before the failure comes hears nothing of it.
         auto *gone = new QWidget;
-        QVERIFY(zos::shellOpen(QStringLiteral("report.pdf"), dir.path(), [&failures] { ++failures; }, gone));
+        QVERIFY(zos::shellOpen(
+            QStringLiteral("report.pdf"), dir.path(), [&failures] { ++failures; }, gone));
         delete gone;
         QTRY_COMPARE_WITH_TIMEOUT(zos::runningOpeners(), 0, 20000);
         QCOMPARE(failures, 1);

@@ -109,16 +109,20 @@ private slots:
                                    << "12/25/2007";
         QTest::newRow("amount") << "" << "$#,##0.00" << "1250.5" << QVariant(1250.5) << "$1,250.50";
         QTest::newRow("amount with sign and comma") << "" << "$#,##0.00" << "$1,000" << QVariant(1000.0) << "$1,000.00";
-        QTest::newRow("amount grouped by thousands") << "" << "$#,##0.00" << "1,234,567.5" << QVariant(1234567.5)
-                                                     << "$1,234,567.50";
+        QTest::newRow("amount grouped by thousands") << ""
+                                                     << "$#,##0.00"
+                                                     << "1,234,567.5" << QVariant(1234567.5) << "$1,234,567.50";
         // Commas that group no thousands make no number: the text stays as
         // typed, for the form to refuse.
-        QTest::newRow("commas out of place") << "" << "$#,##0.00" << "1,2,3" << QVariant(QStringLiteral("1,2,3"))
-                                             << "1,2,3";
-        QTest::newRow("four digits after a comma") << "" << "$#,##0.00" << "1,2345" << QVariant(QStringLiteral("1,2345"))
-                                                   << "1,2345";
-        QTest::newRow("comma after the point") << "" << "$#,##0.00" << "1.000,5" << QVariant(QStringLiteral("1.000,5"))
-                                               << "1.000,5";
+        QTest::newRow("commas out of place") << ""
+                                             << "$#,##0.00"
+                                             << "1,2,3" << QVariant(QStringLiteral("1,2,3")) << "1,2,3";
+        QTest::newRow("four digits after a comma") << ""
+                                                   << "$#,##0.00"
+                                                   << "1,2345" << QVariant(QStringLiteral("1,2345")) << "1,2345";
+        QTest::newRow("comma after the point") << ""
+                                               << "$#,##0.00"
+                                               << "1.000,5" << QVariant(QStringLiteral("1.000,5")) << "1.000,5";
         QTest::newRow("date by format") << "" << "MM/DD/YYYY" << "3/15/1980" << QVariant(QDate(1980, 3, 15)) << "03/15/1980";
         QTest::newRow("plain text") << "" << "" << "Smith" << QVariant(QStringLiteral("Smith")) << "Smith";
     }

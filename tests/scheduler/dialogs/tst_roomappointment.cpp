@@ -12,6 +12,7 @@
 #include "platform/ui/Text3DLabel.h"
 #include "platform/ui/schedule/ScheduleControl.h"
 #include "scheduler/dialogs/PatientReports.h"
+#include "tests/support/AdminSettingsFile.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ScriptedMessages.h"
@@ -458,8 +459,8 @@ private slots:
         QFETCH(int, patientRow);
         QFETCH(QStringList, written);
         ztest::SchedulerFixture s;
-        zset::InstallSettings(s.folder())
-            .setValue(QLatin1String(zset::InstallSettings::KeyReportProgram), QStringLiteral("Tabrix"));
+        ztest::AdminSettingsFile admin;
+        admin.setValue(QLatin1String(zset::InstallSettings::KeyReportProgram), s.folder() + QStringLiteral("/Tabrix"));
         QVERIFY(!ztest::writeScript(s.folder() + QStringLiteral("/Tabrix"),
                                     QStringLiteral("out=\"$(dirname \"$0\")/tabrix-call.txt\"\n"
                                                    "printf '%s\\n' \"$@\" > \"$out.tmp\" && mv \"$out.tmp\" \"$out\""))

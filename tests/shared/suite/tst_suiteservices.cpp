@@ -261,7 +261,7 @@ private slots:
     // negative, among them) is refused at once.
     void picturesBeyondTheLimitsAreRefused_data()
     {
-        QTest::addColumn<QString>("seed");     // in fuzz/corpus/bitmap
+        QTest::addColumn<QString>("seed"); // in fuzz/corpus/bitmap
         QTest::addColumn<bool>("loaded");
         QTest::newRow("6000 x 5000 in 130 bytes") << "bmp-top-down-6000x5000.bmp" << false;
         QTest::newRow("2 x 16777214 in 70 bytes") << "bmp-top-down-2x16777214.bmp" << false;
