@@ -17,12 +17,16 @@ StandInOpener::StandInOpener(int exitCode)
     const QString code = m_dir.filePath(QStringLiteral("exit-code"));
     const QString linger = m_dir.filePath(QStringLiteral("linger"));
     const QString delay = m_dir.filePath(QStringLiteral("delay"));
+    const QString stop = m_dir.filePath(QStringLiteral("stop"));
+    // Stopped (the test is over): it ends at once, as having opened.
     writeScript(m_dir.filePath(QLatin1String(zos::DesktopOpener)),
                 QStringLiteral("printf '%s\\n' \"$*\" >> '%1'\n"
-                               "while [ -e '%3' ]; do sleep 0.1; done\n"
-                               "[ -e '%4' ] && sleep \"$(cat '%4')\"\n"
+                               "while [ -e '%3' ] && [ ! -e '%5' ]; do sleep 0.1; done\n"
+                               "tenths=$(( $(cat '%4' 2>/dev/null || echo 0) * 10 ))\n"
+                               "while [ $tenths -gt 0 ] && [ ! -e '%5' ]; do sleep 0.1; tenths=$((tenths - 1)); done\n"
+                               "[ -e '%5' ] && exit 0\n"
                                "exit \"$(cat '%2' 2>/dev/null || echo 0)\"")
-                    .arg(calls, code, linger, delay));
+                    .arg(calls, code, linger, delay, stop));
     setExitCode(exitCode);
     qputenv("PATH", QFile::encodeName(m_dir.path()) + ':' + m_previousPath);
 
@@ -84,7 +88,13 @@ void StandInOpener::waitForOpeners()
 
 StandInOpener::~StandInOpener()
 {
+    // Openers still at work end now, as having opened: none reports a
+    // failure into a later test, where nobody answers its message.
+    QFile stop(m_dir.filePath(QStringLiteral("stop")));
+    stop.open(QIODevice::WriteOnly);
+    stop.close();
     setLingering(false);
+    waitForOpeners();
     qputenv("PATH", m_previousPath);
     for (const auto &[name, value] : m_previousXdg) {
         if (value)
