@@ -90,7 +90,6 @@ CFormCharges::CFormCharges()
           {QStringLiteral("Save changes to charges ?"),
            QStringLiteral(" New Invoice"),
            QStringLiteral("Reading Charge History database"),
-           QStringLiteral("Error in Getting data Base Info. ***Charges*** routine"),
            QStringLiteral("The invoice counter of the office settings cannot be read: no invoice number can be "
                           "given.\nThe invoice was not saved."),
            QStringLiteral("This invoice is no longer in the database: it was deleted on another workstation.\n"
@@ -99,7 +98,8 @@ CFormCharges::CFormCharges()
            QStringLiteral("Error in saving invoice ***Charges*** routine"),
            QStringLiteral("This invoice is no longer in the database: it was deleted on another workstation.\n"
                           "Nothing was deleted."),
-           QStringLiteral("Error in Delete record data ***Charge*** routine")},
+           QStringLiteral("Error in Delete record data ***Charge*** routine"),
+           QStringLiteral("The patient's invoices")},
           {QStringLiteral("Invoice date:  "), QStringLiteral("Invoice Number: "),
            QStringLiteral("Error in SetupChargeTable --- Form Charge -- "),
            QStringLiteral("Error in cleacring the invoice ---FormCharges--- ")})

@@ -185,6 +185,11 @@ static const zui::DialogResource Claim154{
 
 namespace {
 
+QString ChooseTheCompanyAgain()
+{
+    return QStringLiteral("Please choose the company again in a moment.");
+}
+
 // The claim's text boxes: what each holds and its control.
 struct TextBox
 {
@@ -791,7 +796,8 @@ void CFormHCFA::SetupID(const QString &patientId)
         if (settings.Load(db))
             ApplySettings(settings);
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error in SetupID company data ***HCFA*** routine"));
+        zshared::ReportReadFailure(e, QStringLiteral("The patient's claim details"), zshared::ChooseThePatientAgain(),
+                                   window());
     }
     m_strPatientId = patientId;
     try {
@@ -893,7 +899,7 @@ void CFormHCFA::LoadInsuranceCompany()
         zdb::Database db = Host()->OpenDatabase();
         FillFromCompany(db);
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error in insurance company data ***HCFA*** routine"));
+        zshared::ReportReadFailure(e, QStringLiteral("The insurance company"), ChooseTheCompanyAgain(), window());
         return;
     }
     SetText(IDC_CARRIER_ADDRESS, m_strCompanyAddress);
@@ -916,7 +922,7 @@ void CFormHCFA::OnSelectInsuredList()
         zdb::Database db = Host()->OpenDatabase();
         FillFromCompany(db);
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error in insurance company data ***HCFA*** routine"));
+        zshared::ReportReadFailure(e, QStringLiteral("The insurance company"), ChooseTheCompanyAgain(), window());
     }
 }
 
@@ -998,7 +1004,7 @@ void CFormHCFA::LoadDiagnosisCodes()
                 list->AddRow(QStringList{code, description});
         }
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error in Getting procedure Info. ***Charges*** routine"), QString());
+        zshared::ReportReadFailure(e, QStringLiteral("The diagnosis codes"), zshared::ReadAtTheNextStart(), window());
         throw;
     }
 }

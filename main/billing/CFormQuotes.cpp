@@ -73,7 +73,6 @@ CFormQuotes::CFormQuotes()
           {QStringLiteral("Save changes to charges ?"),
            QStringLiteral(" New Quote"),
            QStringLiteral("Reading Quote History"),
-           QStringLiteral("Error in Getting data Base Info. ***Quotes*** routine"),
            QStringLiteral("The invoice counter of the office settings cannot be read: no quote number can be given.\n"
                           "The quote was not saved."),
            QStringLiteral("This quote is no longer in the database: it was deleted on another workstation.\n"
@@ -82,7 +81,8 @@ CFormQuotes::CFormQuotes()
            QStringLiteral("Error in saving invoice ***Quotes*** routine"),
            QStringLiteral("This quote is no longer in the database: it was deleted on another workstation.\n"
                           "Nothing was deleted."),
-           QStringLiteral("Error in Delete record data ***Quote*** routine")},
+           QStringLiteral("Error in Delete record data ***Quote*** routine"),
+           QStringLiteral("The patient's quotes")},
           {QStringLiteral("Quote date:  "), QStringLiteral("Quote Number: "),
            QStringLiteral("Error in SetupChargeTable --- Form Quotes -- "),
            QStringLiteral("Error in cleacring the invoice ---Quotes--- ")})

@@ -114,7 +114,9 @@ void CFormMail::SetupID(const QString &patientId)
         m_strPatientId = patientId;
         ShowFormTexts();
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions"));
+        if (!zshared::OneReadFailureMessage::Told())
+            zshared::ReportReadFailure(e, QStringLiteral("The patient's address"), zshared::ChooseThePatientAgain(),
+                                       window());
     }
 }
 

@@ -429,6 +429,16 @@ void COrvoPhotoView::OnAddModifyDialogEnded()
     emit dialogShown(false);
 }
 
+void COrvoPhotoView::ShowAddModifyDialogAgain()
+{
+    // As the user left it: the mode and the fields are not set up again.
+    emit dialogShown(true);
+    m_pDialog->show();
+    m_pDialog->raise();
+    m_pDialog->activateWindow();
+    m_pDialog->setEnabled(true);
+}
+
 void COrvoPhotoView::SaveLogin()
 {
     if (m_context.logins)
@@ -828,7 +838,11 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
             m_strPatientId = PatientRecords::Insert(db, values, &problem, PatientRecords::Identity(),
                                                     PatientRecords::CheckScope{QString(), true});
             if (m_strPatientId.isEmpty()) {
-                zui::messageBox(problem.isEmpty() ? QStringLiteral("Error creating a new patient ID.") : problem);
+                // Nothing was stored: the dialog comes back with what was
+                // typed, the reason over it.
+                ShowAddModifyDialogAgain();
+                zui::messageBox(problem.isEmpty() ? QStringLiteral("Error creating a new patient ID.") : problem,
+                                zui::MbOk, QString(), dialog);
                 return;
             }
         } else {
@@ -842,8 +856,11 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
                                         m_strDoctor});
         }
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error in Save routine"),
-                               QStringLiteral("Unhandle exceptions - in Save routine -"));
+        // Nothing was stored (the patient's row and its identifier are one
+        // transaction), no photo either: the dialog comes back with what was
+        // typed and the photos chosen, and Save stores them.
+        ShowAddModifyDialogAgain();
+        zshared::ReportNotSaved(e, QStringLiteral("The patient and the photos"), dialog);
         return;
     }
     if (changed)

@@ -155,11 +155,13 @@ void requireOpen(const std::shared_ptr<Database::Impl> &impl)
 DbError lockedError(const QString &path)
 {
     const QFileInfo file(path);
-    return DbError(DbError::Busy,
-                   QStringLiteral("The data folder \"%1\" is in use: another program or workstation has kept "
-                                  "\"%2\" locked for longer than %3 seconds. Nothing was changed; please try again.")
-                       .arg(QDir::toNativeSeparators(file.absolutePath()), file.fileName())
-                       .arg((Database::busyTimeout() + 999) / 1000));
+    const int seconds = (Database::busyTimeout() + 999) / 1000;
+    return DbError::locked(
+        QStringLiteral("The data folder \"%1\" is in use: another program or workstation has kept "
+                       "\"%2\" locked for longer than %3 seconds. Nothing was changed; please try again.")
+            .arg(QDir::toNativeSeparators(file.absolutePath()), file.fileName())
+            .arg(seconds),
+        file.fileName(), seconds);
 }
 
 DbError noSuchTable(const QString &table)

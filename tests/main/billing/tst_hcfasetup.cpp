@@ -259,17 +259,24 @@ private slots:
         office.exec(QStringLiteral("DELETE FROM HCFA"));
         D dialog(office.folder.path());
         ztest::ScriptedMessages messages;
+        bool stayedOpen = false;
+        QString typed;
         const int result = run(dialog, [&](ztest::DialogDriver &d) {
             QCOMPARE(messages.count(), 0);
             d.type(D::IDC_FEDERAL_TAX_ID, QStringLiteral("36-1234567"));
             d.click(D::IDC_SAVE);
+            // Nothing was stored: the dialog stays with what was typed.
+            stayedOpen = dialog.isVisible();
+            typed = d.text(D::IDC_FEDERAL_TAX_ID);
+            d.click(D::IDC_CANCEL);
         });
-        QCOMPARE(messages.count(), 2);
-        QVERIFY(messages.texts().at(0).startsWith(QLatin1String("Code = ")));
-        QCOMPARE(messages.texts().at(1), QStringLiteral("Error in HFCA save"));
-        // The claim on screen still takes the values.
-        QCOMPARE(result, int(zui::IdOk));
-        QCOMPARE(dialog.m_settings.m_str25FederalTaxID, QStringLiteral("36-1234567"));
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(messages.texts().at(0).startsWith(QLatin1String("The HCFA form setup was not saved: the database "
+                                                                 "answered")),
+                 qPrintable(messages.texts().at(0)));
+        QVERIFY(stayedOpen);
+        QCOMPARE(typed, QStringLiteral("36-1234567"));
+        QCOMPARE(result, int(zui::IdCancel));
         QCOMPARE(office.sql(QStringLiteral("SELECT COUNT(*) FROM HCFA")), QStringLiteral("0"));
     }
 

@@ -3,6 +3,7 @@
 // 1024 x 768 display.
 
 #include "main/app/CMainProgramScreens.h"
+#include "main/billing/CFeeDocumentForm.h"
 #include "main/billing/CFormCharges.h"
 #include "main/billing/CFormChargesCompany.h"
 #include "main/billing/CFormFinance.h"
@@ -1434,6 +1435,92 @@ private slots:
         ztest::DialogDriver(view).click(CHalvexView::ID_CLOSE);
         QTRY_VERIFY(!frame.isVisible());
         QCOMPARE(messages.texts(), QStringList{question});
+    }
+
+    // Every screen holding unsaved changes is asked before the program
+    // closes, also the quote and the staff and contacts grids, whose
+    // changes outlive hiding: No lets the program go, Yes stores them
+    // first. (What is typed goes in through the keys.)
+    void unsavedChangesAreAskedBeforeTheProgramCloses_data()
+    {
+        QTest::addColumn<int>("category");
+        QTest::addColumn<int>("subButton");
+        QTest::addColumn<int>("box");
+        QTest::addColumn<int>("column"); // a grid's column, -1 for a box
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("answer");
+        const QString quote = QStringLiteral("SELECT Notes FROM PriceQuotes");
+        const QString staff = QStringLiteral("SELECT City FROM Employees");
+        const QString contacts = QStringLiteral("SELECT City FROM Contacts");
+        for (int answer : {int(zui::IdNo), int(zui::IdYes)}) {
+            const char *said = answer == zui::IdNo ? "no" : "yes";
+            QTest::addRow("quote, %s", said)
+                << int(CHalvexView::ID_PATIENT) << 3 << int(CFeeDocumentForm::IDC_NOTES) << -1
+                << QStringLiteral("Save changes to charges ?") << quote << answer;
+            QTest::addRow("employees, %s", said)
+                << int(CHalvexView::ID_ADMINISTRATION) << 2 << int(CFormPersonal::IDC_GRID) << 6
+                << QStringLiteral("Save changes to employee information ?") << staff << answer;
+            QTest::addRow("contacts, %s", said)
+                << int(CHalvexView::ID_ADMINISTRATION) << 3 << int(CFromContact::IDC_GRID) << 5
+                << QStringLiteral("Save changes to contact information ?") << contacts << answer;
+            QTest::addRow("patient, %s", said)
+                << int(CHalvexView::ID_PATIENT) << -1 << int(CFormPatienInformation::IDC_CITY) << -1
+                << QStringLiteral("Save changes to patient information ?")
+                << QStringLiteral("SELECT HomeAddressCity FROM PatientInformation WHERE ID = 'SA000042'") << answer;
+        }
+    }
+    void unsavedChangesAreAskedBeforeTheProgramCloses()
+    {
+        QFETCH(int, category);
+        QFETCH(int, subButton);
+        QFETCH(int, box);
+        QFETCH(int, column);
+        QFETCH(QString, question);
+        QFETCH(QString, stored);
+        QFETCH(int, answer);
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        ztest::sqlite(f.folder.filePath(MainDatabase),
+                      QStringLiteral("INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\", City) VALUES "
+                                     "('SJ000000', 'Doctor', 'Smith', 'John', 'Boston');"
+                                     "INSERT INTO Contacts (ID, \"Last Name\", \"First Name\", City) VALUES "
+                                     "('RM000000', 'Reed', 'Mary', 'Boston');"
+                                     "INSERT INTO PriceQuotes (ID, \"Invoice Number\", Notes) VALUES "
+                                     "('SA000042', 'SA000042-QOT-1', 'Boston');"
+                                     "UPDATE PatientInformation SET HomeAddressCity = 'Boston'"));
+        CMainFrame frame(&f.doc);
+        frame.InitialUpdateFrame();
+        frame.resize(1024, 740);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        CHalvexView *view = frame.GetActiveView();
+        CMultiColumnCombo *names = view->selector(CHalvexView::IDC_BYNAME);
+        names->lineEdit()->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(names->lineEdit(), QStringLiteral("Smith"));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
+        QCOMPARE(view->currentPatientId, QStringLiteral("SA000042"));
+        ztest::ScriptedMessages messages;
+        ztest::DialogDriver(view).click(category);
+        if (subButton >= 0)
+            ztest::DialogDriver(view).click(CHalvexView::ID_SUB1 + subButton);
+        CHostedForm *screen = nullptr;
+        for (int s = 1; s <= CHalvexView::ScreenCount; ++s)
+            if (view->slot(CHalvexView::Screen(s)).shown == 1)
+                screen = view->form(CHalvexView::Screen(s));
+        QVERIFY(screen && screen->isVisible());
+        ztest::DialogDriver d(screen);
+        if (column >= 0)
+            d.editCell(box, 0, column, QStringLiteral("Salem"));
+        else
+            d.type(box, QStringLiteral("Salem"));
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+
+        messages.answer({answer, zui::IdOk});
+        QVERIFY(frame.close());
+        QCOMPARE(messages.texts().value(0), question);
+        QCOMPARE(ztest::sqlite(f.folder.filePath(MainDatabase), stored),
+                 answer == zui::IdYes ? QStringLiteral("Salem") : QStringLiteral("Boston"));
     }
 
     void mainWindowWithAPatient()
