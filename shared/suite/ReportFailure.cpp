@@ -28,8 +28,8 @@ QString FailureReason(const std::exception &error)
 
 QString NotSavedText(const std::exception &error, const QString &what, const QString &button)
 {
-    return QStringLiteral("%1 was not saved: %2.\n\nNothing of it was stored. What you typed is still here: press "
-                          "%3 again to store it.")
+    return QStringLiteral("%1 could not be saved: %2.\n\nNothing was stored. What you typed is still here: press %3 "
+                          "again to store it.")
         .arg(what, FailureReason(error), button);
 }
 

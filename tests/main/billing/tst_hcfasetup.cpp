@@ -209,14 +209,15 @@ private slots:
         D dialog(office.folder.path());
         ztest::ScriptedMessages messages;
         const int result = run(dialog, [&](ztest::DialogDriver &d) {
-            QCOMPARE(messages.count(), 2);
-            QVERIFY(messages.texts().at(0).startsWith(QLatin1String("Code = ")));
-            QCOMPARE(messages.texts().at(1), QStringLiteral("Error in HCFA load"));
+            QCOMPARE(messages.count(), 1);
+            QVERIFY2(messages.texts().at(0).startsWith(QLatin1String("The HCFA form setup could not be read: the "
+                                                                     "database answered")),
+                     qPrintable(messages.texts().at(0)));
             QVERIFY(!dialog.isLoaded());
             QCOMPARE(d.text(D::IDC_FEDERAL_TAX_ID), QString());
             office.exec(QStringLiteral("ALTER TABLE HCFA_kept RENAME TO HCFA"));
             d.click(D::IDC_SAVE);
-            QCOMPARE(messages.count(), 3);
+            QCOMPARE(messages.count(), 2);
             QVERIFY(messages.lastText().startsWith(QLatin1String("The HCFA form setup could not be read")));
             QVERIFY(dialog.isVisible());
             d.click(D::IDC_CANCEL);
@@ -238,13 +239,16 @@ private slots:
         D dialog(office.folder.path());
         ztest::ScriptedMessages messages;
         const int result = run(dialog, [&](ztest::DialogDriver &d) {
-            QCOMPARE(messages.count(), 2);
-            QVERIFY2(messages.texts().at(0).contains(QLatin1String("is in use")), qPrintable(messages.texts().at(0)));
+            QCOMPARE(messages.count(), 1);
+            QVERIFY2(messages.texts().at(0).startsWith(QLatin1String("The HCFA form setup could not be read: another "
+                                                                     "program or workstation is using "
+                                                                     "\"ORVO_DataBase.mdb\"")),
+                     qPrintable(messages.texts().at(0)));
             QCOMPARE(d.text(D::IDC_FEDERAL_TAX_ID), QString());
             other.release();
             d.type(D::IDC_PIN, QStringLiteral("P-1"));
             d.click(D::IDC_SAVE);
-            QCOMPARE(messages.count(), 3);
+            QCOMPARE(messages.count(), 2);
             QVERIFY(messages.lastText().startsWith(QLatin1String("The HCFA form setup could not be read")));
             QVERIFY(dialog.isVisible());
             d.click(D::IDC_CANCEL);
@@ -271,7 +275,7 @@ private slots:
             d.click(D::IDC_CANCEL);
         });
         QCOMPARE(messages.count(), 1);
-        QVERIFY2(messages.texts().at(0).startsWith(QLatin1String("The HCFA form setup was not saved: the database "
+        QVERIFY2(messages.texts().at(0).startsWith(QLatin1String("The HCFA form setup could not be saved: the database "
                                                                  "answered")),
                  qPrintable(messages.texts().at(0)));
         QVERIFY(stayedOpen);

@@ -815,9 +815,12 @@ private slots:
             });
             office.choose(QStringLiteral("BC000007"));
             zui::setMessageResponder(std::move(scripted));
-            QCOMPARE(messages.count(), 2);
-            QVERIFY2(messages.texts().at(0).contains(QLatin1String("is in use")), qPrintable(messages.texts().at(0)));
-            QCOMPARE(behind, (QStringList{QString(), QString()}));
+            QCOMPARE(messages.count(), 1);
+            QVERIFY2(messages.texts().at(0).startsWith(QLatin1String("The patient's record could not be read: another "
+                                                                     "program or workstation is using "
+                                                                     "\"ORVO_DataBase.mdb\"")),
+                     qPrintable(messages.texts().at(0)));
+            QCOMPARE(behind, QStringList{QString()});
             other.release();
         }
         QVERIFY(form->IsNotRead());
@@ -830,7 +833,7 @@ private slots:
         office.fill(Form::IDC_FIRSTNAME, QStringLiteral("Carl"));
         office.fill(Form::IDC_CITY, QStringLiteral("Salem"));
         office.save();
-        QCOMPARE(messages.count(), 3);
+        QCOMPARE(messages.count(), 2);
         QVERIFY2(messages.lastText().startsWith(QLatin1String("The patient's record could not be read when the "
                                                               "patient was chosen, so nothing was saved")),
                  qPrintable(messages.lastText()));

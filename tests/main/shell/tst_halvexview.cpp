@@ -1486,8 +1486,10 @@ private slots:
                                      "('SJ000000', 'Doctor', 'Smith', 'John', 'Boston');"
                                      "INSERT INTO Contacts (ID, \"Last Name\", \"First Name\", City) VALUES "
                                      "('RM000000', 'Reed', 'Mary', 'Boston');"
-                                     "INSERT INTO PriceQuotes (ID, \"Invoice Number\", Notes) VALUES "
-                                     "('SA000042', 'SA000042-QOT-1', 'Boston');"
+                                     "INSERT INTO PriceQuotes (ID, \"Invoice Date\", \"Invoice Number\", "
+                                     "\"Service1 Date\", \"Service1 Procedure\", \"Service1 Doctor\", Notes) "
+                                     "VALUES ('SA000042', '2024-05-01', 'SA000042-QOT-1', '2024-05-01', "
+                                     "'30400 --  Rhinoplasty', 'Smith, John', 'Boston');"
                                      "UPDATE PatientInformation SET HomeAddressCity = 'Boston'"));
         CMainFrame frame(&f.doc);
         frame.InitialUpdateFrame();
@@ -1510,14 +1512,16 @@ private slots:
                 screen = view->form(CHalvexView::Screen(s));
         QVERIFY(screen && screen->isVisible());
         ztest::DialogDriver d(screen);
-        if (column >= 0)
+        if (column >= 0) {
             d.editCell(box, 0, column, QStringLiteral("Salem"));
-        else
+        } else {
+            d.click(box);
             d.type(box, QStringLiteral("Salem"));
+        }
         QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
 
         messages.answer({answer, zui::IdOk});
-        QVERIFY(frame.close());
+        QVERIFY2(frame.close(), qPrintable(messages.texts().join(QLatin1Char('|'))));
         QCOMPARE(messages.texts().value(0), question);
         QCOMPARE(ztest::sqlite(f.folder.filePath(MainDatabase), stored),
                  answer == zui::IdYes ? QStringLiteral("Salem") : QStringLiteral("Boston"));

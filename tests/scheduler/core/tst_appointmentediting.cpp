@@ -609,10 +609,10 @@ private slots:
             saveTwice(dialog, CDlgRoomAppointment::IDC_SAVE, CDlgRoomAppointment::IDC_PROCEDURE);
         }
         QCOMPARE(seen.messages, 1);
-        QVERIFY2(seen.first.startsWith(told + QStringLiteral(" was not saved: another program or workstation is "
+        QVERIFY2(seen.first.startsWith(told + QStringLiteral(" could not be saved: another program or workstation is "
                                                              "using \"Scheduler_DataBase.mdb\"")),
                  qPrintable(seen.first));
-        QVERIFY2(seen.first.contains(QLatin1String("Nothing of it was stored")) && seen.first.contains("press Save"),
+        QVERIFY2(seen.first.contains(QLatin1String("Nothing was stored")) && seen.first.contains("press Save"),
                  qPrintable(seen.first));
         QVERIFY(seen.open);
         QCOMPARE(seen.typed, text);

@@ -392,7 +392,7 @@ private slots:
         });
         QVERIFY(stayedOpen);
         QCOMPARE(messages.count(), 1);
-        QVERIFY2(messages.lastText().startsWith(QLatin1String("The scheduler setup was not saved: the database "
+        QVERIFY2(messages.lastText().startsWith(QLatin1String("The scheduler setup could not be saved: the database "
                                                               "answered \"disk full\"")),
                  qPrintable(messages.lastText()));
         QCOMPARE(sql(AllTables), before);
