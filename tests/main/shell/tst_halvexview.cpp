@@ -39,6 +39,7 @@
 #include "shared/suite/NetworkFlags.h"
 #include "tests/main/shell/ProfileSamples.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/HolderProcess.h"
 #include "tests/support/OfficeDisplay.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StandInOpener.h"
@@ -295,6 +296,25 @@ private:
     std::function<void(CDlgRemotePatient *)> m_answer;
     QTimer m_timer;
 };
+
+// Chooses a patient in the real window's name selector by typing, as a
+// person does.
+void chooseByName(CHalvexView *view, const QString &typed)
+{
+    CMultiColumnCombo *names = view->selector(CHalvexView::IDC_BYNAME);
+    names->lineEdit()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(names->lineEdit(), typed);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
+}
+
+// The screen the view shows, if any.
+CHostedForm *shownScreen(const CHalvexView *view)
+{
+    for (int s = 1; s <= CHalvexView::ScreenCount; ++s)
+        if (view->slot(CHalvexView::Screen(s)).shown == 1)
+            return view->form(CHalvexView::Screen(s));
+    return nullptr;
+}
 
 QString selectorText(const CHalvexView *view, int id)
 {
@@ -1497,19 +1517,13 @@ private slots:
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         CHalvexView *view = frame.GetActiveView();
-        CMultiColumnCombo *names = view->selector(CHalvexView::IDC_BYNAME);
-        names->lineEdit()->setFocus(Qt::MouseFocusReason);
-        QTest::keyClicks(names->lineEdit(), QStringLiteral("Smith"));
-        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
+        chooseByName(view, QStringLiteral("Smith"));
         QCOMPARE(view->currentPatientId, QStringLiteral("SA000042"));
         ztest::ScriptedMessages messages;
         ztest::DialogDriver(view).click(category);
         if (subButton >= 0)
             ztest::DialogDriver(view).click(CHalvexView::ID_SUB1 + subButton);
-        CHostedForm *screen = nullptr;
-        for (int s = 1; s <= CHalvexView::ScreenCount; ++s)
-            if (view->slot(CHalvexView::Screen(s)).shown == 1)
-                screen = view->form(CHalvexView::Screen(s));
+        CHostedForm *screen = shownScreen(view);
         QVERIFY(screen && screen->isVisible());
         ztest::DialogDriver d(screen);
         if (column >= 0) {
@@ -1525,6 +1539,102 @@ private slots:
         QCOMPARE(messages.texts().value(0), question);
         QCOMPARE(ztest::sqlite(f.folder.filePath(MainDatabase), stored),
                  answer == zui::IdYes ? QStringLiteral("Salem") : QStringLiteral("Boston"));
+    }
+
+    // Another workstation holds the main database past the wait while a
+    // screen opens: one message, in plain words (what could not be read,
+    // why, what to do; no routine's name, no database code), however many
+    // reads the screen makes. Once the other workstation has let go, what
+    // was typed does not keep the user there: the program closes with Yes
+    // to any question (no save question whose Yes is refused).
+    void aScreenThatCannotReadTellsOnceAndLetsGo_data()
+    {
+        QTest::addColumn<int>("category"); // -1: the patient chosen while the database is held
+        QTest::addColumn<int>("subButton");
+        QTest::addColumn<int>("box");      // typed into afterwards (-1: nothing)
+        QTest::addColumn<int>("column");   // a grid's column, -1 for a box
+        QTest::addColumn<QString>("what");
+        const int patient = CHalvexView::ID_PATIENT;
+        const int billing = CHalvexView::ID_BILLING;
+        const int admin = CHalvexView::ID_ADMINISTRATION;
+        QTest::newRow("patient information") << -1 << -1 << int(CFormPatienInformation::IDC_CITY) << -1
+                                             << QStringLiteral("The patient's record");
+        QTest::newRow("visit history") << patient << 1 << -1 << -1 << QStringLiteral("The lists of the visit screen");
+        QTest::newRow("progress notes") << patient << 2 << -1 << -1
+                                        << QStringLiteral("The lists of the progress notes screen");
+        QTest::newRow("price quotes") << patient << 3 << -1 << -1 << QStringLiteral("The procedure list");
+        QTest::newRow("insurance and finance") << billing << 0 << int(CFormFinance::IDC_GRID) << 0
+                                               << QStringLiteral("The patient's insurance and finance companies");
+        QTest::newRow("cash invoice") << billing << 1 << -1 << -1 << QStringLiteral("The procedure list");
+        QTest::newRow("insurance invoice") << billing << 2 << -1 << -1
+                                           << QStringLiteral("The patient's insurance and finance companies");
+        QTest::newRow("claim") << billing << 3 << -1 << -1 << QStringLiteral("The diagnosis codes");
+        QTest::newRow("send mail") << int(CHalvexView::ID_SENDMAIL) << -1 << -1 << -1 << QStringLiteral("The mail types");
+        QTest::newRow("group mail") << int(CHalvexView::ID_GROUPMAIL) << 0 << -1 << -1 << QStringLiteral("The mail types");
+        QTest::newRow("general setup") << admin << 1 << -1 << -1 << QStringLiteral("The general setup");
+        QTest::newRow("employees") << admin << 2 << -1 << -1 << QStringLiteral("The employee list");
+        QTest::newRow("contacts") << admin << 3 << -1 << -1 << QStringLiteral("The contact list");
+        QTest::newRow("state abstract") << admin << 4 << -1 << -1 << QStringLiteral("The code lists of the abstract");
+    }
+    void aScreenThatCannotReadTellsOnceAndLetsGo()
+    {
+        QFETCH(int, category);
+        QFETCH(int, subButton);
+        QFETCH(int, box);
+        QFETCH(int, column);
+        QFETCH(QString, what);
+        // Before the program opens its connection to the database.
+        ztest::ShortDatabaseWait wait;
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        CMainFrame frame(&f.doc);
+        frame.InitialUpdateFrame();
+        frame.resize(1024, 740);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        CHalvexView *view = frame.GetActiveView();
+        // The category's row of tabs first; the screen opens with the
+        // database held.
+        if (category >= 0) {
+            chooseByName(view, QStringLiteral("Smith"));
+            if (subButton >= 0)
+                ztest::DialogDriver(view).click(category);
+        }
+        ztest::ScriptedMessages messages;
+        {
+            ztest::HolderProcess other;
+            QVERIFY(other.holdDatabase(f.folder.filePath(MainDatabase)));
+            if (category < 0)
+                chooseByName(view, QStringLiteral("Smith"));
+            else
+                ztest::DialogDriver(view).click(subButton >= 0 ? CHalvexView::ID_SUB1 + subButton : category);
+        }
+        QCOMPARE(messages.count(), 1);
+        const QString told = messages.texts().first();
+        QVERIFY2(told.startsWith(what + QStringLiteral(" could not be read: another program or workstation is using "
+                                                      "\"ORVO_DataBase.mdb\" and kept it locked for longer than ")),
+                 qPrintable(told));
+        for (const char *word : {"Unhandle", "Error in", "Code = ", "exceptions", "***", "routine"})
+            QVERIFY2(!told.contains(QLatin1String(word)), qPrintable(told));
+        QVERIFY2(told.endsWith(QLatin1String(" again in a moment; until then nothing on this screen can be saved."))
+                     || told.endsWith(QLatin1String(" again in a moment; until then nothing in it can be saved."))
+                     || told.endsWith(QLatin1String("It is read again when the program is started again.")),
+                 qPrintable(told));
+
+        if (box >= 0) {
+            CHostedForm *screen = shownScreen(view);
+            QVERIFY(screen && screen->isVisible());
+            ztest::DialogDriver d(screen);
+            if (column >= 0) {
+                d.editCell(box, 1, column, QStringLiteral("Salem"));
+            } else {
+                d.click(box);
+                d.type(box, QStringLiteral("Salem"));
+            }
+        }
+        messages.clear();
+        messages.answer({zui::IdYes, zui::IdOk, zui::IdYes, zui::IdOk});
+        QVERIFY2(frame.close(), qPrintable(messages.texts().join(QLatin1Char('|'))));
     }
 
     void mainWindowWithAPatient()
