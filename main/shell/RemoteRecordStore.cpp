@@ -89,7 +89,9 @@ QString RemoteRecordStore::add(const QString &dataFolder, const ProfileFile &rec
         const PatientRecords::Identity typed = identity(record);
         if (!typed.lastName.isEmpty()
             && PatientRecords::CheckDuplicates(db, typed, PatientRecords::Identity(),
-                                               PatientRecords::ContinueQuestion(), nullptr, RemoteScope)
+                                               PatientRecords::ContinueQuestion(), nullptr,
+                                               PatientRecords::CheckScope{RemoteScope.ownId, RemoteScope.namesAfterNewSsn,
+                                                                          failed != nullptr})
                    != PatientRecords::GoOn)
             return {};
 

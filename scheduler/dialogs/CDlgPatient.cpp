@@ -323,7 +323,7 @@ void CDlgPatient::accept()
             db, {last, m_pMI->text().trimmed(), first, dob, ssn}, {m_origLast, m_origMI, m_origFirst, m_origDOB, m_origSSN},
             PatientRecords::ContinueQuestion(), nullptr,
             // The patient's own row is no duplicate of it.
-            PatientRecords::CheckScope{m_strPatientId, false});
+            PatientRecords::CheckScope{m_strPatientId, false, true});
         if (check != PatientRecords::GoOn)
             return;
         const QString address = m_pAddress->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));

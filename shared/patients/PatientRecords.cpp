@@ -177,7 +177,8 @@ int PatientRecords::CheckDuplicates(zdb::Database &db, const Identity &typed, co
     try {
         return findDuplicate(db, typed, loaded, miQuestion, miQuestionYes, scope, true, nullptr);
     } catch (const std::exception &e) {
-        ReportFailure(e, QStringLiteral("Error in Add "), QStringLiteral("Unhandle exceptions - Add "));
+        if (!scope.callerTellsFailure)
+            ReportFailure(e, QStringLiteral("Error in Add "), QStringLiteral("Unhandle exceptions - Add "));
         throw;
     }
 }

@@ -91,6 +91,9 @@ public:
         // A new number that no other row holds does not end the check: the
         // names are compared as well.
         bool namesAfterNewSsn = false;
+        // A failure of the check is thrown on untold: the caller (a dialog
+        // that stays open) tells it in its own one message.
+        bool callerTellsFailure = false;
     };
     static int CheckDuplicates(zdb::Database &db, const Identity &typed, const Identity &loaded,
                                const QString &miQuestion, bool *miQuestionYes, const CheckScope &scope);

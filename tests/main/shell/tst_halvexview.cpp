@@ -34,6 +34,7 @@
 #include "shared/controls/CImageButton.h"
 #include "shared/controls/CMultiColumnCombo.h"
 #include "shared/dialogs/CDlgLogIn.h"
+#include "shared/dialogs/CDlgNote.h"
 #include "shared/dialogs/CDlgUserAccounts.h"
 #include "shared/profile/MailMergeNamesFile.h"
 #include "shared/suite/NetworkFlags.h"
@@ -1635,6 +1636,107 @@ private slots:
         messages.clear();
         messages.answer({zui::IdYes, zui::IdOk, zui::IdYes, zui::IdOk});
         QVERIFY2(frame.close(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+    }
+
+    // A dialog whose save fails (the database held by another workstation
+    // past the wait) stays open with everything typed and says so once, in
+    // plain words; its button then stores what was typed. Every dialog of
+    // the main program that closed before it stored: the user accounts, a
+    // patient from a profile file, a note of the progress notes.
+    void aDialogWhoseSaveFailsStaysOpen_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("user accounts") << QStringLiteral("accounts") << QStringLiteral("The user accounts")
+                                       << QStringLiteral("Save")
+                                       << QStringLiteral("SELECT Password3 FROM Configuration");
+        QTest::newRow("patient from a profile file")
+            << QStringLiteral("remote") << QStringLiteral("The patient") << QStringLiteral("Add to database")
+            << QStringLiteral("SELECT Note FROM PatientInformation WHERE FirstName = 'john'");
+        QTest::newRow("progress note") << QStringLiteral("note") << QStringLiteral("The note") << QStringLiteral("Save")
+                                       << QStringLiteral("SELECT \"Doctor Note\" FROM VisitHistory");
+    }
+    void aDialogWhoseSaveFailsStaysOpen()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, what);
+        QFETCH(QString, button);
+        QFETCH(QString, stored);
+        ztest::ShortDatabaseWait wait;
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        const QString db = f.folder.filePath(MainDatabase);
+        ztest::sqlite(db, QStringLiteral("INSERT INTO VisitHistory (ID, \"Visit Number\", \"Visit Date\", "
+                                         "\"Doctor Note\") VALUES ('SA000042', 'SA000042-VIS1', '01/02/2025', "
+                                         "'first')"));
+        CMainFrame frame(&f.doc);
+        frame.InitialUpdateFrame();
+        frame.resize(1024, 740);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        CHalvexView *view = frame.GetActiveView();
+        chooseByName(view, QStringLiteral("Smith"));
+        ztest::ScriptedMessages messages;
+        ztest::HolderProcess other;
+        struct Seen
+        {
+            int messages = -1;
+            QString first;
+            bool open = false;
+            QString typed;
+        } seen;
+        // Types into the dialog's box, presses its button with the database
+        // held, looks, lets go and presses again.
+        const auto saveTwice = [&](QWidget *shown, int box, int saveButton) {
+            ztest::DialogDriver d(shown);
+            d.type(box, QStringLiteral("Salem"));
+            QVERIFY(other.holdDatabase(db));
+            d.click(saveButton);
+            seen.messages = messages.count();
+            seen.first = messages.texts().join(QStringLiteral("||"));
+            seen.open = shown->isVisible();
+            seen.typed = d.text(box);
+            other.release();
+            messages.clear();
+            d.click(saveButton);
+        };
+        if (dialog == QLatin1String("accounts")) {
+            ztest::whenModal([&](QWidget *login) {
+                ztest::DialogDriver d(login);
+                d.type(CDlgLogIn::UserNameId, TestLogins::AdminUser);
+                d.type(CDlgLogIn::PasswordId, TestLogins::AdminPassword);
+                ztest::whenModal([&](QWidget *accounts) { saveTwice(accounts, CDlgUserAccounts::UserNameId, 1); });
+                d.click(1);
+            });
+            ztest::DialogDriver(view).click(CHalvexView::ID_ADMINISTRATION);
+            ztest::DialogDriver(view).click(CHalvexView::ID_SUB1);
+        } else if (dialog == QLatin1String("remote")) {
+            ztest::whenModal([&](QWidget *shown) { saveTwice(shown, CDlgRemotePatient::IDC_NOTE, zui::IdOk); });
+            QVERIFY(view->AddRemoteRecord(ztest::sampleProfile(), false));
+        } else {
+            ztest::DialogDriver(view).click(CHalvexView::ID_PATIENT);
+            ztest::DialogDriver(view).click(CHalvexView::ID_SUB1 + 2);
+            CHostedForm *notes = shownScreen(view);
+            QVERIFY(notes);
+            ztest::whenModal([&](QWidget *shown) { saveTwice(shown, CDlgNote::NoteId, 1); });
+            ztest::DialogDriver(notes).clickCell(CFormVisitInfoModule::IDC_VISITGRID, 0, CFormVisitInfoModule::ColNote);
+        }
+        QTRY_VERIFY(seen.messages >= 0);
+        QVERIFY2(seen.messages == 1, qPrintable(seen.first));
+        QVERIFY2(seen.first.startsWith(what + QStringLiteral(" could not be saved: another program or workstation is "
+                                                            "using \"ORVO_DataBase.mdb\"")),
+                 qPrintable(seen.first));
+        QVERIFY2(seen.first.endsWith(QStringLiteral("Nothing was stored. What you typed is still here: press %1 again "
+                                                    "to store it.")
+                                         .arg(button)),
+                 qPrintable(seen.first));
+        QVERIFY(seen.open);
+        QCOMPARE(seen.typed, QStringLiteral("Salem"));
+        QTRY_COMPARE(ztest::sqlite(db, stored), QStringLiteral("Salem"));
+        QVERIFY2(messages.texts().filter(QStringLiteral("could not")).isEmpty(),
+                 qPrintable(messages.texts().join(QLatin1Char('|'))));
     }
 
     void mainWindowWithAPatient()

@@ -3,6 +3,7 @@
 #include "photo/viewer/CDlgGridSettings.h"
 #include "photo/viewer/CDlgPhotoProfile.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/HolderProcess.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
@@ -88,6 +89,42 @@ private slots:
         QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT length(Note) FROM Photos")),
                  QString::number(stored ? length : 6));
         QCOMPARE(messages.count(), stored ? 0 : 1);
+    }
+
+    // Another workstation holds the photo database past the wait at OK:
+    // one plain message, the note stays in the open dialog, OK then stores it.
+    void profileNoteWhoseSaveFailsStaysOpen()
+    {
+        ztest::TestDataFolder data;
+        ztest::ScriptedMessages messages;
+        ztest::sqlite(photoDb(data), QStringLiteral("INSERT INTO Photos (ID, Photo, Note) VALUES ('SJ000001', '%1', 'before')").arg(Photo));
+        ztest::ShortDatabaseWait wait;
+        ztest::HolderProcess other;
+        CDlgPhotoProfile profile(data.path(), Photo, {});
+        ztest::DialogDriver d(&profile);
+        QStringList told;
+        bool stayedOpen = false;
+        QString kept;
+        QTimer::singleShot(0, &profile, [&] {
+            d.type(CDlgPhotoProfile::IDC_NOTE, QStringLiteral("healed well"));
+            QVERIFY(other.holdDatabase(photoDb(data)));
+            d.click(1);
+            told = messages.texts();
+            stayedOpen = profile.isVisible();
+            kept = d.text(CDlgPhotoProfile::IDC_NOTE);
+            other.release();
+            d.click(1);
+            if (profile.isVisible())
+                profile.reject();
+        });
+        QCOMPARE(profile.DoModal(), int(QDialog::Accepted));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith(QLatin1String("The photo's note could not be saved: another program or "
+                                                       "workstation is using \"ORVO_Photo_DataBase.mdb\"")),
+                 qPrintable(told.first()));
+        QVERIFY(stayedOpen);
+        QCOMPARE(kept, QStringLiteral("healed well"));
+        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT Note FROM Photos")), QStringLiteral("healed well"));
     }
 
     void profileOfAPhotoWithoutARow()
