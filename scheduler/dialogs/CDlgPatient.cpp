@@ -204,8 +204,7 @@ void CDlgPatient::BuildPatientList()
         }
         m_pSelector->setCurrentIndex(-1);
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error in building the patient list (New/Modify)"),
-                               QStringLiteral("Unhandle exceptions - building the patient list (New/Modify)"));
+        zshared::ReportReadFailure(e, QStringLiteral("The patient list"), zshared::OpenTheWindowAgain(), this);
         throw;
     }
 }

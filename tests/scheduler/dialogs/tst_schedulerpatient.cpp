@@ -12,6 +12,7 @@
 #include "shared/dialogs/CDlgPassword.h"
 #include "shared/suite/NetworkFlags.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/HolderProcess.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
@@ -202,6 +203,42 @@ private slots:
         QCOMPARE(patients(folder.path(), QStringLiteral("HomePhoneNumber, HomeAddressCity"),
                           QStringLiteral("WHERE ID = 'RR000002'")),
                  QStringLiteral("555-0102|Springfield"));
+    }
+
+    // Another workstation holds the main database past the wait at Save:
+    // one message in plain words, the dialog stays with what was typed;
+    // Save then stores the patient.
+    void aFailedSaveIsToldOnceAndTheDialogStays()
+    {
+        ztest::TestDataFolder folder;
+        seed(folder.path());
+        ztest::ShortDatabaseWait wait;
+        ztest::HolderProcess other;
+        ztest::ScriptedMessages messages;
+        P dialog(folder.path());
+        QStringList told;
+        bool stayedOpen = false;
+        ztest::whenModal([&](QWidget *shown) {
+            ztest::DialogDriver d(shown);
+            d.type(P::IDC_FIRSTNAME, QStringLiteral("Walter"));
+            d.type(P::IDC_LASTNAME, QStringLiteral("Stone"));
+            QVERIFY(other.holdDatabase(folder.path() + QStringLiteral("/ORVO_DataBase.mdb")));
+            d.click(1);
+            told = messages.texts();
+            stayedOpen = shown->isVisible() && d.text(P::IDC_LASTNAME) == QLatin1String("Stone");
+            other.release();
+            messages.clear();
+            d.click(1);
+        });
+        QCOMPARE(dialog.DoModal(), int(IDOK));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith(QLatin1String("The patient could not be saved: another program or workstation "
+                                                       "is using \"ORVO_DataBase.mdb\"")),
+                 qPrintable(told.first()));
+        QVERIFY(stayedOpen);
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(patients(folder.path(), QStringLiteral("FirstName"), QStringLiteral("WHERE LastName = 'Stone'")),
+                 QStringLiteral("Walter"));
     }
 
     // Both phone boxes take the phone mask: typed digits show and are
