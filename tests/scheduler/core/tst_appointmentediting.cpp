@@ -525,7 +525,8 @@ private slots:
         QTest::newRow("room") << QStringLiteral("room") << room << QStringLiteral("2008-02-18|Arthroscopy");
         QTest::newRow("room series") << QStringLiteral("room series") << room
                                      << QStringLiteral("2008-02-18|Arthroscopy\n2008-02-19|Arthroscopy\n"
-                                                       "2008-02-20|Arthroscopy\n2008-02-21|Arthroscopy");
+                                                       "2008-02-20|Arthroscopy\n2008-02-21|Arthroscopy\n"
+                                                       "2008-02-22|Arthroscopy");
         QTest::newRow("business centre") << QStringLiteral("business") << QStringLiteral("The Business Center entry")
                                          << QStringLiteral("2008-02-19|Staff meeting");
     }
