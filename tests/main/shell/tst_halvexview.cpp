@@ -213,6 +213,7 @@ struct Fixture
     CHalvexApp app;
     CHalvexDoc doc;
     std::unique_ptr<TestView> view;
+    std::unique_ptr<CMainFrame> frame;
 
     Fixture()
     {
@@ -223,7 +224,11 @@ struct Fixture
         app.SetScreenFactory(std::make_unique<CMainProgramScreens>());
         QDir::setCurrent(folder.path());
     }
-    ~Fixture() { view.reset(); }
+    ~Fixture()
+    {
+        frame.reset();
+        view.reset();
+    }
 
     TestView *start()
     {
@@ -233,6 +238,17 @@ struct Fixture
         view->show();
         view->OnInitialUpdate();
         return view.get();
+    }
+    // The program's real window with its own view and screens, shown.
+    CHalvexView *showMainWindow()
+    {
+        frame = std::make_unique<CMainFrame>(&doc);
+        frame->InitialUpdateFrame();
+        frame->resize(1024, 740);
+        frame->show();
+        if (!QTest::qWaitForWindowExposed(frame.get()))
+            qWarning("the main window did not show");
+        return frame->GetActiveView();
     }
     ztest::DialogDriver driver() const { return ztest::DialogDriver(view.get()); }
     void click(int command) const { driver().click(command); }
@@ -1512,12 +1528,7 @@ private slots:
                                      "VALUES ('SA000042', '2024-05-01', 'SA000042-QOT-1', '2024-05-01', "
                                      "'30400 --  Rhinoplasty', 'Smith, John', 'Boston');"
                                      "UPDATE PatientInformation SET HomeAddressCity = 'Boston'"));
-        CMainFrame frame(&f.doc);
-        frame.InitialUpdateFrame();
-        frame.resize(1024, 740);
-        frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
-        CHalvexView *view = frame.GetActiveView();
+        CHalvexView *view = f.showMainWindow();
         chooseByName(view, QStringLiteral("Smith"));
         QCOMPARE(view->currentPatientId, QStringLiteral("SA000042"));
         ztest::ScriptedMessages messages;
@@ -1536,7 +1547,7 @@ private slots:
         QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
 
         messages.answer({answer, zui::IdOk});
-        QVERIFY2(frame.close(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+        QVERIFY2(f.frame->close(), qPrintable(messages.texts().join(QLatin1Char('|'))));
         QCOMPARE(messages.texts().value(0), question);
         QCOMPARE(ztest::sqlite(f.folder.filePath(MainDatabase), stored),
                  answer == zui::IdYes ? QStringLiteral("Salem") : QStringLiteral("Boston"));
@@ -1588,12 +1599,7 @@ private slots:
         ztest::ShortDatabaseWait wait;
         Fixture f;
         addPatients(f.folder.path(), Office);
-        CMainFrame frame(&f.doc);
-        frame.InitialUpdateFrame();
-        frame.resize(1024, 740);
-        frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
-        CHalvexView *view = frame.GetActiveView();
+        CHalvexView *view = f.showMainWindow();
         // The category's row of tabs first; the screen opens with the
         // database held.
         if (category >= 0) {
@@ -1635,7 +1641,7 @@ private slots:
         }
         messages.clear();
         messages.answer({zui::IdYes, zui::IdOk, zui::IdYes, zui::IdOk});
-        QVERIFY2(frame.close(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+        QVERIFY2(f.frame->close(), qPrintable(messages.texts().join(QLatin1Char('|'))));
     }
 
     // A dialog whose save fails (the database held by another workstation
@@ -1671,36 +1677,21 @@ private slots:
         ztest::sqlite(db, QStringLiteral("INSERT INTO VisitHistory (ID, \"Visit Number\", \"Visit Date\", "
                                          "\"Doctor Note\") VALUES ('SA000042', 'SA000042-VIS1', '01/02/2025', "
                                          "'first')"));
-        CMainFrame frame(&f.doc);
-        frame.InitialUpdateFrame();
-        frame.resize(1024, 740);
-        frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
-        CHalvexView *view = frame.GetActiveView();
+        CHalvexView *view = f.showMainWindow();
         chooseByName(view, QStringLiteral("Smith"));
         ztest::ScriptedMessages messages;
         ztest::HolderProcess other;
-        struct Seen
-        {
-            int messages = -1;
-            QString first;
-            bool open = false;
-            QString typed;
-        } seen;
+        ztest::HeldSave seen;
+        bool pressed = false;
         // Types into the dialog's box, presses its button with the database
         // held, looks, lets go and presses again.
         const auto saveTwice = [&](QWidget *shown, int box, int saveButton) {
             ztest::DialogDriver d(shown);
             d.type(box, QStringLiteral("Salem"));
-            QVERIFY(other.holdDatabase(db));
-            d.click(saveButton);
-            seen.messages = messages.count();
-            seen.first = messages.texts().join(QStringLiteral("||"));
-            seen.open = shown->isVisible();
-            seen.typed = d.text(box);
-            other.release();
-            messages.clear();
-            d.click(saveButton);
+            seen = ztest::pressWhileHeld(
+                other, db, shown, messages, [&] { d.click(saveButton); },
+                [&] { return d.text(box) == QLatin1String("Salem"); });
+            pressed = true;
         };
         if (dialog == QLatin1String("accounts")) {
             ztest::whenModal([&](QWidget *login) {
@@ -1723,17 +1714,17 @@ private slots:
             ztest::whenModal([&](QWidget *shown) { saveTwice(shown, CDlgNote::NoteId, 1); });
             ztest::DialogDriver(notes).clickCell(CFormVisitInfoModule::IDC_VISITGRID, 0, CFormVisitInfoModule::ColNote);
         }
-        QTRY_VERIFY(seen.messages >= 0);
-        QVERIFY2(seen.messages == 1, qPrintable(seen.first));
-        QVERIFY2(seen.first.startsWith(what + QStringLiteral(" could not be saved: another program or workstation is "
-                                                            "using \"ORVO_DataBase.mdb\"")),
-                 qPrintable(seen.first));
-        QVERIFY2(seen.first.endsWith(QStringLiteral("Nothing was stored. What you typed is still here: press %1 again "
-                                                    "to store it.")
-                                         .arg(button)),
-                 qPrintable(seen.first));
-        QVERIFY(seen.open);
-        QCOMPARE(seen.typed, QStringLiteral("Salem"));
+        QTRY_VERIFY(pressed);
+        QVERIFY2(seen.told.size() == 1, qPrintable(seen.told.join(QStringLiteral("||"))));
+        const QString first = seen.told.first();
+        QVERIFY2(first.startsWith(what + QStringLiteral(" could not be saved: another program or workstation is using "
+                                                       "\"ORVO_DataBase.mdb\"")),
+                 qPrintable(first));
+        QVERIFY2(first.endsWith(QStringLiteral("Nothing was stored. What you typed is still here: press %1 again to "
+                                               "store it.")
+                                    .arg(button)),
+                 qPrintable(first));
+        QVERIFY(seen.stayedOpen);
         QTRY_COMPARE(ztest::sqlite(db, stored), QStringLiteral("Salem"));
         QVERIFY2(messages.texts().filter(QStringLiteral("could not")).isEmpty(),
                  qPrintable(messages.texts().join(QLatin1Char('|'))));

@@ -326,18 +326,10 @@ private slots:
         ztest::ShortDatabaseWait wait;
         ztest::HolderProcess other;
         ztest::ScriptedMessages messages;
-        int seenMessages = -1;
-        QString seenFirst;
-        bool seenOpen = false;
+        ztest::HeldSave seen;
         const auto saveTwice = [&](QWidget *shown, int saveButton, const std::function<bool()> &typedKept) {
-            QVERIFY(other.holdDatabase(mainDb(data)));
-            ztest::DialogDriver(shown).click(saveButton);
-            seenMessages = messages.count();
-            seenFirst = messages.texts().value(0);
-            seenOpen = shown->isVisible() && typedKept();
-            other.release();
-            messages.clear();
-            ztest::DialogDriver(shown).click(saveButton);
+            seen = ztest::pressWhileHeld(
+                other, mainDb(data), shown, messages, [&] { ztest::DialogDriver(shown).click(saveButton); }, typedKept);
         };
         std::unique_ptr<PhotoView> view;
         if (dialog == QLatin1String("addmodify")) {
@@ -384,11 +376,11 @@ private slots:
             });
             shown->exec();
         }
-        QCOMPARE(seenMessages, 1);
-        QVERIFY2(seenFirst.startsWith(told + QStringLiteral(" could not be saved: another program or workstation is "
-                                                           "using \"ORVO_DataBase.mdb\"")),
-                 qPrintable(seenFirst));
-        QVERIFY(seenOpen);
+        QCOMPARE(seen.told.size(), 1);
+        QVERIFY2(seen.told.first().startsWith(told + QStringLiteral(" could not be saved: another program or "
+                                                                   "workstation is using \"ORVO_DataBase.mdb\"")),
+                 qPrintable(seen.told.first()));
+        QVERIFY(seen.stayedOpen);
         QCOMPARE(ztest::sqlite(mainDb(data), stored), QStringLiteral("Salem"));
         QCOMPARE(messages.texts().filter(QStringLiteral("could not")), QStringList());
     }

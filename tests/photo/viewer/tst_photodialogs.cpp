@@ -102,28 +102,21 @@ private slots:
         ztest::HolderProcess other;
         CDlgPhotoProfile profile(data.path(), Photo, {});
         ztest::DialogDriver d(&profile);
-        QStringList told;
-        bool stayedOpen = false;
-        QString kept;
+        ztest::HeldSave seen;
         QTimer::singleShot(0, &profile, [&] {
             d.type(CDlgPhotoProfile::IDC_NOTE, QStringLiteral("healed well"));
-            QVERIFY(other.holdDatabase(photoDb(data)));
-            d.click(1);
-            told = messages.texts();
-            stayedOpen = profile.isVisible();
-            kept = d.text(CDlgPhotoProfile::IDC_NOTE);
-            other.release();
-            d.click(1);
+            seen = ztest::pressWhileHeld(
+                other, photoDb(data), &profile, messages, [&] { d.click(1); },
+                [&] { return d.text(CDlgPhotoProfile::IDC_NOTE) == QLatin1String("healed well"); });
             if (profile.isVisible())
                 profile.reject();
         });
         QCOMPARE(profile.DoModal(), int(QDialog::Accepted));
-        QCOMPARE(told.size(), 1);
-        QVERIFY2(told.first().startsWith(QLatin1String("The photo's note could not be saved: another program or "
-                                                       "workstation is using \"ORVO_Photo_DataBase.mdb\"")),
-                 qPrintable(told.first()));
-        QVERIFY(stayedOpen);
-        QCOMPARE(kept, QStringLiteral("healed well"));
+        QCOMPARE(seen.told.size(), 1);
+        QVERIFY2(seen.told.first().startsWith(QLatin1String("The photo's note could not be saved: another program or "
+                                                            "workstation is using \"ORVO_Photo_DataBase.mdb\"")),
+                 qPrintable(seen.told.first()));
+        QVERIFY(seen.stayedOpen);
         QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT Note FROM Photos")), QStringLiteral("healed well"));
     }
 

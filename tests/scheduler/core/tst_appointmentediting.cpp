@@ -551,30 +551,18 @@ private slots:
         ztest::ScriptedMessages messages;
         // The save with the database held, then with it let go: what the
         // dialog showed after the first.
-        struct Seen
-        {
-            int messages = -1;
-            QString first;
-            bool open = false;
-            QString typed;
-            int items = -1;
-            bool mainWindowShut = false;
-            QString table;
-        } seen;
+        ztest::HeldSave seen;
+        bool typedKept = false;
+        int items = -1;
+        bool mainWindowShut = false;
         const auto saveTwice = [&](QDialog *dialog, int saveId, int textId) {
             ztest::DialogDriver d(dialog);
-            QVERIFY(other.holdDatabase(s.database()));
-            d.click(saveId);
-            seen.messages = messages.count();
-            seen.first = messages.texts().value(0);
-            seen.open = dialog->isVisible();
-            seen.typed = d.as<QPlainTextEdit>(textId)->toPlainText();
-            seen.items = view->Schedule()->Items().Count();
-            seen.mainWindowShut = !s.frame()->isEnabled();
-            other.release();
-            seen.table = ztest::sqlite(s.database(), storedNow);
-            messages.clear();
-            d.click(saveId);
+            seen = ztest::pressWhileHeld(other, s.database(), dialog, messages, [&] { d.click(saveId); }, [&] {
+                typedKept = d.as<QPlainTextEdit>(textId)->toPlainText() == text;
+                items = view->Schedule()->Items().Count();
+                mainWindowShut = !s.frame()->isEnabled();
+                return typedKept;
+            });
         };
         if (kind == QLatin1String("business")) {
             showWeek(s, V::IDC_BUSINESS_RADIO);
@@ -582,7 +570,7 @@ private slots:
                 auto *dialog = static_cast<QDialog *>(shown);
                 ztest::DialogDriver(dialog).type(CDlgBusinessAppointment::IDC_NOTES, text);
                 saveTwice(dialog, CDlgBusinessAppointment::IDC_SAVE, CDlgBusinessAppointment::IDC_NOTES);
-                seen.mainWindowShut = true; // modal: the window is blocked by the dialog
+                mainWindowShut = true; // modal: the window is blocked by the dialog
             });
             doubleClickSlot(view, Monday.addDays(1), QStringLiteral("Business Center"), QTime(12, 0));
         } else if (kind.startsWith(QLatin1String("staff"))) {
@@ -611,18 +599,18 @@ private slots:
             }
             saveTwice(dialog, CDlgRoomAppointment::IDC_SAVE, CDlgRoomAppointment::IDC_PROCEDURE);
         }
-        QCOMPARE(seen.messages, 1);
-        QVERIFY2(seen.first.startsWith(told + QStringLiteral(" could not be saved: another program or workstation is "
-                                                             "using \"Scheduler_DataBase.mdb\"")),
-                 qPrintable(seen.first));
-        QVERIFY2(seen.first.contains(QLatin1String("Nothing was stored")) && seen.first.contains("press Save"),
-                 qPrintable(seen.first));
-        QVERIFY(seen.open);
-        QCOMPARE(seen.typed, text);
-        QCOMPARE(seen.items, 1);
-        QVERIFY(seen.mainWindowShut);
-        QCOMPARE(seen.table, QString());
-        // The second Save stored it, without a word.
+        QCOMPARE(seen.told.size(), 1);
+        const QString first = seen.told.first();
+        QVERIFY2(first.startsWith(told + QStringLiteral(" could not be saved: another program or workstation is "
+                                                        "using \"Scheduler_DataBase.mdb\"")),
+                 qPrintable(first));
+        QVERIFY2(first.contains(QLatin1String("Nothing was stored")) && first.contains("press Save"), qPrintable(first));
+        QVERIFY(seen.stayedOpen);
+        QVERIFY(typedKept);
+        QCOMPARE(items, 1);
+        QVERIFY(mainWindowShut);
+        // The second Save stored it, without a word; the rows are the
+        // booking's alone: the failed save stored nothing.
         QCOMPARE(messages.texts(), QStringList());
         QCOMPARE(ztest::sqlite(s.database(), storedNow), stored);
         QVERIFY(s.frame()->isEnabled());

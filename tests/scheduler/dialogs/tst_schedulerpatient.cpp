@@ -216,26 +216,21 @@ private slots:
         ztest::HolderProcess other;
         ztest::ScriptedMessages messages;
         P dialog(folder.path());
-        QStringList told;
-        bool stayedOpen = false;
+        ztest::HeldSave seen;
         ztest::whenModal([&](QWidget *shown) {
             ztest::DialogDriver d(shown);
             d.type(P::IDC_FIRSTNAME, QStringLiteral("Walter"));
             d.type(P::IDC_LASTNAME, QStringLiteral("Stone"));
-            QVERIFY(other.holdDatabase(folder.path() + QStringLiteral("/ORVO_DataBase.mdb")));
-            d.click(1);
-            told = messages.texts();
-            stayedOpen = shown->isVisible() && d.text(P::IDC_LASTNAME) == QLatin1String("Stone");
-            other.release();
-            messages.clear();
-            d.click(1);
+            seen = ztest::pressWhileHeld(
+                other, folder.path() + QStringLiteral("/ORVO_DataBase.mdb"), shown, messages, [&] { d.click(1); },
+                [&] { return d.text(P::IDC_LASTNAME) == QLatin1String("Stone"); });
         });
         QCOMPARE(dialog.DoModal(), int(IDOK));
-        QCOMPARE(told.size(), 1);
-        QVERIFY2(told.first().startsWith(QLatin1String("The patient could not be saved: another program or workstation "
-                                                       "is using \"ORVO_DataBase.mdb\"")),
-                 qPrintable(told.first()));
-        QVERIFY(stayedOpen);
+        QCOMPARE(seen.told.size(), 1);
+        QVERIFY2(seen.told.first().startsWith(QLatin1String("The patient could not be saved: another program or "
+                                                            "workstation is using \"ORVO_DataBase.mdb\"")),
+                 qPrintable(seen.told.first()));
+        QVERIFY(seen.stayedOpen);
         QCOMPARE(messages.texts(), QStringList());
         QCOMPARE(patients(folder.path(), QStringLiteral("FirstName"), QStringLiteral("WHERE LastName = 'Stone'")),
                  QStringLiteral("Walter"));
