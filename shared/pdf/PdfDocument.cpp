@@ -1,5 +1,6 @@
 #include "shared/pdf/PdfDocument.h"
 
+#include "platform/os/RegularFile.h"
 #include "shared/pdf/PdfReportError.h"
 #include "shared/pdf/ReportFileName.h"
 
@@ -237,7 +238,16 @@ void PdfDocument::strokePaths(const QList<QList<double>> &paths)
 
 HPDF_Image PdfDocument::loadJpeg(const QString &path)
 {
-    HPDF_Image image = HPDF_LoadJpegImageFromFile(m_doc, QFile::encodeName(path).constData());
+    // Read here, and only from a regular file (the library would open a
+    // FIFO in its place and wait for good).
+    QFile file(path);
+    QByteArray bytes;
+    if (zos::openRegularFile(file))
+        bytes = file.readAll();
+    if (bytes.isEmpty())
+        throw PdfReportError(PdfReportError::Library, QStringLiteral("cannot read %1").arg(path));
+    HPDF_Image image = HPDF_LoadJpegImageFromMem(m_doc, reinterpret_cast<const HPDF_BYTE *>(bytes.constData()),
+                                                 HPDF_UINT(bytes.size()));
     check();
     return image;
 }
