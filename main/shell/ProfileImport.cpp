@@ -39,11 +39,10 @@ void tellCannotOpen(const QFile &file, bool notAFile, QWidget *parent)
 
 // A read that failed after the file was opened: the import's own message,
 // then the message for a document that could not be loaded.
-void tellReadError(const QFile &file, QWidget *parent)
+void tellReadError(const QString &path, QWidget *parent)
 {
     tell(ReadErrorText, parent);
-    tell(QStringLiteral("An unexpected error occurred while reading %1.")
-             .arg(QDir::toNativeSeparators(file.fileName())),
+    tell(QStringLiteral("An unexpected error occurred while reading %1.").arg(QDir::toNativeSeparators(path)),
          parent);
 }
 
@@ -87,7 +86,7 @@ std::optional<zshared::ProfileFile> ProfileImport::readDocument(const QString &p
     // tell one that is longer than a record.
     QByteArray content;
     if (!readUpTo(file, zshared::ProfileFile::RecordSize + 1, content)) {
-        tellReadError(file, parent);
+        tellReadError(path, parent);
         return std::nullopt;
     }
     const zshared::ProfileFile head = zshared::ProfileFile::fromBytes(content);
@@ -104,7 +103,7 @@ std::optional<zshared::ProfileFile> ProfileImport::readDocument(const QString &p
     if (!tooLarge) {
         try {
             if (!readUpTo(file, MaxTextProfileSize + 1 - content.size(), content)) {
-                tellReadError(file, parent);
+                tellReadError(path, parent);
                 return std::nullopt;
             }
             tooLarge = content.size() > MaxTextProfileSize;
@@ -114,7 +113,7 @@ std::optional<zshared::ProfileFile> ProfileImport::readDocument(const QString &p
     }
     if (tooLarge) {
         tell(NotEnoughMemory, parent);
-        tellReadError(file, parent);
+        tellReadError(path, parent);
         return std::nullopt;
     }
     file.close();

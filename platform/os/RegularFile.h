@@ -19,7 +19,9 @@ bool isRegularFile(const QString &path);
 // Opens file.fileName() for reading when it is a regular file: anything else
 // is never opened (one put in its place meanwhile is not waited on and is
 // closed at once). False when it was not opened, with *notAFile true when
-// the reason is that something other than a regular file is there.
+// the reason is that something other than a regular file is there. Once
+// open, the QFile holds the descriptor and no longer its name (Qt's open of
+// a descriptor clears it): a caller that names the file keeps its path.
 bool openRegularFile(QFile &file, bool *notAFile = nullptr);
 
 } // namespace zos
