@@ -104,8 +104,8 @@ bool CZentaConsoleApp::PrepareDataFolder(const QString &dataFolder)
 
 bool CZentaConsoleApp::LocksReachOtherWorkstations(const QString &dataFolder)
 {
-    const std::optional<zos::MountEntry> mount =
-        zos::mountHolding(zos::parseMountInfo(zos::readMountTable()), QDir(dataFolder).canonicalPath());
+    const std::optional<zos::MountEntry> mount = zos::mountHolding(zos::parseMountInfo(zos::readMountTable()),
+                                                                   QDir(dataFolder).canonicalPath());
     const QString why = mount ? zos::locksStayLocal(*mount) : QString();
     if (why.isEmpty())
         return true;

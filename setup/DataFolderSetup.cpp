@@ -144,8 +144,9 @@ void DataFolderSetup::applySchema()
         // its place (the file it points to would receive the tables).
         const QString path = QDir(m_folder).filePath(file.databaseFile);
         if (QFileInfo(path).isSymLink())
-            throw std::runtime_error((path + QStringLiteral(" is a link, not a database of the data folder; remove it "
-                                                            "or put the database itself there"))
+            throw std::runtime_error((path
+                                      + QStringLiteral(" is a link, not a database of the data folder; remove it "
+                                                       "or put the database itself there"))
                                          .toStdString());
         zdb::Database db = zdb::Database::create(path);
         zdb::Transaction tx(db);
@@ -191,8 +192,8 @@ QStringList DataFolderSetup::makeFolders()
     QStringList problems;
     for (const char *name : {"PDFReport", "Temp", zshared::PhotoFolderName, zshared::ThumbnailFolderName,
                              "ElectronicForms", "ReportsHtml", "ZentaDocuments", "orvo_help"}) {
-        const zos::NoFollowFolder folder =
-            zos::NoFollowFolder::open(m_folder, QLatin1String(name), zos::NoFollowFolder::Missing::Create);
+        const zos::NoFollowFolder folder = zos::NoFollowFolder::open(m_folder, QLatin1String(name),
+                                                                     zos::NoFollowFolder::Missing::Create);
         for (const QString &link : folder.linksRemoved())
             problems << QStringLiteral("%1: a link where a folder of the suite belongs, removed (what it pointed to "
                                        "is left as it is)")

@@ -184,8 +184,7 @@ void installMailMergeDocuments(const QString &folder)
     documents.mkpath(QStringLiteral("."));
     // The programs only ever replace the content of the names file: it is
     // made here, with its header line.
-    writeNewFile(documents.filePath(QLatin1String(MailMergeNamesFile::FileName)),
-                   MailMergeNamesFile::headerLine());
+    writeNewFile(documents.filePath(QLatin1String(MailMergeNamesFile::FileName)), MailMergeNamesFile::headerLine());
     writeNewFile(documents.filePath(DataSourceFile), dataSourceDescription());
     const QString dataSourceUrl = QUrl::fromLocalFile(documents.absoluteFilePath(DataSourceFile)).toString();
     for (const Letter &letter : letters())
@@ -195,10 +194,10 @@ void installMailMergeDocuments(const QString &folder)
 void installProfileText(const QString &folder)
 {
     writeNewFile(QDir(folder).filePath(QStringLiteral("ProfileText.txt")),
-                   "I authorize the release of any medical information necessary to process my insurance "
-                   "claims and assign the benefits of my insurance to the office. I understand that I am "
-                   "responsible for any amount my insurance does not pay.\r\n"
-                   "The information on this profile is correct to the best of my knowledge.\r\n");
+                 "I authorize the release of any medical information necessary to process my insurance "
+                 "claims and assign the benefits of my insurance to the office. I understand that I am "
+                 "responsible for any amount my insurance does not pay.\r\n"
+                 "The information on this profile is correct to the best of my knowledge.\r\n");
 }
 
 } // namespace zsetup

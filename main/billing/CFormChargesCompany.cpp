@@ -697,7 +697,7 @@ QString CFormChargesCompany::WriteInsuranceInvoicePdf()
         bill.firstName = name.first;
     }
     const QString path = zshared::patientReportFile(Host()->DataFolder(), m_strPatientId,
-                                              QStringLiteral("_InsuranceInvoice.pdf"));
+                                                    QStringLiteral("_InsuranceInvoice.pdf"));
     CPdfReport report(Host()->DataFolder());
     report.WriteInsuranceBill(path, zbilling::insuranceBillValues(bill), m_pLineBreaker->font());
     return path;

@@ -245,7 +245,8 @@ QString CFormQuotes::WriteQuotePdf()
     zbilling::FeeDocumentTexts texts = TakeFeeTexts();
     texts.notes = m_strNotes;
     texts.patientName = Host()->PatientName(m_strPatientId);
-    const QString path = zshared::patientReportFile(Host()->DataFolder(), m_strPatientId, QStringLiteral("_PriceGuote.pdf"));
+    const QString path = zshared::patientReportFile(Host()->DataFolder(), m_strPatientId,
+                                                    QStringLiteral("_PriceGuote.pdf"));
     CPdfReport report(Host()->DataFolder());
     report.WriteFeeProposal(path, zbilling::feeProposalValues(texts), m_pLineBreaker->font());
     return path;

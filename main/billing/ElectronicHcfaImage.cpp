@@ -260,8 +260,8 @@ bool ElectronicHcfaImage::write(const QString &path, const QByteArray &bytes, QS
     // file replaces whatever has its name, a link itself, never what a link
     // points to.
     const QFileInfo folder(QFileInfo(path).absolutePath());
-    const zos::NoFollowFolder made =
-        zos::NoFollowFolder::open(folder.absolutePath(), folder.fileName(), zos::NoFollowFolder::Missing::Create);
+    const zos::NoFollowFolder made = zos::NoFollowFolder::open(folder.absolutePath(), folder.fileName(),
+                                                               zos::NoFollowFolder::Missing::Create);
     if (!made.isOpen()) {
         if (error)
             *error = QStringLiteral("The folder %1 cannot be made.").arg(QDir::toNativeSeparators(folder.filePath()));

@@ -42,8 +42,7 @@ void tellCannotOpen(const QFile &file, bool notAFile, QWidget *parent)
 void tellReadError(const QString &path, QWidget *parent)
 {
     tell(ReadErrorText, parent);
-    tell(QStringLiteral("An unexpected error occurred while reading %1.").arg(QDir::toNativeSeparators(path)),
-         parent);
+    tell(QStringLiteral("An unexpected error occurred while reading %1.").arg(QDir::toNativeSeparators(path)), parent);
 }
 
 // Reads up to limit more bytes from the file's current position, a piece at
@@ -167,8 +166,8 @@ bool ProfileImport::setAside(const QString &path, QWidget *parent)
     // is no link, and never over a file already there: the folder may be
     // written by every user of the office.
     const zos::NoFollowFolder data = zos::NoFollowFolder::open(info.absolutePath(), QString());
-    const zos::NoFollowFolder rejected = zos::NoFollowFolder::open(
-        info.absolutePath(), QLatin1String(RejectedFolder), zos::NoFollowFolder::Missing::Create);
+    const zos::NoFollowFolder rejected = zos::NoFollowFolder::open(info.absolutePath(), QLatin1String(RejectedFolder),
+                                                                   zos::NoFollowFolder::Missing::Create);
     if (!data.isOpen() || !rejected.isOpen())
         return false;
     QString target = info.fileName();

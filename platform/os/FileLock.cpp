@@ -64,7 +64,8 @@ FileLock::Status FileLock::open(const QString &path, OpenMode mode, unsigned cre
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return fail(errno, "cannot open");
-    struct stat st{};
+    struct stat st
+    {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         fail(EINVAL, "cannot open");

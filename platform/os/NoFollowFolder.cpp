@@ -45,7 +45,8 @@ NoFollowFolder::Entry::Kind kindOf(mode_t mode)
 
 bool entryAt(int fd, const QByteArray &name, NoFollowFolder::Entry *entry)
 {
-    struct stat st{};
+    struct stat st
+    {};
     if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
     entry->name = QFile::decodeName(name);
@@ -73,7 +74,8 @@ bool emptyAt(const NoFollowFolder &folder, const std::function<bool(const NoFoll
             }
             // A folder without write or search rights cannot give up its
             // entries; the user may give them to a folder of their own.
-            struct stat st{};
+            struct stat st
+            {};
             if (::fstat(sub.fd(), &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & S_IRWXU) != S_IRWXU)
                 ::fchmod(sub.fd(), (st.st_mode & 07777) | S_IRWXU);
             // What the sub-folder gave is not what decides here: the emptying
@@ -127,13 +129,15 @@ NoFollowFolder NoFollowFolder::open(const QString &base, const QString &relative
             if (child >= 0)
                 break;
             const int error = errno;
-            struct stat st{};
+            struct stat st
+            {};
             if (error == ELOOP || error == ENOTDIR) {
                 if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
                     // A link where a folder belongs goes; what it points to
                     // stays as it is.
                     if (::unlinkat(fd, name.constData(), 0) != 0 && errno != ENOENT) {
-                        out.m_problem = QStringLiteral("%1: a link that cannot be removed: %2").arg(path, reason(errno));
+                        out.m_problem =
+                            QStringLiteral("%1: a link that cannot be removed: %2").arg(path, reason(errno));
                         break;
                     }
                     out.m_linksRemoved << path;
@@ -179,11 +183,11 @@ NoFollowFolder::~NoFollowFolder()
 }
 
 NoFollowFolder::NoFollowFolder(NoFollowFolder &&other) noexcept
-    : m_fd(other.m_fd),
-      m_missing(other.m_missing),
-      m_path(std::move(other.m_path)),
-      m_problem(std::move(other.m_problem)),
-      m_linksRemoved(std::move(other.m_linksRemoved))
+    : m_fd(other.m_fd)
+    , m_missing(other.m_missing)
+    , m_path(std::move(other.m_path))
+    , m_problem(std::move(other.m_problem))
+    , m_linksRemoved(std::move(other.m_linksRemoved))
 {
     other.m_fd = -1;
 }
@@ -297,7 +301,8 @@ bool NoFollowFolder::moveEntry(const QString &name, const NoFollowFolder &to, co
     }
     if (errno == EEXIST)
         return false;
-    struct stat st{};
+    struct stat st
+    {};
     if (::fstatat(to.m_fd, target.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
         return false;
     return ::renameat(m_fd, from.constData(), to.m_fd, target.constData()) == 0;

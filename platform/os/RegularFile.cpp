@@ -11,7 +11,8 @@ namespace zos {
 
 bool isRegularFile(const QString &path)
 {
-    struct stat st{};
+    struct stat st
+    {};
     return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -20,7 +21,8 @@ bool openRegularFile(QFile &file, bool *notAFile)
     if (notAFile)
         *notAFile = false;
     const QByteArray native = QFile::encodeName(file.fileName());
-    struct stat st{};
+    struct stat st
+    {};
     if (native.isEmpty() || ::stat(native.constData(), &st) != 0)
         return false;
     if (!S_ISREG(st.st_mode)) {

@@ -58,10 +58,10 @@ void removeProfile(const QString &dataFolder, const PatientFileSet &patient)
 
 const QStringList &patientReportSuffixes()
 {
-    static const QStringList suffixes{QStringLiteral("_Visit.pdf"),       QStringLiteral("_Label.pdf"),
-                                      QStringLiteral("_InsuranceInvoice.pdf"), QStringLiteral("_cashInvoice.pdf"),
-                                      QStringLiteral("_PriceGuote.pdf"),  QStringLiteral("_HCFA1500.pdf"),
-                                      QStringLiteral("_Mail.pdf")};
+    static const QStringList suffixes{
+        QStringLiteral("_Visit.pdf"),       QStringLiteral("_Label.pdf"),      QStringLiteral("_InsuranceInvoice.pdf"),
+        QStringLiteral("_cashInvoice.pdf"), QStringLiteral("_PriceGuote.pdf"), QStringLiteral("_HCFA1500.pdf"),
+        QStringLiteral("_Mail.pdf")};
     return suffixes;
 }
 
@@ -72,10 +72,10 @@ QString patientReportFile(const QString &dataFolder, const QString &patientId, c
 
 QString electronicClaimFile(const QString &dataFolder, const QString &patientId, const QDateTime &writtenAt)
 {
-    return QDir(dataFolder).filePath(QLatin1String(ElectronicFormsFolder) + QLatin1Char('/')
-                                     + patientFileName(patientId) + QLatin1Char('_')
-                                     + writtenAt.toString(QStringLiteral("MM-dd-yy-HHmm"))
-                                     + QStringLiteral("_HCFAImage.txt"));
+    return QDir(dataFolder)
+        .filePath(QLatin1String(ElectronicFormsFolder) + QLatin1Char('/') + patientFileName(patientId)
+                  + QLatin1Char('_') + writtenAt.toString(QStringLiteral("MM-dd-yy-HHmm"))
+                  + QStringLiteral("_HCFAImage.txt"));
 }
 
 bool RemovePhotoFile(const QString &dataFolder, const QString &path)

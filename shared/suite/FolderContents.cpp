@@ -45,8 +45,8 @@ bool ClearFolderTree(const QString &folder)
 
 void EmptyReportFolder(const QString &dataFolder, const QDateTime &now)
 {
-    const zos::NoFollowFolder reports = zos::NoFollowFolder::open(
-        dataFolder, QLatin1String(zpdf::ReportFolderName), zos::NoFollowFolder::Missing::Create);
+    const zos::NoFollowFolder reports = zos::NoFollowFolder::open(dataFolder, QLatin1String(zpdf::ReportFolderName),
+                                                                  zos::NoFollowFolder::Missing::Create);
     if (!reports.isOpen()) {
         zui::messageBox(QStringLiteral("Error in creating or emptying the PDFReport folder"));
         return;

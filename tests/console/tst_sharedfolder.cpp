@@ -46,11 +46,13 @@ bool waitForMainWindow(ztest::ProgramDriver &driver, const QString &program, qin
                           : program == QLatin1String("ZentaAppointment") ? QStringLiteral("ZentaAppointment\t")
                                                                          : QStringLiteral("Zenta Marketing -2007.1\t");
     QString last;
-    const bool up = QTest::qWaitFor([&] {
-        last = driver.command(pid, QStringLiteral("window"));
-        return last.startsWith(title)
-               || (program == QLatin1String("ZentaAppointment") && last.startsWith(QStringLiteral("Setup\t")));
-    }, 20000);
+    const bool up = QTest::qWaitFor(
+        [&] {
+            last = driver.command(pid, QStringLiteral("window"));
+            return last.startsWith(title)
+                   || (program == QLatin1String("ZentaAppointment") && last.startsWith(QStringLiteral("Setup\t")));
+        },
+        20000);
     if (!up)
         qWarning("%s: %s", qPrintable(program), qPrintable(last));
     return up;
@@ -70,12 +72,14 @@ qint64 startModule(ztest::ProgramDriver &driver, const QString &program, const Q
 // Closes the program's windows one after the other until it has ended.
 bool closeModule(ztest::ProgramDriver &driver, const QString &program, qint64 pid)
 {
-    return QTest::qWaitFor([&] {
-        if (ztest::runningProcesses(program).isEmpty())
-            return true;
-        driver.command(pid, QStringLiteral("close"), 2000);
-        return false;
-    }, 30000);
+    return QTest::qWaitFor(
+        [&] {
+            if (ztest::runningProcesses(program).isEmpty())
+                return true;
+            driver.command(pid, QStringLiteral("close"), 2000);
+            return false;
+        },
+        30000);
 }
 
 QByteArray contentOf(const QString &path)
@@ -92,7 +96,8 @@ QString statisticsCopy()
 
 bool isFifo(const QString &path)
 {
-    struct stat st{};
+    struct stat st
+    {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
 }
 
@@ -110,15 +115,23 @@ private slots:
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("link");
         QTest::addColumn<bool>("folderMade");
-        QTest::newRow("main program's start: reports") << "Zenta" << "PDFReport" << true;
-        QTest::newRow("scheduler's start: reports") << "ZentaAppointment" << "PDFReport" << true;
-        QTest::newRow("marketing program's start: reports") << "Zenta_Marketing" << "PDFReport" << true;
+        QTest::newRow("main program's start: reports") << "Zenta"
+                                                       << "PDFReport" << true;
+        QTest::newRow("scheduler's start: reports") << "ZentaAppointment"
+                                                    << "PDFReport" << true;
+        QTest::newRow("marketing program's start: reports") << "Zenta_Marketing"
+                                                            << "PDFReport" << true;
         QTest::newRow("main program's statistics copy") << "Zenta" << statisticsCopy() << false;
-        QTest::newRow("console's exit: report pages") << "Zenta_Console" << "ReportsHtml" << false;
-        QTest::newRow("console's start: temporary files") << "Zenta_Console" << "Temp" << true;
-        QTest::newRow("console's start: photographs") << "Zenta_Console" << "Images" << true;
-        QTest::newRow("console's start: claims") << "Zenta_Console" << "ElectronicForms" << true;
-        QTest::newRow("console's start: change flags") << "Zenta_Console" << "NetworkMonitor.net" << false;
+        QTest::newRow("console's exit: report pages") << "Zenta_Console"
+                                                      << "ReportsHtml" << false;
+        QTest::newRow("console's start: temporary files") << "Zenta_Console"
+                                                          << "Temp" << true;
+        QTest::newRow("console's start: photographs") << "Zenta_Console"
+                                                      << "Images" << true;
+        QTest::newRow("console's start: claims") << "Zenta_Console"
+                                                 << "ElectronicForms" << true;
+        QTest::newRow("console's start: change flags") << "Zenta_Console"
+                                                       << "NetworkMonitor.net" << false;
     }
     void startAndExitNeverFollowALink()
     {
@@ -135,8 +148,7 @@ private slots:
         // What a colleague's link leads to: a folder of old files, or one
         // file of theirs, old enough for every clean-up.
         QTemporaryDir outside;
-        const QStringList theirs{QStringLiteral("keep.pdf"), QStringLiteral("sub/deep.pdf"),
-                                 QStringLiteral("secret")};
+        const QStringList theirs{QStringLiteral("keep.pdf"), QStringLiteral("sub/deep.pdf"), QStringLiteral("secret")};
         for (const QString &name : theirs) {
             ztest::writeFile(outside.filePath(name));
             QVERIFY(ztest::makeOld(outside.filePath(name)));
@@ -144,8 +156,8 @@ private slots:
         const bool toFolder = folderMade || link == QLatin1String("ReportsHtml");
         QDir(data.filePath(link)).removeRecursively();
         QFile::remove(data.filePath(link));
-        QVERIFY(QFile::link(toFolder ? outside.path() : outside.filePath(QStringLiteral("secret")),
-                            data.filePath(link)));
+        QVERIFY(
+            QFile::link(toFolder ? outside.path() : outside.filePath(QStringLiteral("secret")), data.filePath(link)));
 
         ztest::ProgramDriver driver;
         if (program == Console) {
@@ -252,16 +264,18 @@ private slots:
     {
         QTest::addColumn<QString>("fileSystem");
         QTest::addColumn<QString>("why");
-        QTest::newRow("NFS without the lock manager")
-            << "nfs fs:/office rw,vers=3,nolock,local_lock=all" << "NFS mounted with nolock";
+        QTest::newRow("NFS without the lock manager") << "nfs fs:/office rw,vers=3,nolock,local_lock=all"
+                                                      << "NFS mounted with nolock";
         QTest::newRow("NFS 4 with local locks") << "nfs4 fs:/office rw,vers=4.2,local_lock=all"
                                                 << "NFS mounted with local_lock=all";
         QTest::newRow("SMB without byte-range locks") << "cifs //fs/office rw,vers=3.1.1,nobrl"
                                                       << "SMB mounted with nobrl";
         QTest::newRow("sshfs") << "fuse.sshfs me@fs:/office rw"
                                << "sshfs, which does not pass locks to the server";
-        QTest::newRow("NFS 4 with locking") << "nfs4 fs:/office rw,vers=4.2,local_lock=none" << "";
-        QTest::newRow("SMB 3 with byte-range locks") << "cifs //fs/office rw,vers=3.1.1" << "";
+        QTest::newRow("NFS 4 with locking") << "nfs4 fs:/office rw,vers=4.2,local_lock=none"
+                                            << "";
+        QTest::newRow("SMB 3 with byte-range locks") << "cifs //fs/office rw,vers=3.1.1"
+                                                     << "";
     }
     void consoleRefusesAShareWhoseLocksStayLocal()
     {
@@ -277,8 +291,8 @@ private slots:
         QFile file(table);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("22 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw\n36 22 0:44 / "
-                   + QFile::encodeName(folder).replace(" ", "\\040") + " rw,relatime shared:2 - "
-                   + fileSystem.toUtf8() + "\n");
+                   + QFile::encodeName(folder).replace(" ", "\\040") + " rw,relatime shared:2 - " + fileSystem.toUtf8()
+                   + "\n");
         file.close();
         qputenv("ZENTA_MOUNT_TABLE", QFile::encodeName(table));
 
@@ -296,7 +310,8 @@ private slots:
         QVERIFY(console->waitForFinished(20000));
         QCOMPARE(driver.messages().size(), 1);
         const QString message = driver.messages().constFirst();
-        QVERIFY2(message.contains(why) && message.contains(folder) && message.contains(QStringLiteral("cannot be started")),
+        QVERIFY2(message.contains(why) && message.contains(folder)
+                     && message.contains(QStringLiteral("cannot be started")),
                  qPrintable(message));
         // Nothing was written and no program can start.
         QVERIFY(!QFileInfo::exists(data.filePath(QStringLiteral("NetworkMonitor.net"))));

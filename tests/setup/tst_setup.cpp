@@ -412,8 +412,10 @@ private slots:
         QDir(outside.path()).mkpath(QStringLiteral("help"));
         QVERIFY(QFile::link(outside.filePath(QStringLiteral("reports")), dir.filePath(QStringLiteral("PDFReport"))));
         QVERIFY(QFile::link(outside.filePath(QStringLiteral("help")), dir.filePath(QStringLiteral("orvo_help"))));
-        QVERIFY(QFile::link(outside.filePath(QStringLiteral("header.bmp")), dir.filePath(QStringLiteral("zenta_bkg.bmp"))));
-        QVERIFY(QFile::link(outside.filePath(QStringLiteral("settings.ini")), dir.filePath(QStringLiteral("Zenta.ini"))));
+        QVERIFY(
+            QFile::link(outside.filePath(QStringLiteral("header.bmp")), dir.filePath(QStringLiteral("zenta_bkg.bmp"))));
+        QVERIFY(
+            QFile::link(outside.filePath(QStringLiteral("settings.ini")), dir.filePath(QStringLiteral("Zenta.ini"))));
         QProcess setup;
         startSetup(setup, dataHome.path(), {dir.path(), QStringLiteral("--no-prompt")});
         QVERIFY(setup.waitForFinished(60000));
@@ -431,15 +433,18 @@ private slots:
         for (const char *folder : {"PDFReport", "orvo_help"}) {
             const QFileInfo made(dir.filePath(QLatin1String(folder)));
             QVERIFY2(made.isDir() && !made.isSymLink(), folder);
-            QVERIFY2(said.contains(dir.filePath(QLatin1String(folder)) + QStringLiteral(": a link where a folder")), qPrintable(said));
+            QVERIFY2(said.contains(dir.filePath(QLatin1String(folder)) + QStringLiteral(": a link where a folder")),
+                     qPrintable(said));
         }
         QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("orvo_help/index.htm"))));
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("zenta_bkg.bmp"))).isSymLink());
-        QVERIFY(said.contains(dir.filePath(QStringLiteral("Zenta.ini")) + QStringLiteral(": a link or not a file, not written")));
+        QVERIFY(said.contains(dir.filePath(QStringLiteral("Zenta.ini"))
+                              + QStringLiteral(": a link or not a file, not written")));
 
         // A database in the place of which a link stands is refused.
         QVERIFY(QFile::remove(dir.filePath(QStringLiteral("Reports.mdb"))));
-        QVERIFY(QFile::link(outside.filePath(QStringLiteral("settings.ini")), dir.filePath(QStringLiteral("Reports.mdb"))));
+        QVERIFY(
+            QFile::link(outside.filePath(QStringLiteral("settings.ini")), dir.filePath(QStringLiteral("Reports.mdb"))));
         QProcess again;
         startSetup(again, dataHome.path(), {dir.path(), QStringLiteral("--no-prompt")});
         QVERIFY(again.waitForFinished(60000));

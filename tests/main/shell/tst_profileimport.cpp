@@ -269,21 +269,24 @@ private slots:
             QVERIFY(QFile::link(outside.path(), QDir(data.path()).filePath(QStringLiteral("Rejected"))));
         ztest::ScriptedMessages boxes;
         QVERIFY(!ProfileImport::readDocument(path));
-        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Access to %1 was denied.").arg(QDir::toNativeSeparators(path))});
+        QCOMPARE(boxes.texts(),
+                 QStringList{QStringLiteral("Access to %1 was denied.").arg(QDir::toNativeSeparators(path))});
 
         QVERIFY(!ProfileImport::readDroppedFile(path));
         const QString rejected = QDir(data.path()).filePath(QStringLiteral("Rejected"));
         QVERIFY(!QFileInfo(path).exists() && !QFileInfo(path).isSymLink());
-        struct stat moved{};
+        struct stat moved
+        {};
         QCOMPARE(::lstat(QFile::encodeName(QDir(rejected).filePath(QStringLiteral("x.zta"))).constData(), &moved), 0);
         QCOMPARE(kind == QLatin1String("fifo") ? S_ISFIFO(moved.st_mode) : S_ISSOCK(moved.st_mode), true);
         QVERIFY(!QFileInfo(rejected).isSymLink());
         QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), QStringList());
         QCOMPARE(boxes.count(), 2);
-        QCOMPARE(boxes.lastText(), QStringLiteral("This file is not a proper Zenta Profile or email file.\n\nx.zta is not a "
-                                                  "proper Zenta Profile; it was moved to the folder %1 and will not be "
-                                                  "offered again.")
-                                       .arg(QDir::toNativeSeparators(rejected)));
+        QCOMPARE(boxes.lastText(),
+                 QStringLiteral("This file is not a proper Zenta Profile or email file.\n\nx.zta is not a "
+                                "proper Zenta Profile; it was moved to the folder %1 and will not be "
+                                "offered again.")
+                     .arg(QDir::toNativeSeparators(rejected)));
     }
 
     void droppedFileThatCannotBeOpenedIsSkippedSilently()

@@ -119,10 +119,12 @@ private slots:
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("photo");
         QTest::addColumn<QString>("thumbnail");
-        QTest::newRow("slash in front") << "/P000012" << "/home/a/Face.jpg"
+        QTest::newRow("slash in front") << "/P000012"
+                                        << "/home/a/Face.jpg"
                                         << "/data/Images/%2FP000012/%2FP000012-5.jpg"
                                         << "/data/Images/thumbnails/%2FP000012-5.bmp";
-        QTest::newRow("parent folder") << "../00001" << "/home/a/Face.jpg"
+        QTest::newRow("parent folder") << "../00001"
+                                       << "/home/a/Face.jpg"
                                        << "/data/Images/%2E%2E%2F00001/%2E%2E%2F00001-5.jpg"
                                        << "/data/Images/thumbnails/%2E%2E%2F00001-5.bmp";
         QTest::newRow("right-to-left override in the extension")
@@ -358,12 +360,14 @@ private slots:
         } else if (place == QLatin1String("elsewhere")) {
             photo = outside.filePath(QStringLiteral("JS000012-7.jpg"));
         } else {
-            photo = data.filePath(QStringLiteral("Images/../")
-                                  + QDir(data.path()).relativeFilePath(outside.filePath(QStringLiteral("JS000012-7.jpg"))));
+            photo = data.filePath(
+                QStringLiteral("Images/../")
+                + QDir(data.path()).relativeFilePath(outside.filePath(QStringLiteral("JS000012-7.jpg"))));
         }
         addRow(data, Patient, QStringLiteral("1/2/2007"), QStringLiteral("Knee"), QString(), photo);
-        QVERIFY(PhotoSave::DeletePhoto(data.path(), {Patient, QStringLiteral("1/2/2007"), QStringLiteral("Knee"), photo,
-                                                     QStringLiteral("/t.bmp"), {}, {}}));
+        QVERIFY(PhotoSave::DeletePhoto(
+            data.path(),
+            {Patient, QStringLiteral("1/2/2007"), QStringLiteral("Knee"), photo, QStringLiteral("/t.bmp"), {}, {}}));
         QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT count(*) FROM Photos")), QStringLiteral("0"));
         QVERIFY(QFileInfo::exists(outside.filePath(QStringLiteral("JS000012-7.jpg"))));
         QVERIFY(!QFileInfo(photo).isSymLink());

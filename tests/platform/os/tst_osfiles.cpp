@@ -40,9 +40,12 @@ private slots:
     {
         QTest::addColumn<QString>("relative");
         QTest::addColumn<QString>("link");
-        QTest::newRow("the folder itself") << "PDFReport" << "PDFReport";
-        QTest::newRow("the folder above") << "Images/thumbnails" << "Images";
-        QTest::newRow("the last of two") << "Images/thumbnails" << "Images/thumbnails";
+        QTest::newRow("the folder itself") << "PDFReport"
+                                           << "PDFReport";
+        QTest::newRow("the folder above") << "Images/thumbnails"
+                                          << "Images";
+        QTest::newRow("the last of two") << "Images/thumbnails"
+                                         << "Images/thumbnails";
     }
     void folderBeneathNeverFollowsALink()
     {
@@ -180,27 +183,27 @@ private slots:
         QTest::addColumn<QString>("why");
         const QByteArray head = "36 25 0:44 / /srv/office rw,relatime shared:1 - ";
         QTest::newRow("local disk") << head + "ext4 /dev/sda2 rw" << QString();
-        QTest::newRow("NFS 4 with locking") << head + "nfs4 fs:/office rw,vers=4.2,hard,proto=tcp,local_lock=none"
-                                            << QString();
-        QTest::newRow("NFS 3 with the lock manager") << head + "nfs fs:/office rw,vers=3,mountproto=tcp,local_lock=none"
-                                                     << QString();
-        QTest::newRow("NFS 3 without locks") << head + "nfs fs:/office rw,vers=3,nolock,local_lock=all"
-                                             << QStringLiteral("NFS mounted with nolock");
-        QTest::newRow("NFS 4 with local locks") << head + "nfs4 fs:/office rw,vers=4.1,local_lock=all"
-                                                << QStringLiteral("NFS mounted with local_lock=all");
-        QTest::newRow("NFS with local POSIX locks") << head + "nfs4 fs:/office rw,local_lock=posix"
-                                                    << QStringLiteral("NFS mounted with local_lock=posix");
+        QTest::newRow("NFS 4 with locking")
+            << head + "nfs4 fs:/office rw,vers=4.2,hard,proto=tcp,local_lock=none" << QString();
+        QTest::newRow("NFS 3 with the lock manager")
+            << head + "nfs fs:/office rw,vers=3,mountproto=tcp,local_lock=none" << QString();
+        QTest::newRow("NFS 3 without locks")
+            << head + "nfs fs:/office rw,vers=3,nolock,local_lock=all" << QStringLiteral("NFS mounted with nolock");
+        QTest::newRow("NFS 4 with local locks")
+            << head + "nfs4 fs:/office rw,vers=4.1,local_lock=all" << QStringLiteral("NFS mounted with local_lock=all");
+        QTest::newRow("NFS with local POSIX locks")
+            << head + "nfs4 fs:/office rw,local_lock=posix" << QStringLiteral("NFS mounted with local_lock=posix");
         QTest::newRow("NFS with local flock only") << head + "nfs4 fs:/office rw,local_lock=flock" << QString();
-        QTest::newRow("SMB 3 with byte-range locks") << head + "cifs //fs/office rw,vers=3.1.1,cache=strict"
-                                                     << QString();
-        QTest::newRow("SMB without byte-range locks") << head + "cifs //fs/office rw,vers=3.0,nobrl"
-                                                      << QStringLiteral("SMB mounted with nobrl");
-        QTest::newRow("smb3 type without byte-range locks") << head + "smb3 //fs/office rw,nobrl"
-                                                            << QStringLiteral("SMB mounted with nobrl");
+        QTest::newRow("SMB 3 with byte-range locks")
+            << head + "cifs //fs/office rw,vers=3.1.1,cache=strict" << QString();
+        QTest::newRow("SMB without byte-range locks")
+            << head + "cifs //fs/office rw,vers=3.0,nobrl" << QStringLiteral("SMB mounted with nobrl");
+        QTest::newRow("smb3 type without byte-range locks")
+            << head + "smb3 //fs/office rw,nobrl" << QStringLiteral("SMB mounted with nobrl");
         QTest::newRow("sshfs") << head + "fuse.sshfs me@fs:/office rw,user_id=1000"
                                << QStringLiteral("sshfs, which does not pass locks to the server");
-        QTest::newRow("VirtualBox shared folder") << head + "vboxsf office rw"
-                                                  << QStringLiteral("a VirtualBox shared folder, which does not pass locks on");
+        QTest::newRow("VirtualBox shared folder")
+            << head + "vboxsf office rw" << QStringLiteral("a VirtualBox shared folder, which does not pass locks on");
     }
     void locksOfTheDataFolderReachTheOtherWorkstations()
     {
@@ -211,9 +214,10 @@ private slots:
         const QByteArray table = "22 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw\n"
                                  "30 22 0:40 / /srv rw,relatime - nfs4 fs:/ rw,nolock\n"
                                  "35 30 0:44 / /srv/office rw,relatime - nfs4 fs:/old rw,nolock\n"
-                                 + line + "\n"
-                                 "40 22 0:50 / /srv/office2 rw - vboxsf x rw\n"
-                                 "garbage line\n";
+                                 + line
+                                 + "\n"
+                                   "40 22 0:50 / /srv/office2 rw - vboxsf x rw\n"
+                                   "garbage line\n";
         const QList<zos::MountEntry> mounts = zos::parseMountInfo(table);
         QCOMPARE(mounts.size(), 5);
         for (const QString &path : {QStringLiteral("/srv/office"), QStringLiteral("/srv/office/data")}) {
@@ -228,8 +232,8 @@ private slots:
 
     void mountPointWithABlank()
     {
-        const QList<zos::MountEntry> mounts =
-            zos::parseMountInfo("50 22 0:60 / /mnt/Office\\040Data rw - cifs //fs/Office\\040Data rw,nobrl\n");
+        const QList<zos::MountEntry> mounts = zos::parseMountInfo(
+            "50 22 0:60 / /mnt/Office\\040Data rw - cifs //fs/Office\\040Data rw,nobrl\n");
         QCOMPARE(mounts.size(), 1);
         QCOMPARE(mounts.at(0).mountPoint, QStringLiteral("/mnt/Office Data"));
         QCOMPARE(mounts.at(0).source, QStringLiteral("//fs/Office Data"));

@@ -310,16 +310,25 @@ private slots:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("folder");
         QTest::newRow("made today") << "SA000042" << "/data/Images/SA000042";
-        QTest::newRow("slash in front") << "/P000012" << "/data/Images/%2FP000012";
-        QTest::newRow("parent folder") << ".." << "/data/Images/%2E%2E";
-        QTest::newRow("dot inside stays") << "A.B" << "/data/Images/A.B";
-        QTest::newRow("backslash") << "P\\000012" << "/data/Images/P%5C000012";
+        QTest::newRow("slash in front") << "/P000012"
+                                        << "/data/Images/%2FP000012";
+        QTest::newRow("parent folder") << ".."
+                                       << "/data/Images/%2E%2E";
+        QTest::newRow("dot inside stays") << "A.B"
+                                          << "/data/Images/A.B";
+        QTest::newRow("backslash") << "P\\000012"
+                                   << "/data/Images/P%5C000012";
         QTest::newRow("right-to-left override") << QStringLiteral("\u202EA000001") << "/data/Images/%E2%80%AEA000001";
-        QTest::newRow("small letters") << "a_b" << "/data/Images/%61_%62";
-        QTest::newRow("the escape itself") << "%41" << "/data/Images/%2541";
-        QTest::newRow("the thumbnails' name") << "THUMBNAILS" << "/data/Images/%54HUMBNAILS";
-        QTest::newRow("accented capital stays") << QStringLiteral("ÉÖ000007") << QStringLiteral("/data/Images/ÉÖ000007");
-        QTest::newRow("none") << "" << "";
+        QTest::newRow("small letters") << "a_b"
+                                       << "/data/Images/%61_%62";
+        QTest::newRow("the escape itself") << "%41"
+                                           << "/data/Images/%2541";
+        QTest::newRow("the thumbnails' name") << "THUMBNAILS"
+                                              << "/data/Images/%54HUMBNAILS";
+        QTest::newRow("accented capital stays")
+            << QStringLiteral("ÉÖ000007") << QStringLiteral("/data/Images/ÉÖ000007");
+        QTest::newRow("none") << ""
+                              << "";
     }
     void storedIdentifiersNeverNameAFolderElsewhere()
     {
@@ -332,12 +341,12 @@ private slots:
     {
         // Hand-edited identifiers that the file-name rule alone would make
         // one name, also on a file system that ignores letter case.
-        const QStringList ids{QStringLiteral("a/b"),   QStringLiteral("a_b"),  QStringLiteral("A_B"),
-                              QStringLiteral("a\\b"),  QStringLiteral("A/B"),  QStringLiteral("%61_%62"),
-                              QStringLiteral(".ab"),   QStringLiteral("_ab"),  QStringLiteral("AB"),
-                              QStringLiteral("ab"),    QStringLiteral(" AB"),  QStringLiteral("thumbnails"),
-                              QStringLiteral("Thumbnails"), QStringLiteral(""), QStringLiteral("%"),
-                              QStringLiteral("\u00E9"), QStringLiteral("\u00C9")};
+        const QStringList ids{QStringLiteral("a/b"),        QStringLiteral("a_b"),   QStringLiteral("A_B"),
+                              QStringLiteral("a\\b"),       QStringLiteral("A/B"),   QStringLiteral("%61_%62"),
+                              QStringLiteral(".ab"),        QStringLiteral("_ab"),   QStringLiteral("AB"),
+                              QStringLiteral("ab"),         QStringLiteral(" AB"),   QStringLiteral("thumbnails"),
+                              QStringLiteral("Thumbnails"), QStringLiteral(""),      QStringLiteral("%"),
+                              QStringLiteral("\u00E9"),     QStringLiteral("\u00C9")};
         QSet<QString> names;
         for (const QString &id : ids) {
             const QString name = zshared::patientFileName(id);
@@ -354,12 +363,18 @@ private slots:
         QTest::addColumn<QString>("gone");
         QTest::addColumn<QString>("other");
         QTest::addColumn<bool>("sameNames");
-        QTest::newRow("identifiers made today") << "SA000042" << "SB000043" << false;
-        QTest::newRow("another of the same names") << "SA000042" << "SA000044" << true;
-        QTest::newRow("one name by the file-name rule") << "a/b" << "a_b" << false;
-        QTest::newRow("one name ignoring letter case") << "A_B" << "a_b" << false;
-        QTest::newRow("one identifier begins the other") << "AB" << "AB-1" << false;
-        QTest::newRow("the other holds a suffix") << "AB" << "AB_cash" << false;
+        QTest::newRow("identifiers made today") << "SA000042"
+                                                << "SB000043" << false;
+        QTest::newRow("another of the same names") << "SA000042"
+                                                   << "SA000044" << true;
+        QTest::newRow("one name by the file-name rule") << "a/b"
+                                                        << "a_b" << false;
+        QTest::newRow("one name ignoring letter case") << "A_B"
+                                                       << "a_b" << false;
+        QTest::newRow("one identifier begins the other") << "AB"
+                                                         << "AB-1" << false;
+        QTest::newRow("the other holds a suffix") << "AB"
+                                                  << "AB_cash" << false;
     }
     void deleteLeavesNothingOfThePatientAndEverythingOfAnother()
     {
@@ -385,8 +400,8 @@ private slots:
             for (const char *extension : {".jpg", ".png", ".jpeg", ".gif"}) {
                 const QString photo = QStringLiteral("Images/") + name + QLatin1Char('/') + name + QLatin1Char('-')
                                       + QString::number(serial) + QLatin1String(extension);
-                const QString thumbnail =
-                    QStringLiteral("Images/thumbnails/") + name + QLatin1Char('-') + QString::number(serial) + QStringLiteral(".bmp");
+                const QString thumbnail = QStringLiteral("Images/thumbnails/") + name + QLatin1Char('-')
+                                          + QString::number(serial) + QStringLiteral(".bmp");
                 files[id] << photo << thumbnail;
                 ztest::sqlite(folder.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb")),
                               QStringLiteral("INSERT INTO Photos (ID, Photo, ThumbNail) VALUES ('%1', '%2', '%3')")
@@ -482,8 +497,10 @@ private slots:
         // What the link leads to holds files of the names the patient's
         // would have.
         const QString name = QFileInfo(link).fileName();
-        const QStringList kept{QStringLiteral("keep.txt"), QStringLiteral("SA000042_Visit.pdf"),
-                               QStringLiteral("SA000042-1.bmp"), QStringLiteral("SA000042-2.jpg"),
+        const QStringList kept{QStringLiteral("keep.txt"),
+                               QStringLiteral("SA000042_Visit.pdf"),
+                               QStringLiteral("SA000042-1.bmp"),
+                               QStringLiteral("SA000042-2.jpg"),
                                QStringLiteral("Smith_Ann_Profile.pdf"),
                                QStringLiteral("SA000042_03-15-07-1042_HCFAImage.txt"),
                                QStringLiteral("SA000042/SA000042-2.jpg")};
