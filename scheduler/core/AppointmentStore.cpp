@@ -137,7 +137,7 @@ QList<QDate> AppointmentStore::seriesDates(const QDate &first, const QDate &unti
         return dates;
     if (step < 1 || !until.isValid())
         return {first};
-    for (QDate d = first; d < until; d = d.addDays(step))
+    for (QDate d = first; d.isValid() && d <= until; d = d.addDays(step))
         dates << d;
     return dates;
 }

@@ -71,10 +71,11 @@ public:
     // ones first (off: the user has accepted the overlap).
     void setConflictCheck(bool on) { m_checkConflicts = on; }
 
-    // The dates of a series: from first, every step days, while the date is
-    // before until; until itself gets no row, so an until on or before first
-    // gives none. The loop ends whether a step lands on until or not. A step
-    // below 1 or no until gives first alone.
+    // The dates of a series: from first, every step days, up to and
+    // including until (a series booked to a date has that date too, when a
+    // step lands on it); an until before first gives none. The loop ends
+    // whether a step lands on until or not. A step below 1 or no until
+    // gives first alone.
     static QList<QDate> seriesDates(const QDate &first, const QDate &until, long step);
 
     // The dates on which a booking of that room, start and length would

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/text/PlainText.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/schedule/ScheduleItem.h"
 #include "shared/dialogs/CDlgProgress.h"
@@ -10,6 +11,7 @@
 #include "shared/suite/ReportFailure.h"
 #include "scheduler/core/COrvoAppointmentView.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QWidget>
 
@@ -170,6 +172,18 @@ void enableMainWindow(QWidget *view)
 {
     if (view)
         view->window()->setEnabled(true);
+}
+
+bool clearMarksOfCancelled(const QCheckBox *canceled, QCheckBox *confirmed, QCheckBox *checkedIn, QWidget *toldTo)
+{
+    if (!canceled->isChecked())
+        return false;
+    confirmed->setChecked(false);
+    checkedIn->setChecked(false);
+    if (toldTo)
+        zui::messageBox(QStringLiteral("To change the state of these settings, uncheck the Cancel first"), zui::MbOk,
+                        QString(), toldTo);
+    return true;
 }
 
 } // namespace AppointmentLists

@@ -6,6 +6,7 @@
 #include <QTime>
 
 class COrvoAppointmentView;
+class QCheckBox;
 class QComboBox;
 class QWidget;
 namespace zui {
@@ -67,5 +68,12 @@ void selectText(QComboBox *combo, const QString &text);
 
 // Enables the scheduler's main window again (the one the view lives in).
 void enableMainWindow(QWidget *view);
+
+// A cancelled booking is neither confirmed nor checked in: with Canceled
+// ticked, Confirmed and Checked In are cleared, and with toldTo given the
+// user, who has just ticked one of them, is told to untick Canceled first.
+// False when Canceled is not ticked.
+bool clearMarksOfCancelled(const QCheckBox *canceled, QCheckBox *confirmed, QCheckBox *checkedIn,
+                           QWidget *toldTo = nullptr);
 
 } // namespace AppointmentLists

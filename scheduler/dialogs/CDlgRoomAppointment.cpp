@@ -11,6 +11,7 @@
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PvComboBox.h"
+#include "platform/ui/Text3DLabel.h"
 #include "platform/ui/schedule/ScheduleControl.h"
 #include "shared/suite/ReportFailure.h"
 #include "shared/suite/StaffTitles.h"
@@ -30,47 +31,50 @@ using AppointmentLists::PatientListRow;
 
 // Template 145.
 static const zui::DialogResource Room145{
-    145, QString(), 300, 279,
+    145, QString(), 300, 295,
     {
-        {-1, ControlKind::Static, QStringLiteral("Doctor"), 7, 9, 40, 8},
-        {1201, ControlKind::DropList, QString(), 60, 7, 150, 12},
-        {-1, ControlKind::Static, QStringLiteral("Patient"), 7, 26, 40, 8},
-        {1202, ControlKind::PvComboBox, QString(), 60, 24, 233, 12, zui::ReadOnly},
+        {1118, ControlKind::Text3D, QString(), 7, 5, 286, 14},
+        {-1, ControlKind::Static, QStringLiteral("Doctor : "), 7, 25, 50, 8},
+        {1201, ControlKind::DropList, QString(), 60, 23, 150, 12},
+        {-1, ControlKind::Static, QStringLiteral("Patient :"), 7, 42, 50, 8},
+        {1202, ControlKind::PvComboBox, QString(), 60, 40, 233, 12, zui::ReadOnly},
         // The patient's particulars, from the patient list.
-        {-1, ControlKind::Static, QStringLiteral("Phone: "), 7, 43, 40, 8},
-        {1206, ControlKind::Edit, QString(), 60, 41, 90, 12, zui::ReadOnly},
-        {-1, ControlKind::Static, QStringLiteral("Age : "), 158, 43, 22, 8},
-        {1115, ControlKind::Edit, QString(), 182, 41, 25, 12, zui::ReadOnly},
-        {-1, ControlKind::Static, QStringLiteral("Sex: "), 215, 43, 18, 8},
-        {1124, ControlKind::Edit, QString(), 235, 41, 58, 12, zui::ReadOnly},
-        {1026, ControlKind::Static, QStringLiteral("Date From :"), 7, 60, 50, 8},
-        {1203, ControlKind::DateEdit, QString(), 60, 58, 80, 12},
-        {-1, ControlKind::Static, QStringLiteral("Start"), 150, 60, 30, 8},
-        {1204, ControlKind::DropList, QString(), 185, 58, 60, 12},
-        {-1, ControlKind::Static, QStringLiteral("Duration"), 7, 77, 50, 8},
-        {1205, ControlKind::DropList, QString(), 60, 75, 60, 12},
-        {-1, ControlKind::Static, QStringLiteral("Procedure"), 7, 94, 50, 8},
-        {1207, ControlKind::MultiEdit, QString(), 60, 92, 233, 34, zui::WantReturn | zui::VScroll, 254},
-        {-1, ControlKind::Static, QStringLiteral("Anesthesiologist"), 7, 133, 58, 8},
-        {1208, ControlKind::DropList, QString(), 66, 131, 104, 12},
-        {-1, ControlKind::Static, QStringLiteral("Type"), 176, 133, 20, 8},
-        {1209, ControlKind::DropList, QString(), 198, 131, 95, 12},
-        {-1, ControlKind::Static, QStringLiteral("Comments"), 7, 150, 50, 8},
-        {1210, ControlKind::MultiEdit, QString(), 60, 148, 233, 34, zui::WantReturn | zui::VScroll, 254},
-        {1211, ControlKind::CheckBox, QStringLiteral("Confirmed"), 60, 188, 60, 10},
-        {1212, ControlKind::CheckBox, QStringLiteral("Canceled"), 130, 188, 60, 10},
-        {1213, ControlKind::RadioButton, QStringLiteral("Single"), 60, 205, 45, 10},
-        {1214, ControlKind::RadioButton, QStringLiteral("Multiple"), 110, 205, 45, 10},
-        {1027, ControlKind::Static, QStringLiteral("Date To:"), 7, 222, 50, 8},
-        {1215, ControlKind::DateEdit, QString(), 60, 220, 80, 12},
-        {1028, ControlKind::Static, QStringLiteral("How Often:"), 150, 222, 38, 8},
-        {1216, ControlKind::DropList, QString(), 190, 220, 70, 12},
-        {1053, ControlKind::PushButton, QStringLiteral("Background Color"), 200, 186, 93, 14},
-        {1055, ControlKind::PushButton, QStringLiteral("Add/Modify Patients"), 200, 203, 93, 14},
-        {1054, ControlKind::PushButton, QStringLiteral("View Patient Profile"), 200, 237, 93, 14},
-        {1, ControlKind::DefPushButton, QStringLiteral("Save"), 243, 257, 50, 15},
-        {1217, ControlKind::PushButton, QStringLiteral("Delete"), 125, 257, 50, 15},
-        {2, ControlKind::PushButton, QStringLiteral("Cancel"), 7, 257, 50, 15},
+        {-1, ControlKind::Static, QStringLiteral("Phone: "), 7, 59, 50, 8},
+        {1206, ControlKind::Edit, QString(), 60, 57, 90, 12, zui::ReadOnly},
+        {-1, ControlKind::Static, QStringLiteral("Age : "), 158, 59, 22, 8},
+        {1115, ControlKind::Edit, QString(), 182, 57, 25, 12, zui::ReadOnly},
+        {-1, ControlKind::Static, QStringLiteral("Sex: "), 215, 59, 18, 8},
+        {1124, ControlKind::Edit, QString(), 235, 57, 58, 12, zui::ReadOnly},
+        {1026, ControlKind::Static, QStringLiteral("Date From :"), 7, 76, 50, 8},
+        {1203, ControlKind::DateEdit, QString(), 60, 74, 80, 12},
+        {-1, ControlKind::Static, QStringLiteral("Start Time  :"), 148, 76, 45, 8},
+        {1204, ControlKind::DropList, QString(), 195, 74, 60, 12},
+        {-1, ControlKind::Static, QStringLiteral("Duration :"), 7, 93, 50, 8},
+        {1205, ControlKind::DropList, QString(), 60, 91, 60, 12},
+        {-1, ControlKind::Static, QStringLiteral("Procedure :"), 7, 110, 50, 8},
+        {1207, ControlKind::MultiEdit, QString(), 60, 108, 233, 34, zui::WantReturn | zui::VScroll, 254},
+        {-1, ControlKind::Static, QStringLiteral("Anesthesiologist : "), 7, 149, 62, 8},
+        {1208, ControlKind::DropList, QString(), 70, 147, 95, 12},
+        {-1, ControlKind::Static, QStringLiteral("Anesthesia Type:"), 171, 149, 58, 8},
+        {1209, ControlKind::DropList, QString(), 230, 147, 63, 12},
+        {-1, ControlKind::Static, QStringLiteral("Comments: "), 7, 166, 50, 8},
+        {1210, ControlKind::MultiEdit, QString(), 60, 164, 233, 34, zui::WantReturn | zui::VScroll, 254},
+        // Carries the booking's check-in through; a cancel clears it.
+        {1012, ControlKind::CheckBox, QStringLiteral("Checked"), 60, 204, 60, 10, zui::Hidden},
+        {1211, ControlKind::CheckBox, QStringLiteral("Confirmed"), 60, 204, 60, 10},
+        {1212, ControlKind::CheckBox, QStringLiteral("Canceled"), 130, 204, 60, 10},
+        {1213, ControlKind::RadioButton, QStringLiteral("Single"), 60, 221, 45, 10},
+        {1214, ControlKind::RadioButton, QStringLiteral("Multiple"), 110, 221, 45, 10},
+        {1027, ControlKind::Static, QStringLiteral("Date To:"), 7, 238, 50, 8},
+        {1215, ControlKind::DateEdit, QString(), 60, 236, 80, 12},
+        {1028, ControlKind::Static, QStringLiteral("How Often:"), 150, 238, 38, 8},
+        {1216, ControlKind::DropList, QString(), 190, 236, 70, 12},
+        {1053, ControlKind::PushButton, QStringLiteral("Background Color"), 200, 202, 93, 14},
+        {1055, ControlKind::PushButton, QStringLiteral("Add/Modify Patients"), 200, 219, 93, 14},
+        {1054, ControlKind::PushButton, QStringLiteral("View Patient Profile"), 200, 253, 93, 14},
+        {1, ControlKind::DefPushButton, QStringLiteral("Save"), 243, 273, 50, 15},
+        {1217, ControlKind::PushButton, QStringLiteral("Delete"), 125, 273, 50, 15},
+        {2, ControlKind::PushButton, QStringLiteral("Cancel"), 7, 273, 50, 15},
     }};
 
 using D = CDlgRoomAppointment;
@@ -85,6 +89,11 @@ const zui::EventTable<D> D::Events{
     {D::IDC_PATIENT, &zui::PvComboBox::selectionChanged, &D::OnSelChangePatient},
     {D::IDC_SINGLE, &QRadioButton::clicked, &D::OnSingle},
     {D::IDC_MULTIPLE, &QRadioButton::clicked, &D::OnMultiple},
+    {D::IDC_HOWOFTEN, &QComboBox::currentIndexChanged, &D::OnSelChangeHowOften},
+    {D::IDC_DATETO, &zui::DateEdit::changed, &D::OnChangeDateTo},
+    {D::IDC_CONFIRMED, &QCheckBox::clicked, &D::OnConfirmedClicked},
+    {D::IDC_CHECKEDIN, &QCheckBox::clicked, &D::OnStateClicked},
+    {D::IDC_CANCELED, &QCheckBox::clicked, &D::OnStateClicked},
 };
 
 namespace {
@@ -114,6 +123,12 @@ QList<QPair<QString, long>> staffWithTitle(const EmployeeTable &staff, const QSt
     return list;
 }
 
+// The tables keep at most 254 characters of a text, its lines separated by CR LF.
+QString storedText(const QPlainTextEdit *box)
+{
+    return box->toPlainText().left(254).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
 QColor fromColorRef(long c)
 {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
@@ -134,7 +149,11 @@ CDlgRoomAppointment::CDlgRoomAppointment()
     zui::bindControls<QLineEdit>(this, {{IDC_PHONE, &m_pPhone}, {IDC_AGE, &m_pAge}, {IDC_SEX, &m_pSex}});
     zui::bindControl(this, IDC_COLOR, m_pColour);
     zui::bindControls<QPlainTextEdit>(this, {{IDC_PROCEDURE, &m_pProcedure}, {IDC_COMMENTS, &m_pComments}});
-    zui::bindControls<QCheckBox>(this, {{IDC_CONFIRMED, &m_pConfirmed}, {IDC_CANCELED, &m_pCanceled}});
+    zui::bindControls<QCheckBox>(
+        this, {{IDC_CHECKEDIN, &m_pCheckedIn}, {IDC_CONFIRMED, &m_pConfirmed}, {IDC_CANCELED, &m_pCanceled}});
+    zui::bindControl(this, IDC_TITLE, m_pTitle);
+    m_pTitle->setBold(true);
+    setWindowTitle(QStringLiteral("Operating Room Appointment"));
     zui::bindControls<QRadioButton>(this, {{IDC_SINGLE, &m_pSingle}, {IDC_MULTIPLE, &m_pMultiple}});
     zui::bindControls<QLabel>(this, {{IDC_DATELABEL, &m_pDateLabel}, {IDC_DATETOLABEL, &m_pDateToLabel},
                                      {IDC_HOWOFTENLABEL, &m_pHowOftenLabel}});
@@ -172,6 +191,11 @@ void CDlgRoomAppointment::Initialize()
     m_pStart->addItems(AppointmentLists::startTimes(m_dtDayStart, m_nHours, slot));
     m_pDuration->clear();
     m_pDuration->addItems(AppointmentLists::durations(m_nHours, slot));
+    // A single booking to begin with; what the user makes of the booking
+    // mode afterwards stays for the next booking.
+    ShowBookingMode(0);
+    m_pDateLabel->setText(QStringLiteral("Date: "));
+    m_pHowOften->setCurrentIndex(m_nHowOften);
     m_bBuilding = false;
 }
 
@@ -252,16 +276,30 @@ void CDlgRoomAppointment::OnNewPatient()
     }
 }
 
+PatientReports::ProfileSheet CDlgRoomAppointment::ProfileSheet() const
+{
+    return {m_pDoctor->currentText(), m_pDate->value().toString(QStringLiteral("MM/dd/yyyy")), storedText(m_pProcedure),
+            storedText(m_pComments)};
+}
+
+QString CDlgRoomAppointment::WritePatientProfilePdf()
+{
+    const int row = m_pPatient->currentIndex();
+    const QString id = row >= 0 ? m_pPatient->itemText(row, PatientListRow::Id) : QString();
+    COrvoAppointmentApp *app = COrvoAppointmentApp::instance();
+    return PatientReports::writeProfile(m_pView->DataFolder(), id, ProfileSheet(), app ? app->RequestBlock() : nullptr,
+                                        font());
+}
+
 void CDlgRoomAppointment::OnPatientProfile()
 {
+    // A profile of nobody would be a blank sheet handed on as a patient's.
+    if (m_pPatient->currentIndex() < 0) {
+        zui::messageBox(QStringLiteral("Please select a patient first"), zui::MbOk, QString(), this);
+        return;
+    }
     try {
-        const int row = m_pPatient->currentIndex();
-        const QString id = row >= 0 ? m_pPatient->itemText(row, PatientListRow::Id) : QString();
-        COrvoAppointmentApp *app = COrvoAppointmentApp::instance();
-        const QString pdf = PatientReports::writeProfile(
-            m_pView->DataFolder(), id, m_pDoctor->currentText(),
-            m_pComments->toPlainText().left(254).replace(QLatin1Char('\n'), QLatin1String("\r\n")),
-            app ? app->RequestBlock() : nullptr, font());
+        const QString pdf = WritePatientProfilePdf();
         if (!pdf.isEmpty())
             PatientReports::startReportProgram(m_pView->DataFolder(), pdf);
     } catch (const std::exception &) {
@@ -270,21 +308,20 @@ void CDlgRoomAppointment::OnPatientProfile()
 
 void CDlgRoomAppointment::OnBackgroundColor()
 {
-    QColor chosen;
-    if (!(chooseColour ? chooseColour(chosen) : [&] {
-            chosen = QColorDialog::getColor(Qt::black, this);
-            return chosen.isValid();
-        }()))
+    const QColor chosen = QColorDialog::getColor(Qt::black, this, QString(), QColorDialog::DontUseNativeDialog);
+    if (!chosen.isValid())
         return;
     const long c = long(chosen.red()) | (long(chosen.green()) << 8) | (long(chosen.blue()) << 16);
+    m_crBackColor = c;
     if (c == StatusColors::CheckedIn || c == StatusColors::Confirmed || c == StatusColors::Canceled) {
-        // The status colours tell the state: the booking keeps its colour.
+        // The user's choice stands, but a status colour would pass the
+        // booking off as checked in, confirmed or cancelled: the button
+        // does not take it, and the user is told.
         zui::messageBox(QStringLiteral("The selected color is one of the predefined colors,\nfor checkin, confirmation "
                                        "and cancel.\nPlease select a different color."),
                         zui::MbOk, QString(), this);
         return;
     }
-    m_crBackColor = c;
     m_nShownColour = c;
     ShowColour();
 }
@@ -304,7 +341,7 @@ void CDlgRoomAppointment::BuildPatientList()
 void CDlgRoomAppointment::SetupAppointment()
 {
     m_bBuilding = true;
-    setWindowTitle(m_strTitle);
+    m_pTitle->setCaption(m_strTitle);
     AppointmentLists::selectText(m_pDoctor, m_strDoctor);
     AppointmentLists::selectText(m_pAnesthesiologist, m_strAnesthesiologist);
     AppointmentLists::selectText(m_pAnesthesia, m_strAnesthesiaType);
@@ -330,13 +367,14 @@ void CDlgRoomAppointment::SetupAppointment()
     ShowPatient();
     m_pProcedure->setPlainText(ztext::withLineFeeds(m_strProcedure));
     m_pComments->setPlainText(ztext::withLineFeeds(m_strComments));
+    m_pCheckedIn->setChecked(m_bCheckIn);
     m_pConfirmed->setChecked(m_bConfirmed);
     m_pCanceled->setChecked(m_bCanceled);
-    // Each opening starts as a single booking.
-    ShowBookingMode(0);
-    m_pDateLabel->setText(QStringLiteral("Date: "));
-    m_pDateTo->setValue(m_dtDate);
-    m_pHowOften->setCurrentIndex(0);
+    // The booking mode, the repetition and the Date To are the user's from
+    // the last booking. A Date To never given starts at the first booking's
+    // date rather than at none.
+    if (!m_pDateTo->value().isValid())
+        m_pDateTo->setValue(m_dtDate);
     m_bBuilding = false;
     m_nShownColour = m_crBackColor;
     ShowColour();
@@ -360,6 +398,26 @@ void CDlgRoomAppointment::OnSingle()
     ShowBookingMode(0);
 }
 
+void CDlgRoomAppointment::OnSelChangeHowOften()
+{
+    m_nHowOften = m_pHowOften->currentIndex();
+}
+
+void CDlgRoomAppointment::OnChangeDateTo()
+{
+    m_dtDateTo = m_pDateTo->value();
+}
+
+void CDlgRoomAppointment::OnConfirmedClicked()
+{
+    AppointmentLists::clearMarksOfCancelled(m_pCanceled, m_pConfirmed, m_pCheckedIn, this);
+}
+
+void CDlgRoomAppointment::OnStateClicked()
+{
+    AppointmentLists::clearMarksOfCancelled(m_pCanceled, m_pConfirmed, m_pCheckedIn);
+}
+
 void CDlgRoomAppointment::OnMultiple()
 {
     // A stored booking stays one booking; only a new one becomes a series.
@@ -378,20 +436,18 @@ void CDlgRoomAppointment::OnSave()
             zshared::WithStaffListHint(QStringLiteral("Please select a doctor"), m_pDoctor->count() == 0, Doctors));
         return;
     }
-    const bool multiple = m_pMultiple->isChecked();
-    if (multiple && !m_bNewAppointment) {
-        zui::messageBox(QStringLiteral("Current appointment cannot be modified for multiple schedules."));
-        return;
-    }
+    // A stored booking stays one booking, whatever mode the dialog was
+    // left in: it is updated where it stands.
+    const bool multiple = m_pMultiple->isChecked() && m_bNewAppointment;
     m_dtDate = m_pDate->value();
     m_dtStart = zui::ScheduleItem::parseTime(m_pStart->currentText());
     m_nDuration = qMax(0L, AppointmentLists::durationMinutes(m_pDuration->currentText()));
     m_dtDateTo = m_pDateTo->value();
     m_nHowOften = m_pHowOften->currentIndex();
-    // The series ends before its Date To: one on or before the first date
-    // would book nothing at all.
-    if (multiple && (!m_dtDateTo.isValid() || m_dtDateTo <= m_dtDate)) {
-        zui::messageBox(QStringLiteral("The Date To must be after the Date From."), zui::MbOk, QString(), this);
+    // A series runs from its first date to its Date To, both booked; one
+    // that ended before it began would book nothing at all.
+    if (multiple && (!m_dtDateTo.isValid() || m_dtDateTo < m_dtDate)) {
+        zui::messageBox(QStringLiteral("The Date To cannot be before the Date From."), zui::MbOk, QString(), this);
         return;
     }
     // Every date of a series counts, the shown ones and the stored others;
@@ -438,11 +494,12 @@ void CDlgRoomAppointment::OnSave()
     m_strDoctor = m_pDoctor->currentText();
     m_strAnesthesiologist = m_pAnesthesiologist->currentText();
     m_strAnesthesiaType = m_pAnesthesia->currentText();
-    m_strProcedure = m_pProcedure->toPlainText().left(254).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    m_strComments = m_pComments->toPlainText().left(254).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    m_strProcedure = storedText(m_pProcedure);
+    m_strComments = storedText(m_pComments);
+    m_bCheckIn = m_pCheckedIn->isChecked();
     m_bConfirmed = m_pConfirmed->isChecked();
     m_bCanceled = m_pCanceled->isChecked();
-    m_nBookingMode = multiple ? 1 : 0;
+    m_nBookingMode = m_pMultiple->isChecked() ? 1 : 0;
     Finish(IDOK);
 }
 

@@ -5,10 +5,9 @@
 
 #include "platform/ui/EventTable.h"
 
-#include <QColor>
-
-#include <functional>
-
+namespace PatientReports {
+struct ProfileSheet;
+}
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -18,6 +17,7 @@ class QRadioButton;
 namespace zui {
 class DateEdit;
 class PvComboBox;
+class Text3DLabel;
 }
 
 // An operating-room booking: the doctor, the patient, day, start and
@@ -32,6 +32,7 @@ class CDlgRoomAppointment : public CDlgRoomAppointmentBase
 public:
     enum { IDD = 145 };
     enum ControlId {
+        IDC_TITLE = 1118,
         IDC_DOCTOR = 1201,
         IDC_PATIENT = 1202,
         IDC_DATE = 1203,
@@ -44,6 +45,7 @@ public:
         IDC_ANESTHESIOLOGIST = 1208,
         IDC_ANESTHESIA = 1209,
         IDC_COMMENTS = 1210,
+        IDC_CHECKEDIN = 1012,
         IDC_CONFIRMED = 1211,
         IDC_CANCELED = 1212,
         IDC_SINGLE = 1213,
@@ -71,26 +73,38 @@ public:
     void OnSave();
     void OnDelete();
     // Booking mode: a single date, or a series up to Date To ("Multiple",
-    // offered for a new booking only).
+    // offered for a new booking only). The mode, the repetition and the
+    // Date To stay as the user left them from one booking to the next.
     void OnSingle();
     void OnMultiple();
+    void OnSelChangeHowOften();
+    void OnChangeDateTo();
+    // The marks: a cancelled booking is neither confirmed nor checked in.
+    // Confirmed ticked on a cancelled one says so; Canceled ticked clears
+    // the other two.
+    void OnConfirmedClicked();
+    void OnStateClicked();
     // The doctor's colour becomes the booking's.
     void OnSelChangeDoctor();
     // The patient's name, phone, age, sex and e-mail become the booking's;
     // no patient empties them (and the type), the e-mail aside.
     void OnSelChangePatient();
-    // "Background Color": any colour but the three status colours, which
-    // are refused with a message (the booking keeps its colour).
+    // "Background Color": the chosen colour becomes the booking's. One of
+    // the three status colours is taken too, but with a warning, and the
+    // button goes on showing the colour it had.
     void OnBackgroundColor();
     // "Add/Modify Patients": the patient dialog, then both patient lists
     // again, the patient chosen, and the other programs told.
     void OnNewPatient();
-    // "View Patient Profile": the profile with the doctor, for the report program.
+    // "View Patient Profile": the chosen patient's profile with the booking's
+    // doctor, date, procedure and comments, for the report program. Without
+    // a patient nothing is written.
     void OnPatientProfile();
+    // Writes the profile file and PDF; the PDF's path, "" after a told failure.
+    QString WritePatientProfilePdf();
+    // What the profile sheet carries of the booking, as the controls show it.
+    PatientReports::ProfileSheet ProfileSheet() const;
 
-    // The colour chooser (the platform's by default; tests put their own):
-    // true with the chosen colour, false when cancelled.
-    std::function<bool(QColor &chosen)> chooseColour;
     void reject() override;
 
 private:
@@ -115,8 +129,10 @@ private:
     QComboBox *m_pAnesthesiologist = nullptr;
     QComboBox *m_pAnesthesia = nullptr;
     QPlainTextEdit *m_pComments = nullptr;
+    QCheckBox *m_pCheckedIn = nullptr;
     QCheckBox *m_pConfirmed = nullptr;
     QCheckBox *m_pCanceled = nullptr;
+    zui::Text3DLabel *m_pTitle = nullptr;
     void ShowBookingMode(int mode);
 
     QLabel *m_pDateLabel = nullptr;

@@ -265,20 +265,12 @@ void CDlgStaffAppointment::OnChangeDuration()
 
 void CDlgStaffAppointment::OnCanceledClicked()
 {
-    if (m_pCanceled->isChecked()) {
-        m_pConfirmed->setChecked(false);
-        m_pCheckedIn->setChecked(false);
-    }
+    AppointmentLists::clearMarksOfCancelled(m_pCanceled, m_pConfirmed, m_pCheckedIn);
 }
 
 void CDlgStaffAppointment::OnStateClicked()
 {
-    if (!m_pCanceled->isChecked())
-        return;
-    m_pConfirmed->setChecked(false);
-    m_pCheckedIn->setChecked(false);
-    zui::messageBox(QStringLiteral("To change the state of these settings, uncheck the Cancel first"), zui::MbOk,
-                    QString(), this);
+    AppointmentLists::clearMarksOfCancelled(m_pCanceled, m_pConfirmed, m_pCheckedIn, this);
 }
 
 void CDlgStaffAppointment::ReadControls()
@@ -414,8 +406,10 @@ zshared::ReportRequestBlock *CDlgStaffAppointment::RequestBlock() const
 
 QString CDlgStaffAppointment::WritePatientProfilePdf()
 {
-    return PatientReports::writeProfile(m_pView->DataFolder(), m_strPatientId, m_strStaffName, m_strComments,
-                                        RequestBlock(), m_pWrap->font());
+    // The sheet's date is today's; a staff appointment has no procedure.
+    return PatientReports::writeProfile(m_pView->DataFolder(), m_strPatientId,
+                                        {m_strStaffName, QString(), QString(), m_strComments}, RequestBlock(),
+                                        m_pWrap->font());
 }
 
 void CDlgStaffAppointment::OnPatientProfile()

@@ -34,6 +34,7 @@ constexpr int DoctorElement = 25;
 constexpr int PrimaryElements = 30;
 constexpr int SecondaryElements = 60;
 constexpr int DateElement = 90;
+constexpr int ProcedureElement = 91;
 constexpr int CommentsElement = 92;
 const QString Unhandled = QStringLiteral("Unhandle exceptions");
 
@@ -74,8 +75,8 @@ bool readProfileText(const QString &dataFolder, QString *text)
 
 } // namespace
 
-QString writeProfile(const QString &dataFolder, const QString &patientId, const QString &staffName,
-                     const QString &comments, zshared::ReportRequestBlock *block, const QFont &editFont)
+QString writeProfile(const QString &dataFolder, const QString &patientId, const ProfileSheet &sheet,
+                     zshared::ReportRequestBlock *block, const QFont &editFont)
 {
     ProfileFile record;
     record.setTypeText(ProfileFile::typeTextFull());
@@ -100,10 +101,11 @@ QString writeProfile(const QString &dataFolder, const QString &patientId, const 
         zshared::ReportFailure(e, QString(), Unhandled);
         return QString();
     }
-    list[DateElement] = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
-    list[CommentsElement] = comments;
+    list[DateElement] = sheet.date.isEmpty() ? QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")) : sheet.date;
+    list[ProcedureElement] = sheet.procedure;
+    list[CommentsElement] = sheet.comments;
     // The sheet names the staff member the appointment is with.
-    list[DoctorElement] = staffName;
+    list[DoctorElement] = sheet.staffName;
 
     const QString lastName = record.slot(ProfileFile::LastNameSlot);
     const QString firstName = record.slot(ProfileFile::FirstNameSlot);

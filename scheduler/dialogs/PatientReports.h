@@ -15,12 +15,21 @@ class ReportRequestBlock;
 // made from a patient's name stay inside it.
 namespace PatientReports {
 
+// What the profile sheet carries of the appointment besides the patient.
+struct ProfileSheet
+{
+    QString staffName; // in place of the patient's own doctor
+    QString date;      // "MM/dd/yyyy"; today's when empty
+    QString procedure; // the sheet's "Proposed Surgery"
+    QString comments;
+};
+
 // Writes "<Last>_<First>.zta" (its path into the block, "" when it could
 // not be written: told) and "<Last>_<First>_Profile.pdf" (the first blank
 // of the name a hyphen). Returns the PDF's path; "" after a failure that
 // was told, and then no PDF is to be handed on.
-QString writeProfile(const QString &dataFolder, const QString &patientId, const QString &staffName,
-                     const QString &comments, zshared::ReportRequestBlock *block, const QFont &editFont);
+QString writeProfile(const QString &dataFolder, const QString &patientId, const ProfileSheet &sheet,
+                     zshared::ReportRequestBlock *block, const QFont &editFont);
 
 // The card's values: 0 staff, 1 date, 2 time as the start list shows it,
 // 4 type, 5 reason, 6 patient; 22 in all.

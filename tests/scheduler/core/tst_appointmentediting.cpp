@@ -11,6 +11,7 @@
 
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/PvComboBox.h"
+#include "platform/ui/Text3DLabel.h"
 #include "platform/ui/schedule/ScheduleControl.h"
 #include "shared/suite/ChangePoller.h"
 #include "shared/suite/NetworkFlags.h"
@@ -421,7 +422,7 @@ private slots:
                  QStringList{QStringLiteral("2008-02-22 09:00  AM Smith, John A 30 Doe, Jane M")});
     }
 
-    // A new booking of a room repeated every day from Monday, Date To on Friday: Monday to Thursday.
+    // A new booking of a room repeated every day from Monday, Date To on Friday: Monday to Friday.
     void roomSeriesMondayToFriday()
     {
         ztest::SchedulerFixture s;
@@ -432,7 +433,8 @@ private slots:
         doubleClickSlot(view, Monday, Room1, QTime(7, 30));
         auto *dialog = static_cast<CDlgRoomAppointment *>(view->RoomDialog());
         QVERIFY(dialog->isVisible());
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("Appointment for OR 1"));
+        QCOMPARE(ztest::DialogDriver(dialog).as<zui::Text3DLabel>(CDlgRoomAppointment::IDC_TITLE)->caption(),
+                 QStringLiteral("Appointment for OR 1"));
         ztest::DialogDriver d(dialog);
         ztest::ScriptedMessages messages;
         d.click(CDlgRoomAppointment::IDC_SAVE);
@@ -449,12 +451,12 @@ private slots:
         d.click(CDlgRoomAppointment::IDC_SAVE);
         QCOMPARE(messages.texts(), QStringList());
         QCOMPARE(rooms(s, QStringLiteral("group_concat(Date, ',')")),
-                 QStringLiteral("2008-02-18,2008-02-19,2008-02-20,2008-02-21"));
+                 QStringLiteral("2008-02-18,2008-02-19,2008-02-20,2008-02-21,2008-02-22"));
         QCOMPARE(rooms(s, QStringLiteral("DISTINCT Room, \"Personal Name\", \"Start Time\", \"Appointment Name\", "
                                          "Anesthesiologist, \"Anesthetic Type\", \"Appointment Reason\"")),
                  QStringLiteral("OR 1|Brown, Amy|1899-12-30 07:30:00|Roe, Richard|Gas, Bob|General|Arthroscopy"));
         // The room schedule shows the series, and still names the room.
-        QCOMPARE(view->Schedule()->Items().Count(), 4);
+        QCOMPARE(view->Schedule()->Items().Count(), 5);
         QCOMPARE(view->m_strSelectedName, Room1);
         QCOMPARE(othersFlag(s, zshared::RoomAppointmentsChange), QStringLiteral("1"));
         QVERIFY(view->Poller()->isActive() && s.frame()->isEnabled());

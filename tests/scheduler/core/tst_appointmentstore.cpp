@@ -256,17 +256,25 @@ private slots:
         QTest::addColumn<int>("step");
         QTest::addColumn<QList<QDate>>("dates");
         const QDate monday(2008, 3, 3);
-        QTest::newRow("daily, Monday to Friday: Date To gets no row")
+        // From the first date up to and including Date To.
+        QTest::newRow("daily, Monday to Friday")
             << monday << monday.addDays(4) << 1
-            << QList<QDate>{monday, monday.addDays(1), monday.addDays(2), monday.addDays(3)};
+            << QList<QDate>{monday, monday.addDays(1), monday.addDays(2), monday.addDays(3), monday.addDays(4)};
         QTest::newRow("weekly 03-03 to 03-24")
-            << monday << QDate(2008, 3, 24) << 7 << QList<QDate>{monday, QDate(2008, 3, 10), QDate(2008, 3, 17)};
+            << monday << QDate(2008, 3, 24) << 7
+            << QList<QDate>{monday, QDate(2008, 3, 10), QDate(2008, 3, 17), QDate(2008, 3, 24)};
+        QTest::newRow("weekly over the new year")
+            << QDate(2026, 12, 14) << QDate(2027, 1, 4) << 7
+            << QList<QDate>{QDate(2026, 12, 14), QDate(2026, 12, 21), QDate(2026, 12, 28), QDate(2027, 1, 4)};
         QTest::newRow("monthly steps of 28 days, Date To never met")
             << QDate(2008, 1, 1) << QDate(2008, 3, 31) << 28
             << QList<QDate>{QDate(2008, 1, 1), QDate(2008, 1, 29), QDate(2008, 2, 26), QDate(2008, 3, 25)};
+        QTest::newRow("monthly steps of 28 days, on Date To")
+            << QDate(2008, 1, 1) << QDate(2008, 3, 25) << 28
+            << QList<QDate>{QDate(2008, 1, 1), QDate(2008, 1, 29), QDate(2008, 2, 26), QDate(2008, 3, 25)};
         QTest::newRow("weekly, stepping past Date To ends")
             << monday << QDate(2008, 3, 12) << 7 << QList<QDate>{monday, QDate(2008, 3, 10)};
-        QTest::newRow("Date To on the first day") << monday << monday << 1 << QList<QDate>{};
+        QTest::newRow("Date To on the first day") << monday << monday << 1 << QList<QDate>{monday};
         QTest::newRow("Date To before the first day") << monday << monday.addDays(-3) << 1 << QList<QDate>{};
         QTest::newRow("no step chosen") << monday << monday.addDays(9) << -1 << QList<QDate>{monday};
     }
@@ -286,8 +294,9 @@ private slots:
         AppointmentStore s = store();
         s.setRepeat(QDate(2008, 3, 7), 1);
         QCOMPARE(s.write(Entry::Room, AppointmentStore::AddSeries, booking, booking.personalName, {}), Result::Written);
-        QCOMPARE(sql(QStringLiteral("SELECT group_concat(Date, ',') FROM (SELECT Date FROM OperatingRooms ORDER BY rowid)")),
-                 QStringLiteral("2008-03-03,2008-03-04,2008-03-05,2008-03-06"));
+        QCOMPARE(
+            sql(QStringLiteral("SELECT group_concat(Date, ',') FROM (SELECT Date FROM OperatingRooms ORDER BY rowid)")),
+            QStringLiteral("2008-03-03,2008-03-04,2008-03-05,2008-03-06,2008-03-07"));
         QCOMPARE(sql(QStringLiteral("SELECT count(DISTINCT \"Appointment Reason\" || Room || \"Start Time\") "
                                     "FROM OperatingRooms")),
                  QStringLiteral("1"));
