@@ -3,9 +3,9 @@
 #include "main/billing/HcfaClaim.h"
 #include "platform/db/Currency.h"
 #include "platform/os/NoFollowFolder.h"
+#include "platform/os/ReplaceFile.h"
 #include "platform/text/AnsiText.h"
 #include "shared/patients/PatientFiles.h"
-#include "shared/pdf/PdfDocument.h"
 #include "shared/pdf/ReportFileName.h"
 #include "shared/pdf/TextLines.h"
 
@@ -267,12 +267,5 @@ bool ElectronicHcfaImage::write(const QString &path, const QByteArray &bytes, QS
             *error = QStringLiteral("The folder %1 cannot be made.").arg(QDir::toNativeSeparators(folder.filePath()));
         return false;
     }
-    try {
-        zpdf::replaceFile(path, bytes);
-    } catch (const std::exception &e) {
-        if (error)
-            *error = QString::fromLocal8Bit(e.what());
-        return false;
-    }
-    return true;
+    return zos::replaceFile(path, bytes, error);
 }

@@ -1,8 +1,8 @@
 #include "shared/profile/ProfileFile.h"
 
 #include "platform/os/RegularFile.h"
+#include "platform/os/ReplaceFile.h"
 #include "platform/text/AnsiText.h"
-#include "shared/pdf/PdfDocument.h"
 #include "shared/pdf/ReportFileName.h"
 
 #include <QDir>
@@ -183,14 +183,7 @@ bool ProfileFile::write(const QString &path, QString *error) const
             *error = QStringLiteral("No file name");
         return false;
     }
-    try {
-        zpdf::replaceFile(path, m_bytes);
-    } catch (const std::exception &e) {
-        if (error)
-            *error = QString::fromLocal8Bit(e.what());
-        return false;
-    }
-    return true;
+    return zos::replaceFile(path, m_bytes, error);
 }
 
 ProfileFile::ReadStatus ProfileFile::readFile(const QString &path, ProfileFile *record)

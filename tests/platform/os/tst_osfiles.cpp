@@ -7,6 +7,7 @@
 #include "platform/os/MountTable.h"
 #include "platform/os/NoFollowFolder.h"
 #include "platform/os/RegularFile.h"
+#include "platform/os/ReplaceFile.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 
@@ -109,6 +110,29 @@ private slots:
         QVERIFY(QFileInfo::exists(outside.filePath(QStringLiteral("secret.txt"))));
         QVERIFY(!QFileInfo(data.filePath(QStringLiteral("tree"))).isSymLink());
         QVERIFY(top.removeEntry(QStringLiteral("missing")));
+    }
+
+    void aFileReplacedNeverWritesThroughALink()
+    {
+        // A profile, a claim image, a report: a link in the file's place,
+        // dangling or not, is replaced itself.
+        QTemporaryDir dir, outside;
+        ztest::writeFile(outside.filePath(QStringLiteral("secret.txt")));
+        const QString path = dir.filePath(QStringLiteral("Smith_Ann.zta"));
+        const QString dangling = dir.filePath(QStringLiteral("SA000042_Visit.pdf"));
+        QVERIFY(QFile::link(outside.filePath(QStringLiteral("secret.txt")), path));
+        QVERIFY(QFile::link(outside.filePath(QStringLiteral("new.txt")), dangling));
+        QString error;
+        QVERIFY2(zos::replaceFile(path, "record", &error), qPrintable(error));
+        QVERIFY(zos::replaceFile(dangling, "report"));
+        QCOMPARE(contentOf(outside.filePath(QStringLiteral("secret.txt"))), QByteArray("old"));
+        QVERIFY(!QFileInfo::exists(outside.filePath(QStringLiteral("new.txt"))));
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QCOMPARE(contentOf(path), QByteArray("record"));
+        QCOMPARE(contentOf(dangling), QByteArray("report"));
+        // Nothing of the temporary files stays.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                 (QStringList{QStringLiteral("SA000042_Visit.pdf"), QStringLiteral("Smith_Ann.zta")}));
     }
 
     void onlyRegularFilesAreRead_data()
