@@ -36,8 +36,10 @@ public:
     void run(const Logins &logins);
 
     void applySchema();
-    void makeFolders();
-    void writeSettings();
+    // Each returns a line for everything it left as it was (a link removed
+    // or not written through).
+    QStringList makeFolders();
+    QStringList writeSettings();
     void installFiles();
     // Stores the given logins; returns lines that tell generated passwords
     // (to be shown once, never stored in the clear).
@@ -51,10 +53,13 @@ public:
     bool needsLogins() const;
 
     QStringList generatedPasswords() const { return m_generated; }
+    // What run() left as it was, one line each.
+    QStringList problems() const { return m_problems; }
 
 private:
     QString m_folder;
     QStringList m_generated;
+    QStringList m_problems;
 };
 
 // Splits a file of SQL statements at the semicolons that end them (not

@@ -16,8 +16,8 @@
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/Text3DLabel.h"
 #include "shared/controls/ButtonPictures.h"
+#include "shared/patients/PatientFiles.h"
 #include "shared/pdf/CPdfReport.h"
-#include "shared/pdf/ReportFileName.h"
 
 #include <QDate>
 #include <QPlainTextEdit>
@@ -253,7 +253,8 @@ QString CFormCharges::WriteInvoicePdf()
     texts.notes = m_strNotesInvoice;
     texts.billTo = m_strBillTo;
     texts.billFrom = m_strOfficeHeader;
-    const QString path = zpdf::reportFilePath(Host()->DataFolder(), m_strPatientId, QStringLiteral("_cashInvoice.pdf"));
+    const QString path = zshared::patientReportFile(Host()->DataFolder(), m_strPatientId,
+                                                    QStringLiteral("_cashInvoice.pdf"));
     CPdfReport report(Host()->DataFolder());
     report.WriteInvoice(path, zbilling::cashInvoiceValues(texts), m_pLineBreaker->font());
     return path;

@@ -18,6 +18,7 @@
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/Text3DLabel.h"
+#include "shared/patients/PatientFiles.h"
 #include "shared/pdf/CPdfReport.h"
 #include "shared/pdf/ReportFileName.h"
 #include "main/billing/BillingMoney.h"
@@ -697,8 +698,8 @@ QString CFormChargesCompany::WriteInsuranceInvoicePdf()
         bill.middleInitial = name.middle;
         bill.firstName = name.first;
     }
-    const QString path = zpdf::reportFilePath(Host()->DataFolder(), m_strPatientId,
-                                              QStringLiteral("_InsuranceInvoice.pdf"));
+    const QString path = zshared::patientReportFile(Host()->DataFolder(), m_strPatientId,
+                                                    QStringLiteral("_InsuranceInvoice.pdf"));
     CPdfReport report(Host()->DataFolder());
     report.WriteInsuranceBill(path, zbilling::insuranceBillValues(bill), m_pLineBreaker->font());
     return path;

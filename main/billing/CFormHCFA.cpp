@@ -11,6 +11,7 @@
 #include "platform/db/DateText.h"
 #include "platform/db/Recordset.h"
 #include "platform/os/ProgramLaunch.h"
+#include "platform/os/RegularFile.h"
 #include "platform/text/PlainText.h"
 #include "platform/ui/CurrencyEdit.h"
 #include "platform/ui/DataTable.h"
@@ -24,8 +25,8 @@
 #include "shared/controls/ButtonPictures.h"
 #include "shared/controls/CColorLabel.h"
 #include "shared/controls/CMultiColumnCombo.h"
+#include "shared/patients/PatientFiles.h"
 #include "shared/pdf/CPdfReport.h"
-#include "shared/pdf/ReportFileName.h"
 #include "shared/suite/ReportFailure.h"
 
 #include <QCheckBox>
@@ -517,8 +518,10 @@ void CFormHCFA::LoadPicture()
 {
     // The blank form, drawn at the claim's scale; without it the boxes
     // stand on white, in their frames.
-    QImageReader reader(QDir(Host()->DataFolder()).filePath(QStringLiteral("hcfa.bmp")));
-    m_picture = reader.read();
+    QFile file(QDir(Host()->DataFolder()).filePath(QStringLiteral("hcfa.bmp")));
+    m_picture = QImage();
+    if (zos::openRegularFile(file))
+        m_picture = QImageReader(&file).read();
     if (!m_picture.isNull())
         FieldsOverPicture();
     FitPage();
@@ -1125,7 +1128,7 @@ QString CFormHCFA::WritePdf(bool fullForm)
 {
     const QStringList values = TakeClaim().fieldArray();
     const QString folder = Host()->DataFolder();
-    const QString path = zpdf::reportFilePath(folder, m_strPatientId, QStringLiteral("_HCFA1500.pdf"));
+    const QString path = zshared::patientReportFile(folder, m_strPatientId, QStringLiteral("_HCFA1500.pdf"));
     QDir().mkpath(QFileInfo(path).absolutePath());
     try {
         if (!CPdfReport(folder).WriteHcfa1500(path, values, fullForm, m_dXOffset, m_dYOffset))

@@ -10,6 +10,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/Text3DLabel.h"
+#include "shared/patients/PatientFiles.h"
 #include "shared/pdf/CPdfReport.h"
 #include "shared/pdf/ReportFileName.h"
 
@@ -244,7 +245,8 @@ QString CFormQuotes::WriteQuotePdf()
     zbilling::FeeDocumentTexts texts = TakeFeeTexts();
     texts.notes = m_strNotes;
     texts.patientName = Host()->PatientName(m_strPatientId);
-    const QString path = zpdf::reportFilePath(Host()->DataFolder(), m_strPatientId, QStringLiteral("_PriceGuote.pdf"));
+    const QString path = zshared::patientReportFile(Host()->DataFolder(), m_strPatientId,
+                                                    QStringLiteral("_PriceGuote.pdf"));
     CPdfReport report(Host()->DataFolder());
     report.WriteFeeProposal(path, zbilling::feeProposalValues(texts), m_pLineBreaker->font());
     return path;

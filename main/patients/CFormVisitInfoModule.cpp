@@ -18,8 +18,8 @@
 #include "shared/controls/ButtonPictures.h"
 #include "shared/dialogs/CDlgNote.h"
 #include "shared/dialogs/CDlgProgress.h"
+#include "shared/patients/PatientFiles.h"
 #include "shared/pdf/CPdfReport.h"
-#include "shared/pdf/ReportFileName.h"
 #include "shared/suite/ConfigurationCounter.h"
 #include "shared/suite/ReportFailure.h"
 #include "shared/suite/StaffTitles.h"
@@ -567,7 +567,7 @@ QString CFormVisitInfoModule::WriteVisitPdf()
     const QStringList visit{m_strPatientId,   QString(),  m_pDate->text(), m_pDoctor->text(), m_pVisitType->text(),
                             m_strReason,      m_strNotes, lastName,        mi,                firstName};
     // One file per patient, replaced by each print.
-    const QString path = zpdf::reportFilePath(Host()->DataFolder(), m_strPatientId, QStringLiteral("_Visit.pdf"));
+    const QString path = zshared::patientReportFile(Host()->DataFolder(), m_strPatientId, QStringLiteral("_Visit.pdf"));
     CPdfReport report(Host()->DataFolder());
     report.WriteProgressNotes(path, visit);
     return path;

@@ -788,7 +788,7 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
     if (action == CDlgAddModifyPhotos::ActionDelete) {
         m_strPatientId = dialog->m_strPatientId;
         try {
-            PhotoSave::DeletePatientPhotos(m_context.dataFolder, m_strPatientId);
+            // The patient's rows, photo rows and files, as from every program.
             zdb::Database db = zdb::Database::open(m_context.dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
             PatientRecords::Delete(db, m_context.dataFolder, m_strPatientId);
             m_strPatientId.clear();

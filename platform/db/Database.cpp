@@ -4,6 +4,7 @@
 #include "platform/db/DatabaseImpl.h"
 #include "platform/db/DateText.h"
 #include "platform/db/Recordset.h"
+#include "platform/os/RegularFile.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -495,6 +496,11 @@ Database Database::openPath(const QString &path, bool mayCreate)
     const bool memory = path == QLatin1String(":memory:");
     if (!memory && !mayCreate && !QFileInfo::exists(path))
         throw missingFile(path);
+    // Only a regular file is a database: a FIFO in its place would hold the
+    // program for good at the first read.
+    if (!memory && QFileInfo::exists(path) && !zos::isRegularFile(path))
+        throw DbError(DbError::Unspecified,
+                      QStringLiteral("'%1' is not a database file.").arg(QDir::toNativeSeparators(path)));
     const QString key = memory ? QString() : fileKey(path);
     if (!memory) {
         for (auto it = openFiles.begin(); it != openFiles.end();)

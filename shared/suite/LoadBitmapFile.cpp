@@ -1,5 +1,7 @@
 #include "shared/suite/LoadBitmapFile.h"
 
+#include "platform/os/RegularFile.h"
+
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
@@ -9,8 +11,10 @@ namespace zshared {
 
 bool LoadBitmapImage(const QString &path, QImage *image, QList<QRgb> *palette)
 {
+    // Only a regular file: a FIFO named like the picture would hold the
+    // program for good.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!zos::openRegularFile(file))
         return false;
     // The file is decoded where it lies (mapped), not copied first: the
     // pictures are large and every start reads one.

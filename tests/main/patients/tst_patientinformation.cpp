@@ -666,20 +666,22 @@ private slots:
         QCOMPARE(flag, QStringLiteral("1"));
     }
 
-    void photoFolderWithOtherFilesStays()
+    void photoFolderGoesWithEverythingInIt()
     {
         Office office;
         storePatient(office, AnnaSmith);
         const QString photos = office.folder.filePath(QStringLiteral("Images/SA000042"));
-        ztest::writeFile(photos + QStringLiteral("/front.jpg"));
-        ztest::writeFile(photos + QStringLiteral("/notes.txt"));
+        // Photos of every kind the photo program stores, and whatever else
+        // lies in the patient's folder.
+        for (const char *name : {"/front.jpg", "/side.png", "/top.jpeg", "/scan.gif", "/notes.txt"})
+            ztest::writeFile(photos + QLatin1String(name));
         office.start();
         office.choose(QStringLiteral("SA000042"));
         ztest::ScriptedMessages messages;
         answerPassword(TestLogins::ErasePassword);
         office.driver().click(Form::IDC_DELETE);
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("Record deleted.")});
-        QCOMPARE(QDir(photos).entryList(QDir::Files), QStringList{QStringLiteral("notes.txt")});
+        QVERIFY(!QFileInfo::exists(photos));
     }
 
     void aDeleteThatFailsPartWayRemovesNothing()
