@@ -65,7 +65,7 @@ protected:
         QString saveFailed;        // then: the save failed
         QString nothingDeleted;    // the document was already gone when deleted
         QString deleteFailed;
-        QString history;           // the patient's documents in the user's words, for a failed read
+        QString history; // the patient's documents in the user's words, for a failed read
     };
     // The ids, in the screen's resource table, of the controls every one of
     // these screens has.

@@ -155,19 +155,18 @@ QVariant storedValue(const QVariant &v, bool amount)
 
 CFormChargesCompany::CFormChargesCompany()
     : CBillingDocumentForm(
-          {QStringLiteral("Save changes to Comapny Charges ?"),
-           QStringLiteral(" New Invoice"),
-           QStringLiteral("Reading Patient database"),
-           QStringLiteral("The invoice counter of the office settings cannot be read: no invoice number can be "
-                          "given.\nThe invoice was not saved."),
-           QStringLiteral("This invoice is no longer in the database: it was deleted on another workstation.\n"
-                          "Do you want to save it as a new invoice ?"),
-           QStringLiteral("Error in saving Patient data ***Finance*** routine"),
-           QStringLiteral("Error in saving new Patient data ***Finance*** routine"),
-           QStringLiteral("This invoice is no longer in the database: it was deleted on another workstation.\n"
-                          "Nothing was deleted."),
-           QStringLiteral("Error in Delete record data ***Company Charge*** routine"),
-           QStringLiteral("The patient's insurance invoices")})
+        {QStringLiteral("Save changes to Comapny Charges ?"), QStringLiteral(" New Invoice"),
+         QStringLiteral("Reading Patient database"),
+         QStringLiteral("The invoice counter of the office settings cannot be read: no invoice number can be "
+                        "given.\nThe invoice was not saved."),
+         QStringLiteral("This invoice is no longer in the database: it was deleted on another workstation.\n"
+                        "Do you want to save it as a new invoice ?"),
+         QStringLiteral("Error in saving Patient data ***Finance*** routine"),
+         QStringLiteral("Error in saving new Patient data ***Finance*** routine"),
+         QStringLiteral("This invoice is no longer in the database: it was deleted on another workstation.\n"
+                        "Nothing was deleted."),
+         QStringLiteral("Error in Delete record data ***Company Charge*** routine"),
+         QStringLiteral("The patient's insurance invoices")})
 {
     m_nCurrentRecord = -1;
 }

@@ -55,8 +55,8 @@ const QString NameMissing = QStringLiteral("Please specify a company name before
 QString unnamedColumnsText(const QStringList &types)
 {
     const QString names = types.size() == 1 ? types.first()
-                                             : types.mid(0, types.size() - 1).join(QStringLiteral(", "))
-                                                   + QStringLiteral(" and ") + types.last();
+                                            : types.mid(0, types.size() - 1).join(QStringLiteral(", "))
+                                                  + QStringLiteral(" and ") + types.last();
     return QStringLiteral("The %1 %2 not saved: %3 no Company Name.\nType the company's name in the first row "
                           "and press Save again.")
         .arg(names, types.size() == 1 ? QStringLiteral("column was") : QStringLiteral("columns were"),

@@ -70,23 +70,20 @@ const zui::EventTable<F> F::Events{
 
 CFormQuotes::CFormQuotes()
     : CFeeDocumentForm(
-          zbilling::FeeDocumentStore::PriceQuotes,
-          {QStringLiteral("Save changes to charges ?"),
-           QStringLiteral(" New Quote"),
-           QStringLiteral("Reading Quote History"),
-           QStringLiteral("The invoice counter of the office settings cannot be read: no quote number can be given.\n"
-                          "The quote was not saved."),
-           QStringLiteral("This quote is no longer in the database: it was deleted on another workstation.\n"
-                          "Do you want to save it as a new quote ?"),
-           QStringLiteral("Unhandle exceptions"),
-           QStringLiteral("Error in saving invoice ***Quotes*** routine"),
-           QStringLiteral("This quote is no longer in the database: it was deleted on another workstation.\n"
-                          "Nothing was deleted."),
-           QStringLiteral("Error in Delete record data ***Quote*** routine"),
-           QStringLiteral("The patient's quotes")},
-          {QStringLiteral("Quote date:  "), QStringLiteral("Quote Number: "),
-           QStringLiteral("Error in SetupChargeTable --- Form Quotes -- "),
-           QStringLiteral("Error in cleacring the invoice ---Quotes--- ")})
+        zbilling::FeeDocumentStore::PriceQuotes,
+        {QStringLiteral("Save changes to charges ?"), QStringLiteral(" New Quote"),
+         QStringLiteral("Reading Quote History"),
+         QStringLiteral("The invoice counter of the office settings cannot be read: no quote number can be given.\n"
+                        "The quote was not saved."),
+         QStringLiteral("This quote is no longer in the database: it was deleted on another workstation.\n"
+                        "Do you want to save it as a new quote ?"),
+         QStringLiteral("Unhandle exceptions"), QStringLiteral("Error in saving invoice ***Quotes*** routine"),
+         QStringLiteral("This quote is no longer in the database: it was deleted on another workstation.\n"
+                        "Nothing was deleted."),
+         QStringLiteral("Error in Delete record data ***Quote*** routine"), QStringLiteral("The patient's quotes")},
+        {QStringLiteral("Quote date:  "), QStringLiteral("Quote Number: "),
+         QStringLiteral("Error in SetupChargeTable --- Form Quotes -- "),
+         QStringLiteral("Error in cleacring the invoice ---Quotes--- ")})
 {
 }
 

@@ -428,7 +428,8 @@ void CFormPatienInformation::SetupID(const QString &patientId)
         m_bNotRead = true;
         m_bModified = false;
         update();
-        zshared::ReportReadFailure(e, QStringLiteral("The patient's record"), zshared::ChooseThePatientAgain(), window());
+        zshared::ReportReadFailure(e, QStringLiteral("The patient's record"), zshared::ChooseThePatientAgain(),
+                                   window());
         return;
     }
 

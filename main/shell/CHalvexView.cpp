@@ -1328,8 +1328,8 @@ bool CHalvexView::AddRemoteRecord(const zshared::ProfileFile &record, bool showN
     QString patientId;
     dialog.store = [&] {
         bool failed = false;
-        patientId = RemoteRecordStore::add(CHalvexApp::CurrentDataFolder(), dialog.m_record, dialog.m_strNote,
-                                           &dialog, QDate::currentDate(), &failed);
+        patientId = RemoteRecordStore::add(CHalvexApp::CurrentDataFolder(), dialog.m_record, dialog.m_strNote, &dialog,
+                                           QDate::currentDate(), &failed);
         return !failed;
     };
     const int result = dialog.DoModal();

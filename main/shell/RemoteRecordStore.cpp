@@ -78,8 +78,8 @@ void addCompanyRow(zdb::Database &db, const QString &patientId, const ProfileFil
 }
 } // namespace
 
-QString RemoteRecordStore::add(const QString &dataFolder, const ProfileFile &record,
-                               const QString &note, QWidget *parent, const QDate &entryDate, bool *failed)
+QString RemoteRecordStore::add(const QString &dataFolder, const ProfileFile &record, const QString &note,
+                               QWidget *parent, const QDate &entryDate, bool *failed)
 {
     if (failed)
         *failed = false;
@@ -88,10 +88,9 @@ QString RemoteRecordStore::add(const QString &dataFolder, const ProfileFile &rec
         using zshared::PatientRecords;
         const PatientRecords::Identity typed = identity(record);
         if (!typed.lastName.isEmpty()
-            && PatientRecords::CheckDuplicates(db, typed, PatientRecords::Identity(),
-                                               PatientRecords::ContinueQuestion(), nullptr,
-                                               PatientRecords::CheckScope{RemoteScope.ownId, RemoteScope.namesAfterNewSsn,
-                                                                          failed != nullptr})
+            && PatientRecords::CheckDuplicates(
+                   db, typed, PatientRecords::Identity(), PatientRecords::ContinueQuestion(), nullptr,
+                   PatientRecords::CheckScope{RemoteScope.ownId, RemoteScope.namesAfterNewSsn, failed != nullptr})
                    != PatientRecords::GoOn)
             return {};
 

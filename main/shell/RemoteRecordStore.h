@@ -24,7 +24,7 @@ public:
     // failed (when given) is set when adding failed, not refused: the
     // failure is then told in one box for a dialog that stays open to add
     // the record again (parent, whose button is "Add to database").
-    static QString add(const QString &dataFolder, const zshared::ProfileFile &record,
-                       const QString &note, QWidget *parent = nullptr,
-                       const QDate &entryDate = QDate::currentDate(), bool *failed = nullptr);
+    static QString add(const QString &dataFolder, const zshared::ProfileFile &record, const QString &note,
+                       QWidget *parent = nullptr, const QDate &entryDate = QDate::currentDate(),
+                       bool *failed = nullptr);
 };

@@ -29,7 +29,10 @@ using zui::ControlKind;
 
 // Template 149.
 static const zui::DialogResource Patient149{
-    149, QStringLiteral("New/Add/Modify Patient"), 290, 214,
+    149,
+    QStringLiteral("New/Add/Modify Patient"),
+    290,
+    214,
     {
         {1011, ControlKind::Static, QStringLiteral("Patient Select: "), 7, 9, 55, 8},
         {1039, ControlKind::PvComboBox, QString(), 64, 7, 150, 12, zui::ReadOnly},
@@ -318,11 +321,11 @@ void CDlgPatient::accept()
     const bool isNew = m_strPatientId.isEmpty();
     try {
         zdb::Database db = zdb::Database::open(m_dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
-        const int check = PatientRecords::CheckDuplicates(
-            db, {last, m_pMI->text().trimmed(), first, dob, ssn}, {m_origLast, m_origMI, m_origFirst, m_origDOB, m_origSSN},
-            PatientRecords::ContinueQuestion(), nullptr,
-            // The patient's own row is no duplicate of it.
-            PatientRecords::CheckScope{m_strPatientId, false, true});
+        const int check = PatientRecords::CheckDuplicates(db, {last, m_pMI->text().trimmed(), first, dob, ssn},
+                                                          {m_origLast, m_origMI, m_origFirst, m_origDOB, m_origSSN},
+                                                          PatientRecords::ContinueQuestion(), nullptr,
+                                                          // The patient's own row is no duplicate of it.
+                                                          PatientRecords::CheckScope{m_strPatientId, false, true});
         if (check != PatientRecords::GoOn)
             return;
         const QString address = m_pAddress->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));

@@ -92,7 +92,7 @@ private:
     zui::MaskEdit *m_pSSN = nullptr;   // "###-##-####", stored with its hyphens
     zui::MaskEdit *m_pPhone = nullptr; // "(###)###-####"
     QLineEdit *m_pEmail = nullptr;
-    zui::MaskEdit *m_pCell = nullptr;  // "(###)###-####", as the phone
+    zui::MaskEdit *m_pCell = nullptr; // "(###)###-####", as the phone
     QPlainTextEdit *m_pAddress = nullptr;
     QLineEdit *m_pCity = nullptr;
     QLineEdit *m_pState = nullptr;

@@ -16,8 +16,9 @@ QString FailureReason(const std::exception &error)
         if (db->isLocked())
             return QStringLiteral("another program or workstation is using \"%1\" and kept it locked for longer "
                                   "than %2")
-                .arg(db->lockedFile(), db->lockedSeconds() == 1 ? QStringLiteral("1 second")
-                                                                : QStringLiteral("%1 seconds").arg(db->lockedSeconds()));
+                .arg(db->lockedFile(), db->lockedSeconds() == 1
+                                           ? QStringLiteral("1 second")
+                                           : QStringLiteral("%1 seconds").arg(db->lockedSeconds()));
         const QString said = db->description().isEmpty() ? db->message() : db->description();
         return QStringLiteral("the database answered \"%1\"").arg(said.trimmed());
     }

@@ -1492,9 +1492,8 @@ private slots:
         const QString contacts = QStringLiteral("SELECT City FROM Contacts");
         for (int answer : {int(zui::IdNo), int(zui::IdYes)}) {
             const char *said = answer == zui::IdNo ? "no" : "yes";
-            QTest::addRow("quote, %s", said)
-                << int(CHalvexView::ID_PATIENT) << 3 << int(CFeeDocumentForm::IDC_NOTES) << -1
-                << QStringLiteral("Save changes to charges ?") << quote << answer;
+            QTest::addRow("quote, %s", said) << int(CHalvexView::ID_PATIENT) << 3 << int(CFeeDocumentForm::IDC_NOTES)
+                                             << -1 << QStringLiteral("Save changes to charges ?") << quote << answer;
             QTest::addRow("employees, %s", said)
                 << int(CHalvexView::ID_ADMINISTRATION) << 2 << int(CFormPersonal::IDC_GRID) << 6
                 << QStringLiteral("Save changes to employee information ?") << staff << answer;
@@ -1563,14 +1562,14 @@ private slots:
     {
         QTest::addColumn<int>("category"); // -1: the patient chosen while the database is held
         QTest::addColumn<int>("subButton");
-        QTest::addColumn<int>("box");      // typed into afterwards (-1: nothing)
-        QTest::addColumn<int>("column");   // a grid's column, -1 for a box
+        QTest::addColumn<int>("box");    // typed into afterwards (-1: nothing)
+        QTest::addColumn<int>("column"); // a grid's column, -1 for a box
         QTest::addColumn<QString>("what");
         const int patient = CHalvexView::ID_PATIENT;
         const int billing = CHalvexView::ID_BILLING;
         const int admin = CHalvexView::ID_ADMINISTRATION;
-        QTest::newRow("patient information") << -1 << -1 << int(CFormPatienInformation::IDC_CITY) << -1
-                                             << QStringLiteral("The patient's record");
+        QTest::newRow("patient information")
+            << -1 << -1 << int(CFormPatienInformation::IDC_CITY) << -1 << QStringLiteral("The patient's record");
         QTest::newRow("visit history") << patient << 1 << -1 << -1 << QStringLiteral("The lists of the visit screen");
         QTest::newRow("progress notes") << patient << 2 << -1 << -1
                                         << QStringLiteral("The lists of the progress notes screen");
@@ -1578,11 +1577,13 @@ private slots:
         QTest::newRow("insurance and finance") << billing << 0 << int(CFormFinance::IDC_GRID) << 0
                                                << QStringLiteral("The patient's insurance and finance companies");
         QTest::newRow("cash invoice") << billing << 1 << -1 << -1 << QStringLiteral("The procedure list");
-        QTest::newRow("insurance invoice") << billing << 2 << -1 << -1
-                                           << QStringLiteral("The patient's insurance and finance companies");
+        QTest::newRow("insurance invoice")
+            << billing << 2 << -1 << -1 << QStringLiteral("The patient's insurance and finance companies");
         QTest::newRow("claim") << billing << 3 << -1 << -1 << QStringLiteral("The diagnosis codes");
-        QTest::newRow("send mail") << int(CHalvexView::ID_SENDMAIL) << -1 << -1 << -1 << QStringLiteral("The mail types");
-        QTest::newRow("group mail") << int(CHalvexView::ID_GROUPMAIL) << 0 << -1 << -1 << QStringLiteral("The mail types");
+        QTest::newRow("send mail") << int(CHalvexView::ID_SENDMAIL) << -1 << -1 << -1
+                                   << QStringLiteral("The mail types");
+        QTest::newRow("group mail") << int(CHalvexView::ID_GROUPMAIL) << 0 << -1 << -1
+                                    << QStringLiteral("The mail types");
         QTest::newRow("general setup") << admin << 1 << -1 << -1 << QStringLiteral("The general setup");
         QTest::newRow("employees") << admin << 2 << -1 << -1 << QStringLiteral("The employee list");
         QTest::newRow("contacts") << admin << 3 << -1 << -1 << QStringLiteral("The contact list");
@@ -1618,8 +1619,9 @@ private slots:
         }
         QCOMPARE(messages.count(), 1);
         const QString told = messages.texts().first();
-        QVERIFY2(told.startsWith(what + QStringLiteral(" could not be read: another program or workstation is using "
-                                                      "\"ORVO_DataBase.mdb\" and kept it locked for longer than ")),
+        QVERIFY2(told.startsWith(what
+                                 + QStringLiteral(" could not be read: another program or workstation is using "
+                                                  "\"ORVO_DataBase.mdb\" and kept it locked for longer than ")),
                  qPrintable(told));
         for (const char *word : {"Unhandle", "Error in", "Code = ", "exceptions", "***", "routine"})
             QVERIFY2(!told.contains(QLatin1String(word)), qPrintable(told));
@@ -1717,8 +1719,9 @@ private slots:
         QTRY_VERIFY(pressed);
         QVERIFY2(seen.told.size() == 1, qPrintable(seen.told.join(QStringLiteral("||"))));
         const QString first = seen.told.first();
-        QVERIFY2(first.startsWith(what + QStringLiteral(" could not be saved: another program or workstation is using "
-                                                       "\"ORVO_DataBase.mdb\"")),
+        QVERIFY2(first.startsWith(what
+                                  + QStringLiteral(" could not be saved: another program or workstation is using "
+                                                   "\"ORVO_DataBase.mdb\"")),
                  qPrintable(first));
         QVERIFY2(first.endsWith(QStringLiteral("Nothing was stored. What you typed is still here: press %1 again to "
                                                "store it.")

@@ -113,9 +113,10 @@ private slots:
         ztest::ScriptedMessages messages;
         CDlgProcedures dialog(data.path());
         QCOMPARE(messages.count(), 1);
-        QVERIFY2(messages.texts().at(0).startsWith(QLatin1String("The procedure list could not be read: another program or "
-                                                                 "workstation is using \"ORVO_DataBase.mdb\"")),
-                 qPrintable(messages.texts().at(0)));
+        QVERIFY2(
+            messages.texts().at(0).startsWith(QLatin1String("The procedure list could not be read: another program or "
+                                                            "workstation is using \"ORVO_DataBase.mdb\"")),
+            qPrintable(messages.texts().at(0)));
         QVERIFY(!dialog.isLoaded());
         QCOMPARE(dialog.grid()->rowCount(), 0);
         other.release();

@@ -33,9 +33,10 @@ private slots:
         ztest::ScriptedMessages messages;
         CDlgSetup dialog(data.path());
         QCOMPARE(messages.count(), 1);
-        QVERIFY2(messages.texts().at(0).startsWith(QLatin1String("The personnel table could not be read: another program or "
-                                                                 "workstation is using \"ORVO_DataBase.mdb\"")),
-                 qPrintable(messages.texts().at(0)));
+        QVERIFY2(
+            messages.texts().at(0).startsWith(QLatin1String("The personnel table could not be read: another program or "
+                                                            "workstation is using \"ORVO_DataBase.mdb\"")),
+            qPrintable(messages.texts().at(0)));
         QCOMPARE(dialog.grid()->rowCount(), 0);
         other.release();
         ztest::DialogDriver d(&dialog);

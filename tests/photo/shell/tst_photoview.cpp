@@ -314,7 +314,8 @@ private slots:
         QTest::newRow("procedures") << QStringLiteral("procedures") << QStringLiteral("The procedure list")
                                     << QStringLiteral("SELECT Description FROM Procedures WHERE Code = '20'");
         QTest::newRow("personnel") << QStringLiteral("personnel") << QStringLiteral("The personnel table")
-                                   << QStringLiteral("SELECT \"Last Name\" FROM Employees WHERE \"First Name\" = 'Yan'");
+                                   << QStringLiteral(
+                                          "SELECT \"Last Name\" FROM Employees WHERE \"First Name\" = 'Yan'");
     }
     void aDialogWhoseSaveFailsStaysOpen()
     {
@@ -377,8 +378,9 @@ private slots:
             shown->exec();
         }
         QCOMPARE(seen.told.size(), 1);
-        QVERIFY2(seen.told.first().startsWith(told + QStringLiteral(" could not be saved: another program or "
-                                                                   "workstation is using \"ORVO_DataBase.mdb\"")),
+        QVERIFY2(seen.told.first().startsWith(told
+                                              + QStringLiteral(" could not be saved: another program or "
+                                                               "workstation is using \"ORVO_DataBase.mdb\"")),
                  qPrintable(seen.told.first()));
         QVERIFY(seen.stayedOpen);
         QCOMPARE(ztest::sqlite(mainDb(data), stored), QStringLiteral("Salem"));

@@ -97,7 +97,9 @@ private slots:
     {
         ztest::TestDataFolder data;
         ztest::ScriptedMessages messages;
-        ztest::sqlite(photoDb(data), QStringLiteral("INSERT INTO Photos (ID, Photo, Note) VALUES ('SJ000001', '%1', 'before')").arg(Photo));
+        ztest::sqlite(
+            photoDb(data),
+            QStringLiteral("INSERT INTO Photos (ID, Photo, Note) VALUES ('SJ000001', '%1', 'before')").arg(Photo));
         ztest::ShortDatabaseWait wait;
         ztest::HolderProcess other;
         CDlgPhotoProfile profile(data.path(), Photo, {});
@@ -117,7 +119,8 @@ private slots:
                                                             "workstation is using \"ORVO_Photo_DataBase.mdb\"")),
                  qPrintable(seen.told.first()));
         QVERIFY(seen.stayedOpen);
-        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT Note FROM Photos")), QStringLiteral("healed well"));
+        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT Note FROM Photos")),
+                 QStringLiteral("healed well"));
     }
 
     void profileOfAPhotoWithoutARow()

@@ -538,8 +538,8 @@ private slots:
         ztest::SchedulerFixture s;
         V *view = s.view();
         const QString text = kind.startsWith(QLatin1String("staff")) ? QStringLiteral("Knee")
-                             : kind == QLatin1String("business")    ? QStringLiteral("Staff meeting")
-                                                                    : QStringLiteral("Arthroscopy");
+                             : kind == QLatin1String("business")     ? QStringLiteral("Staff meeting")
+                                                                     : QStringLiteral("Arthroscopy");
         const QString storedNow = kind.startsWith(QLatin1String("room"))
                                       ? QStringLiteral("SELECT Date, \"Appointment Reason\" FROM OperatingRooms "
                                                        "ORDER BY Date")
@@ -557,12 +557,14 @@ private slots:
         bool mainWindowShut = false;
         const auto saveTwice = [&](QDialog *dialog, int saveId, int textId) {
             ztest::DialogDriver d(dialog);
-            seen = ztest::pressWhileHeld(other, s.database(), dialog, messages, [&] { d.click(saveId); }, [&] {
-                typedKept = d.as<QPlainTextEdit>(textId)->toPlainText() == text;
-                items = view->Schedule()->Items().Count();
-                mainWindowShut = !s.frame()->isEnabled();
-                return typedKept;
-            });
+            seen = ztest::pressWhileHeld(
+                other, s.database(), dialog, messages, [&] { d.click(saveId); },
+                [&] {
+                    typedKept = d.as<QPlainTextEdit>(textId)->toPlainText() == text;
+                    items = view->Schedule()->Items().Count();
+                    mainWindowShut = !s.frame()->isEnabled();
+                    return typedKept;
+                });
         };
         if (kind == QLatin1String("business")) {
             showWeek(s, V::IDC_BUSINESS_RADIO);
@@ -601,10 +603,12 @@ private slots:
         }
         QCOMPARE(seen.told.size(), 1);
         const QString first = seen.told.first();
-        QVERIFY2(first.startsWith(told + QStringLiteral(" could not be saved: another program or workstation is "
-                                                        "using \"Scheduler_DataBase.mdb\"")),
+        QVERIFY2(first.startsWith(told
+                                  + QStringLiteral(" could not be saved: another program or workstation is "
+                                                   "using \"Scheduler_DataBase.mdb\"")),
                  qPrintable(first));
-        QVERIFY2(first.contains(QLatin1String("Nothing was stored")) && first.contains("press Save"), qPrintable(first));
+        QVERIFY2(first.contains(QLatin1String("Nothing was stored")) && first.contains("press Save"),
+                 qPrintable(first));
         QVERIFY(seen.stayedOpen);
         QVERIFY(typedKept);
         QCOMPARE(items, 1);
