@@ -4,6 +4,7 @@
 
 #include "platform/net/FtpClient.h"
 #include "platform/net/WorkerThread.h"
+#include "platform/os/RegularFile.h"
 #include "platform/os/RuntimeFolder.h"
 #include "platform/security/Signature.h"
 #include "platform/security/UpgradeKey.h"
@@ -78,7 +79,7 @@ void UpgradeWorker::upgradeWith(znet::FtpClient &ftp)
     QByteArray signature;
     if (ftp.getFile(signatureName, signaturePath, false)) {
         QFile file(signaturePath);
-        if (file.open(QIODevice::ReadOnly))
+        if (zos::openRegularFile(file))
             signature = zsec::decodeSignature(file.read(4096));
     }
     ftp.close();

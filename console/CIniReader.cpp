@@ -1,5 +1,7 @@
 #include "console/CIniReader.h"
 
+#include "platform/os/RegularFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -12,8 +14,10 @@ bool CIniReader::Load()
 {
     if (!QFileInfo::exists(m_strPath))
         return false;
+    // Only a regular file is read (a FIFO in its place would hold the
+    // check for good).
     QFile file(m_strPath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!zos::openRegularFile(file)) {
         m_strError = QStringLiteral("Unable to open ini file.");
         return false;
     }

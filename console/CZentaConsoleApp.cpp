@@ -3,6 +3,8 @@
 #include "console/CFTPthread.h"
 #include "console/CZentaConsoleDlg.h"
 
+#include "platform/os/MountTable.h"
+#include "platform/os/NoFollowFolder.h"
 #include "platform/os/ProgramLaunch.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/ui/MessageBox.h"
@@ -37,6 +39,11 @@ bool CZentaConsoleApp::InitInstance()
     // The console is started in the data folder of the whole suite.
     const QString dataFolder = QDir::currentPath();
     QDir data(dataFolder);
+
+    // Before anything is written there: the workstations share the
+    // databases only where their locks reach each other.
+    if (!LocksReachOtherWorkstations(dataFolder))
+        return false;
 
     // What an earlier upgrade check downloaded goes before anything is read
     // (the next check fetches nothing over a file left from before).
@@ -91,10 +98,28 @@ bool CZentaConsoleApp::PrepareDataFolder(const QString &dataFolder)
     // the block) would end every module of this console at once.
     m_block.setCloseRequest(0);
 
-    const QDir data(dataFolder);
+    // A link in the place of one of them is removed (what it points to
+    // stays as it is) and a folder made there.
     for (const char *folder : {"Temp", zshared::PhotoFolderName, "ElectronicForms"})
-        data.mkdir(QLatin1String(folder));
+        zos::NoFollowFolder::open(dataFolder, QLatin1String(folder), zos::NoFollowFolder::Missing::Create);
     return true;
+}
+
+bool CZentaConsoleApp::LocksReachOtherWorkstations(const QString &dataFolder)
+{
+    const std::optional<zos::MountEntry> mount = zos::mountHolding(zos::parseMountInfo(zos::readMountTable()),
+                                                                   QDir(dataFolder).canonicalPath());
+    const QString why = mount ? zos::locksStayLocal(*mount) : QString();
+    if (why.isEmpty())
+        return true;
+    zui::messageBox(
+        QStringLiteral("The data folder %1 lies on %2 (%3): the locks the programs take there stay on this "
+                       "workstation.\nThe workstations share the databases only through those locks; without "
+                       "them two workstations would damage the databases, so the programs cannot be started."
+                       "\nAsk your administrator to mount the share with locking (see the administration "
+                       "guide, \"Sharing the data folder\").")
+            .arg(QDir::toNativeSeparators(dataFolder), mount->source, why));
+    return false;
 }
 
 void CZentaConsoleApp::StartUpFailed(const QString &dataFolder)

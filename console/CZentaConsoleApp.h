@@ -36,6 +36,10 @@ public:
 private:
     // Steps that must all succeed before the dialog opens.
     bool PrepareDataFolder(const QString &dataFolder);
+    // Whether the byte-range locks taken in the data folder reach the other
+    // workstations (its mount, from the mount table); when not, says so and
+    // the console ends before anything is written.
+    bool LocksReachOtherWorkstations(const QString &dataFolder);
     void StartUpFailed(const QString &dataFolder);
 
     std::unique_ptr<zos::SingleInstance> m_instance;

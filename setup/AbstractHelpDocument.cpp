@@ -282,9 +282,9 @@ void installAbstractHelp(const QString &folder)
         return;
     QDir(folder).mkpath(QStringLiteral("orvo_help"));
     try {
-        zpdf::replaceFile(path, abstractHelpDocument());
+        writeNewFile(path, abstractHelpDocument());
     } catch (const zpdf::PdfReportError &e) {
-        qWarning("ASAbstract.pdf not written: %s", e.what());
+        qWarning("ASAbstract.pdf not drawn: %s", e.what());
     }
 }
 

@@ -487,9 +487,7 @@ void installHcfaForm(const QString &folder)
         QPainter painter(&image);
         drawClaimForm(painter, FormScale({{0, 0}, {2550, 2550}}, {{0, 3300}, {3300, 0}}, 1));
     }
-    QImageWriter writer(path, "jpeg");
-    writer.setQuality(90);
-    writer.write(image);
+    writeNewPicture(path, image, "jpeg", 90);
 }
 
 void installClaimScreenPicture(const QString &folder)
@@ -497,7 +495,7 @@ void installClaimScreenPicture(const QString &folder)
     const QString path = QDir(folder).filePath(QStringLiteral("hcfa.bmp"));
     if (QFile::exists(path) || !canDraw("hcfa.bmp"))
         return;
-    claimScreenPicture().save(path, "BMP");
+    writeNewPicture(path, claimScreenPicture(), "BMP");
 }
 
 } // namespace zsetup

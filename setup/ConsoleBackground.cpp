@@ -97,7 +97,7 @@ void installConsoleBackground(const QString &folder)
     // always has; a program without it (a test without widgets) gets no picture.
     if (QFile::exists(path) || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
-    consoleBackground(zset::InstallSettings(folder).productWebSite()).save(path, "BMP");
+    writeNewPicture(path, consoleBackground(zset::InstallSettings(folder).productWebSite()), "BMP");
 }
 
 } // namespace zsetup

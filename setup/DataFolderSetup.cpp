@@ -5,6 +5,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/os/NoFollowFolder.h"
 #include "platform/security/Password.h"
 #include "platform/settings/AdminSettings.h"
 #include "platform/settings/InstallSettings.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSettings>
@@ -113,8 +115,8 @@ void DataFolderSetup::run(const Logins &logins)
     if (!QDir().mkpath(m_folder))
         throw std::runtime_error(("cannot create the data folder " + m_folder).toStdString());
     applySchema();
-    makeFolders();
-    writeSettings();
+    m_problems = makeFolders();
+    m_problems += writeSettings();
     installFiles();
     storeLogins(logins);
     restrictAccess(::getgid());
@@ -139,7 +141,15 @@ void DataFolderSetup::applySchema()
         for (const TableStatements &t : tables)
             wanted.exec(t.create);
 
-        zdb::Database db = zdb::Database::create(QDir(m_folder).filePath(file.databaseFile));
+        // A database is written where it lies, never through a link put in
+        // its place (the file it points to would receive the tables).
+        const QString path = QDir(m_folder).filePath(file.databaseFile);
+        if (QFileInfo(path).isSymLink())
+            throw std::runtime_error((path
+                                      + QStringLiteral(" is a link, not a database of the data folder; remove it "
+                                                       "or put the database itself there"))
+                                         .toStdString());
+        zdb::Database db = zdb::Database::create(path);
         zdb::Transaction tx(db);
         for (const TableStatements &t : tables) {
             if (!db.hasTable(t.name)) {
@@ -174,20 +184,34 @@ void DataFolderSetup::applySchema()
     }
 }
 
-void DataFolderSetup::makeFolders()
+QStringList DataFolderSetup::makeFolders()
 {
-    const QDir dir(m_folder);
+    // The programs empty and delete in these folders and write into them:
+    // each must be a folder of the data folder itself. A link in the place
+    // of one is removed (what it points to stays as it is) and a folder made
+    // there, as every program does; the set-up says so.
+    QStringList problems;
     for (const char *name : {"PDFReport", "Temp", zshared::PhotoFolderName, zshared::ThumbnailFolderName,
-                             "ElectronicForms", "ReportsHtml", "ZentaDocuments", "orvo_help"})
-        dir.mkpath(QLatin1String(name));
+                             "ElectronicForms", "ReportsHtml", "ZentaDocuments", "orvo_help"}) {
+        const zos::NoFollowFolder folder = zos::NoFollowFolder::open(m_folder, QLatin1String(name),
+                                                                     zos::NoFollowFolder::Missing::Create);
+        for (const QString &link : folder.linksRemoved())
+            problems << QStringLiteral("%1: a link where a folder of the suite belongs, removed (what it pointed to "
+                                       "is left as it is)")
+                            .arg(link);
+        if (!folder.isOpen())
+            problems << folder.problem();
+    }
+    return problems;
 }
 
 QStringList DataFolderSetup::writeSettings()
 {
     zset::InstallSettings settings(m_folder);
-    const auto keep = [&settings](const char *key, const QVariant &value) {
+    bool written = true;
+    const auto keep = [&settings, &written](const char *key, const QVariant &value) {
         if (!settings.value(QLatin1String(key)).isValid())
-            settings.setValue(QLatin1String(key), value);
+            written = settings.setValue(QLatin1String(key), value) && written;
     };
     keep(zset::InstallSettings::KeyOfficeType, 1);
     keep(zset::InstallSettings::KeyInstallationId, QString());
@@ -199,6 +223,9 @@ QStringList DataFolderSetup::writeSettings()
     // The upgrade's key and setup program were once named here; they are
     // the installation's own now, and a stale entry must not suggest
     // otherwise.
+    // Never through a link in the file's place (setValue has refused it).
+    if (!written)
+        return {QStringLiteral("%1: a link or not a file, not written").arg(settings.filePath())};
     QSettings stale(settings.filePath(), QSettings::IniFormat);
     stale.remove(QStringLiteral("Upgrade"));
     // So are the programs the suite runs (zset::AdminSettings). What an

@@ -36,8 +36,10 @@ public:
     void run(const Logins &logins);
 
     void applySchema();
-    void makeFolders();
-    // Writes the office's settings (Zenta.ini); returns lines that tell of
+    // Each returns a line for everything it left as it was (a link removed
+    // or not written through).
+    QStringList makeFolders();
+    // Writes the office's settings (Zenta.ini); the lines also tell of
     // programs it still names, which are not run.
     QStringList writeSettings();
     void installFiles();
@@ -53,10 +55,13 @@ public:
     bool needsLogins() const;
 
     QStringList generatedPasswords() const { return m_generated; }
+    // What run() left as it was, one line each.
+    QStringList problems() const { return m_problems; }
 
 private:
     QString m_folder;
     QStringList m_generated;
+    QStringList m_problems;
 };
 
 // Splits a file of SQL statements at the semicolons that end them (not

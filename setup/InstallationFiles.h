@@ -9,6 +9,14 @@ namespace zsetup {
 // Each leaves a file that is already there alone, so an office's own
 // pictures and texts survive a second run.
 
+// Writes content as a new file at path, never over anything there: a file
+// already there stays as it is, and so does a link, which is never written
+// through (a dangling one included). The folder it goes in is opened
+// without following a link. False when nothing was written.
+bool writeNewFile(const QString &path, const QByteArray &content);
+// A picture the same way, in the format named (quality as for QImageWriter).
+bool writeNewPicture(const QString &path, const QImage &image, const char *format, int quality = -1);
+
 // "orvo_help/index.htm": the local help the main program opens.
 void installHelp(const QString &folder);
 

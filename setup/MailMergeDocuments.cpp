@@ -16,15 +16,6 @@ namespace {
 const QString DataSourceFile = QStringLiteral("zenta_names.odb");
 const QString TableName = QStringLiteral("zenta_names");
 
-void writeIfMissing(const QString &path, const QByteArray &content)
-{
-    if (QFile::exists(path))
-        return;
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(content);
-}
-
 // The data source: the names file of the folder the description lies in
 // ("../" from inside the package), TAB-separated, the first line naming the
 // columns, in the offices' 8-bit code page.
@@ -193,21 +184,20 @@ void installMailMergeDocuments(const QString &folder)
     documents.mkpath(QStringLiteral("."));
     // The programs only ever replace the content of the names file: it is
     // made here, with its header line.
-    writeIfMissing(documents.filePath(QLatin1String(MailMergeNamesFile::FileName)),
-                   MailMergeNamesFile::headerLine());
-    writeIfMissing(documents.filePath(DataSourceFile), dataSourceDescription());
+    writeNewFile(documents.filePath(QLatin1String(MailMergeNamesFile::FileName)), MailMergeNamesFile::headerLine());
+    writeNewFile(documents.filePath(DataSourceFile), dataSourceDescription());
     const QString dataSourceUrl = QUrl::fromLocalFile(documents.absoluteFilePath(DataSourceFile)).toString();
     for (const Letter &letter : letters())
-        writeIfMissing(documents.filePath(QLatin1String(letter.fileName)), letterDocument(letter, dataSourceUrl));
+        writeNewFile(documents.filePath(QLatin1String(letter.fileName)), letterDocument(letter, dataSourceUrl));
 }
 
 void installProfileText(const QString &folder)
 {
-    writeIfMissing(QDir(folder).filePath(QStringLiteral("ProfileText.txt")),
-                   "I authorize the release of any medical information necessary to process my insurance "
-                   "claims and assign the benefits of my insurance to the office. I understand that I am "
-                   "responsible for any amount my insurance does not pay.\r\n"
-                   "The information on this profile is correct to the best of my knowledge.\r\n");
+    writeNewFile(QDir(folder).filePath(QStringLiteral("ProfileText.txt")),
+                 "I authorize the release of any medical information necessary to process my insurance "
+                 "claims and assign the benefits of my insurance to the office. I understand that I am "
+                 "responsible for any amount my insurance does not pay.\r\n"
+                 "The information on this profile is correct to the best of my knowledge.\r\n");
 }
 
 } // namespace zsetup

@@ -80,7 +80,7 @@ void installMainViewHeader(const QString &folder)
     const QString path = QDir(folder).filePath(QStringLiteral("zenta_bkg.bmp"));
     if (QFile::exists(path) || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
-    mainViewHeader().save(path, "BMP");
+    writeNewPicture(path, mainViewHeader(), "BMP");
 }
 
 } // namespace zsetup

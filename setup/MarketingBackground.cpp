@@ -117,7 +117,7 @@ void installMarketingBackground(const QString &folder)
     const QString path = QDir(folder).filePath(QStringLiteral("marketing_bkg.bmp"));
     if (QFile::exists(path) || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
-    marketingBackground().save(path, "BMP");
+    writeNewPicture(path, marketingBackground(), "BMP");
 }
 
 } // namespace zsetup

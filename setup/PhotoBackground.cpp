@@ -75,7 +75,7 @@ void installPhotoBackground(const QString &folder)
     const QString path = QDir(folder).filePath(QStringLiteral("zenta_bkg_photos.bmp"));
     if (QFile::exists(path) || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
-    photoBackground().save(path, "BMP");
+    writeNewPicture(path, photoBackground(), "BMP");
 }
 
 } // namespace zsetup

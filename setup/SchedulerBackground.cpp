@@ -93,7 +93,7 @@ void installSchedulerBackground(const QString &folder)
     const QString path = QDir(folder).filePath(QStringLiteral("zenta_bkg_appoint.bmp"));
     if (QFile::exists(path) || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
-    schedulerBackground().save(path, "BMP");
+    writeNewPicture(path, schedulerBackground(), "BMP");
 }
 
 } // namespace zsetup

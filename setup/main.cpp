@@ -114,9 +114,8 @@ int main(int argc, char **argv)
         if (!QDir().mkpath(folder))
             throw std::runtime_error(("cannot create the data folder " + folder).toStdString());
         setup.applySchema();
-        setup.makeFolders();
-        for (const QString &note : setup.writeSettings())
-            fprintf(stderr, "zenta-setup: %s\n", qPrintable(note));
+        QStringList leftAlone = setup.makeFolders();
+        leftAlone += setup.writeSettings();
         if (parser.isSet(upgradeKey)) {
             // The key belongs to the programs installed beside this command,
             // where office users cannot change it.
@@ -150,6 +149,8 @@ int main(int argc, char **argv)
         }
         for (const QString &line : setup.storeLogins(logins))
             printf("%s\n", qPrintable(line));
+        for (const QString &line : std::as_const(leftAlone))
+            fprintf(stderr, "zenta-setup: %s\n", qPrintable(line));
         for (const QString &line : setup.restrictAccess(officeGroup))
             fprintf(stderr, "zenta-setup: left as it was: %s\n", qPrintable(line));
         printf("Data folder ready: %s\n", qPrintable(folder));

@@ -103,7 +103,7 @@ void CBillingDocumentForm::ReadHistory()
         if (m_nRecordCount > 0)
             progress.DrawProgress(m_nRecordCount, m_nRecordCount);
     } catch (const zdb::DbError &e) {
-        zshared::ReportFailure(e, m_texts.historyFailed);
+        zshared::ReportReadFailure(e, m_texts.history, zshared::ChooseThePatientAgain(), window());
         throw;
     }
 }

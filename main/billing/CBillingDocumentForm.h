@@ -59,13 +59,13 @@ protected:
         QString saveQuestion;      // the view's question (SaveChangesPrompt)
         QString newCaption;        // record caption of a document not stored yet
         QString readingHistory;    // the progress popup while the history is read
-        QString historyFailed;     // after the database's text when the history cannot be read
         QString counterUnreadable; // a new document that cannot be numbered
         QString documentGone;      // Yes/No: store again a document deleted elsewhere meanwhile
         QString writeFailed;       // what failed in the writing (after the database's text, if any)
         QString saveFailed;        // then: the save failed
         QString nothingDeleted;    // the document was already gone when deleted
         QString deleteFailed;
+        QString history; // the patient's documents in the user's words, for a failed read
     };
     // The ids, in the screen's resource table, of the controls every one of
     // these screens has.

@@ -165,8 +165,7 @@ void CDlgHCFASetup::LoadSettings()
         m_settings = loaded;
         m_bLoaded = true;
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error in HCFA load"),
-                               QStringLiteral("Unhandle exceptions in HCFA load"), 1000, this);
+        zshared::ReportReadFailure(e, QStringLiteral("The HCFA form setup"), zshared::OpenTheWindowAgain(), this);
     }
     m_pSsn->setChecked(m_settings.m_n25FedTaxID_SSN != 0);
     m_pEin->setChecked(m_settings.m_n25FedTaxID_EIN != 0);
@@ -203,15 +202,16 @@ bool CDlgHCFASetup::SaveSettings()
         zdb::Database db = zdb::Database::open(m_strDataFolder, QStringLiteral("ORVO_DataBase.mdb"));
         m_settings.Save(db);
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error in HFCA save"),
-                               QStringLiteral("Unhandle exceptions in HFCA save"), 1000, this);
+        // The row is written whole or not at all: nothing was stored, and
+        // the dialog stays with what was typed for Save again or Cancel.
+        zshared::ReportNotSaved(e, QStringLiteral("The HCFA form setup"), this);
+        return false;
     }
     return true;
 }
 
 void CDlgHCFASetup::OnClickSave()
 {
-    // A failed write was told; the claim on screen still takes the values.
     if (SaveSettings())
         done(QDialog::Accepted);
 }

@@ -66,8 +66,9 @@ void CFeeDocumentForm::SetUpLists(bool doctorsFirst)
         m_history.clear();
     } catch (const std::exception &e) {
         // The form stays usable with what was set up.
-        zshared::ReportFailure(e, QStringLiteral(" error in setting up the doctor list"),
-                               QStringLiteral("Unhandle exceptions"));
+        if (!zshared::OneReadFailureMessage::Told())
+            zshared::ReportFailure(e, QStringLiteral(" error in setting up the doctor list"),
+                                   QStringLiteral("Unhandle exceptions"));
     }
     m_pFees->setFeeCaptions(zset::InstallSettings(Host()->DataFolder()).officeType());
 }
@@ -78,7 +79,7 @@ void CFeeDocumentForm::LoadProcedures()
         zdb::Database db = Host()->OpenDatabase();
         m_procedureItems = zbilling::procedureEntries(db);
     } catch (const zdb::DbError &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error in Getting procedure Info. ***Charges*** routine"));
+        zshared::ReportReadFailure(e, QStringLiteral("The procedure list"), zshared::ReadAtTheNextStart(), window());
         throw;
     }
     m_strProcedureList.clear();
@@ -144,13 +145,15 @@ void CFeeDocumentForm::ClearDocument(bool newNumber)
                 zdb::Database db = Host()->OpenDatabase();
                 counter = zshared::ReadInvoiceCount(db);
             } catch (const zdb::DbError &e) {
-                zshared::ReportFailure(e, QString());
+                zshared::ReportReadFailure(e, QStringLiteral("The invoice counter"), zshared::ChooseThePatientAgain(),
+                                           window());
             }
             m_pNumber->setCaption(m_store.numberFor(m_strPatientId, counter.value_or(-1)));
         }
         ShowTexts();
     } catch (const std::exception &) {
-        zui::messageBox(m_feeTexts.clearFailed);
+        if (!zshared::OneReadFailureMessage::Told())
+            zui::messageBox(m_feeTexts.clearFailed);
         throw;
     }
 }
@@ -189,7 +192,8 @@ void CFeeDocumentForm::SetupChargeTable(int record)
         ShowRecordLabel();
         ShowTexts();
     } catch (const std::exception &) {
-        zui::messageBox(m_feeTexts.setupFailed);
+        if (!zshared::OneReadFailureMessage::Told())
+            zui::messageBox(m_feeTexts.setupFailed);
         throw;
     }
 }

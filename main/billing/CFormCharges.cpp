@@ -16,8 +16,8 @@
 #include "platform/ui/Text3DLabel.h"
 #include "shared/suite/OutsideProgram.h"
 #include "shared/controls/ButtonPictures.h"
+#include "shared/patients/PatientFiles.h"
 #include "shared/pdf/CPdfReport.h"
-#include "shared/pdf/ReportFileName.h"
 
 #include <QDate>
 #include <QPlainTextEdit>
@@ -86,23 +86,20 @@ const zui::EventTable<F> F::Events{
 
 CFormCharges::CFormCharges()
     : CFeeDocumentForm(
-          zbilling::FeeDocumentStore::CashInvoices,
-          {QStringLiteral("Save changes to charges ?"),
-           QStringLiteral(" New Invoice"),
-           QStringLiteral("Reading Charge History database"),
-           QStringLiteral("Error in Getting data Base Info. ***Charges*** routine"),
-           QStringLiteral("The invoice counter of the office settings cannot be read: no invoice number can be "
-                          "given.\nThe invoice was not saved."),
-           QStringLiteral("This invoice is no longer in the database: it was deleted on another workstation.\n"
-                          "Do you want to save it as a new invoice ?"),
-           QStringLiteral("Unhandle exceptions"),
-           QStringLiteral("Error in saving invoice ***Charges*** routine"),
-           QStringLiteral("This invoice is no longer in the database: it was deleted on another workstation.\n"
-                          "Nothing was deleted."),
-           QStringLiteral("Error in Delete record data ***Charge*** routine")},
-          {QStringLiteral("Invoice date:  "), QStringLiteral("Invoice Number: "),
-           QStringLiteral("Error in SetupChargeTable --- Form Charge -- "),
-           QStringLiteral("Error in cleacring the invoice ---FormCharges--- ")})
+        zbilling::FeeDocumentStore::CashInvoices,
+        {QStringLiteral("Save changes to charges ?"), QStringLiteral(" New Invoice"),
+         QStringLiteral("Reading Charge History database"),
+         QStringLiteral("The invoice counter of the office settings cannot be read: no invoice number can be "
+                        "given.\nThe invoice was not saved."),
+         QStringLiteral("This invoice is no longer in the database: it was deleted on another workstation.\n"
+                        "Do you want to save it as a new invoice ?"),
+         QStringLiteral("Unhandle exceptions"), QStringLiteral("Error in saving invoice ***Charges*** routine"),
+         QStringLiteral("This invoice is no longer in the database: it was deleted on another workstation.\n"
+                        "Nothing was deleted."),
+         QStringLiteral("Error in Delete record data ***Charge*** routine"), QStringLiteral("The patient's invoices")},
+        {QStringLiteral("Invoice date:  "), QStringLiteral("Invoice Number: "),
+         QStringLiteral("Error in SetupChargeTable --- Form Charge -- "),
+         QStringLiteral("Error in cleacring the invoice ---FormCharges--- ")})
 {
 }
 
@@ -253,7 +250,8 @@ QString CFormCharges::WriteInvoicePdf()
     texts.notes = m_strNotesInvoice;
     texts.billTo = m_strBillTo;
     texts.billFrom = m_strOfficeHeader;
-    const QString path = zpdf::reportFilePath(Host()->DataFolder(), m_strPatientId, QStringLiteral("_cashInvoice.pdf"));
+    const QString path = zshared::patientReportFile(Host()->DataFolder(), m_strPatientId,
+                                                    QStringLiteral("_cashInvoice.pdf"));
     CPdfReport report(Host()->DataFolder());
     report.WriteInvoice(path, zbilling::cashInvoiceValues(texts), m_pLineBreaker->font());
     return path;

@@ -18,6 +18,7 @@
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/Text3DLabel.h"
+#include "shared/patients/PatientFiles.h"
 #include "shared/pdf/CPdfReport.h"
 #include "shared/pdf/ReportFileName.h"
 #include "main/billing/BillingMoney.h"
@@ -154,19 +155,18 @@ QVariant storedValue(const QVariant &v, bool amount)
 
 CFormChargesCompany::CFormChargesCompany()
     : CBillingDocumentForm(
-          {QStringLiteral("Save changes to Comapny Charges ?"),
-           QStringLiteral(" New Invoice"),
-           QStringLiteral("Reading Patient database"),
-           QStringLiteral("Error in Getting data Base Info. ***Company Charges History*** routine"),
-           QStringLiteral("The invoice counter of the office settings cannot be read: no invoice number can be "
-                          "given.\nThe invoice was not saved."),
-           QStringLiteral("This invoice is no longer in the database: it was deleted on another workstation.\n"
-                          "Do you want to save it as a new invoice ?"),
-           QStringLiteral("Error in saving Patient data ***Finance*** routine"),
-           QStringLiteral("Error in saving new Patient data ***Finance*** routine"),
-           QStringLiteral("This invoice is no longer in the database: it was deleted on another workstation.\n"
-                          "Nothing was deleted."),
-           QStringLiteral("Error in Delete record data ***Company Charge*** routine")})
+        {QStringLiteral("Save changes to Comapny Charges ?"), QStringLiteral(" New Invoice"),
+         QStringLiteral("Reading Patient database"),
+         QStringLiteral("The invoice counter of the office settings cannot be read: no invoice number can be "
+                        "given.\nThe invoice was not saved."),
+         QStringLiteral("This invoice is no longer in the database: it was deleted on another workstation.\n"
+                        "Do you want to save it as a new invoice ?"),
+         QStringLiteral("Error in saving Patient data ***Finance*** routine"),
+         QStringLiteral("Error in saving new Patient data ***Finance*** routine"),
+         QStringLiteral("This invoice is no longer in the database: it was deleted on another workstation.\n"
+                        "Nothing was deleted."),
+         QStringLiteral("Error in Delete record data ***Company Charge*** routine"),
+         QStringLiteral("The patient's insurance invoices")})
 {
     m_nCurrentRecord = -1;
 }
@@ -258,7 +258,8 @@ void CFormChargesCompany::SetupID(const QString &patientId)
         }
     } catch (const std::exception &e) {
         // The selector keeps the rows added so far.
-        zshared::ReportFailure(e, QStringLiteral("Error in SetupID company data ***Finance charges*** routine"));
+        zshared::ReportReadFailure(e, QStringLiteral("The patient's insurance and finance companies"),
+                                   zshared::ChooseThePatientAgain(), window());
         return;
     }
     m_nCurrentRecord = -1;
@@ -315,7 +316,8 @@ void CFormChargesCompany::SetupLabels()
         m_pTracking->setCellBold(RowBillSubmitted, ColAmount, true);
         m_pTracking->setCellBold(RowBalanceDue, ColAmount, true);
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions"));
+        if (!zshared::OneReadFailureMessage::Told())
+            zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions"));
     }
 }
 
@@ -337,7 +339,7 @@ void CFormChargesCompany::LoadCodeSelectors()
         fill(QStringLiteral("Diagnosis"), 0);
         fill(QStringLiteral("Procedures"), 5);
     } catch (const zdb::DbError &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error in Getting procedure Info. ***Charges*** routine"));
+        zshared::ReportReadFailure(e, QStringLiteral("The code lists"), zshared::ReadAtTheNextStart(), window());
         throw;
     }
     for (zui::PvComboBox *selector : m_pCodeSelectors)
@@ -695,8 +697,8 @@ QString CFormChargesCompany::WriteInsuranceInvoicePdf()
         bill.middleInitial = name.middle;
         bill.firstName = name.first;
     }
-    const QString path = zpdf::reportFilePath(Host()->DataFolder(), m_strPatientId,
-                                              QStringLiteral("_InsuranceInvoice.pdf"));
+    const QString path = zshared::patientReportFile(Host()->DataFolder(), m_strPatientId,
+                                                    QStringLiteral("_InsuranceInvoice.pdf"));
     CPdfReport report(Host()->DataFolder());
     report.WriteInsuranceBill(path, zbilling::insuranceBillValues(bill), m_pLineBreaker->font());
     return path;

@@ -51,6 +51,18 @@ const QString NameTooLong = QStringLiteral(
     "The company name cannot exceed 25 characters.\nCorrect the name and resave.");
 const QString NameMissing = QStringLiteral("Please specify a company name before saving");
 
+// The columns a save left out for want of a company name, and what to do.
+QString unnamedColumnsText(const QStringList &types)
+{
+    const QString names = types.size() == 1 ? types.first()
+                                            : types.mid(0, types.size() - 1).join(QStringLiteral(", "))
+                                                  + QStringLiteral(" and ") + types.last();
+    return QStringLiteral("The %1 %2 not saved: %3 no Company Name.\nType the company's name in the first row "
+                          "and press Save again.")
+        .arg(names, types.size() == 1 ? QStringLiteral("column was") : QStringLiteral("columns were"),
+             types.size() == 1 ? QStringLiteral("it has") : QStringLiteral("they have"));
+}
+
 bool isAddressRow(int row)
 {
     return row == CFormFinance::RowCompanyAddress || row == CFormFinance::RowEmployerAddress;
@@ -125,7 +137,8 @@ void CFormFinance::SetupID(const QString &patientId)
         m_bLoaded = true;
     } catch (const std::exception &e) {
         // The grid is emptied, never left with another patient's companies.
-        zshared::ReportFailure(e, QStringLiteral("Error in SetupID company data ***Finance*** routine"));
+        zshared::ReportReadFailure(e, QStringLiteral("The patient's insurance and finance companies"),
+                                   zshared::ChooseThePatientAgain(), window());
     }
     m_pGrid->cancelEdit();
     for (int c = 0; c < m_pGrid->columnCount(); ++c)
@@ -141,6 +154,12 @@ void CFormFinance::AdjustLayout()
 
 void CFormFinance::SaveChangesPrompt()
 {
+    // Companies that could not be read cannot be saved: asking would only
+    // lead to a refusal that keeps the user on the screen.
+    if (!m_bLoaded) {
+        m_bModified = false;
+        return;
+    }
     if (m_bModified
         && zui::messageBox(QStringLiteral("Save changes to Finance information?"), zui::MbYesNo | zui::MbIconQuestion)
                == zui::IdYes) {
@@ -179,16 +198,21 @@ void CFormFinance::SaveCompanies()
         }
         companies << attributes;
     }
+    QStringList unnamed;
     try {
         zdb::Database db = Host()->OpenDatabase();
-        FinancialCompaniesStore::save(db, m_strPatientId, companies);
+        FinancialCompaniesStore::save(db, m_strPatientId, companies, &unnamed);
     } catch (const std::exception &e) {
         // Nothing was written (one transaction); the edits stay to be saved again.
         zshared::ReportFailure(e, QStringLiteral("Error in saving company data ***Finance*** routine"));
         return;
     }
-    m_bModified = false;
     Host()->RaiseChangeFlags();
+    // A company typed without its name was not stored: the user is told
+    // which, and the screen keeps it as a change still to be saved.
+    m_bModified = !unnamed.isEmpty();
+    if (!unnamed.isEmpty())
+        zui::messageBox(unnamedColumnsText(unnamed), zui::MbOk | zui::MbIconExclamation, QString(), window());
 }
 
 void CFormFinance::OnClickCancel()

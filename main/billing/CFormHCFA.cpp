@@ -10,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
 #include "platform/db/Recordset.h"
+#include "platform/os/RegularFile.h"
 #include "platform/text/PlainText.h"
 #include "platform/ui/CurrencyEdit.h"
 #include "platform/ui/DataTable.h"
@@ -24,8 +25,8 @@
 #include "shared/controls/ButtonPictures.h"
 #include "shared/controls/CColorLabel.h"
 #include "shared/controls/CMultiColumnCombo.h"
+#include "shared/patients/PatientFiles.h"
 #include "shared/pdf/CPdfReport.h"
-#include "shared/pdf/ReportFileName.h"
 #include "shared/suite/ReportFailure.h"
 
 #include <QCheckBox>
@@ -184,6 +185,11 @@ static const zui::DialogResource Claim154{
     }};
 
 namespace {
+
+QString ChooseTheCompanyAgain()
+{
+    return QStringLiteral("Please choose the company again in a moment.");
+}
 
 // The claim's text boxes: what each holds and its control.
 struct TextBox
@@ -512,8 +518,10 @@ void CFormHCFA::LoadPicture()
 {
     // The blank form, drawn at the claim's scale; without it the boxes
     // stand on white, in their frames.
-    QImageReader reader(QDir(Host()->DataFolder()).filePath(QStringLiteral("hcfa.bmp")));
-    m_picture = reader.read();
+    QFile file(QDir(Host()->DataFolder()).filePath(QStringLiteral("hcfa.bmp")));
+    m_picture = QImage();
+    if (zos::openRegularFile(file))
+        m_picture = QImageReader(&file).read();
     if (!m_picture.isNull())
         FieldsOverPicture();
     FitPage();
@@ -791,7 +799,8 @@ void CFormHCFA::SetupID(const QString &patientId)
         if (settings.Load(db))
             ApplySettings(settings);
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error in SetupID company data ***HCFA*** routine"));
+        zshared::ReportReadFailure(e, QStringLiteral("The patient's claim details"), zshared::ChooseThePatientAgain(),
+                                   window());
     }
     m_strPatientId = patientId;
     try {
@@ -893,7 +902,7 @@ void CFormHCFA::LoadInsuranceCompany()
         zdb::Database db = Host()->OpenDatabase();
         FillFromCompany(db);
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error in insurance company data ***HCFA*** routine"));
+        zshared::ReportReadFailure(e, QStringLiteral("The insurance company"), ChooseTheCompanyAgain(), window());
         return;
     }
     SetText(IDC_CARRIER_ADDRESS, m_strCompanyAddress);
@@ -916,7 +925,7 @@ void CFormHCFA::OnSelectInsuredList()
         zdb::Database db = Host()->OpenDatabase();
         FillFromCompany(db);
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error in insurance company data ***HCFA*** routine"));
+        zshared::ReportReadFailure(e, QStringLiteral("The insurance company"), ChooseTheCompanyAgain(), window());
     }
 }
 
@@ -998,7 +1007,7 @@ void CFormHCFA::LoadDiagnosisCodes()
                 list->AddRow(QStringList{code, description});
         }
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error in Getting procedure Info. ***Charges*** routine"), QString());
+        zshared::ReportReadFailure(e, QStringLiteral("The diagnosis codes"), zshared::ReadAtTheNextStart(), window());
         throw;
     }
 }
@@ -1115,7 +1124,7 @@ QString CFormHCFA::WritePdf(bool fullForm)
 {
     const QStringList values = TakeClaim().fieldArray();
     const QString folder = Host()->DataFolder();
-    const QString path = zpdf::reportFilePath(folder, m_strPatientId, QStringLiteral("_HCFA1500.pdf"));
+    const QString path = zshared::patientReportFile(folder, m_strPatientId, QStringLiteral("_HCFA1500.pdf"));
     QDir().mkpath(QFileInfo(path).absolutePath());
     try {
         if (!CPdfReport(folder).WriteHcfa1500(path, values, fullForm, m_dXOffset, m_dYOffset))

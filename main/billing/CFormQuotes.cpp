@@ -10,6 +10,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/Text3DLabel.h"
+#include "shared/patients/PatientFiles.h"
 #include "shared/pdf/CPdfReport.h"
 #include "shared/pdf/ReportFileName.h"
 
@@ -69,23 +70,20 @@ const zui::EventTable<F> F::Events{
 
 CFormQuotes::CFormQuotes()
     : CFeeDocumentForm(
-          zbilling::FeeDocumentStore::PriceQuotes,
-          {QStringLiteral("Save changes to charges ?"),
-           QStringLiteral(" New Quote"),
-           QStringLiteral("Reading Quote History"),
-           QStringLiteral("Error in Getting data Base Info. ***Quotes*** routine"),
-           QStringLiteral("The invoice counter of the office settings cannot be read: no quote number can be given.\n"
-                          "The quote was not saved."),
-           QStringLiteral("This quote is no longer in the database: it was deleted on another workstation.\n"
-                          "Do you want to save it as a new quote ?"),
-           QStringLiteral("Unhandle exceptions"),
-           QStringLiteral("Error in saving invoice ***Quotes*** routine"),
-           QStringLiteral("This quote is no longer in the database: it was deleted on another workstation.\n"
-                          "Nothing was deleted."),
-           QStringLiteral("Error in Delete record data ***Quote*** routine")},
-          {QStringLiteral("Quote date:  "), QStringLiteral("Quote Number: "),
-           QStringLiteral("Error in SetupChargeTable --- Form Quotes -- "),
-           QStringLiteral("Error in cleacring the invoice ---Quotes--- ")})
+        zbilling::FeeDocumentStore::PriceQuotes,
+        {QStringLiteral("Save changes to charges ?"), QStringLiteral(" New Quote"),
+         QStringLiteral("Reading Quote History"),
+         QStringLiteral("The invoice counter of the office settings cannot be read: no quote number can be given.\n"
+                        "The quote was not saved."),
+         QStringLiteral("This quote is no longer in the database: it was deleted on another workstation.\n"
+                        "Do you want to save it as a new quote ?"),
+         QStringLiteral("Unhandle exceptions"), QStringLiteral("Error in saving invoice ***Quotes*** routine"),
+         QStringLiteral("This quote is no longer in the database: it was deleted on another workstation.\n"
+                        "Nothing was deleted."),
+         QStringLiteral("Error in Delete record data ***Quote*** routine"), QStringLiteral("The patient's quotes")},
+        {QStringLiteral("Quote date:  "), QStringLiteral("Quote Number: "),
+         QStringLiteral("Error in SetupChargeTable --- Form Quotes -- "),
+         QStringLiteral("Error in cleacring the invoice ---Quotes--- ")})
 {
 }
 
@@ -244,7 +242,8 @@ QString CFormQuotes::WriteQuotePdf()
     zbilling::FeeDocumentTexts texts = TakeFeeTexts();
     texts.notes = m_strNotes;
     texts.patientName = Host()->PatientName(m_strPatientId);
-    const QString path = zpdf::reportFilePath(Host()->DataFolder(), m_strPatientId, QStringLiteral("_PriceGuote.pdf"));
+    const QString path = zshared::patientReportFile(Host()->DataFolder(), m_strPatientId,
+                                                    QStringLiteral("_PriceGuote.pdf"));
     CPdfReport report(Host()->DataFolder());
     report.WriteFeeProposal(path, zbilling::feeProposalValues(texts), m_pLineBreaker->font());
     return path;

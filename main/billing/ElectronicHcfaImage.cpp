@@ -2,13 +2,15 @@
 
 #include "main/billing/HcfaClaim.h"
 #include "platform/db/Currency.h"
+#include "platform/os/NoFollowFolder.h"
+#include "platform/os/ReplaceFile.h"
 #include "platform/text/AnsiText.h"
+#include "shared/patients/PatientFiles.h"
 #include "shared/pdf/ReportFileName.h"
 #include "shared/pdf/TextLines.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <initializer_list>
@@ -245,24 +247,21 @@ QByteArray ElectronicHcfaImage::build(const HcfaClaim &claim, const QDateTime &w
 
 QString ElectronicHcfaImage::filePath(const QString &dataFolder, const QString &patientId, const QDateTime &writtenAt)
 {
-    return QDir(dataFolder)
-        .filePath(QStringLiteral("ElectronicForms/") + zpdf::safeFileNamePart(patientId) + QLatin1Char('_')
-                  + writtenAt.toString(QStringLiteral("MM-dd-yy-HHmm")) + QStringLiteral("_HCFAImage.txt"));
+    return zshared::electronicClaimFile(dataFolder, patientId, writtenAt);
 }
 
 bool ElectronicHcfaImage::write(const QString &path, const QByteArray &bytes, QString *error)
 {
-    const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath())) {
+    // The folder is made where missing (a link in its place removed) and the
+    // file replaces whatever has its name, a link itself, never what a link
+    // points to.
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    const zos::NoFollowFolder made = zos::NoFollowFolder::open(folder.absolutePath(), folder.fileName(),
+                                                               zos::NoFollowFolder::Missing::Create);
+    if (!made.isOpen()) {
         if (error)
-            *error = QStringLiteral("The folder %1 cannot be made.").arg(QDir::toNativeSeparators(info.absolutePath()));
+            *error = QStringLiteral("The folder %1 cannot be made.").arg(QDir::toNativeSeparators(folder.filePath()));
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return zos::replaceFile(path, bytes, error);
 }

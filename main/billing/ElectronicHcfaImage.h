@@ -32,13 +32,16 @@ public:
 
     // <data folder>/ElectronicForms/<patient>_<mm-dd-yy-HHMM>_HCFAImage.txt;
     // a claim written twice within one minute replaces the earlier file. The
-    // patient's identifier goes through the file-name rule
-    // (zpdf::safeFileNamePart), so the file stays in its folder.
+    // patient's part is the identifier as the patient's files name it
+    // (zshared::electronicClaimFile), so the file stays in its folder and
+    // goes with the patient.
     static QString filePath(const QString &dataFolder, const QString &patientId, const QDateTime &writtenAt);
 
     // Writes the bytes in one piece, making the folder when it is missing.
     // The file appears only when it is complete: a failure leaves no file
-    // (and an earlier file of that name as it was). False with the reason.
+    // (and an earlier file of that name as it was). A link in the place of
+    // the file or its folder is replaced, what it points to never written.
+    // False with the reason.
     static bool write(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
     // An amount as the image writes it, from the text its money field or

@@ -93,8 +93,19 @@ QList<QVariantList> FinancialCompaniesStore::load(zdb::Database &db, const QStri
     return companies;
 }
 
-int FinancialCompaniesStore::save(zdb::Database &db, const QString &patientId, const QList<QVariantList> &companies)
+bool FinancialCompaniesStore::hasDetails(const QVariantList &attributes)
 {
+    for (qsizetype a = 1; a < attributes.size(); ++a)
+        if (!attributes.at(a).toString().trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+int FinancialCompaniesStore::save(zdb::Database &db, const QString &patientId, const QList<QVariantList> &companies,
+                                  QStringList *unnamed)
+{
+    if (unnamed)
+        unnamed->clear();
     if (patientId.isEmpty())
         return 0;
     int written = 0;
@@ -102,8 +113,11 @@ int FinancialCompaniesStore::save(zdb::Database &db, const QString &patientId, c
     for (qsizetype c = 0; c < companies.size() && c < companyTypes().size(); ++c) {
         QVariantList attributes = companies.at(c);
         attributes.resize(CompanyAttributeCount);
-        if (attributes.at(0).toString().isEmpty())
+        if (attributes.at(0).toString().isEmpty()) {
+            if (unnamed && hasDetails(attributes))
+                unnamed->append(companyTypes().at(c));
             continue;
+        }
         const QString &type = companyTypes().at(c);
         const QVariantList values = QVariantList{patientId, type} + attributes;
         bool found = false;

@@ -35,8 +35,13 @@ public:
     // Writes each type whose company name (attribute 0) is not empty: the
     // first row of the patient and type is rewritten, or a row is added.
     // Types without a name are left as they are. One transaction. Returns
-    // the number of companies written.
-    static int save(zdb::Database &db, const QString &patientId, const QList<QVariantList> &companies);
+    // the number of companies written. unnamed (when given) receives the
+    // types that were not written although something else of them was
+    // filled in: the user typed a company without its name.
+    static int save(zdb::Database &db, const QString &patientId, const QList<QVariantList> &companies,
+                    QStringList *unnamed = nullptr);
+    // Whether a type's attributes hold anything but its name.
+    static bool hasDetails(const QVariantList &attributes);
 
     struct Company
     {

@@ -112,7 +112,6 @@ void CDlgCodes::DoDataExchange(bool save)
 
 void CDlgCodes::LoadCodeLists()
 {
-    const QString routine = QStringLiteral("Unhandle exceptions - building the code list (AddProcedureNew)");
     m_bLoaded = false;
     for (const CodeList &list : CodeLists)
         grid(list.grid)->removeAllRows();
@@ -136,7 +135,7 @@ void CDlgCodes::LoadCodeLists()
     } catch (const std::exception &e) {
         for (const CodeList &list : CodeLists)
             grid(list.grid)->setRedraw(true);
-        zshared::ReportFailure(e, routine);
+        zshared::ReportReadFailure(e, QStringLiteral("The code lists"), zshared::OpenTheWindowAgain(), this);
         throw;
     }
 }
@@ -144,7 +143,7 @@ void CDlgCodes::LoadCodeLists()
 void CDlgCodes::SaveCodeLists()
 {
     UpdateData(true);
-    try {
+    {
         zdb::Database db = zdb::Database::open(m_strDataFolder, QStringLiteral("ORVO_DataBase.mdb"));
         // One transaction: a failure part-way leaves every list as it was
         // instead of a list emptied and only partly written again.
@@ -172,10 +171,6 @@ void CDlgCodes::SaveCodeLists()
             mircal.update();
         }
         transaction.commit();
-    } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("Unhandle exceptions - saving the code list"),
-                               QStringLiteral("Unhandle exceptions - saving the procedure list"));
-        throw;
     }
 }
 
@@ -189,9 +184,10 @@ void CDlgCodes::accept()
     }
     try {
         SaveCodeLists();
-    } catch (...) {
-        // Told already. Nothing was written: the dialog stays open with
-        // what the user typed, to try again or to cancel.
+    } catch (const std::exception &e) {
+        // Nothing was written: the dialog stays open with what the user
+        // typed, to try again or to cancel.
+        zshared::ReportNotSaved(e, QStringLiteral("The code lists"), this, QStringLiteral("OK"));
         return;
     }
     CDataExchangeDialog::accept();

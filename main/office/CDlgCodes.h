@@ -42,8 +42,8 @@ public:
     bool isLoaded() const { return m_bLoaded; }
     // Rewrites Diagnosis, Procedures and ECodes from the grids, every row
     // in grid order, and the identifiers of the MIRCal row (made when
-    // missing): all of it or, after a failure (told and thrown on), none
-    // of it.
+    // missing): all of it or, after a failure (thrown on untold; OK tells
+    // it), none of it.
     void SaveCodeLists();
 
     // OK: ends the edits in progress, saves and closes with OK; after a

@@ -204,7 +204,7 @@ void CFormGeneral::LoadSettings()
         }
         m_bLoaded = true;
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions"));
+        zshared::ReportReadFailure(e, QStringLiteral("The general setup"), zshared::OpenTheWindowAgain(), window());
         return;
     }
     m_pName->setText(m_strOfficeName);

@@ -370,7 +370,8 @@ void CFormMIRCal::SetupID(const QString &patientId)
             zui::messageBox(QStringLiteral("ID not found"));
         }
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error in SetupID  ***MIRCal*** routine"));
+        zshared::ReportReadFailure(e, QStringLiteral("The patient's record"), zshared::ChooseThePatientAgain(),
+                                   window());
         ShowFields();
         throw;
     }
@@ -406,7 +407,8 @@ void CFormMIRCal::LoadCodeTables()
             present("NationalID", m_strNationalId);
         }
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error in Getting procedure Info. ***MIRCal*** routine"));
+        zshared::ReportReadFailure(e, QStringLiteral("The code lists of the abstract"), zshared::ReadAtTheNextStart(),
+                                   window());
         throw;
     }
     ShowFields();

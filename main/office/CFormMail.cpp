@@ -8,6 +8,7 @@
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/Text3DLabel.h"
+#include "shared/patients/PatientFiles.h"
 #include "shared/pdf/CPdfReport.h"
 #include "shared/pdf/ReportFileName.h"
 #include "shared/suite/ReportFailure.h"
@@ -114,7 +115,9 @@ void CFormMail::SetupID(const QString &patientId)
         m_strPatientId = patientId;
         ShowFormTexts();
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions"));
+        if (!zshared::OneReadFailureMessage::Told())
+            zshared::ReportReadFailure(e, QStringLiteral("The patient's address"), zshared::ChooseThePatientAgain(),
+                                       window());
     }
 }
 
@@ -131,7 +134,7 @@ QString CFormMail::WriteLetterPdf()
     const QStringList lines = BodyLines(300);
     // The identifier names the file through the suite's file-name rule: one
     // stored with a path separator in front never writes elsewhere.
-    const QString path = zpdf::reportFilePath(Host()->DataFolder(), m_strPatientId, QStringLiteral("_Mail.pdf"));
+    const QString path = zshared::patientReportFile(Host()->DataFolder(), m_strPatientId, QStringLiteral("_Mail.pdf"));
     QDir().mkpath(QFileInfo(path).absolutePath());
     CPdfReport report(Host()->DataFolder());
     report.WriteLetter(path, values, lines);

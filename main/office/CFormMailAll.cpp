@@ -140,7 +140,8 @@ void CFormMailAll::SetMailCategory(int category)
         m_pAddressee->show();
         m_pAddresseeLabel->setVisible(category != FullList);
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions"));
+        if (!zshared::OneReadFailureMessage::Told())
+            zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions"));
     }
 }
 
@@ -183,8 +184,7 @@ bool CFormMailAll::BuildMailingList(int category)
             m_pAddressee->setCurrentIndex(0);
         return true;
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error in MailAll routine"),
-                               QStringLiteral("Unhandle exceptions - in MailAll routine -"));
+        zshared::ReportReadFailure(e, QStringLiteral("The mailing list"), zshared::OpenTheWindowAgain(), window());
         throw;
     }
 }

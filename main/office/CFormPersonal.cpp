@@ -74,9 +74,10 @@ const CRecordGridForm::GridLayout Staff{
     2,
     4,
     1,
-    QStringLiteral("Error in setting up the employee table"),
     QStringLiteral("Error in Delete record data ***Personal*** routine"),
     QStringLiteral("Personal Records"),
+    QStringLiteral("Save changes to employee information ?"),
+    QStringLiteral("The employee list"),
 };
 
 } // namespace

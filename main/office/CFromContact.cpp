@@ -65,9 +65,10 @@ const CRecordGridForm::GridLayout Contacts{
     1,
     3,
     -1,
-    QStringLiteral("Error in setting up the contact table"),
     QStringLiteral("Error in Delete record data ***Contact*** routine"),
     QStringLiteral("Contact Records"),
+    QStringLiteral("Save changes to contact information ?"),
+    QStringLiteral("The contact list"),
 };
 
 } // namespace

@@ -104,7 +104,7 @@ void CMailForm::LoadMailTypes()
                 m_pMailTypes->addItem(rows.text(TypesColumn));
     } catch (const std::exception &e) {
         m_bLoading = false;
-        zshared::ReportFailure(e, QString(), QString());
+        zshared::ReportReadFailure(e, QStringLiteral("The mail types"), zshared::OpenTheWindowAgain(), window());
         throw;
     }
 }

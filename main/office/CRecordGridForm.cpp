@@ -118,6 +118,7 @@ bool CRecordGridForm::LoadRows()
     m_pGrid->removeAllRows();
     m_loadedIds.clear();
     m_nCount = 0;
+    m_bUnsaved = false;
     try {
         CDlgProgress progress;
         progress.Open(QStringLiteral("Reading Patient database"));
@@ -142,7 +143,7 @@ bool CRecordGridForm::LoadRows()
         m_nCount = int(grid.size());
         m_loadedIds.remove(QString());
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, m_layout.setupError);
+        zshared::ReportReadFailure(e, m_layout.records, zshared::OpenTheWindowAgain(), window());
         m_pGrid->setAutoSort(true);
         return false;
     }
@@ -170,6 +171,21 @@ void CRecordGridForm::AdjustLayout()
 void CRecordGridForm::OnGridChange()
 {
     m_bChanged = true;
+    m_bUnsaved = true;
+}
+
+void CRecordGridForm::SaveChangesPrompt()
+{
+    if (!m_bUnsaved)
+        return;
+    if (zui::messageBox(m_layout.saveQuestion, zui::MbYesNo | zui::MbIconQuestion) != zui::IdYes) {
+        // The edits stay in the grid until Close reads the table again.
+        m_bUnsaved = false;
+        return;
+    }
+    OnClickSave();
+    if (m_bUnsaved)
+        KeepScreen();
 }
 
 void CRecordGridForm::OnGridKeyDown(int &keyCode, int shift)
@@ -220,6 +236,7 @@ void CRecordGridForm::OnClickDeleteRow()
         for (const int row : sorted)
             m_pGrid->removeRow(row);
         m_bChanged = true;
+        m_bUnsaved = true;
         zui::messageBox(QStringLiteral("Record deleted.\nYou MUST save this page for the deletion to take effect."));
     } catch (const std::exception &e) {
         zshared::ReportFailure(e, m_layout.deleteError);
@@ -332,6 +349,7 @@ void CRecordGridForm::OnClickSave()
     for (int row = 0; row < m_pGrid->rowCount(); ++row)
         m_loadedIds.insert(RowId(row));
     m_nCount = count;
+    m_bUnsaved = false;
     m_pGrid->setAutoSort(true);
     zui::messageBox(RestartNote);
 }

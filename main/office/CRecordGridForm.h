@@ -57,9 +57,10 @@ public:
         int lastNameColumn;
         int firstNameColumn;
         int titleColumn;     // -1: no title required
-        QString setupError;  // a failed reading
         QString deleteError; // a failed removal
         QString printHeading;
+        QString saveQuestion; // asked before the program closes with unsaved edits
+        QString records;      // the table in the user's words, for a failed read
     };
 
     ~CRecordGridForm() override;
@@ -68,6 +69,9 @@ public:
     void Initialize(CFormHost *host) override;
     // The grid takes the screen's width.
     void AdjustLayout() override;
+    // Edits not saved since the grid was read or saved: asks whether to
+    // save them; a save that fails or is refused keeps the screen.
+    void SaveChangesPrompt() override;
 
     void OnClickSave();
     void OnClickDeleteRow();
@@ -87,6 +91,7 @@ public:
 
     int recordCount() const { return m_nCount; }
     bool isChanged() const { return m_bChanged; }
+    bool hasUnsavedEdits() const { return m_bUnsaved; }
     zui::DataTable *grid() const { return m_pGrid; }
 
 protected:
@@ -105,6 +110,9 @@ private:
     int m_nGridId;
     int m_nCount = 0;
     bool m_bChanged = false;
+    // Edits since the grid was last read or saved (the changed flag above
+    // stays set for good once the user changed anything).
+    bool m_bUnsaved = false;
     // The identifiers the grid was read with: only their records may be
     // deleted by a save.
     QSet<QString> m_loadedIds;

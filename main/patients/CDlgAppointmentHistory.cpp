@@ -60,8 +60,7 @@ void readScheduleTable(const QString &dataFolder, const QString &table, const QS
             take(rows);
         }
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error in SetupPersonalTable (SearchDialog)"),
-                               QStringLiteral("Unhandle exceptions in SetupPersonalTable (SearchDialog)"));
+        zshared::ReportReadFailure(e, QStringLiteral("The appointments"), zshared::OpenTheWindowAgain());
     }
 }
 
@@ -119,6 +118,8 @@ int CDlgAppointmentHistory::DoModal()
 
 bool CDlgAppointmentHistory::OnInitDialog()
 {
+    // Both tables are in one file: one message when it cannot be read.
+    const zshared::OneReadFailureMessage once;
     try {
         setWindowTitle(QStringLiteral("Appointment History for: ") + m_strPatientName);
         SetupPersonalTable(m_strPatientId, m_strPatientName);

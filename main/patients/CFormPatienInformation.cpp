@@ -272,8 +272,8 @@ void CFormPatienInformation::Initialize(CFormHost *host)
         zdb::Database db = Host()->OpenDatabase();
         FillReferralList(db);
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("error in setting up the doctor list"),
-                               QStringLiteral("Unhandle exceptions - setting up the doctor list -"));
+        zshared::ReportReadFailure(e, QStringLiteral("The list of referral sources"), zshared::ReadAtTheNextStart(),
+                                   window());
         if (zshared::IsDatabaseError(e))
             throw;
         return;
@@ -428,8 +428,8 @@ void CFormPatienInformation::SetupID(const QString &patientId)
         m_bNotRead = true;
         m_bModified = false;
         update();
-        zshared::ReportFailure(e, QStringLiteral("exceptions - SetupID -"),
-                               QStringLiteral("Unhandle exceptions - SetupID -"));
+        zshared::ReportReadFailure(e, QStringLiteral("The patient's record"), zshared::ChooseThePatientAgain(),
+                                   window());
         return;
     }
 
@@ -449,6 +449,12 @@ void CFormPatienInformation::SetupID(const QString &patientId)
 
 void CFormPatienInformation::SaveChangesPrompt()
 {
+    // A record that could not be read cannot be saved: asking would only
+    // lead to a refusal that keeps the user on the screen.
+    if (m_bNotRead) {
+        m_bModified = false;
+        return;
+    }
     if (m_bModified
         && zui::messageBox(QStringLiteral("Save changes to patient information ?"), zui::MbYesNo | zui::MbIconQuestion)
                == zui::IdYes

@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/os/RegularFile.h"
 #include "platform/text/AnsiText.h"
 #include "platform/text/PlainText.h"
 #include "platform/ui/DialogBuilder.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/OpenDocument.h"
 #include "shared/dialogs/CDlgProgress.h"
+#include "shared/patients/PatientFiles.h"
 #include "shared/pdf/CPdfReport.h"
 #include "shared/pdf/ReportFileName.h"
 #include "shared/profile/MailMergeNamesFile.h"
@@ -273,7 +275,7 @@ bool CFormProfile::ReadProfileText(QString *text) const
     // Only read: a text the office keeps read-only, or in a folder this user
     // may not write, is read all the same.
     QFile file(path);
-    bool ok = file.open(QIODevice::ReadOnly);
+    bool ok = zos::openRegularFile(file);
     QByteArray bytes;
     if (ok) {
         bytes = file.read(qMin<qint64>(file.size(), std::numeric_limits<int>::max()));
@@ -363,7 +365,7 @@ QString CFormProfile::WriteLabelPdf()
         m_strSurgeryDate, m_strDateofBirth,
     };
     const QString folder = Host()->DataFolder();
-    const QString path = zpdf::reportFilePath(folder, m_strID, QStringLiteral("_Label.pdf"));
+    const QString path = zshared::patientReportFile(folder, m_strID, QStringLiteral("_Label.pdf"));
     CPdfReport(folder).WriteLabel(path, values);
     return path;
 }

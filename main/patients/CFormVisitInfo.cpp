@@ -249,7 +249,8 @@ void CFormVisitInfo::Initialize(CFormHost *host)
         m_pVisitList->reset();
         m_pVisitList->setColumnCount(ColumnCount);
     } catch (...) {
-        messageBox(QStringLiteral("Error in setting up Visit-Info module."));
+        if (!zshared::OneReadFailureMessage::Told())
+            messageBox(QStringLiteral("Error in setting up Visit-Info module."));
     }
 }
 
@@ -317,7 +318,8 @@ void CFormVisitInfo::SetupVisitHistory(int record)
         ShowRecordLabel();
         ShowNotes();
     } catch (...) {
-        messageBox(QStringLiteral("Error in SetupVisitHistory  *** Visit Information *** "));
+        if (!zshared::OneReadFailureMessage::Told())
+            messageBox(QStringLiteral("Error in SetupVisitHistory  *** Visit Information *** "));
         throw;
     }
 }
@@ -398,9 +400,10 @@ void CFormVisitInfo::ReadVisitRecords()
             progress.DrawProgress(total, m_nRecordCount);
         }
         m_pVisitList->setRedraw(true);
-    } catch (const zdb::DbError &e) {
+    } catch (const std::exception &e) {
         m_pVisitList->setRedraw(true);
-        zshared::ReportFailure(e, QStringLiteral("Error in Getting data Base Info. ***Visit Info*** routine"));
+        zshared::ReportReadFailure(e, QStringLiteral("The patient's visit records"), zshared::ChooseThePatientAgain(),
+                                   window());
         throw;
     } catch (...) {
         m_pVisitList->setRedraw(true);
@@ -512,7 +515,6 @@ void CFormVisitInfo::LoadLookupLists()
 {
     for (LookupList *list : {&m_statuses, &m_offices, &m_reasons, &m_paymentTypes, &m_diagnoses, &m_procedures})
         list->clear();
-    const QString routine = QStringLiteral("Error in reading status database (visitinfo)-status ");
     try {
         zdb::Database db = Host()->OpenDatabase();
         const QString description = QStringLiteral("Description");
@@ -523,7 +525,8 @@ void CFormVisitInfo::LoadLookupLists()
         m_diagnoses = LookupList::readCodes(db, QStringLiteral("Diagnosis"));
         m_procedures = LookupList::readCodes(db, QStringLiteral("Procedures"));
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, routine);
+        zshared::ReportReadFailure(e, QStringLiteral("The lists of the visit screen"), zshared::ReadAtTheNextStart(),
+                                   window());
         throw;
     }
 }

@@ -18,8 +18,8 @@
 #include "shared/controls/ButtonPictures.h"
 #include "shared/dialogs/CDlgNote.h"
 #include "shared/dialogs/CDlgProgress.h"
+#include "shared/patients/PatientFiles.h"
 #include "shared/pdf/CPdfReport.h"
-#include "shared/pdf/ReportFileName.h"
 #include "shared/suite/ConfigurationCounter.h"
 #include "shared/suite/ReportFailure.h"
 #include "shared/suite/StaffTitles.h"
@@ -236,7 +236,8 @@ void CFormVisitInfoModule::SetupID(const QString &patientId)
         m_strVisitDate = m_pDate->text();
         ExchangeNotes(false);
     } catch (const std::exception &) {
-        messageBox(UnhandledExceptions);
+        if (!zshared::OneReadFailureMessage::Told())
+            messageBox(UnhandledExceptions);
     }
 }
 
@@ -280,7 +281,8 @@ void CFormVisitInfoModule::LoadLookupLists()
         fill(m_pReason, LookupList::readValues(db, QStringLiteral("ConsultationReason"), description, description));
         fill(m_pVisitType, LookupList::readValues(db, QStringLiteral("VisitType"), QStringLiteral("Type")));
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error in reading status database (visitinfo)-status "));
+        zshared::ReportReadFailure(e, QStringLiteral("The lists of the progress notes screen"),
+                                   zshared::ChooseThePatientAgain(), window());
         throw;
     }
 }
@@ -312,8 +314,9 @@ void CFormVisitInfoModule::LoadVisitHistory()
             progress.DrawProgress(total, done);
         }
         m_pGrid->addRows(patientRows);
-    } catch (const zdb::DbError &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error in Save routine"));
+    } catch (const std::exception &e) {
+        zshared::ReportReadFailure(e, QStringLiteral("The patient's progress notes"), zshared::ChooseThePatientAgain(),
+                                   window());
         throw;
     }
     for (int r = 0; r < m_pGrid->rowCount(); ++r)
@@ -330,7 +333,7 @@ void CFormVisitInfoModule::OnClickSave()
     SaveNotes();
 }
 
-bool CFormVisitInfoModule::SaveNotes()
+bool CFormVisitInfoModule::SaveNotes(const std::function<void(const std::exception &)> &tellFailure)
 {
     if (!m_pDate->settle())
         return false;
@@ -362,9 +365,13 @@ bool CFormVisitInfoModule::SaveNotes()
         rewritten = m_bRewriteRows;
         added = m_bVisitChanged;
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QString(), UnhandledExceptions);
+        if (tellFailure) {
+            tellFailure(e);
+        } else {
+            zshared::ReportFailure(e, QString(), UnhandledExceptions);
+            messageBox(NoNewInformation);
+        }
         m_bRewriteRows = false;
-        messageBox(NoNewInformation);
         return false;
     }
     m_bRewriteRows = false;
@@ -476,18 +483,30 @@ void CFormVisitInfoModule::EditNote(int row)
             return;
         CDlgNote dialog(this);
         dialog.m_strNote = shownNote(note);
-        if (dialog.DoModal() != IdOk)
-            return;
-        // Read and closed with Save unchanged: nothing to store.
-        if (dialog.m_strNote == shownNote(note))
-            return;
-        m_pGrid->setValue(row, ColNote, storedNote(dialog.m_strNote));
-        m_changedRows.insert(row);
-        const bool visitChanged = m_bVisitChanged;
-        m_bRewriteRows = true;
-        m_bVisitChanged = false;
-        OnClickSave();
-        m_bVisitChanged = visitChanged;
+        // The note is stored by the dialog's Save, before it closes: a save
+        // that fails keeps the dialog open with what was typed, and the
+        // grid as it was.
+        dialog.store = [&] {
+            // Read and closed with Save unchanged: nothing to store.
+            if (dialog.m_strNote == shownNote(note))
+                return true;
+            const bool rowWasChanged = m_changedRows.contains(row);
+            m_pGrid->setValue(row, ColNote, storedNote(dialog.m_strNote));
+            m_changedRows.insert(row);
+            const bool visitChanged = m_bVisitChanged;
+            m_bRewriteRows = true;
+            m_bVisitChanged = false;
+            const bool saved = SaveNotes(
+                [&](const std::exception &e) { zshared::ReportNotSaved(e, QStringLiteral("The note"), &dialog); });
+            m_bVisitChanged = visitChanged;
+            if (!saved) {
+                m_pGrid->setValue(row, ColNote, note);
+                if (!rowWasChanged)
+                    m_changedRows.remove(row);
+            }
+            return saved;
+        };
+        dialog.DoModal();
     } catch (const std::exception &) {
         messageBox(QStringLiteral(" Error in viewing the visit history note"));
     }
@@ -547,7 +566,7 @@ QString CFormVisitInfoModule::WriteVisitPdf()
     const QStringList visit{m_strPatientId,   QString(),  m_pDate->text(), m_pDoctor->text(), m_pVisitType->text(),
                             m_strReason,      m_strNotes, lastName,        mi,                firstName};
     // One file per patient, replaced by each print.
-    const QString path = zpdf::reportFilePath(Host()->DataFolder(), m_strPatientId, QStringLiteral("_Visit.pdf"));
+    const QString path = zshared::patientReportFile(Host()->DataFolder(), m_strPatientId, QStringLiteral("_Visit.pdf"));
     CPdfReport report(Host()->DataFolder());
     report.WriteProgressNotes(path, visit);
     return path;

@@ -7,6 +7,9 @@
 #include <QSet>
 #include <QStringList>
 
+#include <exception>
+#include <functional>
+
 namespace zdb {
 class Database;
 }
@@ -72,7 +75,9 @@ public:
     void OnClickSave();
     // The save of the notes and the visit being written; false when it
     // failed (the user has been told, the text stays).
-    bool SaveNotes();
+    // tellFailure (when given) tells a failed write instead of the screen's
+    // own messages.
+    bool SaveNotes(const std::function<void(const std::exception &)> &tellFailure = {});
     void OnClickCancel();
     void OnClickPrint();
     void OnClickDelete();

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 
 namespace {
@@ -87,7 +88,13 @@ private:
 void refill(const QString &dataFolder, const QString &copyName, const QString &table,
             const std::function<void(zdb::Database &copy, zdb::Database &orvo)> &fill)
 {
-    zdb::Database copy = zdb::Database::open(dataFolder, copyName);
+    // The copy is written only where it is the program's own file: a link
+    // put in its place would have the rows land in whatever it points to.
+    const QString copyPath = QDir(dataFolder).filePath(copyName);
+    if (QFileInfo(copyPath).isSymLink())
+        throw zdb::DbError(zdb::DbError::Unspecified,
+                           QStringLiteral("'%1' is a link, not the statistics copy.").arg(copyPath));
+    zdb::Database copy = zdb::Database::open(copyPath);
     zdb::Transaction tx(copy);
     copy.exec(QStringLiteral("DELETE FROM %1").arg(zdb::Database::quote(table)));
     zdb::Database orvo = zdb::Database::open(dataFolder, QLatin1String(CHalvexApp::MainDatabaseFile));

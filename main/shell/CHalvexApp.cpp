@@ -10,7 +10,9 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/os/GroupFileModes.h"
+#include "platform/os/NoFollowFolder.h"
 #include "platform/os/ProgramLaunch.h"
+#include "platform/os/RegularFile.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/MessageBox.h"
@@ -269,13 +271,21 @@ void CHalvexApp::MakeStatisticsCopy()
         return;
     const QString name = QStringLiteral("FTP-") + installationId
                          + QDate::currentDate().toString(QStringLiteral("-MM-dd-yyyy")) + QStringLiteral(".mdb");
-    QDir data(m_strDataFolder);
-    // Two starts on the same day make the same copy afresh.
-    data.remove(name);
-    if (QFile::copy(data.filePath(StatisticsTemplate), data.filePath(name))) {
-        // A copy keeps its original's rights: it takes the data folder's.
-        zos::giveGroupFileMode(data.filePath(name));
-        m_strStatisticsCopy = name;
+    // Two starts on the same day make the same copy afresh: whatever has its
+    // name goes first (a link itself, never what it points to), and the copy
+    // is a new file, never written through a link put in its place. It gets
+    // the data folder's rights, not the template's.
+    const zos::NoFollowFolder data = zos::NoFollowFolder::open(m_strDataFolder, QString());
+    zos::NoFollowFolder::Entry there;
+    if (data.entry(name, &there) && there.kind != zos::NoFollowFolder::Entry::Folder)
+        data.removeEntry(name);
+    QFile source(data.filePath(StatisticsTemplate));
+    if (zos::openRegularFile(source)) {
+        const QByteArray bytes = source.readAll();
+        if (source.error() == QFileDevice::NoError && data.createFile(name, bytes)) {
+            zos::giveGroupFileMode(data.filePath(name));
+            m_strStatisticsCopy = name;
+        }
     }
 }
 

@@ -182,6 +182,11 @@ const ScreenResource Screens[CHalvexView::ScreenCount + 1] = {
 const CHalvexView::Screen EditableScreens[] = {CHalvexView::PatientInformation, CHalvexView::Finance,
                                                CHalvexView::VisitInfo, CHalvexView::VisitInfoModule,
                                                CHalvexView::Charges, CHalvexView::ChargesCompany};
+// The screens that keep unsaved changes while they are hidden (the quote
+// asks itself when it is hidden, the staff and contacts grids keep their
+// edits for the next showing): asked before the program closes, after the
+// above.
+const CHalvexView::Screen KeptChangesScreens[] = {CHalvexView::Quotes, CHalvexView::Personal, CHalvexView::Contacts};
 // The screens that load the patient when it changes while they are shown.
 const CHalvexView::Screen PatientScreens[] = {CHalvexView::PatientInformation,
                                               CHalvexView::Finance,
@@ -484,7 +489,13 @@ bool CHalvexView::CanClose()
     CHalvexApp *app = CHalvexApp::instance();
     if (app && app->block() && app->block()->closeRequest() != 0)
         return true;
-    return ScreensMayBeLeft();
+    if (!ScreensMayBeLeft())
+        return false;
+    for (Screen screen : KeptChangesScreens)
+        if (CHostedForm *f = m_slots[screen].form)
+            if (!f->PromptToLeave())
+                return false;
+    return true;
 }
 
 bool CHalvexView::HideAllForms()
@@ -532,6 +543,7 @@ bool CHalvexView::eventFilter(QObject *watched, QEvent *event)
 
 bool CHalvexView::SetupID(const QString &patientId)
 {
+    const zshared::OneReadFailureMessage once;
     try {
         // A failed save keeps the shown screen's text: it is not loaded again.
         if (!ScreensMayBeLeft())
@@ -544,7 +556,8 @@ bool CHalvexView::SetupID(const QString &patientId)
             }
         }
     } catch (...) {
-        zui::messageBox(QStringLiteral("Unhandle exceptions in one of the SetupID (MainView) "));
+        if (!zshared::OneReadFailureMessage::Told())
+            zui::messageBox(QStringLiteral("Unhandle exceptions in one of the SetupID (MainView) "));
     }
     return true;
 }
@@ -556,6 +569,8 @@ void CHalvexView::ShowForm(Screen screen, const std::function<void(CHostedForm *
         zui::messageBox(SelectPatientFirst);
         return;
     }
+    // A screen that cannot read its data says so once, whatever it reads.
+    const zshared::OneReadFailureMessage once;
     try {
         if (!HideAllForms())
             return;
@@ -1307,6 +1322,16 @@ bool CHalvexView::AddRemoteRecord(const zshared::ProfileFile &record, bool showN
     importBusy = 1;
     CDlgRemotePatient dialog(this);
     dialog.m_record = record;
+    // The patient is added by the dialog's button, before it closes: an add
+    // that fails keeps the dialog open with the record as corrected. A
+    // duplicate refused or declined closes it as before (the file stays).
+    QString patientId;
+    dialog.store = [&] {
+        bool failed = false;
+        patientId = RemoteRecordStore::add(CHalvexApp::CurrentDataFolder(), dialog.m_record, dialog.m_strNote, &dialog,
+                                           QDate::currentDate(), &failed);
+        return !failed;
+    };
     const int result = dialog.DoModal();
     importBusy = 0;
     if (result != zui::IdOk) {
@@ -1319,7 +1344,6 @@ bool CHalvexView::AddRemoteRecord(const zshared::ProfileFile &record, bool showN
         return false;
     }
 
-    const QString patientId = RemoteRecordStore::add(CHalvexApp::CurrentDataFolder(), dialog.m_record, dialog.m_strNote, this);
     if (patientId.isEmpty())
         return false;
     // The patient is stored: the file goes at once, before anything else can

@@ -2,6 +2,8 @@
 
 #include "main/shell/TextProfile.h"
 #include "platform/os/GroupFileModes.h"
+#include "platform/os/NoFollowFolder.h"
+#include "platform/os/RegularFile.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QDateTime>
@@ -23,13 +25,13 @@ void tell(const QString &text, QWidget *parent)
 }
 
 // The message for a document that could not be opened: the file and why.
-void tellCannotOpen(const QFile &file, QWidget *parent)
+void tellCannotOpen(const QFile &file, bool notAFile, QWidget *parent)
 {
     const QString name = QDir::toNativeSeparators(file.fileName());
     const QFileInfo info(file.fileName());
     if (!info.exists())
         tell(QStringLiteral("%1 was not found.").arg(name), parent);
-    else if (info.isDir() || !info.isReadable())
+    else if (notAFile || info.isDir() || !info.isReadable())
         tell(QStringLiteral("Access to %1 was denied.").arg(name), parent);
     else
         tell(QStringLiteral("%1 could not be opened.\n%2").arg(name, file.errorString()), parent);
@@ -37,12 +39,10 @@ void tellCannotOpen(const QFile &file, QWidget *parent)
 
 // A read that failed after the file was opened: the import's own message,
 // then the message for a document that could not be loaded.
-void tellReadError(const QFile &file, QWidget *parent)
+void tellReadError(const QString &path, QWidget *parent)
 {
     tell(ReadErrorText, parent);
-    tell(QStringLiteral("An unexpected error occurred while reading %1.")
-             .arg(QDir::toNativeSeparators(file.fileName())),
-         parent);
+    tell(QStringLiteral("An unexpected error occurred while reading %1.").arg(QDir::toNativeSeparators(path)), parent);
 }
 
 // Reads up to limit more bytes from the file's current position, a piece at
@@ -72,9 +72,12 @@ bool readUpTo(QFile &file, qint64 limit, QByteArray &into)
 
 std::optional<zshared::ProfileFile> ProfileImport::readDocument(const QString &path, QWidget *parent)
 {
+    // Only a regular file is read: a FIFO, a device or a folder is never
+    // opened.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        tellCannotOpen(file, parent);
+    bool notAFile = false;
+    if (!zos::openRegularFile(file, &notAFile)) {
+        tellCannotOpen(file, notAFile, parent);
         return std::nullopt;
     }
 
@@ -82,7 +85,7 @@ std::optional<zshared::ProfileFile> ProfileImport::readDocument(const QString &p
     // tell one that is longer than a record.
     QByteArray content;
     if (!readUpTo(file, zshared::ProfileFile::RecordSize + 1, content)) {
-        tellReadError(file, parent);
+        tellReadError(path, parent);
         return std::nullopt;
     }
     const zshared::ProfileFile head = zshared::ProfileFile::fromBytes(content);
@@ -99,7 +102,7 @@ std::optional<zshared::ProfileFile> ProfileImport::readDocument(const QString &p
     if (!tooLarge) {
         try {
             if (!readUpTo(file, MaxTextProfileSize + 1 - content.size(), content)) {
-                tellReadError(file, parent);
+                tellReadError(path, parent);
                 return std::nullopt;
             }
             tooLarge = content.size() > MaxTextProfileSize;
@@ -109,7 +112,7 @@ std::optional<zshared::ProfileFile> ProfileImport::readDocument(const QString &p
     }
     if (tooLarge) {
         tell(NotEnoughMemory, parent);
-        tellReadError(file, parent);
+        tellReadError(path, parent);
         return std::nullopt;
     }
     file.close();
@@ -136,6 +139,10 @@ std::optional<zshared::ProfileFile> ProfileImport::readDroppedFile(const QString
     case zshared::ProfileFile::ReadStatus::NotAProperProfile:
         setAsideIfSettled(path, parent);
         break;
+    case zshared::ProfileFile::ReadStatus::NotAFile:
+        // Never a profile on its way in: set aside at once, unopened.
+        setAside(path, parent);
+        break;
     case zshared::ProfileFile::ReadStatus::CannotOpen:
         break;
     }
@@ -149,20 +156,39 @@ bool ProfileImport::setAsideIfSettled(const QString &path, QWidget *parent, cons
     const QFileInfo info(path);
     if (!info.exists() || info.lastModified().secsTo(now) < SettledSeconds)
         return false;
-    QDir data = info.absoluteDir();
-    if (!data.mkpath(QLatin1String(RejectedFolder)))
+    return setAside(path, parent);
+}
+
+bool ProfileImport::setAside(const QString &path, QWidget *parent)
+{
+    const QFileInfo info(path);
+    // The entry is moved as it is (a link as the link), into a folder that
+    // is no link, and never over a file already there: the folder may be
+    // written by every user of the office.
+    const zos::NoFollowFolder data = zos::NoFollowFolder::open(info.absolutePath(), QString());
+    const zos::NoFollowFolder rejected = zos::NoFollowFolder::open(info.absolutePath(), QLatin1String(RejectedFolder),
+                                                                   zos::NoFollowFolder::Missing::Create);
+    if (!data.isOpen() || !rejected.isOpen())
         return false;
-    const QDir rejected(data.filePath(QLatin1String(RejectedFolder)));
-    QString target = rejected.filePath(info.fileName());
-    for (int n = 2; QFileInfo::exists(target); ++n)
-        target = rejected.filePath(QStringLiteral("%1 (%2).%3").arg(info.completeBaseName()).arg(n).arg(info.suffix()));
-    if (!QFile::rename(path, target))
+    QString target = info.fileName();
+    bool moved = false;
+    for (int n = 2; !moved && n < 1000; ++n) {
+        moved = data.moveEntry(info.fileName(), rejected, target);
+        zos::NoFollowFolder::Entry there;
+        if (!moved && (!data.entry(info.fileName(), &there) || !rejected.entry(target, &there)))
+            return false;
+        if (!moved)
+            target = QStringLiteral("%1 (%2).%3").arg(info.completeBaseName()).arg(n).arg(info.suffix());
+    }
+    if (!moved)
         return false;
     // Whoever dropped it, a colleague's program must be able to clear it away.
-    zos::giveGroupFileMode(target);
+    zos::NoFollowFolder::Entry entry;
+    if (rejected.entry(target, &entry) && entry.kind == zos::NoFollowFolder::Entry::File)
+        zos::giveGroupFileMode(rejected.filePath(target));
     tell(QStringLiteral("%1\n\n%2 is not a proper Zenta Profile; it was moved to the folder %3 and will not be "
                         "offered again.")
-             .arg(NotAProperProfile, info.fileName(), QDir::toNativeSeparators(rejected.absolutePath())),
+             .arg(NotAProperProfile, info.fileName(), QDir::toNativeSeparators(QDir(rejected.path()).absolutePath())),
          parent);
     return true;
 }

@@ -36,8 +36,9 @@ public:
     // is not yet a whole one while it is still being copied in, gives
     // nothing without a message and is left where it is for the next scan.
     // One that is no proper profile and has not changed for SettledSeconds
-    // is set aside (setAsideIfSettled). A read error shows "Error in reading
-    // file information".
+    // is set aside (setAsideIfSettled); so is, at once and unopened, one that
+    // is no regular file (a FIFO, a socket, a device). A read error shows
+    // "Error in reading file information".
     static std::optional<zshared::ProfileFile> readDroppedFile(const QString &path,
                                                                QWidget *parent = nullptr);
 
@@ -51,4 +52,8 @@ public:
     // than SettledSeconds before now stays (it may still be coming in).
     static bool setAsideIfSettled(const QString &path, QWidget *parent = nullptr,
                                   const QDateTime &now = QDateTime::currentDateTime());
+    // The same at once. The entry is moved as it is (a link as itself), into
+    // a RejectedFolder that is no link (one in its place is removed and a
+    // folder made), never over an entry already there.
+    static bool setAside(const QString &path, QWidget *parent = nullptr);
 };

@@ -78,16 +78,19 @@ void addCompanyRow(zdb::Database &db, const QString &patientId, const ProfileFil
 }
 } // namespace
 
-QString RemoteRecordStore::add(const QString &dataFolder, const ProfileFile &record,
-                               const QString &note, QWidget *parent, const QDate &entryDate)
+QString RemoteRecordStore::add(const QString &dataFolder, const ProfileFile &record, const QString &note,
+                               QWidget *parent, const QDate &entryDate, bool *failed)
 {
+    if (failed)
+        *failed = false;
     try {
         zdb::Database db = zdb::Database::open(dataFolder, QLatin1String(CHalvexApp::MainDatabaseFile));
         using zshared::PatientRecords;
         const PatientRecords::Identity typed = identity(record);
         if (!typed.lastName.isEmpty()
-            && PatientRecords::CheckDuplicates(db, typed, PatientRecords::Identity(),
-                                               PatientRecords::ContinueQuestion(), nullptr, RemoteScope)
+            && PatientRecords::CheckDuplicates(
+                   db, typed, PatientRecords::Identity(), PatientRecords::ContinueQuestion(), nullptr,
+                   PatientRecords::CheckScope{RemoteScope.ownId, RemoteScope.namesAfterNewSsn, failed != nullptr})
                    != PatientRecords::GoOn)
             return {};
 
@@ -116,8 +119,13 @@ QString RemoteRecordStore::add(const QString &dataFolder, const ProfileFile &rec
         transaction.commit();
         return patientId;
     } catch (const std::exception &error) {
-        zshared::ReportFailure(error, QStringLiteral("Error in Add remote record"),
-                               QStringLiteral("Unhandle exceptions - Add remote record -"), 1000, parent);
+        if (failed) {
+            *failed = true;
+            zshared::ReportNotSaved(error, QStringLiteral("The patient"), parent, QStringLiteral("Add to database"));
+        } else {
+            zshared::ReportFailure(error, QStringLiteral("Error in Add remote record"),
+                                   QStringLiteral("Unhandle exceptions - Add remote record -"), 1000, parent);
+        }
     }
     return {};
 }

@@ -21,7 +21,10 @@ public:
     // written). The counter, the patient row and the company rows are
     // written in one transaction: all of them or none. note becomes the
     // patient's Note and entryDate (today unless given) the EntryDate.
-    static QString add(const QString &dataFolder, const zshared::ProfileFile &record,
-                       const QString &note, QWidget *parent = nullptr,
-                       const QDate &entryDate = QDate::currentDate());
+    // failed (when given) is set when adding failed, not refused: the
+    // failure is then told in one box for a dialog that stays open to add
+    // the record again (parent, whose button is "Add to database").
+    static QString add(const QString &dataFolder, const zshared::ProfileFile &record, const QString &note,
+                       QWidget *parent = nullptr, const QDate &entryDate = QDate::currentDate(),
+                       bool *failed = nullptr);
 };

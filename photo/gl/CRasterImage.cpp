@@ -1,6 +1,7 @@
 #include "photo/gl/CRasterImage.h"
 
 #include "photo/gl/SaveBitmapFile.h"
+#include "platform/os/RegularFile.h"
 #include "shared/suite/PictureLimits.h"
 
 #include <QImageReader>
@@ -30,6 +31,12 @@ int CRasterImage::Load(const QString &path, int format, int flags)
     Q_UNUSED(flags);
     if (format != Rgb) {
         m_error = QStringLiteral("Unsupported pixel format.");
+        return 0;
+    }
+    // Only a regular file is read: a FIFO chosen or found in its place would
+    // hold the program for good.
+    if (!zos::isRegularFile(path)) {
+        m_error = QStringLiteral("Cannot read the picture %1: it is not a file.").arg(path);
         return 0;
     }
     QImageReader reader(path);

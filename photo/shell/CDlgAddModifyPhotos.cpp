@@ -433,8 +433,10 @@ int CDlgAddModifyPhotos::CheckDuplicates()
             PatientRecords::ContinueQuestion(), nullptr,
             // The patient's own row is no duplicate of it, and a new number
             // does not spare the names their test.
-            PatientRecords::CheckScope{m_bNewPatient ? QString() : m_strPatientId, true});
-    } catch (const std::exception &) {
+            PatientRecords::CheckScope{m_bNewPatient ? QString() : m_strPatientId, true, true});
+    } catch (const std::exception &e) {
+        // Nothing is stored: the dialog stays as it is, told once.
+        zshared::ReportNotSaved(e, QStringLiteral("The patient and the photos"), this);
         return PatientRecords::Duplicate;
     }
 }

@@ -106,8 +106,10 @@ void CDlgProcedures::accept()
             procedures.append({m_pGrid->text(r, 0), m_pGrid->text(r, 1)});
         try {
             ReferenceLists::SaveProcedures(m_strDataFolder, procedures);
-        } catch (const std::exception &) {
-            // Told already; nothing was stored, the dialog closes as OK.
+        } catch (const std::exception &e) {
+            // Nothing was stored: the dialog stays with what was typed.
+            zshared::ReportNotSaved(e, QStringLiteral("The procedure list"), this, QStringLiteral("OK"));
+            return;
         }
     }
     QDialog::accept();

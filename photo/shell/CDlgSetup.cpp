@@ -114,8 +114,14 @@ void CDlgSetup::accept()
                 row << m_pGrid->text(r, c);
             grid << row;
         }
-        if (!Personnel::Save(m_strDataFolder, grid, m_nKnownRows))
+        try {
+            if (!Personnel::Save(m_strDataFolder, grid, m_nKnownRows))
+                return;
+        } catch (const std::exception &e) {
+            // Nothing was stored: the dialog stays with what was typed.
+            zshared::ReportNotSaved(e, QStringLiteral("The personnel table"), this);
             return;
+        }
         m_pGrid->removeAllRows();
         for (const QStringList &row : std::as_const(grid)) {
             QVariantList values;

@@ -428,6 +428,16 @@ void COrvoPhotoView::OnAddModifyDialogEnded()
     emit dialogShown(false);
 }
 
+void COrvoPhotoView::ShowAddModifyDialogAgain()
+{
+    // As the user left it: the mode and the fields are not set up again.
+    emit dialogShown(true);
+    m_pDialog->show();
+    m_pDialog->raise();
+    m_pDialog->activateWindow();
+    m_pDialog->setEnabled(true);
+}
+
 void COrvoPhotoView::SaveLogin()
 {
     if (m_context.logins)
@@ -777,7 +787,7 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
     if (action == CDlgAddModifyPhotos::ActionDelete) {
         m_strPatientId = dialog->m_strPatientId;
         try {
-            PhotoSave::DeletePatientPhotos(m_context.dataFolder, m_strPatientId);
+            // The patient's rows, photo rows and files, as from every program.
             zdb::Database db = zdb::Database::open(m_context.dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
             PatientRecords::Delete(db, m_context.dataFolder, m_strPatientId);
             m_strPatientId.clear();
@@ -827,7 +837,11 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
             m_strPatientId = PatientRecords::Insert(db, values, &problem, PatientRecords::Identity(),
                                                     PatientRecords::CheckScope{QString(), true});
             if (m_strPatientId.isEmpty()) {
-                zui::messageBox(problem.isEmpty() ? QStringLiteral("Error creating a new patient ID.") : problem);
+                // Nothing was stored: the dialog comes back with what was
+                // typed, the reason over it.
+                ShowAddModifyDialogAgain();
+                zui::messageBox(problem.isEmpty() ? QStringLiteral("Error creating a new patient ID.") : problem,
+                                zui::MbOk, QString(), dialog);
                 return;
             }
         } else {
@@ -841,8 +855,11 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
                                         m_strDoctor});
         }
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error in Save routine"),
-                               QStringLiteral("Unhandle exceptions - in Save routine -"));
+        // Nothing was stored (the patient's row and its identifier are one
+        // transaction), no photo either: the dialog comes back with what was
+        // typed and the photos chosen, and Save stores them.
+        ShowAddModifyDialogAgain();
+        zshared::ReportNotSaved(e, QStringLiteral("The patient and the photos"), dialog);
         return;
     }
     if (changed)

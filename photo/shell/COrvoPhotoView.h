@@ -91,6 +91,9 @@ public:
     // The add/modify dialog's end: its Save (1), Cancel (2) or deletion (1000).
     void SavePhotos(int action, bool newPatient);
     void OnAddModifyDialogEnded();
+    // The add/modify dialog shown again as the user left it (after a save
+    // that stored nothing).
+    void ShowAddModifyDialogAgain();
 
     // Commands of the menus and buttons.
     bool OnCommand(int id);

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/suite/ReportFailure.h"
 
 #include <QSet>
 
@@ -48,10 +49,8 @@ bool Load(const QString &dataFolder, QList<QStringList> &rows)
             rows << row;
         }
         return true;
-    } catch (const zdb::DbError &e) {
-        zui::messageBox(zdb::ComErrorText(e));
-        zui::messageBox(QStringLiteral("Error in Save routine"));
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        zshared::ReportReadFailure(e, QStringLiteral("The personnel table"), zshared::OpenTheWindowAgain());
     }
     return false;
 }
@@ -83,7 +82,7 @@ bool Save(const QString &dataFolder, QList<QStringList> &grid, int &knownRows)
 
     QList<QStringList> result = grid;
     int known = knownRows;
-    try {
+    {
         zdb::Database db = zdb::Database::open(dataFolder, MainDatabase);
         zdb::Transaction transaction(db);
         zdb::Recordset rs = db.openTable(Table);
@@ -151,11 +150,6 @@ bool Save(const QString &dataFolder, QList<QStringList> &grid, int &knownRows)
             }
         }
         transaction.commit();
-    } catch (const zdb::DbError &e) {
-        zui::messageBox(zdb::ComErrorText(e));
-        return false;
-    } catch (const std::exception &) {
-        return false;
     }
     grid = result;
     knownRows = known;

@@ -17,9 +17,8 @@ enum Column {
 // The table's column names, in Column order.
 const QStringList &columnNames();
 
-// Every row of Employees. False (after the database's error text and "Error
-// in Save routine") when the table cannot be read; rows then holds what was
-// read so far.
+// Every row of Employees. False (after one message in plain words) when
+// the table cannot be read; rows then holds what was read so far.
 bool Load(const QString &dataFolder, QList<QStringList> &rows);
 
 // An employee's identifier: the initials of the last and the first name and
@@ -36,7 +35,8 @@ QString MakeId(const QString &lastName, const QString &firstName, qint64 number)
 // "Please enter a First name") and get their identifier written into the
 // grid; table rows that no grid row names are deleted (unless the table
 // was empty when loaded). False, with nothing stored and the grid as it
-// was, when a check or the database fails (told to the user).
+// was, when a check refuses a row (told to the user); a failure of the
+// database (nothing stored, the grid as it was) is thrown on untold.
 bool Save(const QString &dataFolder, QList<QStringList> &grid, int &knownRows);
 
 } // namespace Personnel

@@ -152,16 +152,13 @@ QString ReadNote(const QString &dataFolder, const QString &photoPath, bool *foun
 
 bool WriteNote(const QString &dataFolder, const QString &photoPath, const QString &note)
 {
-    return reported(QStringLiteral("Error in --Profile--"), QStringLiteral("Unhandle exceptions - Error in --Profile--"),
-                    [&] {
-                        zdb::Database db = openDatabase(dataFolder);
-                        zdb::Recordset rs = db.findRows(Table, QStringLiteral("Photo"), photoPath);
-                        if (rs.isEOF())
-                            return false;
-                        rs.setValue(QStringLiteral("Note"), note);
-                        rs.update();
-                        return true;
-                    });
+    zdb::Database db = openDatabase(dataFolder);
+    zdb::Recordset rs = db.findRows(Table, QStringLiteral("Photo"), photoPath);
+    if (rs.isEOF())
+        return false;
+    rs.setValue(QStringLiteral("Note"), note);
+    rs.update();
+    return true;
 }
 
 } // namespace PhotoRecords

@@ -55,6 +55,7 @@ QList<PhotoRow> Find(const QString &dataFolder, const PhotoSearch &search);
 // found is set when the row exists.
 QString ReadNote(const QString &dataFolder, const QString &photoPath, bool *found = nullptr);
 // Stores the note in the photo's row; false when there is no such row.
+// Failures are thrown on untold: the profile dialog tells them.
 bool WriteNote(const QString &dataFolder, const QString &photoPath, const QString &note);
 
 } // namespace PhotoRecords

@@ -2,13 +2,16 @@
 
 #include "photo/gl/SaveBitmapFile.h"
 #include "photo/store/PhotoError.h"
-#include "photo/store/PhotoFiles.h"
 #include "photo/store/PhotoImport.h"
 #include "photo/store/PhotoPaths.h"
 #include "photo/store/PhotoRecords.h"
 #include "platform/db/Database.h"
+#include "platform/os/NoFollowFolder.h"
+#include "platform/os/RegularFile.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/patients/PatientFiles.h"
 #include "shared/suite/ConfigurationCounter.h"
+#include "shared/suite/PhotoFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,7 +68,7 @@ QString writeNewFile(const QString &path, const std::function<bool(QFile &)> &wr
 QString copyPhoto(const QString &from, const QString &to)
 {
     QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
+    if (!zos::openRegularFile(source))
         return QStringLiteral("Error in saving the picture. ") + source.errorString();
     return writeNewFile(to, [&](QFile &target) {
         QByteArray chunk;
@@ -121,8 +124,14 @@ QStringList StorePhotos(const PhotoSaveRequest &r)
         }
         const QString photo = PhotoPaths::photoPath(r.dataFolder, r.patientId, serial, file);
         const QString thumbnail = PhotoPaths::thumbnailPath(r.dataFolder, r.patientId, serial);
-        QDir().mkpath(PhotoPaths::patientFolder(r.dataFolder, r.patientId));
-        QDir().mkpath(PhotoPaths::thumbnailsFolder(r.dataFolder));
+        // The folders are made (a link in the place of one removed), never
+        // written into through a link.
+        zos::NoFollowFolder::open(r.dataFolder,
+                                  QLatin1String(zshared::PhotoFolderName) + QLatin1Char('/')
+                                      + zshared::patientFileName(r.patientId),
+                                  zos::NoFollowFolder::Missing::Create);
+        zos::NoFollowFolder::open(r.dataFolder, QLatin1String(zshared::ThumbnailFolderName),
+                                  zos::NoFollowFolder::Missing::Create);
         QString failure = copyPhoto(file, photo);
         if (failure.isEmpty()) {
             progress(4 * i + 1);
@@ -162,27 +171,15 @@ QStringList StorePhotos(const PhotoSaveRequest &r)
 bool DeletePhoto(const QString &dataFolder, const PhotoRow &row)
 {
     PhotoRecords::DeletePhotoRecord(dataFolder, row);
+    // Only the files the row names in the data folder's "Images", never
+    // through a link: a row every user may write names no file elsewhere.
     for (const QString &path : {row.photo, row.thumbnail}) {
-        QFileInfo info(path);
-        if (!info.exists() && !info.isSymLink())
-            continue;
-        QFile::setPermissions(path, info.permissions() | QFile::ReadOwner | QFile::WriteOwner);
-        if (!QFile::remove(path)) {
+        if (!zshared::RemovePhotoFile(dataFolder, path)) {
             zui::messageBox(QStringLiteral("Error in deleting the photo"));
             return false;
         }
     }
     return true;
-}
-
-void DeletePatientPhotos(const QString &dataFolder, const QString &patientId)
-{
-    PhotoRecords::DeletePhotoRecords(dataFolder, patientId);
-    // As before, what cannot be removed stays without a word.
-    if (patientId.isEmpty())
-        return;
-    PhotoFiles::DeleteFolder(PhotoPaths::patientFolder(dataFolder, patientId));
-    PhotoFiles::DeleteMatchingFiles(PhotoPaths::thumbnailsFolder(dataFolder), PhotoPaths::filePrefix(patientId));
 }
 
 } // namespace PhotoSave

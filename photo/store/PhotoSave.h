@@ -39,13 +39,12 @@ QStringList StorePhotos(const PhotoSaveRequest &request);
 qint64 TakeSerial(const QString &dataFolder);
 
 // The Delete command on a thumbnail: the photo's row, then its photo and
-// thumbnail files (made writable first). A file that cannot go shows "Error
-// in deleting the photo"; false then (the row is gone already).
+// thumbnail files where they lie in the data folder's "Images"
+// (zshared::RemovePhotoFile). A file that cannot go shows "Error in
+// deleting the photo"; false then (the row is gone already).
 bool DeletePhoto(const QString &dataFolder, const PhotoRow &row);
 
-// A patient's deletion, before the patient's own row goes: every row of
-// Photos of the patient, the patient's photo folder and the thumbnails whose
-// names begin with "<ID>-".
-void DeletePatientPhotos(const QString &dataFolder, const QString &patientId);
+// A patient's photos and their rows go with the patient:
+// zshared::PatientRecords::Delete.
 
 } // namespace PhotoSave

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/suite/ReportFailure.h"
 
 #include <QHash>
 #include <QSet>
@@ -97,44 +98,43 @@ QStringList LoadProcedures(const QString &dataFolder)
 
 QList<Procedure> ReadProcedures(const QString &dataFolder)
 {
-    return reported(QStringLiteral("Unhandle exceptions - building the procedure list (AddProcedureNew)"),
-                    QStringLiteral("Unhandle exceptions - building the procedure list (AddProcedureNew)"), [&] {
-                        QList<Procedure> procedures;
-                        zdb::Database db = zdb::Database::open(dataFolder, MainDatabase);
-                        zdb::Recordset rs = db.openTable(QStringLiteral("Procedures"), QStringLiteral("Code"));
-                        for (rs.moveFirst(); !rs.isEOF(); rs.moveNext())
-                            procedures.append({rs.text(QStringLiteral("Code")), rs.text(QStringLiteral("Description"))});
-                        return procedures;
-                    });
+    try {
+        QList<Procedure> procedures;
+        zdb::Database db = zdb::Database::open(dataFolder, MainDatabase);
+        zdb::Recordset rs = db.openTable(QStringLiteral("Procedures"), QStringLiteral("Code"));
+        for (rs.moveFirst(); !rs.isEOF(); rs.moveNext())
+            procedures.append({rs.text(QStringLiteral("Code")), rs.text(QStringLiteral("Description"))});
+        return procedures;
+    } catch (const std::exception &e) {
+        zshared::ReportReadFailure(e, QStringLiteral("The procedure list"), zshared::OpenTheWindowAgain());
+        throw;
+    }
 }
 
 void SaveProcedures(const QString &dataFolder, const QList<Procedure> &procedures)
 {
-    reported(QStringLiteral("Unhandle exceptions - saving the procedure list (AddProcedureNew)"),
-             QStringLiteral("Unhandle exceptions - saving the procedure list (AddProcedureNew)"), [&] {
-                 zdb::Database db = zdb::Database::open(dataFolder, MainDatabase);
-                 zdb::Transaction transaction(db);
-                 QHash<QString, QVariantList> extras;
-                 zdb::Recordset rs = db.openTable(QStringLiteral("Procedures"), QStringLiteral("Code"));
-                 for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
-                     const QString code = rs.text(QStringLiteral("Code"));
-                     if (extras.contains(code))
-                         continue;
-                     QVariantList values;
-                     for (const QString &column : ExtraCodes)
-                         values << rs.value(column);
-                     extras.insert(code, values);
-                 }
-                 db.exec(QStringLiteral("DELETE FROM Procedures"));
-                 QStringList columns{QStringLiteral("Code"), QStringLiteral("Description")};
-                 columns += ExtraCodes;
-                 for (const Procedure &p : procedures) {
-                     QVariantList values{p.code, p.description};
-                     values += extras.value(p.code, QVariantList(ExtraCodes.size(), QString()));
-                     db.addRow(QStringLiteral("Procedures"), columns, values);
-                 }
-                 transaction.commit();
-             });
+    zdb::Database db = zdb::Database::open(dataFolder, MainDatabase);
+    zdb::Transaction transaction(db);
+    QHash<QString, QVariantList> extras;
+    zdb::Recordset rs = db.openTable(QStringLiteral("Procedures"), QStringLiteral("Code"));
+    for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
+        const QString code = rs.text(QStringLiteral("Code"));
+        if (extras.contains(code))
+            continue;
+        QVariantList values;
+        for (const QString &column : ExtraCodes)
+            values << rs.value(column);
+        extras.insert(code, values);
+    }
+    db.exec(QStringLiteral("DELETE FROM Procedures"));
+    QStringList columns{QStringLiteral("Code"), QStringLiteral("Description")};
+    columns += ExtraCodes;
+    for (const Procedure &p : procedures) {
+        QVariantList values{p.code, p.description};
+        values += extras.value(p.code, QVariantList(ExtraCodes.size(), QString()));
+        db.addRow(QStringLiteral("Procedures"), columns, values);
+    }
+    transaction.commit();
 }
 
 } // namespace ReferenceLists

@@ -40,6 +40,7 @@ struct Procedure
 QList<Procedure> ReadProcedures(const QString &dataFolder);
 // Replaces the rows of Procedures with these, in one transaction. A code
 // that was there before keeps its Code1 to Code5 (the main program's).
+// Failures (nothing stored) are thrown on untold: the dialog tells them.
 void SaveProcedures(const QString &dataFolder, const QList<Procedure> &procedures);
 
 } // namespace ReferenceLists

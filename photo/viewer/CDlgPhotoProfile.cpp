@@ -4,6 +4,7 @@
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/suite/ReportFailure.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -79,8 +80,9 @@ void CDlgPhotoProfile::accept()
     m_strNote = note;
     try {
         PhotoRecords::WriteNote(m_strDataFolder, m_strPhotoPath, m_strNote);
-    } catch (const std::exception &) {
-        QDialog::reject();
+    } catch (const std::exception &e) {
+        // Nothing was stored: the dialog stays with what was typed.
+        zshared::ReportNotSaved(e, QStringLiteral("The photo's note"), this, QStringLiteral("OK"));
         return;
     }
     QDialog::accept();

@@ -4,6 +4,7 @@
 #include "platform/db/DatabaseImpl.h"
 #include "platform/db/DateText.h"
 #include "platform/db/Recordset.h"
+#include "platform/os/RegularFile.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -155,11 +156,13 @@ void requireOpen(const std::shared_ptr<Database::Impl> &impl)
 DbError lockedError(const QString &path)
 {
     const QFileInfo file(path);
-    return DbError(DbError::Busy,
-                   QStringLiteral("The data folder \"%1\" is in use: another program or workstation has kept "
-                                  "\"%2\" locked for longer than %3 seconds. Nothing was changed; please try again.")
-                       .arg(QDir::toNativeSeparators(file.absolutePath()), file.fileName())
-                       .arg((Database::busyTimeout() + 999) / 1000));
+    const int seconds = (Database::busyTimeout() + 999) / 1000;
+    return DbError::locked(
+        QStringLiteral("The data folder \"%1\" is in use: another program or workstation has kept "
+                       "\"%2\" locked for longer than %3 seconds. Nothing was changed; please try again.")
+            .arg(QDir::toNativeSeparators(file.absolutePath()), file.fileName())
+            .arg(seconds),
+        file.fileName(), seconds);
 }
 
 DbError noSuchTable(const QString &table)
@@ -493,6 +496,11 @@ Database Database::openPath(const QString &path, bool mayCreate)
     const bool memory = path == QLatin1String(":memory:");
     if (!memory && !mayCreate && !QFileInfo::exists(path))
         throw missingFile(path);
+    // Only a regular file is a database: a FIFO in its place would hold the
+    // program for good at the first read.
+    if (!memory && QFileInfo::exists(path) && !zos::isRegularFile(path))
+        throw DbError(DbError::Unspecified,
+                      QStringLiteral("'%1' is not a database file.").arg(QDir::toNativeSeparators(path)));
     const QString key = memory ? QString() : fileKey(path);
     if (!memory) {
         for (auto it = openFiles.begin(); it != openFiles.end();)

@@ -17,6 +17,14 @@ DbError DbError::withoutErrorInfo(unsigned long code)
     return e;
 }
 
+DbError DbError::locked(const QString &description, const QString &fileName, int seconds)
+{
+    DbError e(Busy, description);
+    e.m_lockedFile = fileName;
+    e.m_lockedSeconds = seconds;
+    return e;
+}
+
 QString DbError::message() const
 {
     // The texts the system gives for the codes this layer raises.

@@ -24,18 +24,28 @@ public:
             const QString &source = QStringLiteral("Zenta SQLite data layer"));
     // An error that carries no error object (no source, no description).
     static DbError withoutErrorInfo(unsigned long code);
+    // A file another program or workstation kept locked past the busy wait
+    // (fileName: the database's file name, seconds: the wait).
+    static DbError locked(const QString &description, const QString &fileName, int seconds);
 
     unsigned long code() const { return m_code; }
     QString message() const;            // the system's text for the code
     QString source() const { return m_source; }
     QString description() const { return m_description; }
     bool hasErrorInfo() const { return m_hasInfo; }
+    // Whether the database was held by another program or workstation:
+    // nothing was read or written, and the same step may well work later.
+    bool isLocked() const { return !m_lockedFile.isEmpty(); }
+    QString lockedFile() const { return m_lockedFile; }
+    int lockedSeconds() const { return m_lockedSeconds; }
 
 private:
     unsigned long m_code;
     QString m_source;
     QString m_description;
     bool m_hasInfo = true;
+    QString m_lockedFile;
+    int m_lockedSeconds = 0;
 };
 
 // The four-line text every database routine shows before its own message.

@@ -1,5 +1,7 @@
 #include "platform/net/FtpClient.h"
 
+#include "platform/os/RegularFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -282,12 +284,15 @@ bool FtpClient::getFile(const QString &remoteName, const QString &localPath, boo
     if (!readyFor("get", remoteName))
         return false;
     QFile file(localPath);
-    if (failIfExists && QFileInfo::exists(localPath)) {
+    if (failIfExists && (QFileInfo::exists(localPath) || QFileInfo(localPath).isSymLink())) {
         m_error = QStringLiteral("get: %1 exists already").arg(localPath);
         return false;
     }
-    if (!file.open(failIfExists ? QIODevice::WriteOnly | QIODevice::NewOnly
-                                : QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Always a new file: one in the way (a link among them, never written
+    // through) is removed first when it may be replaced.
+    if (!failIfExists)
+        QFile::remove(localPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         m_error = QStringLiteral("get: %1: %2").arg(localPath, file.errorString());
         return false;
     }
@@ -306,7 +311,7 @@ bool FtpClient::putFile(const QString &localPath, const QString &remoteName)
     if (!readyFor("put", remoteName))
         return false;
     QFile file(localPath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!zos::openRegularFile(file)) {
         m_error = QStringLiteral("put: %1: %2").arg(localPath, file.errorString());
         return false;
     }

@@ -1,5 +1,6 @@
 #include "platform/net/MailMessage.h"
 
+#include "platform/os/RegularFile.h"
 #include "platform/text/PlainText.h"
 
 #include <QFile>
@@ -209,7 +210,7 @@ MailMessage::Problem MailMessage::compose(QByteArray *out, const QDateTime &date
         if (!info.exists() || !info.isFile())
             return AttachmentMissing;
         QFile file(attachmentPath);
-        if (!file.open(QIODevice::ReadOnly))
+        if (!zos::openRegularFile(file))
             return AttachmentUnreadable;
         attachment = file.readAll();
         if (file.error() != QFileDevice::NoError)

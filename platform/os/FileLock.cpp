@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zos {
@@ -50,7 +51,11 @@ FileLock::Status FileLock::open(const QString &path, OpenMode mode, unsigned cre
 {
     close();
     m_path = path;
-    int flags = O_RDWR | O_CLOEXEC;
+    // Never through a link (the folders these files lie in are written by
+    // every user of the office: a link there would have the write land in
+    // whatever file it points to), and only a regular file: opened without
+    // waiting, so a FIFO in its place holds nothing up, and then refused.
+    int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
     if (mode == OpenMode::CreateIfMissing)
         flags |= O_CREAT;
     int fd;
@@ -59,6 +64,15 @@ FileLock::Status FileLock::open(const QString &path, OpenMode mode, unsigned cre
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return fail(errno, "cannot open");
+    struct stat st
+    {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        fail(EINVAL, "cannot open");
+        m_error = QStringLiteral("cannot open %1: not a regular file").arg(m_path);
+        return Status::Failed;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_fd = fd;
     return Status::Ok;
 }

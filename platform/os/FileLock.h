@@ -31,7 +31,9 @@ public:
 
     // Opens the file for reading and writing (created with the given rights,
     // less the user's mask, when the mode allows and it is missing). Takes no
-    // lock yet.
+    // lock yet. A symbolic link in the file's place is never followed and
+    // anything but a regular file (a FIFO, a device) is refused unopened:
+    // Failed.
     Status open(const QString &path, OpenMode mode, unsigned createRights = 0600);
     bool isOpen() const { return m_fd >= 0; }
     int handle() const { return m_fd; }

@@ -1,5 +1,7 @@
 #include "platform/security/Signature.h"
 
+#include "platform/os/RegularFile.h"
+
 #include <QFile>
 
 #include <sodium.h>
@@ -44,7 +46,7 @@ bool verifyFileSignature(const QString &filePath, const QByteArray &signature,
     if (sodium_init() < 0)
         return false;
     QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!zos::openRegularFile(file))
         return false;
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)

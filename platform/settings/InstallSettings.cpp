@@ -1,5 +1,7 @@
 #include "platform/settings/InstallSettings.h"
 
+#include "platform/os/RegularFile.h"
+
 #include <QDir>
 #include <QSettings>
 
@@ -22,15 +24,26 @@ InstallSettings::InstallSettings(const QString &dataFolder)
 
 QVariant InstallSettings::value(const QString &key, const QVariant &fallback) const
 {
+    // Only a regular file is read: a FIFO in its place would hold the
+    // program for good.
+    if (QFileInfo::exists(m_path) && !zos::isRegularFile(m_path))
+        return fallback;
     QSettings s(m_path, QSettings::IniFormat);
     return s.value(key, fallback);
 }
 
-void InstallSettings::setValue(const QString &key, const QVariant &value)
+bool InstallSettings::setValue(const QString &key, const QVariant &value)
 {
+    // The settings are written in place of the file, and never through a
+    // link in its place (the writer would replace what it points to) or
+    // into something other than a regular file.
+    const QFileInfo file(m_path);
+    if (file.isSymLink() || (file.exists() && !zos::isRegularFile(m_path)))
+        return false;
     QSettings s(m_path, QSettings::IniFormat);
     s.setValue(key, value);
     s.sync();
+    return s.status() == QSettings::NoError;
 }
 
 int InstallSettings::officeType() const

@@ -17,8 +17,12 @@ public:
     explicit InstallSettings(const QString &dataFolder);
 
     QString filePath() const { return m_path; }
+    // A file that is not a regular one (a FIFO, a device) is never read:
+    // every value is its fallback then.
     QVariant value(const QString &key, const QVariant &fallback = {}) const;
-    void setValue(const QString &key, const QVariant &value);
+    // False when nothing was written: the file is a link (never written
+    // through) or not a regular file, or could not be written.
+    bool setValue(const QString &key, const QVariant &value);
 
     // 1 surgical medical office (the default), 2 general medical office;
     // any other stored value counts as 1.

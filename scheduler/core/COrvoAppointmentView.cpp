@@ -34,6 +34,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTimer>
@@ -1316,28 +1317,62 @@ void COrvoAppointmentView::DeleteOrDrop(Entry entry, int code, long key)
     }
 }
 
+QString COrvoAppointmentView::BookingName(Entry entry)
+{
+    return entry == Entry::Staff  ? QStringLiteral("The appointment")
+           : entry == Entry::Room ? QStringLiteral("The operating room booking")
+                                  : QStringLiteral("The Business Center entry");
+}
+
+bool COrvoAppointmentView::StoreFromDialog(Entry entry, QDialog *dlg, const std::function<bool()> &store,
+                                           bool showAgain)
+{
+    try {
+        // The storage routines' own boxes give way to the one below.
+        const QScopedValueRollback<bool> quiet(m_bDialogSaving, true);
+        return store();
+    } catch (const std::exception &e) {
+        // One transaction: nothing was stored. The dialog stays (or comes
+        // back) as the user left it, the message over it, and Save stores
+        // it once the cause (another workstation holding the schedule,
+        // say) has gone.
+        if (showAgain)
+            ShowDialogAgain(dlg);
+        zshared::ReportNotSaved(e, BookingName(entry), dlg);
+        return false;
+    }
+}
+
 void COrvoAppointmentView::EndBookingDialog(Entry entry, int code, long key, QDialog *dlg, bool conflictAccepted,
                                             const std::function<int()> &takeValues)
 {
     zui::ScheduleItem *item = m_schedule->Items().Item(key);
-    if (code == IDOK && dlg) {
+    if (code == IDOK && dlg && !item) {
+        // The item went while the dialog was open: nothing to save it to.
+        RemoveItem(key, true);
+        zui::messageBox(SavingFailedText);
+    } else if (code == IDOK && dlg) {
         const int mode = takeValues();
-        try {
-            if (!item)
-                throw std::runtime_error("no such schedule item");
-            if (!StoreBooking(entry, mode, Fields::All, conflictAccepted)) {
+        bool refused = false;
+        const bool stored = StoreFromDialog(
+            entry, dlg,
+            [&] {
+                refused = !StoreBooking(entry, mode, Fields::All, conflictAccepted);
+                return !refused;
+            },
+            true);
+        if (!stored) {
+            // A failed save is shown again with its message; after No to
+            // the conflict question the edit goes on in the dialog too.
+            if (refused)
                 ShowDialogAgain(dlg);
-                return;
-            }
-            writeBookingItem(*item, entry, m_pending);
-            m_bNewItem = false;
-            // A series' other days (rooms only) are shown as the table has them.
-            if (mode == AddSeries)
-                LoadRoomSchedule();
-        } catch (const std::exception &) {
-            RemoveItem(key, true);
-            zui::messageBox(SavingFailedText);
+            return;
         }
+        writeBookingItem(*item, entry, m_pending);
+        m_bNewItem = false;
+        // A series' other days (rooms only) are shown as the table has them.
+        if (mode == AddSeries)
+            LoadRoomSchedule();
     } else {
         DeleteOrDrop(entry, code, key);
     }
@@ -1414,8 +1449,9 @@ void COrvoAppointmentView::SaveBusinessCenterAppointment(long key)
     dlg->m_pView = this;
     giveSlot(*dlg, s, DayStart(), m_schedule->DayHours());
     dlg->m_strNotes = s.comments;
-    const int result = dlg->DoModal();
-    if (result == IDOK) {
+    // The entry is stored by the dialog's Save, before it closes: a save
+    // that fails keeps the dialog open with what was typed.
+    dlg->store = [&] {
         AppointmentRecord &p = m_pending;
         // An entry carries nothing of the last patient's appointment.
         p = AppointmentRecord();
@@ -1423,16 +1459,23 @@ void COrvoAppointmentView::SaveBusinessCenterAppointment(long key)
         p.room = s.room;
         p.comments = dlg->m_strNotes;
         takeSlot(p, *dlg, StatusColors::White);
-        try {
-            if (!item)
-                throw std::runtime_error("no such schedule item");
+        return StoreFromDialog(
+            Entry::BusinessCenter, dlg.get(),
+            [this] {
+                UpdateBusinessCenterRecord(m_bNewItem ? AddRow : UpdateRow);
+                return true;
+            },
+            false);
+    };
+    const int result = dlg->DoModal();
+    if (result == IDOK) {
+        if (item) {
+            const AppointmentRecord &p = m_pending;
             AppointmentItemText::writeItem(*item, p, AppointmentItemText::businessCenterCaption(p.comments), QString());
-            UpdateBusinessCenterRecord(m_bNewItem ? AddRow : UpdateRow);
-            m_bNewItem = false;
-        } catch (const std::exception &) {
-            RemoveItem(key, true);
+        } else {
             zui::messageBox(SavingFailedText);
         }
+        m_bNewItem = false;
     } else {
         DeleteOrDrop(Entry::BusinessCenter, result, key);
     }
@@ -1453,7 +1496,8 @@ AppointmentStore::Result COrvoAppointmentView::Write(Entry entry, int mode, Fiel
     try {
         result = store.write(entry, mode, m_pending, owner, m_snapshot, fields);
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, onDbError, onOtherError);
+        if (!m_bDialogSaving)
+            zshared::ReportFailure(e, onDbError, onOtherError);
         throw;
     }
     if (result == AppointmentStore::Result::NotFound) {

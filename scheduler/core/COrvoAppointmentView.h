@@ -181,6 +181,8 @@ public:
     void SaveStaffAppointment(int code, long key);
     void SaveRoomAppointment(int code, long key);
     void SaveBusinessCenterAppointment(long key);
+    // What a dialog of a kind books, in the user's words ("The appointment").
+    static QString BookingName(AppointmentStore::Entry entry);
 
     // ---- storage (write mode 1 to 4); messages, then the failure is thrown on
     // A drag or a resize writes only the appointment's place (Fields::Placement).
@@ -273,6 +275,9 @@ public:
     const QString m_strBusinessCenter = AppointmentTables::BusinessCenter;
     bool m_bEditing = false;
     bool m_bNewItem = false;
+    // While a dialog's Save stores: its failure is told by the dialog path
+    // in one box, not by the storage routine's own.
+    bool m_bDialogSaving = false;
     bool m_bOwnersReady = false;
     // True until the initial update has set the controls up: the room and
     // staff loaders do nothing meanwhile.
@@ -375,6 +380,11 @@ private:
     void DropEdit(long key, const QString &message);
     // Shows a filled booking dialog on top.
     void ShowBookingDialog(QDialog *dialog);
+    // Runs a dialog's store (true: stored); a failure (nothing stored) is
+    // told in one box over the dialog, which showAgain shows first. The
+    // dialog's typed values stay for the next Save.
+    bool StoreFromDialog(AppointmentStore::Entry entry, QDialog *dialog, const std::function<bool()> &store,
+                         bool showAgain);
     // The end of a staff or room dialog (code IDOK, IDDELETE, IDCANCEL):
     // on Save takeValues fills the pending record and gives the write mode.
     void EndBookingDialog(AppointmentStore::Entry entry, int code, long key, QDialog *dialog, bool conflictAccepted,

@@ -167,6 +167,10 @@ public:
     bool m_bCheckIn = false;
     bool m_bConfirmed = false;
     bool m_bCanceled = false;      // marking it clears Confirmed and CheckIn
+    // Stores what Save took from the controls, before the dialog closes:
+    // false when it could not (the user was told), and the dialog then stays
+    // open as the user left it. None: Save just closes.
+    std::function<bool()> store;
 };
 
 // Find-first-available window (138): one modeless instance made by Search

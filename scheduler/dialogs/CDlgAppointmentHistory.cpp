@@ -64,8 +64,7 @@ void readScheduleTable(const QString &dataFolder, const QString &table, const QS
             progress.DrawProgress(total, ++done);
         }
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error in SetupPersonalTable (SearchDialog)"),
-                               QStringLiteral("Unhandle exceptions in SetupPersonalTable (SearchDialog)"));
+        zshared::ReportReadFailure(e, QStringLiteral("The appointments"), zshared::OpenTheWindowAgain());
     }
 }
 
@@ -173,8 +172,7 @@ void CDlgAppointmentHistory::BuildPatientList()
     } catch (const std::exception &e) {
         AppointmentLists::fillPatientList(m_pPatient, rows);
         m_pPatient->setCurrentIndex(-1);
-        zshared::ReportFailure(e, QStringLiteral("Error in building the patient list (New/Modify)"),
-                               QStringLiteral("Unhandle exceptions - building the patient list (New/Modify)"));
+        zshared::ReportReadFailure(e, QStringLiteral("The patient list"), zshared::OpenTheWindowAgain(), this);
         throw;
     }
     const QSignalBlocker quiet(m_pPatient);
@@ -184,6 +182,8 @@ void CDlgAppointmentHistory::BuildPatientList()
 
 void CDlgAppointmentHistory::OnSelChangePatient()
 {
+    // Both tables are in one file: one message when it cannot be read.
+    const zshared::OneReadFailureMessage once;
     const AppointmentLists::PatientListRow p = AppointmentLists::patientRow(m_pPatient, m_pPatient->currentIndex());
     SetupPersonalTable(p.id, p.name);
     ReadORAppointments(p.id, p.name);

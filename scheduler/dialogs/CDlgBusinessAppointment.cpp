@@ -139,6 +139,8 @@ void CDlgBusinessAppointment::OnSave()
     m_bCheckIn = m_pCheckedIn->isChecked();
     m_bConfirmed = m_pConfirmed->isChecked();
     m_bCanceled = m_pCanceled->isChecked();
+    if (store && !store())
+        return;
     accept();
 }
 

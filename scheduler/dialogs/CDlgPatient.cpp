@@ -29,7 +29,10 @@ using zui::ControlKind;
 
 // Template 149.
 static const zui::DialogResource Patient149{
-    149, QStringLiteral("New/Add/Modify Patient"), 290, 214,
+    149,
+    QStringLiteral("New/Add/Modify Patient"),
+    290,
+    214,
     {
         {1011, ControlKind::Static, QStringLiteral("Patient Select: "), 7, 9, 55, 8},
         {1039, ControlKind::PvComboBox, QString(), 64, 7, 150, 12, zui::ReadOnly},
@@ -52,7 +55,7 @@ static const zui::DialogResource Patient149{
         {-1, ControlKind::Static, QStringLiteral("Email:"), 7, 100, 55, 8},
         {1033, ControlKind::Edit, QString(), 64, 98, 134, 12},
         {-1, ControlKind::Static, QStringLiteral("Cell Phone"), 7, 117, 55, 8},
-        {1042, ControlKind::Edit, QString(), 64, 115, 90, 12},
+        {1042, ControlKind::MaskEdit, QStringLiteral("(###)###-####"), 64, 115, 99, 12},
         {-1, ControlKind::Static, QStringLiteral("Address"), 7, 134, 55, 8},
         {1016, ControlKind::MultiEdit, QString(), 64, 132, 219, 24, zui::WantReturn | zui::VScroll},
         {-1, ControlKind::Static, QStringLiteral("City:"), 7, 163, 55, 8},
@@ -121,11 +124,10 @@ CDlgPatient::CDlgPatient(const QString &dataFolder, QWidget *parent)
                                         {IDC_MI, &m_pMI},
                                         {IDC_LASTNAME, &m_pLast},
                                         {IDC_EMAIL, &m_pEmail},
-                                        {IDC_CELL, &m_pCell},
                                         {IDC_CITY, &m_pCity},
                                         {IDC_STATE, &m_pState},
                                         {IDC_ZIP, &m_pZip}});
-    zui::bindControls<zui::MaskEdit>(this, {{IDC_SSN, &m_pSSN}, {IDC_PHONE, &m_pPhone}});
+    zui::bindControls<zui::MaskEdit>(this, {{IDC_SSN, &m_pSSN}, {IDC_PHONE, &m_pPhone}, {IDC_CELL, &m_pCell}});
     zui::bindControl(this, IDC_DOB, m_pDOB);
     zui::bindControl(this, IDC_SEX, m_pSex);
     zui::bindControl(this, IDC_ADDRESS, m_pAddress);
@@ -205,18 +207,18 @@ void CDlgPatient::BuildPatientList()
         }
         m_pSelector->setCurrentIndex(-1);
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error in building the patient list (New/Modify)"),
-                               QStringLiteral("Unhandle exceptions - building the patient list (New/Modify)"));
+        zshared::ReportReadFailure(e, QStringLiteral("The patient list"), zshared::OpenTheWindowAgain(), this);
         throw;
     }
 }
 
 void CDlgPatient::ClearFields()
 {
-    for (QLineEdit *e : {m_pFirst, m_pMI, m_pLast, m_pEmail, m_pCell, m_pCity, m_pState, m_pZip})
+    for (QLineEdit *e : {m_pFirst, m_pMI, m_pLast, m_pEmail, m_pCity, m_pState, m_pZip})
         e->clear();
     m_pSSN->clear();
     m_pPhone->clear();
+    m_pCell->clear();
     m_pAddress->clear();
     m_pDOB->clear();
     m_pSex->setCurrentIndex(-1);
@@ -228,6 +230,7 @@ void CDlgPatient::ClearFields()
     m_origDOB.clear();
     m_origSSN.clear();
     m_origPhone.clear();
+    m_origCell.clear();
 }
 
 void CDlgPatient::OnSelchangePatient()
@@ -258,7 +261,7 @@ void CDlgPatient::OnSelchangePatient()
     m_pCity->setText(cell(12));
     m_pState->setText(cell(13));
     m_pZip->setText(cell(14));
-    m_pCell->setText(cell(15));
+    showNumber(m_pCell, m_origCell = cell(15));
 }
 
 void CDlgPatient::OnNew()
@@ -314,14 +317,15 @@ void CDlgPatient::accept()
         dob.clear();
     const QString ssn = storedNumber(m_pSSN, m_origSSN, SsnPlaces);
     const QString phone = storedNumber(m_pPhone, m_origPhone, PhonePlaces);
+    const QString cellPhone = storedNumber(m_pCell, m_origCell, PhonePlaces);
     const bool isNew = m_strPatientId.isEmpty();
     try {
         zdb::Database db = zdb::Database::open(m_dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
-        const int check = PatientRecords::CheckDuplicates(
-            db, {last, m_pMI->text().trimmed(), first, dob, ssn}, {m_origLast, m_origMI, m_origFirst, m_origDOB, m_origSSN},
-            PatientRecords::ContinueQuestion(), nullptr,
-            // The patient's own row is no duplicate of it.
-            PatientRecords::CheckScope{m_strPatientId, false});
+        const int check = PatientRecords::CheckDuplicates(db, {last, m_pMI->text().trimmed(), first, dob, ssn},
+                                                          {m_origLast, m_origMI, m_origFirst, m_origDOB, m_origSSN},
+                                                          PatientRecords::ContinueQuestion(), nullptr,
+                                                          // The patient's own row is no duplicate of it.
+                                                          PatientRecords::CheckScope{m_strPatientId, false, true});
         if (check != PatientRecords::GoOn)
             return;
         const QString address = m_pAddress->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
@@ -340,7 +344,7 @@ void CDlgPatient::accept()
             values[PatientRecords::ColEmail] = m_pEmail->text();
             values[PatientRecords::ColSex] = m_pSex->currentText();
             values[PatientRecords::ColAge] = age;
-            values[PatientRecords::ColCellPhone] = m_pCell->text();
+            values[PatientRecords::ColCellPhone] = cellPhone;
             values[PatientRecords::ColEntryDate] = QDateTime(QDate::currentDate(), QTime(0, 0));
             QString problem;
             const QString id = PatientRecords::Insert(db, values, &problem);
@@ -358,11 +362,11 @@ void CDlgPatient::accept()
                  QStringLiteral("SocialSecurityNumber"), QStringLiteral("Sex"), QStringLiteral("Age"),
                  QStringLiteral("HomePhoneNumber"), QStringLiteral("Email"), QStringLiteral("CellPhone")},
                 {last, m_pMI->text().trimmed(), first, address, m_pCity->text(), m_pState->text(), m_pZip->text(), dob,
-                 ssn, m_pSex->currentText(), age, phone, m_pEmail->text(), m_pCell->text()});
+                 ssn, m_pSex->currentText(), age, phone, m_pEmail->text(), cellPhone});
         }
     } catch (const std::exception &e) {
         // Nothing is handed back as saved: the dialog stays open.
-        zshared::ReportFailure(e, QStringLiteral("Error in Save routine"), QStringLiteral("Unhandle exceptions - in Save routine -"));
+        zshared::ReportNotSaved(e, QStringLiteral("The patient"), this);
         if (isNew)
             m_strPatientId.clear();
         return;

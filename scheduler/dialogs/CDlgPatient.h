@@ -79,8 +79,9 @@ private:
     int m_nRow = -1;
     // What the selected patient was, for the duplicate check.
     QString m_origLast, m_origMI, m_origFirst, m_origDOB, m_origSSN;
-    // The stored phone, kept when the user leaves it as it was.
+    // The stored phone numbers, kept when the user leaves them as they were.
     QString m_origPhone;
+    QString m_origCell;
 
     zui::PvComboBox *m_pSelector = nullptr;
     QLineEdit *m_pFirst = nullptr;
@@ -91,7 +92,7 @@ private:
     zui::MaskEdit *m_pSSN = nullptr;   // "###-##-####", stored with its hyphens
     zui::MaskEdit *m_pPhone = nullptr; // "(###)###-####"
     QLineEdit *m_pEmail = nullptr;
-    QLineEdit *m_pCell = nullptr;
+    zui::MaskEdit *m_pCell = nullptr; // "(###)###-####", as the phone
     QPlainTextEdit *m_pAddress = nullptr;
     QLineEdit *m_pCity = nullptr;
     QLineEdit *m_pState = nullptr;

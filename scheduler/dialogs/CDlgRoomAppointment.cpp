@@ -468,7 +468,9 @@ void CDlgRoomAppointment::OnSave()
                             .roomConflicts(m_strRoom, dates, m_dtStart, m_nDuration, own)
                             .isEmpty();
         } catch (const std::exception &e) {
-            zshared::ReportFailure(e, QStringLiteral("Error in checking the schedule"));
+            // What cannot be read cannot be written either: told once, the
+            // dialog stays for Save again.
+            zshared::ReportNotSaved(e, COrvoAppointmentView::BookingName(AppointmentStore::Entry::Room), this);
             return;
         }
     }

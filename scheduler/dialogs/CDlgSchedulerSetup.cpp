@@ -212,7 +212,9 @@ int CDlgSchedulerSetup::DoModal()
 
 void CDlgSchedulerSetup::OnInitDialog()
 {
-    // Each part tells its own failure; the dialog opens with what was read.
+    // The dialog opens with what was read; a database that cannot be read
+    // is told once, whichever part fails first.
+    const zshared::OneReadFailureMessage once;
     try {
         LoadSettings();
     } catch (const std::exception &) {
@@ -267,7 +269,7 @@ void CDlgSchedulerSetup::LoadSettings()
             m_pAnesthesia->addRow({rs.value(QStringLiteral("Type"))});
         m_bSettingsLoaded = true;
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions"));
+        zshared::ReportReadFailure(e, QStringLiteral("The scheduler setup"), zshared::OpenTheWindowAgain(), this);
     }
     m_pStart->setCurrentIndex(m_nStartTime);
     m_pEnd->setCurrentIndex(m_nEndTime);
@@ -291,7 +293,7 @@ void CDlgSchedulerSetup::LoadEmployees()
                     m_pStaging->setValue(row, c, rs.value(EmployeeColumns().at(c)));
         }
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error in Save routine"), QString());
+        zshared::ReportReadFailure(e, QStringLiteral("The scheduler setup"), zshared::OpenTheWindowAgain(), this);
         throw;
     }
     const QSignalBlocker quiet(m_pEmployees);
@@ -328,7 +330,7 @@ void CDlgSchedulerSetup::LoadReferralSources()
                 m_pReferrals->addRow({source});
         }
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error in Getting procedure Info. ***Charges*** routine"), QString());
+        zshared::ReportReadFailure(e, QStringLiteral("The scheduler setup"), zshared::OpenTheWindowAgain(), this);
         throw;
     }
     m_bReferralsLoaded = true;
@@ -498,8 +500,8 @@ void CDlgSchedulerSetup::OnOK()
             SaveEmployees(db, staff);
         transaction.commit();
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error in Save routine"),
-                               QStringLiteral("Unhandle exceptions - in Save routine -"));
+        // One transaction: nothing was stored, the dialog stays as it is.
+        zshared::ReportNotSaved(e, QStringLiteral("The scheduler setup"), this);
         return;
     }
     for (auto it = staff.newIds.cbegin(); it != staff.newIds.cend(); ++it)

@@ -293,9 +293,17 @@ void CDlgStaffAppointment::OnSave()
     const zui::ScheduleControl *schedule = m_pView->Schedule();
     bool conflict = schedule->ConflictChecker().HasConflict(m_dtDate, owner, m_dtStart, m_nDuration,
                                                             qlonglong(m_nItemIndex));
-    // The schedule knows only the days it shows; later days are read.
-    if (schedule->LastDate().isValid() && m_dtDate > schedule->LastDate())
-        conflict = CheckConflict();
+    // The schedule knows only the days it shows; later days are read. A
+    // table that cannot be read (another workstation holding it) cannot be
+    // written either: told once, and the dialog stays for Save again.
+    if (schedule->LastDate().isValid() && m_dtDate > schedule->LastDate()) {
+        try {
+            conflict = CheckConflict();
+        } catch (const std::exception &e) {
+            zshared::ReportNotSaved(e, COrvoAppointmentView::BookingName(AppointmentStore::Entry::Staff), this);
+            return;
+        }
+    }
     if (conflict) {
         QApplication::beep();
         if (zui::messageBox(QStringLiteral("There is conflict in the selected time slot.\nDo you wish to continue ?"),
@@ -321,7 +329,7 @@ bool CDlgStaffAppointment::CheckConflict()
 {
     namespace C = AppointmentTables::Column;
     bool conflict = false;
-    try {
+    {
         zdb::Database db = zdb::Database::open(m_pView->DataFolder(), AppointmentTables::FileName);
         zdb::Recordset rs = db.query(QStringLiteral("SELECT * FROM Personal"));
         const QString person = AppointmentTables::ownerKey(m_pView->m_strSelectedName);
@@ -348,9 +356,6 @@ bool CDlgStaffAppointment::CheckConflict()
             if ((nS > eS && nS < eE) || (nE > eS && nE <= eE) || (nS <= eS && nE >= eE))
                 conflict = true;
         }
-    } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions in OnChange Personal selector (FormApptPatient)"));
-        zui::messageBox(QStringLiteral("Error in check conflict "), zui::MbOk, QString(), this);
     }
     return conflict;
 }

@@ -66,7 +66,8 @@ public:
     void BuildPatientList() override;
     // True when Personal holds another appointment of the staff member
     // that overlaps this one's date, start and length (the row this
-    // appointment was read from does not count).
+    // appointment was read from does not count). A table that cannot be
+    // read is thrown on.
     bool CheckConflict();
 
     void OnSelChangePatient();

@@ -49,6 +49,8 @@ void CDataExchangeDialog::accept()
 {
     if (!UpdateData(true))
         return;
+    if (store && !store())
+        return;
     QDialog::accept();
 }
 

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+
 namespace zui {
 struct DialogResource;
 }
@@ -26,6 +28,12 @@ public:
 
     void accept() override;
     void setVisible(bool visible) override;
+
+    // Stores the fields once OK has read them back, before the dialog
+    // closes: false when it could not (the store has told the user), and
+    // the dialog then stays open with everything typed, for OK again or
+    // Cancel. None: OK just closes, and the caller stores.
+    std::function<bool()> store;
 
 protected:
     // Builds the dialog's controls from its resource table; buttons 1 (OK)

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/patients/PatientFiles.h"
 #include "shared/patients/PatientIdentifier.h"
 #include "shared/profile/ProfileFile.h"
 #include "shared/suite/PhotoFolders.h"
@@ -12,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <exception>
 
 namespace zshared {
 
@@ -177,7 +180,8 @@ int PatientRecords::CheckDuplicates(zdb::Database &db, const Identity &typed, co
     try {
         return findDuplicate(db, typed, loaded, miQuestion, miQuestionYes, scope, true, nullptr);
     } catch (const std::exception &e) {
-        ReportFailure(e, QStringLiteral("Error in Add "), QStringLiteral("Unhandle exceptions - Add "));
+        if (!scope.callerTellsFailure)
+            ReportFailure(e, QStringLiteral("Error in Add "), QStringLiteral("Unhandle exceptions - Add "));
         throw;
     }
 }
@@ -246,33 +250,11 @@ QString PatientRecords::PhotoFolder(const QString &dataFolder, const QString &pa
     return patientPhotoFolder(dataFolder, patientId);
 }
 
-namespace {
-
-// The patient's pictures go, then the folder when nothing else is left in it.
-void removePhotoFolder(const QString &folder)
-{
-    if (folder.isEmpty())
-        return;
-    QDir photos(folder);
-    if (!photos.exists())
-        return;
-    const QFileInfoList pictures =
-        photos.entryInfoList({QStringLiteral("*.jpg")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo &picture : pictures) {
-        QFile::setPermissions(picture.filePath(), QFile::permissions(picture.filePath()) | QFileDevice::ReadOwner
-                                                      | QFileDevice::WriteOwner);
-        QFile::remove(picture.filePath());
-    }
-    QDir(QFileInfo(folder).absolutePath()).rmdir(QFileInfo(folder).fileName());
-}
-
-} // namespace
-
 void PatientRecords::Delete(zdb::Database &db, const QString &dataFolder, const QString &patientId)
 {
     if (patientId.isEmpty())
         return;
-    QStringList reportFiles;
+    PatientFileSet files{patientId, {}, {}, {}};
     {
         // Every row of the patient goes, or none does.
         zdb::Transaction transaction(db);
@@ -281,8 +263,10 @@ void PatientRecords::Delete(zdb::Database &db, const QString &dataFolder, const 
         zdb::Recordset names = db.query(QStringLiteral("SELECT \"LastName\", \"FirstName\" FROM \"PatientInformation\" "
                                                        "WHERE \"ID\" = ? ORDER BY _rowid_ LIMIT 1"),
                                         {patientId});
-        if (!names.isEOF())
-            reportFiles = ProfileFile::reportFiles(dataFolder, names.text(0), names.text(1));
+        if (!names.isEOF()) {
+            files.lastName = names.text(0);
+            files.firstName = names.text(1);
+        }
         db.deleteRows(QStringLiteral("ChargesHistory"), QStringLiteral("ID"), patientId);
         db.deleteRows(QStringLiteral("PatientFinancial"), QStringLiteral("Patient ID"), patientId);
         db.deleteRows(QStringLiteral("FinancialCompanies"), QStringLiteral("Patient ID"), patientId);
@@ -293,11 +277,39 @@ void PatientRecords::Delete(zdb::Database &db, const QString &dataFolder, const 
                 {patientId});
         transaction.commit();
     }
-    // The pictures and the profile only once the rows are gone for good.
-    removePhotoFolder(PhotoFolder(dataFolder, patientId));
-    for (const QString &file : std::as_const(reportFiles))
-        if (!file.isEmpty())
-            QFile::remove(file);
+    // The photo program's rows of the patient, whichever program deletes:
+    // their files go below with the rest. A failure there is told once the
+    // files are gone (the patient's rows are gone already).
+    std::exception_ptr photoRowsFailed;
+    try {
+        files.photoFiles = DeletePhotoRows(dataFolder, patientId);
+    } catch (const std::exception &) {
+        photoRowsFailed = std::current_exception();
+    }
+    // The files only once the rows are gone for good.
+    RemovePatientFiles(dataFolder, files);
+    if (photoRowsFailed)
+        std::rethrow_exception(photoRowsFailed);
+}
+
+QStringList PatientRecords::DeletePhotoRows(const QString &dataFolder, const QString &patientId)
+{
+    QStringList files;
+    const QString path = QDir(dataFolder).filePath(QLatin1String(PhotoDatabase));
+    // An office without the photo program's database has no photo rows.
+    if (patientId.isEmpty() || !QFileInfo::exists(path))
+        return files;
+    zdb::Database photos = zdb::Database::open(path);
+    zdb::Transaction transaction(photos);
+    zdb::Recordset rows = photos.query(
+        QStringLiteral("SELECT \"Photo\", \"ThumbNail\" FROM \"Photos\" WHERE \"ID\" = ?"), {patientId});
+    for (; !rows.isEOF(); rows.moveNext())
+        for (int column = 0; column < 2; ++column)
+            if (!rows.text(column).isEmpty())
+                files << rows.text(column);
+    photos.exec(QStringLiteral("DELETE FROM \"Photos\" WHERE \"ID\" = ?"), {patientId});
+    transaction.commit();
+    return files;
 }
 
 int PatientRecords::Count(zdb::Database &db)

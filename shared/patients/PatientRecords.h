@@ -91,6 +91,9 @@ public:
         // A new number that no other row holds does not end the check: the
         // names are compared as well.
         bool namesAfterNewSsn = false;
+        // A failure of the check is thrown on untold: the caller (a dialog
+        // that stays open) tells it in its own one message.
+        bool callerTellsFailure = false;
     };
     static int CheckDuplicates(zdb::Database &db, const Identity &typed, const Identity &loaded,
                                const QString &miQuestion, bool *miQuestionYes, const CheckScope &scope);
@@ -129,12 +132,21 @@ public:
     // case) of ChargesHistory, PatientFinancial, FinancialCompanies,
     // VisitHistory and VisitInformation, and the patient's first row of
     // PatientInformation, all in one transaction (all go or none); then the
-    // pictures ("*.jpg") of the patient's photo folder and the folder when
-    // nothing else is left in it, and the profile files of the patient's
-    // names in the report folder (ProfileFile::reportFiles). Quotes,
-    // past-due rows, photo records and appointments stay. Throws
-    // zdb::DbError (nothing deleted then).
+    // photo program's rows of the patient (DeletePhotoRows), and every file
+    // the suite keeps for the patient (RemovePatientFiles: photos of any
+    // kind, thumbnails, the documents and printed profile in the report
+    // folder, electronic claims), nothing of another patient. Quotes,
+    // past-due rows and appointments stay. Throws zdb::DbError (nothing
+    // deleted when the patient's own rows could not go; the files are
+    // removed when only the photo rows could not).
     static void Delete(zdb::Database &db, const QString &dataFolder, const QString &patientId);
+
+    // Deletes the rows of the photo program's table Photos whose ID is the
+    // identifier (exactly) in one transaction and returns the photo and
+    // thumbnail files they named. A data folder without the photo database
+    // has none. Throws zdb::DbError.
+    static QStringList DeletePhotoRows(const QString &dataFolder, const QString &patientId);
+    static constexpr const char *PhotoDatabase = "ORVO_Photo_DataBase.mdb";
 
     // The number of rows of PatientInformation.
     static int Count(zdb::Database &db);

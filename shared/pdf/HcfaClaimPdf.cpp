@@ -1,5 +1,6 @@
 #include "shared/pdf/HcfaClaimPdf.h"
 
+#include "platform/os/RegularFile.h"
 #include "shared/pdf/HcfaFieldArray.h"
 #include "shared/pdf/PdfReportError.h"
 #include "shared/pdf/TextLines.h"
@@ -106,7 +107,7 @@ double alignedX(const Place &p, const QString &text)
 double jfifDotsPerInch(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!zos::openRegularFile(file))
         return 0;
     const QByteArray head = file.read(20);
     if (head.size() < 18 || quint8(head[0]) != 0xff || quint8(head[1]) != 0xd8 || quint8(head[2]) != 0xff
@@ -126,7 +127,10 @@ double jfifDotsPerInch(const QString &path)
 // The pixel size of a JPEG file; invalid when it is none.
 QSize jpegSize(const QString &path)
 {
-    QImageReader reader(path, "jpeg");
+    QFile file(path);
+    if (!zos::openRegularFile(file))
+        return {};
+    QImageReader reader(&file, "jpeg");
     return reader.canRead() ? reader.size() : QSize();
 }
 

@@ -1,5 +1,7 @@
 #include "shared/pdf/PdfDocument.h"
 
+#include "platform/os/RegularFile.h"
+#include "platform/os/ReplaceFile.h"
 #include "shared/pdf/PdfReportError.h"
 #include "shared/pdf/ReportFileName.h"
 
@@ -237,7 +239,16 @@ void PdfDocument::strokePaths(const QList<QList<double>> &paths)
 
 HPDF_Image PdfDocument::loadJpeg(const QString &path)
 {
-    HPDF_Image image = HPDF_LoadJpegImageFromFile(m_doc, QFile::encodeName(path).constData());
+    // Read here, and only from a regular file (the library would open a
+    // FIFO in its place and wait for good).
+    QFile file(path);
+    QByteArray bytes;
+    if (zos::openRegularFile(file))
+        bytes = file.readAll();
+    if (bytes.isEmpty())
+        throw PdfReportError(PdfReportError::Library, QStringLiteral("cannot read %1").arg(path));
+    HPDF_Image image = HPDF_LoadJpegImageFromMem(m_doc, reinterpret_cast<const HPDF_BYTE *>(bytes.constData()),
+                                                 HPDF_UINT(bytes.size()));
     check();
     return image;
 }
@@ -301,70 +312,26 @@ void PdfDocument::saveTo(const QString &path)
 
 void replaceFile(const QString &path, const QByteArray &content)
 {
-    replaceFile(path, [&content](int fd, const QByteArray &) {
-        qsizetype done = 0;
-        while (done < content.size()) {
-            const ssize_t n = ::write(fd, content.constData() + done, size_t(content.size() - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                const int error = n < 0 ? errno : EIO;
-                ::close(fd);
-                throw std::system_error(error, std::generic_category());
-            }
-            done += n;
-        }
-        if (::close(fd) != 0)
-            throw std::system_error(errno, std::generic_category());
-    });
+    QString why;
+    if (!zos::replaceFile(path, content, &why))
+        throw PdfReportError(PdfReportError::File, why);
 }
 
 void replaceFile(const QString &path, const std::function<void(int fd, const QByteArray &temporary)> &write)
 {
-    const auto fail = [&path](const QString &why) {
-        throw PdfReportError(PdfReportError::File, QStringLiteral("cannot write %1: %2").arg(path, why));
-    };
-    const QByteArray target = QFile::encodeName(path);
-    // A new file beside the old one (made with the user's usual file mode),
-    // written in full before it takes the old one's place. Reports are made
-    // again at will, so no sync to the disk: renaming over the old file is
-    // what keeps a half-written file out of its place.
-    // The temporary name is the file's own with a random ending; a name
-    // too long to take one more is shortened first (at a whole character).
-    const qsizetype slash = target.lastIndexOf('/');
-    QByteArray stem = target;
-    const qsizetype room = MaxFileNameBytes - TemporaryNameRoom;
-    if (target.size() - (slash + 1) > room) {
-        stem.truncate(slash + 1 + room);
-        while (stem.size() > slash + 1 && (uchar(stem.back()) & 0xC0) == 0x80)
-            stem.chop(1);
-        if (stem.size() > slash + 1 && uchar(stem.back()) >= 0xC0)
-            stem.chop(1);
-    }
-    QByteArray temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0; ++attempt) {
-        temporary = stem + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt > 100))
-            fail(QString::fromLocal8Bit(std::strerror(errno)));
-    }
-    // The writer closes the file; whatever it throws leaves no temporary
-    // file behind, and the old file in its place.
-    try {
-        write(fd, temporary);
-    } catch (const std::system_error &e) {
-        ::unlink(temporary.constData());
-        fail(QString::fromLocal8Bit(std::strerror(e.code().value())));
-    } catch (...) {
-        ::unlink(temporary.constData());
-        throw;
-    }
-    if (::rename(temporary.constData(), target.constData()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
-        fail(QString::fromLocal8Bit(std::strerror(error)));
-    }
+    // Reports are made again at will, so no sync to the disk: renaming over
+    // the old file is what keeps a half-written file out of its place.
+    QString why;
+    const bool replaced = zos::replaceFile(path, [&write](int fd, const QByteArray &temporary) {
+        try {
+            write(fd, temporary);
+        } catch (const std::system_error &e) {
+            return e.code().value();
+        }
+        return 0;
+    }, &why);
+    if (!replaced)
+        throw PdfReportError(PdfReportError::File, why);
 }
 
 } // namespace zpdf

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/ReplaceFile.h"
+
 #include <QString>
 
 namespace zpdf {
@@ -7,11 +9,11 @@ namespace zpdf {
 // The folder of the data folder that receives the generated reports.
 inline constexpr const char *ReportFolderName = "PDFReport";
 
-// File names are at most 255 bytes on the file systems the suite meets.
-inline constexpr int MaxFileNameBytes = 255;
-// A file is written under a temporary name beside its own first (its name,
-// ".", a random word and ".tmp"): the name it gets leaves this much room.
-inline constexpr int TemporaryNameRoom = 16;
+// File names are at most 255 bytes on the file systems the suite meets; a
+// file is written under a temporary name beside its own first, for which its
+// name leaves room (zos::replaceFile).
+inline constexpr int MaxFileNameBytes = zos::MaxFileNameBytes;
+inline constexpr int TemporaryNameRoom = zos::TemporaryNameRoom;
 
 // A character no file name the suite makes holds as it is: a path
 // separator, a character other file systems refuse (: * ? " < > |), a

@@ -71,6 +71,10 @@ QString MailMergeNamesFile::filePath(const QString &dataFolder)
 
 MailMergeNamesFile::WriteStatus MailMergeNamesFile::write(const QString &path, const QByteArray &content)
 {
+    // Never written through a link, neither in the file's place (the open
+    // refuses it) nor in its folder's.
+    if (QFileInfo(QFileInfo(path).absolutePath()).isSymLink())
+        return WriteStatus::CannotOpen;
     zos::ExclusiveFile file;
     if (file.open(path, zos::ExclusiveFile::OpenMode::Existing) != zos::ExclusiveFile::Status::Ok)
         return WriteStatus::CannotOpen;

@@ -1,11 +1,12 @@
 #include "shared/profile/ProfileFile.h"
 
+#include "platform/os/RegularFile.h"
+#include "platform/os/ReplaceFile.h"
 #include "platform/text/AnsiText.h"
 #include "shared/pdf/ReportFileName.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -174,27 +175,25 @@ void ProfileFile::setSlot(int slot, const QString &value)
 bool ProfileFile::write(const QString &path, QString *error) const
 {
     // Written beside the file and renamed over it once whole: a full disk
-    // or a crash leaves the earlier file (or none), never a part of one.
-    QSaveFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly)) {
+    // or a crash leaves the earlier file (or none), never a part of one. A
+    // link in its place is replaced itself: what it points to is never
+    // written.
+    if (path.isEmpty()) {
         if (error)
-            *error = path.isEmpty() ? QStringLiteral("No file name") : file.errorString();
+            *error = QStringLiteral("No file name");
         return false;
     }
-    if (file.write(m_bytes) != RecordSize || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return zos::replaceFile(path, m_bytes, error);
 }
 
 ProfileFile::ReadStatus ProfileFile::readFile(const QString &path, ProfileFile *record)
 {
+    // Only a regular file is opened: anything else (a FIFO would hold the
+    // program for good) is told as such and never opened.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return ReadStatus::CannotOpen;
+    bool notAFile = false;
+    if (!zos::openRegularFile(file, &notAFile))
+        return notAFile ? ReadStatus::NotAFile : ReadStatus::CannotOpen;
     QByteArray content(RecordSize + 1, '\0');
     qsizetype total = 0;
     while (total < content.size()) {

@@ -100,15 +100,17 @@ public:
     void setSlotBytes(int slot, QByteArrayView value);
     void setSlot(int slot, const QString &value);
 
-    // Writing: creates or truncates the file and writes the record in one
-    // write. Returns false with a reason when it cannot.
+    // Writing: puts a file holding the record in the place of path (a link
+    // there is replaced itself, never written through). Returns false with a
+    // reason when it cannot.
     bool write(const QString &path, QString *error = nullptr) const;
 
     // How a file was read by readFile().
-    enum class ReadStatus { Ok, CannotOpen, ReadError, NotAProperProfile };
+    enum class ReadStatus { Ok, CannotOpen, ReadError, NotAProperProfile, NotAFile };
     // Reads a profile file: one record's bytes plus one, to tell a file that
     // is longer. A file that is not a proper profile gives NotAProperProfile
-    // and leaves record untouched.
+    // and leaves record untouched; something other than a regular file (a
+    // FIFO, a device, a folder) gives NotAFile and is never opened.
     static ReadStatus readFile(const QString &path, ProfileFile *record);
 
     // The file name of a patient's profile: last name, '_', first name

@@ -1,66 +1,58 @@
 #include "shared/suite/FolderContents.h"
 
+#include "platform/os/NoFollowFolder.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/pdf/ReportFileName.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace zshared {
 
-static constexpr QFile::Permissions Writable = QFile::ReadOwner | QFile::WriteOwner;
+namespace {
 
-// Returns false when a file could not be deleted (it goes on past it unless
-// stopAtFailure).
-static bool emptyFolder(const QString &folder, bool stopAtFailure)
+bool everything(const zos::NoFollowFolder::Entry &)
 {
-    QDir dir(folder);
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    bool allGone = true;
-    for (const QFileInfo &entry : entries) {
-        const QString path = entry.absoluteFilePath();
-        if (entry.isDir() && !entry.isSymLink()) {
-            // A folder without write or search rights cannot give up its entries.
-            QFile::setPermissions(path, entry.permissions() | Writable | QFile::ExeOwner);
-            emptyFolder(path, stopAtFailure);
-            dir.rmdir(entry.fileName());
-            continue;
-        }
-        // A link goes itself; what it points to is left alone.
-        if (!entry.isSymLink())
-            QFile::setPermissions(path, entry.permissions() | Writable);
-        if (!QFile::remove(path)) {
-            allGone = false;
-            if (stopAtFailure)
-                return false;
-        }
-    }
-    return allGone;
+    return true;
 }
+
+// The folder of the path, its last part opened without following a link:
+// the folders above it are the caller's.
+zos::NoFollowFolder openLast(const QString &folder)
+{
+    const QFileInfo info(folder);
+    return zos::NoFollowFolder::open(info.absolutePath(), info.fileName());
+}
+
+} // namespace
 
 bool DeleteFolderContents(const QString &folder)
 {
-    emptyFolder(folder, false);
+    const zos::NoFollowFolder top = openLast(folder);
+    if (top.isOpen())
+        top.empty(everything, false);
     return true;
 }
 
 bool ClearFolderTree(const QString &folder)
 {
-    if (!QFileInfo(folder).isDir())
+    const zos::NoFollowFolder top = openLast(folder);
+    // Nothing there to empty: a missing folder, or a link in its place,
+    // which is gone now.
+    if (!top.isOpen())
         return true;
-    return emptyFolder(folder, true);
+    return top.empty(everything, true);
 }
 
-void EmptyReportFolder(const QString &dataFolder)
+void EmptyReportFolder(const QString &dataFolder, const QDateTime &now)
 {
-    QDir data(dataFolder);
-    const QString folder = data.filePath(QStringLiteral("PDFReport"));
-    if (!data.mkpath(QStringLiteral("PDFReport")) || !QFileInfo(folder).isDir()) {
+    const zos::NoFollowFolder reports = zos::NoFollowFolder::open(dataFolder, QLatin1String(zpdf::ReportFolderName),
+                                                                  zos::NoFollowFolder::Missing::Create);
+    if (!reports.isOpen()) {
         zui::messageBox(QStringLiteral("Error in creating or emptying the PDFReport folder"));
         return;
     }
-    DeleteFolderContents(folder);
+    const qint64 before = now.toSecsSinceEpoch() - ReportKeepSeconds;
+    reports.empty([before](const zos::NoFollowFolder::Entry &entry) { return entry.changed <= before; }, false);
 }
 
 } // namespace zshared

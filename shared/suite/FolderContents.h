@@ -1,22 +1,38 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 namespace zshared {
 
+// The folders the suite empties lie in the data folder, which every user of
+// the office group may write: none of them is ever emptied through a link.
+// The folder named is opened without following one (a link in its place is
+// removed itself, and what it points to stays as it is), and so is
+// everything inside it: a link inside goes itself.
+
 // Empties a folder, sub-folders included, and keeps the folder itself.
-// Read-only files and folders are made writable first. A file or folder that
-// cannot be removed is passed over and the rest still goes. Returns true.
+// Read-only folders of the user are made writable first. A file or folder
+// that cannot be removed is passed over and the rest still goes. Returns
+// true.
 bool DeleteFolderContents(const QString &folder);
 
 // The same, but stops at the first file that cannot be deleted and returns
 // false then. A missing folder is already empty: true.
 bool ClearFolderTree(const QString &folder);
 
+// How long a document of the report folder is kept after it was last
+// written: the folder is shared by every workstation, and what a colleague
+// made a minute ago may be open in their viewer or about to be sent.
+inline constexpr qint64 ReportKeepSeconds = 24 * 60 * 60;
+
 // The start of a program that writes reports: makes the data folder's
-// "PDFReport" folder and empties it of an earlier run's reports. A file held
-// open elsewhere is passed over and the start goes on; a folder that cannot
-// be made is told with "Error in creating or emptying the PDFReport folder".
-void EmptyReportFolder(const QString &dataFolder);
+// "PDFReport" folder and clears it of documents nobody can still be using,
+// those not written for ReportKeepSeconds (by the file's time of last
+// change, to the second); newer ones stay, wherever they came from. A file
+// held open elsewhere is passed over and the start goes on; a folder that
+// cannot be made is told with "Error in creating or emptying the PDFReport
+// folder".
+void EmptyReportFolder(const QString &dataFolder, const QDateTime &now = QDateTime::currentDateTime());
 
 } // namespace zshared

@@ -1,11 +1,12 @@
 #include "shared/suite/LoadBitmapFile.h"
 
+#include "platform/os/RegularFile.h"
 #include "shared/suite/PictureLimits.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QImageReader>
 #include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 #include <QtEndian>
 
@@ -13,8 +14,10 @@ namespace zshared {
 
 bool LoadBitmapImage(const QString &path, QImage *image, QList<QRgb> *palette)
 {
+    // Only a regular file: a FIFO named like the picture would hold the
+    // program for good.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!zos::openRegularFile(file))
         return false;
     // The file is decoded where it lies (mapped), not copied first: the
     // pictures are large and every start reads one.

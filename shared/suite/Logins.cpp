@@ -118,11 +118,13 @@ bool Logins::SaveLogin(QWidget *parent)
                             zui::MbOk, QString(), parent);
         }
 
-        zdb::Database db = zdb::Database::open(m_dataFolder, MainDatabase);
-        zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
         QStringList stored;
-        for (const QString &column : accountColumns())
-            stored << config.text(column);
+        {
+            zdb::Database db = zdb::Database::open(m_dataFolder, MainDatabase);
+            zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
+            for (const QString &column : accountColumns())
+                stored << config.text(column);
+        }
 
         // The dialog is given the stored values and hands back the same value
         // for a password field left empty, or what was typed; passwords are
@@ -135,23 +137,33 @@ bool Logins::SaveLogin(QWidget *parent)
         accounts.m_strLowAdminName = stored.at(4);
         accounts.m_strLowAdminPassword = stored.at(5);
         accounts.m_strErasePassword = stored.at(6);
-        QApplication::beep();
-        if (accounts.DoModal() != zui::IdOk)
-            return false;
-        const auto password = [](const QString &given, const QString &before) {
-            return given == before ? before : zsec::hashPassword(given);
+        // Stored by the dialog's Save, before it closes: a save that fails
+        // keeps the dialog open with what was typed.
+        accounts.store = [&] {
+            const auto password = [](const QString &given, const QString &before) {
+                return given == before ? before : zsec::hashPassword(given);
+            };
+            const QStringList values{accounts.m_strAdminName,
+                                     password(accounts.m_strAdminPassword, stored.at(1)),
+                                     accounts.m_strUserName,
+                                     password(accounts.m_strUserPassword, stored.at(3)),
+                                     accounts.m_strLowAdminName,
+                                     password(accounts.m_strLowAdminPassword, stored.at(5)),
+                                     password(accounts.m_strErasePassword, stored.at(6))};
+            try {
+                zdb::Database write = zdb::Database::open(m_dataFolder, MainDatabase);
+                zdb::Recordset row = write.openTable(QStringLiteral("Configuration"));
+                row.setValues(accountColumns(), QVariantList(values.cbegin(), values.cend()));
+                row.update();
+            } catch (const std::exception &e) {
+                ReportNotSaved(e, QStringLiteral("The user accounts"), &accounts);
+                return false;
+            }
+            m_erase = ErasePassword(values.at(6));
+            return true;
         };
-        const QStringList values{accounts.m_strAdminName,
-                                 password(accounts.m_strAdminPassword, stored.at(1)),
-                                 accounts.m_strUserName,
-                                 password(accounts.m_strUserPassword, stored.at(3)),
-                                 accounts.m_strLowAdminName,
-                                 password(accounts.m_strLowAdminPassword, stored.at(5)),
-                                 password(accounts.m_strErasePassword, stored.at(6))};
-        config.setValues(accountColumns(), QVariantList(values.cbegin(), values.cend()));
-        config.update();
-        m_erase = ErasePassword(values.at(6));
-        return true;
+        QApplication::beep();
+        return accounts.DoModal() == zui::IdOk;
     } catch (const std::exception &e) {
         ReportFailure(e, NoConnection, QStringLiteral("** Unhandled Exception in SaveLogin ***\n") + NoConnection);
         return false;

@@ -1,6 +1,7 @@
 #include "shared/suite/NetworkMonitorFile.h"
 
 #include "platform/os/ExclusiveFile.h"
+#include "platform/os/NoFollowFolder.h"
 
 #include <QDir>
 
@@ -46,6 +47,12 @@ NetworkMonitorFile::Access NetworkMonitorFile::read(const QString &dataFolder, N
 bool NetworkMonitorFile::resetAndRegister(const QString &dataFolder, const QString &version,
                                           const QString &stationId)
 {
+    // Every start writes the file afresh: a link in its place (never
+    // written through) goes first, and a file is made there.
+    const zos::NoFollowFolder data = zos::NoFollowFolder::open(dataFolder, QString());
+    zos::NoFollowFolder::Entry entry;
+    if (data.entry(QLatin1String(FileName), &entry) && entry.kind == zos::NoFollowFolder::Entry::Link)
+        data.removeEntry(QLatin1String(FileName));
     zos::ExclusiveFile file;
     if (file.open(path(dataFolder)) != zos::ExclusiveFile::Status::Ok
         && file.open(path(dataFolder), zos::ExclusiveFile::OpenMode::CreateIfMissing)

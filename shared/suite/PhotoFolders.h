@@ -18,11 +18,18 @@ QString thumbnailFolder(const QString &dataFolder);
 // <dataFolder>/Images/<patientFileName(patientId)>
 QString patientPhotoFolder(const QString &dataFolder, const QString &patientId);
 // A patient identifier as a name of the patient's folder and the beginning
-// of the names of the patient's files: the identifier through the suite's
-// file-name rule (zpdf::safeFileNamePart). An identifier made today is its
-// own file name; one stored before with a path separator, a dot or a
-// control character in front ("/P000012") gives "_P000012" and so never
-// names a place outside the folder.
+// of the names of the patient's files. An identifier made today (capitals
+// and digits) is its own file name. In any other, each character that the
+// suite's file-name rule would not keep (zpdf::isUnsafeInFileName, a dot
+// or blank in front), each letter that has a capital of its own (small
+// letters) and each "%" becomes "%" and the two hexadecimal digits of each
+// of its UTF-8 bytes ("/P000012" gives "%2FP000012", "a_b" "%61_%62"); so
+// does the first character of a name that is the thumbnails folder's in
+// any letter case, and an empty identifier gives "%". The name never leads
+// outside the folder it is put in, and two identifiers never share one,
+// not even on a file system that does not tell capitals from small letters
+// (a share of a Windows server): one patient's deletion never takes
+// another's files.
 QString patientFileName(const QString &patientId);
 
 } // namespace zshared

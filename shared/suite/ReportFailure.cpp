@@ -10,6 +10,86 @@ bool IsDatabaseError(const std::exception &error)
     return dynamic_cast<const zdb::DbError *>(&error) != nullptr;
 }
 
+QString FailureReason(const std::exception &error)
+{
+    if (const auto *db = dynamic_cast<const zdb::DbError *>(&error)) {
+        if (db->isLocked())
+            return QStringLiteral("another program or workstation is using \"%1\" and kept it locked for longer "
+                                  "than %2")
+                .arg(db->lockedFile(), db->lockedSeconds() == 1
+                                           ? QStringLiteral("1 second")
+                                           : QStringLiteral("%1 seconds").arg(db->lockedSeconds()));
+        const QString said = db->description().isEmpty() ? db->message() : db->description();
+        return QStringLiteral("the database answered \"%1\"").arg(said.trimmed());
+    }
+    const QString said = QString::fromLocal8Bit(error.what()).trimmed();
+    return said.isEmpty() ? QStringLiteral("the program met an unexpected problem")
+                          : QStringLiteral("the program met an unexpected problem (%1)").arg(said);
+}
+
+QString NotSavedText(const std::exception &error, const QString &what, const QString &button)
+{
+    return QStringLiteral("%1 could not be saved: %2.\n\nNothing was stored. What you typed is still here: press %3 "
+                          "again to store it.")
+        .arg(what, FailureReason(error), button);
+}
+
+void ReportNotSaved(const std::exception &error, const QString &what, QWidget *parent, const QString &button)
+{
+    zui::messageBox(NotSavedText(error, what, button), zui::MbOk | zui::MbIconExclamation, QString(), parent);
+}
+
+namespace {
+int openingDepth = 0;
+bool readFailureTold = false;
+} // namespace
+
+OneReadFailureMessage::OneReadFailureMessage()
+{
+    if (openingDepth++ == 0)
+        readFailureTold = false;
+}
+
+OneReadFailureMessage::~OneReadFailureMessage()
+{
+    --openingDepth;
+}
+
+bool OneReadFailureMessage::Told()
+{
+    return openingDepth > 0 && readFailureTold;
+}
+
+QString ChooseThePatientAgain()
+{
+    return QStringLiteral("Please choose the patient again in a moment; until then nothing on this screen can be "
+                          "saved.");
+}
+
+QString OpenTheWindowAgain()
+{
+    return QStringLiteral("Please close this window and open it again in a moment; until then nothing in it can be "
+                          "saved.");
+}
+
+QString ReadAtTheNextStart()
+{
+    return QStringLiteral("It is read again when the program is started again.");
+}
+
+QString ReadFailureText(const std::exception &error, const QString &what, const QString &readAgain)
+{
+    return QStringLiteral("%1 could not be read: %2.\n\n%3").arg(what, FailureReason(error), readAgain);
+}
+
+void ReportReadFailure(const std::exception &error, const QString &what, const QString &readAgain, QWidget *parent)
+{
+    if (openingDepth > 0 && readFailureTold)
+        return;
+    readFailureTold = true;
+    zui::messageBox(ReadFailureText(error, what, readAgain), zui::MbOk | zui::MbIconExclamation, QString(), parent);
+}
+
 QStringList FailureTexts(const std::exception &error, const QString &onDatabaseError, const QString &onOtherError,
                          int area)
 {

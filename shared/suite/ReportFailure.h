@@ -53,4 +53,51 @@ void ReportNotRead(const QString &what, const QString &readWhen, const QString &
 // True when the failure is one of the data layer's.
 bool IsDatabaseError(const std::exception &error);
 
+// Why a routine failed, in the user's words, without a full stop: another
+// program or workstation holding the database, or what the database or the
+// program said.
+QString FailureReason(const std::exception &error);
+
+// A save that failed and wrote nothing, told in one box by a window that
+// stays open with everything typed, so that the same button stores it
+// once the cause has gone: what was not saved, why, that nothing was
+// stored and which button to press again. A window that closes with a
+// failed save loses what was typed; this one never does.
+// what: the data in the user's words ("The appointment"); button: the
+// button that saves ("Save", "OK").
+QString NotSavedText(const std::exception &error, const QString &what, const QString &button = QStringLiteral("Save"));
+void ReportNotSaved(const std::exception &error, const QString &what, QWidget *parent = nullptr,
+                    const QString &button = QStringLiteral("Save"));
+
+// A read that failed, told in one box in plain words: what could not be
+// read, why, and what the user can do (readAgain: "Please choose the
+// patient again."). A screen opened with several reads that all fail (the
+// database held by another workstation) tells it once: see
+// OneReadFailureMessage.
+QString ReadFailureText(const std::exception &error, const QString &what, const QString &readAgain);
+// The two ways to read again: choose the patient again (a screen bound to
+// a patient), or open the window again.
+QString ChooseThePatientAgain();
+QString OpenTheWindowAgain();
+// A list a screen reads once: it stays empty until the program starts again.
+QString ReadAtTheNextStart();
+void ReportReadFailure(const std::exception &error, const QString &what, const QString &readAgain,
+                       QWidget *parent = nullptr);
+
+// While one lives (the opening of a screen or dialog, a change of patient),
+// only the first ReportReadFailure is shown: the reads that follow fail for
+// the same reason, and one box says it.
+class OneReadFailureMessage
+{
+public:
+    OneReadFailureMessage();
+    ~OneReadFailureMessage();
+    OneReadFailureMessage(const OneReadFailureMessage &) = delete;
+    OneReadFailureMessage &operator=(const OneReadFailureMessage &) = delete;
+    // Whether a read failure was reported since the outermost one began
+    // (false while none lives): the callers' own messages about the same
+    // failure then stay away too.
+    static bool Told();
+};
+
 } // namespace zshared

@@ -6,3 +6,7 @@ add_dependencies(tst_console Zenta_Console Zenta ZentaAppointment ZentaPhoto Zen
 # the office's group, under the mask of most desktop sessions.
 zenta_test(tst_groupfilemodes SOURCES tst_groupfilemodes.cpp LIBS zenta_photo_store zenta_shared TIMEOUT 180)
 add_dependencies(tst_groupfilemodes Zenta_Console Zenta ZentaAppointment)
+# The real programs on a data folder others may write: links, a FIFO, a
+# colleague's fresh documents, a share without locks.
+zenta_test(tst_sharedfolder SOURCES tst_sharedfolder.cpp LIBS zenta_shared TIMEOUT 300)
+add_dependencies(tst_sharedfolder Zenta_Console Zenta ZentaAppointment Zenta_Marketing)

@@ -54,6 +54,8 @@ private slots:
         // Reports of an earlier run.
         ztest::writeFile(data.filePath("PDFReport/Marketing_Labels.pdf"));
         ztest::writeFile(data.filePath("PDFReport/old/letters.pdf"));
+        for (const char *name : {"PDFReport/Marketing_Labels.pdf", "PDFReport/old/letters.pdf", "PDFReport/old"})
+            QVERIFY(ztest::makeOld(data.filePath(QLatin1String(name))));
         qputenv("ZENTA_LOGIN", (QStringList{login(TestLogins::User, QStringLiteral("wrong")),
                                             login(TestLogins::User, TestLogins::UserPassword)}
                                     .join(QLatin1Char('\n')))

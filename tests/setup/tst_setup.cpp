@@ -422,6 +422,57 @@ private slots:
         QCOMPARE(readText(path).toUtf8(), own);
     }
 
+    void setUpNeverWritesThroughALink()
+    {
+        QTemporaryDir dir, dataHome, outside;
+        // A colleague's links where the suite's folders and files belong,
+        // leading to what the set-up would otherwise fill or create.
+        ztest::writeFile(outside.filePath(QStringLiteral("reports/keep.pdf")));
+        ztest::writeFile(outside.filePath(QStringLiteral("settings.ini")));
+        QDir(outside.path()).mkpath(QStringLiteral("help"));
+        QVERIFY(QFile::link(outside.filePath(QStringLiteral("reports")), dir.filePath(QStringLiteral("PDFReport"))));
+        QVERIFY(QFile::link(outside.filePath(QStringLiteral("help")), dir.filePath(QStringLiteral("orvo_help"))));
+        QVERIFY(
+            QFile::link(outside.filePath(QStringLiteral("header.bmp")), dir.filePath(QStringLiteral("zenta_bkg.bmp"))));
+        QVERIFY(
+            QFile::link(outside.filePath(QStringLiteral("settings.ini")), dir.filePath(QStringLiteral("Zenta.ini"))));
+        QProcess setup;
+        startSetup(setup, dataHome.path(), {dir.path(), QStringLiteral("--no-prompt")});
+        QVERIFY(setup.waitForFinished(60000));
+        QCOMPARE(setup.exitCode(), 0);
+        const QString said = QString::fromUtf8(setup.readAllStandardError());
+
+        // Nothing was written where the links lead.
+        QCOMPARE(readText(outside.filePath(QStringLiteral("reports/keep.pdf"))), QStringLiteral("old"));
+        QCOMPARE(readText(outside.filePath(QStringLiteral("settings.ini"))), QStringLiteral("old"));
+        QCOMPARE(QDir(outside.filePath(QStringLiteral("help"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+        QVERIFY(!QFileInfo::exists(outside.filePath(QStringLiteral("header.bmp"))));
+        // The folders are the data folder's own now, and filled; the links
+        // in the place of files stay as they are. The set-up said so.
+        for (const char *folder : {"PDFReport", "orvo_help"}) {
+            const QFileInfo made(dir.filePath(QLatin1String(folder)));
+            QVERIFY2(made.isDir() && !made.isSymLink(), folder);
+            QVERIFY2(said.contains(dir.filePath(QLatin1String(folder)) + QStringLiteral(": a link where a folder")),
+                     qPrintable(said));
+        }
+        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("orvo_help/index.htm"))));
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("zenta_bkg.bmp"))).isSymLink());
+        QVERIFY(said.contains(dir.filePath(QStringLiteral("Zenta.ini"))
+                              + QStringLiteral(": a link or not a file, not written")));
+
+        // A database in the place of which a link stands is refused.
+        QVERIFY(QFile::remove(dir.filePath(QStringLiteral("Reports.mdb"))));
+        QVERIFY(
+            QFile::link(outside.filePath(QStringLiteral("settings.ini")), dir.filePath(QStringLiteral("Reports.mdb"))));
+        QProcess again;
+        startSetup(again, dataHome.path(), {dir.path(), QStringLiteral("--no-prompt")});
+        QVERIFY(again.waitForFinished(60000));
+        QCOMPARE(again.exitCode(), 1);
+        QVERIFY(QString::fromUtf8(again.readAllStandardError()).contains(QStringLiteral("Reports.mdb is a link")));
+        QCOMPARE(readText(outside.filePath(QStringLiteral("settings.ini"))), QStringLiteral("old"));
+    }
+
     void patientTableColumnsInOrder()
     {
         ztest::TestDataFolder folder;

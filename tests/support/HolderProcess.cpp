@@ -1,11 +1,14 @@
 #include "tests/support/HolderProcess.h"
 
+#include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 
 #include "platform/db/Database.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTest>
+#include <QWidget>
 
 namespace ztest {
 
@@ -58,6 +61,24 @@ void HolderProcess::kill()
         m_process.kill();
         m_process.waitForFinished(10000);
     }
+}
+
+HeldSave pressWhileHeld(HolderProcess &other, const QString &database, QWidget *window, ScriptedMessages &messages,
+                        const std::function<void()> &press, const std::function<bool()> &kept)
+{
+    HeldSave seen;
+    if (!other.holdDatabase(database)) {
+        QTest::qFail("the database could not be held", __FILE__, __LINE__);
+        return seen;
+    }
+    messages.clear();
+    press();
+    seen.told = messages.texts();
+    seen.stayedOpen = window->isVisible() && (!kept || kept());
+    other.release();
+    messages.clear();
+    press();
+    return seen;
 }
 
 ShortDatabaseWait::ShortDatabaseWait(int milliseconds)

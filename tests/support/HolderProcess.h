@@ -2,6 +2,11 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
 
 namespace ztest {
 
@@ -31,6 +36,23 @@ private:
     bool start(const QStringList &arguments);
     QProcess m_process;
 };
+
+class ScriptedMessages;
+
+// What a window showed when its save was pressed while another process held
+// the database (see pressWhileHeld).
+struct HeldSave
+{
+    QStringList told;        // the boxes shown, in order
+    bool stayedOpen = false; // the window still shown, and kept() true
+};
+
+// Presses a window's save (press) while other holds the database, notes what
+// was told and whether the window stayed with what was typed (kept, when
+// given), lets go, forgets the boxes and presses once more, as a clerk tries
+// again. False from holdDatabase fails the calling test.
+HeldSave pressWhileHeld(HolderProcess &other, const QString &database, QWidget *window, ScriptedMessages &messages,
+                        const std::function<void()> &press, const std::function<bool()> &kept = {});
 
 // The data layer's wait for a database another program holds, made short
 // for a test (for connections opened from now on); the usual wait comes

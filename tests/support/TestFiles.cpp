@@ -1,8 +1,12 @@
 #include "tests/support/TestFiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace ztest {
 
@@ -15,6 +19,17 @@ void writeFile(const QString &path, QFile::Permissions permissions)
     f.close();
     if (permissions)
         f.setPermissions(permissions);
+}
+
+bool makeOld(const QString &path, int days)
+{
+    // Folders too, and a link itself rather than what it points to.
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = time_t(QDateTime::currentDateTime().addDays(-days).toSecsSinceEpoch());
+    times[1].tv_nsec = 0;
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 QString writeScript(const QString &path, const QString &body)

@@ -425,7 +425,10 @@ private slots:
         companies[0][40] = QStringLiteral("80");
         companies[4][0] = QStringLiteral("Visa");
         companies[2][5] = QStringLiteral("no name: not stored");
-        QCOMPARE(FinancialCompaniesStore::save(office.db, id, companies), 2);
+        companies[3][17] = QStringLiteral(" ");
+        QStringList unnamed;
+        QCOMPARE(FinancialCompaniesStore::save(office.db, id, companies, &unnamed), 2);
+        QCOMPARE(unnamed, QStringList{QStringLiteral("Primary Financial")});
         QCOMPARE(office.sqlite(QStringLiteral("SELECT \"Patient ID\", Type, \"Company Name\", \"Insured Sex\", "
                                               "\"Facility Paid\" FROM FinancialCompanies ORDER BY rowid")),
                  QStringLiteral("JD000012|Primary Insurance|Aetna|Female|80\n"

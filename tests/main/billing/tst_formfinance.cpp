@@ -152,15 +152,53 @@ private slots:
                  kept);
     }
 
-    void unnamedCompanyIsNotSaved()
+    // A company typed without its name is not stored, and Save says which
+    // column and why; the screen keeps it as a change, so leaving asks,
+    // and Yes tells again and stays. With its name it is stored.
+    void unnamedCompaniesAreTold_data()
     {
+        QTest::addColumn<QList<int>>("columns");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("one") << QList<int>{4}
+                             << QStringLiteral("The Primary Credit Card column was not saved: it has no Company Name.\n"
+                                               "Type the company's name in the first row and press Save again.");
+        QTest::newRow("two") << QList<int>{1, 3}
+                             << QStringLiteral("The Secondary Insurance and Secondary Financial columns were not "
+                                               "saved: they have no Company Name.\nType the company's name in the "
+                                               "first row and press Save again.");
+    }
+    void unnamedCompaniesAreTold()
+    {
+        QFETCH(QList<int>, columns);
+        QFETCH(QString, told);
         Office office;
         ztest::ScriptedMessages messages;
-        office.start();
-        office.driver().editCell(Form::IDC_GRID, 2, 4, QStringLiteral("(555) 010-2000"));
-        QCOMPARE(messages.texts(), QStringList{NameMissing});
-        office.driver().click(Form::IDC_SAVE);
+        Form *form = office.start();
+        ztest::DialogDriver d = office.driver();
+        for (int c : columns)
+            d.editCell(Form::IDC_GRID, 2, c, QStringLiteral("(555) 010-2000"));
+        QCOMPARE(messages.texts(), QStringList(columns.size(), NameMissing));
+        messages.clear();
+        d.click(Form::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList{told});
+        QVERIFY(form->IsModified());
         QCOMPARE(office.sql(QStringLiteral("SELECT count(*) FROM FinancialCompanies")), QStringLiteral("1"));
+
+        messages.clear();
+        messages.answer(zui::IdYes);
+        QVERIFY(!office.host->choose(QStringLiteral("SA000042")));
+        QCOMPARE(messages.texts(), (QStringList{SaveQuestion, told}));
+        QCOMPARE(office.grid()->text(2, columns.first()), QStringLiteral("(555) 010-2000"));
+
+        messages.clear();
+        for (int c : columns)
+            d.editCell(Form::IDC_GRID, 0, c, QStringLiteral("Company %1").arg(c));
+        d.click(Form::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList());
+        QVERIFY(!form->IsModified());
+        QCOMPARE(office.sql(QStringLiteral("SELECT count(*) FROM FinancialCompanies WHERE \"Company Phone\" = "
+                                           "'(555) 010-2000'")),
+                 QString::number(columns.size()));
     }
 
     void enterInAnAddress()
@@ -243,8 +281,11 @@ private slots:
         ztest::HolderProcess other;
         QVERIFY(other.holdDatabase(office.folder.filePath(MainDatabase)));
         QVERIFY(office.host->choose(QStringLiteral("SA000013")));
-        QCOMPARE(messages.count(), 2);
-        QVERIFY2(messages.texts().at(0).contains(QLatin1String("is in use")), qPrintable(messages.texts().at(0)));
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(messages.texts().at(0).startsWith(QLatin1String("The patient's insurance and finance companies could "
+                                                                 "not be read: another program or workstation is "
+                                                                 "using \"ORVO_DataBase.mdb\"")),
+                 qPrintable(messages.texts().at(0)));
         QVERIFY(!form->isLoaded());
         for (int r = 0; r < office.grid()->rowCount(); ++r)
             QCOMPARE(office.grid()->text(r, 0), QString());
@@ -253,7 +294,7 @@ private slots:
         office.driver().editCell(Form::IDC_GRID, Form::RowCompanyName, 0, QStringLiteral("Cigna"));
         QVERIFY(form->IsModified());
         office.driver().click(Form::IDC_SAVE);
-        QCOMPARE(messages.count(), 3);
+        QCOMPARE(messages.count(), 2);
         QVERIFY2(messages.lastText().startsWith(QLatin1String("The patient's insurance and finance companies could "
                                                               "not be read")),
                  qPrintable(messages.lastText()));

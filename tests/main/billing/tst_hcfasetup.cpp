@@ -209,14 +209,15 @@ private slots:
         D dialog(office.folder.path());
         ztest::ScriptedMessages messages;
         const int result = run(dialog, [&](ztest::DialogDriver &d) {
-            QCOMPARE(messages.count(), 2);
-            QVERIFY(messages.texts().at(0).startsWith(QLatin1String("Code = ")));
-            QCOMPARE(messages.texts().at(1), QStringLiteral("Error in HCFA load"));
+            QCOMPARE(messages.count(), 1);
+            QVERIFY2(messages.texts().at(0).startsWith(QLatin1String("The HCFA form setup could not be read: the "
+                                                                     "database answered")),
+                     qPrintable(messages.texts().at(0)));
             QVERIFY(!dialog.isLoaded());
             QCOMPARE(d.text(D::IDC_FEDERAL_TAX_ID), QString());
             office.exec(QStringLiteral("ALTER TABLE HCFA_kept RENAME TO HCFA"));
             d.click(D::IDC_SAVE);
-            QCOMPARE(messages.count(), 3);
+            QCOMPARE(messages.count(), 2);
             QVERIFY(messages.lastText().startsWith(QLatin1String("The HCFA form setup could not be read")));
             QVERIFY(dialog.isVisible());
             d.click(D::IDC_CANCEL);
@@ -238,13 +239,16 @@ private slots:
         D dialog(office.folder.path());
         ztest::ScriptedMessages messages;
         const int result = run(dialog, [&](ztest::DialogDriver &d) {
-            QCOMPARE(messages.count(), 2);
-            QVERIFY2(messages.texts().at(0).contains(QLatin1String("is in use")), qPrintable(messages.texts().at(0)));
+            QCOMPARE(messages.count(), 1);
+            QVERIFY2(messages.texts().at(0).startsWith(QLatin1String("The HCFA form setup could not be read: another "
+                                                                     "program or workstation is using "
+                                                                     "\"ORVO_DataBase.mdb\"")),
+                     qPrintable(messages.texts().at(0)));
             QCOMPARE(d.text(D::IDC_FEDERAL_TAX_ID), QString());
             other.release();
             d.type(D::IDC_PIN, QStringLiteral("P-1"));
             d.click(D::IDC_SAVE);
-            QCOMPARE(messages.count(), 3);
+            QCOMPARE(messages.count(), 2);
             QVERIFY(messages.lastText().startsWith(QLatin1String("The HCFA form setup could not be read")));
             QVERIFY(dialog.isVisible());
             d.click(D::IDC_CANCEL);
@@ -259,17 +263,24 @@ private slots:
         office.exec(QStringLiteral("DELETE FROM HCFA"));
         D dialog(office.folder.path());
         ztest::ScriptedMessages messages;
+        bool stayedOpen = false;
+        QString typed;
         const int result = run(dialog, [&](ztest::DialogDriver &d) {
             QCOMPARE(messages.count(), 0);
             d.type(D::IDC_FEDERAL_TAX_ID, QStringLiteral("36-1234567"));
             d.click(D::IDC_SAVE);
+            // Nothing was stored: the dialog stays with what was typed.
+            stayedOpen = dialog.isVisible();
+            typed = d.text(D::IDC_FEDERAL_TAX_ID);
+            d.click(D::IDC_CANCEL);
         });
-        QCOMPARE(messages.count(), 2);
-        QVERIFY(messages.texts().at(0).startsWith(QLatin1String("Code = ")));
-        QCOMPARE(messages.texts().at(1), QStringLiteral("Error in HFCA save"));
-        // The claim on screen still takes the values.
-        QCOMPARE(result, int(zui::IdOk));
-        QCOMPARE(dialog.m_settings.m_str25FederalTaxID, QStringLiteral("36-1234567"));
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(messages.texts().at(0).startsWith(QLatin1String("The HCFA form setup could not be saved: the database "
+                                                                 "answered")),
+                 qPrintable(messages.texts().at(0)));
+        QVERIFY(stayedOpen);
+        QCOMPARE(typed, QStringLiteral("36-1234567"));
+        QCOMPARE(result, int(zui::IdCancel));
         QCOMPARE(office.sql(QStringLiteral("SELECT COUNT(*) FROM HCFA")), QStringLiteral("0"));
     }
 

@@ -181,8 +181,10 @@ private slots:
         d.click(1);
         QVERIFY(codes.isVisible());
         QCOMPARE(codes.result(), 0);
-        QCOMPARE(messages.count(), 2);
-        QCOMPARE(messages.texts().last(), QStringLiteral("Unhandle exceptions - saving the code list"));
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(messages.texts().last().startsWith(QLatin1String("The code lists could not be saved: the database")),
+                 qPrintable(messages.texts().last()));
+        QVERIFY(messages.texts().last().endsWith(QLatin1String("press OK again to store it.")));
         // All or nothing: the diagnoses were not emptied, the identifier not changed.
         QCOMPARE(rowsOf(f.folder.path(), QStringLiteral("Diagnosis")).size(), 2);
         QCOMPARE(mircal(f.folder.path(), QStringLiteral("FacilityID")), QStringLiteral("F12345"));
@@ -217,17 +219,17 @@ private slots:
         CDlgCodes codes(folder);
         codes.show();
         ztest::DialogDriver d(&codes);
-        QCOMPARE(messages.count(), 2);
-        QVERIFY2(messages.texts().at(0).contains(QLatin1String("is in use")), qPrintable(messages.texts().at(0)));
-        QCOMPARE(messages.texts().at(1),
-                 QStringLiteral("Unhandle exceptions - building the code list (AddProcedureNew)"));
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(messages.texts().at(0).startsWith(QLatin1String("The code lists could not be read: another program or "
+                                                                 "workstation is using \"ORVO_DataBase.mdb\"")),
+                 qPrintable(messages.texts().at(0)));
         QVERIFY(!codes.isLoaded());
         for (int id : {int(CDlgCodes::IDC_DIAGNOSIS), int(CDlgCodes::IDC_PROCEDURES), int(CDlgCodes::IDC_ECODES)})
             QCOMPARE(grid(d, id)->rowCount(), 0);
         other.release();
 
         d.click(1);
-        QCOMPARE(messages.count(), 3);
+        QCOMPARE(messages.count(), 2);
         QVERIFY2(messages.lastText().startsWith(QLatin1String("The code lists could not be read")),
                  qPrintable(messages.lastText()));
         QVERIFY(codes.isVisible());

@@ -381,7 +381,8 @@ private slots:
         typeBody(form, QStringLiteral("Your results are in."));
         ztest::DialogDriver(form).click(CMailForm::IDC_LETTER);
         QCOMPARE(messages.texts(), QStringList());
-        const QString path = office.pdf(QStringLiteral("_P000012_Mail.pdf"));
+        // The identifier as the patient's files name it: "/" escaped.
+        const QString path = office.pdf(QStringLiteral("%2FP000012_Mail.pdf"));
         QCOMPARE(opener.arguments(), QStringList{path});
         QVERIFY(QFileInfo::exists(path));
         QVERIFY(!QFileInfo::exists(QStringLiteral("/P000012_Mail.pdf")));

@@ -173,7 +173,9 @@ private slots:
         QVERIFY(other.holdDatabase(office.folder.filePath(MainDatabase)));
         form->LoadSettings();
         QCOMPARE(messages.count(), 1);
-        QVERIFY2(messages.lastText().contains(QLatin1String("is in use")), qPrintable(messages.lastText()));
+        QVERIFY2(messages.lastText().startsWith(QLatin1String("The general setup could not be read: another program or "
+                                                              "workstation is using \"ORVO_DataBase.mdb\"")),
+                 qPrintable(messages.lastText()));
         QVERIFY(!form->isLoaded());
         for (int id : lists)
             QCOMPARE(gridOf(form, id)->rowCount(), 0);

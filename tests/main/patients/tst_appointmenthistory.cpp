@@ -133,7 +133,8 @@ private slots:
         });
     }
 
-    void missingSchedulerDatabaseIsToldForEachGrid()
+    // Both grids' tables are in the one file: told once, in plain words.
+    void missingSchedulerDatabaseIsToldOnce()
     {
         Office office;
         QVERIFY(QFile::remove(office.folder.filePath(Scheduler)));
@@ -142,10 +143,11 @@ private slots:
             QCOMPARE(dialog->officeGrid()->rowCount(), 0);
             QCOMPARE(dialog->proceduresGrid()->rowCount(), 0);
         });
-        QCOMPARE(messages.count(), 4);
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(messages.texts().at(0).startsWith(QLatin1String("The appointments could not be read: the database "
+                                                                 "answered")),
+                 qPrintable(messages.texts().at(0)));
         QVERIFY(messages.texts().at(0).contains(QStringLiteral("Scheduler_DataBase.mdb")));
-        QCOMPARE(messages.texts().at(1), QStringLiteral("Error in SetupPersonalTable (SearchDialog)"));
-        QCOMPARE(messages.texts().at(3), QStringLiteral("Error in SetupPersonalTable (SearchDialog)"));
     }
 };
 

@@ -666,20 +666,22 @@ private slots:
         QCOMPARE(flag, QStringLiteral("1"));
     }
 
-    void photoFolderWithOtherFilesStays()
+    void photoFolderGoesWithEverythingInIt()
     {
         Office office;
         storePatient(office, AnnaSmith);
         const QString photos = office.folder.filePath(QStringLiteral("Images/SA000042"));
-        ztest::writeFile(photos + QStringLiteral("/front.jpg"));
-        ztest::writeFile(photos + QStringLiteral("/notes.txt"));
+        // Photos of every kind the photo program stores, and whatever else
+        // lies in the patient's folder.
+        for (const char *name : {"/front.jpg", "/side.png", "/top.jpeg", "/scan.gif", "/notes.txt"})
+            ztest::writeFile(photos + QLatin1String(name));
         office.start();
         office.choose(QStringLiteral("SA000042"));
         ztest::ScriptedMessages messages;
         answerPassword(TestLogins::ErasePassword);
         office.driver().click(Form::IDC_DELETE);
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("Record deleted.")});
-        QCOMPARE(QDir(photos).entryList(QDir::Files), QStringList{QStringLiteral("notes.txt")});
+        QVERIFY(!QFileInfo::exists(photos));
     }
 
     void aDeleteThatFailsPartWayRemovesNothing()
@@ -815,9 +817,12 @@ private slots:
             });
             office.choose(QStringLiteral("BC000007"));
             zui::setMessageResponder(std::move(scripted));
-            QCOMPARE(messages.count(), 2);
-            QVERIFY2(messages.texts().at(0).contains(QLatin1String("is in use")), qPrintable(messages.texts().at(0)));
-            QCOMPARE(behind, (QStringList{QString(), QString()}));
+            QCOMPARE(messages.count(), 1);
+            QVERIFY2(messages.texts().at(0).startsWith(QLatin1String("The patient's record could not be read: another "
+                                                                     "program or workstation is using "
+                                                                     "\"ORVO_DataBase.mdb\"")),
+                     qPrintable(messages.texts().at(0)));
+            QCOMPARE(behind, QStringList{QString()});
             other.release();
         }
         QVERIFY(form->IsNotRead());
@@ -830,7 +835,7 @@ private slots:
         office.fill(Form::IDC_FIRSTNAME, QStringLiteral("Carl"));
         office.fill(Form::IDC_CITY, QStringLiteral("Salem"));
         office.save();
-        QCOMPARE(messages.count(), 3);
+        QCOMPARE(messages.count(), 2);
         QVERIFY2(messages.lastText().startsWith(QLatin1String("The patient's record could not be read when the "
                                                               "patient was chosen, so nothing was saved")),
                  qPrintable(messages.lastText()));

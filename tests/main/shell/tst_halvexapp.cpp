@@ -330,9 +330,12 @@ private slots:
     {
         App a;
         const QString reports = a.folder.filePath(QStringLiteral("PDFReport"));
+        // Reports of earlier runs, days old.
         ztest::writeFile(reports + QStringLiteral("/old.pdf"));
         ztest::writeFile(reports + QStringLiteral("/locked.pdf"), QFile::ReadOwner);
         ztest::writeFile(reports + QStringLiteral("/2006/12/profile.zta"), QFile::ReadOwner);
+        for (const char *name : {"/old.pdf", "/locked.pdf", "/2006/12/profile.zta", "/2006/12", "/2006"})
+            QVERIFY(ztest::makeOld(reports + QLatin1String(name)));
         QFile::setPermissions(reports + QStringLiteral("/2006/12"), QFile::ReadOwner | QFile::ExeOwner);
         ztest::ScriptedMessages messages;
         a.app.EmptyReportFolder();

@@ -3,6 +3,7 @@
 // 1024 x 768 display.
 
 #include "main/app/CMainProgramScreens.h"
+#include "main/billing/CFeeDocumentForm.h"
 #include "main/billing/CFormCharges.h"
 #include "main/billing/CFormChargesCompany.h"
 #include "main/billing/CFormFinance.h"
@@ -34,11 +35,13 @@
 #include "shared/controls/CImageButton.h"
 #include "shared/controls/CMultiColumnCombo.h"
 #include "shared/dialogs/CDlgLogIn.h"
+#include "shared/dialogs/CDlgNote.h"
 #include "shared/dialogs/CDlgUserAccounts.h"
 #include "shared/profile/MailMergeNamesFile.h"
 #include "shared/suite/NetworkFlags.h"
 #include "tests/main/shell/ProfileSamples.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/HolderProcess.h"
 #include "tests/support/OfficeDisplay.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StandInOpener.h"
@@ -211,6 +214,7 @@ struct Fixture
     CHalvexApp app;
     CHalvexDoc doc;
     std::unique_ptr<TestView> view;
+    std::unique_ptr<CMainFrame> frame;
 
     Fixture()
     {
@@ -221,7 +225,11 @@ struct Fixture
         app.SetScreenFactory(std::make_unique<CMainProgramScreens>());
         QDir::setCurrent(folder.path());
     }
-    ~Fixture() { view.reset(); }
+    ~Fixture()
+    {
+        frame.reset();
+        view.reset();
+    }
 
     TestView *start()
     {
@@ -231,6 +239,17 @@ struct Fixture
         view->show();
         view->OnInitialUpdate();
         return view.get();
+    }
+    // The program's real window with its own view and screens, shown.
+    CHalvexView *showMainWindow()
+    {
+        frame = std::make_unique<CMainFrame>(&doc);
+        frame->InitialUpdateFrame();
+        frame->resize(1024, 740);
+        frame->show();
+        if (!QTest::qWaitForWindowExposed(frame.get()))
+            qWarning("the main window did not show");
+        return frame->GetActiveView();
     }
     ztest::DialogDriver driver() const { return ztest::DialogDriver(view.get()); }
     void click(int command) const { driver().click(command); }
@@ -295,6 +314,25 @@ private:
     std::function<void(CDlgRemotePatient *)> m_answer;
     QTimer m_timer;
 };
+
+// Chooses a patient in the real window's name selector by typing, as a
+// person does.
+void chooseByName(CHalvexView *view, const QString &typed)
+{
+    CMultiColumnCombo *names = view->selector(CHalvexView::IDC_BYNAME);
+    names->lineEdit()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(names->lineEdit(), typed);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
+}
+
+// The screen the view shows, if any.
+CHostedForm *shownScreen(const CHalvexView *view)
+{
+    for (int s = 1; s <= CHalvexView::ScreenCount; ++s)
+        if (view->slot(CHalvexView::Screen(s)).shown == 1)
+            return view->form(CHalvexView::Screen(s));
+    return nullptr;
+}
 
 QString selectorText(const CHalvexView *view, int id)
 {
@@ -1495,6 +1533,265 @@ private slots:
         ztest::DialogDriver(view).click(CHalvexView::ID_CLOSE);
         QTRY_VERIFY(!frame.isVisible());
         QCOMPARE(messages.texts(), QStringList{question});
+    }
+
+    // Every screen holding unsaved changes is asked before the program
+    // closes, also the quote and the staff and contacts grids, whose
+    // changes outlive hiding: No lets the program go, Yes stores them
+    // first. (What is typed goes in through the keys.)
+    void unsavedChangesAreAskedBeforeTheProgramCloses_data()
+    {
+        QTest::addColumn<int>("category");
+        QTest::addColumn<int>("subButton");
+        QTest::addColumn<int>("box");
+        QTest::addColumn<int>("column"); // a grid's column, -1 for a box
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("answer");
+        const QString quote = QStringLiteral("SELECT Notes FROM PriceQuotes");
+        const QString staff = QStringLiteral("SELECT City FROM Employees");
+        const QString contacts = QStringLiteral("SELECT City FROM Contacts");
+        for (int answer : {int(zui::IdNo), int(zui::IdYes)}) {
+            const char *said = answer == zui::IdNo ? "no" : "yes";
+            QTest::addRow("quote, %s", said) << int(CHalvexView::ID_PATIENT) << 3 << int(CFeeDocumentForm::IDC_NOTES)
+                                             << -1 << QStringLiteral("Save changes to charges ?") << quote << answer;
+            QTest::addRow("employees, %s", said)
+                << int(CHalvexView::ID_ADMINISTRATION) << 2 << int(CFormPersonal::IDC_GRID) << 6
+                << QStringLiteral("Save changes to employee information ?") << staff << answer;
+            QTest::addRow("contacts, %s", said)
+                << int(CHalvexView::ID_ADMINISTRATION) << 3 << int(CFromContact::IDC_GRID) << 5
+                << QStringLiteral("Save changes to contact information ?") << contacts << answer;
+            QTest::addRow("patient, %s", said)
+                << int(CHalvexView::ID_PATIENT) << -1 << int(CFormPatienInformation::IDC_CITY) << -1
+                << QStringLiteral("Save changes to patient information ?")
+                << QStringLiteral("SELECT HomeAddressCity FROM PatientInformation WHERE ID = 'SA000042'") << answer;
+        }
+    }
+    void unsavedChangesAreAskedBeforeTheProgramCloses()
+    {
+        QFETCH(int, category);
+        QFETCH(int, subButton);
+        QFETCH(int, box);
+        QFETCH(int, column);
+        QFETCH(QString, question);
+        QFETCH(QString, stored);
+        QFETCH(int, answer);
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        ztest::sqlite(f.folder.filePath(MainDatabase),
+                      QStringLiteral("INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\", City) VALUES "
+                                     "('SJ000000', 'Doctor', 'Smith', 'John', 'Boston');"
+                                     "INSERT INTO Contacts (ID, \"Last Name\", \"First Name\", City) VALUES "
+                                     "('RM000000', 'Reed', 'Mary', 'Boston');"
+                                     "INSERT INTO PriceQuotes (ID, \"Invoice Date\", \"Invoice Number\", "
+                                     "\"Service1 Date\", \"Service1 Procedure\", \"Service1 Doctor\", Notes) "
+                                     "VALUES ('SA000042', '2024-05-01', 'SA000042-QOT-1', '2024-05-01', "
+                                     "'30400 --  Rhinoplasty', 'Smith, John', 'Boston');"
+                                     "UPDATE PatientInformation SET HomeAddressCity = 'Boston'"));
+        CHalvexView *view = f.showMainWindow();
+        chooseByName(view, QStringLiteral("Smith"));
+        QCOMPARE(view->currentPatientId, QStringLiteral("SA000042"));
+        ztest::ScriptedMessages messages;
+        ztest::DialogDriver(view).click(category);
+        if (subButton >= 0)
+            ztest::DialogDriver(view).click(CHalvexView::ID_SUB1 + subButton);
+        CHostedForm *screen = shownScreen(view);
+        QVERIFY(screen && screen->isVisible());
+        ztest::DialogDriver d(screen);
+        if (column >= 0) {
+            d.editCell(box, 0, column, QStringLiteral("Salem"));
+        } else {
+            d.click(box);
+            d.type(box, QStringLiteral("Salem"));
+        }
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+
+        messages.answer({answer, zui::IdOk});
+        QVERIFY2(f.frame->close(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+        QCOMPARE(messages.texts().value(0), question);
+        QCOMPARE(ztest::sqlite(f.folder.filePath(MainDatabase), stored),
+                 answer == zui::IdYes ? QStringLiteral("Salem") : QStringLiteral("Boston"));
+    }
+
+    // Another workstation holds the main database past the wait while a
+    // screen opens: one message, in plain words (what could not be read,
+    // why, what to do; no routine's name, no database code), however many
+    // reads the screen makes. Once the other workstation has let go, what
+    // was typed does not keep the user there: the program closes with Yes
+    // to any question (no save question whose Yes is refused).
+    void aScreenThatCannotReadTellsOnceAndLetsGo_data()
+    {
+        QTest::addColumn<int>("category"); // -1: the patient chosen while the database is held
+        QTest::addColumn<int>("subButton");
+        QTest::addColumn<int>("box");    // typed into afterwards (-1: nothing)
+        QTest::addColumn<int>("column"); // a grid's column, -1 for a box
+        QTest::addColumn<QString>("what");
+        const int patient = CHalvexView::ID_PATIENT;
+        const int billing = CHalvexView::ID_BILLING;
+        const int admin = CHalvexView::ID_ADMINISTRATION;
+        QTest::newRow("patient information")
+            << -1 << -1 << int(CFormPatienInformation::IDC_CITY) << -1 << QStringLiteral("The patient's record");
+        QTest::newRow("visit history") << patient << 1 << -1 << -1 << QStringLiteral("The lists of the visit screen");
+        QTest::newRow("progress notes") << patient << 2 << -1 << -1
+                                        << QStringLiteral("The lists of the progress notes screen");
+        QTest::newRow("price quotes") << patient << 3 << -1 << -1 << QStringLiteral("The procedure list");
+        QTest::newRow("insurance and finance") << billing << 0 << int(CFormFinance::IDC_GRID) << 0
+                                               << QStringLiteral("The patient's insurance and finance companies");
+        QTest::newRow("cash invoice") << billing << 1 << -1 << -1 << QStringLiteral("The procedure list");
+        QTest::newRow("insurance invoice")
+            << billing << 2 << -1 << -1 << QStringLiteral("The patient's insurance and finance companies");
+        QTest::newRow("claim") << billing << 3 << -1 << -1 << QStringLiteral("The diagnosis codes");
+        QTest::newRow("send mail") << int(CHalvexView::ID_SENDMAIL) << -1 << -1 << -1
+                                   << QStringLiteral("The mail types");
+        QTest::newRow("group mail") << int(CHalvexView::ID_GROUPMAIL) << 0 << -1 << -1
+                                    << QStringLiteral("The mail types");
+        QTest::newRow("general setup") << admin << 1 << -1 << -1 << QStringLiteral("The general setup");
+        QTest::newRow("employees") << admin << 2 << -1 << -1 << QStringLiteral("The employee list");
+        QTest::newRow("contacts") << admin << 3 << -1 << -1 << QStringLiteral("The contact list");
+        QTest::newRow("state abstract") << admin << 4 << -1 << -1 << QStringLiteral("The code lists of the abstract");
+    }
+    void aScreenThatCannotReadTellsOnceAndLetsGo()
+    {
+        QFETCH(int, category);
+        QFETCH(int, subButton);
+        QFETCH(int, box);
+        QFETCH(int, column);
+        QFETCH(QString, what);
+        // Before the program opens its connection to the database.
+        ztest::ShortDatabaseWait wait;
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        CHalvexView *view = f.showMainWindow();
+        // The category's row of tabs first; the screen opens with the
+        // database held.
+        if (category >= 0) {
+            chooseByName(view, QStringLiteral("Smith"));
+            if (subButton >= 0)
+                ztest::DialogDriver(view).click(category);
+        }
+        ztest::ScriptedMessages messages;
+        {
+            ztest::HolderProcess other;
+            QVERIFY(other.holdDatabase(f.folder.filePath(MainDatabase)));
+            if (category < 0)
+                chooseByName(view, QStringLiteral("Smith"));
+            else
+                ztest::DialogDriver(view).click(subButton >= 0 ? CHalvexView::ID_SUB1 + subButton : category);
+        }
+        QCOMPARE(messages.count(), 1);
+        const QString told = messages.texts().first();
+        QVERIFY2(told.startsWith(what
+                                 + QStringLiteral(" could not be read: another program or workstation is using "
+                                                  "\"ORVO_DataBase.mdb\" and kept it locked for longer than ")),
+                 qPrintable(told));
+        for (const char *word : {"Unhandle", "Error in", "Code = ", "exceptions", "***", "routine"})
+            QVERIFY2(!told.contains(QLatin1String(word)), qPrintable(told));
+        QVERIFY2(told.endsWith(QLatin1String(" again in a moment; until then nothing on this screen can be saved."))
+                     || told.endsWith(QLatin1String(" again in a moment; until then nothing in it can be saved."))
+                     || told.endsWith(QLatin1String("It is read again when the program is started again.")),
+                 qPrintable(told));
+
+        if (box >= 0) {
+            CHostedForm *screen = shownScreen(view);
+            QVERIFY(screen && screen->isVisible());
+            ztest::DialogDriver d(screen);
+            if (column >= 0) {
+                d.editCell(box, 1, column, QStringLiteral("Salem"));
+            } else {
+                d.click(box);
+                d.type(box, QStringLiteral("Salem"));
+            }
+        }
+        messages.clear();
+        messages.answer({zui::IdYes, zui::IdOk, zui::IdYes, zui::IdOk});
+        QVERIFY2(f.frame->close(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+    }
+
+    // A dialog whose save fails (the database held by another workstation
+    // past the wait) stays open with everything typed and says so once, in
+    // plain words; its button then stores what was typed. Every dialog of
+    // the main program that closed before it stored: the user accounts, a
+    // patient from a profile file, a note of the progress notes.
+    void aDialogWhoseSaveFailsStaysOpen_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("user accounts") << QStringLiteral("accounts") << QStringLiteral("The user accounts")
+                                       << QStringLiteral("Save")
+                                       << QStringLiteral("SELECT Password3 FROM Configuration");
+        QTest::newRow("patient from a profile file")
+            << QStringLiteral("remote") << QStringLiteral("The patient") << QStringLiteral("Add to database")
+            << QStringLiteral("SELECT Note FROM PatientInformation WHERE FirstName = 'john'");
+        QTest::newRow("progress note") << QStringLiteral("note") << QStringLiteral("The note") << QStringLiteral("Save")
+                                       << QStringLiteral("SELECT \"Doctor Note\" FROM VisitHistory");
+    }
+    void aDialogWhoseSaveFailsStaysOpen()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, what);
+        QFETCH(QString, button);
+        QFETCH(QString, stored);
+        ztest::ShortDatabaseWait wait;
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        const QString db = f.folder.filePath(MainDatabase);
+        ztest::sqlite(db, QStringLiteral("INSERT INTO VisitHistory (ID, \"Visit Number\", \"Visit Date\", "
+                                         "\"Doctor Note\") VALUES ('SA000042', 'SA000042-VIS1', '01/02/2025', "
+                                         "'first')"));
+        CHalvexView *view = f.showMainWindow();
+        chooseByName(view, QStringLiteral("Smith"));
+        ztest::ScriptedMessages messages;
+        ztest::HolderProcess other;
+        ztest::HeldSave seen;
+        bool pressed = false;
+        // Types into the dialog's box, presses its button with the database
+        // held, looks, lets go and presses again.
+        const auto saveTwice = [&](QWidget *shown, int box, int saveButton) {
+            ztest::DialogDriver d(shown);
+            d.type(box, QStringLiteral("Salem"));
+            seen = ztest::pressWhileHeld(
+                other, db, shown, messages, [&] { d.click(saveButton); },
+                [&] { return d.text(box) == QLatin1String("Salem"); });
+            pressed = true;
+        };
+        if (dialog == QLatin1String("accounts")) {
+            ztest::whenModal([&](QWidget *login) {
+                ztest::DialogDriver d(login);
+                d.type(CDlgLogIn::UserNameId, TestLogins::AdminUser);
+                d.type(CDlgLogIn::PasswordId, TestLogins::AdminPassword);
+                ztest::whenModal([&](QWidget *accounts) { saveTwice(accounts, CDlgUserAccounts::UserNameId, 1); });
+                d.click(1);
+            });
+            ztest::DialogDriver(view).click(CHalvexView::ID_ADMINISTRATION);
+            ztest::DialogDriver(view).click(CHalvexView::ID_SUB1);
+        } else if (dialog == QLatin1String("remote")) {
+            ztest::whenModal([&](QWidget *shown) { saveTwice(shown, CDlgRemotePatient::IDC_NOTE, zui::IdOk); });
+            QVERIFY(view->AddRemoteRecord(ztest::sampleProfile(), false));
+        } else {
+            ztest::DialogDriver(view).click(CHalvexView::ID_PATIENT);
+            ztest::DialogDriver(view).click(CHalvexView::ID_SUB1 + 2);
+            CHostedForm *notes = shownScreen(view);
+            QVERIFY(notes);
+            ztest::whenModal([&](QWidget *shown) { saveTwice(shown, CDlgNote::NoteId, 1); });
+            ztest::DialogDriver(notes).clickCell(CFormVisitInfoModule::IDC_VISITGRID, 0, CFormVisitInfoModule::ColNote);
+        }
+        QTRY_VERIFY(pressed);
+        QVERIFY2(seen.told.size() == 1, qPrintable(seen.told.join(QStringLiteral("||"))));
+        const QString first = seen.told.first();
+        QVERIFY2(first.startsWith(what
+                                  + QStringLiteral(" could not be saved: another program or workstation is using "
+                                                   "\"ORVO_DataBase.mdb\"")),
+                 qPrintable(first));
+        QVERIFY2(first.endsWith(QStringLiteral("Nothing was stored. What you typed is still here: press %1 again to "
+                                               "store it.")
+                                    .arg(button)),
+                 qPrintable(first));
+        QVERIFY(seen.stayedOpen);
+        QTRY_COMPARE(ztest::sqlite(db, stored), QStringLiteral("Salem"));
+        QVERIFY2(messages.texts().filter(QStringLiteral("could not")).isEmpty(),
+                 qPrintable(messages.texts().join(QLatin1Char('|'))));
     }
 
     void mainWindowWithAPatient()

@@ -88,10 +88,12 @@ private slots:
         zset::InstallSettings(folder).setValue(QLatin1String(zset::InstallSettings::KeyOfficeType), officeType);
         ztest::sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
                QStringLiteral("UPDATE Configuration SET \"Usage Count\" = 7"));
-        // Reports of an earlier run, nested and read-only among them.
-        ztest::writeFile(data.filePath(QStringLiteral("PDFReport/invoice.pdf")));
-        ztest::writeFile(data.filePath(QStringLiteral("PDFReport/old/profile.pdf")), QFile::ReadOwner);
-        ztest::writeFile(data.filePath(QStringLiteral("PDFReport/locked.zta")), QFile::ReadOwner);
+        // Reports of an earlier run, days old, nested and read-only among them.
+        for (const char *name : {"PDFReport/invoice.pdf", "PDFReport/old/profile.pdf", "PDFReport/locked.zta"}) {
+            ztest::writeFile(data.filePath(QLatin1String(name)), QFile::ReadOwner);
+            QVERIFY(ztest::makeOld(data.filePath(QLatin1String(name))));
+        }
+        QVERIFY(ztest::makeOld(data.filePath(QStringLiteral("PDFReport/old"))));
 
         // Names and passwords are exact: case counts.
         qputenv("ZENTA_LOGIN", (QStringList{login(TestLogins::AdminUser.toUpper(), TestLogins::AdminPassword),

@@ -5,8 +5,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using zshared::ProfileFile;
 
@@ -236,6 +240,53 @@ private slots:
         // The next scan finds nothing to offer and says nothing more.
         QVERIFY(!ProfileImport::readDroppedFile(path));
         QCOMPARE(boxes.count(), 1);
+    }
+
+    void whatIsNoRegularFileIsNeverOpened_data()
+    {
+        // Dropped into the data folder: set aside at once, unopened; chosen
+        // as a document: refused with its name.
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("rejectedIsALink");
+        QTest::newRow("FIFO") << "fifo" << false;
+        QTest::newRow("socket") << "socket" << false;
+        QTest::newRow("FIFO, the rejected folder a link") << "fifo" << true;
+    }
+    void whatIsNoRegularFileIsNeverOpened()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, rejectedIsALink);
+        QTemporaryDir data, outside;
+        const QString path = QDir(data.path()).filePath(QStringLiteral("x.zta"));
+        QLocalServer server;
+        if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            server.setSocketOptions(QLocalServer::UserAccessOption);
+            QVERIFY(server.listen(path));
+        }
+        if (rejectedIsALink)
+            QVERIFY(QFile::link(outside.path(), QDir(data.path()).filePath(QStringLiteral("Rejected"))));
+        ztest::ScriptedMessages boxes;
+        QVERIFY(!ProfileImport::readDocument(path));
+        QCOMPARE(boxes.texts(),
+                 QStringList{QStringLiteral("Access to %1 was denied.").arg(QDir::toNativeSeparators(path))});
+
+        QVERIFY(!ProfileImport::readDroppedFile(path));
+        const QString rejected = QDir(data.path()).filePath(QStringLiteral("Rejected"));
+        QVERIFY(!QFileInfo(path).exists() && !QFileInfo(path).isSymLink());
+        struct stat moved
+        {};
+        QCOMPARE(::lstat(QFile::encodeName(QDir(rejected).filePath(QStringLiteral("x.zta"))).constData(), &moved), 0);
+        QCOMPARE(kind == QLatin1String("fifo") ? S_ISFIFO(moved.st_mode) : S_ISSOCK(moved.st_mode), true);
+        QVERIFY(!QFileInfo(rejected).isSymLink());
+        QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(boxes.lastText(),
+                 QStringLiteral("This file is not a proper Zenta Profile or email file.\n\nx.zta is not a "
+                                "proper Zenta Profile; it was moved to the folder %1 and will not be "
+                                "offered again.")
+                     .arg(QDir::toNativeSeparators(rejected)));
     }
 
     void droppedFileThatCannotBeOpenedIsSkippedSilently()

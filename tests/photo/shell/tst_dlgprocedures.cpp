@@ -112,8 +112,11 @@ private slots:
         QVERIFY(other.holdDatabase(db));
         ztest::ScriptedMessages messages;
         CDlgProcedures dialog(data.path());
-        QCOMPARE(messages.count(), 2);
-        QVERIFY2(messages.texts().at(0).contains(QLatin1String("is in use")), qPrintable(messages.texts().at(0)));
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(
+            messages.texts().at(0).startsWith(QLatin1String("The procedure list could not be read: another program or "
+                                                            "workstation is using \"ORVO_DataBase.mdb\"")),
+            qPrintable(messages.texts().at(0)));
         QVERIFY(!dialog.isLoaded());
         QCOMPARE(dialog.grid()->rowCount(), 0);
         other.release();
@@ -134,7 +137,7 @@ private slots:
         });
         QCOMPARE(dialog.exec(), int(QDialog::Rejected));
         QVERIFY(stayedOpen);
-        QCOMPARE(messages.count(), 3);
+        QCOMPARE(messages.count(), 2);
         QVERIFY2(messages.lastText().startsWith(QLatin1String("The procedure list could not be read")),
                  qPrintable(messages.lastText()));
         QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT * FROM Procedures")), before);

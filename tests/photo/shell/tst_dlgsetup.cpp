@@ -32,8 +32,11 @@ private slots:
         QVERIFY(other.holdDatabase(db));
         ztest::ScriptedMessages messages;
         CDlgSetup dialog(data.path());
-        QCOMPARE(messages.count(), 2);
-        QVERIFY2(messages.texts().at(0).contains(QLatin1String("is in use")), qPrintable(messages.texts().at(0)));
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(
+            messages.texts().at(0).startsWith(QLatin1String("The personnel table could not be read: another program or "
+                                                            "workstation is using \"ORVO_DataBase.mdb\"")),
+            qPrintable(messages.texts().at(0)));
         QCOMPARE(dialog.grid()->rowCount(), 0);
         other.release();
         ztest::DialogDriver d(&dialog);
@@ -57,7 +60,7 @@ private slots:
         });
         QCOMPARE(dialog.exec(), int(QDialog::Rejected));
         QVERIFY(stayedOpen);
-        QCOMPARE(messages.count(), 3);
+        QCOMPARE(messages.count(), 2);
         QVERIFY2(messages.lastText().startsWith(QLatin1String("The personnel table could not be read")),
                  qPrintable(messages.lastText()));
         QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT * FROM Employees")), before);

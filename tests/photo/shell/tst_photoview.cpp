@@ -3,6 +3,8 @@
 // the dialog, deleting a patient or a photo, and the change poll.
 
 #include "photo/shell/CDlgAddModifyPhotos.h"
+#include "photo/shell/CDlgProcedures.h"
+#include "photo/shell/CDlgSetup.h"
 #include "photo/shell/CMainFrame.h"
 #include "photo/shell/COrvoPhotoView.h"
 #include "photo/store/PhotoSave.h"
@@ -14,6 +16,7 @@
 #include "shared/suite/Logins.h"
 #include "shared/suite/NetworkMonitorFile.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/HolderProcess.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
@@ -32,6 +35,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using ztest::TestLogins;
 
@@ -293,6 +297,94 @@ private slots:
         QVERIFY(!view->IsCommandEnabled(COrvoPhotoView::ID_PHOTO_DELETE));
         QCOMPARE(ztest::sqlite(data.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb")), QStringLiteral("SELECT count(*) FROM Photos")),
                  QStringLiteral("1"));
+    }
+
+    // Another workstation holds the main database past the wait when a
+    // dialog's Save is pressed: one message in plain words, the dialog stays
+    // with everything typed, nothing is stored; Save once the other
+    // workstation let go stores it. The add/modify dialog, the procedures
+    // and the personnel dialogs.
+    void aDialogWhoseSaveFailsStaysOpen_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("add or modify") << QStringLiteral("addmodify") << QStringLiteral("The patient and the photos")
+                                       << QStringLiteral("SELECT LastName FROM PatientInformation");
+        QTest::newRow("procedures") << QStringLiteral("procedures") << QStringLiteral("The procedure list")
+                                    << QStringLiteral("SELECT Description FROM Procedures WHERE Code = '20'");
+        QTest::newRow("personnel") << QStringLiteral("personnel") << QStringLiteral("The personnel table")
+                                   << QStringLiteral(
+                                          "SELECT \"Last Name\" FROM Employees WHERE \"First Name\" = 'Yan'");
+    }
+    void aDialogWhoseSaveFailsStaysOpen()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, told);
+        QFETCH(QString, stored);
+        ztest::TestDataFolder data;
+        addDoctor(data, QStringLiteral("MA000000"), QStringLiteral("Miller"), QStringLiteral("Ann"));
+        ztest::ShortDatabaseWait wait;
+        ztest::HolderProcess other;
+        ztest::ScriptedMessages messages;
+        ztest::HeldSave seen;
+        const auto saveTwice = [&](QWidget *shown, int saveButton, const std::function<bool()> &typedKept) {
+            seen = ztest::pressWhileHeld(
+                other, mainDb(data), shown, messages, [&] { ztest::DialogDriver(shown).click(saveButton); }, typedKept);
+        };
+        std::unique_ptr<PhotoView> view;
+        if (dialog == QLatin1String("addmodify")) {
+            view = std::make_unique<PhotoView>(data.path());
+            (*view)->OnInitialUpdate();
+            QVERIFY((*view)->OnCommand(COrvoPhotoView::ID_PHOTO_NEW));
+            CDlgAddModifyPhotos *d = (*view)->addModifyDialog();
+            ztest::DialogDriver driver(d);
+            driver.type(CDlgAddModifyPhotos::IDC_FIRSTNAME, QStringLiteral("John"));
+            driver.type(CDlgAddModifyPhotos::IDC_LASTNAME, QStringLiteral("Salem"));
+            chooseDoctor(d, 0);
+            saveTwice(d, CDlgAddModifyPhotos::IDC_SAVE,
+                      [&] { return driver.text(CDlgAddModifyPhotos::IDC_LASTNAME) == QLatin1String("Salem"); });
+        } else {
+            std::unique_ptr<QDialog> shown;
+            int column = 0;
+            QString typed;
+            if (dialog == QLatin1String("procedures")) {
+                shown = std::make_unique<CDlgProcedures>(data.path());
+                column = 1;
+            } else {
+                shown = std::make_unique<CDlgSetup>(data.path());
+                column = 2;
+            }
+            const int gridId = dialog == QLatin1String("procedures") ? int(CDlgProcedures::IDC_GRID)
+                                                                     : int(CDlgSetup::IDC_GRID);
+            QTimer::singleShot(0, shown.get(), [&] {
+                ztest::DialogDriver d(shown.get());
+                auto *grid = d.as<zui::DataTable>(gridId);
+                grid->setFocus();
+                d.keyToFocus(Qt::Key_Insert);
+                const int row = grid->rowCount() - 1;
+                if (dialog == QLatin1String("procedures")) {
+                    d.editCell(gridId, row, 0, QStringLiteral("20"));
+                    d.editCell(gridId, row, 1, QStringLiteral("Salem"));
+                } else {
+                    d.editCell(gridId, row, 1, QStringLiteral("Doctor"));
+                    d.editCell(gridId, row, 2, QStringLiteral("Salem"));
+                    d.editCell(gridId, row, 4, QStringLiteral("Yan"));
+                }
+                saveTwice(shown.get(), 1, [&] { return grid->text(row, column) == QLatin1String("Salem"); });
+                if (shown->isVisible())
+                    shown->reject();
+            });
+            shown->exec();
+        }
+        QCOMPARE(seen.told.size(), 1);
+        QVERIFY2(seen.told.first().startsWith(told
+                                              + QStringLiteral(" could not be saved: another program or "
+                                                               "workstation is using \"ORVO_DataBase.mdb\"")),
+                 qPrintable(seen.told.first()));
+        QVERIFY(seen.stayedOpen);
+        QCOMPARE(ztest::sqlite(mainDb(data), stored), QStringLiteral("Salem"));
+        QCOMPARE(messages.texts().filter(QStringLiteral("could not")), QStringList());
     }
 
     void patientNamedLikeAPathKeepsItsPhotosInTheDataFolder()

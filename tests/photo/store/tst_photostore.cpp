@@ -3,12 +3,13 @@
 
 #include "photo/gl/SaveBitmapFile.h"
 #include "photo/store/CDib.h"
-#include "photo/store/PhotoFiles.h"
 #include "photo/store/PhotoImport.h"
 #include "photo/store/PhotoPaths.h"
 #include "photo/store/PhotoRecords.h"
 #include "photo/store/PhotoSave.h"
+#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "shared/patients/PatientRecords.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
@@ -118,10 +119,14 @@ private slots:
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("photo");
         QTest::addColumn<QString>("thumbnail");
-        QTest::newRow("slash in front") << "/P000012" << "/home/a/Face.jpg" << "/data/Images/_P000012/_P000012-5.jpg"
-                                        << "/data/Images/thumbnails/_P000012-5.bmp";
-        QTest::newRow("parent folder") << "../00001" << "/home/a/Face.jpg" << "/data/Images/___00001/___00001-5.jpg"
-                                       << "/data/Images/thumbnails/___00001-5.bmp";
+        QTest::newRow("slash in front") << "/P000012"
+                                        << "/home/a/Face.jpg"
+                                        << "/data/Images/%2FP000012/%2FP000012-5.jpg"
+                                        << "/data/Images/thumbnails/%2FP000012-5.bmp";
+        QTest::newRow("parent folder") << "../00001"
+                                       << "/home/a/Face.jpg"
+                                       << "/data/Images/%2E%2E%2F00001/%2E%2E%2F00001-5.jpg"
+                                       << "/data/Images/thumbnails/%2E%2E%2F00001-5.bmp";
         QTest::newRow("right-to-left override in the extension")
             << "JS000012" << QStringLiteral("/home/a/Face.gp\u202Ej") << "/data/Images/JS000012/JS000012-5.gp_j"
             << "/data/Images/thumbnails/JS000012-5.bmp";
@@ -349,6 +354,46 @@ private slots:
         QCOMPARE(messages.count(), 0);
     }
 
+    void deletingAPhotoTouchesOnlyItsOwnFiles_data()
+    {
+        // Where the row's photo lies, and whether it is the data folder's.
+        QTest::addColumn<QString>("place");
+        QTest::newRow("a link in the photo's place") << "link";
+        QTest::newRow("the patient's folder a link") << "folder link";
+        QTest::newRow("a row naming a file elsewhere") << "elsewhere";
+        QTest::newRow("a row leading out of the folder") << "parent";
+    }
+    void deletingAPhotoTouchesOnlyItsOwnFiles()
+    {
+        QFETCH(QString, place);
+        ztest::TestDataFolder data;
+        QTemporaryDir outside;
+        ztest::ScriptedMessages messages;
+        ztest::writeFile(outside.filePath(QStringLiteral("JS000012-7.jpg")));
+        const QString folder = data.filePath(QStringLiteral("Images/JS000012"));
+        QString photo = data.filePath(QStringLiteral("Images/JS000012/JS000012-7.jpg"));
+        if (place == QLatin1String("link")) {
+            QDir().mkpath(folder);
+            QVERIFY(QFile::link(outside.filePath(QStringLiteral("JS000012-7.jpg")), photo));
+        } else if (place == QLatin1String("folder link")) {
+            QVERIFY(QFile::link(outside.path(), folder));
+        } else if (place == QLatin1String("elsewhere")) {
+            photo = outside.filePath(QStringLiteral("JS000012-7.jpg"));
+        } else {
+            photo = data.filePath(
+                QStringLiteral("Images/../")
+                + QDir(data.path()).relativeFilePath(outside.filePath(QStringLiteral("JS000012-7.jpg"))));
+        }
+        addRow(data, Patient, QStringLiteral("1/2/2007"), QStringLiteral("Knee"), QString(), photo);
+        QVERIFY(PhotoSave::DeletePhoto(
+            data.path(),
+            {Patient, QStringLiteral("1/2/2007"), QStringLiteral("Knee"), photo, QStringLiteral("/t.bmp"), {}, {}}));
+        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT count(*) FROM Photos")), QStringLiteral("0"));
+        QVERIFY(QFileInfo::exists(outside.filePath(QStringLiteral("JS000012-7.jpg"))));
+        QVERIFY(!QFileInfo(photo).isSymLink());
+        QCOMPARE(messages.count(), 0);
+    }
+
     void deletingAPatientTakesOnlyTheirFiles()
     {
         // A data folder whose own name holds the identifier.
@@ -361,7 +406,8 @@ private slots:
         PhotoSave::StorePhotos(other);
         ztest::writeFile(data.filePath(QStringLiteral("Images/JS000012/notes/old.txt")), QFile::ReadOwner);
 
-        PhotoSave::DeletePatientPhotos(data.path(), Patient);
+        zdb::Database db = zdb::Database::open(data.path(), QStringLiteral("ORVO_DataBase.mdb"));
+        zshared::PatientRecords::Delete(db, data.path(), Patient);
         QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT ID FROM Photos")), QStringLiteral("AB000013"));
         QVERIFY(!QFileInfo::exists(data.filePath(QStringLiteral("Images/JS000012"))));
         QCOMPARE(QDir(data.filePath(QStringLiteral("Images/thumbnails"))).entryList(QDir::Files),

@@ -158,7 +158,9 @@ private slots:
         ztest::ScriptedMessages messages;
         QList<QStringList> rows;
         QVERIFY(!Personnel::Load(empty.path(), rows));
-        QCOMPARE(messages.lastText(), QStringLiteral("Error in Save routine"));
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(messages.lastText().startsWith(QLatin1String("The personnel table could not be read: ")),
+                 qPrintable(messages.lastText()));
     }
 };
 

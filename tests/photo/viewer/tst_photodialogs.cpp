@@ -3,6 +3,7 @@
 #include "photo/viewer/CDlgGridSettings.h"
 #include "photo/viewer/CDlgPhotoProfile.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/HolderProcess.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
@@ -88,6 +89,38 @@ private slots:
         QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT length(Note) FROM Photos")),
                  QString::number(stored ? length : 6));
         QCOMPARE(messages.count(), stored ? 0 : 1);
+    }
+
+    // Another workstation holds the photo database past the wait at OK:
+    // one plain message, the note stays in the open dialog, OK then stores it.
+    void profileNoteWhoseSaveFailsStaysOpen()
+    {
+        ztest::TestDataFolder data;
+        ztest::ScriptedMessages messages;
+        ztest::sqlite(
+            photoDb(data),
+            QStringLiteral("INSERT INTO Photos (ID, Photo, Note) VALUES ('SJ000001', '%1', 'before')").arg(Photo));
+        ztest::ShortDatabaseWait wait;
+        ztest::HolderProcess other;
+        CDlgPhotoProfile profile(data.path(), Photo, {});
+        ztest::DialogDriver d(&profile);
+        ztest::HeldSave seen;
+        QTimer::singleShot(0, &profile, [&] {
+            d.type(CDlgPhotoProfile::IDC_NOTE, QStringLiteral("healed well"));
+            seen = ztest::pressWhileHeld(
+                other, photoDb(data), &profile, messages, [&] { d.click(1); },
+                [&] { return d.text(CDlgPhotoProfile::IDC_NOTE) == QLatin1String("healed well"); });
+            if (profile.isVisible())
+                profile.reject();
+        });
+        QCOMPARE(profile.DoModal(), int(QDialog::Accepted));
+        QCOMPARE(seen.told.size(), 1);
+        QVERIFY2(seen.told.first().startsWith(QLatin1String("The photo's note could not be saved: another program or "
+                                                            "workstation is using \"ORVO_Photo_DataBase.mdb\"")),
+                 qPrintable(seen.told.first()));
+        QVERIFY(seen.stayedOpen);
+        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT Note FROM Photos")),
+                 QStringLiteral("healed well"));
     }
 
     void profileOfAPhotoWithoutARow()

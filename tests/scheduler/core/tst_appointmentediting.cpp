@@ -17,6 +17,7 @@
 #include "shared/suite/NetworkFlags.h"
 #include "shared/suite/NetworkMonitorFile.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/HolderProcess.h"
 #include "tests/support/OfficeDisplay.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestFiles.h"
@@ -503,6 +504,121 @@ private slots:
         QCOMPARE(view->Schedule()->Items().Count(), 0);
         QVERIFY(!view->RoomDialog()->isVisible());
         QVERIFY(view->Poller()->isActive());
+    }
+
+    // Another workstation holds the schedule's database past the wait when
+    // a booking is saved: one message in plain words saying so, that
+    // nothing was stored and that Save stores it; the dialog stays with
+    // everything typed and the new item stays on the schedule; nothing is
+    // stored. Save once the other workstation let go stores the booking.
+    // Every booking dialog, single and series.
+    void aFailedSaveKeepsTheDialog_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("stored");
+        const QString staff = QStringLiteral("The appointment");
+        const QString room = QStringLiteral("The operating room booking");
+        QTest::newRow("staff") << QStringLiteral("staff") << staff << QStringLiteral("2008-02-18|Knee");
+        QTest::newRow("staff, after the shown days")
+            << QStringLiteral("staff later") << staff << QStringLiteral("2008-03-03|Knee");
+        QTest::newRow("room") << QStringLiteral("room") << room << QStringLiteral("2008-02-18|Arthroscopy");
+        QTest::newRow("room series") << QStringLiteral("room series") << room
+                                     << QStringLiteral("2008-02-18|Arthroscopy\n2008-02-19|Arthroscopy\n"
+                                                       "2008-02-20|Arthroscopy\n2008-02-21|Arthroscopy\n"
+                                                       "2008-02-22|Arthroscopy");
+        QTest::newRow("business centre") << QStringLiteral("business") << QStringLiteral("The Business Center entry")
+                                         << QStringLiteral("2008-02-19|Staff meeting");
+    }
+    void aFailedSaveKeepsTheDialog()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, told);
+        QFETCH(QString, stored);
+        ztest::SchedulerFixture s;
+        V *view = s.view();
+        const QString text = kind.startsWith(QLatin1String("staff")) ? QStringLiteral("Knee")
+                             : kind == QLatin1String("business")     ? QStringLiteral("Staff meeting")
+                                                                     : QStringLiteral("Arthroscopy");
+        const QString storedNow = kind.startsWith(QLatin1String("room"))
+                                      ? QStringLiteral("SELECT Date, \"Appointment Reason\" FROM OperatingRooms "
+                                                       "ORDER BY Date")
+                                  : kind == QLatin1String("business")
+                                      ? QStringLiteral("SELECT Date, Comments FROM Personal")
+                                      : QStringLiteral("SELECT Date, \"Appointment Reason\" FROM Personal");
+        ztest::ShortDatabaseWait wait;
+        ztest::HolderProcess other;
+        ztest::ScriptedMessages messages;
+        // The save with the database held, then with it let go: what the
+        // dialog showed after the first.
+        ztest::HeldSave seen;
+        bool typedKept = false;
+        int items = -1;
+        bool mainWindowShut = false;
+        const auto saveTwice = [&](QDialog *dialog, int saveId, int textId) {
+            ztest::DialogDriver d(dialog);
+            seen = ztest::pressWhileHeld(
+                other, s.database(), dialog, messages, [&] { d.click(saveId); },
+                [&] {
+                    typedKept = d.as<QPlainTextEdit>(textId)->toPlainText() == text;
+                    items = view->Schedule()->Items().Count();
+                    mainWindowShut = !s.frame()->isEnabled();
+                    return typedKept;
+                });
+        };
+        if (kind == QLatin1String("business")) {
+            showWeek(s, V::IDC_BUSINESS_RADIO);
+            ztest::whenModal([&](QWidget *shown) {
+                auto *dialog = static_cast<QDialog *>(shown);
+                ztest::DialogDriver(dialog).type(CDlgBusinessAppointment::IDC_NOTES, text);
+                saveTwice(dialog, CDlgBusinessAppointment::IDC_SAVE, CDlgBusinessAppointment::IDC_NOTES);
+                mainWindowShut = true; // modal: the window is blocked by the dialog
+            });
+            doubleClickSlot(view, Monday.addDays(1), QStringLiteral("Business Center"), QTime(12, 0));
+        } else if (kind.startsWith(QLatin1String("staff"))) {
+            showWeek(s, V::IDC_STAFF_RADIO);
+            doubleClickSlot(view, Monday, Smith, QTime(10, 0));
+            auto *dialog = static_cast<CDlgStaffAppointment *>(view->StaffDialog());
+            ztest::DialogDriver d(dialog);
+            d.as<zui::PvComboBox>(CDlgStaffAppointment::IDC_PATIENT)->setCurrentIndex(1);
+            chooseEntry(d.as<QComboBox>(CDlgStaffAppointment::IDC_TYPE), QStringLiteral("Follow-up"));
+            d.type(CDlgStaffAppointment::IDC_REASON, text);
+            if (kind == QLatin1String("staff later"))
+                d.type(CDlgStaffAppointment::IDC_DATE, Monday.addDays(14).toString(QStringLiteral("MMddyyyy")));
+            saveTwice(dialog, CDlgStaffAppointment::IDC_SAVE, CDlgStaffAppointment::IDC_REASON);
+        } else {
+            showWeek(s, V::IDC_ROOMS_RADIO);
+            view->RoomSelector()->setCurrentIndex(1);
+            doubleClickSlot(view, Monday, Room1, QTime(7, 30));
+            auto *dialog = static_cast<CDlgRoomAppointment *>(view->RoomDialog());
+            ztest::DialogDriver d(dialog);
+            chooseEntry(d.as<QComboBox>(CDlgRoomAppointment::IDC_DOCTOR), Brown);
+            d.as<zui::PvComboBox>(CDlgRoomAppointment::IDC_PATIENT)->setCurrentIndex(2);
+            d.type(CDlgRoomAppointment::IDC_PROCEDURE, text);
+            if (kind == QLatin1String("room series")) {
+                d.click(CDlgRoomAppointment::IDC_MULTIPLE);
+                d.type(CDlgRoomAppointment::IDC_DATETO, Monday.addDays(4).toString(QStringLiteral("MMddyyyy")));
+            }
+            saveTwice(dialog, CDlgRoomAppointment::IDC_SAVE, CDlgRoomAppointment::IDC_PROCEDURE);
+        }
+        QCOMPARE(seen.told.size(), 1);
+        const QString first = seen.told.first();
+        QVERIFY2(first.startsWith(told
+                                  + QStringLiteral(" could not be saved: another program or workstation is "
+                                                   "using \"Scheduler_DataBase.mdb\"")),
+                 qPrintable(first));
+        QVERIFY2(first.contains(QLatin1String("Nothing was stored")) && first.contains("press Save"),
+                 qPrintable(first));
+        QVERIFY(seen.stayedOpen);
+        QVERIFY(typedKept);
+        QCOMPARE(items, 1);
+        QVERIFY(mainWindowShut);
+        // The second Save stored it, without a word; the rows are the
+        // booking's alone: the failed save stored nothing.
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(ztest::sqlite(s.database(), storedNow), stored);
+        QVERIFY(s.frame()->isEnabled());
+        QVERIFY(!view->m_bEditing && view->Poller()->isActive());
     }
 
     // A business-centre entry is written with its own values only, never

@@ -86,6 +86,7 @@ private slots:
         // A wrong password first: asked again.
         qputenv("ZENTA_LOGIN", (ztest::TestLogins::User + QStringLiteral(":wrong\n") + login()).toUtf8());
         ztest::writeFile(QDir(folder).filePath(QStringLiteral("PDFReport/old.pdf")));
+        QVERIFY(ztest::makeOld(QDir(folder).filePath(QStringLiteral("PDFReport/old.pdf"))));
 
         ztest::ProgramDriver driver;
         QProcess *console = nullptr;

@@ -12,6 +12,7 @@
 #include "shared/dialogs/CDlgPassword.h"
 #include "shared/suite/NetworkFlags.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/HolderProcess.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
@@ -202,6 +203,99 @@ private slots:
         QCOMPARE(patients(folder.path(), QStringLiteral("HomePhoneNumber, HomeAddressCity"),
                           QStringLiteral("WHERE ID = 'RR000002'")),
                  QStringLiteral("555-0102|Springfield"));
+    }
+
+    // Another workstation holds the main database past the wait at Save:
+    // one message in plain words, the dialog stays with what was typed;
+    // Save then stores the patient.
+    void aFailedSaveIsToldOnceAndTheDialogStays()
+    {
+        ztest::TestDataFolder folder;
+        seed(folder.path());
+        ztest::ShortDatabaseWait wait;
+        ztest::HolderProcess other;
+        ztest::ScriptedMessages messages;
+        P dialog(folder.path());
+        ztest::HeldSave seen;
+        ztest::whenModal([&](QWidget *shown) {
+            ztest::DialogDriver d(shown);
+            d.type(P::IDC_FIRSTNAME, QStringLiteral("Walter"));
+            d.type(P::IDC_LASTNAME, QStringLiteral("Stone"));
+            seen = ztest::pressWhileHeld(
+                other, folder.path() + QStringLiteral("/ORVO_DataBase.mdb"), shown, messages, [&] { d.click(1); },
+                [&] { return d.text(P::IDC_LASTNAME) == QLatin1String("Stone"); });
+        });
+        QCOMPARE(dialog.DoModal(), int(IDOK));
+        QCOMPARE(seen.told.size(), 1);
+        QVERIFY2(seen.told.first().startsWith(QLatin1String("The patient could not be saved: another program or "
+                                                            "workstation is using \"ORVO_DataBase.mdb\"")),
+                 qPrintable(seen.told.first()));
+        QVERIFY(seen.stayedOpen);
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(patients(folder.path(), QStringLiteral("FirstName"), QStringLiteral("WHERE LastName = 'Stone'")),
+                 QStringLiteral("Walter"));
+    }
+
+    // Both phone boxes take the phone mask: typed digits show and are
+    // stored in the main program's form, a stored number shows in the
+    // mask, and a stored number the mask cannot show whole, left as it
+    // was, is kept as stored.
+    void phoneBoxesTakeTheMask_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("Phone") << int(P::IDC_PHONE) << QStringLiteral("HomePhoneNumber");
+        QTest::newRow("Cell Phone") << int(P::IDC_CELL) << QStringLiteral("CellPhone");
+    }
+    void phoneBoxesTakeTheMask()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, column);
+        ztest::TestDataFolder folder;
+        seed(folder.path());
+        ztest::sqlite(folder.path() + QStringLiteral("/ORVO_DataBase.mdb"),
+                      QStringLiteral("UPDATE PatientInformation SET %1 = '(555) 555-0101' WHERE ID = 'DJ000001';"
+                                     "UPDATE PatientInformation SET %1 = '555-0102' WHERE ID = 'RR000002'")
+                          .arg(column));
+        ztest::ScriptedMessages messages;
+        P dialog(folder.path());
+        ztest::whenModal([box](QWidget *shown) {
+            ztest::DialogDriver d(shown);
+            d.type(P::IDC_FIRSTNAME, QStringLiteral("Walter"));
+            d.type(P::IDC_LASTNAME, QStringLiteral("Stone"));
+            d.type(box, QStringLiteral("5551234567"));
+            QCOMPARE(d.text(box), QStringLiteral("(555)123-4567"));
+            // The mask takes digits only.
+            d.type(box, QStringLiteral("555x12y34567z"));
+            QCOMPARE(d.text(box), QStringLiteral("(555)123-4567"));
+            ztest::saveScreenshot(shown, QStringLiteral("scheduler_patient_phones"));
+            d.click(1);
+        });
+        QCOMPARE(dialog.DoModal(), int(IDOK));
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(patients(folder.path(), column, QStringLiteral("WHERE LastName = 'Stone'")),
+                 QStringLiteral("(555)123-4567"));
+
+        // Stored numbers: shown in the mask; the one it cannot show whole
+        // is kept when left alone.
+        for (const auto &[id, shownText, kept] :
+             {std::tuple{QStringLiteral("DJ000001"), QStringLiteral("(555)555-0101"), QStringLiteral("(555)555-0101")},
+              std::tuple{QStringLiteral("RR000002"), QStringLiteral("(555)010-2"), QStringLiteral("555-0102")}}) {
+            P change(folder.path());
+            change.m_strPatientId = id;
+            QString shownThere;
+            ztest::whenModal([&, box](QWidget *shown) {
+                ztest::DialogDriver d(shown);
+                shownThere = d.text(box);
+                d.type(P::IDC_CITY, QStringLiteral("Springfield"));
+                d.click(1);
+            });
+            QCOMPARE(change.DoModal(), int(IDOK));
+            QVERIFY2(shownThere.startsWith(shownText.left(9)), qPrintable(shownThere));
+            QCOMPARE(patients(folder.path(), column + QStringLiteral(", HomeAddressCity"),
+                              QStringLiteral("WHERE ID = '%1'").arg(id)),
+                     kept + QStringLiteral("|Springfield"));
+        }
     }
 
     void age_data()

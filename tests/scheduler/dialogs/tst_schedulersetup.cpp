@@ -391,8 +391,10 @@ private slots:
             d.click(D::IDC_CANCEL);
         });
         QVERIFY(stayedOpen);
-        QVERIFY(messages.count() >= 1);
-        QVERIFY(messages.texts().join('\n').contains(QStringLiteral("disk full")));
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(messages.lastText().startsWith(QLatin1String("The scheduler setup could not be saved: the database "
+                                                              "answered \"disk full\"")),
+                 qPrintable(messages.lastText()));
         QCOMPARE(sql(AllTables), before);
     }
 
@@ -409,8 +411,11 @@ private slots:
         bool stayedOpen = false;
         int shownRows = -1;
         const int result = runSetup([&](ztest::DialogDriver &d, D *dialog) {
-            QVERIFY(messages.count() >= 1);
-            QVERIFY2(messages.texts().first().contains(QLatin1String("is in use")),
+            // One message, whichever parts could not be read.
+            QCOMPARE(messages.count(), 1);
+            QVERIFY2(messages.texts().first().startsWith(QLatin1String("The scheduler setup could not be read: another "
+                                                                       "program or workstation is using "
+                                                                       "\"ORVO_DataBase.mdb\"")),
                      qPrintable(messages.texts().first()));
             shownRows = d.as<zui::DataTable>(D::IDC_EMPLOYEES)->rowCount()
                         + d.as<zui::DataTable>(D::IDC_ROOMS)->rowCount();
@@ -435,7 +440,10 @@ private slots:
         sql(QStringLiteral("ALTER TABLE Referrals RENAME TO ReferralsKept"));
         ztest::ScriptedMessages messages;
         const int result = runSetup([&](ztest::DialogDriver &d, D *) { d.click(D::IDC_OK); });
-        QVERIFY(messages.texts().contains(QStringLiteral("Error in Getting procedure Info. ***Charges*** routine")));
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(messages.texts().first().startsWith(QLatin1String("The scheduler setup could not be read: the "
+                                                                   "database answered")),
+                 qPrintable(messages.texts().first()));
         QCOMPARE(result, int(IDOK));
         QCOMPARE(sql(QStringLiteral("SELECT Source FROM ReferralsKept")), QStringLiteral("Web\n\nFriend"));
     }

@@ -6,12 +6,18 @@
 #include "platform/db/Recordset.h"
 #include "shared/patients/PatientIdentifier.h"
 #include "shared/patients/PatientRecords.h"
+#include "shared/profile/ProfileFile.h"
+#include "shared/suite/PhotoFolders.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 using zshared::PatientIdentifier;
@@ -304,10 +310,25 @@ private slots:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("folder");
         QTest::newRow("made today") << "SA000042" << "/data/Images/SA000042";
-        QTest::newRow("slash in front") << "/P000012" << "/data/Images/_P000012";
-        QTest::newRow("parent folder") << ".." << "/data/Images/__";
-        QTest::newRow("backslash") << "P\\000012" << "/data/Images/P_000012";
-        QTest::newRow("right-to-left override") << QStringLiteral("\u202EA000001") << "/data/Images/_A000001";
+        QTest::newRow("slash in front") << "/P000012"
+                                        << "/data/Images/%2FP000012";
+        QTest::newRow("parent folder") << ".."
+                                       << "/data/Images/%2E%2E";
+        QTest::newRow("dot inside stays") << "A.B"
+                                          << "/data/Images/A.B";
+        QTest::newRow("backslash") << "P\\000012"
+                                   << "/data/Images/P%5C000012";
+        QTest::newRow("right-to-left override") << QStringLiteral("\u202EA000001") << "/data/Images/%E2%80%AEA000001";
+        QTest::newRow("small letters") << "a_b"
+                                       << "/data/Images/%61_%62";
+        QTest::newRow("the escape itself") << "%41"
+                                           << "/data/Images/%2541";
+        QTest::newRow("the thumbnails' name") << "THUMBNAILS"
+                                              << "/data/Images/%54HUMBNAILS";
+        QTest::newRow("accented capital stays")
+            << QStringLiteral("ÉÖ000007") << QStringLiteral("/data/Images/ÉÖ000007");
+        QTest::newRow("none") << ""
+                              << "";
     }
     void storedIdentifiersNeverNameAFolderElsewhere()
     {
@@ -316,20 +337,188 @@ private slots:
         QCOMPARE(zshared::PatientRecords::PhotoFolder(QStringLiteral("/data"), id), folder);
     }
 
+    void identifiersNeverShareAFileName()
+    {
+        // Hand-edited identifiers that the file-name rule alone would make
+        // one name, also on a file system that ignores letter case.
+        const QStringList ids{QStringLiteral("a/b"),        QStringLiteral("a_b"),   QStringLiteral("A_B"),
+                              QStringLiteral("a\\b"),       QStringLiteral("A/B"),   QStringLiteral("%61_%62"),
+                              QStringLiteral(".ab"),        QStringLiteral("_ab"),   QStringLiteral("AB"),
+                              QStringLiteral("ab"),         QStringLiteral(" AB"),   QStringLiteral("thumbnails"),
+                              QStringLiteral("Thumbnails"), QStringLiteral(""),      QStringLiteral("%"),
+                              QStringLiteral("\u00E9"),     QStringLiteral("\u00C9")};
+        QSet<QString> names;
+        for (const QString &id : ids) {
+            const QString name = zshared::patientFileName(id);
+            QVERIFY2(!name.contains(QLatin1Char('/')) && !name.startsWith(QLatin1Char('.')) && !name.isEmpty(),
+                     qPrintable(name));
+            QVERIFY2(name.compare(QLatin1String("thumbnails"), Qt::CaseInsensitive) != 0, qPrintable(name));
+            names.insert(name.toLower());
+        }
+        QCOMPARE(names.size(), ids.size());
+    }
+
+    void deleteLeavesNothingOfThePatientAndEverythingOfAnother_data()
+    {
+        QTest::addColumn<QString>("gone");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("sameNames");
+        QTest::newRow("identifiers made today") << "SA000042"
+                                                << "SB000043" << false;
+        QTest::newRow("another of the same names") << "SA000042"
+                                                   << "SA000044" << true;
+        QTest::newRow("one name by the file-name rule") << "a/b"
+                                                        << "a_b" << false;
+        QTest::newRow("one name ignoring letter case") << "A_B"
+                                                       << "a_b" << false;
+        QTest::newRow("one identifier begins the other") << "AB"
+                                                         << "AB-1" << false;
+        QTest::newRow("the other holds a suffix") << "AB"
+                                                  << "AB_cash" << false;
+    }
+    void deleteLeavesNothingOfThePatientAndEverythingOfAnother()
+    {
+        QFETCH(QString, gone);
+        QFETCH(QString, other);
+        QFETCH(bool, sameNames);
+        ztest::TestDataFolder folder;
+        const QString file = folder.filePath(QStringLiteral("ORVO_DataBase.mdb"));
+        zdb::Database db = zdb::Database::open(file);
+        const QHash<QString, QStringList> names{
+            {gone, {QStringLiteral("Smith"), QStringLiteral("Ann")}},
+            {other, sameNames ? QStringList{QStringLiteral("Smith"), QStringLiteral("Ann")}
+                              : QStringList{QStringLiteral("Jones"), QStringLiteral("Bob")}}};
+        QHash<QString, QStringList> files;
+        for (const QString &id : {other, gone}) {
+            db.exec(QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName) VALUES (?, ?, ?)"),
+                    {id, names[id].at(0), names[id].at(1)});
+            const QString name = zshared::patientFileName(id);
+            // Photos of every kind the photo program stores, with their
+            // thumbnails and rows.
+            const int base = id == gone ? 10 : 20;
+            int serial = base;
+            for (const char *extension : {".jpg", ".png", ".jpeg", ".gif"}) {
+                const QString photo = QStringLiteral("Images/") + name + QLatin1Char('/') + name + QLatin1Char('-')
+                                      + QString::number(serial) + QLatin1String(extension);
+                const QString thumbnail = QStringLiteral("Images/thumbnails/") + name + QLatin1Char('-')
+                                          + QString::number(serial) + QStringLiteral(".bmp");
+                files[id] << photo << thumbnail;
+                ztest::sqlite(folder.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb")),
+                              QStringLiteral("INSERT INTO Photos (ID, Photo, ThumbNail) VALUES ('%1', '%2', '%3')")
+                                  .arg(QString(id).replace(QLatin1Char('\''), QStringLiteral("''")),
+                                       folder.filePath(photo), folder.filePath(thumbnail)));
+                ++serial;
+            }
+            // Every document named after the identifier, and a claim image.
+            for (const char *suffix : {"_Visit.pdf", "_Label.pdf", "_InsuranceInvoice.pdf", "_cashInvoice.pdf",
+                                       "_PriceGuote.pdf", "_HCFA1500.pdf", "_Mail.pdf"})
+                files[id] << QStringLiteral("PDFReport/") + name + QLatin1String(suffix);
+            files[id] << QStringLiteral("ElectronicForms/") + name + QStringLiteral("_03-15-07-1042_HCFAImage.txt");
+            for (const QString &path : std::as_const(files[id]))
+                ztest::writeFile(folder.filePath(path));
+            // The printed profile, which names the patient in its record.
+            zshared::ProfileFile record;
+            record.setTypeText(zshared::ProfileFile::typeTextFull());
+            record.setSlot(zshared::ProfileFile::IdSlot, id);
+            record.setSlot(zshared::ProfileFile::LastNameSlot, names[id].at(0));
+            record.setSlot(zshared::ProfileFile::FirstNameSlot, names[id].at(1));
+            const QString profile = QStringLiteral("PDFReport/%1_%2").arg(names[id].at(0), names[id].at(1));
+            if (id == other || !sameNames) {
+                QVERIFY(record.write(folder.filePath(profile + QStringLiteral(".zta"))));
+                ztest::writeFile(folder.filePath(profile + QStringLiteral("_Profile.pdf")));
+                files[id] << profile + QStringLiteral(".zta") << profile + QStringLiteral("_Profile.pdf");
+            }
+        }
+        ztest::ScriptedMessages messages;
+        zshared::PatientRecords::Delete(db, folder.path(), gone);
+
+        for (const QString &path : std::as_const(files[gone]))
+            QVERIFY2(!QFileInfo::exists(folder.filePath(path)), qPrintable(path));
+        QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("Images/") + zshared::patientFileName(gone))));
+        for (const QString &path : std::as_const(files[other]))
+            QVERIFY2(QFileInfo::exists(folder.filePath(path)), qPrintable(path));
+        QCOMPARE(ztest::sqlite(folder.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb")),
+                               QStringLiteral("SELECT DISTINCT ID FROM Photos")),
+                 other);
+        QCOMPARE(ztest::sqlite(file, QStringLiteral("SELECT group_concat(ID) FROM PatientInformation")), other);
+        QCOMPARE(messages.count(), 0);
+    }
+
     void deleteOfAStoredIdentifierWithASlashStaysInTheFolder()
     {
         ztest::TestDataFolder folder;
         const QString file = folder.filePath(QStringLiteral("ORVO_DataBase.mdb"));
         zdb::Database db = zdb::Database::open(file);
         db.exec(QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName) VALUES "
-                               "('/P000012', '/etc', 'passwd'), ('_P000013', 'x', 'y')"));
-        // Its photos went to the folder of the identifier as the file-name
-        // rule has it.
+                               "('/P000012', '/etc', 'passwd'), ('_P000012', 'x', 'y')"));
+        // Photos stored under the earlier rule, where "/P000012" and
+        // "_P000012" shared a folder: the rows tell whose each is.
         ztest::writeFile(folder.filePath(QStringLiteral("Images/_P000012/_P000012-1.jpg")));
+        ztest::writeFile(folder.filePath(QStringLiteral("Images/_P000012/_P000012-2.jpg")));
+        ztest::writeFile(folder.filePath(QStringLiteral("Images/%2FP000012/%2FP000012-3.jpg")));
+        ztest::sqlite(folder.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb")),
+                      QStringLiteral("INSERT INTO Photos (ID, Photo) VALUES ('/P000012', '%1'), ('_P000012', '%2'), "
+                                     "('/P000012', '../outside.jpg'), ('/P000012', '/etc/passwd')")
+                          .arg(folder.filePath(QStringLiteral("Images/_P000012/_P000012-1.jpg")),
+                               folder.filePath(QStringLiteral("Images/_P000012/_P000012-2.jpg"))));
         zshared::PatientRecords::Delete(db, folder.path(), QStringLiteral("/P000012"));
-        QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("Images/_P000012"))));
+        QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("Images/_P000012/_P000012-1.jpg"))));
+        QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("Images/%2FP000012"))));
+        QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("Images/_P000012/_P000012-2.jpg"))));
+        QVERIFY(QFileInfo::exists(QStringLiteral("/etc/passwd")));
         QCOMPARE(ztest::sqlite(file, QStringLiteral("SELECT group_concat(ID) FROM PatientInformation")),
-                 QStringLiteral("_P000013"));
+                 QStringLiteral("_P000012"));
+    }
+
+    void deleteNeverGoesThroughALink_data()
+    {
+        // Where a colleague put a link, and what of the patient lies there.
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("toFolder");
+        QTest::newRow("photo folder") << "Images" << true;
+        QTest::newRow("patient's folder") << "Images/SA000042" << true;
+        QTest::newRow("thumbnails") << "Images/thumbnails" << true;
+        QTest::newRow("report folder") << "PDFReport" << true;
+        QTest::newRow("claims folder") << "ElectronicForms" << true;
+        QTest::newRow("a document") << "PDFReport/SA000042_Visit.pdf" << false;
+        QTest::newRow("a thumbnail") << "Images/thumbnails/SA000042-1.bmp" << false;
+        QTest::newRow("a photo a row names") << "Images/SA000042/SA000042-2.jpg" << false;
+        QTest::newRow("the printed profile") << "PDFReport/Smith_Ann_Profile.pdf" << false;
+    }
+    void deleteNeverGoesThroughALink()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, toFolder);
+        ztest::TestDataFolder folder;
+        QTemporaryDir outside;
+        zdb::Database db = zdb::Database::open(folder.filePath(QStringLiteral("ORVO_DataBase.mdb")));
+        db.exec(QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName) VALUES "
+                               "('SA000042', 'Smith', 'Ann')"));
+        // What the link leads to holds files of the names the patient's
+        // would have.
+        const QString name = QFileInfo(link).fileName();
+        const QStringList kept{QStringLiteral("keep.txt"),
+                               QStringLiteral("SA000042_Visit.pdf"),
+                               QStringLiteral("SA000042-1.bmp"),
+                               QStringLiteral("SA000042-2.jpg"),
+                               QStringLiteral("Smith_Ann_Profile.pdf"),
+                               QStringLiteral("SA000042_03-15-07-1042_HCFAImage.txt"),
+                               QStringLiteral("SA000042/SA000042-2.jpg")};
+        for (const QString &file : kept)
+            ztest::writeFile(outside.filePath(file));
+        const QString target = toFolder ? outside.path() : outside.filePath(name);
+        QDir(folder.filePath(link)).removeRecursively();
+        QDir().mkpath(QFileInfo(folder.filePath(link)).path());
+        QVERIFY(QFile::link(target, folder.filePath(link)));
+        ztest::sqlite(folder.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb")),
+                      QStringLiteral("INSERT INTO Photos (ID, Photo) VALUES ('SA000042', '%1')")
+                          .arg(folder.filePath(QStringLiteral("Images/SA000042/SA000042-2.jpg"))));
+
+        zshared::PatientRecords::Delete(db, folder.path(), QStringLiteral("SA000042"));
+        for (const QString &file : kept)
+            QVERIFY2(QFileInfo::exists(outside.filePath(file)), qPrintable(file));
+        // The link itself is gone.
+        QVERIFY(!QFileInfo(folder.filePath(link)).isSymLink());
     }
 
     void readingRules()

@@ -26,8 +26,10 @@
 
 #include <sodium.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -153,6 +155,79 @@ private slots:
         QVERIFY(zshared::DeleteFolderContents(top));
         QCOMPARE(QDir(top).entryList(QDir::Files).size(), 2);
         QFile::setPermissions(top, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void foldersEmptiedAreNeverReachedThroughALink_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<int>("routine");
+        QTest::addColumn<bool>("madeAgain");
+        QTest::newRow("report folder at a program's start") << "PDFReport" << 0 << true;
+        QTest::newRow("report pages at the console's exit") << "ReportsHtml" << 1 << false;
+        QTest::newRow("any folder emptied") << "PDFReport" << 2 << false;
+    }
+    void foldersEmptiedAreNeverReachedThroughALink()
+    {
+        QFETCH(QString, folder);
+        QFETCH(int, routine);
+        QFETCH(bool, madeAgain);
+        QTemporaryDir data, outside;
+        // What the link leads to is old enough for every clean-up.
+        const QDateTime old = QDateTime::currentDateTime().addDays(-3);
+        for (const char *name : {"keep.pdf", "sub/deep.pdf"}) {
+            ztest::writeFile(outside.filePath(QLatin1String(name)));
+            QFile file(outside.filePath(QLatin1String(name)));
+            QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        QVERIFY(QFile::link(outside.path(), data.filePath(folder)));
+        ztest::ScriptedMessages messages;
+        if (routine == 0)
+            zshared::EmptyReportFolder(data.path());
+        else if (routine == 1)
+            QVERIFY(zshared::ClearFolderTree(data.filePath(folder)));
+        else
+            QVERIFY(zshared::DeleteFolderContents(data.filePath(folder)));
+        QVERIFY(QFileInfo::exists(outside.filePath(QStringLiteral("keep.pdf"))));
+        QVERIFY(QFileInfo::exists(outside.filePath(QStringLiteral("sub/deep.pdf"))));
+        // The link is gone; where the program needs the folder it is made.
+        const QFileInfo after(data.filePath(folder));
+        QVERIFY(!after.isSymLink());
+        QCOMPARE(after.isDir(), madeAgain);
+        QCOMPARE(messages.count(), 0);
+    }
+
+    void reportFolderKeepsWhatIsNotADayOld_data()
+    {
+        // Hours since the file was last written, and whether it stays.
+        QTest::addColumn<int>("hours");
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("written just now (another workstation)") << 0 << true;
+        QTest::newRow("an hour ago") << 1 << true;
+        QTest::newRow("nearly a day") << 23 << true;
+        QTest::newRow("a day") << 24 << false;
+        QTest::newRow("two days") << 48 << false;
+        QTest::newRow("ahead of this clock") << -2 << true;
+    }
+    void reportFolderKeepsWhatIsNotADayOld()
+    {
+        QFETCH(int, hours);
+        QFETCH(bool, stays);
+        QTemporaryDir data;
+        const QDateTime now = QDateTime::currentDateTime();
+        const QStringList names{QStringLiteral("PDFReport/SA000042_cashInvoice.pdf"),
+                                QStringLiteral("PDFReport/Smith_Ann.zta"),
+                                QStringLiteral("PDFReport/2006/12/profile.pdf")};
+        for (const QString &name : names) {
+            ztest::writeFile(data.filePath(name), QFile::ReadOwner);
+            QFile file(data.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(file.setFileTime(now.addSecs(-3600 * hours), QFileDevice::FileModificationTime));
+        }
+        ztest::ScriptedMessages messages;
+        zshared::EmptyReportFolder(data.path(), now);
+        for (const QString &name : names)
+            QVERIFY2(QFileInfo::exists(data.filePath(name)) == stays, qPrintable(name));
+        QCOMPARE(messages.count(), 0);
     }
 
     void leftClickWithNothingPending()

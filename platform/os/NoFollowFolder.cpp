@@ -1,0 +1,348 @@
+#include "platform/os/NoFollowFolder.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zos {
+
+namespace {
+
+// Folders nested deeper than this are left as they are: each level holds a
+// descriptor while its sub-folders are worked on.
+constexpr int MaxDepth = 64;
+
+QString reason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+int openFolderAt(int at, const QByteArray &name)
+{
+    int fd;
+    do {
+        fd = ::openat(at, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+NoFollowFolder::Entry::Kind kindOf(mode_t mode)
+{
+    if (S_ISLNK(mode))
+        return NoFollowFolder::Entry::Link;
+    if (S_ISDIR(mode))
+        return NoFollowFolder::Entry::Folder;
+    if (S_ISREG(mode))
+        return NoFollowFolder::Entry::File;
+    return NoFollowFolder::Entry::Other;
+}
+
+bool entryAt(int fd, const QByteArray &name, NoFollowFolder::Entry *entry)
+{
+    struct stat st
+    {};
+    if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    entry->name = QFile::decodeName(name);
+    entry->kind = kindOf(st.st_mode);
+    entry->changed = st.st_mtim.tv_sec;
+    return true;
+}
+
+bool emptyAt(const NoFollowFolder &folder, const std::function<bool(const NoFollowFolder::Entry &)> &remove,
+             bool stopAtFailure, int depth)
+{
+    bool allGone = true;
+    for (const NoFollowFolder::Entry &entry : folder.entries()) {
+        const QByteArray name = QFile::encodeName(entry.name);
+        if (entry.kind == NoFollowFolder::Entry::Folder) {
+            const bool goes = remove(entry);
+            if (depth >= MaxDepth) {
+                allGone = false;
+                continue;
+            }
+            NoFollowFolder sub = folder.folder(entry.name);
+            if (!sub.isOpen()) {
+                allGone = false;
+                continue;
+            }
+            // A folder without write or search rights cannot give up its
+            // entries; the user may give them to a folder of their own.
+            struct stat st
+            {};
+            if (::fstat(sub.fd(), &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & S_IRWXU) != S_IRWXU)
+                ::fchmod(sub.fd(), (st.st_mode & 07777) | S_IRWXU);
+            // What the sub-folder gave is not what decides here: the emptying
+            // of this folder goes on.
+            if (!emptyAt(sub, remove, stopAtFailure, depth + 1))
+                allGone = false;
+            if (goes && ::unlinkat(folder.fd(), name.constData(), AT_REMOVEDIR) != 0 && errno != ENOENT
+                && errno != ENOTEMPTY && errno != EEXIST)
+                allGone = false;
+            continue;
+        }
+        if (!remove(entry))
+            continue;
+        if (::unlinkat(folder.fd(), name.constData(), 0) != 0 && errno != ENOENT) {
+            allGone = false;
+            if (stopAtFailure)
+                return false;
+        }
+    }
+    return allGone;
+}
+
+} // namespace
+
+NoFollowFolder NoFollowFolder::open(const QString &base, const QString &relative, Missing missing)
+{
+    NoFollowFolder out;
+    out.m_path = base;
+    int fd;
+    do {
+        fd = ::open(QFile::encodeName(base).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        out.m_problem = QStringLiteral("%1: %2").arg(base, reason(errno));
+        out.m_missing = errno == ENOENT;
+        return out;
+    }
+    for (const QString &part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String("."))
+            continue;
+        const QString path = out.m_path + QLatin1Char('/') + part;
+        if (part == QLatin1String("..")) {
+            ::close(fd);
+            out.m_problem = QStringLiteral("%1: not a folder of the data folder").arg(path);
+            return out;
+        }
+        const QByteArray name = QFile::encodeName(part);
+        int child = -1;
+        for (int attempt = 0; child < 0 && attempt < 8; ++attempt) {
+            child = openFolderAt(fd, name);
+            if (child >= 0)
+                break;
+            const int error = errno;
+            struct stat st
+            {};
+            if (error == ELOOP || error == ENOTDIR) {
+                if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+                    // A link where a folder belongs goes; what it points to
+                    // stays as it is.
+                    if (::unlinkat(fd, name.constData(), 0) != 0 && errno != ENOENT) {
+                        out.m_problem =
+                            QStringLiteral("%1: a link that cannot be removed: %2").arg(path, reason(errno));
+                        break;
+                    }
+                    out.m_linksRemoved << path;
+                    continue;
+                }
+                if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode)) {
+                    out.m_problem = QStringLiteral("%1: not a folder").arg(path);
+                    break;
+                }
+                continue;
+            }
+            if (error == ENOENT) {
+                if (missing == Missing::Fail) {
+                    out.m_missing = true;
+                    break;
+                }
+                if (::mkdirat(fd, name.constData(), 0777) != 0 && errno != EEXIST) {
+                    out.m_problem = QStringLiteral("%1: %2").arg(path, reason(errno));
+                    break;
+                }
+                continue;
+            }
+            out.m_problem = QStringLiteral("%1: %2").arg(path, reason(error));
+            break;
+        }
+        ::close(fd);
+        out.m_path = path;
+        if (child < 0) {
+            if (out.m_problem.isEmpty() && !out.m_missing)
+                out.m_problem = QStringLiteral("%1: cannot be opened").arg(path);
+            return out;
+        }
+        fd = child;
+    }
+    out.m_fd = fd;
+    return out;
+}
+
+NoFollowFolder::~NoFollowFolder()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+NoFollowFolder::NoFollowFolder(NoFollowFolder &&other) noexcept
+    : m_fd(other.m_fd)
+    , m_missing(other.m_missing)
+    , m_path(std::move(other.m_path))
+    , m_problem(std::move(other.m_problem))
+    , m_linksRemoved(std::move(other.m_linksRemoved))
+{
+    other.m_fd = -1;
+}
+
+NoFollowFolder &NoFollowFolder::operator=(NoFollowFolder &&other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = other.m_fd;
+        m_missing = other.m_missing;
+        m_path = std::move(other.m_path);
+        m_problem = std::move(other.m_problem);
+        m_linksRemoved = std::move(other.m_linksRemoved);
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+QString NoFollowFolder::filePath(const QString &name) const
+{
+    return m_path + QLatin1Char('/') + name;
+}
+
+QList<NoFollowFolder::Entry> NoFollowFolder::entries() const
+{
+    QList<Entry> out;
+    if (m_fd < 0)
+        return out;
+    // A listing of its own: the folder's descriptor keeps no position.
+    const int listFd = ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!dir) {
+        if (listFd >= 0)
+            ::close(listFd);
+        return out;
+    }
+    // All names first: entries are removed only once the listing is done.
+    QList<QByteArray> names;
+    while (const dirent *e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+            names << QByteArray(e->d_name);
+    }
+    ::closedir(dir);
+    for (const QByteArray &name : std::as_const(names)) {
+        Entry entry;
+        if (entryAt(m_fd, name, &entry))
+            out << entry;
+    }
+    return out;
+}
+
+bool NoFollowFolder::entry(const QString &name, Entry *entry) const
+{
+    return m_fd >= 0 && entryAt(m_fd, QFile::encodeName(name), entry);
+}
+
+NoFollowFolder NoFollowFolder::folder(const QString &name) const
+{
+    NoFollowFolder out;
+    out.m_path = filePath(name);
+    if (m_fd < 0) {
+        out.m_problem = QStringLiteral("%1: not open").arg(m_path);
+        return out;
+    }
+    out.m_fd = openFolderAt(m_fd, QFile::encodeName(name));
+    if (out.m_fd < 0) {
+        out.m_missing = errno == ENOENT;
+        out.m_problem = QStringLiteral("%1: %2").arg(out.m_path, reason(errno));
+    }
+    return out;
+}
+
+bool NoFollowFolder::removeEntry(const QString &name) const
+{
+    Entry found;
+    if (!entry(name, &found))
+        return m_fd >= 0 && errno == ENOENT;
+    const QByteArray native = QFile::encodeName(name);
+    if (found.kind == Entry::Folder) {
+        const NoFollowFolder sub = folder(name);
+        if (sub.isOpen())
+            sub.empty([](const Entry &) { return true; }, false);
+        return ::unlinkat(m_fd, native.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT;
+    }
+    return ::unlinkat(m_fd, native.constData(), 0) == 0 || errno == ENOENT;
+}
+
+bool NoFollowFolder::empty(const std::function<bool(const Entry &)> &remove, bool stopAtFailure) const
+{
+    if (m_fd < 0)
+        return false;
+    return emptyAt(*this, remove, stopAtFailure, 0);
+}
+
+bool NoFollowFolder::moveEntry(const QString &name, const NoFollowFolder &to, const QString &newName) const
+{
+    if (m_fd < 0 || !to.isOpen())
+        return false;
+    const QByteArray from = QFile::encodeName(name);
+    const QByteArray target = QFile::encodeName(newName);
+    if (::renameat2(m_fd, from.constData(), to.m_fd, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system that cannot refuse to replace in the rename itself: a
+    // second name first (never over another), then the first one goes.
+    if (::linkat(m_fd, from.constData(), to.m_fd, target.constData(), 0) == 0) {
+        ::unlinkat(m_fd, from.constData(), 0);
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    struct stat st
+    {};
+    if (::fstatat(to.m_fd, target.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
+        return false;
+    return ::renameat(m_fd, from.constData(), to.m_fd, target.constData()) == 0;
+}
+
+bool NoFollowFolder::createFile(const QString &name, const QByteArray &content, QString *error) const
+{
+    const auto fail = [&](int code) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(filePath(name), reason(code));
+        return false;
+    };
+    if (m_fd < 0)
+        return fail(EBADF);
+    const QByteArray native = QFile::encodeName(name);
+    int fd;
+    do {
+        fd = ::openat(m_fd, native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return fail(errno);
+    qsizetype done = 0;
+    int code = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::write(fd, content.constData() + done, size_t(content.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            code = n < 0 ? errno : EIO;
+            break;
+        }
+        done += n;
+    }
+    if (::close(fd) != 0 && code == 0)
+        code = errno;
+    if (code != 0) {
+        ::unlinkat(m_fd, native.constData(), 0);
+        return fail(code);
+    }
+    return true;
+}
+
+} // namespace zos

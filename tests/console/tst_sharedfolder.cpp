@@ -1,0 +1,324 @@
+// The real programs on a data folder that every user of the office group
+// may write: links a colleague put where the suite's folders and files
+// belong, a FIFO dropped as a profile, documents another workstation made
+// a moment ago, and a share whose locks stay on one workstation.
+
+#include "platform/settings/InstallSettings.h"
+#include "shared/suite/ReportRequestBlock.h"
+#include "tests/support/HolderProcess.h"
+#include "tests/support/IsolatedRuntime.h"
+#include "tests/support/ProgramDriver.h"
+#include "tests/support/TestDataFolder.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestMain.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using zshared::ReportRequestBlock;
+using ztest::TestLogins;
+
+namespace {
+
+const QString Console = QStringLiteral("Zenta_Console");
+
+// The console as the modules see it: its block, held by another process.
+struct ConsoleBlock
+{
+    ztest::IsolatedRuntime runtime;
+    ztest::HolderProcess holder;
+    bool up = false;
+
+    ConsoleBlock() { up = holder.holdBlock(QLatin1String(ReportRequestBlock::Name), ReportRequestBlock::Size); }
+};
+
+// Whether the program's first window after the log-in came: its main
+// window, or for the scheduler of an office without staff its set-up.
+bool waitForMainWindow(ztest::ProgramDriver &driver, const QString &program, qint64 pid)
+{
+    const QString title = program == QLatin1String("Zenta")              ? QStringLiteral("Zenta (")
+                          : program == QLatin1String("ZentaAppointment") ? QStringLiteral("ZentaAppointment\t")
+                                                                         : QStringLiteral("Zenta Marketing -2007.1\t");
+    QString last;
+    const bool up = QTest::qWaitFor(
+        [&] {
+            last = driver.command(pid, QStringLiteral("window"));
+            return last.startsWith(title)
+                   || (program == QLatin1String("ZentaAppointment") && last.startsWith(QStringLiteral("Setup\t")));
+        },
+        20000);
+    if (!up)
+        qWarning("%s: %s", qPrintable(program), qPrintable(last));
+    return up;
+}
+
+// Starts a module of the suite under the console's block, logged in, and
+// waits for its main window: its process id, 0 when it did not come.
+qint64 startModule(ztest::ProgramDriver &driver, const QString &program, const QString &folder)
+{
+    qputenv("ZENTA_LOGIN", (TestLogins::User + QLatin1Char(':') + TestLogins::UserPassword).toUtf8());
+    driver.start(program, folder);
+    const qint64 pid = driver.waitForProgram(program);
+    qunsetenv("ZENTA_LOGIN");
+    return pid && waitForMainWindow(driver, program, pid) ? pid : 0;
+}
+
+// Closes the program's windows one after the other until it has ended.
+bool closeModule(ztest::ProgramDriver &driver, const QString &program, qint64 pid)
+{
+    return QTest::qWaitFor(
+        [&] {
+            if (ztest::runningProcesses(program).isEmpty())
+                return true;
+            driver.command(pid, QStringLiteral("close"), 2000);
+            return false;
+        },
+        30000);
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
+QString statisticsCopy()
+{
+    return QStringLiteral("FTP-TEST42") + QDate::currentDate().toString(QStringLiteral("-MM-dd-yyyy"))
+           + QStringLiteral(".mdb");
+}
+
+bool isFifo(const QString &path)
+{
+    struct stat st
+    {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+} // namespace
+
+class tst_SharedFolder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { qunsetenv("ZENTA_MOUNT_TABLE"); }
+
+    void startAndExitNeverFollowALink_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("folderMade");
+        QTest::newRow("main program's start: reports") << "Zenta"
+                                                       << "PDFReport" << true;
+        QTest::newRow("scheduler's start: reports") << "ZentaAppointment"
+                                                    << "PDFReport" << true;
+        QTest::newRow("marketing program's start: reports") << "Zenta_Marketing"
+                                                            << "PDFReport" << true;
+        QTest::newRow("main program's statistics copy") << "Zenta" << statisticsCopy() << false;
+        QTest::newRow("console's exit: report pages") << "Zenta_Console"
+                                                      << "ReportsHtml" << false;
+        QTest::newRow("console's start: temporary files") << "Zenta_Console"
+                                                          << "Temp" << true;
+        QTest::newRow("console's start: photographs") << "Zenta_Console"
+                                                      << "Images" << true;
+        QTest::newRow("console's start: claims") << "Zenta_Console"
+                                                 << "ElectronicForms" << true;
+        QTest::newRow("console's start: change flags") << "Zenta_Console"
+                                                       << "NetworkMonitor.net" << false;
+    }
+    void startAndExitNeverFollowALink()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, link);
+        QFETCH(bool, folderMade);
+        ConsoleBlock block;
+        if (program != Console)
+            QVERIFY(block.up);
+        ztest::TestDataFolder data;
+        const QString folder = QDir(data.path()).canonicalPath();
+        zset::InstallSettings(folder).setValue(QLatin1String(zset::InstallSettings::KeyInstallationId),
+                                               QStringLiteral("TEST42"));
+        // What a colleague's link leads to: a folder of old files, or one
+        // file of theirs, old enough for every clean-up.
+        QTemporaryDir outside;
+        const QStringList theirs{QStringLiteral("keep.pdf"), QStringLiteral("sub/deep.pdf"), QStringLiteral("secret")};
+        for (const QString &name : theirs) {
+            ztest::writeFile(outside.filePath(name));
+            QVERIFY(ztest::makeOld(outside.filePath(name)));
+        }
+        const bool toFolder = folderMade || link == QLatin1String("ReportsHtml");
+        QDir(data.filePath(link)).removeRecursively();
+        QFile::remove(data.filePath(link));
+        QVERIFY(
+            QFile::link(toFolder ? outside.path() : outside.filePath(QStringLiteral("secret")), data.filePath(link)));
+
+        ztest::ProgramDriver driver;
+        if (program == Console) {
+            QProcess *console = nullptr;
+            const qint64 pid = driver.startConsole(folder, &console);
+            QVERIFY(pid);
+            QCOMPARE(driver.command(pid, QStringLiteral("click 1")), QStringLiteral("ok"));
+            QVERIFY(console->waitForFinished(15000));
+        } else {
+            const qint64 pid = startModule(driver, program, folder);
+            QVERIFY(pid);
+            if (link == statisticsCopy()) {
+                // The copy is the program's own file now.
+                const QFileInfo copy(data.filePath(link));
+                QVERIFY(copy.isFile() && !copy.isSymLink());
+            }
+            QVERIFY(closeModule(driver, program, pid));
+        }
+
+        for (const QString &name : theirs)
+            QCOMPARE(contentOf(outside.filePath(name)), QByteArray("old"));
+        const QFileInfo after(data.filePath(link));
+        QVERIFY(!after.isSymLink());
+        if (folderMade)
+            QVERIFY(after.isDir());
+        if (link == QLatin1String("NetworkMonitor.net"))
+            QCOMPARE(after.size(), 7104);
+        // An office without staff is asked for a doctor, and told nothing else.
+        QStringList told;
+        if (program == QLatin1String("ZentaAppointment"))
+            told << QStringLiteral("ZentaAppointment\tThere are no doctors name in the database.\\nIn the following "
+                                   "setup table, please enter at least\\none doctor name.");
+        QCOMPARE(driver.messages(), told);
+    }
+
+    void fifoDroppedWhileTheMainProgramRuns()
+    {
+        ConsoleBlock block;
+        QVERIFY(block.up);
+        ztest::TestDataFolder data;
+        const QString folder = QDir(data.path()).canonicalPath();
+        ztest::ProgramDriver driver;
+        const qint64 pid = startModule(driver, QStringLiteral("Zenta"), folder);
+        QVERIFY(pid);
+
+        // A FIFO named like a profile: opening it would wait for a writer
+        // that never comes.
+        QCOMPARE(::mkfifo(QFile::encodeName(data.filePath(QStringLiteral("x.zta"))).constData(), 0660), 0);
+        const QString rejected = QDir(folder).filePath(QStringLiteral("Rejected"));
+        const bool told = driver.waitForMessage(
+            QStringLiteral("This file is not a proper Zenta Profile or email file.\n\nx.zta is not a proper "
+                           "Zenta Profile; it was moved to the folder %1 and will not be offered again.")
+                .arg(rejected),
+            30000);
+        if (!told)
+            qWarning() << driver.messages() << QDir(folder).entryList(QDir::AllEntries | QDir::System)
+                       << driver.command(pid, QStringLiteral("window"));
+        QVERIFY(told);
+        QVERIFY(isFifo(QDir(rejected).filePath(QStringLiteral("x.zta"))));
+        QVERIFY(!QFileInfo(data.filePath(QStringLiteral("x.zta"))).exists());
+        // The program still answers.
+        QVERIFY(driver.command(pid, QStringLiteral("window")).startsWith(QStringLiteral("Zenta (")));
+        QVERIFY(closeModule(driver, QStringLiteral("Zenta"), pid));
+    }
+
+    void documentsOfAnotherWorkstationSurviveTheStart_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("main program") << "Zenta";
+        QTest::newRow("scheduler") << "ZentaAppointment";
+        QTest::newRow("marketing program") << "Zenta_Marketing";
+    }
+    void documentsOfAnotherWorkstationSurviveTheStart()
+    {
+        QFETCH(QString, program);
+        ConsoleBlock block;
+        QVERIFY(block.up);
+        ztest::TestDataFolder data;
+        const QString folder = QDir(data.path()).canonicalPath();
+        // Made a moment ago at another workstation, open in its viewer or
+        // about to be sent; and what nobody has touched for days.
+        const QStringList fresh{QStringLiteral("PDFReport/SA000042_cashInvoice.pdf"),
+                                QStringLiteral("PDFReport/SA000042_Label.pdf"),
+                                QStringLiteral("PDFReport/Smith_Ann.zta")};
+        const QStringList old{QStringLiteral("PDFReport/BC000007_Visit.pdf"),
+                              QStringLiteral("PDFReport/2006/12/Baker_Carl_Profile.pdf")};
+        for (const QString &name : fresh)
+            ztest::writeFile(data.filePath(name));
+        for (const QString &name : old) {
+            ztest::writeFile(data.filePath(name), QFile::ReadOwner);
+            QVERIFY(ztest::makeOld(data.filePath(name)));
+        }
+        ztest::ProgramDriver driver;
+        const qint64 pid = startModule(driver, program, folder);
+        QVERIFY(pid);
+        for (const QString &name : fresh)
+            QVERIFY2(QFileInfo::exists(data.filePath(name)), qPrintable(name));
+        for (const QString &name : old)
+            QVERIFY2(!QFileInfo::exists(data.filePath(name)), qPrintable(name));
+        QVERIFY(closeModule(driver, program, pid));
+    }
+
+    void consoleRefusesAShareWhoseLocksStayLocal_data()
+    {
+        QTest::addColumn<QString>("fileSystem");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("NFS without the lock manager") << "nfs fs:/office rw,vers=3,nolock,local_lock=all"
+                                                      << "NFS mounted with nolock";
+        QTest::newRow("NFS 4 with local locks") << "nfs4 fs:/office rw,vers=4.2,local_lock=all"
+                                                << "NFS mounted with local_lock=all";
+        QTest::newRow("SMB without byte-range locks") << "cifs //fs/office rw,vers=3.1.1,nobrl"
+                                                      << "SMB mounted with nobrl";
+        QTest::newRow("sshfs") << "fuse.sshfs me@fs:/office rw"
+                               << "sshfs, which does not pass locks to the server";
+        QTest::newRow("NFS 4 with locking") << "nfs4 fs:/office rw,vers=4.2,local_lock=none"
+                                            << "";
+        QTest::newRow("SMB 3 with byte-range locks") << "cifs //fs/office rw,vers=3.1.1"
+                                                     << "";
+    }
+    void consoleRefusesAShareWhoseLocksStayLocal()
+    {
+        QFETCH(QString, fileSystem);
+        QFETCH(QString, why);
+        ztest::IsolatedRuntime runtime;
+        ztest::TestDataFolder data;
+        const QString folder = QDir(data.path()).canonicalPath();
+        QFile::remove(data.filePath(QStringLiteral("NetworkMonitor.net")));
+        // The system's table as it would read with the data folder on that share.
+        QTemporaryDir tableFolder;
+        const QString table = tableFolder.filePath(QStringLiteral("mountinfo"));
+        QFile file(table);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("22 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw\n36 22 0:44 / "
+                   + QFile::encodeName(folder).replace(" ", "\\040") + " rw,relatime shared:2 - " + fileSystem.toUtf8()
+                   + "\n");
+        file.close();
+        qputenv("ZENTA_MOUNT_TABLE", QFile::encodeName(table));
+
+        ztest::ProgramDriver driver;
+        if (why.isEmpty()) {
+            QProcess *console = nullptr;
+            const qint64 pid = driver.startConsole(folder, &console);
+            QVERIFY(pid);
+            QCOMPARE(driver.command(pid, QStringLiteral("click 1")), QStringLiteral("ok"));
+            QVERIFY(console->waitForFinished(15000));
+            QCOMPARE(driver.messages(), QStringList());
+            return;
+        }
+        QProcess *console = driver.start(Console, folder);
+        QVERIFY(console->waitForFinished(20000));
+        QCOMPARE(driver.messages().size(), 1);
+        const QString message = driver.messages().constFirst();
+        QVERIFY2(message.contains(why) && message.contains(folder)
+                     && message.contains(QStringLiteral("cannot be started")),
+                 qPrintable(message));
+        // Nothing was written and no program can start.
+        QVERIFY(!QFileInfo::exists(data.filePath(QStringLiteral("NetworkMonitor.net"))));
+        ReportRequestBlock block;
+        QCOMPARE(block.open(), ReportRequestBlock::Result::Missing);
+    }
+};
+
+ZENTA_TEST_MAIN(tst_SharedFolder)
+#include "tst_sharedfolder.moc"

@@ -1,0 +1,271 @@
+// The file layer under everything the suite deletes, moves, writes and reads
+// in the shared data folder: folders reached without following a link, only
+// regular files read, and the mount table that tells whether the data
+// folder's locks reach the other workstations.
+
+#include "platform/os/ExclusiveFile.h"
+#include "platform/os/MountTable.h"
+#include "platform/os/NoFollowFolder.h"
+#include "platform/os/RegularFile.h"
+#include "platform/os/ReplaceFile.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using zos::NoFollowFolder;
+
+namespace {
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
+} // namespace
+
+class tst_OsFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void folderBeneathNeverFollowsALink_data()
+    {
+        QTest::addColumn<QString>("relative");
+        QTest::addColumn<QString>("link");
+        QTest::newRow("the folder itself") << "PDFReport"
+                                           << "PDFReport";
+        QTest::newRow("the folder above") << "Images/thumbnails"
+                                          << "Images";
+        QTest::newRow("the last of two") << "Images/thumbnails"
+                                         << "Images/thumbnails";
+    }
+    void folderBeneathNeverFollowsALink()
+    {
+        QFETCH(QString, relative);
+        QFETCH(QString, link);
+        QTemporaryDir data, outside;
+        ztest::writeFile(outside.filePath(QStringLiteral("thumbnails/keep.bmp")));
+        ztest::writeFile(outside.filePath(QStringLiteral("keep.pdf")));
+        QDir().mkpath(QFileInfo(data.filePath(link)).path());
+        QVERIFY(QFile::link(outside.path(), data.filePath(link)));
+
+        // Without making: the link goes, nothing is there to work in.
+        {
+            const NoFollowFolder folder = NoFollowFolder::open(data.path(), relative);
+            QVERIFY(!folder.isOpen());
+            QVERIFY(folder.isMissing());
+            QCOMPARE(folder.linksRemoved(), QStringList{data.filePath(link)});
+            QVERIFY(!QFileInfo(data.filePath(link)).isSymLink());
+        }
+        // With making: a folder of its own, in which nothing of the target shows.
+        QVERIFY(QFile::link(outside.path(), data.filePath(link)));
+        const NoFollowFolder folder = NoFollowFolder::open(data.path(), relative, NoFollowFolder::Missing::Create);
+        QVERIFY(folder.isOpen());
+        QVERIFY(QFileInfo(data.filePath(relative)).isDir() && !QFileInfo(data.filePath(relative)).isSymLink());
+        QVERIFY(folder.empty([](const NoFollowFolder::Entry &) { return true; }, true));
+        QVERIFY(QFileInfo::exists(outside.filePath(QStringLiteral("thumbnails/keep.bmp"))));
+        QVERIFY(QFileInfo::exists(outside.filePath(QStringLiteral("keep.pdf"))));
+    }
+
+    void entriesAreRemovedMovedAndMadeThemselves()
+    {
+        QTemporaryDir data, outside;
+        ztest::writeFile(outside.filePath(QStringLiteral("secret.txt")));
+        const NoFollowFolder folder = NoFollowFolder::open(data.path(), QStringLiteral("Rejected"),
+                                                           NoFollowFolder::Missing::Create);
+        QVERIFY(folder.isOpen());
+        const NoFollowFolder top = NoFollowFolder::open(data.path(), QString());
+        QVERIFY(QFile::link(outside.filePath(QStringLiteral("secret.txt")), data.filePath(QStringLiteral("x.zta"))));
+        QVERIFY(QFile::link(outside.filePath(QStringLiteral("gone.txt")), data.filePath(QStringLiteral("dangling"))));
+        QVERIFY(QFile::link(outside.path(), data.filePath(QStringLiteral("tree"))));
+
+        // A new file is never made through a link, a dangling one included.
+        QString error;
+        QVERIFY(!top.createFile(QStringLiteral("dangling"), "written", &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!QFileInfo::exists(outside.filePath(QStringLiteral("gone.txt"))));
+        QVERIFY(!top.createFile(QStringLiteral("x.zta"), "written"));
+        QCOMPARE(contentOf(outside.filePath(QStringLiteral("secret.txt"))), QByteArray("old"));
+        QVERIFY(top.createFile(QStringLiteral("new.txt"), "written"));
+        QCOMPARE(contentOf(data.filePath(QStringLiteral("new.txt"))), QByteArray("written"));
+
+        // A link moves as itself, and never over an entry already there.
+        ztest::writeFile(data.filePath(QStringLiteral("Rejected/y.zta")));
+        QVERIFY(!top.moveEntry(QStringLiteral("x.zta"), folder, QStringLiteral("y.zta")));
+        QVERIFY(top.moveEntry(QStringLiteral("x.zta"), folder, QStringLiteral("x.zta")));
+        QVERIFY(QFileInfo(data.filePath(QStringLiteral("Rejected/x.zta"))).isSymLink());
+        QCOMPARE(contentOf(outside.filePath(QStringLiteral("secret.txt"))), QByteArray("old"));
+
+        // Removing a link to a folder removes the link.
+        QVERIFY(top.removeEntry(QStringLiteral("tree")));
+        QVERIFY(QFileInfo::exists(outside.filePath(QStringLiteral("secret.txt"))));
+        QVERIFY(!QFileInfo(data.filePath(QStringLiteral("tree"))).isSymLink());
+        QVERIFY(top.removeEntry(QStringLiteral("missing")));
+    }
+
+    void aFileReplacedNeverWritesThroughALink()
+    {
+        // A profile, a claim image, a report: a link in the file's place,
+        // dangling or not, is replaced itself.
+        QTemporaryDir dir, outside;
+        ztest::writeFile(outside.filePath(QStringLiteral("secret.txt")));
+        const QString path = dir.filePath(QStringLiteral("Smith_Ann.zta"));
+        const QString dangling = dir.filePath(QStringLiteral("SA000042_Visit.pdf"));
+        QVERIFY(QFile::link(outside.filePath(QStringLiteral("secret.txt")), path));
+        QVERIFY(QFile::link(outside.filePath(QStringLiteral("new.txt")), dangling));
+        QString error;
+        QVERIFY2(zos::replaceFile(path, "record", &error), qPrintable(error));
+        QVERIFY(zos::replaceFile(dangling, "report"));
+        QCOMPARE(contentOf(outside.filePath(QStringLiteral("secret.txt"))), QByteArray("old"));
+        QVERIFY(!QFileInfo::exists(outside.filePath(QStringLiteral("new.txt"))));
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QCOMPARE(contentOf(path), QByteArray("record"));
+        QCOMPARE(contentOf(dangling), QByteArray("report"));
+        // Nothing of the temporary files stays.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                 (QStringList{QStringLiteral("SA000042_Visit.pdf"), QStringLiteral("Smith_Ann.zta")}));
+    }
+
+    void onlyRegularFilesAreRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("regular file") << "file" << true;
+        QTest::newRow("link to a regular file") << "link" << true;
+        QTest::newRow("FIFO") << "fifo" << false;
+        QTest::newRow("link to a FIFO") << "fifolink" << false;
+        QTest::newRow("socket") << "socket" << false;
+        QTest::newRow("folder") << "folder" << false;
+        QTest::newRow("device") << "device" << false;
+        QTest::newRow("missing") << "missing" << false;
+    }
+    void onlyRegularFilesAreRead()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, read);
+        QTemporaryDir dir;
+        QString path = dir.filePath(QStringLiteral("x.zta"));
+        const QByteArray native = QFile::encodeName(path);
+        QLocalServer server;
+        if (kind == QLatin1String("file") || kind == QLatin1String("link")) {
+            ztest::writeFile(dir.filePath(QStringLiteral("real")));
+            if (kind == QLatin1String("file"))
+                path = dir.filePath(QStringLiteral("real"));
+            else
+                QVERIFY(QFile::link(dir.filePath(QStringLiteral("real")), path));
+        } else if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+        } else if (kind == QLatin1String("fifolink")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe"))).constData(), 0600), 0);
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("pipe")), path));
+        } else if (kind == QLatin1String("socket")) {
+            server.setSocketOptions(QLocalServer::UserAccessOption);
+            QVERIFY(server.listen(path));
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == QLatin1String("device")) {
+            path = QStringLiteral("/dev/null");
+        }
+        QCOMPARE(zos::isRegularFile(path), read);
+        QFile file(path);
+        bool notAFile = false;
+        // Never waits: a FIFO without a writer is not opened at all.
+        QCOMPARE(zos::openRegularFile(file, &notAFile), read);
+        QCOMPARE(notAFile, !read && kind != QLatin1String("missing"));
+        if (read)
+            QCOMPARE(file.readAll(), QByteArray("old"));
+        // The files shared for read and write are held the same way.
+        zos::ExclusiveFile shared;
+        QCOMPARE(shared.open(path) == zos::ExclusiveFile::Status::Ok, kind == QLatin1String("file"));
+    }
+
+    void lockedFileIsNeverWrittenThroughALink()
+    {
+        QTemporaryDir dir, outside;
+        ztest::writeFile(outside.filePath(QStringLiteral("secret.txt")));
+        const QString path = dir.filePath(QStringLiteral("NetworkMonitor.net"));
+        QVERIFY(QFile::link(outside.filePath(QStringLiteral("secret.txt")), path));
+        zos::ExclusiveFile file;
+        QCOMPARE(file.open(path, zos::ExclusiveFile::OpenMode::CreateIfMissing), zos::ExclusiveFile::Status::Failed);
+        QVERIFY(!file.replaceContent("overwritten"));
+        QCOMPARE(contentOf(outside.filePath(QStringLiteral("secret.txt"))), QByteArray("old"));
+    }
+
+    void locksOfTheDataFolderReachTheOtherWorkstations_data()
+    {
+        // A mountinfo line for the folder, and why its locks stay local.
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("why");
+        const QByteArray head = "36 25 0:44 / /srv/office rw,relatime shared:1 - ";
+        QTest::newRow("local disk") << head + "ext4 /dev/sda2 rw" << QString();
+        QTest::newRow("NFS 4 with locking")
+            << head + "nfs4 fs:/office rw,vers=4.2,hard,proto=tcp,local_lock=none" << QString();
+        QTest::newRow("NFS 3 with the lock manager")
+            << head + "nfs fs:/office rw,vers=3,mountproto=tcp,local_lock=none" << QString();
+        QTest::newRow("NFS 3 without locks")
+            << head + "nfs fs:/office rw,vers=3,nolock,local_lock=all" << QStringLiteral("NFS mounted with nolock");
+        QTest::newRow("NFS 4 with local locks")
+            << head + "nfs4 fs:/office rw,vers=4.1,local_lock=all" << QStringLiteral("NFS mounted with local_lock=all");
+        QTest::newRow("NFS with local POSIX locks")
+            << head + "nfs4 fs:/office rw,local_lock=posix" << QStringLiteral("NFS mounted with local_lock=posix");
+        QTest::newRow("NFS with local flock only") << head + "nfs4 fs:/office rw,local_lock=flock" << QString();
+        QTest::newRow("SMB 3 with byte-range locks")
+            << head + "cifs //fs/office rw,vers=3.1.1,cache=strict" << QString();
+        QTest::newRow("SMB without byte-range locks")
+            << head + "cifs //fs/office rw,vers=3.0,nobrl" << QStringLiteral("SMB mounted with nobrl");
+        QTest::newRow("smb3 type without byte-range locks")
+            << head + "smb3 //fs/office rw,nobrl" << QStringLiteral("SMB mounted with nobrl");
+        QTest::newRow("sshfs") << head + "fuse.sshfs me@fs:/office rw,user_id=1000"
+                               << QStringLiteral("sshfs, which does not pass locks to the server");
+        QTest::newRow("VirtualBox shared folder")
+            << head + "vboxsf office rw" << QStringLiteral("a VirtualBox shared folder, which does not pass locks on");
+    }
+    void locksOfTheDataFolderReachTheOtherWorkstations()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, why);
+        // The folder's own mount is the longest that holds it; one mounted
+        // later over the same place covers the earlier.
+        const QByteArray table = "22 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw\n"
+                                 "30 22 0:40 / /srv rw,relatime - nfs4 fs:/ rw,nolock\n"
+                                 "35 30 0:44 / /srv/office rw,relatime - nfs4 fs:/old rw,nolock\n"
+                                 + line
+                                 + "\n"
+                                   "40 22 0:50 / /srv/office2 rw - vboxsf x rw\n"
+                                   "garbage line\n";
+        const QList<zos::MountEntry> mounts = zos::parseMountInfo(table);
+        QCOMPARE(mounts.size(), 5);
+        for (const QString &path : {QStringLiteral("/srv/office"), QStringLiteral("/srv/office/data")}) {
+            const std::optional<zos::MountEntry> mount = zos::mountHolding(mounts, path);
+            QVERIFY(mount);
+            QCOMPARE(mount->mountPoint, QStringLiteral("/srv/office"));
+            QCOMPARE(zos::locksStayLocal(*mount), why);
+        }
+        QCOMPARE(zos::mountHolding(mounts, QStringLiteral("/srv/office2b"))->mountPoint, QStringLiteral("/srv"));
+        QCOMPARE(zos::mountHolding(mounts, QStringLiteral("/home"))->mountPoint, QStringLiteral("/"));
+    }
+
+    void mountPointWithABlank()
+    {
+        const QList<zos::MountEntry> mounts = zos::parseMountInfo(
+            "50 22 0:60 / /mnt/Office\\040Data rw - cifs //fs/Office\\040Data rw,nobrl\n");
+        QCOMPARE(mounts.size(), 1);
+        QCOMPARE(mounts.at(0).mountPoint, QStringLiteral("/mnt/Office Data"));
+        QCOMPARE(mounts.at(0).source, QStringLiteral("//fs/Office Data"));
+        QCOMPARE(zos::mountHolding(mounts, QStringLiteral("/mnt/Office Data/x"))->fileSystem, QStringLiteral("cifs"));
+        // This computer's own table holds the root.
+        QVERIFY(zos::mountHolding(zos::parseMountInfo(zos::readMountTable()), QDir::tempPath()));
+    }
+};
+
+ZENTA_TEST_MAIN(tst_OsFiles)
+#include "tst_osfiles.moc"
