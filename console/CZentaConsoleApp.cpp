@@ -42,8 +42,10 @@ bool CZentaConsoleApp::InitInstance()
 
     // Before anything is written there: the workstations share the
     // databases only where their locks reach each other.
-    if (!LocksReachOtherWorkstations(dataFolder))
+    if (!LocksReachOtherWorkstations(dataFolder)) {
+        m_exitCode = 1;
         return false;
+    }
 
     // What an earlier upgrade check downloaded goes before anything is read
     // (the next check fetches nothing over a file left from before).

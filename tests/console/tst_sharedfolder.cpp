@@ -308,6 +308,8 @@ private slots:
         }
         QProcess *console = driver.start(Console, folder);
         QVERIFY(console->waitForFinished(20000));
+        // Whoever started it learns from the exit status that nothing started.
+        QVERIFY(console->exitCode() != 0);
         QCOMPARE(driver.messages().size(), 1);
         const QString message = driver.messages().constFirst();
         QVERIFY2(message.contains(why) && message.contains(folder)
