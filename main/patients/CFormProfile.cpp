@@ -261,7 +261,7 @@ bool CFormProfile::SaveProfileFile(const ProfileFile &record, const QString &pat
     bool saved = !path.isEmpty()
                  && zshared::fitsFixedText(path, zshared::ReportRequestBlock::ProfilePathWidth);
     if (saved)
-        saved = record.write(path);
+        saved = record.write(Host()->DataFolder(), path);
     if (block)
         block->setProfilePath(saved ? path : QString());
     if (!saved)

@@ -310,9 +310,26 @@ bool NoFollowFolder::moveEntry(const QString &name, const NoFollowFolder &to, co
 
 bool NoFollowFolder::createFile(const QString &name, const QByteArray &content, QString *error) const
 {
+    return createFile(name, [&content](int fd) {
+        qsizetype done = 0;
+        while (done < content.size()) {
+            const ssize_t n = ::write(fd, content.constData() + done, size_t(content.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return n < 0 ? errno : EIO;
+            done += n;
+        }
+        return 0;
+    }, error);
+}
+
+bool NoFollowFolder::createFile(const QString &name, const std::function<int(int fd)> &write, QString *error) const
+{
     const auto fail = [&](int code) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(filePath(name), reason(code));
+        errno = code;
         return false;
     };
     if (m_fd < 0)
@@ -324,17 +341,13 @@ bool NoFollowFolder::createFile(const QString &name, const QByteArray &content, 
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return fail(errno);
-    qsizetype done = 0;
     int code = 0;
-    while (done < content.size()) {
-        const ssize_t n = ::write(fd, content.constData() + done, size_t(content.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            code = n < 0 ? errno : EIO;
-            break;
-        }
-        done += n;
+    try {
+        code = write(fd);
+    } catch (...) {
+        ::close(fd);
+        ::unlinkat(m_fd, native.constData(), 0);
+        throw;
     }
     if (::close(fd) != 0 && code == 0)
         code = errno;
