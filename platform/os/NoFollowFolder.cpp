@@ -1,5 +1,7 @@
 #include "platform/os/NoFollowFolder.h"
 
+#include "platform/os/WriteAll.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -310,18 +312,7 @@ bool NoFollowFolder::moveEntry(const QString &name, const NoFollowFolder &to, co
 
 bool NoFollowFolder::createFile(const QString &name, const QByteArray &content, QString *error) const
 {
-    return createFile(name, [&content](int fd) {
-        qsizetype done = 0;
-        while (done < content.size()) {
-            const ssize_t n = ::write(fd, content.constData() + done, size_t(content.size() - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return n < 0 ? errno : EIO;
-            done += n;
-        }
-        return 0;
-    }, error);
+    return createFile(name, [&content](int fd) { return writeAll(fd, content); }, error);
 }
 
 bool NoFollowFolder::createFile(const QString &name, const std::function<int(int fd)> &write, QString *error) const

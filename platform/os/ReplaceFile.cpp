@@ -1,6 +1,7 @@
 #include "platform/os/ReplaceFile.h"
 
 #include "platform/os/NoFollowFolder.h"
+#include "platform/os/WriteAll.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,19 +34,12 @@ QByteArray temporaryStem(const QByteArray &name)
     return stem;
 }
 
-int writeAll(int fd, const QByteArray &content)
+// The whole content, then the descriptor closed (replaceFile's writers close it).
+int writeAndClose(int fd, const QByteArray &content)
 {
-    qsizetype done = 0;
-    while (done < content.size()) {
-        const ssize_t n = ::write(fd, content.constData() + done, size_t(content.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int code = n < 0 ? errno : EIO;
-            ::close(fd);
-            return code;
-        }
-        done += n;
+    if (const int code = writeAll(fd, content)) {
+        ::close(fd);
+        return code;
     }
     return ::close(fd) == 0 ? 0 : errno;
 }
@@ -106,7 +100,8 @@ bool replaceFile(const NoFollowFolder &folder, const QString &name,
 
 bool replaceFile(const NoFollowFolder &folder, const QString &name, const QByteArray &content, QString *error)
 {
-    return replaceFile(folder, name, [&content](int fd, const QByteArray &) { return writeAll(fd, content); }, error);
+    return replaceFile(
+        folder, name, [&content](int fd, const QByteArray &) { return writeAndClose(fd, content); }, error);
 }
 
 bool replaceFileIn(const QString &base, const QString &path,
@@ -137,7 +132,7 @@ bool replaceFileIn(const QString &base, const QString &path,
 
 bool replaceFileIn(const QString &base, const QString &path, const QByteArray &content, QString *error)
 {
-    return replaceFileIn(base, path, [&content](int fd, const QByteArray &) { return writeAll(fd, content); },
+    return replaceFileIn(base, path, [&content](int fd, const QByteArray &) { return writeAndClose(fd, content); },
                          error);
 }
 
