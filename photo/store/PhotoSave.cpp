@@ -55,13 +55,16 @@ QString writeNewFile(const zos::NoFollowFolder &folder, const QString &name, con
         return QStringLiteral("Error in saving the picture. ") + folder.problem();
     QString failure;
     QString why;
-    const bool made = folder.createFile(name, [&](int fd) {
-        QFile file;
-        if (file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle) && write(file) && file.flush())
-            return 0;
-        failure = QStringLiteral("Error in saving the picture. ") + file.errorString();
-        return EIO;
-    }, &why);
+    const bool made = folder.createFile(
+        name,
+        [&](int fd) {
+            QFile file;
+            if (file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle) && write(file) && file.flush())
+                return 0;
+            failure = QStringLiteral("Error in saving the picture. ") + file.errorString();
+            return EIO;
+        },
+        &why);
     if (made)
         return {};
     if (!failure.isEmpty())
@@ -134,7 +137,8 @@ QStringList StorePhotos(const PhotoSaveRequest &r)
         // while their files are written: never written into through a link,
         // also when one is put in a folder's place meanwhile.
         const zos::NoFollowFolder photos = zos::NoFollowFolder::open(
-            r.dataFolder, QLatin1String(zshared::PhotoFolderName) + QLatin1Char('/') + zshared::patientFileName(r.patientId),
+            r.dataFolder,
+            QLatin1String(zshared::PhotoFolderName) + QLatin1Char('/') + zshared::patientFileName(r.patientId),
             zos::NoFollowFolder::Missing::Create);
         const zos::NoFollowFolder thumbnails = zos::NoFollowFolder::open(
             r.dataFolder, QLatin1String(zshared::ThumbnailFolderName), zos::NoFollowFolder::Missing::Create);

@@ -312,7 +312,8 @@ bool NoFollowFolder::moveEntry(const QString &name, const NoFollowFolder &to, co
 
 bool NoFollowFolder::createFile(const QString &name, const QByteArray &content, QString *error) const
 {
-    return createFile(name, [&content](int fd) { return writeAll(fd, content); }, error);
+    return createFile(
+        name, [&content](int fd) { return writeAll(fd, content); }, error);
 }
 
 bool NoFollowFolder::createFile(const QString &name, const std::function<int(int fd)> &write, QString *error) const

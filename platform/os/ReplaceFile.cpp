@@ -132,8 +132,8 @@ bool replaceFileIn(const QString &base, const QString &path,
 
 bool replaceFileIn(const QString &base, const QString &path, const QByteArray &content, QString *error)
 {
-    return replaceFileIn(base, path, [&content](int fd, const QByteArray &) { return writeAndClose(fd, content); },
-                         error);
+    return replaceFileIn(
+        base, path, [&content](int fd, const QByteArray &) { return writeAndClose(fd, content); }, error);
 }
 
 bool replaceFile(const QString &path, const std::function<int(int fd, const QByteArray &temporary)> &write,

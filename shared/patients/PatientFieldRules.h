@@ -12,11 +12,9 @@ namespace zshared {
 // imported profile) is held to the same ones.
 struct TypedFieldRule
 {
-    QString mask;         // empty: no mask
-    int maxLength = 0;    // 0: no limit
-    QStringList entries;  // one of these (in any case); empty: any text
-
-    bool isFree() const { return mask.isEmpty() && maxLength == 0 && entries.isEmpty(); }
+    QString mask;        // empty: no mask
+    int maxLength = 0;   // 0: no limit
+    QStringList entries; // one of these (in any case); empty: any text
 };
 
 namespace PatientFieldRules {

@@ -199,5 +199,6 @@ void CPdfReport::WriteInvoiceList(const QString &path, const QStringList &invoic
 
 void CPdfReport::WriteAddressLabels(const QString &path, const QStringList &labels)
 {
-    write(m_dataFolder, path, true, OnFailure::ShowAndPassOn, [&](zpdf::PdfDocument &doc) { zpdf::drawAddressLabels(doc, labels); });
+    write(m_dataFolder, path, true, OnFailure::ShowAndPassOn,
+          [&](zpdf::PdfDocument &doc) { zpdf::drawAddressLabels(doc, labels); });
 }

@@ -326,14 +326,17 @@ void replaceFile(const QString &dataFolder, const QString &path,
     // Reports are made again at will, so no sync to the disk: renaming over
     // the old file is what keeps a half-written file out of its place.
     QString why;
-    const bool replaced = zos::replaceFileIn(dataFolder, path, [&write](int fd, const QByteArray &temporary) {
-        try {
-            write(fd, temporary);
-        } catch (const std::system_error &e) {
-            return e.code().value();
-        }
-        return 0;
-    }, &why);
+    const bool replaced = zos::replaceFileIn(
+        dataFolder, path,
+        [&write](int fd, const QByteArray &temporary) {
+            try {
+                write(fd, temporary);
+            } catch (const std::system_error &e) {
+                return e.code().value();
+            }
+            return 0;
+        },
+        &why);
     if (!replaced)
         throw PdfReportError(PdfReportError::File, why);
 }

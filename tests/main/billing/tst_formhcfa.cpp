@@ -849,8 +849,8 @@ private slots:
         const QString picture = office.folder.filePath(QStringLiteral("hcfa.bmp"));
         QVERIFY(QFile::remove(picture));
         if (!seed.isEmpty())
-            QVERIFY(QFile::copy(qEnvironmentVariable("ZENTA_SOURCE_DIR") + QStringLiteral("/fuzz/corpus/bitmap/") + seed,
-                                picture));
+            QVERIFY(QFile::copy(
+                qEnvironmentVariable("ZENTA_SOURCE_DIR") + QStringLiteral("/fuzz/corpus/bitmap/") + seed, picture));
         else if (present)
             ztest::writeFile(picture);
         ztest::ScriptedMessages messages;

@@ -231,7 +231,10 @@ private slots:
         QTest::newRow("phone, digits alone") << Full << 10 << "2175550134" << true << false;
         QTest::newRow("pager, markup") << Full << 26 << "<b>555</b>" << false << false;
         QTest::newRow("cell phone of a web form, words") << WebForm << 27 << "555-0177 ext 12" << false << false;
-        QTest::newRow("work phone, a control character") << Full << 21 << QStringLiteral("217\x01" "5550199") << false << false;
+        QTest::newRow("work phone, a control character") << Full << 21
+                                                         << QStringLiteral("217\x01"
+                                                                           "5550199")
+                                                         << false << false;
         QTest::newRow("social security, a letter") << Full << 12 << "123-45-678X" << false << false;
         QTest::newRow("social security, too long") << Full << 12 << "123-45-67890" << false << false;
         QTest::newRow("social security, blank") << Full << 12 << "   -  -    " << true << false;
@@ -249,14 +252,14 @@ private slots:
         QTest::newRow("sex that is no entry, web form") << WebForm << 15 << "F" << false << false;
         QTest::newRow("sex in small letters") << Full << 15 << "female" << true << false;
         QTest::newRow("marital status that is no entry") << Full << 16 << "It's complicated" << false << false;
-        QTest::newRow("insured's sex that is no entry") << Full << primary + ztest::InsuredSexColumn << "X" << false
-                                                        << false;
+        QTest::newRow("insured's sex that is no entry")
+            << Full << primary + ztest::InsuredSexColumn << "X" << false << false;
         QTest::newRow("relationship that is no entry, touched")
             << Full << secondary + ztest::RelationshipColumn << "Boss" << false << true;
-        QTest::newRow("another plan that is no entry") << Full << primary + ztest::AnotherPlanColumn << "Maybe"
-                                                       << false << false;
-        QTest::newRow("another plan in small letters") << Full << secondary + ztest::AnotherPlanColumn << "yes"
-                                                       << true << false;
+        QTest::newRow("another plan that is no entry")
+            << Full << primary + ztest::AnotherPlanColumn << "Maybe" << false << false;
+        QTest::newRow("another plan in small letters")
+            << Full << secondary + ztest::AnotherPlanColumn << "yes" << true << false;
         QTest::newRow("a free column takes anything") << Full << 18 << "<script>x</script>" << true << false;
     }
     void valuesAFieldWouldNotTakeAreNeverStored()

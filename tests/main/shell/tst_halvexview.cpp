@@ -1214,10 +1214,10 @@ private slots:
         const QString patient = QStringLiteral("SELECT ID || '|' || quote(%1) FROM PatientInformation");
         QTest::newRow("February 30") << int(ProfileFile::DateOfBirthSlot) << "02/30/2026"
                                      << patient.arg(QStringLiteral("DateofBirth"));
-        QTest::newRow("thirteenth month") << int(ProfileFile::DateOfBirthSlot) << "13/01/2026"
-                                          << patient.arg(QStringLiteral("DateofBirth"));
-        QTest::newRow("phone number with letters") << 10 << "(217) CALL-NOW"
-                                                   << patient.arg(QStringLiteral("HomePhoneNumber"));
+        QTest::newRow("thirteenth month")
+            << int(ProfileFile::DateOfBirthSlot) << "13/01/2026" << patient.arg(QStringLiteral("DateofBirth"));
+        QTest::newRow("phone number with letters")
+            << 10 << "(217) CALL-NOW" << patient.arg(QStringLiteral("HomePhoneNumber"));
         QTest::newRow("social security number too long") << int(ProfileFile::SocialSecuritySlot) << "123-45-67890"
                                                          << patient.arg(QStringLiteral("SocialSecurityNumber"));
         QTest::newRow("sex that is no entry") << 15 << "Robot" << patient.arg(QStringLiteral("Sex"));

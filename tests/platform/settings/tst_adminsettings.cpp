@@ -25,9 +25,8 @@ class tst_AdminSettings : public QObject
     Q_OBJECT
 
     static constexpr Permissions OwnerFile = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-    static constexpr Permissions OwnerFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                               | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
-                                               | QFile::ExeOther;
+    static constexpr Permissions OwnerFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                               | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
 
 private slots:
     void programsOfAFileOthersMayChangeAreNeverRun_data()
@@ -53,8 +52,8 @@ private slots:
         for (const char *key : {zset::InstallSettings::KeyCreditCardProgram, zset::InstallSettings::KeyReportProgram,
                                 zset::InstallSettings::KeySendmailPath}) {
             for (const auto &m : modes)
-                QTest::addRow("%s, %s", key, m.name) << QString::fromLatin1(key) << int(m.file) << int(m.folder)
-                                                     << m.trusted;
+                QTest::addRow("%s, %s", key, m.name)
+                    << QString::fromLatin1(key) << int(m.file) << int(m.folder) << m.trusted;
         }
     }
     void programsOfAFileOthersMayChangeAreNeverRun()
@@ -80,10 +79,11 @@ private slots:
         QCOMPARE(settings.value(key).toString(), trusted ? program : QString());
         QCOMPARE(settings.allowsPlainFtp(), trusted);
 
-        const zset::OutsideProgram named =
-            key == QLatin1String(zset::InstallSettings::KeyCreditCardProgram) ? zset::creditCardProgram(data.path())
-            : key == QLatin1String(zset::InstallSettings::KeyReportProgram)   ? zset::reportProgram(data.path())
-                                                                              : zset::sendmailProgram(data.path());
+        const zset::OutsideProgram named = key == QLatin1String(zset::InstallSettings::KeyCreditCardProgram)
+                                               ? zset::creditCardProgram(data.path())
+                                           : key == QLatin1String(zset::InstallSettings::KeyReportProgram)
+                                               ? zset::reportProgram(data.path())
+                                               : zset::sendmailProgram(data.path());
         QCOMPARE(named.key, key);
         QCOMPARE(named.adminFile, admin.filePath());
         if (trusted)

@@ -236,11 +236,12 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Letters.pdf"));
         zpdf::replaceFile(dir.path(), path, "old");
-        QVERIFY_THROWS_EXCEPTION(zpdf::PdfReportError, zpdf::replaceFile(dir.path(), path, [](int fd, const QByteArray &) {
-            QVERIFY(::write(fd, "half", 4) == 4);
-            ::close(fd);
-            throw std::system_error(ENOSPC, std::generic_category());
-        }));
+        QVERIFY_THROWS_EXCEPTION(zpdf::PdfReportError,
+                                 zpdf::replaceFile(dir.path(), path, [](int fd, const QByteArray &) {
+                                     QVERIFY(::write(fd, "half", 4) == 4);
+                                     ::close(fd);
+                                     throw std::system_error(ENOSPC, std::generic_category());
+                                 }));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("old"));

@@ -356,8 +356,9 @@ private slots:
         // for the screen, the user is told.
         QCOMPARE(refusal.isEmpty(), loaded);
         if (!loaded) {
-            QVERIFY2(refusal.startsWith(QStringLiteral("The picture %1 is too large").arg(QDir::toNativeSeparators(path))),
-                     qPrintable(refusal));
+            QVERIFY2(
+                refusal.startsWith(QStringLiteral("The picture %1 is too large").arg(QDir::toNativeSeparators(path))),
+                qPrintable(refusal));
         }
         ztest::ScriptedMessages messages;
         QPixmap pixmap;

@@ -114,9 +114,16 @@ const QList<SuiteWrite> &suiteWrites()
         {"labels", QStringLiteral("PDFReport"), Patient + QStringLiteral("_Label.pdf"),
          [](const QString &data) {
              const QString path = zshared::patientReportFile(data, Patient, QStringLiteral("_Label.pdf"));
-             const QStringList values{Patient, QStringLiteral("Doe"), QString(), QStringLiteral("John"),
-                                      QStringLiteral("Male"), QStringLiteral("40"), QStringLiteral("Adams"),
-                                      QString(), QString(), QStringLiteral("01/02/1986")};
+             const QStringList values{Patient,
+                                      QStringLiteral("Doe"),
+                                      QString(),
+                                      QStringLiteral("John"),
+                                      QStringLiteral("Male"),
+                                      QStringLiteral("40"),
+                                      QStringLiteral("Adams"),
+                                      QString(),
+                                      QString(),
+                                      QStringLiteral("01/02/1986")};
              return pdfWritten(path, [&] { CPdfReport(data).WriteLabel(path, values); });
          }},
         {"claim form", QStringLiteral("PDFReport"), Patient + QStringLiteral("_HCFA1500.pdf"),
@@ -129,9 +136,9 @@ const QList<SuiteWrite> &suiteWrites()
         {"appointment card", QStringLiteral("PDFReport"), QStringLiteral("Appt_Profile.pdf"),
          [](const QString &data) {
              const QString path = zpdf::reportFilePath(data, QStringLiteral("Appt"), QStringLiteral("_Profile.pdf"));
-             const QStringList values{QStringLiteral("Adams"), QStringLiteral("12/15/2026"), QStringLiteral("9:30"),
-                                      QString(), QStringLiteral("Visit"), QStringLiteral("Check"),
-                                      QStringLiteral("John Doe")};
+             const QStringList values{
+                 QStringLiteral("Adams"), QStringLiteral("12/15/2026"), QStringLiteral("9:30"),    QString(),
+                 QStringLiteral("Visit"), QStringLiteral("Check"),      QStringLiteral("John Doe")};
              return pdfWritten(path, [&] { CPdfReport(data).WriteAppointmentCard(path, values); });
          }},
         {"electronic claim", QStringLiteral("ElectronicForms"),
@@ -228,8 +235,7 @@ private slots:
         if (w.folder == QLatin1String(zshared::PhotoFolderName)) {
             // The photographs' folder: its patient folder as well.
             QVERIFY(QDir(keep).mkpath(zshared::patientFileName(Patient)));
-            put(QDir(keep).filePath(zshared::patientFileName(Patient) + QStringLiteral("/kept.jpg")),
-                             "precious photo");
+            put(QDir(keep).filePath(zshared::patientFileName(Patient) + QStringLiteral("/kept.jpg")), "precious photo");
         }
         const QMap<QString, QByteArray> before = contents(keep);
         QVERIFY(QDir(folder).removeRecursively());
@@ -276,9 +282,9 @@ private slots:
         bool swapped = false;
         r.progress = [&](int, int done) {
             if (done == 1 && !swapped) {
-                swapped = QDir(data.path()).rename(QLatin1String(zshared::ThumbnailFolderName),
-                                                   QStringLiteral("Images/held"))
-                          && QFile::link(elsewhere.path(), folder);
+                swapped =
+                    QDir(data.path()).rename(QLatin1String(zshared::ThumbnailFolderName), QStringLiteral("Images/held"))
+                    && QFile::link(elsewhere.path(), folder);
             }
         };
         const QStringList stored = PhotoSave::StorePhotos(r);
