@@ -117,10 +117,15 @@ bool replaceFileIn(const QString &base, const QString &path,
         root = folder;
         relative.clear();
     }
-    const NoFollowFolder held = NoFollowFolder::open(root, relative, NoFollowFolder::Missing::Create);
+    NoFollowFolder held = NoFollowFolder::open(root, relative);
+    // A folder that a link stood in for is made again, as the program's
+    // start makes it; one that is simply missing stays a failure.
+    if (!held.isOpen() && !held.linksRemoved().isEmpty())
+        held = NoFollowFolder::open(root, relative, NoFollowFolder::Missing::Create);
     if (!held.isOpen()) {
         if (error)
-            *error = QStringLiteral("cannot write %1: %2").arg(path, held.problem());
+            *error = QStringLiteral("cannot write %1: %2")
+                         .arg(path, held.problem().isEmpty() ? QStringLiteral("no such folder") : held.problem());
         return false;
     }
     QString why;

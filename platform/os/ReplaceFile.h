@@ -34,9 +34,10 @@ bool replaceFile(const NoFollowFolder &folder, const QString &name, const QByteA
 
 // The same for the file at path inside base (the data folder, taken as
 // given): the folders between base and the file are reached as
-// NoFollowFolder::open does, a link where one belongs removed and a
-// missing one made, and the file replaced in the folder so held. A path
-// outside base has its own folder taken as given.
+// NoFollowFolder::open does, a link where one belongs removed and a folder
+// made in its place (a folder simply missing is a failure, as before), and
+// the file replaced in the folder so held. A path outside base has its own
+// folder taken as given.
 bool replaceFileIn(const QString &base, const QString &path,
                    const std::function<int(int fd, const QByteArray &temporary)> &write, QString *error = nullptr);
 bool replaceFileIn(const QString &base, const QString &path, const QByteArray &content, QString *error = nullptr);
