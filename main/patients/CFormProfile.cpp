@@ -328,8 +328,7 @@ bool CFormProfile::WriteNamesFile()
         blankWhenEmpty(m_strAge),
         blankWhenEmpty(m_strSex),
     };
-    const QString path = MailMergeNamesFile::filePath(Host()->DataFolder());
-    switch (MailMergeNamesFile::write(path, MailMergeNamesFile::content({values}))) {
+    switch (MailMergeNamesFile::write(Host()->DataFolder(), MailMergeNamesFile::content({values}))) {
     case MailMergeNamesFile::WriteStatus::Ok:
         return true;
     case MailMergeNamesFile::WriteStatus::CannotOpen:

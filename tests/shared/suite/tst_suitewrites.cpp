@@ -164,7 +164,7 @@ const QList<SuiteWrite> &suiteWrites()
          [](const QString &data) {
              const QString path = zshared::MailMergeNamesFile::filePath(data);
              const auto status = zshared::MailMergeNamesFile::write(
-                 path, zshared::MailMergeNamesFile::content({{QStringLiteral("Doe"), QStringLiteral("John")}}));
+                 data, zshared::MailMergeNamesFile::content({{QStringLiteral("Doe"), QStringLiteral("John")}}));
              return written(status == zshared::MailMergeNamesFile::WriteStatus::Ok, path);
          }},
     };
