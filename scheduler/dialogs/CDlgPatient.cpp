@@ -9,6 +9,7 @@
 #include "platform/text/PlainText.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/DialogClosing.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PvComboBox.h"
@@ -132,6 +133,7 @@ CDlgPatient::CDlgPatient(const QString &dataFolder, QWidget *parent)
     zui::bindControl(this, IDC_SEX, m_pSex);
     zui::bindControl(this, IDC_ADDRESS, m_pAddress);
     zui::connectEvents(this, Events);
+    zui::askBeforeDroppingChanges(this);
     m_firstLabel.Attach(IDC_FIRST_LABEL, this);
     m_lastLabel.Attach(IDC_LAST_LABEL, this);
     for (CColorLabel *label : {&m_firstLabel, &m_lastLabel})
