@@ -35,6 +35,27 @@ void closeBox(QWidget *window)
     window->windowHandle()->close();
 }
 
+// A new booking of OR 1 on Monday at 7:30, its dialog open.
+R *openRoomBooking(ztest::SchedulerFixture &s)
+{
+    using namespace ztest::SchedulerOffice;
+    V *view = s.view();
+    QTest::mouseClick(view->Radio(V::IDC_ROOMS_RADIO), Qt::LeftButton);
+    ztest::DialogDriver(view).type(V::IDC_DATE, Monday.toString(QStringLiteral("MMddyyyy")));
+    QComboBox *style = view->DayStyleCombo();
+    style->setFocus();
+    QTest::keyClick(style, Qt::Key_Home);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(style, Qt::Key_Down);
+    view->RoomSelector()->setCurrentIndex(1);
+    const QRect slot = view->Schedule()->slotRect(Monday, Room1, QTime(7, 30));
+    if (slot.isEmpty())
+        return nullptr;
+    QTest::mouseDClick(view->Schedule(), Qt::LeftButton, Qt::NoModifier, slot.center());
+    auto *dialog = static_cast<R *>(view->RoomDialog());
+    return dialog && dialog->isVisible() ? dialog : nullptr;
+}
+
 } // namespace
 
 class tst_DialogKeys : public QObject
@@ -145,6 +166,42 @@ private slots:
         QCOMPARE(result, typed && answer == zui::IdNo ? int(IDOK) : int(IDCANCEL));
         QCOMPARE(ztest::sqlite(db(), QStringLiteral("SELECT group_concat(Type, ',') FROM Rooms")),
                  typed && answer == zui::IdNo ? QStringLiteral("OR 1,OR 2,OR 3") : QStringLiteral("OR 1,OR 2"));
+    }
+
+    // The operating-room booking goes back only through its buttons: Enter
+    // and Escape do nothing, wherever the focus is (a box, the Save button),
+    // nor does the close box; typing is kept and nothing is stored.
+    void roomBookingIgnoresEnterAndEscape_data()
+    {
+        QTest::addColumn<int>("focus");
+        QTest::addColumn<int>("key"); // 0: the close box
+        for (const int focus : {int(R::IDC_DATETO), int(R::IDC_SAVE), int(R::IDC_PROCEDURE)}) {
+            QTest::addRow("Escape in %d", focus) << focus << int(Qt::Key_Escape);
+            QTest::addRow("Enter in %d", focus) << focus << int(Qt::Key_Return);
+        }
+        QTest::newRow("close box") << int(R::IDC_DATETO) << 0;
+    }
+    void roomBookingIgnoresEnterAndEscape()
+    {
+        QFETCH(int, focus);
+        QFETCH(int, key);
+        ztest::ScriptedMessages messages;
+        ztest::SchedulerFixture s;
+        R *dialog = openRoomBooking(s);
+        QVERIFY(dialog);
+        ztest::DialogDriver d(dialog);
+        d.type(R::IDC_COMMENTS, QStringLiteral("Bring films"));
+        d.widget(focus)->setFocus(Qt::TabFocusReason);
+        if (key)
+            d.keyToFocus(key);
+        else
+            closeBox(dialog);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(messages.count(), 0); // Save's checks did not run
+        QVERIFY(d.text(R::IDC_COMMENTS).startsWith(QStringLiteral("Bring films")));
+        QCOMPARE(ztest::sqlite(s.database(), QStringLiteral("SELECT COUNT(*) FROM OperatingRooms")), QStringLiteral("0"));
+        d.click(R::IDC_CLOSE);
+        QVERIFY(!dialog->isVisible());
     }
 };
 
