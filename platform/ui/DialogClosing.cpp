@@ -39,9 +39,9 @@ protected:
             event->accept();
             return true;
         }
-        // The close box is the window system's; the program's own close()
-        // (the program ending) still closes.
-        if (event->type() == QEvent::Close && event->spontaneous()) {
+        // Nothing of the program closes these windows but their buttons: a
+        // close request is the close box's.
+        if (event->type() == QEvent::Close) {
             event->ignore();
             return true;
         }
@@ -122,7 +122,9 @@ protected:
             }
             break;
         case QEvent::Close:
-            if (event->spontaneous() && !keepsChanges()) {
+            // The program closes none of these dialogs but through its
+            // buttons (accept, reject): a close request is the close box's.
+            if (m_dialog->isVisible() && !keepsChanges()) {
                 event->ignore();
                 return true;
             }

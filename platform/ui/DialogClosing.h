@@ -8,7 +8,8 @@ class QDialog;
 
 namespace zui {
 
-// Enter and Escape that reach the dialog, and its close box, do nothing:
+// Enter and Escape that reach the dialog, and its close box (any close
+// request), do nothing:
 // only the dialog's own buttons end it (a window that hands its item back
 // to the program only through Save, Delete or Cancel). Enter on a focused
 // button still presses that button, and keys the controls use (a line

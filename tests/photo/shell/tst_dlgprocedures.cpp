@@ -192,7 +192,9 @@ private slots:
         ztest::TestDataFolder data;
         ztest::ScriptedMessages messages;
         ztest::sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
-                      QStringLiteral("INSERT INTO Procedures (Code, Description) VALUES ('10', 'Knee'), ('20', 'Face')"));
+                      QStringLiteral("INSERT INTO Procedures (Code, Description) VALUES ('10', 'Knee'), ('20', 'Face');"
+                                     "INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") VALUES "
+                                     "('BA000001', 'Doctor', 'Brown', 'Ann'), ('LB000002', 'Nurse', 'Lee', 'Bo')"));
         std::unique_ptr<QDialog> shown;
         if (dialog == QLatin1String("procedures"))
             shown = std::make_unique<CDlgProcedures>(data.path());

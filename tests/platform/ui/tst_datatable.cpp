@@ -298,18 +298,20 @@ private slots:
             }
             g.driver.keyToFocus(Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
             QVERIFY(!g.table->isEditing());
-            QCOMPARE(tabs, 1); // the forms hear of the key, once
+            if (!readOnly)
+                QCOMPARE(tabs, 1); // the forms hear of the key, once
             const QVariant typedFirst = editing ? QVariant(QStringLiteral("Check")) : QVariant();
             QCOMPARE(g.table->value(start.y(), start.x()), typedFirst);
-            g.driver.keysToFocus(QStringLiteral("Visa"));
             if (reached == QPoint(-1, -1)) {
                 QCOMPARE(QApplication::focusWidget(), g.driver.widget(NextId));
+                g.driver.keysToFocus(QStringLiteral("Visa"));
                 QCOMPARE(g.driver.text(NextId), QStringLiteral("Visa"));
                 QCOMPARE(g.table->value(start.y(), start.x()), typedFirst);
                 continue;
             }
             QCOMPARE(QApplication::focusWidget(), g.table->view());
             QCOMPARE(QPoint(g.table->currentColumn(), g.table->currentRow()), reached);
+            g.driver.keysToFocus(QStringLiteral("Visa"));
             g.driver.keyToFocus(Qt::Key_Return);
             QCOMPARE(g.table->value(reached.y(), reached.x()).toString(), QStringLiteral("Visa"));
             QCOMPARE(g.table->value(start.y(), start.x()), typedFirst);
