@@ -899,7 +899,10 @@ bool DataTable::processKey(QKeyEvent *event, QWidget *editor)
     else if (code >= '0' && code <= 'Z')
         text = QString(QChar(code)).toLower();
     QKeyEvent other(QEvent::KeyPress, qtKey, mods, text);
-    if (defaultKey(&other, editor))
+    m_keyFromForm = true;
+    const bool done = defaultKey(&other, editor);
+    m_keyFromForm = false;
+    if (done)
         return true;
     m_synthesizing = true;
     if (editor)
@@ -1028,7 +1031,9 @@ bool DataTable::defaultKey(QKeyEvent *event, QWidget *editor)
             // A form that put the cursor back on a refused value keeps it there.
             if (placed != m_cellsPlaced || isEditing())
                 return true;
-            if (!moveCurrent(0, back ? -1 : 1, true))
+            // A Tab a form made of another key (Enter moving along) stays
+            // in the grid, as it does without an editor.
+            if (!moveCurrent(0, back ? -1 : 1, true) && !m_keyFromForm)
                 leaveGrid(!back);
             return true;
         }

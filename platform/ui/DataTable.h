@@ -279,6 +279,8 @@ private:
     bool m_userRowEditing = false;
     bool m_forwarding = false;
     bool m_synthesizing = false;
+    // The key being acted on is one a form's handler gave for another.
+    bool m_keyFromForm = false;
     // A key the line of a list editor passed on to the list itself.
     const QKeyEvent *m_lastKey = nullptr;
     quint64 m_lastKeyTime = 0;
