@@ -82,7 +82,7 @@ CDlgRemotePatient::CDlgRemotePatient(QWidget *parent)
     // scroll sideways rather than wrap.
     m_pNote->setLineWrapMode(QPlainTextEdit::NoWrap);
     connectEvents(this, Events);
-    zui::askBeforeDroppingChanges(this);
+    zui::askBeforeDroppingChanges(this, [this] { return m_bModified == 1; });
 }
 
 CDlgRemotePatient::~CDlgRemotePatient() = default;

@@ -96,7 +96,10 @@ public:
         , m_dialog(dialog)
         , m_modified(std::move(modified))
     {
+        setObjectName(QStringLiteral("changesQuestion"));
     }
+
+    void markUnchanged() { m_shown = inputState(m_dialog); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -168,6 +171,13 @@ void closeOnlyByButtons(QDialog *dialog)
 void askBeforeDroppingChanges(QDialog *dialog, std::function<bool()> modified)
 {
     dialog->installEventFilter(new ChangesQuestion(dialog, std::move(modified)));
+}
+
+void markUnchanged(QDialog *dialog)
+{
+    for (auto *question : dialog->findChildren<ChangesQuestion *>(QStringLiteral("changesQuestion"),
+                                                                  Qt::FindDirectChildrenOnly))
+        question->markUnchanged();
 }
 
 QString dropChangesQuestion()

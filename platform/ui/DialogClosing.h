@@ -26,6 +26,10 @@ void closeOnlyByButtons(QDialog *dialog);
 // from what they held when the dialog was last shown.
 void askBeforeDroppingChanges(QDialog *dialog, std::function<bool()> modified = {});
 
+// What the dialog's controls hold now is the new starting point (a record
+// loaded at the user's choice is no change of the user's).
+void markUnchanged(QDialog *dialog);
+
 // The question asked.
 QString dropChangesQuestion();
 

@@ -264,6 +264,8 @@ void CDlgPatient::OnSelchangePatient()
     m_pState->setText(cell(13));
     m_pZip->setText(cell(14));
     showNumber(m_pCell, m_origCell = cell(15));
+    // The patient chosen is shown as stored: no change of the user's yet.
+    zui::markUnchanged(this);
 }
 
 void CDlgPatient::OnNew()
@@ -277,6 +279,7 @@ void CDlgPatient::OnNew()
     m_pSelector->hide();
     findChild<QWidget *>(QString::number(IDC_SELECTOR_LABEL))->hide();
     findChild<QWidget *>(QString::number(IDC_DELETE))->hide();
+    zui::markUnchanged(this);
 }
 
 QString CDlgPatient::CalculateAge(const QString &dateOfBirth)
