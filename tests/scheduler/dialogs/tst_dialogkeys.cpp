@@ -9,6 +9,7 @@
 
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DialogClosing.h"
+#include "platform/ui/PvComboBox.h"
 #include "platform/ui/schedule/ScheduleControl.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/GridWalk.h"
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <QWindow>
 
@@ -105,7 +107,10 @@ private slots:
         QStringList grids, faults;
         runSetup([&](ztest::DialogDriver &, QDialog *dialog) { faults = ztest::walkGridsByTab(dialog, &grids); });
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-        QCOMPARE(grids.size(), 6);
+        // The rooms, visit types, anesthesia types and staff (the staging
+        // and referral tables are never shown).
+        QCOMPARE(grids.size(), 4);
+        QVERIFY(grids.contains(QStringLiteral("CDlgSchedulerSetup grid %1").arg(int(D::IDC_ROOMS))));
     }
 
     // Escape or the close box after typing asks before the typing goes;
