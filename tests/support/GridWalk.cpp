@@ -36,7 +36,9 @@ int endStop(const zui::DataTable *table, bool last)
 
 bool focusIn(const zui::DataTable *table)
 {
-    QWidget *focus = QApplication::focusWidget();
+    // The window's own focus: keys typed into it go there, also while a
+    // list's pop-up that has just closed is still taken for the active window.
+    QWidget *focus = table->window()->focusWidget();
     return focus && (focus == table || table->isAncestorOf(focus));
 }
 
@@ -59,6 +61,16 @@ void clickCell(zui::DataTable *table, int row, int column)
 void typeKey(QWidget *window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QTest::keyClick(window->window()->windowHandle(), Qt::Key(key), modifiers);
+}
+
+void activate(QWidget *window)
+{
+    QWidget *top = window->window();
+    if (QApplication::activeWindow() != top) {
+        top->activateWindow();
+        if (!QTest::qWaitForWindowActive(top))
+            qWarning("walkGridsByTab: the window could not be made active");
+    }
 }
 
 // From the last cell (back: the first) with its editor open, the key leaves.
@@ -96,7 +108,17 @@ QStringList walkGridsByTab(QWidget *window, QStringList *grids)
     QStringList faults;
     const QList<zui::DataTable *> tables = window->findChildren<zui::DataTable *>();
     for (const QPointer<zui::DataTable> table : tables) {
-        if (!table || !table->isVisible() || !table->isEnabled() || table->isReadOnly() || endStop(table, false) < 0)
+        if (!table || !table->isVisible() || !table->isEnabled() || table->isReadOnly())
+            continue;
+        // Back to the window (a message shown by the grid before took it).
+        activate(window);
+        // An empty list gets its first row as a clerk makes it: Insert.
+        if (table->rowCount() == 0 && table->userRowEditing()) {
+            QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+            if (focusIn(table))
+                typeKey(window, Qt::Key_Insert);
+        }
+        if (!table || endStop(table, false) < 0)
             continue;
         if (grids)
             *grids << nameOf(table);

@@ -8,7 +8,7 @@ namespace ztest {
 
 // Walks every grid of a window as a clerk does who uses Tab only: every
 // zui::DataTable in it that is shown, takes typing and has a cell Tab stops
-// at. For each grid:
+// at (an empty one that takes new rows gets one by Insert). For each grid:
 //  - a key typed on its last such cell opens the editor, Tab then leaves
 //    the grid (the editor closed), and what is typed next changes none of
 //    its cells;

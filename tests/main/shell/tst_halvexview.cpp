@@ -1835,6 +1835,11 @@ private slots:
         QFETCH(int, screen);
         Fixture f;
         addPatients(f.folder.path(), Office);
+        // A row in each list that is added to only by its screen's button.
+        ztest::sqlite(f.folder.filePath(MainDatabase),
+                      QStringLiteral("INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") VALUES "
+                                     "('BA000001', 'Doctor', 'Brown', 'Ann');"
+                                     "INSERT INTO Contacts (ID) VALUES ('CC000001');"));
         CHalvexView *view = f.showMainWindow();
         chooseByName(view, QStringLiteral("Smith"));
         ztest::ScriptedMessages messages;
