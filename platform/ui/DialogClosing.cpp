@@ -146,8 +146,7 @@ private:
         const bool changed = m_modified ? m_modified() : inputState(m_dialog) != m_shown;
         if (!changed)
             return true;
-        return messageBox(dropChangesQuestion(), MbYesNo | MbIconQuestion | MbDefButton2, QString(), m_dialog)
-               == IdYes;
+        return messageBox(dropChangesQuestion(), MbYesNo | MbIconQuestion | MbDefButton2, QString(), m_dialog) == IdYes;
     }
 
     QDialog *m_dialog;
@@ -175,8 +174,8 @@ void askBeforeDroppingChanges(QDialog *dialog, std::function<bool()> modified)
 
 void markUnchanged(QDialog *dialog)
 {
-    for (auto *question : dialog->findChildren<ChangesQuestion *>(QStringLiteral("changesQuestion"),
-                                                                  Qt::FindDirectChildrenOnly))
+    for (auto *question :
+         dialog->findChildren<ChangesQuestion *>(QStringLiteral("changesQuestion"), Qt::FindDirectChildrenOnly))
         question->markUnchanged();
 }
 

@@ -76,7 +76,8 @@ void activate(QWidget *window)
 // From the last cell (back: the first) with its editor open, the key leaves.
 void leaveFromTheEnd(QWidget *window, zui::DataTable *table, bool back, QStringList &faults)
 {
-    const QString how = back ? QStringLiteral("Shift+Tab from its first cell") : QStringLiteral("Tab from its last cell");
+    const QString how = back ? QStringLiteral("Shift+Tab from its first cell")
+                             : QStringLiteral("Tab from its last cell");
     const int p = endStop(table, !back);
     const int row = p / table->columnCount(), column = p % table->columnCount();
     clickCell(table, row, column);
@@ -88,8 +89,8 @@ void leaveFromTheEnd(QWidget *window, zui::DataTable *table, bool back, QStringL
     if (table->isEditing())
         faults << QStringLiteral("%1: %2 left the editor open").arg(nameOf(table), how);
     if (focusIn(table) && table->currentRow() == row && table->currentColumn() == column) {
-        faults << QStringLiteral("%1: %2%3 stayed on the cell").arg(nameOf(table), how,
-                                                                   editing ? QStringLiteral(" (editor open)") : QString());
+        faults << QStringLiteral("%1: %2%3 stayed on the cell")
+                      .arg(nameOf(table), how, editing ? QStringLiteral(" (editor open)") : QString());
         return;
     }
     if (focusIn(table))
@@ -136,7 +137,8 @@ QStringList walkGridsByTab(QWidget *window, QStringList *grids)
             if (!table->isCellShown(r, c))
                 faults << QStringLiteral("%1: Tab stopped on the unseen cell %2, %3").arg(nameOf(table)).arg(r).arg(c);
             else if (table->isCellReadOnly(r, c))
-                faults << QStringLiteral("%1: Tab stopped on the read-only cell %2, %3").arg(nameOf(table)).arg(r).arg(c);
+                faults
+                    << QStringLiteral("%1: Tab stopped on the read-only cell %2, %3").arg(nameOf(table)).arg(r).arg(c);
             typeKey(window, Qt::Key_Tab);
         }
     }

@@ -200,7 +200,8 @@ private slots:
         QCOMPARE(messages.texts(), QStringList{zui::dropChangesQuestion()});
         QVERIFY(codes.isVisible());
         d.click(1);
-        QCOMPARE(rowsOf(f.folder.path(), QStringLiteral("ECodes")), QStringList{QStringLiteral("E885|Fall from stairs")});
+        QCOMPARE(rowsOf(f.folder.path(), QStringLiteral("ECodes")),
+                 QStringList{QStringLiteral("E885|Fall from stairs")});
     }
 
     void cancelWritesNothing()

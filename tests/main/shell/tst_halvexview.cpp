@@ -1845,22 +1845,53 @@ private slots:
         ztest::ScriptedMessages messages;
         messages.answer({zui::IdNo, zui::IdNo, zui::IdNo, zui::IdNo});
         switch (CHalvexView::Screen(screen)) {
-        case CHalvexView::PatientInformation: view->ShowPatientInformation(); break;
-        case CHalvexView::VisitInfo: view->ShowVisitInfo(); break;
-        case CHalvexView::VisitInfoModule: view->ShowVisitInfoModule(); break;
-        case CHalvexView::Quotes: view->ShowQuotes(); break;
-        case CHalvexView::Charges: view->ShowCharges(); break;
-        case CHalvexView::ChargesCompany: view->ShowChargesCompany(); break;
-        case CHalvexView::Finance: view->ShowFinance(); break;
-        case CHalvexView::Profile: QSKIP("the profile screen is never shown"); break;
-        case CHalvexView::Mail: view->ShowMail(); break;
-        case CHalvexView::MailAll: view->ShowMailAll(0); break;
-        case CHalvexView::General: view->ShowGeneral(); break;
-        case CHalvexView::Personal: view->ShowPersonal(); break;
-        case CHalvexView::Contacts: view->ShowContacts(); break;
-        case CHalvexView::HCFA: view->ShowHCFA(); break;
-        case CHalvexView::MIRCal: view->ShowMIRCal(); break;
-        default: QFAIL("a screen the test cannot show");
+        case CHalvexView::PatientInformation:
+            view->ShowPatientInformation();
+            break;
+        case CHalvexView::VisitInfo:
+            view->ShowVisitInfo();
+            break;
+        case CHalvexView::VisitInfoModule:
+            view->ShowVisitInfoModule();
+            break;
+        case CHalvexView::Quotes:
+            view->ShowQuotes();
+            break;
+        case CHalvexView::Charges:
+            view->ShowCharges();
+            break;
+        case CHalvexView::ChargesCompany:
+            view->ShowChargesCompany();
+            break;
+        case CHalvexView::Finance:
+            view->ShowFinance();
+            break;
+        case CHalvexView::Profile:
+            QSKIP("the profile screen is never shown");
+            break;
+        case CHalvexView::Mail:
+            view->ShowMail();
+            break;
+        case CHalvexView::MailAll:
+            view->ShowMailAll(0);
+            break;
+        case CHalvexView::General:
+            view->ShowGeneral();
+            break;
+        case CHalvexView::Personal:
+            view->ShowPersonal();
+            break;
+        case CHalvexView::Contacts:
+            view->ShowContacts();
+            break;
+        case CHalvexView::HCFA:
+            view->ShowHCFA();
+            break;
+        case CHalvexView::MIRCal:
+            view->ShowMIRCal();
+            break;
+        default:
+            QFAIL("a screen the test cannot show");
         }
         CHostedForm *shown = shownScreen(view);
         QVERIFY(shown && shown == view->form(CHalvexView::Screen(screen)));

@@ -232,7 +232,9 @@ private slots:
         if (answer)
             messages.answer(answer);
         const QString db = data.filePath(QStringLiteral("ORVO_DataBase.mdb"));
-        ztest::sqlite(db, QStringLiteral("DELETE FROM Procedures; INSERT INTO Procedures (Code, Description) VALUES ('10', 'Knee')"));
+        ztest::sqlite(
+            db,
+            QStringLiteral("DELETE FROM Procedures; INSERT INTO Procedures (Code, Description) VALUES ('10', 'Knee')"));
         CDlgProcedures dialog(data.path());
         ztest::DialogDriver d(&dialog);
         bool stayed = false;

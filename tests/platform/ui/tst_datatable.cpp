@@ -250,16 +250,19 @@ private slots:
         QTest::newRow("Shift+Tab along the row") << false << "" << QPoint(2, 1) << true << QPoint(1, 1);
         QTest::newRow("Shift+Tab back to the row before") << false << "" << QPoint(0, 1) << true << QPoint(3, 0);
         QTest::newRow("hidden column skipped") << false << "hidden column" << QPoint(1, 0) << false << QPoint(3, 0);
-        QTest::newRow("hidden column skipped backwards") << false << "hidden column" << QPoint(3, 0) << true << QPoint(1, 0);
+        QTest::newRow("hidden column skipped backwards")
+            << false << "hidden column" << QPoint(3, 0) << true << QPoint(1, 0);
         QTest::newRow("narrow column skipped") << false << "narrow column" << QPoint(1, 0) << false << QPoint(3, 0);
         QTest::newRow("pixel-high row skipped") << false << "tiny row" << QPoint(3, 0) << false << QPoint(0, 2);
-        QTest::newRow("pixel-high row skipped backwards") << false << "tiny row" << QPoint(0, 2) << true << QPoint(3, 0);
+        QTest::newRow("pixel-high row skipped backwards")
+            << false << "tiny row" << QPoint(0, 2) << true << QPoint(3, 0);
         QTest::newRow("hidden row skipped") << false << "hidden row" << QPoint(3, 0) << false << QPoint(0, 2);
         QTest::newRow("read-only cell skipped") << false << "read-only cell" << QPoint(1, 0) << false << QPoint(3, 0);
         QTest::newRow("grey cell skipped backwards") << false << "grey cell" << QPoint(3, 0) << true << QPoint(1, 0);
         QTest::newRow("Tab from the last cell leaves") << false << "" << QPoint(3, 2) << false << left;
         QTest::newRow("Shift+Tab from the first cell leaves") << false << "" << QPoint(0, 0) << true << left;
-        QTest::newRow("Tab past a last row nobody sees leaves") << false << "tiny last row" << QPoint(3, 1) << false << left;
+        QTest::newRow("Tab past a last row nobody sees leaves")
+            << false << "tiny last row" << QPoint(3, 1) << false << left;
         QTest::newRow("read-only grid left at once") << true << "" << QPoint(0, 0) << false << left;
     }
     void tabMovesBetweenCells()

@@ -204,7 +204,8 @@ private slots:
         QVERIFY(dialog->isVisible());
         QCOMPARE(messages.count(), 0); // Save's checks did not run
         QVERIFY(d.text(R::IDC_COMMENTS).startsWith(QStringLiteral("Bring films")));
-        QCOMPARE(ztest::sqlite(s.database(), QStringLiteral("SELECT COUNT(*) FROM OperatingRooms")), QStringLiteral("0"));
+        QCOMPARE(ztest::sqlite(s.database(), QStringLiteral("SELECT COUNT(*) FROM OperatingRooms")),
+                 QStringLiteral("0"));
         d.click(R::IDC_CLOSE);
         QVERIFY(!dialog->isVisible());
     }
