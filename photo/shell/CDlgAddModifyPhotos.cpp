@@ -204,15 +204,11 @@ void CDlgAddModifyPhotos::BuildPatientList()
     progress->Create();
     progress->Open(QStringLiteral("Building Patient List..."));
     try {
-        int added = 0;
-        const QList<QStringList> rows = PatientRows::Load(
+        m_pPatients->SetRows(PatientRows::Load(
             m_pView->dataFolder(), QStringLiteral("all doctors"),
             QStringLiteral("Error in building the patient list (AddNewDialog)"),
             QStringLiteral("Unhandle exceptions - building the patient list (AddNewDialog)"),
-            [&](int, int total) { progress->DrawProgress(std::max(total, 1), ++added); });
-        m_pPatients->RemoveAllRows();
-        for (const QStringList &row : rows)
-            m_pPatients->AddRow(row, -1);
+            [&](int added, int total) { progress->DrawProgress(std::max(total, 1), added); }));
     } catch (const std::exception &) {
         progress.reset();
         m_pView->resumeRefresh();

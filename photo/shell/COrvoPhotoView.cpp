@@ -516,18 +516,14 @@ void COrvoPhotoView::BuildSearchList()
     auto progress = std::make_unique<CDlgProgress>();
     progress->Create();
     progress->Open(QStringLiteral("Building Search List..."));
-    const QList<QStringList> rows = PatientRows::Load(
-        m_context.dataFolder, doctor, QStringLiteral("Error in building the patient list (MainView)"),
-        QStringLiteral("Unhandle exceptions - building the patient list (MainView)"),
-        [&](int done, int total) { progress->DrawProgress(std::max(total, 1), done); });
-    m_pPatients->RemoveAllRows();
-    QStringList empty(PatientRows::CellCount);
-    m_pPatients->AddRow(empty, -1);
+    // An empty row and "All Patients" before the patients.
     QStringList all(PatientRows::CellCount);
     all[0] = all[1] = QStringLiteral("All Patients");
-    m_pPatients->AddRow(all, -1);
-    for (const QStringList &row : rows)
-        m_pPatients->AddRow(row, -1);
+    m_pPatients->SetRows(PatientRows::Load(
+        m_context.dataFolder, doctor, QStringLiteral("Error in building the patient list (MainView)"),
+        QStringLiteral("Unhandle exceptions - building the patient list (MainView)"),
+        [&](int done, int total) { progress->DrawProgress(std::max(total, 1), done); },
+        {QStringList(PatientRows::CellCount), all}));
 }
 
 QString COrvoPhotoView::GetPatientName(const QString &id) const
