@@ -5,6 +5,9 @@
 #include "platform/db/RowReader.h"
 #include "shared/controls/CComboRows.h"
 #include "shared/patients/PatientRecords.h"
+
+#include <algorithm>
+#include <string>
 #include "platform/ui/MessageBox.h"
 
 namespace PatientRows {

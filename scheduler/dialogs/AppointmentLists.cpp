@@ -19,6 +19,9 @@
 #include <QComboBox>
 #include <QWidget>
 
+#include <algorithm>
+#include <string>
+
 namespace AppointmentLists {
 
 long intervalMinutes(int intervalCode)
@@ -105,7 +108,7 @@ void readPatientList(const QString &dataFolder, const QString &message, CComboRo
     if (recordCount)
         *recordCount = 0;
     CDlgProgress progress;
-    progress.Open(message, CDlgProgress::Showing::WhenWorkIsLong);
+    progress.Open(message);
     zdb::Database db = zdb::Database::open(dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
     const int total = zshared::PatientRecords::Count(db);
     if (recordCount)

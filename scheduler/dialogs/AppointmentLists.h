@@ -54,7 +54,7 @@ void readPatientRows(const QString &dataFolder, const QString &message, QList<Pa
 // The same rows, compactly (CComboRows, PatientListRow's six columns), read
 // with only the columns they show: what the staff and the operating-room
 // dialogs list, one set of rows for both. The popup shows message while
-// the rows are read, once the read takes long enough to be seen. recordCount
+// the rows are read. recordCount
 // gets the number of records (those left out too). zdb::DbError on a
 // database failure; rows then holds what was read before it.
 void readPatientList(const QString &dataFolder, const QString &message, CComboRows &rows, int *recordCount = nullptr);
