@@ -113,7 +113,7 @@ void readPatientList(const QString &dataFolder, const QString &message, CComboRo
     const int total = zshared::PatientRecords::Count(db);
     if (recordCount)
         *recordCount = total;
-    rows.reserve(total, qsizetype(total) * PatientListRow::ColumnCount, qsizetype(total) * 72);
+    rows.reserve(total, qsizetype(total) * PatientListRow::ColumnCount, qsizetype(total) * 80);
     // Only the columns shown, in the order of the table's last names; a
     // row's cells go straight from the read into the rows as UTF-8.
     zdb::RowReader rs(db, QStringLiteral("SELECT ID, LastName, MI, FirstName, HomePhoneNumber, Sex, Age, Email "
