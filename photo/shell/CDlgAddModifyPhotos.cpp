@@ -10,6 +10,7 @@
 #include "platform/ui/EventTable.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/controls/CComboRows.h"
 #include "shared/controls/CMultiColumnCombo.h"
 #include "shared/dialogs/CDlgProgress.h"
 #include "shared/patients/PatientRecords.h"
@@ -199,6 +200,12 @@ void CDlgAddModifyPhotos::LoadDoctorCombo()
 
 void CDlgAddModifyPhotos::BuildPatientList()
 {
+    // The search list just read every patient: the same rows after its two
+    // of its own, their text shared, and no second read.
+    if (std::shared_ptr<const CComboRows> all = m_pView->TakeAllPatientRows()) {
+        m_pPatients->SetRows(CComboRows::tail(std::move(all), 2));
+        return;
+    }
     m_pView->pauseRefresh();
     auto progress = std::make_unique<CDlgProgress>();
     progress->Create();
