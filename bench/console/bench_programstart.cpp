@@ -36,6 +36,8 @@
 #include "bench/support/BenchData.h"
 #include "bench/support/BenchTiming.h"
 
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
 #include "platform/security/Password.h"
 #include "platform/ui/RemoteDriver.h"
 
@@ -329,6 +331,25 @@ void addRow(const Row &row)
           qPrintable(zbench::loadText(row.load)));
 }
 
+// An office works with its staff: the scheduler and the photo program stop
+// at their set-up without doctors. The generated offices have none; they
+// get a few once (the same for every size).
+void ensureStaff(const QString &folder)
+{
+    zdb::Database db = zdb::Database::open(folder, QStringLiteral("ORVO_DataBase.mdb"));
+    if (db.query(QStringLiteral("SELECT count(*) FROM Employees")).text(0).toInt() > 0)
+        return;
+    const QStringList columns{QStringLiteral("ID"), QStringLiteral("Title"), QStringLiteral("Last Name"),
+                              QStringLiteral("First Name")};
+    const QList<QStringList> staff{{QStringLiteral("E1"), QStringLiteral("Doctor"), QStringLiteral("Miller"), QStringLiteral("Ann")},
+                                   {QStringLiteral("E2"), QStringLiteral("Surgeon"), QStringLiteral("Lee"), QStringLiteral("Kim")},
+                                   {QStringLiteral("E3"), QStringLiteral("Doctor"), QStringLiteral("Brown"), QStringLiteral("Tom")},
+                                   {QStringLiteral("E4"), QStringLiteral("Anesthesiologist"), QStringLiteral("Gray"), QStringLiteral("Eve")},
+                                   {QStringLiteral("E5"), QStringLiteral("Nurse"), QStringLiteral("White"), QStringLiteral("Sue")}};
+    for (const QStringList &row : staff)
+        db.addRow(QStringLiteral("Employees"), columns, {row.at(0), row.at(1), row.at(2), row.at(3)});
+}
+
 QStringList chosenPrograms()
 {
     const QString given = qEnvironmentVariable("ZENTA_BENCH_PROGRAMS");
@@ -347,9 +368,9 @@ class bench_ProgramStart : public QObject
 private slots:
     void initTestCase()
     {
-        zbench::benchOffice(0);
+        ensureStaff(zbench::benchOffice(0));
         for (int n : zbench::benchSizes())
-            zbench::benchOffice(n);
+            ensureStaff(zbench::benchOffice(n));
     }
 
     void startFromTheConsole()
