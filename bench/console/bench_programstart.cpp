@@ -24,9 +24,11 @@
 // it is the program's main window, then once more, which the program
 // answers only after the work it had queued by then (the first paint).
 // The photo program holds its splash picture three seconds doing nothing
-// else (COrvoPhotoApp::SplashMs): its wall time is given with that wait
-// taken off (the time the splash was up, as the program measures it, is
-// fixed; its processor time does not include it anyway).
+// else (COrvoPhotoApp::SplashMs), the marketing program two
+// (CZentaMarketingApp::SplashMs): their wall times are given with that wait
+// taken off (a fixed time; their processor time does not include it). The
+// bench pauses a few milliseconds between its asks, so that a program
+// waiting in its event loop does not spend its time answering them.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_programstart
 //
@@ -51,6 +53,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <csignal>
 #include <cstdio>
@@ -69,6 +72,8 @@ constexpr int ConsoleButtonScheduler = 1001;
 constexpr int ConsoleButtonPhoto = 1002;
 constexpr int ConsoleButtonMarketing = 1006;
 constexpr double PhotoSplashMs = 3000;
+constexpr double MarketingSplashMs = 2000;
+constexpr int PollPauseMs = 3;
 
 struct Program
 {
@@ -181,6 +186,10 @@ public:
             }
             if (socket->state() != QLocalSocket::ConnectedState)
                 return false;
+            // A pause between the asks: a program that waits in its event
+            // loop (a splash picture's seconds) would otherwise spend them
+            // answering.
+            QThread::msleep(PollPauseMs);
         }
         return false;
     }
@@ -418,12 +427,15 @@ private slots:
                 const Program &p = measured.at(k);
                 Sample w = sample(k + 1, wall);
                 QString name = QStringLiteral("%1 start, wall").arg(p.name);
-                if (p.name == QLatin1String("ZentaPhoto")) {
+                const double splash = p.name == QLatin1String("ZentaPhoto")        ? PhotoSplashMs
+                                      : p.name == QLatin1String("Zenta_Marketing") ? MarketingSplashMs
+                                                                                   : 0;
+                if (splash > 0) {
                     Sample aside;
                     for (double v : w.values)
-                        aside.add(v - PhotoSplashMs);
+                        aside.add(v - splash);
                     w = aside;
-                    name = QStringLiteral("ZentaPhoto start, wall (3 s splash aside)");
+                    name = QStringLiteral("%1 start, wall (%2 s splash aside)").arg(p.name).arg(splash / 1000);
                 }
                 const Sample pk = sample(k + 1, peak);
                 const Sample mainPeak = sample(mainIndex, peak);
