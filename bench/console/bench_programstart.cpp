@@ -5,9 +5,12 @@
 // round (bench/support/BenchTiming.h), with the load average:
 //
 //   the main program, the scheduler,      a bare Qt window with one log-in
-//   the photo program, the marketing      check, started and waited for the
-//   program: click -> main window         same way; and the main program's
-//                                         own start on the same office
+//   the photo program, the marketing      check that reads the patient list
+//   program: click -> main window         (the main program's selector rows)
+//                                         through the SQLite C library,
+//                                         started and waited for the same
+//                                         way; and the main program's own
+//                                         start on the same office
 //   the scheduler's first switch to the   the main program's start
 //   staff, rooms and business-centre
 //   views (click -> view drawn)
@@ -54,6 +57,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+
+#include <sqlite3.h>
 
 #include <csignal>
 #include <cstdio>
@@ -271,9 +276,10 @@ StartFigure runFromConsole(const Program &program, const QString &folder, const 
     return figure;
 }
 
-// The baseline: this program as a bare Qt window with one log-in check,
-// started directly and waited for the same way.
-StartFigure runBare(const QString &hash)
+// The baseline: this program as a bare Qt window with one log-in check that
+// reads the office's patient list through the C library, started directly
+// and waited for the same way.
+StartFigure runBare(const QString &hash, const QString &folder)
 {
     QTemporaryDir runtime;
     QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -284,7 +290,8 @@ StartFigure runBare(const QString &hash)
     StartFigure figure;
     QElapsedTimer clock;
     clock.start();
-    bare.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child-bare"), hash});
+    bare.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--child-bare"), hash, QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb"))});
     QLocalSocket *socket = nullptr;
     const qint64 pid = driver.waitForHello(QStringLiteral("bench_bare"), &socket);
     if (!pid || !Driver::waitForWindow(socket, QStringLiteral("Zenta bare")))
@@ -297,16 +304,43 @@ StartFigure runBare(const QString &hash)
     return figure;
 }
 
+// The patients as the main program's selectors list them (identifier,
+// names, social security number), read through the SQLite C library into
+// Qt strings: the least a program that lists the office's patients does.
+int readPatientList(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        qFatal("cannot open %s", qPrintable(path));
+    sqlite3_stmt *st = nullptr;
+    const char *sql = "SELECT ID, LastName, MI, FirstName, SocialSecurityNumber FROM PatientInformation "
+                      "ORDER BY LastName COLLATE NOCASE ASC";
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        qFatal("%s", sqlite3_errmsg(db));
+    QList<QStringList> rows;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        QStringList row;
+        for (int c = 0; c < 5; ++c)
+            row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
+                                     sqlite3_column_bytes(st, c));
+        rows << row;
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return int(rows.size());
+}
+
 // The baseline's own process: a bare Qt window, maximized, that draws text,
-// after one check of a log-in hash of the cost new passwords get; it
-// answers the driver as the programs do.
-int childBare(int argc, char **argv, const QString &hash)
+// after one check of a log-in hash of the cost new passwords get and the
+// office's patient list read; it answers the driver as the programs do.
+int childBare(int argc, char **argv, const QString &hash, const QString &db)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("bench_bare"));
     zui::installDriverFromEnvironment();
     if (!zsec::checkPassword(hash, QStringLiteral("admin-pass")))
         return 2;
+    readPatientList(db);
     QLabel window(QStringLiteral("Zenta\nSmith, Anne Q    SA000001    123-45-6789\nThe quick brown fox jumps over the lazy dog."));
     window.setWindowTitle(QStringLiteral("Zenta bare"));
     window.setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -402,7 +436,7 @@ private slots:
             QList<StartFigure> figures[8];
             QList<std::function<double()>> works;
             works << [&] {
-                figures[0] << runBare(hash);
+                figures[0] << runBare(hash, folder);
                 return figures[0].last().ms;
             };
             for (int k = 0; k < measured.size(); ++k) {
@@ -479,8 +513,8 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    if (argc >= 3 && qstrcmp(argv[1], "--child-bare") == 0)
-        return childBare(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc >= 4 && qstrcmp(argv[1], "--child-bare") == 0)
+        return childBare(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     QApplication app(argc, argv);
     bench_ProgramStart bench;
     return QTest::qExec(&bench, argc, argv);
