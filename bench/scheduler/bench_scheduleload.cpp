@@ -219,7 +219,7 @@ class bench_ScheduleLoad : public QObject
         QCOMPARE(control.Items().Count(), rows);
         QCOMPARE(toolRead(where), rows);
         QCOMPARE(libraryRead(where), rows);
-        Sample load, paint;
+        Sample loadTimes, paintTimes;
         const Interleaved r = zbench::interleave(zbench::rounds(), {
             [&] {
                 QElapsedTimer clock;
@@ -229,14 +229,14 @@ class bench_ScheduleLoad : public QObject
                 // The first paint of what was loaded, which lays it out.
                 control.repaint();
                 const double shown = double(clock.nsecsElapsed()) / 1e6;
-                load.add(loaded);
-                paint.add(shown - loaded);
+                loadTimes.add(loaded);
+                paintTimes.add(shown - loaded);
                 return shown;
             },
             [&] { return zbench::timeMs([&] { libraryRead(where); }); },
             [&] { return zbench::timeMs([&] { toolRead(where); }); },
         });
-        const Figure f{what, patients, rows, r[0], load, paint, r[1], r[2], r.ratio(0, 1), r.load};
+        const Figure f{what, patients, rows, r[0], loadTimes, paintTimes, r[1], r[2], r.ratio(0, 1), r.load};
         m_figures << f;
         qInfo("%s, %d patients: %d rows: load + first paint %s (load %s, paint %s), C library %s, ratio %s "
               "(sqlite3 tool %s), %s",
