@@ -7,10 +7,11 @@
 //   the main program, the scheduler,      a bare Qt window with one log-in
 //   the photo program, the marketing      check that reads the patient list
 //   program: click -> main window         (the main program's selector rows)
-//                                         through the SQLite C library,
-//                                         started and waited for the same
-//                                         way; and the main program's own
-//                                         start on the same office
+//                                         through the SQLite C library, kept
+//                                         as bytes, started and waited for
+//                                         the same way; and the main
+//                                         program's own start on the same
+//                                         office
 //   the scheduler's first switch to the   the main program's start
 //   staff, rooms and business-centre
 //   views (click -> view drawn)
@@ -61,6 +62,8 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <string>
+#include <vector>
 #include <cstdio>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -305,8 +308,10 @@ StartFigure runBare(const QString &hash, const QString &folder)
 }
 
 // The patients as the main program's selectors list them (identifier,
-// names, social security number), read through the SQLite C library into
-// Qt strings: the least a program that lists the office's patients does.
+// names, social security number), read through the SQLite C library and
+// kept as their bytes in one block: the least a program that lists the
+// office's patients does (no string object per cell, nothing sorted that
+// an index keeps in order).
 int readPatientList(const QString &path)
 {
     sqlite3 *db = nullptr;
@@ -317,17 +322,19 @@ int readPatientList(const QString &path)
                       "ORDER BY LastName COLLATE NOCASE ASC";
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
         qFatal("%s", sqlite3_errmsg(db));
-    QList<QStringList> rows;
+    std::string kept;
+    std::vector<quint32> cellEnds;
+    int rows = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
-        QStringList row;
-        for (int c = 0; c < 5; ++c)
-            row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
-                                     sqlite3_column_bytes(st, c));
-        rows << row;
+        for (int c = 0; c < 5; ++c) {
+            kept.append(reinterpret_cast<const char *>(sqlite3_column_text(st, c)), size_t(sqlite3_column_bytes(st, c)));
+            cellEnds.push_back(quint32(kept.size()));
+        }
+        ++rows;
     }
     sqlite3_finalize(st);
     sqlite3_close(db);
-    return int(rows.size());
+    return rows;
 }
 
 // The baseline's own process: a bare Qt window, maximized, that draws text,
