@@ -6,11 +6,11 @@
 //   start to a usable main window        a bare Qt window that draws text +
 //   (wall and processor time)            one log-in hash check + the C
 //                                        library reading the selector rows
-//                                        into Qt strings, in that process
-//   the selectors' first fill             C library read into Qt strings
-//   view start-up with that first fill    C library read into Qt strings
-//   refill after a save                   C library read into Qt strings
-//   reload after a change flag            C library read into Qt strings
+//                                        (kept as bytes), in that process
+//   the selectors' first fill             C library read, kept as bytes
+//   view start-up with that first fill    C library read, kept as bytes
+//   refill after a save                   C library read, kept as bytes
+//   reload after a change flag            C library read, kept as bytes
 //   progress-notes screen, one patient    that patient's rows, C library
 //   visit screen, one patient             that patient's rows, C library
 //   patient delete                        the same deletes, C library
@@ -67,6 +67,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -95,8 +97,9 @@ void copyOffice(const QString &from, const QString &to)
     }
 }
 
-// The rows of a query read with the SQLite C library into Qt strings, as
-// a program without any layer of ours would; returns the rows read.
+// The rows of a query read with the SQLite C library, their text kept as
+// bytes in one block (the least a program that holds them does: no string
+// object per cell); returns the rows read.
 int readRows(const QString &path, const QString &sql, const QStringList &params = {})
 {
     sqlite3 *db = nullptr;
@@ -110,19 +113,20 @@ int readRows(const QString &path, const QString &sql, const QStringList &params 
         const QByteArray value = params.at(i).toUtf8();
         sqlite3_bind_text(st, i + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
     }
-    QList<QStringList> rows;
+    std::string kept;
+    std::vector<quint32> cellEnds;
+    int rows = 0;
     const int columns = sqlite3_column_count(st);
     while (sqlite3_step(st) == SQLITE_ROW) {
-        QStringList row;
-        row.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
-                                     sqlite3_column_bytes(st, c));
-        rows << row;
+        for (int c = 0; c < columns; ++c) {
+            kept.append(reinterpret_cast<const char *>(sqlite3_column_text(st, c)), size_t(sqlite3_column_bytes(st, c)));
+            cellEnds.push_back(quint32(kept.size()));
+        }
+        ++rows;
     }
     sqlite3_finalize(st);
     sqlite3_close(db);
-    return int(rows.size());
+    return rows;
 }
 
 void execAll(const QString &path, const QStringList &statements, const QString &param)
@@ -406,10 +410,10 @@ private slots:
                 },
             });
             addRow({QStringLiteral("the selectors' first fill"), n, firstFill, start[1],
-                    QStringLiteral("C library read into Qt strings"), 1.5, false, zbench::ratios(firstFill, start[1]),
+                    QStringLiteral("C library read, kept as bytes"), 1.5, false, zbench::ratios(firstFill, start[1]),
                     start.load, {}, {}});
             addRow({QStringLiteral("view start-up with the first fill"), n, start[0], start[1],
-                    QStringLiteral("C library read into Qt strings"), 0, false, start.ratio(0, 1), start.load, {}, {}});
+                    QStringLiteral("C library read, kept as bytes"), 0, false, start.ratio(0, 1), start.load, {}, {}});
 
             MainView main(folder);
             main.view->OnInitialUpdate();
@@ -438,9 +442,9 @@ private slots:
                 },
             });
             addRow({QStringLiteral("refill after a save"), n, again[0], again[2],
-                    QStringLiteral("C library read into Qt strings"), 1.5, false, again.ratio(0, 2), again.load, {}, {}});
+                    QStringLiteral("C library read, kept as bytes"), 1.5, false, again.ratio(0, 2), again.load, {}, {}});
             addRow({QStringLiteral("reload after a change flag"), n, again[1], again[2],
-                    QStringLiteral("C library read into Qt strings"), 500, true, again.ratio(1, 2), again.load, {}, {}});
+                    QStringLiteral("C library read, kept as bytes"), 500, true, again.ratio(1, 2), again.load, {}, {}});
         }
     }
 
