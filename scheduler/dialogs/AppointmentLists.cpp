@@ -187,7 +187,7 @@ void fillPatientList(zui::PvComboBox *list, const QList<PatientListRow> &rows)
 }
 
 void buildPatientList(COrvoAppointmentView *view, zui::PvComboBox *list, const QString &message, bool &building,
-                      int &count, const QString &onDbError, const QString &onOtherError)
+                      int &count)
 {
     // No poll starts a second build meanwhile; the view's own busy state
     // (an appointment being edited) is as it was afterwards.
@@ -208,7 +208,10 @@ void buildPatientList(COrvoAppointmentView *view, zui::PvComboBox *list, const Q
     } catch (const std::exception &e) {
         showPatientRows(list, rows);
         end();
-        zshared::ReportFailure(e, onDbError, onOtherError);
+        zshared::ReportReadFailure(e, QStringLiteral("The patient list"),
+                                   QStringLiteral("It is read again when a patient is saved, when another workstation "
+                                                  "changes a patient, or when the program is started again."),
+                                   list->window());
         throw;
     }
     end();

@@ -69,10 +69,10 @@ void fillPatientList(zui::PvComboBox *list, const QList<PatientListRow> &rows);
 // meanwhile, count the records read. The rows read become the view's
 // (COrvoAppointmentView::SetPatientRows), which the other appointment
 // dialog then shows too: one read and one set of rows for both. A failure
-// is told (the database error's text and onDbError, or onOtherError), the
+// is told in one plain box (once while a OneReadFailureMessage lives), the
 // rows read before it stay in the list, and it is thrown on.
 void buildPatientList(COrvoAppointmentView *view, zui::PvComboBox *list, const QString &message, bool &building,
-                      int &count, const QString &onDbError, const QString &onOtherError);
+                      int &count);
 // The row whose identifier is id, letter case ignored; -1 when none or id is empty.
 int findPatientRow(const zui::PvComboBox *list, const QString &id);
 // The six columns of a row of a filled list.

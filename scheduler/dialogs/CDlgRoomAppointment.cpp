@@ -168,6 +168,7 @@ CDlgRoomAppointment::~CDlgRoomAppointment() = default;
 
 void CDlgRoomAppointment::Initialize()
 {
+    const zshared::OneReadFailureMessage once;
     try {
         // The staff dialog may have read the patients already.
         if (m_pView->PatientRows())
@@ -175,8 +176,10 @@ void CDlgRoomAppointment::Initialize()
         else
             BuildPatientList();
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error Appointment dialog intilize -e"),
-                               QStringLiteral("Error Appointment dialog intilize"));
+        // A read that failed told it itself; the lists are filled on.
+        if (!zshared::OneReadFailureMessage::Told())
+            zshared::ReportFailure(e, QStringLiteral("Error Appointment dialog intilize -e"),
+                                   QStringLiteral("Error Appointment dialog intilize"));
     }
     m_bBuilding = true;
     m_pDoctor->clear();
@@ -334,9 +337,7 @@ void CDlgRoomAppointment::BuildPatientList()
                              ? m_pPatient->itemText(m_pPatient->currentIndex(), PatientListRow::Id)
                              : QString();
     AppointmentLists::buildPatientList(m_pView, m_pPatient, QStringLiteral("Setup patient list for ROOMS..."),
-                                       m_bBuilding, m_nPatientCount,
-                                       QStringLiteral("Error in building the patient list (Appointment)"),
-                                       QStringLiteral("Unhandle exceptions - building the patient list (Appointment)"));
+                                       m_bBuilding, m_nPatientCount);
     m_pPatient->setCurrentIndex(AppointmentLists::findPatientRow(m_pPatient, keep));
 }
 

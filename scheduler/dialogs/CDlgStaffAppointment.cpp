@@ -113,6 +113,7 @@ CDlgStaffAppointment::~CDlgStaffAppointment() = default;
 
 void CDlgStaffAppointment::Initialize()
 {
+    const zshared::OneReadFailureMessage once;
     try {
         // The operating-room dialog may have read the patients already.
         if (m_pView->PatientRows())
@@ -120,9 +121,10 @@ void CDlgStaffAppointment::Initialize()
         else
             BuildPatientList();
     } catch (const std::exception &e) {
-        // The build told its own failure; the lists are filled on.
-        zshared::ReportFailure(e, QStringLiteral("Error Appointment dialog intilize -e"),
-                               QStringLiteral("Error Appointment dialog intilize"));
+        // A read that failed told it itself; the lists are filled on.
+        if (!zshared::OneReadFailureMessage::Told())
+            zshared::ReportFailure(e, QStringLiteral("Error Appointment dialog intilize -e"),
+                                   QStringLiteral("Error Appointment dialog intilize"));
     }
     m_bBuilding = true;
     m_pType->clear();
@@ -140,9 +142,7 @@ void CDlgStaffAppointment::Initialize()
 void CDlgStaffAppointment::BuildPatientList()
 {
     AppointmentLists::buildPatientList(m_pView, m_pPatient, QStringLiteral("Setup patient list for personel..."),
-                                       m_bBuilding, m_nPatientCount,
-                                       QStringLiteral("Error in building the patient list (Appointment)"),
-                                       QStringLiteral("Unhandle exceptions - building the patient list (Appointment)"));
+                                       m_bBuilding, m_nPatientCount);
     // The list shows the appointment's patient again (the members kept it).
     const QSignalBlocker quiet(m_pPatient);
     m_nPatientRow = AppointmentLists::findPatientRow(m_pPatient, m_strPatientId);

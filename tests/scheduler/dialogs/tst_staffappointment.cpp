@@ -176,7 +176,10 @@ private slots:
             thrown = true;
         }
         QVERIFY(thrown);
-        QVERIFY(messages.contains(QStringLiteral("Error in building the patient list (Appointment)")));
+        // One box, in plain words.
+        QCOMPARE(messages.texts().size(), 1);
+        QVERIFY2(messages.texts().constFirst().startsWith(QStringLiteral("The patient list could not be read: ")),
+                 qPrintable(messages.texts().constFirst()));
         QVERIFY(!view->Poller()->isHeld() && !dialog->m_bBuilding && view->m_bEditing);
         QCOMPARE(list->count(), 0);
         ztest::DialogDriver(dialog).click(S::IDC_CLOSE);
