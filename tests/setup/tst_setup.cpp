@@ -354,6 +354,9 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("The form reads the office's code lists")));
         QVERIFY(!text.contains(QStringLiteral("once after starting the program")));
         QVERIFY(!text.contains(QStringLiteral("have no drop-down lists")));
+        // A cancelled file dialog adds nothing anywhere, as the form does.
+        QVERIFY(text.contains(QStringLiteral("If you cancel the file dialog, nothing is written")));
+        QVERIFY(!text.contains(QStringLiteral("added to the file chosen before")));
         ztest::pdfPagePng(path, 1, QStringLiteral("setup_asabstract"), 60);
     }
 
