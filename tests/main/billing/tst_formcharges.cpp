@@ -234,6 +234,16 @@ private slots:
         ztest::saveScreenshot(office.form(), QStringLiteral("formcharges_new"));
     }
 
+    void typedProcedures_data() { billingtest::typedProcedureRows(); }
+    void typedProcedures()
+    {
+        Office office;
+        office.start();
+        office.driver().click(Form::IDC_NEW);
+        billingtest::typeTheProcedure([&](const QString &text) { office.type(Procedure1, Procedure, text); },
+                                      [&] { return office.cell(Procedure1, Procedure); });
+    }
+
     void typedAmounts_data() { billingtest::typedAmountRows(); }
     void typedAmounts()
     {
