@@ -890,6 +890,8 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
         const int doctorRow = m_pDoctors->GetCurSelData();
         const QString shownDoctor = doctorRow >= 0 ? m_pDoctors->GetCellText(doctorRow, 0) : QString();
         if (shownDoctor != m_strDoctor) {
+            // The dialog offers the doctors as the table has them now.
+            LoadDoctorList();
             const int row = firstStartingWith(m_pDoctors, m_strDoctor);
             m_pDoctors->FillList();
             m_pDoctors->SetCurRow(row);
@@ -899,6 +901,8 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
             BuildSearchList();
             dialog->BuildPatientList();
         }
+        // Likewise the procedures: the one just stored is in the search list.
+        LoadProcedureList();
         const int procedureRow = firstStartingWith(m_pProcedures, m_strProcedure);
         m_pProcedures->FillList();
         m_pProcedures->SetCurRow(procedureRow >= 0 ? procedureRow : 0);
