@@ -416,6 +416,77 @@ private slots:
         QCOMPARE(messages.count(), 0);
     }
 
+    // A workstation that reaches the data folder by another path (the
+    // shared folder mounted elsewhere: here a second link to the folder's
+    // parent, the first one gone) finds the photos: those stored now,
+    // relative to the folder, and those of rows stored before with the
+    // whole path, by this path or by the one that is gone.
+    void photosAreFoundWhereverTheFolderIsMounted_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::newRow("stored now") << "stored now";
+        QTest::newRow("stored before, by this path") << "this path";
+        QTest::newRow("stored before, by the path that is gone") << "path gone";
+    }
+    void photosAreFoundWhereverTheFolderIsMounted()
+    {
+        QFETCH(QString, row);
+        ztest::TestDataFolder data;
+        QTemporaryDir chosen;
+        QTemporaryDir mounts;
+        ztest::ScriptedMessages messages;
+        const QString parent = QFileInfo(data.path()).absolutePath();
+        const QString name = QFileInfo(data.path()).fileName();
+        const QString first = mounts.filePath(QStringLiteral("first"));
+        const QString second = mounts.filePath(QStringLiteral("second"));
+        QVERIFY(QFile::link(parent, first));
+        const QString firstFolder = first + QLatin1Char('/') + name;
+
+        // The first workstation stores the photo through its path.
+        PhotoSaveRequest r = request(data, {picture(chosen, QStringLiteral("a.jpg"), "JPG")});
+        r.dataFolder = firstFolder;
+        const QStringList stored = PhotoSave::StorePhotos(r);
+        QCOMPARE(stored.size(), 1);
+        const QString photoName = QFileInfo(stored.constFirst()).fileName();
+        const QString photoTail = QStringLiteral("Images/%1/%2").arg(Patient, photoName);
+        QString thumbTail;
+        for (const QString &file : QDir(data.filePath(QStringLiteral("Images/thumbnails"))).entryList(QDir::Files))
+            thumbTail = QStringLiteral("Images/thumbnails/") + file;
+        // What the row holds is the same for every workstation.
+        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT Photo || '|' || ThumbNail FROM Photos")),
+                 photoTail + QLatin1Char('|') + thumbTail);
+        if (row != QLatin1String("stored now")) {
+            const QString base = row == QLatin1String("this path") ? second + QLatin1Char('/') + name : firstFolder;
+            ztest::sqlite(photoDb(data), QStringLiteral("UPDATE Photos SET Photo = '%1/%2', ThumbNail = '%1/%3'")
+                                             .arg(base, photoTail, thumbTail));
+        }
+
+        // The shared folder is now reached by another path only.
+        QVERIFY(QFile::remove(first));
+        QVERIFY(QFile::link(parent, second));
+        const QString folder = second + QLatin1Char('/') + name;
+        PhotoSearch search{Patient, QStringLiteral("All Procedures"), QStringLiteral("All Doctors"),
+                           QDate(2007, 1, 1), QDate(2007, 12, 31)};
+        const QList<PhotoRow> found = PhotoRecords::Find(folder, search);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.constFirst().photo, folder + QLatin1Char('/') + photoTail);
+        QCOMPARE(found.constFirst().thumbnail, folder + QLatin1Char('/') + thumbTail);
+        QVERIFY(QFileInfo::exists(found.constFirst().photo));
+        QCOMPARE(QImage(found.constFirst().thumbnail).size(), QSize(60, 50));
+        // Its note is read and written by the path the program holds.
+        bool known = false;
+        QCOMPARE(PhotoRecords::ReadNote(folder, found.constFirst().photo, &known), QStringLiteral("before\nsurgery"));
+        QVERIFY(known);
+        QVERIFY(PhotoRecords::WriteNote(folder, found.constFirst().photo, QStringLiteral("healed")));
+        QCOMPARE(PhotoRecords::ReadNote(folder, found.constFirst().photo), QStringLiteral("healed"));
+        // Deleted with its row and both files.
+        QVERIFY(PhotoSave::DeletePhoto(folder, found.constFirst()));
+        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT count(*) FROM Photos")), QStringLiteral("0"));
+        QVERIFY(!QFileInfo::exists(data.filePath(photoTail)));
+        QVERIFY(!QFileInfo::exists(data.filePath(thumbTail)));
+        QCOMPARE(messages.texts(), QStringList());
+    }
+
     void deletePhotoRecordTakesTheFirstExactRow()
     {
         ztest::TestDataFolder data;
