@@ -78,6 +78,20 @@ PhotoSaveRequest request(const ztest::TestDataFolder &data, const QStringList &f
     return r;
 }
 
+// What a row holds for a file of the data folder: its path in the folder.
+QString inFolder(const ztest::TestDataFolder &data, const QString &path)
+{
+    return QDir(data.path()).relativeFilePath(path);
+}
+
+QStringList inFolder(const ztest::TestDataFolder &data, const QStringList &paths)
+{
+    QStringList relative;
+    for (const QString &path : paths)
+        relative << inFolder(data, path);
+    return relative;
+}
+
 void setUsageCount(const ztest::TestDataFolder &data, int count)
 {
     ztest::sqlite(mainDb(data), QStringLiteral("UPDATE Configuration SET \"Usage Count\" = %1").arg(count));
@@ -172,9 +186,9 @@ private slots:
         QVERIFY(original.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
         QCOMPARE(copy.readAll(), original.readAll());
         QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT ID, Date, Procedure, Photo, ThumbNail, Doctor FROM Photos")),
-                 QStringLiteral("JS000012|3/15/2007|Rhinoplasty|%1|%2Images/thumbnails/JS000012-120.bmp|Jones, Bob\n"
-                                "JS000012|3/15/2007|Rhinoplasty|%3|%2Images/thumbnails/JS000012-121.bmp|Jones, Bob")
-                     .arg(stored.at(0), QDir(data.path()).path() + QLatin1Char('/'), stored.at(1)));
+                 QStringLiteral("JS000012|3/15/2007|Rhinoplasty|%1|Images/thumbnails/JS000012-120.bmp|Jones, Bob\n"
+                                "JS000012|3/15/2007|Rhinoplasty|%2|Images/thumbnails/JS000012-121.bmp|Jones, Bob")
+                     .arg(inFolder(data, stored.at(0)), inFolder(data, stored.at(1))));
         QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT DISTINCT Note FROM Photos")), r.note);
         // The thumbnail shows the picture shrunk: white top left, green bottom right.
         const QImage thumb(data.filePath(QStringLiteral("Images/thumbnails/JS000012-120.bmp")));
@@ -286,7 +300,7 @@ private slots:
         QCOMPARE(QDir(data.path()).entryList(QDir::Files | QDir::Hidden), before);
         QCOMPARE(stored.size(), 2);
         QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT Photo FROM Photos")),
-                 stored.join(QLatin1Char('\n')));
+                 inFolder(data, stored).join(QLatin1Char('\n')));
         QCOMPARE(usageCount(data), QStringLiteral("32"));
         // Each thumbnail shows its own picture.
         const QImage red(data.filePath(QStringLiteral("Images/thumbnails/JS000012-30.bmp")));
@@ -330,8 +344,8 @@ private slots:
         const QStringList stored = PhotoSave::StorePhotos(request(data, {camera}));
         QCOMPARE(messages.texts(), QStringList());
         QCOMPARE(stored.size(), 1);
-        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT Photo FROM Photos")), stored.constFirst());
-        const QImage thumb(ztest::sqlite(photoDb(data), QStringLiteral("SELECT ThumbNail FROM Photos")));
+        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT Photo FROM Photos")), inFolder(data, stored.constFirst()));
+        const QImage thumb(data.filePath(ztest::sqlite(photoDb(data), QStringLiteral("SELECT ThumbNail FROM Photos"))));
         QCOMPARE(thumb.size(), QSize(60, 50));
         QVERIFY(qAbs(QColor(thumb.pixel(30, 25)).red() - 200) < 8);
     }
@@ -350,7 +364,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(stored.at(0)));
         QVERIFY(!QFileInfo::exists(thumbnail));
         QVERIFY(QFileInfo::exists(stored.at(1)));
-        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT Photo FROM Photos")), stored.at(1));
+        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT Photo FROM Photos")), inFolder(data, stored.at(1)));
         QCOMPARE(messages.count(), 0);
     }
 
