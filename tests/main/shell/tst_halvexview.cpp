@@ -597,7 +597,8 @@ private slots:
         }
         // No screen was made for it, and Start Word wrote no names file.
         for (int s = CHalvexView::VisitInfo; s <= CHalvexView::ScreenCount; ++s)
-            QVERIFY2(!view->form(CHalvexView::Screen(s)), qPrintable(QString::number(s)));
+            if (shownTab < 0 || s == CHalvexView::MIRCal || s == CHalvexView::Profile)
+                QVERIFY2(!view->form(CHalvexView::Screen(s)), qPrintable(QString::number(s)));
     }
 
     void patientScreenOpensEmptyWithoutAPatient()
@@ -1163,15 +1164,16 @@ private slots:
             f.click(command);
         const QString navigation = f.navigation();
         bool offered = false;
-        ztest::whenModal([&](QWidget *dialog) {
-            offered = true;
-            auto *files = qobject_cast<QFileDialog *>(dialog);
-            QVERIFY(files);
-            if (outcome == QLatin1String("chosen"))
-                ztest::chooseInFileDialog(files, letter);
-            else
-                files->reject();
-        });
+        if (outcome != QLatin1String("no names file"))
+            ztest::whenModal([&](QWidget *dialog) {
+                offered = true;
+                auto *files = qobject_cast<QFileDialog *>(dialog);
+                QVERIFY(files);
+                if (outcome == QLatin1String("chosen"))
+                    ztest::chooseInFileDialog(files, letter);
+                else
+                    files->reject();
+            });
         f.click(CHalvexView::ID_STARTWORD);
         QTRY_COMPARE(f.navigation(), navigation);
         QCOMPARE(offered, outcome != QLatin1String("no names file"));

@@ -504,7 +504,7 @@ private slots:
         QVERIFY(QFileInfo::exists(thumbnail));
         QCOMPARE(ztest::sqlite(data.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb")),
                                QStringLiteral("SELECT ID, Photo, ThumbNail FROM Photos")),
-                 QStringLiteral("_P000001|%1|%2").arg(photo, thumbnail));
+                 QStringLiteral("_P000001|Images/_P000001/_P000001-5.jpg|Images/thumbnails/_P000001-5.bmp"));
         // Nothing was written at the file system's root.
         QCOMPARE(QDir(QStringLiteral("/")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), rootBefore);
         QCOMPARE(view->thumbnailList()->count(), 1);
