@@ -73,6 +73,29 @@ private slots:
         QVERIFY(!config.contains(QStringLiteral("B0ss-pw")));
     }
 
+    // The first day: the office's name and address, which head the cash
+    // invoices, are taken by the set-up; a later run keeps them.
+    void officeNameAndAddressAreTakenByTheSetUp()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir dataHome;
+        const auto run = [&](const QStringList &more) {
+            QProcess setup;
+            startSetup(setup, dataHome.path(), QStringList{dir.path(), QStringLiteral("--no-prompt")} + more);
+            setup.closeWriteChannel();
+            QVERIFY(setup.waitForFinished(60000));
+            QCOMPARE(setup.exitCode(), 0);
+        };
+        const QString db = dir.filePath(QStringLiteral("ORVO_DataBase.mdb"));
+        const QString query = QStringLiteral("SELECT OfficeName || '|' || replace(OfficeAddress, char(10), '/') "
+                                             "FROM Configuration");
+        run({QStringLiteral("--office-name"), QStringLiteral("Lakeside Surgery"), QStringLiteral("--office-address"),
+             QStringLiteral("1 Lake Rd"), QStringLiteral("--office-address"), QStringLiteral("Springfield, IL 62704")});
+        QCOMPARE(ztest::sqlite(db, query), QStringLiteral("Lakeside Surgery|1 Lake Rd/Springfield, IL 62704"));
+        run({});
+        QCOMPARE(ztest::sqlite(db, query), QStringLiteral("Lakeside Surgery|1 Lake Rd/Springfield, IL 62704"));
+    }
+
     void passwordsNeverOnTheCommandLine_data()
     {
         QTest::addColumn<QStringList>("arguments");  // after the folder; "@": the passwords file
