@@ -315,6 +315,8 @@ void COrvoPhotoView::ResetButtons()
             b->SetTipText(QString(), false);
             b->setText(QString());
             b->setEnabled(false);
+            // A tab with no caption is no tab: not shown as an empty box.
+            b->setVisible(false);
         }
     }
 }
@@ -336,6 +338,7 @@ void COrvoPhotoView::OnButton(int id)
             b->setEnabled(true);
             b->setText(caption);
             b->SetTipText(caption);
+            b->setVisible(true);
         }
     };
     switch (id) {
@@ -357,14 +360,17 @@ void COrvoPhotoView::OnButton(int id)
         emit quitRequested();
         break;
     case ID_SUB_LOGIN:
-        press(id);
-        offerSubButtons();
-        SaveLogin();
-        break;
     case ID_SUB_SETUP:
         press(id);
         offerSubButtons();
-        OnSetup();
+        if (id == ID_SUB_LOGIN)
+            SaveLogin();
+        else
+            OnSetup();
+        // The dialog is closed: its tab is not left highlighted.
+        for (CImageButton *b : std::as_const(m_buttons))
+            if (b->objectName().toInt() == id)
+                b->SetCheck(0, true);
         break;
     }
 }
