@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRegion>
 #include <QPlainTextEdit>
 
 namespace zui {
@@ -51,10 +52,28 @@ void DataTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         painter->fillRect(opt.rect, opt.backgroundBrush.style() != Qt::NoBrush ? opt.backgroundBrush : opt.palette.base());
         QRect b = opt.rect.adjusted(2, 3, -2, -3);
         b.setWidth(b.width() * std::clamp(bar, 0, 100) / 100);
-        painter->fillRect(b, m->barColor(r, c));
+        const QColor barColor = m->barColor(r, c);
+        painter->fillRect(b, barColor);
         opt.backgroundBrush = Qt::NoBrush;
+        // The figure stays readable where the bar runs under it: that part
+        // of it is drawn in a colour for the bar's lightness.
+        painter->save();
+        painter->setClipRegion(QRegion(opt.rect).subtracted(QRegion(b)));
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        painter->restore();
+        QStyleOptionViewItem onBar(opt);
+        const QColor ink = barColor.lightnessF() < 0.6 ? QColor(Qt::white) : QColor(Qt::black);
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            for (QPalette::ColorRole role : {QPalette::Text, QPalette::HighlightedText, QPalette::WindowText})
+                onBar.palette.setColor(group, role, ink);
+        onBar.state &= ~QStyle::State_Selected;
+        painter->save();
+        painter->setClipRect(b);
+        style->drawControl(QStyle::CE_ItemViewItem, &onBar, painter, widget);
+        painter->restore();
+    } else {
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
     }
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 
     const bool editableCurrent = index == m_table->view()->currentIndex() && !m->isReadOnly(r, c);
     // The current empty cell shows what it takes, as its editor will.
