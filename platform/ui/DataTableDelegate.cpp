@@ -7,6 +7,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/EditMask.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ReadableInk.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -62,7 +63,7 @@ void DataTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
         painter->restore();
         QStyleOptionViewItem onBar(opt);
-        const QColor ink = barColor.lightnessF() < 0.6 ? QColor(Qt::white) : QColor(Qt::black);
+        const QColor ink = readableInkOn(barColor);
         for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
             for (QPalette::ColorRole role : {QPalette::Text, QPalette::HighlightedText, QPalette::WindowText})
                 onBar.palette.setColor(group, role, ink);

@@ -2,6 +2,7 @@
 #include "platform/ui/DataTableView.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/DisplayFormat.h"
+#include "platform/ui/ReadableInk.h"
 #include "platform/ui/VirtualKey.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/TestRunner.h"
@@ -57,6 +58,28 @@ class tst_DataTable : public QObject
     Q_OBJECT
 
 private slots:
+    // The caption colour for a coloured face (a booking's colour button, a
+    // figure on its bar): by the face's lightness as the eye sees it.
+    void readableInkOnColours_data()
+    {
+        QTest::addColumn<QColor>("face");
+        QTest::addColumn<QColor>("ink");
+        QTest::newRow("yellow of a confirmation") << QColor(255, 255, 0) << QColor(Qt::black);
+        QTest::newRow("red") << QColor(255, 0, 0) << QColor(Qt::white);
+        QTest::newRow("blue") << QColor(0, 0, 255) << QColor(Qt::white);
+        QTest::newRow("white") << QColor(255, 255, 255) << QColor(Qt::black);
+        QTest::newRow("light green") << QColor(100, 255, 150) << QColor(Qt::black);
+        QTest::newRow("dark green") << QColor(0, 100, 0) << QColor(Qt::white);
+        QTest::newRow("cyan") << QColor(0, 255, 255) << QColor(Qt::black);
+        QTest::newRow("grey") << QColor(128, 128, 128) << QColor(Qt::white);
+    }
+    void readableInkOnColours()
+    {
+        QFETCH(QColor, face);
+        QFETCH(QColor, ink);
+        QCOMPARE(readableInkOn(face), ink);
+    }
+
     // A figure over its bar stays readable: where the bar runs under it,
     // it is drawn in a colour that stands out on the bar, at any share.
     void figureOverItsBarIsReadable_data()
