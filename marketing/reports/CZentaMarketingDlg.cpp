@@ -13,6 +13,7 @@
 
 #include "platform/os/ProgramLaunch.h"
 #include "platform/settings/InstallSettings.h"
+#include "platform/ui/ShowMaximized.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogBuilder.h"
@@ -329,12 +330,12 @@ void CZentaMarketingDlg::OnInitDialog()
         m_nPatientCount = CountPatients(m_dataFolder);
         m_values.at(0)->SetText(QString::asprintf("%d", m_nPatientCount));
 
-        showMaximized();
+        zui::showMaximized(this);
         m_closeWatch.start();
     } catch (...) {
         // The dialog opens with what was set up; the routine that failed
         // has said why.
-        showMaximized();
+        zui::showMaximized(this);
         m_closeWatch.start();
     }
 }
