@@ -119,10 +119,12 @@ QWidget *DataTableDelegate::createEditor(QWidget *parent, const QStyleOptionView
         auto *combo = new QComboBox(parent);
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
-        // No completion as the user types: a code typed alone ("11042") is
-        // kept as typed, never replaced by the first entry it begins. Only
-        // a whole entry in other letters becomes the entry (setModelData).
-        combo->setCompleter(nullptr);
+        // A cell that takes entries only whole has no completion as the
+        // user types: a code typed alone ("11042") is kept as typed, never
+        // replaced by the first entry it begins (setModelData still takes a
+        // whole entry in other letters as listed).
+        if (m->isExactList(r, c))
+            combo->setCompleter(nullptr);
         combo->addItems(DataTable::listItems(list));
         combo->setMaxVisibleItems(12);
         combo->lineEdit()->installEventFilter(const_cast<DataTableDelegate *>(this));

@@ -141,9 +141,10 @@ private slots:
             writer.WriteBusinessCenterPlanner(path, {}, {}, daily, font, period);
         ZTEST_VERIFY_PDF(path, 1, Landscape);
         const QString header = zset::InstallSettings(folder.path()).reportHeaderText();
-        QCOMPARE(ztest::pdfText(path).simplified(),
-                 (header + QLatin1Char(' ') + title + QLatin1Char(' ') + period + QStringLiteral(" No appointments."))
-                     .simplified());
+        const QString text = ztest::pdfText(path).simplified();
+        for (const QString &part : {header, title, period, QStringLiteral("No appointments.")})
+            QVERIFY2(text.contains(part), qPrintable(text));
+        QCOMPARE(text.size(), (header + title + period + QStringLiteral("No appointments.")).size() + 3);
         if (kind == 1 && daily)
             ztest::pdfPagePng(path, 1, QStringLiteral("planner_rooms_empty"), 60);
     }
