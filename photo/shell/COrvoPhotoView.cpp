@@ -251,8 +251,9 @@ void COrvoPhotoView::PlaceControls()
                        static_cast<QWidget *>(m_pFrom), static_cast<QWidget *>(m_pTo)})
         if (w)
             w->setVisible(!full);
+    // A tab without a caption stays hidden (ResetButtons).
     for (CImageButton *b : std::as_const(m_buttons))
-        b->setVisible(!full);
+        b->setVisible(!full && !(b->text().isEmpty() && !b->isEnabled()));
     m_pViewer->show();
     if (full) {
         m_pViewer->setGeometry(rect());

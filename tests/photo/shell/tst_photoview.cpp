@@ -4,6 +4,7 @@
 
 #include "photo/shell/CDlgAddModifyPhotos.h"
 #include "photo/shell/CDlgProcedures.h"
+#include "shared/controls/CImageButton.h"
 #include "photo/shell/CDlgSetup.h"
 #include "photo/shell/CMainFrame.h"
 #include "photo/shell/COrvoPhotoView.h"
@@ -27,6 +28,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QToolBar>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -754,7 +757,20 @@ private slots:
         QVERIFY(!frame.IsCommandEnabled(57607));
         QVERIFY(!frame.IsCommandEnabled(32773));
         QVERIFY(!frame.IsCommandEnabled(32772));
+        // No empty tab boxes: LogIn and Setup... come with Administration,
+        // and Setup... is not left highlighted once its dialog closed.
+        const auto tab = [&](int id) { return view->findChild<QAbstractButton *>(QString::number(id)); };
+        for (int id : {int(COrvoPhotoView::ID_SUB_LOGIN), COrvoPhotoView::ID_SUB_LOGIN + 1})
+            QVERIFY(tab(id) && !tab(id)->isVisible());
         ztest::saveScreenshot(&frame, QStringLiteral("photo_main_window"));
+        QTest::mouseClick(tab(COrvoPhotoView::ID_ADMIN), Qt::LeftButton);
+        for (int id : {int(COrvoPhotoView::ID_SUB_LOGIN), COrvoPhotoView::ID_SUB_LOGIN + 1})
+            QVERIFY(tab(id)->isVisible() && !tab(id)->text().isEmpty());
+        ztest::whenModal([](QWidget *dialog) { QMetaObject::invokeMethod(dialog, "reject"); });
+        QTest::mouseClick(tab(COrvoPhotoView::ID_SUB_LOGIN + 1), Qt::LeftButton);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!static_cast<zshared::CImageButton *>(tab(COrvoPhotoView::ID_SUB_LOGIN + 1))->GetCheck());
+        ztest::saveScreenshot(&frame, QStringLiteral("photo_main_window_administration"));
 
         QVERIFY(frame.OnCommand(CMainFrame::ID_VIEW_FULLSCREEN));
         QVERIFY(frame.isFullScreenMode());
