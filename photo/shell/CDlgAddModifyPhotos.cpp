@@ -7,9 +7,11 @@
 #include "platform/db/Database.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/DialogClosing.h"
 #include "platform/ui/EventTable.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/controls/CComboRows.h"
 #include "shared/controls/CMultiColumnCombo.h"
 #include "shared/dialogs/CDlgProgress.h"
 #include "shared/patients/PatientRecords.h"
@@ -17,12 +19,10 @@
 #include "shared/suite/ReportFailure.h"
 #include "shared/suite/StaffTitles.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -142,6 +142,9 @@ CDlgAddModifyPhotos::CDlgAddModifyPhotos(COrvoPhotoView *view)
     connect(m_pProcedure, &QComboBox::activated, this, &D::OnSelectProcedure);
     connect(m_pProcedure->lineEdit(), &QLineEdit::textEdited, this, &D::OnEditProcedure);
     zui::connectEvents(this, Events);
+    // Enter and Escape do not end the dialog: only Save, Cancel and a
+    // confirmed deletion do.
+    zui::closeOnlyByButtons(this);
 
     // Photos are dated today unless the user says otherwise.
     m_pPhotoDate->setValue(QDate::currentDate());
@@ -155,22 +158,6 @@ CDlgAddModifyPhotos::~CDlgAddModifyPhotos()
     // The lists and fields tell of focus loss and changed texts while the
     // window goes: none of it may reach this object's members by then.
     zui::disconnectControls(this);
-}
-
-void CDlgAddModifyPhotos::keyPressEvent(QKeyEvent *event)
-{
-    // Enter and Escape do not end the dialog: only Save, Cancel and a
-    // confirmed deletion do.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void CDlgAddModifyPhotos::closeEvent(QCloseEvent *event)
-{
-    event->ignore();
 }
 
 void CDlgAddModifyPhotos::LoadProcedureCombo()
@@ -207,20 +194,22 @@ void CDlgAddModifyPhotos::LoadDoctorCombo()
 
 void CDlgAddModifyPhotos::BuildPatientList()
 {
+    // The search list just read every patient: the same rows after its two
+    // of its own, their text shared, and no second read.
+    if (std::shared_ptr<const CComboRows> all = m_pView->TakeAllPatientRows()) {
+        m_pPatients->SetRows(CComboRows::tail(std::move(all), 2));
+        return;
+    }
     m_pView->pauseRefresh();
     auto progress = std::make_unique<CDlgProgress>();
     progress->Create();
     progress->Open(QStringLiteral("Building Patient List..."));
     try {
-        int added = 0;
-        const QList<QStringList> rows = PatientRows::Load(
+        m_pPatients->SetRows(PatientRows::Load(
             m_pView->dataFolder(), QStringLiteral("all doctors"),
             QStringLiteral("Error in building the patient list (AddNewDialog)"),
             QStringLiteral("Unhandle exceptions - building the patient list (AddNewDialog)"),
-            [&](int, int total) { progress->DrawProgress(std::max(total, 1), ++added); });
-        m_pPatients->RemoveAllRows();
-        for (const QStringList &row : rows)
-            m_pPatients->AddRow(row, -1);
+            [&](int added, int total) { progress->DrawProgress(std::max(total, 1), added); }));
     } catch (const std::exception &) {
         progress.reset();
         m_pView->resumeRefresh();

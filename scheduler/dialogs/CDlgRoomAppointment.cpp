@@ -9,6 +9,7 @@
 #include "platform/text/PlainText.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/DialogClosing.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ReadableInk.h"
 #include "platform/ui/PvComboBox.h"
@@ -160,6 +161,8 @@ CDlgRoomAppointment::CDlgRoomAppointment()
                                      {IDC_HOWOFTENLABEL, &m_pHowOftenLabel}});
     m_pHowOften->addItems({QStringLiteral("Daily"), QStringLiteral("Weekly"), QStringLiteral("Monthly")});
     zui::connectEvents(this, Events);
+    // The booking goes back to the view only through Save, Delete or Close.
+    zui::closeOnlyByButtons(this);
 }
 
 CDlgRoomAppointment::~CDlgRoomAppointment() = default;
@@ -167,7 +170,11 @@ CDlgRoomAppointment::~CDlgRoomAppointment() = default;
 void CDlgRoomAppointment::Initialize()
 {
     try {
-        BuildPatientList();
+        // The staff dialog may have read the patients already.
+        if (m_pView->PatientRows())
+            ShowPatientRows();
+        else
+            BuildPatientList();
     } catch (const std::exception &e) {
         zshared::ReportFailure(e, QStringLiteral("Error Appointment dialog intilize -e"),
                                QStringLiteral("Error Appointment dialog intilize"));
@@ -262,15 +269,10 @@ void CDlgRoomAppointment::OnNewPatient()
                                      : QString();
         if (patient.DoModal() != IDOK)
             return;
+        // The build hands its rows to the staff dialog too.
         try {
             BuildPatientList();
         } catch (const std::exception &) {
-        }
-        if (CDlgStaffAppointmentBase *staff = m_pView->StaffDialog()) {
-            try {
-                staff->BuildPatientList();
-            } catch (const std::exception &) {
-            }
         }
         m_pPatient->setCurrentIndex(AppointmentLists::findPatientRow(m_pPatient, patient.m_strPatientId));
         m_pView->RaisePatientChange();
@@ -333,10 +335,22 @@ void CDlgRoomAppointment::BuildPatientList()
     const QString keep = m_pPatient->currentIndex() >= 0
                              ? m_pPatient->itemText(m_pPatient->currentIndex(), PatientListRow::Id)
                              : QString();
-    AppointmentLists::buildPatientList(m_pView, m_pPatient, QStringLiteral("Setup patient list for OR..."), m_bBuilding,
-                                       m_nPatientCount,
+    AppointmentLists::buildPatientList(m_pView, m_pPatient, QStringLiteral("Setup patient list for ROOMS..."),
+                                       m_bBuilding, m_nPatientCount,
                                        QStringLiteral("Error in building the patient list (Appointment)"),
                                        QStringLiteral("Unhandle exceptions - building the patient list (Appointment)"));
+    m_pPatient->setCurrentIndex(AppointmentLists::findPatientRow(m_pPatient, keep));
+}
+
+void CDlgRoomAppointment::ShowPatientRows()
+{
+    const QString keep = m_pPatient->currentIndex() >= 0
+                             ? m_pPatient->itemText(m_pPatient->currentIndex(), PatientListRow::Id)
+                             : QString();
+    m_bBuilding = true;
+    AppointmentLists::showPatientRows(m_pPatient, m_pView->PatientRows());
+    m_nPatientCount = m_pView->PatientRecords();
+    m_bBuilding = false;
     m_pPatient->setCurrentIndex(AppointmentLists::findPatientRow(m_pPatient, keep));
 }
 

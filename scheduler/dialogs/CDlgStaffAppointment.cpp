@@ -11,6 +11,7 @@
 #include "platform/text/PlainText.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/DialogClosing.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/Text3DLabel.h"
@@ -96,6 +97,7 @@ CDlgStaffAppointment::CDlgStaffAppointment()
         this, {{IDC_CHECKEDIN, &m_pCheckedIn}, {IDC_CONFIRMED, &m_pConfirmed}, {IDC_CANCELED, &m_pCanceled}});
     zui::bindControl(this, IDC_TITLE, m_pTitle);
     zui::connectEvents(this, Events);
+    zui::askBeforeDroppingChanges(this);
     m_pTitle->setBold(true);
     runPatientDialog = [this](QWidget *parent, QString &patientId) {
         CDlgPatient dialog(m_pView->DataFolder(), parent);
@@ -112,7 +114,11 @@ CDlgStaffAppointment::~CDlgStaffAppointment() = default;
 void CDlgStaffAppointment::Initialize()
 {
     try {
-        BuildPatientList();
+        // The operating-room dialog may have read the patients already.
+        if (m_pView->PatientRows())
+            ShowPatientRows();
+        else
+            BuildPatientList();
     } catch (const std::exception &e) {
         // The build told its own failure; the lists are filled on.
         zshared::ReportFailure(e, QStringLiteral("Error Appointment dialog intilize -e"),
@@ -138,6 +144,17 @@ void CDlgStaffAppointment::BuildPatientList()
                                        QStringLiteral("Error in building the patient list (Appointment)"),
                                        QStringLiteral("Unhandle exceptions - building the patient list (Appointment)"));
     // The list shows the appointment's patient again (the members kept it).
+    const QSignalBlocker quiet(m_pPatient);
+    m_nPatientRow = AppointmentLists::findPatientRow(m_pPatient, m_strPatientId);
+    m_pPatient->setCurrentIndex(m_nPatientRow);
+}
+
+void CDlgStaffAppointment::ShowPatientRows()
+{
+    m_bBuilding = true;
+    AppointmentLists::showPatientRows(m_pPatient, m_pView->PatientRows());
+    m_nPatientCount = m_pView->PatientRecords();
+    m_bBuilding = false;
     const QSignalBlocker quiet(m_pPatient);
     m_nPatientRow = AppointmentLists::findPatientRow(m_pPatient, m_strPatientId);
     m_pPatient->setCurrentIndex(m_nPatientRow);
@@ -378,15 +395,10 @@ void CDlgStaffAppointment::OnNewPatient()
         QString id = m_strPatientId;
         if (!runPatientDialog(nullptr, id))
             return;
+        // The build hands its rows to the operating-room dialog too.
         try {
             BuildPatientList();
         } catch (const std::exception &) {
-        }
-        if (CDlgRoomAppointmentBase *room = m_pView->RoomDialog()) {
-            try {
-                room->BuildPatientList();
-            } catch (const std::exception &) {
-            }
         }
         m_strPatientId = id;
         if (!id.isEmpty()) {
