@@ -13,7 +13,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     zshared::setSuiteProgram(zshared::SuiteProgram::Console);
     QApplication::setApplicationName(QStringLiteral("Zenta_Console"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Zenta Console"));
+    // Message boxes carry the program's name in words; its windows carry
+    // their own titles only.
+    zui::setMessageCaption(QStringLiteral("Zenta Console"));
     zui::installResponderFromEnvironment();
     CZentaConsoleApp theApp;
     theApp.InitInstance();

@@ -13,7 +13,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     zshared::setSuiteProgram(zshared::SuiteProgram::Marketing);
     QApplication::setApplicationName(QStringLiteral("Zenta_Marketing"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Zenta Marketing"));
+    // Message boxes carry the program's name in words; its windows carry
+    // their own titles only.
+    zui::setMessageCaption(QStringLiteral("Zenta Marketing"));
     zui::installResponderFromEnvironment();
     // The program's whole life is its main dialog; it ends with it.
     CZentaMarketingApp theApp;

@@ -13,7 +13,6 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     zshared::setSuiteProgram(zshared::SuiteProgram::Photo);
     QApplication::setApplicationName(QStringLiteral("ZentaPhoto"));
-    QApplication::setApplicationDisplayName(QStringLiteral("ZentaPhoto"));
     zui::installResponderFromEnvironment();
     COrvoPhotoApp theApp;
     if (!theApp.InitInstance()) {

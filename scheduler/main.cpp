@@ -15,7 +15,6 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     zshared::setSuiteProgram(zshared::SuiteProgram::Scheduler);
     QApplication::setApplicationName(QStringLiteral("ZentaAppointment"));
-    QApplication::setApplicationDisplayName(QStringLiteral("ZentaAppointment"));
     zui::installResponderFromEnvironment();
 
     COrvoAppointmentApp theApp;

@@ -225,8 +225,8 @@ void writeAbstractHelp(HelpLayout &d)
             QStringLiteral("Checks the form and names the first missing entry (\"Please enter a facility ID.\", "
                            "\"Please enter proper Race.\" and so on); nothing is written until every required "
                            "entry is there. Then it asks for the abstract file and adds the record at its end. "
-                           "If you cancel the file dialog, the record is added to the file chosen before; with "
-                           "no file chosen yet the computer beeps and nothing is written."));
+                           "If you cancel the file dialog, nothing is written: the record is not added to any "
+                           "file, not even to the one chosen before, and the form keeps its entries."));
     d.entry(QStringLiteral("Clear"),
             QStringLiteral("Empties the codes and the choices of race, ethnicity, disposition and payment for the "
                            "next abstract, and sets zip code and SSN back to 99999 and 000000001. The selected "

@@ -272,6 +272,37 @@ bool DataFolderSetup::needsLogins() const
     return config.isEOF() || !zsec::isPasswordHash(config.text(QStringLiteral("Password2")));
 }
 
+bool DataFolderSetup::needsOffice() const
+{
+    zdb::Database db = zdb::Database::open(m_folder, QStringLiteral("ORVO_DataBase.mdb"));
+    zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
+    return config.isEOF() || config.text(QStringLiteral("OfficeName")).trimmed().isEmpty();
+}
+
+void DataFolderSetup::storeOffice(const Office &office)
+{
+    const QString name = office.name.trimmed();
+    QStringList lines;
+    for (const QString &line : office.addressLines)
+        if (!line.trimmed().isEmpty())
+            lines << line.trimmed();
+    if (name.isEmpty() && lines.isEmpty())
+        return;
+    zdb::Database db = zdb::Database::open(m_folder, QStringLiteral("ORVO_DataBase.mdb"));
+    zdb::Transaction tx(db);
+    zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
+    if (config.isEOF())
+        throw std::runtime_error("the Configuration table of ORVO_DataBase.mdb has no row");
+    if (!name.isEmpty())
+        config.setValue(QStringLiteral("OfficeName"), name);
+    // One line each, as the General Setup screen keeps the address (it
+    // holds 500 characters).
+    if (!lines.isEmpty())
+        config.setValue(QStringLiteral("OfficeAddress"), lines.join(QLatin1Char('\n')).left(500));
+    config.update();
+    tx.commit();
+}
+
 QStringList DataFolderSetup::storeLogins(const Logins &logins)
 {
     zdb::Database db = zdb::Database::open(m_folder, QStringLiteral("ORVO_DataBase.mdb"));

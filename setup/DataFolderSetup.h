@@ -20,6 +20,14 @@ struct Logins
     QString erasePassword;
 };
 
+// The office as its printed cash invoices name it under "Bill from:": the
+// name and the address lines. An empty field means "not given".
+struct Office
+{
+    QString name;
+    QStringList addressLines;
+};
+
 // Makes or brings up to date a data folder: the databases (an existing
 // database is never replaced; missing tables, columns and indexes are
 // added, and amounts and yes/no values stored by an earlier version are
@@ -53,6 +61,13 @@ public:
     QStringList restrictAccess(gid_t group);
     // True while the installation has no stored logins yet.
     bool needsLogins() const;
+    // Stores the office's name and address where the invoices read them
+    // (Configuration's OfficeName and OfficeAddress, the fields of the
+    // main program's Administration, General Setup). What is not given
+    // stays as it is stored.
+    void storeOffice(const Office &office);
+    // True while no office name is stored.
+    bool needsOffice() const;
 
     QStringList generatedPasswords() const { return m_generated; }
     // What run() left as it was, one line each.

@@ -59,11 +59,16 @@ QImage schedulerBackground()
 
     // The panel of the view's own controls: the dates, the calendar keys,
     // the three display modes with their selectors and the day style.
+    // The panel runs down past the band where its keys and lists do (Back
+    // and Next end at 110, the day style at 101) and closes under them, left
+    // of the Help button (from 515); elsewhere it ends at the band.
     QPainterPath panel;
-    panel.addRoundedRect(QRectF(196, 4, 328, 110), 7, 7);
+    panel.addRoundedRect(QRectF(196, 4, 328, 84), 7, 7);
     QPainterPath wide;
-    wide.addRoundedRect(QRectF(196, 48, 350, 66), 7, 7);
-    band::drawPanel(p, panel.united(wide), BandBottom);
+    wide.addRoundedRect(QRectF(196, 48, 350, 40), 7, 7);
+    QPainterPath lower;
+    lower.addRoundedRect(QRectF(196, 60, 312, 54), 7, 7);
+    band::drawPanel(p, panel.united(wide).united(lower), BarBottom);
 
     drawPanelLabel(p, QRectF(210, 38, 80, 16), QStringLiteral("Date"));
     drawKey(p, QRectF(205, 75, 42, 35), QStringLiteral("Back"), drawBack);

@@ -68,8 +68,14 @@ int main(int argc, char **argv)
                        "group only (default: the user's own group)."), QStringLiteral("name"));
     const QCommandLineOption upgradeKey(QStringLiteral("upgrade-public-key"),
         QStringLiteral("Public key (Ed25519, base64) that signs the setup program of upgrades."), QStringLiteral("key"));
+    const QCommandLineOption officeName(QStringLiteral("office-name"),
+        QStringLiteral("The office's name, printed on the cash invoices under \"Bill from:\"."), QStringLiteral("name"));
+    const QCommandLineOption officeAddress(QStringLiteral("office-address"),
+        QStringLiteral("A line of the office's address, printed under its name; give it once for each line."),
+        QStringLiteral("line"));
     const QCommandLineOption noPrompt(QStringLiteral("no-prompt"), QStringLiteral("Never ask on the terminal; generate what is missing."));
-    parser.addOptions({adminUser, user, passwordsFromStdin, passwordsFile, group, upgradeKey, noPrompt});
+    parser.addOptions(
+        {adminUser, user, passwordsFromStdin, passwordsFile, group, upgradeKey, officeName, officeAddress, noPrompt});
     if (!parser.parse(QCoreApplication::arguments())) {
         for (const QString &name : parser.unknownOptionNames()) {
             if (name.endsWith(QLatin1String("-password"))) {
@@ -147,6 +153,24 @@ int main(int argc, char **argv)
             if (logins.erasePassword.isEmpty())
                 logins.erasePassword = ask(QStringLiteral("Record-erase password (empty: generate): "), true);
         }
+        // The office's name and address head every cash invoice; asked on
+        // the first day, changed later under Administration, General Setup.
+        zsetup::Office office{parser.value(officeName), parser.values(officeAddress)};
+        if (prompt && office.name.isEmpty() && setup.needsOffice()) {
+            office.name = ask(QStringLiteral("Office name, printed on the invoices under \"Bill from:\" "
+                                             "(empty: set it later in Zenta, Administration, General Setup): "),
+                              false);
+            if (!office.name.isEmpty() && office.addressLines.isEmpty()) {
+                fprintf(stderr, "Office address, one line at a time; an empty line ends it.\n");
+                for (QString line; office.addressLines.size() < 6;) {
+                    line = ask(QStringLiteral("  address line: "), false);
+                    if (line.trimmed().isEmpty())
+                        break;
+                    office.addressLines << line;
+                }
+            }
+        }
+        setup.storeOffice(office);
         for (const QString &line : setup.storeLogins(logins))
             printf("%s\n", qPrintable(line));
         for (const QString &line : std::as_const(leftAlone))

@@ -11,6 +11,7 @@
 #include "platform/db/DbError.h"
 #include "platform/text/PlainText.h"
 #include "platform/ui/DataTable.h"
+#include "platform/ui/DataTableView.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/HorizontalUpDown.h"
@@ -25,7 +26,11 @@
 #include "shared/suite/ReportFailure.h"
 #include "shared/suite/StaffTitles.h"
 
+#include <QFontMetrics>
 #include <QPlainTextEdit>
+
+#include <algorithm>
+#include <cmath>
 
 using zbilling::InsuranceInvoiceStore;
 using zdb::Currency;
@@ -193,11 +198,25 @@ void CFormChargesCompany::OnInitialUpdate()
     // The verification grid: one column of seven rows.
     m_pVerification->setColumnCount(1);
     m_pVerification->setColumnHeading(0, QStringLiteral("Verification"));
-    // Seven rows and the heading fit the grid's box without scrolling.
-    m_pVerification->setRowHeadingWidth(150);
-    m_pVerification->setColumnWidth(0, 98);
-    m_pVerification->setDefaultRowHeight(14);
-    m_pVerification->setHeadingHeight(14);
+    // Seven rows and the heading fit the grid's box without scrolling, and
+    // every caption is shown whole ("Pre-Authorization Required ?"): the
+    // caption column is as wide as the widest caption in the grid's font,
+    // the rows share the box's height.
+    {
+        const double scale = zui::DialogBuilder::scale();
+        const QFontMetrics metrics(m_pVerification->font());
+        int widest = 0;
+        for (const char *caption : VerificationCaptions)
+            widest = std::max(widest, metrics.horizontalAdvance(QLatin1String(caption)));
+        const int frame = 2 * m_pVerification->view()->frameWidth() + 2;
+        const int captions = widest + 10;
+        const int heading = 14;
+        const int rowHeight = std::min(14, int((m_pVerification->height() / scale - frame - heading) / VerificationRowCount));
+        m_pVerification->setRowHeadingWidth(int(std::ceil(captions / scale)));
+        m_pVerification->setColumnWidth(0, int((m_pVerification->width() - captions - frame) / scale));
+        m_pVerification->setDefaultRowHeight(rowHeight);
+        m_pVerification->setHeadingHeight(heading);
+    }
     m_pVerification->setRowCount(VerificationRowCount);
 
     // The tracking grid: the services and the course of the bill.

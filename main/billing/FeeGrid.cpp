@@ -97,6 +97,8 @@ void FeeGrid::setLists(const QString &procedures, const QString &doctors)
 {
     for (int r = RowProcedure1; r <= RowProcedure5; ++r) {
         m_table->setCellList(r, ColProcedure, procedures);
+        // A procedure is taken from the list only when typed whole.
+        m_table->setCellExactList(r, ColProcedure, true);
         m_table->setCellList(r, ColProvider, doctors);
     }
 }

@@ -15,6 +15,7 @@
 #include "platform/os/RegularFile.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/settings/InstallSettings.h"
+#include "platform/ui/ShowMaximized.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/OpenDocument.h"
 #include "shared/dialogs/CDlgSplash.h"
@@ -180,7 +181,7 @@ bool CHalvexApp::InitInstance(const QStringList &arguments)
     m_pClock->show();
     m_pClock->repaint();
     splash.reset();
-    m_pMainWnd->showMaximized();
+    zui::showMaximized(m_pMainWnd);
     m_pMainWnd->repaint();
 
     // A profile named on the command line (a profile file opened from the

@@ -142,6 +142,17 @@ const ScreenTab ScreenTabs[] = {
     {CHalvexView::ID_ADMINISTRATION, 4, CHalvexView::MIRCal},
 };
 
+// The category whose row holds the screen's tab; -1 for none.
+int categoryOfScreen(CHalvexView::Screen screen)
+{
+    if (screen == CHalvexView::MailAll)
+        return CHalvexView::ID_GROUPMAIL;
+    for (const ScreenTab &tab : ScreenTabs)
+        if (tab.screen == screen)
+            return tab.category;
+    return -1;
+}
+
 const SubButtonRow *subButtonRow(int category)
 {
     for (const SubButtonRow &row : SubButtons)
@@ -603,7 +614,74 @@ void CHalvexView::PlaceForm(Screen screen)
         f->AdjustLayout();
     f->setFocus();
     m_slots[screen].shown = 1;
+    BringNavigationInStep(screen);
     HighlightTabOf(screen);
+}
+
+void CHalvexView::BringNavigationInStep(Screen screen)
+{
+    CImageButton *first = m_buttons.value(ID_SUB1);
+    if (!first)
+        return;
+    if (screen == Mail) {
+        // The mail screen stands under Send Mail, whose row is blank.
+        CImageButton *sendMail = m_buttons.value(ID_SENDMAIL);
+        if (sendMail && sendMail->GetCheck() == 1 && first->text().isEmpty())
+            return;
+        DisableSubButtons();
+        if (sendMail)
+            sendMail->SetCheck(1, true);
+        BlankSubButtons();
+        return;
+    }
+    const int category = categoryOfScreen(screen);
+    const SubButtonRow *row = subButtonRow(category);
+    if (!row)
+        return;
+    CImageButton *own = m_buttons.value(category);
+    if (currentCategory == category && first->text() == QLatin1String(row->captions[0]))
+        return;
+    currentCategory = category;
+    DisableSubButtons();
+    if (own)
+        own->SetCheck(1, true);
+    SetSubButtons(category);
+}
+
+CHalvexView::NavigationState CHalvexView::TakeNavigationState() const
+{
+    NavigationState state;
+    state.category = currentCategory;
+    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it)
+        state.checks.insert(it.key(), it.value()->GetCheck());
+    for (int i = 0; i < SubButtonCount; ++i) {
+        const CImageButton *b = m_buttons.value(ID_SUB1 + i);
+        state.enabled << (b && b->isEnabled());
+    }
+    for (int s = 1; s <= ScreenCount; ++s)
+        if (m_slots[s].shown == 1 && m_slots[s].form)
+            state.screen = s;
+    return state;
+}
+
+void CHalvexView::RestoreNavigationState(const NavigationState &state)
+{
+    currentCategory = state.category;
+    if (subButtonRow(state.category) && !state.checks.value(ID_SENDMAIL) && !state.checks.value(ID_WEB)
+        && !state.checks.value(ID_HELP))
+        SetSubButtons(state.category);
+    else
+        BlankSubButtons();
+    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it)
+        if (it.value()->GetCheck() != state.checks.value(it.key()))
+            it.value()->SetCheck(state.checks.value(it.key()), true);
+    for (int i = 0; i < SubButtonCount && i < state.enabled.size(); ++i)
+        if (CImageButton *b = m_buttons.value(ID_SUB1 + i))
+            b->setEnabled(state.enabled.at(i));
+    if (state.screen != 0 && m_slots[state.screen].form
+        && (!Screens[state.screen].needsPatient || IsPatientSelected())) {
+        ShowForm(Screen(state.screen));
+    }
 }
 
 void CHalvexView::HighlightTabOf(Screen screen)
@@ -619,6 +697,8 @@ void CHalvexView::HighlightTabOf(Screen screen)
     for (const ScreenTab &tab : ScreenTabs)
         if (tab.category == currentCategory && tab.screen == screen)
             index = tab.index;
+    if (screen == MailAll && currentCategory == ID_GROUPMAIL)
+        index = m_mailAllTab;
     if (index < 0)
         return;
     for (int i = 0; i < SubButtonCount; ++i)
@@ -704,8 +784,18 @@ void CHalvexView::ShowProfile()
     profile->SetupID(currentPatientId);
     // Without this patient's names file a letter would address the last
     // patient written there: the user has been told, and no letter is offered.
+    // Afterwards the view is back where Start Word was pressed.
+    const auto backWhereItWas = [this] {
+        if (m_beforeStartWord) {
+            const NavigationState before = *m_beforeStartWord;
+            m_beforeStartWord.reset();
+            RestoreNavigationState(before);
+        } else {
+            ShowScreenBefore();
+        }
+    };
     if (!profile->RunScreenCommand(CHostedForm::ScreenCommand::WriteNamesFile)) {
-        ShowScreenBefore();
+        backWhereItWas();
         return;
     }
     // The office's letter templates, to open with the names file in the
@@ -719,7 +809,7 @@ void CHalvexView::ShowProfile()
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         zui::openDocument(dialog.selectedFiles().constFirst(), QString(),
                           QStringLiteral("Either the file or Word application was not found"), this);
-    ShowScreenBefore();
+    backWhereItWas();
 }
 
 void CHalvexView::PrintProfile()
@@ -758,11 +848,20 @@ void CHalvexView::OnCommand(int command)
         OnCategory(command, pressed);
         break;
     case ID_SENDMAIL:
-    case ID_STARTWORD:
-        if (RefuseWithoutPatient(pressed) || RefuseWhileUnsaved(pressed))
+    case ID_STARTWORD: {
+        if (RefuseWithoutPatient(pressed))
             return;
+        // Start Word shows nothing of its own: afterwards the view is back
+        // where it was pressed, the screen with its category and tab.
+        NavigationState before = TakeNavigationState();
+        if (RefuseWhileUnsaved(pressed))
+            return;
+        before.checks.insert(ID_STARTWORD, 0);
+        if (command == ID_STARTWORD)
+            m_beforeStartWord = before;
         OnSendMailOrWord(command);
         break;
+    }
     case ID_WEB:
         OnWeb();
         break;
@@ -774,7 +873,8 @@ void CHalvexView::OnCommand(int command)
         PostCloseToMainWindow();
         break;
     default:
-        if (command >= ID_SUB1 && command < ID_SUB1 + SubButtonCount && !RefuseWhileUnsaved(pressed))
+        if (command >= ID_SUB1 && command < ID_SUB1 + SubButtonCount
+            && !RefuseTabWithoutPatient(command - ID_SUB1, pressed) && !RefuseWhileUnsaved(pressed))
             OnSubButton(command - ID_SUB1);
         break;
     }
@@ -789,6 +889,19 @@ bool CHalvexView::RefuseWithoutPatient(CImageButton *pressed)
         pressed->SetCheck(pressed->GetCheck() ? 0 : 1, true);
     zui::messageBox(SelectPatientFirst);
     return true;
+}
+
+bool CHalvexView::RefuseTabWithoutPatient(int index, CImageButton *pressed)
+{
+    if (IsPatientSelected())
+        return false;
+    bool needs = currentCategory == ID_PRINT;
+    for (const ScreenTab &tab : ScreenTabs)
+        if (tab.category == currentCategory && tab.index == index && Screens[tab.screen].needsPatient)
+            needs = true;
+    // Refused before anything is hidden or highlighted: the screen on view
+    // and its tab stay as they were.
+    return needs && RefuseWithoutPatient(pressed);
 }
 
 void CHalvexView::DisableSubButtons()
@@ -905,8 +1018,10 @@ void CHalvexView::OnSubButton(int index)
             // Full list, states, cities, zip codes, referral sources; the
             // sixth only hides the screens.
             const int categories[] = {0, 5, 4, 3, 6};
-            if (index < 5)
+            if (index < 5) {
+                m_mailAllTab = index;
                 ShowMailAll(categories[index]);
+            }
             break;
         }
         case ID_PRINT:

@@ -6,11 +6,13 @@
 #include "shared/FtpSettings.h"
 
 #include <QHash>
+#include <QList>
 #include <QPixmap>
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class CFTPthread;
 class CHalvexDoc;
@@ -252,6 +254,26 @@ private:
     void PlaceForm(Screen screen);
     // Highlights the tab of the category's row that shows the screen.
     void HighlightTabOf(Screen screen);
+    // A screen that comes on view under another category's row (the one
+    // before, brought back; a patient shown from a dropped profile) takes
+    // its own category's row with it.
+    void BringNavigationInStep(Screen screen);
+    // The category, its row and its highlights and the screen on view, as a
+    // command that shows nothing of its own (Start Word) found them.
+    struct NavigationState
+    {
+        int category = -1;
+        QHash<int, int> checks;       // by command
+        QList<bool> enabled;          // the sub-buttons
+        int screen = 0;               // a Screen; 0 for none
+    };
+    NavigationState TakeNavigationState() const;
+    void RestoreNavigationState(const NavigationState &state);
+    std::optional<NavigationState> m_beforeStartWord;
+    // A sub-button whose screen or action needs a patient, while none is
+    // chosen: told, and nothing changes.
+    bool RefuseTabWithoutPatient(int index, zshared::CImageButton *pressed);
+    int m_mailAllTab = 0;         // the Group Mail tab of the list on view
     // After a command that leaves no screen of its own (Start Word, the
     // claims site, the appointment history) or a screen that closed itself:
     // the screen shown before, or the patient screen.

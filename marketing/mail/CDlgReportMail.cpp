@@ -37,7 +37,7 @@ static const DialogResource Mail181{
     M::IDD, QStringLiteral("Mail to the selected list from generated report page"), 486, 281,
     {
         {M::IDC_MAIL_TYPE_LABEL, ControlKind::Static, QStringLiteral("Select Mail Type:"), 7, 8, 58, 8},
-        {M::IDC_MAIL_TYPE, ControlKind::ComboBox, QString(), 71, 7, 52, 157},
+        {M::IDC_MAIL_TYPE, ControlKind::ComboBox, QString(), 71, 7, 113, 157},
         {M::IDC_CATEGORY_LABEL, ControlKind::Static, QStringLiteral("Static"), 7, 25, 61, 8},
         {M::IDC_CATEGORY, ControlKind::ComboBox, QString(), 71, 23, 113, 134},
         {-1, ControlKind::Static, QStringLiteral("Email Subject:  "), 7, 39, 62, 8},
@@ -116,7 +116,7 @@ CDlgReportMail::CDlgReportMail(const QString &dataFolder, QWidget *parent)
 
     m_pMailTypes = new CMultiColumnCombo;
     m_pMailTypes->m_nColumns = 1;
-    m_pMailTypes->m_colWidths[0] = 100;
+    m_pMailTypes->m_colWidths[0] = 220;
     m_pMailTypes->Init(IDC_MAIL_TYPE, this, false, 20);
     m_pCategories = new CMultiColumnCombo;
     m_pCategories->m_nColumns = 2;

@@ -13,6 +13,7 @@
 
 #include "platform/os/ProgramLaunch.h"
 #include "platform/settings/InstallSettings.h"
+#include "platform/ui/ShowMaximized.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogBuilder.h"
@@ -329,12 +330,12 @@ void CZentaMarketingDlg::OnInitDialog()
         m_nPatientCount = CountPatients(m_dataFolder);
         m_values.at(0)->SetText(QString::asprintf("%d", m_nPatientCount));
 
-        showMaximized();
+        zui::showMaximized(this);
         m_closeWatch.start();
     } catch (...) {
         // The dialog opens with what was set up; the routine that failed
         // has said why.
-        showMaximized();
+        zui::showMaximized(this);
         m_closeWatch.start();
     }
 }
@@ -695,6 +696,20 @@ void CZentaMarketingDlg::paintEvent(QPaintEvent *event)
     QPainter p(this);
     p.fillRect(rect(), QColor(230, 230, 230));
     p.drawPixmap(0, 0, m_background);
+    // The picture carries the faces of Print and Mail; a command this
+    // report does not offer shows no face: its place is painted with the
+    // band as it runs in the gap between the two faces.
+    const int gap = 560;
+    if (m_background.width() <= gap)
+        return;
+    const QImage band = m_background.copy(gap, 0, 1, m_background.height()).toImage();
+    for (CImageButton *button : {m_pPrint, m_pMail}) {
+        if (!button || !button->isHidden())
+            continue;
+        const QRect place = button->geometry().intersected(QRect(0, 0, m_background.width(), band.height()));
+        for (int y = place.top(); y <= place.bottom(); ++y)
+            p.fillRect(QRect(place.left(), y, place.width(), 1), band.pixelColor(0, y));
+    }
 }
 
 void CZentaMarketingDlg::resizeEvent(QResizeEvent *event)

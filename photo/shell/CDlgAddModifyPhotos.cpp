@@ -177,8 +177,16 @@ void CDlgAddModifyPhotos::LoadProcedureCombo()
 
 void CDlgAddModifyPhotos::LoadDoctorCombo()
 {
+    // The doctors as the table has them now: one added at another
+    // workstation can be chosen without a restart. Should the table not be
+    // read, the search list's doctors serve.
+    QStringList rows;
+    try {
+        rows = ReferenceLists::LoadDoctors(m_pView->dataFolder()).rows;
+    } catch (const std::exception &) {
+        rows = m_pView->doctorRows();
+    }
     m_pDoctors->RemoveAllRows();
-    const QStringList rows = m_pView->doctorRows();
     for (int i = 1; i < rows.size(); ++i)
         m_pDoctors->AddRow(QStringList{rows.at(i)}, -1);
     zshared::ShowStaffListHint(m_pDoctors, m_pDoctors->GetRowCount() == 0, ReferenceLists::Doctors());
@@ -221,6 +229,10 @@ void CDlgAddModifyPhotos::SetMode(bool addNew)
     m_pPatients->setVisible(!addNew);
     m_pDeletePatient->setVisible(!addNew);
     m_pPatientLabel->setVisible(!addNew);
+    // The dialog is made once and kept: its lists are read again at every
+    // opening, so procedures and doctors added at another workstation are
+    // there to be chosen.
+    LoadProcedureCombo();
     LoadDoctorCombo();
     m_pPatients->FillList();
     m_pPatients->SetCurRow(-1);
@@ -406,9 +418,15 @@ void CDlgAddModifyPhotos::OnDeletePatient()
 void CDlgAddModifyPhotos::OnAddModifyProcedures()
 {
     CDlgProcedures procedures(m_pView->dataFolder(), this);
-    if (procedures.exec() != QDialog::Accepted || !procedures.m_bModified)
+    if (procedures.exec() != QDialog::Accepted)
         return;
+    // OK reads the table again even when nothing was changed here: another
+    // workstation may have changed it meanwhile. The procedure chosen stays.
+    const QString chosen = m_pProcedure->currentText();
     LoadProcedureCombo();
+    const int row = m_pProcedure->findText(chosen, Qt::MatchExactly);
+    if (!chosen.isEmpty() && row >= 0)
+        m_pProcedure->setCurrentIndex(row);
     m_pView->LoadProcedureList();
 }
 

@@ -2,6 +2,7 @@
 
 #include "photo/shell/CMainFrame.h"
 #include "photo/shell/COrvoPhotoView.h"
+#include "platform/ui/ShowMaximized.h"
 #include "platform/os/SingleInstance.h"
 #include "shared/dialogs/CDlgSplash.h"
 #include "shared/suite/ModuleStart.h"
@@ -66,7 +67,7 @@ bool COrvoPhotoApp::InitInstance()
         QThread::msleep(50);
     splash.reset();
 
-    frame->showMaximized();
+    zui::showMaximized(frame);
     view->OnInitialUpdate();
     frame->repaint();
     return true;

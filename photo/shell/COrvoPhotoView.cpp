@@ -252,8 +252,9 @@ void COrvoPhotoView::PlaceControls()
                        static_cast<QWidget *>(m_pFrom), static_cast<QWidget *>(m_pTo)})
         if (w)
             w->setVisible(!full);
+    // A tab without a caption stays hidden (ResetButtons).
     for (CImageButton *b : std::as_const(m_buttons))
-        b->setVisible(!full);
+        b->setVisible(!full && !(b->text().isEmpty() && !b->isEnabled()));
     m_pViewer->show();
     if (full) {
         m_pViewer->setGeometry(rect());
@@ -316,6 +317,8 @@ void COrvoPhotoView::ResetButtons()
             b->SetTipText(QString(), false);
             b->setText(QString());
             b->setEnabled(false);
+            // A tab with no caption is no tab: not shown as an empty box.
+            b->setVisible(false);
         }
     }
 }
@@ -337,6 +340,7 @@ void COrvoPhotoView::OnButton(int id)
             b->setEnabled(true);
             b->setText(caption);
             b->SetTipText(caption);
+            b->setVisible(true);
         }
     };
     switch (id) {
@@ -358,14 +362,17 @@ void COrvoPhotoView::OnButton(int id)
         emit quitRequested();
         break;
     case ID_SUB_LOGIN:
-        press(id);
-        offerSubButtons();
-        SaveLogin();
-        break;
     case ID_SUB_SETUP:
         press(id);
         offerSubButtons();
-        OnSetup();
+        if (id == ID_SUB_LOGIN)
+            SaveLogin();
+        else
+            OnSetup();
+        // The dialog is closed: its tab is not left highlighted.
+        for (CImageButton *b : std::as_const(m_buttons))
+            if (b->objectName().toInt() == id)
+                b->SetCheck(0, true);
         break;
     }
 }
@@ -892,6 +899,8 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
         const int doctorRow = m_pDoctors->GetCurSelData();
         const QString shownDoctor = doctorRow >= 0 ? m_pDoctors->GetCellText(doctorRow, 0) : QString();
         if (shownDoctor != m_strDoctor) {
+            // The dialog offers the doctors as the table has them now.
+            LoadDoctorList();
             const int row = firstStartingWith(m_pDoctors, m_strDoctor);
             m_pDoctors->FillList();
             m_pDoctors->SetCurRow(row);
@@ -901,6 +910,8 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
             BuildSearchList();
             dialog->BuildPatientList();
         }
+        // Likewise the procedures: the one just stored is in the search list.
+        LoadProcedureList();
         const int procedureRow = firstStartingWith(m_pProcedures, m_strProcedure);
         m_pProcedures->FillList();
         m_pProcedures->SetCurRow(procedureRow >= 0 ? procedureRow : 0);

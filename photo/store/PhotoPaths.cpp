@@ -44,6 +44,58 @@ QString PhotoPaths::thumbnailPath(const QString &dataFolder, const QString &pati
                                                        + QStringLiteral(".bmp"));
 }
 
+namespace {
+
+// The path relative to the folder when it lies inside it; empty when not.
+QString inside(const QString &folder, const QString &path)
+{
+    const QString relative = QDir::cleanPath(QDir(folder).relativeFilePath(path));
+    if (relative.isEmpty() || relative == QLatin1String(".") || relative == QLatin1String("..")
+        || relative.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(relative))
+        return {};
+    return relative;
+}
+
+} // namespace
+
+QString PhotoPaths::storedPath(const QString &dataFolder, const QString &path)
+{
+    if (path.isEmpty() || dataFolder.isEmpty() || QDir::isRelativePath(path))
+        return path;
+    QString relative = inside(QDir(dataFolder).absolutePath(), QDir::cleanPath(path));
+    if (relative.isEmpty()) {
+        // The same folder by another way (a link on the way to either).
+        const QString folder = QFileInfo(dataFolder).canonicalFilePath();
+        const QString parent = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+        if (!folder.isEmpty() && !parent.isEmpty())
+            relative = inside(folder, QDir(parent).filePath(QFileInfo(path).fileName()));
+    }
+    return relative.isEmpty() ? path : relative;
+}
+
+QString PhotoPaths::usedPath(const QString &dataFolder, const QString &stored)
+{
+    if (stored.isEmpty())
+        return stored;
+    if (QDir::isRelativePath(stored))
+        return QDir::cleanPath(QDir(dataFolder).filePath(stored));
+    if (QFileInfo::exists(stored))
+        return stored;
+    // Tried from the last "Images" on the path back to the first: a folder
+    // of that name may stand above the data folder too.
+    const QString images = QLatin1Char('/') + QLatin1String(zshared::PhotoFolderName) + QLatin1Char('/');
+    const QString path = QDir::fromNativeSeparators(stored);
+    for (qsizetype at = path.lastIndexOf(images); at >= 0; at = at > 0 ? path.lastIndexOf(images, at - 1) : -1) {
+        const QString tail = path.mid(at + 1);
+        if (tail.split(QLatin1Char('/')).contains(QLatin1String("..")))
+            break;
+        const QString here = QDir(dataFolder).filePath(tail);
+        if (QFileInfo::exists(here))
+            return here;
+    }
+    return stored;
+}
+
 bool PhotoPaths::makeFolders(const QString &dataFolder)
 {
     return QDir().mkpath(thumbnailsFolder(dataFolder));

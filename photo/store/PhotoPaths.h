@@ -23,6 +23,18 @@ struct PhotoPaths
     // the images folder whatever was stored as its identifier.
     static QString filePrefix(const QString &patientId);
 
+    // What a row of Photos holds for a file: a file inside the data folder
+    // relative to it ("Images/SJ000001/SJ000001-121.jpg", with '/'), so that
+    // every workstation finds it wherever it mounts the folder; any other
+    // path as it is.
+    static QString storedPath(const QString &dataFolder, const QString &path);
+    // The file a row's path names on this workstation: a relative one in the
+    // data folder. An absolute one (rows stored before) stays as it is while
+    // its file is there; one that is not there but lies in an "Images"
+    // folder is looked for in this data folder's "Images" (the folder was
+    // mounted elsewhere when it was stored).
+    static QString usedPath(const QString &dataFolder, const QString &stored);
+
     // Makes the images and thumbnails folders; existing ones are left alone.
     static bool makeFolders(const QString &dataFolder);
 };

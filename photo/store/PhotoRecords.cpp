@@ -1,5 +1,7 @@
 #include "photo/store/PhotoRecords.h"
 
+#include "photo/store/PhotoPaths.h"
+
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
 #include "platform/db/Recordset.h"
@@ -38,6 +40,31 @@ auto reported(const QString &dbMessage, const QString &otherMessage, Work &&work
     }
 }
 
+// A row's path names the file the program holds: as stored, or as it is
+// found on this workstation.
+bool samePath(const QString &dataFolder, const QString &stored, const QString &used)
+{
+    return stored == used || PhotoPaths::usedPath(dataFolder, stored) == used;
+}
+
+// The row of the photo: by what a row of it now holds, by the path itself
+// (rows stored before), else the first whose path names the same file here.
+zdb::Recordset findPhotoRow(zdb::Database &db, const QString &dataFolder, const QString &photoPath)
+{
+    const QString stored = PhotoPaths::storedPath(dataFolder, photoPath);
+    zdb::Recordset rs = db.findRows(Table, QStringLiteral("Photo"), stored);
+    if (!rs.isEOF() || stored == photoPath)
+        return rs;
+    rs = db.findRows(Table, QStringLiteral("Photo"), photoPath);
+    if (!rs.isEOF())
+        return rs;
+    zdb::Recordset all = db.openTable(Table);
+    for (all.moveFirst(); !all.isEOF(); all.moveNext())
+        if (PhotoPaths::usedPath(dataFolder, all.text(QStringLiteral("Photo"))) == photoPath)
+            return db.findRows(Table, QStringLiteral("Photo"), all.text(QStringLiteral("Photo")));
+    return rs;
+}
+
 QString trimmedRight(const QString &text)
 {
     qsizetype n = text.size();
@@ -53,8 +80,11 @@ void SavePhotoRecords(const QString &dataFolder, const PhotoRow &row)
     reported(QStringLiteral("Error in Save Photo routine"), QStringLiteral("Unhandle exceptions - in Save Photo routine -"),
              [&] {
                  zdb::Database db = openDatabase(dataFolder);
+                 // Inside the data folder, relative to it: found wherever
+                 // a workstation mounts the folder.
                  db.addRow(Table, Columns,
-                           {row.id, row.date, row.procedure, row.photo, row.thumbnail, row.doctor, row.note});
+                           {row.id, row.date, row.procedure, PhotoPaths::storedPath(dataFolder, row.photo),
+                            PhotoPaths::storedPath(dataFolder, row.thumbnail), row.doctor, row.note});
              });
 }
 
@@ -67,8 +97,8 @@ void DeletePhotoRecord(const QString &dataFolder, const PhotoRow &row)
                  for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
                      if (rs.text(QStringLiteral("ID")) == row.id && rs.text(QStringLiteral("Date")) == row.date
                          && rs.text(QStringLiteral("Procedure")) == row.procedure
-                         && rs.text(QStringLiteral("Photo")) == row.photo
-                         && rs.text(QStringLiteral("ThumbNail")) == row.thumbnail) {
+                         && samePath(dataFolder, rs.text(QStringLiteral("Photo")), row.photo)
+                         && samePath(dataFolder, rs.text(QStringLiteral("ThumbNail")), row.thumbnail)) {
                          rs.deleteCurrent();
                          return;
                      }
@@ -124,8 +154,8 @@ QList<PhotoRow> Find(const QString &dataFolder, const PhotoSearch &search)
                             row.procedure = rs.text(2);
                             if (procedure != QLatin1String("all procedures") && trimmedRight(row.procedure).toLower() != procedure)
                                 continue;
-                            row.photo = rs.text(3);
-                            row.thumbnail = rs.text(4);
+                            row.photo = PhotoPaths::usedPath(dataFolder, rs.text(3));
+                            row.thumbnail = PhotoPaths::usedPath(dataFolder, rs.text(4));
                             row.doctor = rs.text(5);
                             if (doctor != QLatin1String("all doctors") && trimmedRight(row.doctor).toLower() != doctor)
                                 continue;
@@ -143,7 +173,7 @@ QString ReadNote(const QString &dataFolder, const QString &photoPath, bool *foun
     return reported(QStringLiteral("Error in --Profile--"), QStringLiteral("Unhandle exceptions - Error in --Profile--"),
                     [&] {
                         zdb::Database db = openDatabase(dataFolder);
-                        zdb::Recordset rs = db.findRows(Table, QStringLiteral("Photo"), photoPath);
+                        zdb::Recordset rs = findPhotoRow(db, dataFolder, photoPath);
                         if (found)
                             *found = !rs.isEOF();
                         return rs.isEOF() ? QString() : rs.text(QStringLiteral("Note"));
@@ -153,7 +183,7 @@ QString ReadNote(const QString &dataFolder, const QString &photoPath, bool *foun
 bool WriteNote(const QString &dataFolder, const QString &photoPath, const QString &note)
 {
     zdb::Database db = openDatabase(dataFolder);
-    zdb::Recordset rs = db.findRows(Table, QStringLiteral("Photo"), photoPath);
+    zdb::Recordset rs = findPhotoRow(db, dataFolder, photoPath);
     if (rs.isEOF())
         return false;
     rs.setValue(QStringLiteral("Note"), note);

@@ -712,6 +712,13 @@ void DataTable::setCellBar(int row, int column, int percent, const QColor &color
     m_model->stylesChanged(row, column);
 }
 
+void DataTable::setCellExactList(int row, int column, bool exact)
+{
+    if (!inside(this, row, column))
+        return;
+    m_model->cellStyle(row, column).exactList = exact;
+}
+
 QStringList DataTable::listItems(const QString &tabList)
 {
     // Each entry is followed by a tab; a last entry without one counts too.

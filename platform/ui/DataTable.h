@@ -176,6 +176,10 @@ public:
     bool isTabStop(int row, int column) const;
     // A bar of value percent in the colour drawn under the cell's text.
     void setCellBar(int row, int column, int percent, const QColor &color = QColor(Qt::red));
+    // A list cell whose typed text is never completed to the first entry it
+    // begins: it becomes an entry only when it is one whole (in any letter
+    // case), else it stays as typed ("11042" is no "11042 --  Debridement").
+    void setCellExactList(int row, int column, bool exact);
     // The entries of a tab-separated list ("yes\tno\t " gives yes, no, blank).
     static QStringList listItems(const QString &tabList);
 

@@ -7,6 +7,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/EditMask.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ReadableInk.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRegion>
 #include <QPlainTextEdit>
 
 namespace zui {
@@ -51,10 +53,28 @@ void DataTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         painter->fillRect(opt.rect, opt.backgroundBrush.style() != Qt::NoBrush ? opt.backgroundBrush : opt.palette.base());
         QRect b = opt.rect.adjusted(2, 3, -2, -3);
         b.setWidth(b.width() * std::clamp(bar, 0, 100) / 100);
-        painter->fillRect(b, m->barColor(r, c));
+        const QColor barColor = m->barColor(r, c);
+        painter->fillRect(b, barColor);
         opt.backgroundBrush = Qt::NoBrush;
+        // The figure stays readable where the bar runs under it: that part
+        // of it is drawn in a colour for the bar's lightness.
+        painter->save();
+        painter->setClipRegion(QRegion(opt.rect).subtracted(QRegion(b)));
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        painter->restore();
+        QStyleOptionViewItem onBar(opt);
+        const QColor ink = readableInkOn(barColor);
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            for (QPalette::ColorRole role : {QPalette::Text, QPalette::HighlightedText, QPalette::WindowText})
+                onBar.palette.setColor(group, role, ink);
+        onBar.state &= ~QStyle::State_Selected;
+        painter->save();
+        painter->setClipRect(b);
+        style->drawControl(QStyle::CE_ItemViewItem, &onBar, painter, widget);
+        painter->restore();
+    } else {
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
     }
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 
     const bool editableCurrent = index == m_table->view()->currentIndex() && !m->isReadOnly(r, c);
     // The current empty cell shows what it takes, as its editor will.
@@ -99,6 +119,12 @@ QWidget *DataTableDelegate::createEditor(QWidget *parent, const QStyleOptionView
         auto *combo = new QComboBox(parent);
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
+        // A cell that takes entries only whole has no completion as the
+        // user types: a code typed alone ("11042") is kept as typed, never
+        // replaced by the first entry it begins (setModelData still takes a
+        // whole entry in other letters as listed).
+        if (m->isExactList(r, c))
+            combo->setCompleter(nullptr);
         combo->addItems(DataTable::listItems(list));
         combo->setMaxVisibleItems(12);
         combo->lineEdit()->installEventFilter(const_cast<DataTableDelegate *>(this));

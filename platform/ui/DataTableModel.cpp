@@ -410,6 +410,12 @@ int DataTableModel::barValue(int row, int column) const
     return s ? s->barValue : -1;
 }
 
+bool DataTableModel::isExactList(int row, int column) const
+{
+    const DataTableStyle *s = cellStyleIfAny(row, column);
+    return s && s->exactList;
+}
+
 QColor DataTableModel::barColor(int row, int column) const
 {
     const DataTableStyle *s = cellStyleIfAny(row, column);

@@ -30,6 +30,7 @@ struct DataTableStyle
     std::optional<QString> toolTip;
     int barValue = -1;       // a bar of this many percent drawn under the text
     QColor barColor;
+    bool exactList = false;  // a typed text becomes an entry only when it is one
 };
 
 // Sort keys of the table: a column, ascending or descending, by the values'
@@ -118,6 +119,7 @@ public:
     bool listOpens(int row, int column) const;
     int barValue(int row, int column) const;
     QColor barColor(int row, int column) const;
+    bool isExactList(int row, int column) const;
     Qt::Alignment alignment(int row, int column) const;
 
     void setReadOnly(bool on) { m_readOnly = on; }

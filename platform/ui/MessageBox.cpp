@@ -19,10 +19,22 @@ MessageResponder &responder()
 }
 } // namespace
 
+namespace {
+QString &ownCaption()
+{
+    static QString caption;
+    return caption;
+}
+} // namespace
+
 QString messageCaption()
 {
-    const QString name = QApplication::applicationDisplayName();
-    return name.isEmpty() ? QApplication::applicationName() : name;
+    return ownCaption().isEmpty() ? QApplication::applicationName() : ownCaption();
+}
+
+void setMessageCaption(const QString &caption)
+{
+    ownCaption() = caption;
 }
 
 MessageResponder setMessageResponder(MessageResponder r)

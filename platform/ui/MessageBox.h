@@ -37,8 +37,12 @@ enum MessageBoxAnswer : int {
 int messageBox(const QString &text, unsigned type = MbOk, const QString &caption = {},
                QWidget *parent = nullptr);
 
-// The program's name as message boxes show it.
+// The program's name as message boxes show it: the one set here, else the
+// application's name. (Not the application's display name: the desktop
+// would add that to every window title, "Zenta Marketing -2007.1 —
+// Zenta Marketing".)
 QString messageCaption();
+void setMessageCaption(const QString &caption);
 
 // What a responder sees of one box.
 struct MessageRecord

@@ -8,6 +8,7 @@
 
 #include "platform/os/SingleInstance.h"
 #include "platform/settings/InstallSettings.h"
+#include "platform/ui/ShowMaximized.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/suite/FolderContents.h"
 #include "shared/suite/ModuleStart.h"
@@ -108,7 +109,7 @@ bool COrvoAppointmentApp::InitInstance()
         return false;
     }
     splash.reset();
-    m_pMainWnd->showMaximized();
+    zui::showMaximized(m_pMainWnd);
     m_pMainWnd->repaint();
     return true;
 }

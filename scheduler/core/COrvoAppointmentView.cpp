@@ -652,6 +652,15 @@ void COrvoAppointmentView::OnLogInButton()
     PressButton(ID_LOGIN_BUTTON);
     SetSubButtons();
     SaveLogin();
+    ReleaseButton(ID_LOGIN_BUTTON);
+}
+
+void COrvoAppointmentView::ReleaseButton(int command)
+{
+    // The tab opened a dialog; with the dialog closed, nothing is going on
+    // under it any more: it is not left highlighted.
+    if (zshared::CImageButton *b = m_buttons.value(command))
+        b->SetCheck(0, true);
 }
 
 void COrvoAppointmentView::OnSetupButton()
@@ -664,9 +673,12 @@ void COrvoAppointmentView::OnSetupButton()
         if (!setup)
             return;
         setup->m_pView = this;
-        if (setup->DoModal() != IDCANCEL)
+        const int answer = setup->DoModal();
+        ReleaseButton(ID_SETUP_BUTTON);
+        if (answer != IDCANCEL)
             LoadEmployees();
     } catch (const std::exception &) {
+        ReleaseButton(ID_SETUP_BUTTON);
     }
 }
 

@@ -371,6 +371,7 @@ private:
     void ReloadCurrentMode();
     void RemoveItem(long key, bool asRemoval);
     void PressButton(int command);
+    void ReleaseButton(int command);
     void SetSubButtons();
     void FillPendingFromSnapshot();
 

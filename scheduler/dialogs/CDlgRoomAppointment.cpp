@@ -11,6 +11,7 @@
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/DialogClosing.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ReadableInk.h"
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/Text3DLabel.h"
 #include "platform/ui/schedule/ScheduleControl.h"
@@ -212,9 +213,10 @@ void CDlgRoomAppointment::Initialize()
 void CDlgRoomAppointment::ShowColour()
 {
     const QColor back = fromColorRef(m_nShownColour);
-    // The caption stays readable on a dark colour.
-    m_pColour->setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
-                                 .arg(back.name(), back.lightness() < 128 ? QStringLiteral("white") : QStringLiteral("black")));
+    // The caption stays readable on any colour: black on the yellow of a
+    // confirmation, white on a dark one.
+    m_pColour->setStyleSheet(
+        QStringLiteral("background-color: %1; color: %2;").arg(back.name(), zui::readableInkOn(back).name()));
 }
 
 void CDlgRoomAppointment::OnSelChangeDoctor()

@@ -72,6 +72,12 @@ QString text(const zdb::Recordset &rs, const QString &column)
     return rs.text(column);
 }
 
+// The day, or the week from first to last, as a planner names it.
+QString periodText(const QDate &first, const QDate &last)
+{
+    return first == last ? DateText(first) : DateText(first) + QStringLiteral(" - ") + DateText(last);
+}
+
 // The rows of the table dated from first to last (both included), in
 // table order. Dates are stored as ISO text, so the days are a range the
 // table's date index serves.
@@ -147,7 +153,8 @@ QString buildRooms(COrvoAppointmentView *view, const QDate &first, const QDate &
         return compareValues(a.start, b.start);
     });
     const QString path = plannerPath(view->DataFolder(), daily ? DailyRoomsFile : WeeklyRoomsFile);
-    PlannerPdf(view->DataFolder()).WriteRoomsPlanner(path, flatten(rows), daily);
+    PlannerPdf(view->DataFolder()).WriteRoomsPlanner(path, flatten(rows), daily, zpdf::editControlFont(),
+                                                     periodText(first, last));
     return path;
 }
 
@@ -265,7 +272,8 @@ QString BuildStaffPdfData(COrvoAppointmentView *view, const QString &staffName, 
             return compareValues(a.start, b.start);
         });
         const QString path = plannerPath(view->DataFolder(), daily ? DailyStaffFile : WeeklyStaffFile);
-        PlannerPdf(view->DataFolder()).WriteStaffPlanner(path, flatten(rows), daily);
+        PlannerPdf(view->DataFolder()).WriteStaffPlanner(path, flatten(rows), daily, zpdf::editControlFont(),
+                                                         periodText(first, last));
         return path;
     } catch (const std::exception &e) {
         view->m_bNewItem = false;
@@ -334,7 +342,8 @@ QString BuildBusinessCenterPdfData(COrvoAppointmentView *view, const QDate &date
             return compareValues(a.start, b.start);
         });
         const QString path = plannerPath(view->DataFolder(), BusinessCenterFile);
-        PlannerPdf(view->DataFolder()).WriteBusinessCenterPlanner(path, flatten(rows), flatten(roomRows), true);
+        PlannerPdf(view->DataFolder()).WriteBusinessCenterPlanner(path, flatten(rows), flatten(roomRows), true,
+                                                                  zpdf::editControlFont(), periodText(day, day));
         return path;
     } catch (const std::exception &e) {
         zshared::ReportFailure(e, QString(), QString());

@@ -123,6 +123,26 @@ void subtitle(PdfDocument &doc, const QString &text)
     doc.text(300, 580, text);
 }
 
+// A planner without an appointment still says which day or week it is for.
+void emptyPlanner(PdfDocument &doc, const QString &period)
+{
+    if (!period.isEmpty())
+        subtitle(doc, period);
+    doc.setFontSize(12);
+    doc.text(40, 535, QStringLiteral("No appointments."));
+}
+
+// The patient's name, age and sex, those there are, with commas between:
+// a row without a patient shows no stray commas.
+QString patientLine(const QString &name, const QString &age, const QString &sex)
+{
+    QStringList parts;
+    for (const QString &part : {name, age, sex})
+        if (!part.trimmed().isEmpty())
+            parts << part;
+    return parts.join(QStringLiteral(", "));
+}
+
 void headings(PdfDocument &doc, double size, const QList<QPair<double, QString>> &columns)
 {
     doc.setFill(zpdf::Black);
@@ -178,15 +198,18 @@ void writeDocument(const QString &dataFolder, const QString &path, const std::fu
 
 } // namespace
 
-void PlannerPdf::WriteStaffPlanner(const QString &path, const QStringList &texts, bool daily, const QFont &editFont)
+void PlannerPdf::WriteStaffPlanner(const QString &path, const QStringList &texts, bool daily, const QFont &editFont,
+                                   const QString &period)
 {
     const QString header = zset::InstallSettings(m_dataFolder).reportHeaderText();
     const QList<QStringList> rows = split(texts, StaffPlannerRowTexts);
     writeDocument(m_dataFolder, path, [&](PdfDocument &doc) {
         titleBand(doc, daily ? QStringLiteral("Daily Staff Planner") : QStringLiteral("Weekly Staff Planner"), 14,
                   header);
-        if (rows.isEmpty())
+        if (rows.isEmpty()) {
+            emptyPlanner(doc, period);
             return;
+        }
         subtitle(doc, rows.first().at(daily ? StaffDate : StaffName));
         headings(doc, 10,
                  {{40, QStringLiteral("Status")}, {130, QStringLiteral("Time")}, {190, QStringLiteral("Length")},
@@ -203,8 +226,7 @@ void PlannerPdf::WriteStaffPlanner(const QString &path, const QStringList &texts
                 const QStringList reason = wrapped(r.at(StaffReason), editFont, 130);
                 linesFrom(doc, 320, y + 2, reason);
                 linesFrom(doc, 450, y,
-                          {r.at(StaffPatient) + QStringLiteral(", ") + r.at(StaffAge) + QStringLiteral(", ")
-                               + r.at(StaffSex),
+                          {patientLine(r.at(StaffPatient), r.at(StaffAge), r.at(StaffSex)),
                            r.at(StaffPhone), r.at(StaffEmail)});
                 const QStringList comments = wrapped(r.at(StaffComments), editFont, 200);
                 linesFrom(doc, 600, y, comments);
@@ -214,15 +236,18 @@ void PlannerPdf::WriteStaffPlanner(const QString &path, const QStringList &texts
     });
 }
 
-void PlannerPdf::WriteRoomsPlanner(const QString &path, const QStringList &texts, bool daily, const QFont &editFont)
+void PlannerPdf::WriteRoomsPlanner(const QString &path, const QStringList &texts, bool daily, const QFont &editFont,
+                                   const QString &period)
 {
     const QString header = zset::InstallSettings(m_dataFolder).reportHeaderText();
     const QList<QStringList> rows = split(texts, RoomPlannerRowTexts);
     writeDocument(m_dataFolder, path, [&](PdfDocument &doc) {
         titleBand(doc, daily ? QStringLiteral("Daily Rooms Planner") : QStringLiteral("Weekly Rooms Planner"), 16,
                   header);
-        if (rows.isEmpty())
+        if (rows.isEmpty()) {
+            emptyPlanner(doc, period);
             return;
+        }
         if (daily)
             subtitle(doc, rows.first().at(RoomDate));
         QList<QPair<double, QString>> columns;
@@ -246,8 +271,7 @@ void PlannerPdf::WriteRoomsPlanner(const QString &path, const QStringList &texts
                 const QStringList procedure = wrapped(r.at(RoomProcedure), editFont, 120);
                 linesFrom(doc, 260, y + 2, procedure);
                 linesFrom(doc, 375, y,
-                          {r.at(RoomPatient) + QStringLiteral(", ") + r.at(RoomAge) + QStringLiteral(", ")
-                               + r.at(RoomSex),
+                          {patientLine(r.at(RoomPatient), r.at(RoomAge), r.at(RoomSex)),
                            r.at(RoomPhone), r.at(RoomEmail)});
                 boxed(doc, 520, 580, y, r.at(RoomAnesthesiologist));
                 boxed(doc, 600, 660, y, r.at(RoomAnestheticType));
@@ -260,7 +284,8 @@ void PlannerPdf::WriteRoomsPlanner(const QString &path, const QStringList &texts
 }
 
 void PlannerPdf::WriteBusinessCenterPlanner(const QString &path, const QStringList &texts,
-                                            const QStringList &roomTexts, bool daily, const QFont &editFont)
+                                            const QStringList &roomTexts, bool daily, const QFont &editFont,
+                                            const QString &period)
 {
     const QString header = zset::InstallSettings(m_dataFolder).reportHeaderText();
     const QList<QStringList> rows = split(texts, BusinessCenterPlannerRowTexts);
@@ -270,6 +295,8 @@ void PlannerPdf::WriteBusinessCenterPlanner(const QString &path, const QStringLi
                   daily ? QStringLiteral("Daily Business Center Planner")
                         : QStringLiteral("Weekly Business Center Planner"),
                   14, header);
+        if (rows.isEmpty() && roomRows.isEmpty())
+            emptyPlanner(doc, period);
         if (!rows.isEmpty()) {
             if (daily)
                 subtitle(doc, rows.first().at(CenterDate));

@@ -50,16 +50,19 @@ public:
 
     // Daily: one band per staff member, subtitled with the day; weekly: one
     // band per day, subtitled with the staff member.
+    // period: the day or the week the planner is for, shown when it has no
+    // appointment (the rows name it otherwise).
     void WriteStaffPlanner(const QString &path, const QStringList &rows, bool daily,
-                           const QFont &editFont = zpdf::editControlFont());
+                           const QFont &editFont = zpdf::editControlFont(), const QString &period = {});
     // Daily: one band per room, subtitled with the day; weekly: one band per
     // day, with the "Rooms" column.
     void WriteRoomsPlanner(const QString &path, const QStringList &rows, bool daily,
-                           const QFont &editFont = zpdf::editControlFont());
+                           const QFont &editFont = zpdf::editControlFont(), const QString &period = {});
     // The staff and business-centre rows under a band per name, then the
     // operating-room rows under a band per room.
     void WriteBusinessCenterPlanner(const QString &path, const QStringList &rows, const QStringList &roomRows,
-                                    bool daily, const QFont &editFont = zpdf::editControlFont());
+                                    bool daily, const QFont &editFont = zpdf::editControlFont(),
+                                    const QString &period = {});
 
 private:
     QString m_dataFolder;

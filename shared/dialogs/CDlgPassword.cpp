@@ -10,7 +10,8 @@
 using namespace zui;
 
 static const DialogResource Password160{
-    160, QString(), 241, 131,
+    // A caption says what is asked, whichever screen asks it.
+    160, QStringLiteral("Record-Erase Password"), 241, 131,
     {
         {1281, ControlKind::Static, QString(), 7, 7, 227, 38},
         {1006, ControlKind::Text3D, QStringLiteral("Are you sure ?"), 7, 50, 227, 27, AlignCenter},

@@ -22,7 +22,9 @@ public:
         m_doc.addPages(1, LandscapeWidth, LandscapeHeight);
         m_doc.setPage(0);
         prepare();
-        drawTitleBand(m_doc, TitleBand{36, 756, 570, 10, 50, 565, 14, 700, 575, 8},
+        // The band holds the whole title (its capitals and its "g"), as
+        // the planners' band does; the header stands just above it.
+        drawTitleBand(m_doc, TitleBand{36, 756, 570, 18, 50, 565, 14, 700, 582, 8},
                       QStringLiteral("Patient Tracking Report"), headerText);
         m_base = 525;
         m_line = 2;

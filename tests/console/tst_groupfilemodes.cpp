@@ -176,8 +176,9 @@ private slots:
         QCOMPARE(stored.size(), 1);
         const QString photoRow = ztest::sqlite(data.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb")),
                                                QStringLiteral("SELECT Photo || '|' || ThumbNail FROM Photos"));
+        // The row names the files in the data folder.
         for (const QString &made : photoRow.split(QLatin1Char('|')))
-            QVERIFY2(QFileInfo::exists(made), qPrintable(made));
+            QVERIFY2(QFileInfo::exists(QDir(folder).filePath(made)), qPrintable(made));
         QVERIFY(QFileInfo::exists(week));
         const QStringList stray = strayModes(folder);
         QVERIFY2(stray.isEmpty(), qPrintable(stray.join(QLatin1Char('\n'))));

@@ -73,6 +73,29 @@ private slots:
         QVERIFY(!config.contains(QStringLiteral("B0ss-pw")));
     }
 
+    // The first day: the office's name and address, which head the cash
+    // invoices, are taken by the set-up; a later run keeps them.
+    void officeNameAndAddressAreTakenByTheSetUp()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir dataHome;
+        const auto run = [&](const QStringList &more) {
+            QProcess setup;
+            startSetup(setup, dataHome.path(), QStringList{dir.path(), QStringLiteral("--no-prompt")} + more);
+            setup.closeWriteChannel();
+            QVERIFY(setup.waitForFinished(60000));
+            QCOMPARE(setup.exitCode(), 0);
+        };
+        const QString db = dir.filePath(QStringLiteral("ORVO_DataBase.mdb"));
+        const QString query = QStringLiteral("SELECT OfficeName || '|' || replace(OfficeAddress, char(10), '/') "
+                                             "FROM Configuration");
+        run({QStringLiteral("--office-name"), QStringLiteral("Lakeside Surgery"), QStringLiteral("--office-address"),
+             QStringLiteral("1 Lake Rd"), QStringLiteral("--office-address"), QStringLiteral("Springfield, IL 62704")});
+        QCOMPARE(ztest::sqlite(db, query), QStringLiteral("Lakeside Surgery|1 Lake Rd/Springfield, IL 62704"));
+        run({});
+        QCOMPARE(ztest::sqlite(db, query), QStringLiteral("Lakeside Surgery|1 Lake Rd/Springfield, IL 62704"));
+    }
+
     void passwordsNeverOnTheCommandLine_data()
     {
         QTest::addColumn<QStringList>("arguments");  // after the folder; "@": the passwords file
@@ -354,6 +377,9 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("The form reads the office's code lists")));
         QVERIFY(!text.contains(QStringLiteral("once after starting the program")));
         QVERIFY(!text.contains(QStringLiteral("have no drop-down lists")));
+        // A cancelled file dialog adds nothing anywhere, as the form does.
+        QVERIFY(text.contains(QStringLiteral("If you cancel the file dialog, nothing is written")));
+        QVERIFY(!text.contains(QStringLiteral("added to the file chosen before")));
         ztest::pdfPagePng(path, 1, QStringLiteral("setup_asabstract"), 60);
     }
 

@@ -8,7 +8,8 @@
 namespace ztest {
 
 // Gives the offscreen platform one display of 1024 x 768, as the offices'
-// workstations have. Call before the application object is made.
+// workstations have (ZENTA_OFFICE_DISPLAY=WxH another size). Call before
+// the application object is made.
 bool useOfficeDisplay();
 
 } // namespace ztest

@@ -110,6 +110,36 @@ void typeTheRowsAmounts(TypeLine typeLine, LineText lineText, TotalText totalTex
     QCOMPARE(totalText(), total);
 }
 
+// What a procedure cell keeps of a typed text: the list's entry only when
+// the whole text is that entry in any letter case, else the text as typed
+// (a code that only starts an entry stays the code). Both screens list
+// "30400 --  Rhinoplasty".
+inline void typedProcedureRows()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("the code alone") << "30400" << "30400";
+    QTest::newRow("part of the code") << "304" << "304";
+    QTest::newRow("part of the entry") << "30400 --  Rhino" << "30400 --  Rhino";
+    QTest::newRow("the entry") << "30400 --  Rhinoplasty" << "30400 --  Rhinoplasty";
+    QTest::newRow("the entry in small letters") << "30400 --  rhinoplasty" << "30400 --  Rhinoplasty";
+    QTest::newRow("the entry in capitals") << "30400 --  RHINOPLASTY" << "30400 --  Rhinoplasty";
+    QTest::newRow("no entry") << "11042" << "11042";
+}
+
+// Runs the row on a screen: typeCell(text) types into its first procedure
+// cell as a person does, cellText() reads what the cell shows.
+template<class TypeCell, class CellText>
+void typeTheProcedure(TypeCell typeCell, CellText cellText)
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    ztest::ScriptedMessages messages;
+    typeCell(typed);
+    QCOMPARE(cellText(), kept);
+    QCOMPARE(messages.texts(), QStringList());
+}
+
 // Answers the password dialog of the next Delete.
 inline void answerPassword(const QString &password)
 {

@@ -7,6 +7,8 @@
 
 #include "main/billing/CFormCharges.h"
 
+#include "setup/DataFolderSetup.h"
+
 #include "platform/db/Currency.h"
 #include "platform/db/Database.h"
 #include "platform/settings/InstallSettings.h"
@@ -232,6 +234,16 @@ private slots:
         QCOMPARE(office.cell(Anesthesia, Amount), QString());
         QCOMPARE(office.cell(SubTotal, Amount), QStringLiteral("$1,250.00"));
         ztest::saveScreenshot(office.form(), QStringLiteral("formcharges_new"));
+    }
+
+    void typedProcedures_data() { billingtest::typedProcedureRows(); }
+    void typedProcedures()
+    {
+        Office office;
+        office.start();
+        office.driver().click(Form::IDC_NEW);
+        billingtest::typeTheProcedure([&](const QString &text) { office.type(Procedure1, Procedure, text); },
+                                      [&] { return office.cell(Procedure1, Procedure); });
     }
 
     void typedAmounts_data() { billingtest::typedAmountRows(); }
@@ -587,6 +599,28 @@ private slots:
         messages.clear();
         office.driver().click(Form::IDC_DELETE);
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("No record to delete.")});
+    }
+
+    // The first day: the office's name and address as the set-up stored
+    // them head the first invoice under "Bill from:".
+    void firstInvoiceCarriesTheOfficeOfTheSetUp()
+    {
+        Office office;
+        office.exec(QStringLiteral("UPDATE Configuration SET OfficeName = NULL, OfficeAddress = NULL"));
+        zsetup::DataFolderSetup(office.folder.path())
+            .storeOffice({QStringLiteral("Harbor Eye Clinic"),
+                          {QStringLiteral("7 Pier St"), QStringLiteral("Bayview, CA 94000")}});
+        ztest::ScriptedMessages messages;
+        office.start();
+        office.fillFirstLine();
+        ztest::StandInOpener viewer;
+        office.driver().click(Form::IDC_PRINT);
+        QCOMPARE(messages.texts(), QStringList());
+        const QString path = office.folder.filePath(QStringLiteral("PDFReport/SM000012_cashInvoice.pdf"));
+        const QString text = ztest::pdfText(path);
+        for (const char *line : {"Bill from:", "Harbor Eye Clinic", "7 Pier St", "Bayview, CA 94000"})
+            QVERIFY2(text.contains(QLatin1String(line)), line);
+        ztest::pdfPagePng(path, 1, QStringLiteral("cash_invoice_bill_from"), 60);
     }
 
     void invoicePdf()

@@ -90,6 +90,16 @@ class tst_FormQuotes : public QObject
     Q_OBJECT
 
 private slots:
+    void typedProcedures_data() { billingtest::typedProcedureRows(); }
+    void typedProcedures()
+    {
+        Office office;
+        office.start();
+        office.driver().click(Form::IDC_NEW);
+        billingtest::typeTheProcedure([&](const QString &text) { office.type(Procedure1, Procedure, text); },
+                                      [&] { return office.cell(Procedure1, Procedure); });
+    }
+
     void typedAmounts_data() { billingtest::typedAmountRows(); }
     void typedAmounts()
     {

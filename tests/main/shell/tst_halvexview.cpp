@@ -268,6 +268,33 @@ struct Fixture
             n += view->button(CHalvexView::ID_SUB1 + i)->isEnabled() ? 1 : 0;
         return n;
     }
+    // What the navigation shows: the category, the row's captions, every
+    // button's highlight, the sub-buttons that can be pressed, the screen.
+    QString navigation() const
+    {
+        QStringList parts{QStringLiteral("category %1").arg(view->currentCategory)};
+        parts << captions().join(QLatin1Char('|'));
+        const int commands[] = {CHalvexView::ID_PATIENT, CHalvexView::ID_BILLING,      CHalvexView::ID_SENDMAIL,
+                                CHalvexView::ID_STARTWORD, CHalvexView::ID_GROUPMAIL, CHalvexView::ID_PRINT,
+                                CHalvexView::ID_ADMINISTRATION, CHalvexView::ID_WEB,  CHalvexView::ID_HELP};
+        QStringList checked;
+        for (int command : commands)
+            if (view->button(command)->GetCheck())
+                checked << QString::number(command);
+        QString enabled;
+        for (int i = 0; i < CHalvexView::SubButtonCount; ++i) {
+            if (view->button(CHalvexView::ID_SUB1 + i)->GetCheck())
+                checked << QStringLiteral("tab %1").arg(i);
+            enabled += view->button(CHalvexView::ID_SUB1 + i)->isEnabled() ? QLatin1Char('E') : QLatin1Char('-');
+        }
+        parts << QStringLiteral("checked ") + checked.join(QLatin1Char(',')) << enabled;
+        int screen = 0;
+        for (int s = 1; s <= CHalvexView::ScreenCount; ++s)
+            if (view->slot(CHalvexView::Screen(s)).shown == 1)
+                screen = s;
+        parts << QStringLiteral("screen %1").arg(screen);
+        return parts.join(QStringLiteral("; "));
+    }
     // The screen on view (nullptr for none).
     CHostedForm *shown() const
     {
@@ -526,19 +553,24 @@ private slots:
     void screensRefusedWithoutAPatient_data()
     {
         QTest::addColumn<int>("command");
+        QTest::addColumn<int>("shownTab"); // a tab pressed first, -1 for none
         QTest::addColumn<int>("subButton");
-        QTest::newRow("Billing") << int(CHalvexView::ID_BILLING) << -1;
-        QTest::newRow("Print") << int(CHalvexView::ID_PRINT) << -1;
-        QTest::newRow("Send Mail") << int(CHalvexView::ID_SENDMAIL) << -1;
-        QTest::newRow("Start Word") << int(CHalvexView::ID_STARTWORD) << -1;
-        QTest::newRow("Visit History") << int(CHalvexView::ID_PATIENT) << 1;
-        QTest::newRow("Progress Notes") << int(CHalvexView::ID_PATIENT) << 2;
-        QTest::newRow("Price Quotes") << int(CHalvexView::ID_PATIENT) << 3;
-        QTest::newRow("MIRCal Abstract") << int(CHalvexView::ID_ADMINISTRATION) << 4;
+        QTest::newRow("Billing") << int(CHalvexView::ID_BILLING) << -1 << -1;
+        QTest::newRow("Print") << int(CHalvexView::ID_PRINT) << -1 << -1;
+        QTest::newRow("Send Mail") << int(CHalvexView::ID_SENDMAIL) << -1 << -1;
+        QTest::newRow("Start Word") << int(CHalvexView::ID_STARTWORD) << -1 << -1;
+        QTest::newRow("Visit History") << int(CHalvexView::ID_PATIENT) << -1 << 1;
+        QTest::newRow("Progress Notes") << int(CHalvexView::ID_PATIENT) << -1 << 2;
+        QTest::newRow("Price Quotes") << int(CHalvexView::ID_PATIENT) << -1 << 3;
+        QTest::newRow("Progress Notes over Patient Information") << int(CHalvexView::ID_PATIENT) << 0 << 2;
+        QTest::newRow("MIRCal Abstract") << int(CHalvexView::ID_ADMINISTRATION) << -1 << 4;
+        QTest::newRow("MIRCal Abstract over General Setup") << int(CHalvexView::ID_ADMINISTRATION) << 1 << 4;
+        QTest::newRow("MIRCal Abstract over Contacts") << int(CHalvexView::ID_ADMINISTRATION) << 3 << 4;
     }
     void screensRefusedWithoutAPatient()
     {
         QFETCH(int, command);
+        QFETCH(int, shownTab);
         QFETCH(int, subButton);
         Fixture f;
         addPatients(f.folder.path(), Office);
@@ -546,9 +578,16 @@ private slots:
         const QStringList captions = f.captions();
         ztest::ScriptedMessages messages;
         f.click(command);
+        if (shownTab >= 0)
+            f.click(CHalvexView::ID_SUB1 + shownTab);
+        // A refused tab changes nothing: the same screen with the same tab
+        // highlighted, the same row.
+        const QString navigation = f.navigation();
         if (subButton >= 0)
             f.click(CHalvexView::ID_SUB1 + subButton);
         QCOMPARE(messages.texts(), QStringList{SelectPatientFirst});
+        if (subButton >= 0)
+            QCOMPARE(f.navigation(), navigation);
         if (subButton < 0) {
             // Nothing changed: the captions, the shown screen, the buttons.
             QCOMPARE(f.captions(), captions);
@@ -559,7 +598,8 @@ private slots:
         }
         // No screen was made for it, and Start Word wrote no names file.
         for (int s = CHalvexView::VisitInfo; s <= CHalvexView::ScreenCount; ++s)
-            QVERIFY2(!view->form(CHalvexView::Screen(s)), qPrintable(QString::number(s)));
+            if (shownTab < 0 || s == CHalvexView::MIRCal || s == CHalvexView::Profile)
+                QVERIFY2(!view->form(CHalvexView::Screen(s)), qPrintable(QString::number(s)));
     }
 
     void patientScreenOpensEmptyWithoutAPatient()
@@ -1080,6 +1120,93 @@ private slots:
         f.click(CHalvexView::ID_STARTWORD);
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("zenta_names.txt file was not found.")});
         QTRY_COMPARE(f.shown(), view->form(CHalvexView::Finance));
+    }
+
+    // Start Word shows nothing of its own: whatever came of it (the names
+    // file missing, a template chosen, the templates cancelled), the view is
+    // back where it was pressed, the screen shown with its category's row
+    // and its own tab highlighted.
+    void startWordLeavesTheViewWhereItWas_data()
+    {
+        QTest::addColumn<QList<int>>("commands");
+        QTest::addColumn<QString>("outcome");
+        const QList<int> visitHistory{CHalvexView::ID_PATIENT, CHalvexView::ID_SUB1 + 1};
+        const QList<int> printAfterInvoice{CHalvexView::ID_BILLING, CHalvexView::ID_SUB1 + 1, CHalvexView::ID_PRINT};
+        const QList<int> finance{CHalvexView::ID_BILLING};
+        const QList<int> mail{CHalvexView::ID_SENDMAIL};
+        const QList<int> groupMail{CHalvexView::ID_GROUPMAIL, CHalvexView::ID_SUB1 + 2};
+        for (const char *outcome : {"cancelled", "chosen", "no names file"}) {
+            QTest::addRow("visit history, %s", outcome) << visitHistory << QString::fromLatin1(outcome);
+            QTest::addRow("print after the cash invoice, %s", outcome)
+                << printAfterInvoice << QString::fromLatin1(outcome);
+            QTest::addRow("insurance and finance, %s", outcome) << finance << QString::fromLatin1(outcome);
+        }
+        QTest::addRow("send mail, cancelled") << mail << QStringLiteral("cancelled");
+        QTest::addRow("group mail by city, chosen") << groupMail << QStringLiteral("chosen");
+    }
+    void startWordLeavesTheViewWhereItWas()
+    {
+        QFETCH(QList<int>, commands);
+        QFETCH(QString, outcome);
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        const QString letter = f.folder.filePath(QStringLiteral("ZentaDocuments/letter.doc"));
+        ztest::writeFile(letter);
+        if (outcome == QLatin1String("no names file")) {
+            const QString names = zshared::MailMergeNamesFile::filePath(f.folder.path());
+            QFile::remove(names);
+            QVERIFY(QDir().mkpath(names));
+        }
+        f.start();
+        f.choose(CHalvexView::IDC_BYNAME, QStringLiteral("Bak"));
+        ztest::StandInOpener opener(0);
+        ztest::ScriptedMessages messages;
+        for (int command : commands)
+            f.click(command);
+        const QString navigation = f.navigation();
+        bool offered = false;
+        if (outcome != QLatin1String("no names file"))
+            ztest::whenModal([&](QWidget *dialog) {
+                offered = true;
+                auto *files = qobject_cast<QFileDialog *>(dialog);
+                QVERIFY(files);
+                if (outcome == QLatin1String("chosen"))
+                    ztest::chooseInFileDialog(files, letter);
+                else
+                    files->reject();
+            });
+        f.click(CHalvexView::ID_STARTWORD);
+        QTRY_COMPARE(f.navigation(), navigation);
+        QCOMPARE(offered, outcome != QLatin1String("no names file"));
+        QCOMPARE(messages.texts(), outcome == QLatin1String("no names file")
+                                       ? QStringList{QStringLiteral("zenta_names.txt file was not found.")}
+                                       : QStringList());
+        if (outcome == QLatin1String("chosen"))
+            QCOMPARE(opener.arguments().size(), 1);
+    }
+
+    // A screen that comes back when the one on top of it closes takes its
+    // own category's row and tab with it, whatever row was on view.
+    void aScreenBroughtBackTakesItsRow()
+    {
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        TestView *view = f.start();
+        f.choose(CHalvexView::IDC_BYNAME, QStringLiteral("Bak"));
+        ztest::ScriptedMessages messages;
+        f.click(CHalvexView::ID_PATIENT);
+        f.click(CHalvexView::ID_SUB1 + 1);
+        f.click(CHalvexView::ID_ADMINISTRATION);
+        f.click(CHalvexView::ID_SUB1 + 2);
+        QCOMPARE(f.shown(), view->form(CHalvexView::Personal));
+        ztest::DialogDriver(f.shown()).click(CRecordGridForm::IDC_CLOSE);
+        QTRY_COMPARE(f.shown(), view->form(CHalvexView::VisitInfo));
+        QCOMPARE(view->currentCategory, int(CHalvexView::ID_PATIENT));
+        QCOMPARE(f.captions().value(1), QStringLiteral("Visit History"));
+        for (int i = 0; i < CHalvexView::SubButtonCount; ++i)
+            QCOMPARE(view->button(CHalvexView::ID_SUB1 + i)->GetCheck(), i == 1 ? 1 : 0);
+        QCOMPARE(view->button(CHalvexView::ID_ADMINISTRATION)->GetCheck(), 0);
+        QCOMPARE(messages.texts(), QStringList());
     }
 
     // The highlighted tab is always the screen shown: a screen's Cancel or

@@ -221,8 +221,9 @@ private slots:
                                          .split(QLatin1Char('\n'));
             QCOMPARE(rows.size(), PerPatient);
             for (const QString &row : rows) {
-                const QString photo = row.section(QLatin1Char('|'), 0, 0);
-                const QString thumbnail = row.section(QLatin1Char('|'), 1, 1);
+                // The rows name the files in the data folder.
+                const QString photo = QDir(folder).filePath(row.section(QLatin1Char('|'), 0, 0));
+                const QString thumbnail = QDir(folder).filePath(row.section(QLatin1Char('|'), 1, 1));
                 named << QFileInfo(photo).canonicalFilePath() << QFileInfo(thumbnail).canonicalFilePath();
                 const QImage picture(photo);
                 const QImage thumb(thumbnail);

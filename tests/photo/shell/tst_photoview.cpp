@@ -4,6 +4,7 @@
 
 #include "photo/shell/CDlgAddModifyPhotos.h"
 #include "photo/shell/CDlgProcedures.h"
+#include "shared/controls/CImageButton.h"
 #include "photo/shell/CDlgSetup.h"
 #include "photo/shell/CMainFrame.h"
 #include "photo/shell/COrvoPhotoView.h"
@@ -27,6 +28,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QToolBar>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -299,6 +302,89 @@ private slots:
                  QStringLiteral("1"));
     }
 
+    // The add/modify dialog is made once and kept; what another workstation
+    // adds to the procedures or the doctors meanwhile can be chosen at the
+    // next opening, or at once after OK in the procedures dialog (even with
+    // nothing changed there), and the photos saved with it are found under
+    // it in the search lists.
+    void listsChangedElsewhereCanBeChosen_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("how");
+        QTest::newRow("procedure, opened again") << "procedure" << "opened again";
+        QTest::newRow("procedure, procedures dialog OK") << "procedure" << "procedures OK";
+        QTest::newRow("doctor, opened again") << "doctor" << "opened again";
+    }
+    void listsChangedElsewhereCanBeChosen()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, how);
+        ztest::TestDataFolder data;
+        QTemporaryDir chosen;
+        ztest::ScriptedMessages messages;
+        addDoctor(data, QStringLiteral("MA000000"), QStringLiteral("Miller"), QStringLiteral("Ann"));
+        ztest::sqlite(mainDb(data), QStringLiteral("INSERT INTO Procedures (Code, Description) VALUES ('10', 'Rhinoplasty')"));
+        PhotoView view(data.path());
+        view->OnInitialUpdate();
+        QVERIFY(view->OnCommand(COrvoPhotoView::ID_PHOTO_NEW));
+        CDlgAddModifyPhotos *dialog = view->addModifyDialog();
+        ztest::DialogDriver d(dialog);
+        auto *procedures = d.as<QComboBox>(CDlgAddModifyPhotos::IDC_PROCEDURE);
+        QCOMPARE(procedures->count(), 1);
+        QCOMPARE(dialog->doctorCombo()->GetRowCount(), 1);
+
+        // Another workstation adds one.
+        if (list == QLatin1String("procedure"))
+            ztest::sqlite(mainDb(data),
+                          QStringLiteral("INSERT INTO Procedures (Code, Description) VALUES ('05', 'Blepharoplasty')"));
+        else
+            addDoctor(data, QStringLiteral("BB000000"), QStringLiteral("Baker"), QStringLiteral("Bea"));
+        if (how == QLatin1String("opened again")) {
+            d.click(CDlgAddModifyPhotos::IDC_CANCEL);
+            QVERIFY(!dialog->isVisible());
+            QVERIFY(view->OnCommand(COrvoPhotoView::ID_PHOTO_NEW));
+        } else {
+            ztest::whenModal([](QWidget *shown) {
+                QVERIFY(qobject_cast<CDlgProcedures *>(shown));
+                ztest::DialogDriver(shown).click(1);
+            });
+            d.click(CDlgAddModifyPhotos::IDC_PROCEDURES);
+        }
+        QVERIFY(dialog->isVisible());
+        d.type(CDlgAddModifyPhotos::IDC_FIRSTNAME, QStringLiteral("John"));
+        d.type(CDlgAddModifyPhotos::IDC_LASTNAME, QStringLiteral("Smith"));
+        QString procedure = QStringLiteral("Rhinoplasty");
+        QString doctor = QStringLiteral("Miller, Ann");
+        if (list == QLatin1String("procedure")) {
+            QCOMPARE(procedures->count(), 2);
+            QCOMPARE(procedures->itemText(0), QStringLiteral("Blepharoplasty"));
+            procedure = QStringLiteral("Blepharoplasty");
+            chooseDoctor(dialog, 0);
+        } else {
+            QCOMPARE(dialog->doctorCombo()->GetRowCount(), 2);
+            QCOMPARE(dialog->doctorCombo()->GetCellText(0, 0), QStringLiteral("Miller, Ann"));
+            QCOMPARE(dialog->doctorCombo()->GetCellText(1, 0), QStringLiteral("Baker, Bea"));
+            doctor = QStringLiteral("Baker, Bea");
+            chooseDoctor(dialog, 1);
+        }
+        const int row = procedures->findText(procedure);
+        procedures->setCurrentIndex(row);
+        emit procedures->activated(row);
+        dialog->m_strPhotoFiles = {picture(chosen, QStringLiteral("a.jpg"), Qt::darkRed)};
+        d.click(CDlgAddModifyPhotos::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(ztest::sqlite(data.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb")),
+                               QStringLiteral("SELECT Procedure, Doctor FROM Photos")),
+                 procedure + QLatin1Char('|') + doctor);
+        // The search lists name them too, and the search finds the photo.
+        QStringList searchProcedures;
+        for (int r = 0; r < view->procedureSelector()->GetRowCount(); ++r)
+            searchProcedures << view->procedureSelector()->GetCellText(r, 0);
+        QVERIFY2(searchProcedures.contains(procedure), qPrintable(searchProcedures.join(QLatin1Char(','))));
+        QVERIFY2(view->doctorRows().contains(doctor), qPrintable(view->doctorRows().join(QLatin1Char(','))));
+        QCOMPARE(view->thumbnailList()->count(), 1);
+    }
+
     // Another workstation holds the main database past the wait when a
     // dialog's Save is pressed: one message in plain words, the dialog stays
     // with everything typed, nothing is stored; Save once the other
@@ -421,7 +507,7 @@ private slots:
         QVERIFY(QFileInfo::exists(thumbnail));
         QCOMPARE(ztest::sqlite(data.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb")),
                                QStringLiteral("SELECT ID, Photo, ThumbNail FROM Photos")),
-                 QStringLiteral("_P000001|%1|%2").arg(photo, thumbnail));
+                 QStringLiteral("_P000001|Images/_P000001/_P000001-5.jpg|Images/thumbnails/_P000001-5.bmp"));
         // Nothing was written at the file system's root.
         QCOMPARE(QDir(QStringLiteral("/")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), rootBefore);
         QCOMPARE(view->thumbnailList()->count(), 1);
@@ -671,7 +757,20 @@ private slots:
         QVERIFY(!frame.IsCommandEnabled(57607));
         QVERIFY(!frame.IsCommandEnabled(32773));
         QVERIFY(!frame.IsCommandEnabled(32772));
+        // No empty tab boxes: LogIn and Setup... come with Administration,
+        // and Setup... is not left highlighted once its dialog closed.
+        const auto tab = [&](int id) { return view->findChild<QAbstractButton *>(QString::number(id)); };
+        for (int id : {int(COrvoPhotoView::ID_SUB_LOGIN), COrvoPhotoView::ID_SUB_LOGIN + 1})
+            QVERIFY(tab(id) && !tab(id)->isVisible());
         ztest::saveScreenshot(&frame, QStringLiteral("photo_main_window"));
+        QTest::mouseClick(tab(COrvoPhotoView::ID_ADMIN), Qt::LeftButton);
+        for (int id : {int(COrvoPhotoView::ID_SUB_LOGIN), COrvoPhotoView::ID_SUB_LOGIN + 1})
+            QVERIFY(tab(id)->isVisible() && !tab(id)->text().isEmpty());
+        ztest::whenModal([](QWidget *dialog) { QMetaObject::invokeMethod(dialog, "reject"); });
+        QTest::mouseClick(tab(COrvoPhotoView::ID_SUB_LOGIN + 1), Qt::LeftButton);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!static_cast<zshared::CImageButton *>(tab(COrvoPhotoView::ID_SUB_LOGIN + 1))->GetCheck());
+        ztest::saveScreenshot(&frame, QStringLiteral("photo_main_window_administration"));
 
         QVERIFY(frame.OnCommand(CMainFrame::ID_VIEW_FULLSCREEN));
         QVERIFY(frame.isFullScreenMode());

@@ -78,6 +78,20 @@ PhotoSaveRequest request(const ztest::TestDataFolder &data, const QStringList &f
     return r;
 }
 
+// What a row holds for a file of the data folder: its path in the folder.
+QString inFolder(const ztest::TestDataFolder &data, const QString &path)
+{
+    return QDir(data.path()).relativeFilePath(path);
+}
+
+QStringList inFolder(const ztest::TestDataFolder &data, const QStringList &paths)
+{
+    QStringList relative;
+    for (const QString &path : paths)
+        relative << inFolder(data, path);
+    return relative;
+}
+
 void setUsageCount(const ztest::TestDataFolder &data, int count)
 {
     ztest::sqlite(mainDb(data), QStringLiteral("UPDATE Configuration SET \"Usage Count\" = %1").arg(count));
@@ -172,9 +186,9 @@ private slots:
         QVERIFY(original.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
         QCOMPARE(copy.readAll(), original.readAll());
         QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT ID, Date, Procedure, Photo, ThumbNail, Doctor FROM Photos")),
-                 QStringLiteral("JS000012|3/15/2007|Rhinoplasty|%1|%2Images/thumbnails/JS000012-120.bmp|Jones, Bob\n"
-                                "JS000012|3/15/2007|Rhinoplasty|%3|%2Images/thumbnails/JS000012-121.bmp|Jones, Bob")
-                     .arg(stored.at(0), QDir(data.path()).path() + QLatin1Char('/'), stored.at(1)));
+                 QStringLiteral("JS000012|3/15/2007|Rhinoplasty|%1|Images/thumbnails/JS000012-120.bmp|Jones, Bob\n"
+                                "JS000012|3/15/2007|Rhinoplasty|%2|Images/thumbnails/JS000012-121.bmp|Jones, Bob")
+                     .arg(inFolder(data, stored.at(0)), inFolder(data, stored.at(1))));
         QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT DISTINCT Note FROM Photos")), r.note);
         // The thumbnail shows the picture shrunk: white top left, green bottom right.
         const QImage thumb(data.filePath(QStringLiteral("Images/thumbnails/JS000012-120.bmp")));
@@ -286,7 +300,7 @@ private slots:
         QCOMPARE(QDir(data.path()).entryList(QDir::Files | QDir::Hidden), before);
         QCOMPARE(stored.size(), 2);
         QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT Photo FROM Photos")),
-                 stored.join(QLatin1Char('\n')));
+                 inFolder(data, stored).join(QLatin1Char('\n')));
         QCOMPARE(usageCount(data), QStringLiteral("32"));
         // Each thumbnail shows its own picture.
         const QImage red(data.filePath(QStringLiteral("Images/thumbnails/JS000012-30.bmp")));
@@ -330,8 +344,8 @@ private slots:
         const QStringList stored = PhotoSave::StorePhotos(request(data, {camera}));
         QCOMPARE(messages.texts(), QStringList());
         QCOMPARE(stored.size(), 1);
-        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT Photo FROM Photos")), stored.constFirst());
-        const QImage thumb(ztest::sqlite(photoDb(data), QStringLiteral("SELECT ThumbNail FROM Photos")));
+        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT Photo FROM Photos")), inFolder(data, stored.constFirst()));
+        const QImage thumb(data.filePath(ztest::sqlite(photoDb(data), QStringLiteral("SELECT ThumbNail FROM Photos"))));
         QCOMPARE(thumb.size(), QSize(60, 50));
         QVERIFY(qAbs(QColor(thumb.pixel(30, 25)).red() - 200) < 8);
     }
@@ -350,7 +364,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(stored.at(0)));
         QVERIFY(!QFileInfo::exists(thumbnail));
         QVERIFY(QFileInfo::exists(stored.at(1)));
-        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT Photo FROM Photos")), stored.at(1));
+        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT Photo FROM Photos")), inFolder(data, stored.at(1)));
         QCOMPARE(messages.count(), 0);
     }
 
@@ -414,6 +428,77 @@ private slots:
                  QStringList{QStringLiteral("AB000013-1.bmp")});
         QVERIFY(QFileInfo::exists(data.filePath(QStringLiteral("Images/AB000013/AB000013-1.jpg"))));
         QCOMPARE(messages.count(), 0);
+    }
+
+    // A workstation that reaches the data folder by another path (the
+    // shared folder mounted elsewhere: here a second link to the folder's
+    // parent, the first one gone) finds the photos: those stored now,
+    // relative to the folder, and those of rows stored before with the
+    // whole path, by this path or by the one that is gone.
+    void photosAreFoundWhereverTheFolderIsMounted_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::newRow("stored now") << "stored now";
+        QTest::newRow("stored before, by this path") << "this path";
+        QTest::newRow("stored before, by the path that is gone") << "path gone";
+    }
+    void photosAreFoundWhereverTheFolderIsMounted()
+    {
+        QFETCH(QString, row);
+        ztest::TestDataFolder data;
+        QTemporaryDir chosen;
+        QTemporaryDir mounts;
+        ztest::ScriptedMessages messages;
+        const QString parent = QFileInfo(data.path()).absolutePath();
+        const QString name = QFileInfo(data.path()).fileName();
+        const QString first = mounts.filePath(QStringLiteral("first"));
+        const QString second = mounts.filePath(QStringLiteral("second"));
+        QVERIFY(QFile::link(parent, first));
+        const QString firstFolder = first + QLatin1Char('/') + name;
+
+        // The first workstation stores the photo through its path.
+        PhotoSaveRequest r = request(data, {picture(chosen, QStringLiteral("a.jpg"), "JPG")});
+        r.dataFolder = firstFolder;
+        const QStringList stored = PhotoSave::StorePhotos(r);
+        QCOMPARE(stored.size(), 1);
+        const QString photoName = QFileInfo(stored.constFirst()).fileName();
+        const QString photoTail = QStringLiteral("Images/%1/%2").arg(Patient, photoName);
+        QString thumbTail;
+        for (const QString &file : QDir(data.filePath(QStringLiteral("Images/thumbnails"))).entryList(QDir::Files))
+            thumbTail = QStringLiteral("Images/thumbnails/") + file;
+        // What the row holds is the same for every workstation.
+        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT Photo || '|' || ThumbNail FROM Photos")),
+                 photoTail + QLatin1Char('|') + thumbTail);
+        if (row != QLatin1String("stored now")) {
+            const QString base = row == QLatin1String("this path") ? second + QLatin1Char('/') + name : firstFolder;
+            ztest::sqlite(photoDb(data), QStringLiteral("UPDATE Photos SET Photo = '%1/%2', ThumbNail = '%1/%3'")
+                                             .arg(base, photoTail, thumbTail));
+        }
+
+        // The shared folder is now reached by another path only.
+        QVERIFY(QFile::remove(first));
+        QVERIFY(QFile::link(parent, second));
+        const QString folder = second + QLatin1Char('/') + name;
+        PhotoSearch search{Patient, QStringLiteral("All Procedures"), QStringLiteral("All Doctors"),
+                           QDate(2007, 1, 1), QDate(2007, 12, 31)};
+        const QList<PhotoRow> found = PhotoRecords::Find(folder, search);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.constFirst().photo, folder + QLatin1Char('/') + photoTail);
+        QCOMPARE(found.constFirst().thumbnail, folder + QLatin1Char('/') + thumbTail);
+        QVERIFY(QFileInfo::exists(found.constFirst().photo));
+        QCOMPARE(QImage(found.constFirst().thumbnail).size(), QSize(60, 50));
+        // Its note is read and written by the path the program holds.
+        bool known = false;
+        QCOMPARE(PhotoRecords::ReadNote(folder, found.constFirst().photo, &known), QStringLiteral("before\nsurgery"));
+        QVERIFY(known);
+        QVERIFY(PhotoRecords::WriteNote(folder, found.constFirst().photo, QStringLiteral("healed")));
+        QCOMPARE(PhotoRecords::ReadNote(folder, found.constFirst().photo), QStringLiteral("healed"));
+        // Deleted with its row and both files.
+        QVERIFY(PhotoSave::DeletePhoto(folder, found.constFirst()));
+        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT count(*) FROM Photos")), QStringLiteral("0"));
+        QVERIFY(!QFileInfo::exists(data.filePath(photoTail)));
+        QVERIFY(!QFileInfo::exists(data.filePath(thumbTail)));
+        QCOMPARE(messages.texts(), QStringList());
     }
 
     void deletePhotoRecordTakesTheFirstExactRow()

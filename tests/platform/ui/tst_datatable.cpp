@@ -2,6 +2,7 @@
 #include "platform/ui/DataTableView.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/DisplayFormat.h"
+#include "platform/ui/ReadableInk.h"
 #include "platform/ui/VirtualKey.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/TestRunner.h"
@@ -57,6 +58,72 @@ class tst_DataTable : public QObject
     Q_OBJECT
 
 private slots:
+    // The caption colour for a coloured face (a booking's colour button, a
+    // figure on its bar): by the face's lightness as the eye sees it.
+    void readableInkOnColours_data()
+    {
+        QTest::addColumn<QColor>("face");
+        QTest::addColumn<QColor>("ink");
+        QTest::newRow("yellow of a confirmation") << QColor(255, 255, 0) << QColor(Qt::black);
+        QTest::newRow("red") << QColor(255, 0, 0) << QColor(Qt::white);
+        QTest::newRow("blue") << QColor(0, 0, 255) << QColor(Qt::white);
+        QTest::newRow("white") << QColor(255, 255, 255) << QColor(Qt::black);
+        QTest::newRow("light green") << QColor(100, 255, 150) << QColor(Qt::black);
+        QTest::newRow("dark green") << QColor(0, 100, 0) << QColor(Qt::white);
+        QTest::newRow("cyan") << QColor(0, 255, 255) << QColor(Qt::black);
+        QTest::newRow("grey") << QColor(128, 128, 128) << QColor(Qt::white);
+    }
+    void readableInkOnColours()
+    {
+        QFETCH(QColor, face);
+        QFETCH(QColor, ink);
+        QCOMPARE(readableInkOn(face), ink);
+    }
+
+    // A figure over its bar stays readable: where the bar runs under it,
+    // it is drawn in a colour that stands out on the bar, at any share.
+    void figureOverItsBarIsReadable_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<QColor>("bar");
+        QTest::addColumn<bool>("lightInk"); // the figure's part on the bar in white
+        QTest::newRow("half, red") << 50 << QColor(255, 0, 0) << true;
+        QTest::newRow("83, red") << 83 << QColor(255, 0, 0) << true;
+        QTest::newRow("all, red") << 100 << QColor(255, 0, 0) << true;
+        QTest::newRow("83, yellow") << 83 << QColor(255, 255, 0) << false;
+    }
+    void figureOverItsBarIsReadable()
+    {
+        QFETCH(int, percent);
+        QFETCH(QColor, bar);
+        QFETCH(bool, lightInk);
+        DataTable table;
+        table.setRowHeadingsVisible(false);
+        table.addColumn(QStringLiteral("% of total"), 60);
+        table.setColumnAlignment(0, DataTable::AlignCenter);
+        table.addRow({percent});
+        table.setCellBar(0, 0, percent, bar);
+        table.resize(200, 120);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        const QRect cell = table.view()->visualRect(table.view()->model()->index(0, 0));
+        const QImage shot = table.view()->viewport()->grab(cell).toImage();
+        // On the bar, what is not the bar's colour is the figure.
+        const int barWidth = (shot.width() - 4) * percent / 100;
+        int light = 0, dark = 0;
+        for (int y = 4; y < shot.height() - 4; ++y)
+            for (int x = 3; x < 2 + barWidth - 1; ++x) {
+                const QColor p = shot.pixelColor(x, y);
+                if (qAbs(p.red() - bar.red()) + qAbs(p.green() - bar.green()) + qAbs(p.blue() - bar.blue()) < 90)
+                    continue;
+                (p.lightnessF() > 0.75 ? light : dark) += 1;
+            }
+        if (lightInk)
+            QVERIFY2(light > 10, qPrintable(QStringLiteral("%1 light, %2 dark").arg(light).arg(dark)));
+        else
+            QVERIFY2(dark > 10 && light < dark, qPrintable(QStringLiteral("%1 light, %2 dark").arg(light).arg(dark)));
+    }
+
     void displayFormats_data()
     {
         QTest::addColumn<QVariant>("value");

@@ -557,7 +557,10 @@ private slots:
         QTest::mouseClick(view->Button(V::ID_ADMINISTRATION), Qt::LeftButton);
         QTest::mouseClick(view->Button(V::ID_SETUP_BUTTON), Qt::LeftButton);
         QCOMPARE(view->m_gridEmployees.GetRowCount(), 4);
-        QCOMPARE(view->Button(V::ID_SETUP_BUTTON)->GetCheck(), 1);
+        // Its dialog closed, Setup... is no longer highlighted; the tabs stay.
+        QCOMPARE(view->Button(V::ID_SETUP_BUTTON)->GetCheck(), 0);
+        QCOMPARE(view->Button(V::ID_SETUP_BUTTON)->text(), QStringLiteral("Setup..."));
+        QVERIFY(view->Button(V::ID_SETUP_BUTTON)->isEnabled());
 
         ztest::ScriptedMessages messages;
         ztest::whenModal([](QWidget *dialog) { ztest::DialogDriver(dialog).click(CDlgSchedulerSetup::IDC_OK); });

@@ -107,34 +107,85 @@ private slots:
     }
 
     // No rows: the title band, the title and the header text only.
-    void emptyPlannerIsTheTitleAlone_data()
+    // A planner without appointments still says which day or week it is
+    // for, under its title.
+    void emptyPlannerNamesItsDay_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("daily");
         QTest::addColumn<QString>("title");
-        QTest::newRow("staff day") << 0 << true << "Daily Staff Planner";
-        QTest::newRow("staff week") << 0 << false << "Weekly Staff Planner";
-        QTest::newRow("rooms day") << 1 << true << "Daily Rooms Planner";
-        QTest::newRow("rooms week") << 1 << false << "Weekly Rooms Planner";
-        QTest::newRow("business centre") << 2 << true << "Daily Business Center Planner";
+        QTest::addColumn<QString>("period");
+        const QString day = QStringLiteral("Monday, February 18, 2008");
+        const QString week = QStringLiteral("Sunday, February 17, 2008 - Saturday, February 23, 2008");
+        QTest::newRow("staff day") << 0 << true << "Daily Staff Planner" << day;
+        QTest::newRow("staff week") << 0 << false << "Weekly Staff Planner" << week;
+        QTest::newRow("rooms day") << 1 << true << "Daily Rooms Planner" << day;
+        QTest::newRow("rooms week") << 1 << false << "Weekly Rooms Planner" << week;
+        QTest::newRow("business centre") << 2 << true << "Daily Business Center Planner" << day;
     }
-    void emptyPlannerIsTheTitleAlone()
+    void emptyPlannerNamesItsDay()
     {
         QFETCH(int, kind);
         QFETCH(bool, daily);
         QFETCH(QString, title);
+        QFETCH(QString, period);
         ztest::TestDataFolder folder;
         const QString path = folder.filePath(QStringLiteral("planner.pdf"));
         PlannerPdf writer(folder.path());
+        const QFont font = zpdf::editControlFont();
         if (kind == 0)
-            writer.WriteStaffPlanner(path, {}, daily);
+            writer.WriteStaffPlanner(path, {}, daily, font, period);
         else if (kind == 1)
-            writer.WriteRoomsPlanner(path, {}, daily);
+            writer.WriteRoomsPlanner(path, {}, daily, font, period);
         else
-            writer.WriteBusinessCenterPlanner(path, {}, {}, daily);
+            writer.WriteBusinessCenterPlanner(path, {}, {}, daily, font, period);
         ZTEST_VERIFY_PDF(path, 1, Landscape);
         const QString header = zset::InstallSettings(folder.path()).reportHeaderText();
-        QCOMPARE(ztest::pdfText(path).simplified(), (header + QLatin1Char(' ') + title).simplified());
+        const QString text = ztest::pdfText(path).simplified();
+        for (const QString &part : {header, title, period, QStringLiteral("No appointments.")})
+            QVERIFY2(text.contains(part), qPrintable(text));
+        QCOMPARE(text.size(), (header + title + period + QStringLiteral("No appointments.")).size() + 3);
+        if (kind == 1 && daily)
+            ztest::pdfPagePng(path, 1, QStringLiteral("planner_rooms_empty"), 60);
+    }
+
+    // A booking without a patient (a room held) shows nothing in the
+    // patient's place: no stray commas; the parts there are keep theirs.
+    void patientInformationWithoutStrayCommas_data()
+    {
+        QTest::addColumn<QString>("patient");
+        QTest::addColumn<QString>("age");
+        QTest::addColumn<QString>("sex");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no patient") << "" << "" << "" << "";
+        QTest::newRow("all three") << "Doe, Jane M" << "41" << "F" << "Doe, Jane M, 41, F";
+        QTest::newRow("no age") << "Doe, Jane M" << "" << "F" << "Doe, Jane M, F";
+    }
+    void patientInformationWithoutStrayCommas()
+    {
+        QFETCH(QString, patient);
+        QFETCH(QString, age);
+        QFETCH(QString, sex);
+        QFETCH(QString, shown);
+        ztest::TestDataFolder folder;
+        for (bool rooms : {true, false}) {
+            const QString path = folder.filePath(rooms ? QStringLiteral("rooms.pdf") : QStringLiteral("staff.pdf"));
+            QStringList row = rooms ? roomRow(QStringLiteral("OR 1"), QStringLiteral("Monday, February 18, 2008"),
+                                              QStringLiteral("Brown, Amy"))
+                                    : staffRow(QStringLiteral("Brown, Amy"), QStringLiteral("Monday, February 18, 2008"),
+                                               patient);
+            row[rooms ? int(PlannerPdf::RoomPatient) : int(PlannerPdf::StaffPatient)] = patient;
+            row[rooms ? int(PlannerPdf::RoomAge) : int(PlannerPdf::StaffAge)] = age;
+            row[rooms ? int(PlannerPdf::RoomSex) : int(PlannerPdf::StaffSex)] = sex;
+            if (rooms)
+                PlannerPdf(folder.path()).WriteRoomsPlanner(path, row, true);
+            else
+                PlannerPdf(folder.path()).WriteStaffPlanner(path, row, true);
+            const QString text = ztest::pdfText(path);
+            QVERIFY2(!text.contains(QStringLiteral(",,")) && !text.contains(QStringLiteral(", ,")), qPrintable(text));
+            if (!shown.isEmpty())
+                QVERIFY2(text.simplified().contains(shown), qPrintable(text));
+        }
     }
 
     // The weekly rooms planner groups by day and shows the room of each

@@ -31,8 +31,10 @@ private slots:
         QString shown;
         QString question;
         bool masked = false;
+        QString title;
         ztest::whenModal([&](QWidget *d) {
             DialogDriver driver(d);
+            title = d->windowTitle();
             shown = driver.text(1281);
             question = driver.as<zui::Text3DLabel>(1006)->caption();
             masked = driver.as<QLineEdit>(1079)->echoMode() == QLineEdit::Password;
@@ -42,6 +44,8 @@ private slots:
         QCOMPARE(shown, PatientWarning);
         QCOMPARE(question, QStringLiteral("Are you sure ?"));
         QVERIFY(masked);
+        // A window with a caption, whichever screen asks.
+        QCOMPARE(title, QStringLiteral("Record-Erase Password"));
     }
 
     void passwordReturnsWhatWasTyped_data()

@@ -57,7 +57,16 @@ private slots:
         ZTEST_VERIFY_PDF(path, 1, QSizeF(792, 612));
         const QList<ztest::PdfWord> w = ztest::pdfWords(path);
         QVERIFY(pdfWordAt(w, QStringLiteral("Patient"), 50, 565));
-        QVERIFY(pdfWordAt(w, QStringLiteral("Acme"), 700, 575));
+        QVERIFY(pdfWordAt(w, QStringLiteral("Acme"), 700, 582));
+        // The title stands inside its band (561 to 579), descender and all.
+        for (const ztest::PdfWord &word : w) {
+            if (word.text != QLatin1String("Tracking"))
+                continue;
+            const double top = word.pageHeight - word.yMin;
+            const double bottom = word.pageHeight - word.yMax;
+            QVERIFY2(bottom >= 561 - 0.5 && top <= 579 + 0.5, qPrintable(QStringLiteral("%1 .. %2").arg(bottom).arg(top)));
+        }
+        ztest::pdfPagePng(path, 1, QStringLiteral("pdf_tracking_empty"), 60);
         QCOMPARE(ztest::pdfText(path).simplified(), QStringLiteral("Acme Clinic Patient Tracking Report"));
     }
 
