@@ -1,5 +1,7 @@
 #include "platform/os/NoFollowFolder.h"
 
+#include "platform/os/WriteAll.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -324,18 +326,7 @@ bool NoFollowFolder::createFile(const QString &name, const QByteArray &content, 
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return fail(errno);
-    qsizetype done = 0;
-    int code = 0;
-    while (done < content.size()) {
-        const ssize_t n = ::write(fd, content.constData() + done, size_t(content.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            code = n < 0 ? errno : EIO;
-            break;
-        }
-        done += n;
-    }
+    int code = writeAll(fd, content);
     if (::close(fd) != 0 && code == 0)
         code = errno;
     if (code != 0) {

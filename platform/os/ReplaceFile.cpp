@@ -1,5 +1,7 @@
 #include "platform/os/ReplaceFile.h"
 
+#include "platform/os/WriteAll.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -63,17 +65,9 @@ bool replaceFile(const QString &path, const std::function<int(int fd, const QByt
 bool replaceFile(const QString &path, const QByteArray &content, QString *error)
 {
     return replaceFile(path, [&content](int fd, const QByteArray &) {
-        qsizetype done = 0;
-        while (done < content.size()) {
-            const ssize_t n = ::write(fd, content.constData() + done, size_t(content.size() - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                const int code = n < 0 ? errno : EIO;
-                ::close(fd);
-                return code;
-            }
-            done += n;
+        if (const int code = writeAll(fd, content)) {
+            ::close(fd);
+            return code;
         }
         return ::close(fd) == 0 ? 0 : errno;
     }, error);

@@ -1,6 +1,7 @@
 #include "platform/security/UpgradeKey.h"
 
 #include "platform/os/OwnerOnly.h"
+#include "platform/os/WriteAll.h"
 #include "platform/security/Signature.h"
 
 #include <QDir>
@@ -44,17 +45,10 @@ bool writeNewFile(const QByteArray &path, const QByteArray &content, mode_t mode
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0)
         return false;
-    qsizetype done = 0;
-    while (done < content.size()) {
-        const ssize_t n = ::write(fd, content.constData() + done, size_t(content.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ::close(fd);
-            ::unlink(path.constData());
-            return false;
-        }
-        done += n;
+    if (zos::writeAll(fd, content) != 0) {
+        ::close(fd);
+        ::unlink(path.constData());
+        return false;
     }
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
         ::unlink(path.constData());
