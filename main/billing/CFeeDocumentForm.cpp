@@ -48,6 +48,7 @@ void CFeeDocumentForm::BindFeeControls(const QString &caption)
     m_pFees = std::make_unique<FeeGrid>(m_pGrid, cash ? FeeGrid::CashInvoice : FeeGrid::Quote);
     m_pFees->build();
     m_pFees->setGroupCaption(caption);
+    m_pGrid->setGrayCells([this](int row, int column) { return IsGrayCell(row, column); });
 }
 
 void CFeeDocumentForm::SetUpLists(bool doctorsFirst)

@@ -182,6 +182,7 @@ void CFormChargesCompany::OnInitialUpdate()
     zui::bindControl(this, IDC_COMPANY, m_pCompany);
     zui::bindControl(this, IDC_CODES, m_pCodes);
     zui::bindControls<zui::DataTable>(this, {{IDC_VERIFICATION, &m_pVerification}, {IDC_TRACKING, &m_pTracking}});
+    m_pTracking->setGrayCells([this](int row, int column) { return IsGrayCell(row, column); });
     for (int i = 0; i < 5; ++i) {
         zui::bindControl(this, IDC_DIAGNOSIS1 + i, m_pCodeSelectors[i]);
         zui::bindControl(this, IDC_PROCEDURE1 + i, m_pCodeSelectors[5 + i]);

@@ -4,6 +4,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/DialogClosing.h"
 #include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/suite/ReportFailure.h"
@@ -72,6 +73,7 @@ CDlgCodes::CDlgCodes(const QString &dataFolder, QWidget *parent)
     , m_strDataFolder(dataFolder)
 {
     BuildResource(Codes175);
+    zui::askBeforeDroppingChanges(this);
     bindControls<DataTable>(
         this, {{IDC_DIAGNOSIS, &m_pDiagnosis}, {IDC_PROCEDURES, &m_pProcedures}, {IDC_ECODES, &m_pECodes}});
     for (const CodeList &list : CodeLists) {

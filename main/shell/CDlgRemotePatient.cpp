@@ -2,6 +2,7 @@
 
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/DialogClosing.h"
 #include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
 
@@ -81,6 +82,7 @@ CDlgRemotePatient::CDlgRemotePatient(QWidget *parent)
     // scroll sideways rather than wrap.
     m_pNote->setLineWrapMode(QPlainTextEdit::NoWrap);
     connectEvents(this, Events);
+    zui::askBeforeDroppingChanges(this, [this] { return m_bModified == 1; });
 }
 
 CDlgRemotePatient::~CDlgRemotePatient() = default;

@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/DialogClosing.h"
 #include "platform/ui/EventTable.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/MessageBox.h"
@@ -17,12 +18,10 @@
 #include "shared/suite/ReportFailure.h"
 #include "shared/suite/StaffTitles.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -142,6 +141,9 @@ CDlgAddModifyPhotos::CDlgAddModifyPhotos(COrvoPhotoView *view)
     connect(m_pProcedure, &QComboBox::activated, this, &D::OnSelectProcedure);
     connect(m_pProcedure->lineEdit(), &QLineEdit::textEdited, this, &D::OnEditProcedure);
     zui::connectEvents(this, Events);
+    // Enter and Escape do not end the dialog: only Save, Cancel and a
+    // confirmed deletion do.
+    zui::closeOnlyByButtons(this);
 
     // Photos are dated today unless the user says otherwise.
     m_pPhotoDate->setValue(QDate::currentDate());
@@ -155,22 +157,6 @@ CDlgAddModifyPhotos::~CDlgAddModifyPhotos()
     // The lists and fields tell of focus loss and changed texts while the
     // window goes: none of it may reach this object's members by then.
     zui::disconnectControls(this);
-}
-
-void CDlgAddModifyPhotos::keyPressEvent(QKeyEvent *event)
-{
-    // Enter and Escape do not end the dialog: only Save, Cancel and a
-    // confirmed deletion do.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void CDlgAddModifyPhotos::closeEvent(QCloseEvent *event)
-{
-    event->ignore();
 }
 
 void CDlgAddModifyPhotos::LoadProcedureCombo()

@@ -72,10 +72,6 @@ public:
     // Where the file dialog opens next (the folder of the last choice).
     QString m_strLastFolder;
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     void OnPatientDataChanged();
     void OnSelectPatient();

@@ -3,6 +3,7 @@
 #include "photo/store/ReferenceLists.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/DialogClosing.h"
 #include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/suite/ReportFailure.h"
@@ -52,6 +53,7 @@ CDlgProcedures::CDlgProcedures(const QString &dataFolder, QWidget *parent)
         // not save.
     }
     zui::connectEvents(this, Events);
+    zui::askBeforeDroppingChanges(this, [this] { return m_bModified; });
     m_bModified = false;
 }
 
@@ -78,12 +80,11 @@ void CDlgProcedures::OnCellChanged(int row, int column)
         m_bModified = true;
         return;
     }
+    // The refused cell gets back what it held (a new row: nothing) and keeps
+    // the cursor, whatever key ended the edit: the next text typed is a new
+    // try at this code, never an edit of a row the user did not go to.
     m_pGrid->setValue(row, 0, before);
-    if (m_pGrid->text(row, 0).isEmpty() && m_pGrid->text(row, 1).isEmpty()) {
-        m_pGrid->removeRow(row);
-    } else {
-        m_pGrid->setCurrentCell(row, 0);
-    }
+    m_pGrid->setCurrentCell(row, 0);
     zui::messageBox(QStringLiteral("This procedure is already exists."));
 }
 
@@ -102,8 +103,11 @@ void CDlgProcedures::accept()
     }
     if (m_bModified) {
         QList<ReferenceLists::Procedure> procedures;
+        // A row left blank (one added, or one whose code was refused) is no
+        // procedure.
         for (int r = 0; r < m_pGrid->rowCount(); ++r)
-            procedures.append({m_pGrid->text(r, 0), m_pGrid->text(r, 1)});
+            if (!m_pGrid->text(r, 0).isEmpty() || !m_pGrid->text(r, 1).isEmpty())
+                procedures.append({m_pGrid->text(r, 0), m_pGrid->text(r, 1)});
         try {
             ReferenceLists::SaveProcedures(m_strDataFolder, procedures);
         } catch (const std::exception &e) {

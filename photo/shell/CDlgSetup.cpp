@@ -3,6 +3,7 @@
 #include "photo/store/Personnel.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/DialogClosing.h"
 #include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/suite/ReportFailure.h"
@@ -79,6 +80,7 @@ CDlgSetup::CDlgSetup(const QString &dataFolder, QWidget *parent)
     }
     m_nKnownRows = int(rows.size());
     zui::connectEvents(this, Events);
+    zui::askBeforeDroppingChanges(this);
     m_bModified = false;
 }
 

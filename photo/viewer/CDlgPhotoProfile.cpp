@@ -2,6 +2,7 @@
 
 #include "photo/store/PhotoRecords.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/DialogClosing.h"
 #include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/suite/ReportFailure.h"
@@ -56,6 +57,7 @@ CDlgPhotoProfile::CDlgPhotoProfile(const QString &dataFolder, const QString &pho
     for (const auto &[id, text] : texts)
         zui::setControlText(zui::control<QLabel>(this, id), text);
     zui::connectEvents(this, Events);
+    zui::askBeforeDroppingChanges(this);
 }
 
 int CDlgPhotoProfile::DoModal()

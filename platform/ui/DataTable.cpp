@@ -741,6 +741,7 @@ void DataTable::setCurrentCell(int row, int column)
         return;
     if (isEditing())
         commitEdit();
+    ++m_cellsPlaced;
     const QModelIndex i = indexOf(m_model, row, column);
     m_view->setCurrentIndex(i);
     m_view->scrollTo(i);
@@ -898,7 +899,10 @@ bool DataTable::processKey(QKeyEvent *event, QWidget *editor)
     else if (code >= '0' && code <= 'Z')
         text = QString(QChar(code)).toLower();
     QKeyEvent other(QEvent::KeyPress, qtKey, mods, text);
-    if (defaultKey(&other, editor))
+    m_keyFromForm = true;
+    const bool done = defaultKey(&other, editor);
+    m_keyFromForm = false;
+    if (done)
         return true;
     m_synthesizing = true;
     if (editor)
@@ -909,51 +913,97 @@ bool DataTable::processKey(QKeyEvent *event, QWidget *editor)
     return true;
 }
 
+bool DataTable::isCellShown(int row, int column) const
+{
+    if (row < 0 || column < 0 || row >= rowCount() || column >= columnCount())
+        return false;
+    if (m_view->isRowHidden(row) || m_view->isColumnHidden(column))
+        return false;
+    // A row or column narrower than half a line shows no text a user could
+    // read (the layouts shrink the rows they carry unseen to a pixel).
+    const int least = std::max(4, m_view->fontMetrics().height() / 2);
+    return m_view->rowHeight(row) >= least && m_view->columnWidth(column) >= least;
+}
+
+bool DataTable::isTabStop(int row, int column) const
+{
+    return isCellShown(row, column) && !m_model->isReadOnly(row, column) && !(m_grayCells && m_grayCells(row, column));
+}
+
+int DataTable::nextTabStop(int position, int step, bool wrap) const
+{
+    const int rows = rowCount(), cols = columnCount();
+    if (rows == 0 || cols == 0)
+        return -1;
+    const int startRow = position / cols;
+    for (int p = position + step; p >= 0 && p < rows * cols; p += step) {
+        if (!wrap && position >= 0 && position < rows * cols && p / cols != startRow)
+            return -1;
+        if (isTabStop(p / cols, p % cols))
+            return p;
+    }
+    return -1;
+}
+
 bool DataTable::moveCurrent(int rowStep, int columnStep, bool wrap)
 {
     const int rows = rowCount(), cols = columnCount();
     if (rows == 0 || cols == 0)
         return false;
-    auto visible = [this](int col) { return !isColumnHidden(col); };
     int r = currentRow(), c = currentColumn();
-    if (r < 0 || c < 0) {
-        // No cell yet: a step along the row starts at the first (or last) one.
-        r = columnStep < 0 ? rows - 1 : 0;
-        c = columnStep < 0 ? cols : -1;
-        if (columnStep == 0) {
+    if (columnStep != 0) {
+        // Along the rows, from one cell that can be seen and typed in to the
+        // next: hidden, unseen, read-only and grey cells are passed over.
+        int position = r < 0 || c < 0 ? (columnStep < 0 ? rows * cols : -1) : r * cols + c;
+        position = nextTabStop(position, columnStep < 0 ? -1 : 1, wrap);
+        if (position < 0)
+            return false;
+        r = position / cols;
+        c = position % cols;
+    } else {
+        if (r < 0 || c < 0) {
+            r = 0;
             c = 0;
-            while (c < cols && !visible(c))
+            while (c < cols && isColumnHidden(c))
                 ++c;
             if (c == cols)
                 return false;
         }
-    }
-    if (columnStep != 0) {
-        int nc = c;
+        // Up and Down pass over rows nobody can see.
         int nr = r;
-        do {
-            nc += columnStep;
-            if (nc >= cols) {
-                if (!wrap || nr + 1 >= rows)
-                    return false;
-                nc = 0;
-                ++nr;
-            } else if (nc < 0) {
-                if (!wrap || nr == 0)
-                    return false;
-                nc = cols - 1;
-                --nr;
-            }
-        } while (!visible(nc));
+        for (int step = rowStep; step != 0; step += step > 0 ? -1 : 1) {
+            int next = nr + (step > 0 ? 1 : -1);
+            while (next >= 0 && next < rows && !isCellShown(next, c))
+                next += step > 0 ? 1 : -1;
+            if (next < 0 || next >= rows)
+                break;
+            nr = next;
+        }
         r = nr;
-        c = nc;
     }
-    if (rowStep != 0)
-        r = std::clamp(r + rowStep, 0, rows - 1);
     const QModelIndex i = indexOf(m_model, r, c);
     m_view->setCurrentIndex(i);
     m_view->scrollTo(i);
     return true;
+}
+
+void DataTable::enteredByTab(bool back)
+{
+    if (isReadOnly() || (currentRow() >= 0 && isTabStop(currentRow(), currentColumn())))
+        return;
+    const int position = nextTabStop(back ? rowCount() * columnCount() : -1, back ? -1 : 1, true);
+    if (position < 0)
+        return;
+    const QModelIndex i = indexOf(m_model, position / columnCount(), position % columnCount());
+    m_view->setCurrentIndex(i);
+    m_view->scrollTo(i);
+}
+
+void DataTable::leaveGrid(bool forward)
+{
+    if (!m_view->hasFocus())
+        m_view->setFocus(Qt::OtherFocusReason);
+    m_view->leave(forward);
 }
 
 bool DataTable::defaultKey(QKeyEvent *event, QWidget *editor)
@@ -971,10 +1021,22 @@ bool DataTable::defaultKey(QKeyEvent *event, QWidget *editor)
             commitEdit();
             return true;
         case Qt::Key_Tab:
-        case Qt::Key_Backtab:
+        case Qt::Key_Backtab: {
+            // The same as without an editor: on to the next cell, and from
+            // the last one (backwards: the first) out of the grid, so that
+            // what is typed next never lands on the cell just left.
+            const bool back = key == Qt::Key_Backtab || shift;
+            const quint64 placed = m_cellsPlaced;
             commitEdit();
-            moveCurrent(0, (key == Qt::Key_Backtab || shift) ? -1 : 1, true);
+            // A form that put the cursor back on a refused value keeps it there.
+            if (placed != m_cellsPlaced || isEditing())
+                return true;
+            // A Tab a form made of another key (Enter moving along) stays
+            // in the grid, as it does without an editor.
+            if (!moveCurrent(0, back ? -1 : 1, true) && !m_keyFromForm)
+                leaveGrid(!back);
             return true;
+        }
         case Qt::Key_Escape:
             if (list && static_cast<QComboBox *>(editor)->view()->isVisible())
                 return false;
@@ -984,8 +1046,12 @@ bool DataTable::defaultKey(QKeyEvent *event, QWidget *editor)
         case Qt::Key_Down:
             if (multi || list)
                 return false;
-            commitEdit();
-            moveCurrent(key == Qt::Key_Up ? -1 : 1, 0, false);
+            {
+                const quint64 placed = m_cellsPlaced;
+                commitEdit();
+                if (placed == m_cellsPlaced && !isEditing())
+                    moveCurrent(key == Qt::Key_Up ? -1 : 1, 0, false);
+            }
             return true;
         default:
             return false;

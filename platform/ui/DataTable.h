@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QPainter;
 class QPrinter;
 class QKeyEvent;
@@ -163,6 +165,15 @@ public:
     void setCellReadOnly(int row, int column, bool readOnly);
     bool isCellReadOnly(int row, int column) const;
     void setCellMultiLine(int row, int column, bool multiLine);
+    // Cells the form refuses to edit though the table would let them (the
+    // grey cells its before-edit handler turns away with a word): Tab and
+    // Shift+Tab pass over them as over read-only cells.
+    void setGrayCells(std::function<bool(int row, int column)> isGray) { m_grayCells = std::move(isGray); }
+    // The cell can be seen: its row and column are neither hidden nor too
+    // small to show a line of text. Only such a cell takes typing or Tab.
+    bool isCellShown(int row, int column) const;
+    // A cell Tab and Shift+Tab stop at: shown, open to editing, not grey.
+    bool isTabStop(int row, int column) const;
     // A bar of value percent in the colour drawn under the cell's text.
     void setCellBar(int row, int column, int percent, const QColor &color = QColor(Qt::red));
     // The entries of a tab-separated list ("yes\tno\t " gives yes, no, blank).
@@ -237,6 +248,14 @@ private:
     bool defaultKey(QKeyEvent *event, QWidget *editor);
     // False when there is no cell to move to.
     bool moveCurrent(int rowStep, int columnStep, bool wrap);
+    // The next tab stop after (before, step -1) the cell at position (row *
+    // columns + column; -1 or rows * columns: none yet), -1 when none.
+    int nextTabStop(int position, int step, bool wrap) const;
+    // The focus came by Tab (back: Shift+Tab): a current cell no tab stop
+    // gives way to the first (last) one.
+    void enteredByTab(bool back);
+    // Hands the focus on past the grid, as Tab from its last cell does.
+    void leaveGrid(bool forward);
     void editorOpened(const QModelIndex &index, QWidget *editor);
     void editorClosed();
     void userChanged(int row, int column);
@@ -260,11 +279,17 @@ private:
     bool m_userRowEditing = false;
     bool m_forwarding = false;
     bool m_synthesizing = false;
+    // The key being acted on is one a form's handler gave for another.
+    bool m_keyFromForm = false;
     // A key the line of a list editor passed on to the list itself.
     const QKeyEvent *m_lastKey = nullptr;
     quint64 m_lastKeyTime = 0;
     int m_lastKeyCode = 0;
     bool m_customHeights = false;
+    // Counts the forms' own moves of the current cell: one made while an
+    // edit ended (a refused value put back) is where the key leaves it.
+    quint64 m_cellsPlaced = 0;
+    std::function<bool(int, int)> m_grayCells;
     bool m_hadRowSelection = false;
     QString m_cornerTitle;
     int m_rowHeadingWidth = -1;

@@ -4,6 +4,7 @@
 #include "platform/ui/DataTableDelegate.h"
 #include "platform/ui/VirtualKey.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -57,6 +58,16 @@ bool DataTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *
             || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             wouldOpen = false;
     }
+    if (trigger == AnyKeyPressed && wouldOpen && !m_table->isReadOnly()) {
+        // A typed key goes into the current cell only when it can be seen,
+        // and a cell the form has just refused takes the rest of the typing
+        // without asking again. Either way the key is used up: looking for a
+        // cell that starts with it would move the cursor, and the next key
+        // would write over another cell.
+        if (!m_table->isCellShown(index.row(), index.column()) || index == m_refused
+            || !(model()->flags(index) & Qt::ItemIsEditable))
+            return true;
+    }
     if (!wouldOpen || !(model()->flags(index) & Qt::ItemIsEditable)) {
         // In a read-only table a double click still shows a cell's list.
         if (wouldOpen && trigger == DoubleClicked && m_table->isReadOnly()
@@ -68,8 +79,11 @@ bool DataTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *
     }
     bool cancel = false;
     emit m_table->beforeEdit(index.row(), index.column(), cancel);
-    if (cancel)
+    if (cancel) {
+        if (trigger == AnyKeyPressed)
+            m_refused = index;
         return true; // the key or click that asked for the edit is used up
+    }
     if (!QTableView::edit(index, trigger, event))
         return false;
     if (state() == EditingState)
@@ -99,6 +113,13 @@ void DataTableView::keyReleaseEvent(QKeyEvent *event)
     QTableView::keyReleaseEvent(event);
 }
 
+void DataTableView::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        m_table->enteredByTab(event->reason() == Qt::BacktabFocusReason);
+}
+
 void DataTableView::mousePressEvent(QMouseEvent *event)
 {
     int button = 0;
@@ -111,6 +132,7 @@ void DataTableView::mousePressEvent(QMouseEvent *event)
     const QPoint inTable = viewport()->mapTo(m_table, event->position().toPoint());
     emit m_table->mouseDown(button, VirtualKey::shiftState(event->modifiers()), inTable.x(), inTable.y());
     const QModelIndex index = indexAt(event->position().toPoint());
+    m_refused = QPersistentModelIndex();
     m_pressed = index;
     m_pressedOnMark = false;
     QTableView::mousePressEvent(event);
@@ -150,6 +172,8 @@ void DataTableView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditH
 void DataTableView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
+    if (current != m_refused)
+        m_refused = QPersistentModelIndex();
     // The drop-down mark follows the current cell.
     if (previous.isValid())
         viewport()->update(visualRect(previous));

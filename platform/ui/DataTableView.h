@@ -22,12 +22,16 @@ public:
     // Opens the editor of a cell as a double click would (the forms' before
     // edit still decides).
     bool openEditor(const QModelIndex &index) { return edit(index, AllEditTriggers, nullptr); }
+    // Hands the focus to the next (previous) control, as Tab past the last
+    // cell does.
+    void leave(bool next) { focusNextPrevChild(next); }
 
 protected:
     bool event(QEvent *event) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -41,6 +45,9 @@ private:
     DataTable *m_table;
     QPersistentModelIndex m_pressed;
     bool m_pressedOnMark = false;
+    // A cell whose edit the form refused for a typed key: the keys typed on
+    // after it are the same attempt and are not asked about again.
+    QPersistentModelIndex m_refused;
 };
 
 } // namespace zui

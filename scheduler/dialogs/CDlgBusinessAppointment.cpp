@@ -6,6 +6,7 @@
 #include "platform/text/PlainText.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/DialogClosing.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Text3DLabel.h"
 #include "platform/ui/schedule/ScheduleControl.h"
@@ -66,6 +67,7 @@ CDlgBusinessAppointment::CDlgBusinessAppointment()
     zui::bindControls<QCheckBox>(
         this, {{IDC_CHECKEDIN, &m_pCheckedIn}, {IDC_CONFIRMED, &m_pConfirmed}, {IDC_CANCELED, &m_pCanceled}});
     zui::connectEvents(this, Events);
+    zui::askBeforeDroppingChanges(this);
     if (auto *title = findChild<zui::Text3DLabel *>(QString::number(IDC_TITLE)))
         title->setBold(true);
 }

@@ -9,6 +9,7 @@
 #include "platform/text/PlainText.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/DialogClosing.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PvComboBox.h"
@@ -132,6 +133,7 @@ CDlgPatient::CDlgPatient(const QString &dataFolder, QWidget *parent)
     zui::bindControl(this, IDC_SEX, m_pSex);
     zui::bindControl(this, IDC_ADDRESS, m_pAddress);
     zui::connectEvents(this, Events);
+    zui::askBeforeDroppingChanges(this);
     m_firstLabel.Attach(IDC_FIRST_LABEL, this);
     m_lastLabel.Attach(IDC_LAST_LABEL, this);
     for (CColorLabel *label : {&m_firstLabel, &m_lastLabel})
@@ -262,6 +264,8 @@ void CDlgPatient::OnSelchangePatient()
     m_pState->setText(cell(13));
     m_pZip->setText(cell(14));
     showNumber(m_pCell, m_origCell = cell(15));
+    // The patient chosen is shown as stored: no change of the user's yet.
+    zui::markUnchanged(this);
 }
 
 void CDlgPatient::OnNew()
@@ -275,6 +279,7 @@ void CDlgPatient::OnNew()
     m_pSelector->hide();
     findChild<QWidget *>(QString::number(IDC_SELECTOR_LABEL))->hide();
     findChild<QWidget *>(QString::number(IDC_DELETE))->hide();
+    zui::markUnchanged(this);
 }
 
 QString CDlgPatient::CalculateAge(const QString &dateOfBirth)

@@ -9,6 +9,7 @@
 #include "platform/text/PlainText.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/DialogClosing.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/Text3DLabel.h"
@@ -159,6 +160,8 @@ CDlgRoomAppointment::CDlgRoomAppointment()
                                      {IDC_HOWOFTENLABEL, &m_pHowOftenLabel}});
     m_pHowOften->addItems({QStringLiteral("Daily"), QStringLiteral("Weekly"), QStringLiteral("Monthly")});
     zui::connectEvents(this, Events);
+    // The booking goes back to the view only through Save, Delete or Close.
+    zui::closeOnlyByButtons(this);
 }
 
 CDlgRoomAppointment::~CDlgRoomAppointment() = default;

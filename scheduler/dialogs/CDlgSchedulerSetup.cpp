@@ -9,6 +9,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/DialogClosing.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/schedule/ScheduleItem.h"
 #include "shared/suite/ReportFailure.h"
@@ -190,6 +191,7 @@ CDlgSchedulerSetup::CDlgSchedulerSetup(QWidget *parent)
     m_pEmployees->setColumnReadOnly(ColColor, true);
     m_pEmployees->setUserRowEditing(true);
     zui::connectEvents(this, Events);
+    zui::askBeforeDroppingChanges(this);
 }
 
 CDlgSchedulerSetup::~CDlgSchedulerSetup() = default;

@@ -11,6 +11,7 @@
 #include "platform/text/PlainText.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/DialogClosing.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/Text3DLabel.h"
@@ -96,6 +97,7 @@ CDlgStaffAppointment::CDlgStaffAppointment()
         this, {{IDC_CHECKEDIN, &m_pCheckedIn}, {IDC_CONFIRMED, &m_pConfirmed}, {IDC_CANCELED, &m_pCanceled}});
     zui::bindControl(this, IDC_TITLE, m_pTitle);
     zui::connectEvents(this, Events);
+    zui::askBeforeDroppingChanges(this);
     m_pTitle->setBold(true);
     runPatientDialog = [this](QWidget *parent, QString &patientId) {
         CDlgPatient dialog(m_pView->DataFolder(), parent);

@@ -1,6 +1,7 @@
 #include "shared/dialogs/CDlgNote.h"
 
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/DialogClosing.h"
 
 #include <QPlainTextEdit>
 
@@ -18,6 +19,7 @@ CDlgNote::CDlgNote(QWidget *parent)
     : CDataExchangeDialog(parent)
 {
     BuildResource(Note148);
+    zui::askBeforeDroppingChanges(this);
     auto *edit = control<QPlainTextEdit>(this, NoteId);
     edit->setTabChangesFocus(true);
     // A longer text set by the caller stays as it is (and fails the save).

@@ -1,6 +1,7 @@
 #include "shared/dialogs/CDlgUserAccounts.h"
 
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/DialogClosing.h"
 
 #include <QLineEdit>
 
@@ -37,6 +38,7 @@ CDlgUserAccounts::CDlgUserAccounts(QWidget *parent)
     : CDataExchangeDialog(parent)
 {
     BuildResource(UserAccounts174);
+    zui::askBeforeDroppingChanges(this);
 }
 
 void CDlgUserAccounts::DoDataExchange(bool save)

@@ -653,8 +653,9 @@ private slots:
         QVERIFY(messages.lastText().startsWith(QStringLiteral("XCharge Credit Card module was not found.")));
     }
 
-    // Tab and Shift+Tab go from cell to cell of the invoice; what is typed
-    // after them lands in the cell reached.
+    // Tab and Shift+Tab go from cell to cell of the invoice, passing over
+    // the grey ones (a procedure row's amount); what is typed after them
+    // lands in the cell reached.
     void tabMovesAlong()
     {
         Office office;
@@ -667,7 +668,8 @@ private slots:
         QCOMPARE(office.grid()->currentColumn(), int(Provider));
         d.keysToFocus(QStringLiteral("House, Greg M"));
         d.keyToFocus(Qt::Key_Tab);
-        QCOMPARE(office.grid()->currentColumn(), int(Amount));
+        QCOMPARE(office.grid()->currentColumn(), int(Date));
+        QCOMPARE(office.grid()->currentRow(), int(Procedure1) + 1);
         for (int i = 0; i < 3; ++i)
             d.keyToFocus(Qt::Key_Tab, Qt::ShiftModifier);
         QCOMPARE(office.grid()->currentColumn(), int(Date));

@@ -6,12 +6,15 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataTable.h"
+#include "platform/ui/DialogClosing.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/GridWalk.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestMain.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QTest>
 
@@ -150,6 +153,55 @@ private slots:
         QCOMPARE(db.query(QStringLiteral("SELECT COUNT(*) AS n FROM Diagnosis WHERE Code1 IS NOT NULL")).value(0).toInt(), 0);
         QCOMPARE(mircal(folder, QStringLiteral("AbstractRecordNumber")), QStringLiteral("AR0000000042"));
         QCOMPARE(mircal(folder, QStringLiteral("FacilityID")), QStringLiteral("F12345"));
+    }
+
+    // Codes typed with Tab only, as on paper: each text lands in its own
+    // cell, the row after the last is made by Down, and Tab from the last
+    // cell leaves the grid instead of keeping the cursor there for the next
+    // text to overwrite. Every grid of the dialog is walked the same way.
+    void codesTypedWithTabOnly()
+    {
+        Fixture f;
+        ztest::ScriptedMessages messages;
+        CDlgCodes codes(f.folder.path());
+        codes.show();
+        codes.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&codes));
+        ztest::DialogDriver d(&codes);
+        auto *ecodes = grid(d, CDlgCodes::IDC_ECODES);
+        d.clickCell(CDlgCodes::IDC_ECODES, 0, 0);
+        d.keyToFocus(Qt::Key_Down);
+        QCOMPARE(ecodes->rowCount(), 2);
+        d.keysToFocus(QStringLiteral("D1"));
+        d.keyToFocus(Qt::Key_Tab);
+        d.keysToFocus(QStringLiteral("Flu"));
+        d.keyToFocus(Qt::Key_Tab);
+        QVERIFY(!ecodes->isAncestorOf(QApplication::focusWidget()));
+        d.keysToFocus(QStringLiteral("D2"));
+        QCOMPARE(gridRows(ecodes), (QStringList{QStringLiteral("E885|Fall"), QStringLiteral("D1|Flu")}));
+
+        const QStringList faults = ztest::walkGridsByTab(&codes);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // Escape after an edit asks before the edit goes; No keeps it for OK.
+    void escapeAfterAnEditAsks()
+    {
+        Fixture f;
+        ztest::ScriptedMessages messages;
+        messages.answer(zui::IdNo);
+        CDlgCodes codes(f.folder.path());
+        codes.show();
+        codes.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&codes));
+        ztest::DialogDriver d(&codes);
+        d.editCell(CDlgCodes::IDC_ECODES, 0, 1, QStringLiteral("Fall from stairs"));
+        d.keyToFocus(Qt::Key_Escape);
+        QCOMPARE(messages.texts(), QStringList{zui::dropChangesQuestion()});
+        QVERIFY(codes.isVisible());
+        d.click(1);
+        QCOMPARE(rowsOf(f.folder.path(), QStringLiteral("ECodes")),
+                 QStringList{QStringLiteral("E885|Fall from stairs")});
     }
 
     void cancelWritesNothing()

@@ -567,6 +567,32 @@ private slots:
         QCOMPARE(stored[0].value(QStringLiteral("Date of Procedure Booked")), QStringLiteral("02 03 2007"));
     }
 
+    // The status grid's rows the layout makes a pixel high (carried with the
+    // record unchanged) are never reached by Tab or Shift+Tab: from the one
+    // row shown, both leave the grid, and what is typed next lands in none
+    // of the unseen rows.
+    void tabNeverEntersTheUnseenStatusRows()
+    {
+        Fixture f;
+        ztest::ScriptedMessages messages;
+        f.show();
+        f.activate();
+        auto *status = f.driver().as<zui::DataTable>(V::IDC_STATUS_GRID);
+        for (const bool back : {false, true}) {
+            f.driver().clickCell(V::IDC_STATUS_GRID, V::RowStatus, 0);
+            f.driver().keysToFocus(QStringLiteral("Ok"));
+            QVERIFY(status->isEditing());
+            f.driver().keyToFocus(Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+            QVERIFY(!status->isEditing());
+            QVERIFY(!status->isAncestorOf(QApplication::focusWidget()));
+            QCOMPARE(status->currentRow(), int(V::RowStatus));
+            f.driver().keysToFocus(QStringLiteral("Off3"));
+        }
+        for (int r = 0; r < V::StatusRowCount; ++r)
+            if (r != V::RowStatus)
+                QCOMPARE(status->text(r, 0), QString());
+    }
+
     void savingAChangedVisitKeepsItsPlace()
     {
         Fixture f;

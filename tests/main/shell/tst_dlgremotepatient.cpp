@@ -6,9 +6,11 @@
 
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/DialogClosing.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/main/shell/ProfileSamples.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/GridWalk.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestRunner.h"
 
@@ -252,6 +254,34 @@ private slots:
         driver.click(zui::IdOk);
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
         QCOMPARE(dialog->m_record.slot(row + 1), QStringLiteral("Baker"));
+    }
+
+    // The record's grid walked with Tab only (tests/support/GridWalk.h);
+    // Escape after an edit asks first and No keeps the edit, with nothing
+    // changed it closes at once.
+    void gridByTabAndEscapeAfterAnEdit()
+    {
+        ztest::ScriptedMessages messages;
+        {
+            auto dialog = open(ztest::sampleProfile());
+            const QStringList faults = ztest::walkGridsByTab(dialog.get());
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        }
+        {
+            auto dialog = open(ztest::sampleProfile());
+            ztest::DialogDriver d(dialog.get());
+            d.keyToFocus(Qt::Key_Escape);
+            QVERIFY(!dialog->isVisible());
+            QCOMPARE(messages.count(), 0);
+        }
+        auto dialog = open(ztest::sampleProfile());
+        ztest::DialogDriver d(dialog.get());
+        d.editCell(CDlgRemotePatient::IDC_GRID, 0, 0, QStringLiteral("Jones"));
+        messages.answer(zui::IdNo);
+        d.keyToFocus(Qt::Key_Escape);
+        QCOMPARE(messages.texts(), QStringList{zui::dropChangesQuestion()});
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(d.cellText(CDlgRemotePatient::IDC_GRID, 0, 0), QStringLiteral("Jones"));
     }
 
     void cancelKeepsTheRecord()

@@ -42,6 +42,7 @@
 #include "shared/suite/NetworkFlags.h"
 #include "tests/main/shell/ProfileSamples.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/GridWalk.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/OfficeDisplay.h"
 #include "tests/support/ScriptedMessages.h"
@@ -1976,6 +1977,89 @@ private slots:
         // Close leaves the program the normal way.
         ztest::DialogDriver(view).click(CHalvexView::ID_CLOSE);
         QTRY_VERIFY(!frame.isVisible());
+    }
+
+    // Every grid of every screen of the main program, walked with Tab only
+    // (tests/support/GridWalk.h): each screen the view has, a row; a screen
+    // added to the view without a way here to show it fails the test.
+    void everyGridOfEveryScreenIsLeftByTab_data()
+    {
+        QTest::addColumn<int>("screen");
+        for (int s = 1; s <= CHalvexView::ScreenCount; ++s)
+            QTest::addRow("screen %d", s) << s;
+    }
+    void everyGridOfEveryScreenIsLeftByTab()
+    {
+        QFETCH(int, screen);
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        // A row in each list that is added to only by its screen's button.
+        ztest::sqlite(f.folder.filePath(MainDatabase),
+                      QStringLiteral("INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") VALUES "
+                                     "('BA000001', 'Doctor', 'Brown', 'Ann');"
+                                     "INSERT INTO Contacts (ID) VALUES ('CC000001');"));
+        CHalvexView *view = f.showMainWindow();
+        chooseByName(view, QStringLiteral("Smith"));
+        ztest::ScriptedMessages messages;
+        messages.answer({zui::IdNo, zui::IdNo, zui::IdNo, zui::IdNo});
+        switch (CHalvexView::Screen(screen)) {
+        case CHalvexView::PatientInformation:
+            view->ShowPatientInformation();
+            break;
+        case CHalvexView::VisitInfo:
+            view->ShowVisitInfo();
+            break;
+        case CHalvexView::VisitInfoModule:
+            view->ShowVisitInfoModule();
+            break;
+        case CHalvexView::Quotes:
+            view->ShowQuotes();
+            break;
+        case CHalvexView::Charges:
+            view->ShowCharges();
+            break;
+        case CHalvexView::ChargesCompany:
+            view->ShowChargesCompany();
+            break;
+        case CHalvexView::Finance:
+            view->ShowFinance();
+            break;
+        case CHalvexView::Profile:
+            QSKIP("the profile screen is never shown");
+            break;
+        case CHalvexView::Mail:
+            view->ShowMail();
+            break;
+        case CHalvexView::MailAll:
+            view->ShowMailAll(0);
+            break;
+        case CHalvexView::General:
+            view->ShowGeneral();
+            break;
+        case CHalvexView::Personal:
+            view->ShowPersonal();
+            break;
+        case CHalvexView::Contacts:
+            view->ShowContacts();
+            break;
+        case CHalvexView::HCFA:
+            view->ShowHCFA();
+            break;
+        case CHalvexView::MIRCal:
+            view->ShowMIRCal();
+            break;
+        default:
+            QFAIL("a screen the test cannot show");
+        }
+        CHostedForm *shown = shownScreen(view);
+        QVERIFY(shown && shown == view->form(CHalvexView::Screen(screen)));
+        QStringList grids;
+        const QStringList faults = ztest::walkGridsByTab(shown, &grids);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        qInfo() << "grids walked:" << grids;
+        messages.clear();
+        messages.answer({zui::IdNo, zui::IdNo, zui::IdNo, zui::IdNo});
+        f.frame->close();
     }
 };
 

@@ -12,6 +12,7 @@
 #include "shared/suite/ReportRequestBlock.h"
 #include "tests/marketing/MarketingData.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/GridWalk.h"
 #include "tests/support/IsolatedRuntime.h"
 #include "tests/support/OfficeDisplay.h"
 #include "tests/support/PdfReadBack.h"
@@ -144,6 +145,25 @@ class tst_MarketingDialog : public QObject
     };
 
 private slots:
+
+    // Every grid the main dialog shows for a report (the provider filter,
+    // the report table), walked with Tab only (tests/support/GridWalk.h).
+    void everyGridIsLeftByTab_data()
+    {
+        QTest::addColumn<int>("report");
+        for (const int id : {int(D::IDC_CITY), int(D::IDC_STATE), int(D::IDC_ZIPCODE), int(D::IDC_REFERRAL),
+                             int(D::IDC_PROCEDURE), int(D::IDC_FINANCIAL), int(D::IDC_SCHEDULED), int(D::IDC_CASH),
+                             int(D::IDC_INSURANCE), int(D::IDC_TRACKING)})
+            QTest::addRow("report %d", id) << id;
+    }
+    void everyGridIsLeftByTab()
+    {
+        QFETCH(int, report);
+        Fixture f;
+        f.driver().click(report);
+        const QStringList faults = ztest::walkGridsByTab(f.dialog.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
     void opensOnTheBackground()
     {
         Fixture f;

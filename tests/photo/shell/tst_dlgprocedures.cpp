@@ -1,8 +1,11 @@
 // The procedures dialog: its grid of codes and descriptions and its save.
 
 #include "photo/shell/CDlgProcedures.h"
+#include "photo/shell/CDlgSetup.h"
+#include "platform/ui/DialogClosing.h"
 #include "platform/ui/DataTable.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/GridWalk.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
@@ -10,6 +13,9 @@
 #include "tests/support/TestMain.h"
 
 #include <QTimer>
+#include <QWindow>
+
+#include <memory>
 
 class tst_DlgProcedures : public QObject
 {
@@ -17,18 +23,24 @@ class tst_DlgProcedures : public QObject
 
 private slots:
     // A code another row holds is refused where it was typed: a stored row
-    // keeps its own code, a new row that held nothing else goes. The row
+    // keeps its own code, a new row is left blank. The cursor stays in the
+    // refused cell whichever key ended the edit, so the text typed next is a
+    // new try at the code there and never lands in another row. The row
     // that held the code first stays, the other edits and the modified flag
     // stay, and OK saves them.
     void aDuplicateCodeIsRefusedWhereItWasTyped_data()
     {
         QTest::addColumn<bool>("newRow");
-        QTest::newRow("a stored row's code") << false;
-        QTest::newRow("a new row") << true;
+        QTest::addColumn<int>("endKey");
+        for (const int key : {int(Qt::Key_Return), int(Qt::Key_Tab), int(Qt::Key_Down), int(Qt::Key_Up)}) {
+            QTest::addRow("a stored row's code, key %x", key) << false << key;
+            QTest::addRow("a new row, key %x", key) << true << key;
+        }
     }
     void aDuplicateCodeIsRefusedWhereItWasTyped()
     {
         QFETCH(bool, newRow);
+        QFETCH(int, endKey);
         ztest::TestDataFolder data;
         ztest::ScriptedMessages messages;
         const QString db = data.filePath(QStringLiteral("ORVO_DataBase.mdb"));
@@ -50,13 +62,20 @@ private slots:
                     QCOMPARE(dialog.grid()->rowCount(), 3);
                     row = 2;
                 }
-                d.editCell(CDlgProcedures::IDC_GRID, row, 0, QStringLiteral("10"));
+                d.editCell(CDlgProcedures::IDC_GRID, row, 0, QStringLiteral("10"), endKey);
                 QCOMPARE(messages.texts(), QStringList{QStringLiteral("This procedure is already exists.")});
                 QVERIFY(dialog.m_bModified);
-                QCOMPARE(dialog.grid()->rowCount(), 2);
+                QCOMPARE(dialog.grid()->rowCount(), newRow ? 3 : 2);
+                QCOMPARE(dialog.grid()->currentRow(), row);
+                QCOMPARE(dialog.grid()->currentColumn(), 0);
+                QCOMPARE(dialog.grid()->text(row, 0), newRow ? QString() : QStringLiteral("20"));
+                // What is typed next goes into the refused cell, nowhere else.
+                d.keysToFocus(QStringLiteral("30"));
+                d.keyToFocus(Qt::Key_Return);
+                QCOMPARE(dialog.grid()->text(row, 0), QStringLiteral("30"));
                 QCOMPARE(dialog.grid()->text(0, 0), QStringLiteral("10"));
                 QCOMPARE(dialog.grid()->text(0, 1), QStringLiteral("Knee surgery"));
-                QCOMPARE(dialog.grid()->text(1, 0), QStringLiteral("20"));
+                QCOMPARE(dialog.grid()->text(1, 0), newRow ? QStringLiteral("20") : QStringLiteral("30"));
                 QCOMPARE(dialog.grid()->text(1, 1), QStringLiteral("Face"));
                 d.click(1);
             }();
@@ -67,7 +86,8 @@ private slots:
         });
         QCOMPARE(dialog.exec(), int(QDialog::Accepted));
         QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT Code, Description, Code1 FROM Procedures ORDER BY rowid")),
-                 QStringLiteral("10|Knee surgery|k1\n20|Face|"));
+                 newRow ? QStringLiteral("10|Knee surgery|k1\n20|Face|\n30||")
+                        : QStringLiteral("10|Knee surgery|k1\n30|Face|"));
     }
 
     // A description that reads like a code is no code: with a code the
@@ -157,6 +177,89 @@ private slots:
         });
         QCOMPARE(dialog.exec(), int(QDialog::Rejected));
         QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT count(*) FROM Procedures")), before);
+    }
+
+    // Every grid of the photo program's dialogs, walked with Tab only.
+    void everyGridIsLeftByTab_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("procedures") << "procedures";
+        QTest::newRow("setup") << "setup";
+    }
+    void everyGridIsLeftByTab()
+    {
+        QFETCH(QString, dialog);
+        ztest::TestDataFolder data;
+        ztest::ScriptedMessages messages;
+        ztest::sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                      QStringLiteral("INSERT INTO Procedures (Code, Description) VALUES ('10', 'Knee'), ('20', 'Face');"
+                                     "INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") VALUES "
+                                     "('BA000001', 'Doctor', 'Brown', 'Ann'), ('LB000002', 'Nurse', 'Lee', 'Bo')"));
+        std::unique_ptr<QDialog> shown;
+        if (dialog == QLatin1String("procedures"))
+            shown = std::make_unique<CDlgProcedures>(data.path());
+        else
+            shown = std::make_unique<CDlgSetup>(data.path());
+        QStringList grids, faults;
+        QTimer::singleShot(0, shown.get(), [&] {
+            faults = ztest::walkGridsByTab(shown.get(), &grids);
+            shown->reject();
+        });
+        shown->exec();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY(!grids.isEmpty());
+    }
+
+    // Escape or the close box after an edit asks first; No keeps the dialog
+    // and the edit, Yes lets both go. Without an edit they close at once.
+    void escapeAsksBeforeDroppingTheEdits_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<bool>("byCloseBox");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("no edit, Escape") << false << false << 0;
+        QTest::newRow("edit, Escape, No") << true << false << int(zui::IdNo);
+        QTest::newRow("edit, Escape, Yes") << true << false << int(zui::IdYes);
+        QTest::newRow("edit, close box, No") << true << true << int(zui::IdNo);
+    }
+    void escapeAsksBeforeDroppingTheEdits()
+    {
+        QFETCH(bool, edited);
+        QFETCH(bool, byCloseBox);
+        QFETCH(int, answer);
+        ztest::TestDataFolder data;
+        ztest::ScriptedMessages messages;
+        if (answer)
+            messages.answer(answer);
+        const QString db = data.filePath(QStringLiteral("ORVO_DataBase.mdb"));
+        ztest::sqlite(
+            db,
+            QStringLiteral("DELETE FROM Procedures; INSERT INTO Procedures (Code, Description) VALUES ('10', 'Knee')"));
+        CDlgProcedures dialog(data.path());
+        ztest::DialogDriver d(&dialog);
+        bool stayed = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            [&] {
+                if (edited)
+                    d.editCell(CDlgProcedures::IDC_GRID, 0, 1, QStringLiteral("Knee surgery"));
+                if (byCloseBox)
+                    dialog.windowHandle()->close();
+                else
+                    d.keyToFocus(Qt::Key_Escape);
+                QCOMPARE(messages.texts(), edited ? QStringList{zui::dropChangesQuestion()} : QStringList());
+                stayed = dialog.isVisible();
+                if (stayed) {
+                    QCOMPARE(dialog.grid()->text(0, 1), QStringLiteral("Knee surgery"));
+                    d.click(1);
+                }
+            }();
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        dialog.exec();
+        QCOMPARE(stayed, answer == zui::IdNo);
+        QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT Description FROM Procedures")),
+                 answer == zui::IdNo ? QStringLiteral("Knee surgery") : QStringLiteral("Knee"));
     }
 };
 

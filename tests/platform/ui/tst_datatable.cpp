@@ -230,55 +230,145 @@ private slots:
             QCOMPARE(g.table->currentColumn(), 1);
     }
 
-    // Tab and Shift+Tab go from cell to cell along the rows, skipping hidden
-    // columns; past the last cell (backwards: the first), and in a grid that
-    // is only read, they leave the grid for the next control. What is typed
-    // then lands in the cell reached.
+    // Tab and Shift+Tab go from cell to cell along the rows, passing over
+    // cells nobody can see or type in (hidden columns, rows the layout
+    // shrinks to a pixel, read-only and grey cells); past the last cell
+    // (backwards: the first), and in a grid that is only read, they leave the
+    // grid for the next control. An editor open on the cell changes nothing
+    // of that: its text is kept and what is typed next lands in the cell
+    // reached, or in the next control, never over the cell just left.
     void tabMovesBetweenCells_data()
     {
         QTest::addColumn<bool>("readOnly");
-        QTest::addColumn<int>("hiddenColumn");
+        QTest::addColumn<QString>("layout");
         QTest::addColumn<QPoint>("start"); // column, row
         QTest::addColumn<bool>("back");
         QTest::addColumn<QPoint>("reached"); // (-1, -1): the focus left the grid
         const QPoint left(-1, -1);
-        QTest::newRow("Tab along the row") << false << -1 << QPoint(0, 0) << false << QPoint(1, 0);
-        QTest::newRow("Tab on to the next row") << false << -1 << QPoint(3, 0) << false << QPoint(0, 1);
-        QTest::newRow("Shift+Tab along the row") << false << -1 << QPoint(2, 1) << true << QPoint(1, 1);
-        QTest::newRow("Shift+Tab back to the row before") << false << -1 << QPoint(0, 1) << true << QPoint(3, 0);
-        QTest::newRow("hidden column skipped") << false << 2 << QPoint(1, 0) << false << QPoint(3, 0);
-        QTest::newRow("hidden column skipped backwards") << false << 2 << QPoint(3, 0) << true << QPoint(1, 0);
-        QTest::newRow("Tab from the last cell leaves") << false << -1 << QPoint(3, 2) << false << left;
-        QTest::newRow("Shift+Tab from the first cell leaves") << false << -1 << QPoint(0, 0) << true << left;
-        QTest::newRow("read-only grid left at once") << true << -1 << QPoint(0, 0) << false << left;
+        QTest::newRow("Tab along the row") << false << "" << QPoint(0, 0) << false << QPoint(1, 0);
+        QTest::newRow("Tab on to the next row") << false << "" << QPoint(3, 0) << false << QPoint(0, 1);
+        QTest::newRow("Shift+Tab along the row") << false << "" << QPoint(2, 1) << true << QPoint(1, 1);
+        QTest::newRow("Shift+Tab back to the row before") << false << "" << QPoint(0, 1) << true << QPoint(3, 0);
+        QTest::newRow("hidden column skipped") << false << "hidden column" << QPoint(1, 0) << false << QPoint(3, 0);
+        QTest::newRow("hidden column skipped backwards")
+            << false << "hidden column" << QPoint(3, 0) << true << QPoint(1, 0);
+        QTest::newRow("narrow column skipped") << false << "narrow column" << QPoint(1, 0) << false << QPoint(3, 0);
+        QTest::newRow("pixel-high row skipped") << false << "tiny row" << QPoint(3, 0) << false << QPoint(0, 2);
+        QTest::newRow("pixel-high row skipped backwards")
+            << false << "tiny row" << QPoint(0, 2) << true << QPoint(3, 0);
+        QTest::newRow("hidden row skipped") << false << "hidden row" << QPoint(3, 0) << false << QPoint(0, 2);
+        QTest::newRow("read-only cell skipped") << false << "read-only cell" << QPoint(1, 0) << false << QPoint(3, 0);
+        QTest::newRow("grey cell skipped backwards") << false << "grey cell" << QPoint(3, 0) << true << QPoint(1, 0);
+        QTest::newRow("Tab from the last cell leaves") << false << "" << QPoint(3, 2) << false << left;
+        QTest::newRow("Shift+Tab from the first cell leaves") << false << "" << QPoint(0, 0) << true << left;
+        QTest::newRow("Tab past a last row nobody sees leaves")
+            << false << "tiny last row" << QPoint(3, 1) << false << left;
+        QTest::newRow("read-only grid left at once") << true << "" << QPoint(0, 0) << false << left;
     }
     void tabMovesBetweenCells()
     {
         QFETCH(bool, readOnly);
-        QFETCH(int, hiddenColumn);
+        QFETCH(QString, layout);
         QFETCH(QPoint, start);
         QFETCH(bool, back);
         QFETCH(QPoint, reached);
-        GridDialog g(4, 3, true);
-        g.table->setReadOnly(readOnly);
-        if (hiddenColumn >= 0)
-            g.table->setColumnHidden(hiddenColumn, true);
-        int tabs = 0;
-        connect(g.table, &DataTable::keyPressed, this, [&](int &code, int) { tabs += code == VirtualKey::Tab; });
-        g.driver.clickCell(GridId, start.y(), start.x());
-        QCOMPARE(QApplication::focusWidget(), g.table->view());
-        g.driver.keyToFocus(Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
-        if (reached == QPoint(-1, -1)) {
-            QCOMPARE(QApplication::focusWidget(), g.driver.widget(NextId));
-            return;
+        for (const bool editing : {false, true}) {
+            if (editing && readOnly)
+                continue;
+            GridDialog g(4, 3, true);
+            g.table->setReadOnly(readOnly);
+            if (layout == QLatin1String("hidden column"))
+                g.table->setColumnHidden(2, true);
+            else if (layout == QLatin1String("narrow column"))
+                g.table->setColumnWidth(2, 1);
+            else if (layout == QLatin1String("tiny row"))
+                g.table->setRowHeight(1, 1);
+            else if (layout == QLatin1String("tiny last row"))
+                g.table->setRowHeight(2, 1);
+            else if (layout == QLatin1String("hidden row"))
+                g.table->view()->setRowHidden(1, true);
+            else if (layout == QLatin1String("read-only cell"))
+                g.table->setCellReadOnly(0, 2, true);
+            else if (layout == QLatin1String("grey cell"))
+                g.table->setGrayCells([](int r, int c) { return r == 0 && c == 2; });
+            int tabs = 0;
+            connect(g.table, &DataTable::keyPressed, this, [&](int &code, int) { tabs += code == VirtualKey::Tab; });
+            g.driver.clickCell(GridId, start.y(), start.x());
+            QCOMPARE(QApplication::focusWidget(), g.table->view());
+            if (editing) {
+                g.driver.keysToFocus(QStringLiteral("Check"));
+                QVERIFY(g.table->isEditing());
+            }
+            g.driver.keyToFocus(Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+            QVERIFY(!g.table->isEditing());
+            if (!readOnly)
+                QCOMPARE(tabs, 1); // the forms hear of the key, once
+            const QVariant typedFirst = editing ? QVariant(QStringLiteral("Check")) : QVariant();
+            QCOMPARE(g.table->value(start.y(), start.x()), typedFirst);
+            if (reached == QPoint(-1, -1)) {
+                QCOMPARE(QApplication::focusWidget(), g.driver.widget(NextId));
+                g.driver.keysToFocus(QStringLiteral("Visa"));
+                QCOMPARE(g.driver.text(NextId), QStringLiteral("Visa"));
+                QCOMPARE(g.table->value(start.y(), start.x()), typedFirst);
+                continue;
+            }
+            QCOMPARE(QApplication::focusWidget(), g.table->view());
+            QCOMPARE(QPoint(g.table->currentColumn(), g.table->currentRow()), reached);
+            g.driver.keysToFocus(QStringLiteral("Visa"));
+            g.driver.keyToFocus(Qt::Key_Return);
+            QCOMPARE(g.table->value(reached.y(), reached.x()).toString(), QStringLiteral("Visa"));
+            QCOMPARE(g.table->value(start.y(), start.x()), typedFirst);
         }
-        QCOMPARE(tabs, 1); // the forms hear of the key
+    }
+
+    // Typing on a cell nobody can see (the current cell of a row the layout
+    // shrank to a pixel) writes nothing; Shift+Tab into the grid from the
+    // control after it lands on the last cell that is seen.
+    void anUnseenCellTakesNoTyping()
+    {
+        GridDialog g(1, 3, true);
+        g.table->setRowHeight(0, 1);
+        g.table->setValue(0, 0, QStringLiteral("carried"));
+        g.table->setCurrentCell(0, 0);
+        g.driver.widget(NextId)->setFocus(Qt::OtherFocusReason);
+        g.driver.keyToFocus(Qt::Key_Tab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), g.table->view());
-        QCOMPARE(QPoint(g.table->currentColumn(), g.table->currentRow()), reached);
-        g.driver.keysToFocus(QStringLiteral("Anna"));
+        g.driver.keysToFocus(QStringLiteral("HIDDEN"));
         g.driver.keyToFocus(Qt::Key_Return);
-        QCOMPARE(g.table->value(reached.y(), reached.x()).toString(), QStringLiteral("Anna"));
-        QCOMPARE(g.table->value(start.y(), start.x()), QVariant());
+        QCOMPARE(g.table->value(0, 0).toString(), QStringLiteral("carried"));
+        QCOMPARE(g.table->value(2, 0).toString(), QStringLiteral("HIDDEN"));
+        // Put there by the program, the cursor takes no typing either.
+        g.table->setCurrentCell(0, 0);
+        g.table->view()->setFocus();
+        g.driver.keysToFocus(QStringLiteral("Off3"));
+        QVERIFY(!g.table->isEditing());
+        QCOMPARE(g.table->value(0, 0).toString(), QStringLiteral("carried"));
+    }
+
+    // One message per try at typing in a grey cell, however many keys the
+    // try takes; moving away and coming back is a new try.
+    void aGreyCellTellsOncePerTry()
+    {
+        GridDialog g;
+        g.table->setValue(0, 3, 12.5);
+        int said = 0;
+        connect(g.table, &DataTable::beforeEdit, this, [&](int r, int c, bool &cancel) {
+            if (r == 0 && c == 3) {
+                ++said;
+                cancel = true;
+            }
+        });
+        g.driver.editCell(GridId, 0, 3, QStringLiteral("9876543"), 0);
+        QCOMPARE(said, 1);
+        QVERIFY(!g.table->isEditing());
+        QCOMPARE(g.table->value(0, 3), QVariant(12.5));
+        // No key of the try landed elsewhere either.
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(g.table->value(0, c), QVariant());
+        g.driver.keyToFocus(Qt::Key_Left);
+        g.driver.keyToFocus(Qt::Key_Right);
+        g.driver.keysToFocus(QStringLiteral("12"));
+        QCOMPARE(said, 2);
     }
 
     void beforeEditCancelsGrayCells()

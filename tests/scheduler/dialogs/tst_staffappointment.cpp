@@ -9,6 +9,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/DialogClosing.h"
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/schedule/ScheduleControl.h"
 #include "shared/dialogs/CDlgPassword.h"
@@ -202,8 +203,12 @@ private slots:
         QVERIFY(!d.as<QCheckBox>(S::IDC_CONFIRMED)->isChecked() && !d.as<QCheckBox>(S::IDC_CHECKEDIN)->isChecked());
         QVERIFY(d.as<QCheckBox>(S::IDC_CANCELED)->isChecked());
         ztest::saveScreenshot(dialog, QStringLiteral("scheduler_staff_dialog"));
-        // Escape is Cancel: the new appointment goes again.
+        // Escape is Cancel once the ticks changed are let go: the new
+        // appointment goes again.
+        messages.clear();
+        messages.answer(zui::IdYes);
         QTest::keyClick(dialog, Qt::Key_Escape);
+        QCOMPARE(messages.texts(), QStringList{zui::dropChangesQuestion()});
         QVERIFY(!dialog->isVisible());
         QCOMPARE(s.view()->Schedule()->Items().Count(), 0);
         QVERIFY(s.frame()->isEnabled());

@@ -1,7 +1,9 @@
+#include "platform/ui/DialogClosing.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/dialogs/CDlgLogIn.h"
 #include "shared/dialogs/CDlgUserAccounts.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestRunner.h"
 
 #include <QLabel>
@@ -213,11 +215,15 @@ private slots:
         QCOMPARE(dlg.m_strErasePassword, QStringLiteral("erase-hash"));
     }
 
+    // Escape after typing asks first; letting the typing go keeps every
+    // field as it was.
     void accountsCancelKeepsEverything()
     {
         CDlgUserAccounts dlg;
         dlg.m_strAdminName = QStringLiteral("Admin");
         dlg.m_strErasePassword = QStringLiteral("erase");
+        ztest::ScriptedMessages messages;
+        messages.answer(zui::IdYes);
         ztest::whenModal([&](QWidget *d) {
             DialogDriver driver(d);
             driver.type(1080, QStringLiteral("Other"));
@@ -225,6 +231,7 @@ private slots:
             driver.key(1318, Qt::Key_Escape);
         });
         QCOMPARE(dlg.DoModal(), zui::IdCancel);
+        QCOMPARE(messages.texts(), QStringList{zui::dropChangesQuestion()});
         QCOMPARE(dlg.m_strAdminName, QStringLiteral("Admin"));
         QCOMPARE(dlg.m_strErasePassword, QStringLiteral("erase"));
     }

@@ -1,0 +1,188 @@
+#include "platform/ui/DialogClosing.h"
+
+#include "platform/ui/DataTable.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace zui {
+
+namespace {
+
+bool isEnterOrEscape(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent *>(event)->key();
+    return key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+class ButtonsOnly : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (isEnterOrEscape(event)) {
+            event->accept();
+            return true;
+        }
+        // Nothing of the program closes these windows but their buttons: a
+        // close request is the close box's.
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// What the user can change in the dialog, as one list of values.
+QVariantList inputState(const QDialog *dialog)
+{
+    QVariantList state;
+    const QList<QWidget *> children = dialog->findChildren<QWidget *>();
+    for (const QWidget *w : children) {
+        // A grid's cell editor is part of the grid, which is read whole.
+        bool inGrid = false;
+        for (const QWidget *p = w->parentWidget(); p && p != dialog && !inGrid; p = p->parentWidget())
+            inGrid = qobject_cast<const DataTable *>(p) != nullptr;
+        if (inGrid)
+            continue;
+        if (const auto *table = qobject_cast<const DataTable *>(w)) {
+            state << table->rowCount() << table->columnCount();
+            for (int r = 0; r < table->rowCount(); ++r)
+                for (int c = 0; c < table->columnCount(); ++c)
+                    state << table->value(r, c);
+        } else if (const auto *line = qobject_cast<const QLineEdit *>(w)) {
+            // The line of an editable list is read with its list.
+            if (!line->isReadOnly() && !qobject_cast<const QComboBox *>(line->parentWidget()))
+                state << line->text();
+        } else if (const auto *plain = qobject_cast<const QPlainTextEdit *>(w)) {
+            if (!plain->isReadOnly())
+                state << plain->toPlainText();
+        } else if (const auto *rich = qobject_cast<const QTextEdit *>(w)) {
+            if (!rich->isReadOnly())
+                state << rich->toPlainText();
+        } else if (const auto *combo = qobject_cast<const QComboBox *>(w)) {
+            state << combo->currentIndex() << combo->currentText();
+        } else if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(w)) {
+            state << spin->text();
+        } else if (const auto *button = qobject_cast<const QAbstractButton *>(w)) {
+            if (button->isCheckable())
+                state << button->isChecked();
+        }
+    }
+    return state;
+}
+
+class ChangesQuestion : public QObject
+{
+public:
+    ChangesQuestion(QDialog *dialog, std::function<bool()> modified)
+        : QObject(dialog)
+        , m_dialog(dialog)
+        , m_modified(std::move(modified))
+    {
+        setObjectName(QStringLiteral("changesQuestion"));
+    }
+
+    void markUnchanged() { m_shown = inputState(m_dialog); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_dialog)
+            return QObject::eventFilter(watched, event);
+        switch (event->type()) {
+        case QEvent::Show:
+            // What the dialog shows when it opens, and once the work its
+            // opening queued has filled it, is where the user starts from.
+            m_shown = inputState(m_dialog);
+            QTimer::singleShot(0, this, [this] {
+                if (m_dialog->isVisible())
+                    m_shown = inputState(m_dialog);
+            });
+            break;
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
+                && !(static_cast<QKeyEvent *>(event)->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+                && !keepsChanges()) {
+                event->accept();
+                return true;
+            }
+            break;
+        case QEvent::Close:
+            // The program closes none of these dialogs but through its
+            // buttons (accept, reject): a close request is the close box's.
+            if (m_dialog->isVisible() && !keepsChanges()) {
+                event->ignore();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // True when the dialog may close: nothing changed, or the user chose to
+    // throw the changes away.
+    bool keepsChanges()
+    {
+        const bool changed = m_modified ? m_modified() : inputState(m_dialog) != m_shown;
+        if (!changed)
+            return true;
+        return messageBox(dropChangesQuestion(), MbYesNo | MbIconQuestion | MbDefButton2, QString(), m_dialog) == IdYes;
+    }
+
+    QDialog *m_dialog;
+    std::function<bool()> m_modified;
+    QVariantList m_shown;
+};
+
+} // namespace
+
+void closeOnlyByButtons(QDialog *dialog)
+{
+    // Enter presses no button of its own accord: not the default one, nor
+    // the one that has the focus (Space does).
+    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    dialog->installEventFilter(new ButtonsOnly(dialog));
+}
+
+void askBeforeDroppingChanges(QDialog *dialog, std::function<bool()> modified)
+{
+    dialog->installEventFilter(new ChangesQuestion(dialog, std::move(modified)));
+}
+
+void markUnchanged(QDialog *dialog)
+{
+    for (auto *question :
+         dialog->findChildren<ChangesQuestion *>(QStringLiteral("changesQuestion"), Qt::FindDirectChildrenOnly))
+        question->markUnchanged();
+}
+
+QString dropChangesQuestion()
+{
+    return QStringLiteral("The changes made in this window are not saved.\n"
+                          "Close it and lose them ?");
+}
+
+} // namespace zui

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QDialog;
+
+namespace zui {
+
+// Enter and Escape that reach the dialog, and its close box (any close
+// request), do nothing:
+// only the dialog's own buttons end it (a window that hands its item back
+// to the program only through Save, Delete or Cancel). Enter on a focused
+// button still presses that button, and keys the controls use (a line
+// break in a box of several lines, Escape closing an open list or ending a
+// grid cell's edit) are the controls'.
+void closeOnlyByButtons(QDialog *dialog);
+
+// Escape and the close box of a dialog that holds changes nobody saved ask
+// before the changes are thrown away; No keeps the dialog open with
+// everything typed. Nothing changed: they close it as before, without a
+// word. Buttons (Cancel, Close) are the dialog's own and are not asked.
+// modified: whether the dialog holds unsaved changes; without it, whether
+// what its input controls hold (boxes, lists, ticks, grid cells) differs
+// from what they held when the dialog was last shown.
+void askBeforeDroppingChanges(QDialog *dialog, std::function<bool()> modified = {});
+
+// What the dialog's controls hold now is the new starting point (a record
+// loaded at the user's choice is no change of the user's).
+void markUnchanged(QDialog *dialog);
+
+// The question asked.
+QString dropChangesQuestion();
+
+} // namespace zui
