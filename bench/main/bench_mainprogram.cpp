@@ -4,12 +4,13 @@
 // round (bench/support/BenchTiming.h), with the load average:
 //
 //   start to a usable main window        a bare Qt window that draws text +
-//                                        one log-in hash check + the sqlite3
-//                                        tool reading the selector rows
-//   the selectors' first fill             sqlite3 tool reading the same rows
-//   view start-up with that first fill    sqlite3 tool reading the same rows
-//   refill after a save                   C library read into Qt strings
-//   reload after a change flag            C library read into Qt strings
+//   (wall and processor time)            one log-in hash check + the C
+//                                        library reading the selector rows
+//                                        (kept as bytes), in that process
+//   the selectors' first fill             C library read, kept as bytes
+//   view start-up with that first fill    C library read, kept as bytes
+//   refill after a save                   C library read, kept as bytes
+//   reload after a change flag            C library read, kept as bytes
 //   progress-notes screen, one patient    that patient's rows, C library
 //   visit screen, one patient             that patient's rows, C library
 //   patient delete                        the same deletes, C library
@@ -66,6 +67,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -94,8 +97,9 @@ void copyOffice(const QString &from, const QString &to)
     }
 }
 
-// The rows of a query read with the SQLite C library into Qt strings, as
-// a program without any layer of ours would; returns the rows read.
+// The rows of a query read with the SQLite C library, their text kept as
+// bytes in one block (the least a program that holds them does: no string
+// object per cell); returns the rows read.
 int readRows(const QString &path, const QString &sql, const QStringList &params = {})
 {
     sqlite3 *db = nullptr;
@@ -109,19 +113,20 @@ int readRows(const QString &path, const QString &sql, const QStringList &params 
         const QByteArray value = params.at(i).toUtf8();
         sqlite3_bind_text(st, i + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
     }
-    QList<QStringList> rows;
+    std::string kept;
+    std::vector<quint32> cellEnds;
+    int rows = 0;
     const int columns = sqlite3_column_count(st);
     while (sqlite3_step(st) == SQLITE_ROW) {
-        QStringList row;
-        row.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
-                                     sqlite3_column_bytes(st, c));
-        rows << row;
+        for (int c = 0; c < columns; ++c) {
+            kept.append(reinterpret_cast<const char *>(sqlite3_column_text(st, c)), size_t(sqlite3_column_bytes(st, c)));
+            cellEnds.push_back(quint32(kept.size()));
+        }
+        ++rows;
     }
     sqlite3_finalize(st);
     sqlite3_close(db);
-    return int(rows.size());
+    return rows;
 }
 
 void execAll(const QString &path, const QStringList &statements, const QString &param)
@@ -142,33 +147,6 @@ void execAll(const QString &path, const QStringList &statements, const QString &
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
-}
-
-// The processor time (user and system) of the finished child processes, in
-// milliseconds.
-double childrenCpuMs()
-{
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
-           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
-
-// The sqlite3 tool reading the selectors' rows (its output to /dev/null),
-// process start included; cpuMs receives its processor time.
-double toolReadMs(const QString &db, double *cpuMs = nullptr)
-{
-    QProcess sqlite;
-    sqlite.setStandardOutputFile(QProcess::nullDevice());
-    const double cpuBefore = childrenCpuMs();
-    const double ms = timeMs([&] {
-        sqlite.start(QStringLiteral("sqlite3"), {db, SelectorQuery});
-        if (!sqlite.waitForFinished(120000) || sqlite.exitCode() != 0)
-            qFatal("the sqlite3 tool failed on %s", qPrintable(db));
-    });
-    if (cpuMs)
-        *cpuMs = childrenCpuMs() - cpuBefore;
-    return ms;
 }
 
 // ---- the start-up, in a process of its own
@@ -259,12 +237,15 @@ int childStart(int argc, char **argv, const QString &folder)
 }
 
 // The baseline's window: a bare Qt window, maximized, that draws text, after
-// one check of a log-in hash of the cost new passwords get.
-int childBare(int argc, char **argv, const QString &hash)
+// one check of a log-in hash of the cost new passwords get and, with a
+// database given, the selector rows read from it through the C library.
+int childBare(int argc, char **argv, const QString &hash, const QString &db)
 {
     QApplication app(argc, argv);
     if (!zsec::checkPassword(hash, QStringLiteral("admin-pass")))
         return 2;
+    if (!db.isEmpty())
+        readRows(db, SelectorQuery);
     QLabel window(QStringLiteral("Zenta\nSmith, Anne Q    SA000001    123-45-6789\nThe quick brown fox jumps over the lazy dog."));
     window.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     window.showMaximized();
@@ -363,7 +344,7 @@ private slots:
         for (int n : all) {
             const QString folder = zbench::benchOffice(n);
             const QString db = QDir(folder).filePath(MainDatabase);
-            Sample peak, barePeak, cpu, bareCpu, toolCpu;
+            Sample peak, barePeak, cpu, bareCpu;
             const Interleaved r = zbench::interleave(zbench::rounds(), {
                 [&] {
                     const StartFigure s = runChild({QStringLiteral("--child-start"), folder});
@@ -372,37 +353,23 @@ private slots:
                     return s.ms;
                 },
                 [&] {
-                    const StartFigure b = runChild({QStringLiteral("--child-bare"), hash});
+                    const StartFigure b = runChild({QStringLiteral("--child-bare"), hash, db});
                     barePeak.add(b.peakMiB);
                     bareCpu.add(b.cpuMs);
                     return b.ms;
                 },
-                [&] {
-                    double toolMs = 0;
-                    const double ms = toolReadMs(db, &toolMs);
-                    toolCpu.add(toolMs);
-                    return ms;
-                },
             });
-            // The baseline of a round: its bare window and its tool's read.
-            Sample baseline;
-            for (int i = 0; i < r[1].values.size(); ++i)
-                baseline.add(r[1].values.at(i) + r[2].values.at(i));
             addRow({n == 0 ? QStringLiteral("start to a usable main window, empty") : QStringLiteral("start to a usable main window"),
-                    n, r[0], baseline,
-                    QStringLiteral("bare Qt window drawing text + one log-in check (bare alone %1, %2 MiB) + sqlite3 "
-                                   "tool reading the selector rows (%3)")
-                        .arg(r[1].text(), barePeak.text(QString()), r[2].text()),
-                    1.5, false, zbench::ratios(r[0], baseline), r.load, peak, barePeak});
+                    n, r[0], r[1],
+                    QStringLiteral("bare Qt window drawing text + one log-in check + C library reading the selector "
+                                   "rows, one process (%1 MiB)")
+                        .arg(barePeak.text(QString())),
+                    1.5, false, r.ratio(0, 1), r.load, peak, barePeak});
             // The same in processor time, which a busy machine moves less:
-            // all threads of the start, against the bare window's and the
-            // tool's.
-            Sample cpuBaseline;
-            for (int i = 0; i < bareCpu.values.size(); ++i)
-                cpuBaseline.add(bareCpu.values.at(i) + toolCpu.values.at(i));
-            addRow({QStringLiteral("the same, processor time"), n, cpu, cpuBaseline,
-                    QStringLiteral("bare window %1 + sqlite3 tool %2").arg(bareCpu.text(), toolCpu.text()), 1.5, false,
-                    zbench::ratios(cpu, cpuBaseline), r.load, {}, {}});
+            // all threads of the start, against the bare window's.
+            addRow({QStringLiteral("the same, processor time"), n, cpu, bareCpu,
+                    QStringLiteral("bare window with the C library read"), 1.5, false, zbench::ratios(cpu, bareCpu),
+                    r.load, {}, {}});
         }
     }
 
@@ -435,13 +402,18 @@ private slots:
                     }
                     return ms;
                 },
-                [&] { return toolReadMs(db); },
+                [&] {
+                    return timeMs([&] {
+                        if (readRows(db, SelectorQuery) != n)
+                            qFatal("the C library read another number of rows");
+                    });
+                },
             });
             addRow({QStringLiteral("the selectors' first fill"), n, firstFill, start[1],
-                    QStringLiteral("sqlite3 tool reading the rows"), 1.5, false, zbench::ratios(firstFill, start[1]),
+                    QStringLiteral("C library read, kept as bytes"), 1.5, false, zbench::ratios(firstFill, start[1]),
                     start.load, {}, {}});
             addRow({QStringLiteral("view start-up with the first fill"), n, start[0], start[1],
-                    QStringLiteral("sqlite3 tool reading the rows"), 0, false, start.ratio(0, 1), start.load, {}, {}});
+                    QStringLiteral("C library read, kept as bytes"), 0, false, start.ratio(0, 1), start.load, {}, {}});
 
             MainView main(folder);
             main.view->OnInitialUpdate();
@@ -470,9 +442,9 @@ private slots:
                 },
             });
             addRow({QStringLiteral("refill after a save"), n, again[0], again[2],
-                    QStringLiteral("C library read into Qt strings"), 1.5, false, again.ratio(0, 2), again.load, {}, {}});
+                    QStringLiteral("C library read, kept as bytes"), 1.5, false, again.ratio(0, 2), again.load, {}, {}});
             addRow({QStringLiteral("reload after a change flag"), n, again[1], again[2],
-                    QStringLiteral("C library read into Qt strings"), 500, true, again.ratio(1, 2), again.load, {}, {}});
+                    QStringLiteral("C library read, kept as bytes"), 500, true, again.ratio(1, 2), again.load, {}, {}});
         }
     }
 
@@ -598,7 +570,7 @@ int main(int argc, char **argv)
     if (argc >= 3 && qstrcmp(argv[1], "--child-start") == 0)
         return childStart(argc, argv, QString::fromLocal8Bit(argv[2]));
     if (argc >= 3 && qstrcmp(argv[1], "--child-bare") == 0)
-        return childBare(argc, argv, QString::fromLocal8Bit(argv[2]));
+        return childBare(argc, argv, QString::fromLocal8Bit(argv[2]), argc >= 4 ? QString::fromLocal8Bit(argv[3]) : QString());
     QApplication app(argc, argv);
     zshared::setSuiteProgram(zshared::SuiteProgram::Main);
     bench_MainProgram bench;

@@ -11,7 +11,13 @@
 // - "rows" (the reports that list a row per invoice, booking or visit): the
 //   SQL that gives the rows the report lists, in its order, with the
 //   patient names and amounts as shown, and its total row.
-// The build and its baselines are measured interleaved, round by round
+// Each report is built twice: as the benchmark builds it (no popup, never
+// cancelled) and as the program builds it (its progress popup shown and
+// painted, and the look for a cancelling click the program makes), so the
+// program's own cost of showing and stopping a report is a figure too:
+// its build against the benchmark's (goal ≤ 1.2) and against the sqlite3
+// tool (goal ≤ 1.5, rows where the report lists rows, else aggregate).
+// The builds and the baselines are measured interleaved, round by round
 // (bench/support/BenchTiming.h); each figure is the median of
 // ZENTA_BENCH_ROUNDS rounds (5 unless set) with the lowest and highest
 // round, each ratio the median of the rounds' own ratios, beside the load
@@ -30,6 +36,7 @@
 #include "marketing/reports/PatientTrackingReport.h"
 #include "marketing/reports/ProcedureReport.h"
 #include "marketing/reports/ReportContext.h"
+#include "marketing/reports/ReportProgress.h"
 #include "marketing/reports/ScheduledReport.h"
 #include "marketing/reports/VisitHistoryReport.h"
 
@@ -73,6 +80,10 @@ class bench_MarketingReports : public QObject
     zui::DataTable m_report;
     zui::DataTable m_procedures;
     SilentProgress m_progress;
+    // The program's own popup and click look, for the build "as in the
+    // program"; m_shown is what a build's context uses.
+    PopupProgress m_popup;
+    ReportProgress *m_shown = &m_progress;
 
     struct Figure
     {
@@ -82,6 +93,7 @@ class bench_MarketingReports : public QObject
         int rows;
         Sample build, aggregate, rowsBaseline, load;
         Sample ratioAggregate, ratioRows;
+        Sample program, ratioProgramBuild, ratioProgramTool;
     };
     QList<Figure> m_figures;
 
@@ -95,7 +107,7 @@ class bench_MarketingReports : public QObject
         c.endDate = QDate(2025, 12, 31);
         c.options = options;
         c.patientCount = m_patients;
-        c.progress = &m_progress;
+        c.progress = m_shown;
         c.clock = [] { return QDateTime(Today, QTime(9, 0)); };
         return c;
     }
@@ -143,21 +155,30 @@ class bench_MarketingReports : public QObject
         QList<std::function<double()>> works{
             [&] { return zbench::timeMs(build); },
             [&] { return sqliteMs(database, sql); },
+            [&] {
+                m_shown = &m_popup;
+                const double ms = zbench::timeMs(build);
+                m_shown = &m_progress;
+                return ms;
+            },
         };
         if (!rowsSql.isEmpty())
             works << [&] { return sqliteMs(database, rowsSql); };
         const Interleaved r = zbench::interleave(zbench::rounds(), works);
         QFETCH(QString, range);
         Figure f{QString::fromLatin1(name), range, m_patients, m_report.rowCount(), r[0], r[1], {}, r.load,
-                 r.ratio(0, 1), {}};
+                 r.ratio(0, 1), {}, r[2], r.ratio(2, 0), r.ratio(2, 1)};
         if (!rowsSql.isEmpty()) {
-            f.rowsBaseline = r[2];
-            f.ratioRows = r.ratio(0, 2);
+            f.rowsBaseline = r[3];
+            f.ratioRows = r.ratio(0, 3);
+            f.ratioProgramTool = r.ratio(2, 3);
         }
         m_figures << f;
-        qInfo("%-17s %-22s rows %7d  build %s  aggregate %s ratio %s%s  %s", name, QTest::currentDataTag(),
-              f.rows, qPrintable(f.build.text()), qPrintable(f.aggregate.text()),
-              qPrintable(f.ratioAggregate.text(QString(), 2)),
+        qInfo("%-17s %-22s rows %7d  build %s  as in the program %s (x%s of the build, x%s of the tool)  aggregate %s "
+              "ratio %s%s  %s",
+              name, QTest::currentDataTag(), f.rows, qPrintable(f.build.text()), qPrintable(f.program.text()),
+              qPrintable(f.ratioProgramBuild.text(QString(), 2)), qPrintable(f.ratioProgramTool.text(QString(), 2)),
+              qPrintable(f.aggregate.text()), qPrintable(f.ratioAggregate.text(QString(), 2)),
               rowsSql.isEmpty() ? ""
                                 : qPrintable(QStringLiteral("  rows %1 ratio %2")
                                                  .arg(f.rowsBaseline.text(), f.ratioRows.text(QString(), 2))),
@@ -268,14 +289,16 @@ private slots:
     {
         std::printf("\nmedians of the rounds (lowest-highest); ratio: the median of the rounds' own ratios\n"
                     "| report | range | patients | rows listed | build | rows baseline | ratio | aggregate "
-                    "baseline | ratio | load |\n|---|---|---|---|---|---|---|---|---|---|\n");
+                    "baseline | ratio | as in the program | ratio to the build | ratio to the tool | load |\n"
+                    "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
         for (const Figure &f : std::as_const(m_figures))
-            std::printf("| %s | %s | %d | %d | %s | %s | %s | %s | %s | %s |\n", qPrintable(f.report),
+            std::printf("| %s | %s | %d | %d | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", qPrintable(f.report),
                         qPrintable(f.range), f.patients, f.rows, qPrintable(f.build.text()),
                         f.rowsBaseline.isEmpty() ? "—" : qPrintable(f.rowsBaseline.text()),
                         f.ratioRows.isEmpty() ? "—" : qPrintable(f.ratioRows.text(QString(), 2)),
                         qPrintable(f.aggregate.text()), qPrintable(f.ratioAggregate.text(QString(), 2)),
-                        qPrintable(f.load.text(QString())));
+                        qPrintable(f.program.text()), qPrintable(f.ratioProgramBuild.text(QString(), 2)),
+                        qPrintable(f.ratioProgramTool.text(QString(), 2)), qPrintable(f.load.text(QString())));
         std::printf("\ngrowth of the build time with the office (same rows listed unless the report lists "
                     "patients):\n");
         for (const Figure &big : std::as_const(m_figures)) {

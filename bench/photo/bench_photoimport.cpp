@@ -3,10 +3,16 @@
 // textures, each in a fresh process, against a bare Qt read of the same
 // file in a fresh process (no allocation limit); and the store of a file
 // whose header claims 30000 x 30000 pixels, against a process that only
-// starts.
+// starts. The three of a photo (and the two of the claiming file) run
+// interleaved, round by round, each round beginning with another of them
+// (bench/support/BenchTiming.h); each figure is the median of
+// ZENTA_BENCH_ROUNDS rounds (5 unless set) with the lowest and highest
+// round, a ratio the median of the rounds' own ratios, beside the load
+// average.
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/bench_photoimport
 #include "bench/support/BenchMemory.h"
+#include "bench/support/BenchTiming.h"
 #include "photo/store/PhotoSave.h"
 #include "photo/viewer/CPhotoObject.h"
 #include "platform/ui/MessageBox.h"
@@ -22,6 +28,8 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -132,12 +140,29 @@ int main(int argc, char **argv)
     zsetup::DataFolderSetup setup(folder);
     setup.run(zsetup::Logins{QStringLiteral("a"), QStringLiteral("a-pass"), QStringLiteral("u"),
                              QStringLiteral("u-pass"), QStringLiteral("e-pass")});
-    std::printf("%-26s %-6s %9s %9s %10s %10s  %s\n", "picture", "step", "ms", "peak MB", "ms/bare", "MB/bare",
-                "result");
-    const auto row = [](const QString &picture, const char *step, const Measure &m, const Measure &base) {
-        std::printf("%-26s %-6s %9.0f %9.0f %10.2f %10.2f  %s\n", qPrintable(picture), step, m.ms, m.peakMb,
-                    base.ms > 0 ? m.ms / base.ms : 0.0, base.peakMb > 0 ? m.peakMb / base.peakMb : 0.0,
-                    qPrintable(m.result));
+    std::printf("%-26s %-6s %-22s %-20s %-12s %-12s %-18s %s\n", "picture", "step", "ms", "peak MB", "ms/bare",
+                "MB/bare", "load", "result");
+    // The works of one picture interleaved: each returns its time and
+    // keeps its peak and result.
+    const auto compare = [](const QString &picture, const QList<std::pair<const char *, std::function<Measure()>>> &steps) {
+        QList<zbench::Sample> peaks(steps.size());
+        QList<QString> results(steps.size());
+        QList<std::function<double()>> works;
+        for (qsizetype k = 0; k < steps.size(); ++k)
+            works << [&, k] {
+                const Measure m = steps.at(k).second();
+                peaks[k].add(m.peakMb);
+                results[k] = m.result;
+                return m.ms;
+            };
+        const zbench::Interleaved r = zbench::interleave(zbench::rounds(), works);
+        for (qsizetype k = 0; k < steps.size(); ++k)
+            std::printf("%-26s %-6s %-22s %-20s %-12s %-12s %-18s %s\n", qPrintable(picture), steps.at(k).first,
+                        qPrintable(r[k].text()), qPrintable(peaks.at(k).text(QString(), 0)),
+                        qPrintable(r.ratio(k, 0).text(QString(), 2)),
+                        qPrintable(zbench::ratios(peaks.at(k), peaks.at(0)).text(QString(), 2)),
+                        qPrintable(r.load.text(QString())), qPrintable(results.at(k)));
+        std::fflush(stdout);
     };
     const struct
     {
@@ -149,14 +174,13 @@ int main(int argc, char **argv)
                   {"100 MP (12000 x 8400)", 12000, 8400}};
     for (const auto &p : photos) {
         const QString file = cameraPhoto(dir.path(), p.width, p.height);
-        const Measure bare = measure(QStringLiteral("read"), file, folder);
-        row(QLatin1String(p.name), "read", bare, bare);
-        row(QLatin1String(p.name), "store", measure(QStringLiteral("store"), file, folder), bare);
-        row(QLatin1String(p.name), "view", measure(QStringLiteral("view"), file, folder), bare);
+        compare(QLatin1String(p.name), {{"read", [&] { return measure(QStringLiteral("read"), file, folder); }},
+                                        {"store", [&] { return measure(QStringLiteral("store"), file, folder); }},
+                                        {"view", [&] { return measure(QStringLiteral("view"), file, folder); }}});
     }
-    const Measure idle = measure(QStringLiteral("idle"), QString(), folder);
-    row(QStringLiteral("process start only"), "idle", idle, idle);
-    row(QStringLiteral("header 30000 x 30000"), "store",
-        measure(QStringLiteral("store"), claiming(dir.path(), 30000, 30000), folder), idle);
+    const QString claims = claiming(dir.path(), 30000, 30000);
+    compare(QStringLiteral("header 30000 x 30000"),
+            {{"idle", [&] { return measure(QStringLiteral("idle"), QString(), folder); }},
+             {"store", [&] { return measure(QStringLiteral("store"), claims, folder); }}});
     return 0;
 }

@@ -1,4 +1,4 @@
-// How long the appointment view takes to fill its schedule from the
+// How long the appointment view takes to show its schedule from the
 // tables: a busy office's week of 5,000 appointments of 20 staff members,
 // in a Personal table that also holds the appointments of an office of
 // 5,000, 50,000 or 200,000 patients over the years (1.5 a patient,
@@ -6,10 +6,14 @@
 // all 5,000; a staff member's schedule his 250. Each is measured through
 // the appointment view's loader (opening the database, reading the week's
 // rows, clearing and refilling the owner columns and items of the shown
-// schedule control, storing the choice), then its first paint on its own
-// (which lays the 5,000 items out), against the sqlite3 tool reading the
-// same rows from the same file. Load and tool run interleaved, round by
-// round (bench/support/BenchTiming.h); each figure is the median of
+// schedule control, storing the choice) and its first paint (which lays
+// the items out, and takes longer than the load): what the user waits for.
+// Its baseline is the least work for the same rows in the same process:
+// the SQLite C library reading the week's rows of both tables into Qt
+// strings. The load and the paint are also given apart, and the sqlite3
+// tool reading the rows (a process of its own, its start included) for
+// reference. Ours and the baseline run interleaved, round by round
+// (bench/support/BenchTiming.h); each figure is the median of
 // ZENTA_BENCH_ROUNDS rounds (5 unless set) with the lowest and highest
 // round, the ratio the median of the rounds' own ratios, beside the load
 // average. The data folders are made once into ZENTA_BENCH_DATA (default
@@ -30,11 +34,14 @@
 #include "shared/SuiteProgram.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <functional>
@@ -119,7 +126,7 @@ struct Figure
     QString what;
     int patients;
     int rows;
-    Sample load, paint, tool, ratio, loadAverage;
+    Sample shown, load, paint, library, tool, ratio, loadAverage;
 };
 
 } // namespace
@@ -135,12 +142,48 @@ class bench_ScheduleLoad : public QObject
     QString m_folder;
     QList<Figure> m_figures;
 
-    // The sqlite3 tool reading the week's rows of both tables (those of the
-    // loader's reads); the number of lines it printed.
+    static QString weekRange(const QString &where)
+    {
+        return QStringLiteral("WHERE Date >= '%1' AND Date < '%2'%3")
+            .arg(ShownSunday.toString(Qt::ISODate), ShownSunday.addDays(7).toString(Qt::ISODate), where);
+    }
+
+    // The SQLite C library reading the week's rows of both tables (those of
+    // the loader's reads) into Qt strings, in this process; the rows read.
+    int libraryRead(const QString &where)
+    {
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(QDir(m_folder).filePath(AppointmentTables::FileName)).constData(), &db,
+                            SQLITE_OPEN_READONLY, nullptr)
+            != SQLITE_OK)
+            qFatal("cannot open the scheduler's database");
+        int rows = 0;
+        QList<QStringList> kept;
+        for (const QString &table : {QStringLiteral("Personal"), QStringLiteral("OperatingRooms")}) {
+            const QByteArray sql = QStringLiteral("SELECT * FROM %1 %2").arg(table, weekRange(where)).toUtf8();
+            sqlite3_stmt *st = nullptr;
+            if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
+                qFatal("%s", sqlite3_errmsg(db));
+            const int columns = sqlite3_column_count(st);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                QStringList row;
+                row.reserve(columns);
+                for (int c = 0; c < columns; ++c)
+                    row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
+                                             sqlite3_column_bytes(st, c));
+                kept << row;
+                ++rows;
+            }
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+        return rows;
+    }
+
+    // The sqlite3 tool reading the same rows; the number of lines it printed.
     int toolRead(const QString &where)
     {
-        const QString range = QStringLiteral("WHERE Date >= '%1' AND Date < '%2'%3")
-                                  .arg(ShownSunday.toString(Qt::ISODate), ShownSunday.addDays(7).toString(Qt::ISODate), where);
+        const QString range = weekRange(where);
         QProcess p;
         p.start(QStringLiteral("sqlite3"),
                 {QDir(m_folder).filePath(AppointmentTables::FileName),
@@ -175,21 +218,31 @@ class bench_ScheduleLoad : public QObject
         control.repaint();
         QCOMPARE(control.Items().Count(), rows);
         QCOMPARE(toolRead(where), rows);
-        Sample paint;
+        QCOMPARE(libraryRead(where), rows);
+        Sample loadTimes, paintTimes;
         const Interleaved r = zbench::interleave(zbench::rounds(), {
             [&] {
-                const double ms = zbench::timeMs([&] { load(view); });
+                QElapsedTimer clock;
+                clock.start();
+                load(view);
+                const double loaded = double(clock.nsecsElapsed()) / 1e6;
                 // The first paint of what was loaded, which lays it out.
-                paint.add(zbench::timeMs([&] { control.repaint(); }));
-                return ms;
+                control.repaint();
+                const double shown = double(clock.nsecsElapsed()) / 1e6;
+                loadTimes.add(loaded);
+                paintTimes.add(shown - loaded);
+                return shown;
             },
+            [&] { return zbench::timeMs([&] { libraryRead(where); }); },
             [&] { return zbench::timeMs([&] { toolRead(where); }); },
         });
-        const Figure f{what, patients, rows, r[0], paint, r[1], r.ratio(0, 1), r.load};
+        const Figure f{what, patients, rows, r[0], loadTimes, paintTimes, r[1], r[2], r.ratio(0, 1), r.load};
         m_figures << f;
-        qInfo("%s, %d patients: %d rows: load %s, first paint %s, sqlite3 tool %s, ratio %s, %s", qPrintable(what),
-              patients, rows, qPrintable(f.load.text()), qPrintable(f.paint.text()), qPrintable(f.tool.text()),
-              qPrintable(f.ratio.text(QString(), 2)), qPrintable(zbench::loadText(f.loadAverage)));
+        qInfo("%s, %d patients: %d rows: load + first paint %s (load %s, paint %s), C library %s, ratio %s "
+              "(sqlite3 tool %s), %s",
+              qPrintable(what), patients, rows, qPrintable(f.shown.text()), qPrintable(f.load.text()),
+              qPrintable(f.paint.text()), qPrintable(f.library.text()), qPrintable(f.ratio.text(QString(), 2)),
+              qPrintable(f.tool.text()), qPrintable(zbench::loadText(f.loadAverage)));
     }
 
     static void sizes()
@@ -212,13 +265,15 @@ private slots:
     void cleanupTestCase()
     {
         m_frame.reset();
-        std::printf("\nmedians of the rounds (lowest-highest); ratio: the median of the rounds' own ratios (load "
-                    "against the tool)\n| what | patients | rows | load | first paint | sqlite3 tool reading the rows "
-                    "| ratio | load average |\n|---|---|---|---|---|---|---|---|\n");
+        std::printf("\nmedians of the rounds (lowest-highest); ratio: the median of the rounds' own ratios (load and "
+                    "first paint against the C library)\n| what | patients | rows | load + first paint | load | first "
+                    "paint | C library reading the rows | ratio | sqlite3 tool | load average |\n"
+                    "|---|---|---|---|---|---|---|---|---|---|\n");
         for (const Figure &f : std::as_const(m_figures))
-            std::printf("| %s | %d | %d | %s | %s | %s | %s | %s |\n", qPrintable(f.what), f.patients, f.rows,
-                        qPrintable(f.load.text()), qPrintable(f.paint.text()), qPrintable(f.tool.text()),
-                        qPrintable(f.ratio.text(QString(), 2)), qPrintable(f.loadAverage.text(QString())));
+            std::printf("| %s | %d | %d | %s | %s | %s | %s | %s | %s | %s |\n", qPrintable(f.what), f.patients, f.rows,
+                        qPrintable(f.shown.text()), qPrintable(f.load.text()), qPrintable(f.paint.text()),
+                        qPrintable(f.library.text()), qPrintable(f.ratio.text(QString(), 2)), qPrintable(f.tool.text()),
+                        qPrintable(f.loadAverage.text(QString())));
         std::fflush(stdout);
     }
 

@@ -38,7 +38,12 @@ void PopupProgress::clear()
 
 bool PopupProgress::cancelRequested()
 {
-    return zshared::IsLeftClickPending();
+    // The report loops ask after every row; the first ask looks at once.
+    if (m_lastLook.isValid() && m_lastLook.elapsed() < CancelLookMs)
+        return false;
+    const bool clicked = zshared::IsLeftClickPending();
+    m_lastLook.start();
+    return clicked;
 }
 
 void PopupProgress::linger(int milliseconds)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,12 @@ public:
 class PopupProgress : public ReportProgress
 {
 public:
+    // How often the window system's queue is looked at for a click: a look
+    // is a pass of the event loop, far dearer than a row of a report, and a
+    // click waits in the queue until the next look, which comes sooner
+    // than a user can tell.
+    static constexpr int CancelLookMs = 40;
+
     PopupProgress();
     ~PopupProgress() override;
 
@@ -52,6 +59,7 @@ public:
 
 private:
     std::unique_ptr<CDlgProgress> m_popup;
+    QElapsedTimer m_lastLook; // since the last look for a click
 };
 
 // A run without a window: nothing shown, never cancelled unless told so.

@@ -11,6 +11,7 @@
 #include "platform/ui/EventTable.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/controls/CComboRows.h"
 #include "shared/controls/CMultiColumnCombo.h"
 #include "shared/dialogs/CDlgProgress.h"
 #include "shared/patients/PatientRecords.h"
@@ -185,20 +186,22 @@ void CDlgAddModifyPhotos::LoadDoctorCombo()
 
 void CDlgAddModifyPhotos::BuildPatientList()
 {
+    // The search list just read every patient: the same rows after its two
+    // of its own, their text shared, and no second read.
+    if (std::shared_ptr<const CComboRows> all = m_pView->TakeAllPatientRows()) {
+        m_pPatients->SetRows(CComboRows::tail(std::move(all), 2));
+        return;
+    }
     m_pView->pauseRefresh();
     auto progress = std::make_unique<CDlgProgress>();
     progress->Create();
     progress->Open(QStringLiteral("Building Patient List..."));
     try {
-        int added = 0;
-        const QList<QStringList> rows = PatientRows::Load(
+        m_pPatients->SetRows(PatientRows::Load(
             m_pView->dataFolder(), QStringLiteral("all doctors"),
             QStringLiteral("Error in building the patient list (AddNewDialog)"),
             QStringLiteral("Unhandle exceptions - building the patient list (AddNewDialog)"),
-            [&](int, int total) { progress->DrawProgress(std::max(total, 1), ++added); });
-        m_pPatients->RemoveAllRows();
-        for (const QStringList &row : rows)
-            m_pPatients->AddRow(row, -1);
+            [&](int added, int total) { progress->DrawProgress(std::max(total, 1), added); }));
     } catch (const std::exception &) {
         progress.reset();
         m_pView->resumeRefresh();

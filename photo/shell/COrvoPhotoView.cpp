@@ -4,6 +4,7 @@
 #include "photo/viewer/CDlgPhotoProfile.h"
 #include "photo/shell/CDlgSetup.h"
 #include "photo/store/PatientRows.h"
+#include "shared/controls/CComboRows.h"
 #include "photo/store/PhotoPaths.h"
 #include "photo/store/PhotoSave.h"
 #include "photo/store/ReferenceLists.h"
@@ -507,6 +508,7 @@ void COrvoPhotoView::resumeRefresh()
 void COrvoPhotoView::BuildSearchList()
 {
     zshared::ChangePoller::Hold noRefresh(m_pPoller);
+    m_allPatientRows.reset();
     const int doctorRow = m_pDoctors->GetCurSelData();
     if (doctorRow < 0) {
         zui::messageBox(QStringLiteral("Please select a doctor."));
@@ -516,18 +518,18 @@ void COrvoPhotoView::BuildSearchList()
     auto progress = std::make_unique<CDlgProgress>();
     progress->Create();
     progress->Open(QStringLiteral("Building Search List..."));
-    const QList<QStringList> rows = PatientRows::Load(
-        m_context.dataFolder, doctor, QStringLiteral("Error in building the patient list (MainView)"),
-        QStringLiteral("Unhandle exceptions - building the patient list (MainView)"),
-        [&](int done, int total) { progress->DrawProgress(std::max(total, 1), done); });
-    m_pPatients->RemoveAllRows();
-    QStringList empty(PatientRows::CellCount);
-    m_pPatients->AddRow(empty, -1);
+    // An empty row and "All Patients" before the patients.
     QStringList all(PatientRows::CellCount);
     all[0] = all[1] = QStringLiteral("All Patients");
-    m_pPatients->AddRow(all, -1);
-    for (const QStringList &row : rows)
-        m_pPatients->AddRow(row, -1);
+    std::shared_ptr<const CComboRows> rows = PatientRows::Load(
+        m_context.dataFolder, doctor, QStringLiteral("Error in building the patient list (MainView)"),
+        QStringLiteral("Unhandle exceptions - building the patient list (MainView)"),
+        [&](int done, int total) { progress->DrawProgress(std::max(total, 1), done); },
+        {QStringList(PatientRows::CellCount), all});
+    m_pPatients->SetRows(rows);
+    // Every patient, as the Add/Modify dialog lists them after the two rows.
+    if (doctor == QLatin1String("all doctors"))
+        m_allPatientRows = std::move(rows);
 }
 
 QString COrvoPhotoView::GetPatientName(const QString &id) const

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class CComboRows;
 class CDlgAddModifyPhotos;
 class CMultiColumnCombo;
 class CPhotoViewer;
@@ -107,6 +108,11 @@ public:
     // What a double click in the viewer runs: the frame's full-screen toggle.
     void setFullScreenToggle(std::function<void()> toggle) { m_context.toggleFullScreen = std::move(toggle); }
 
+    // The rows of every patient that the last search-list build read for
+    // all doctors, once: the Add/Modify dialog's build that follows it
+    // shows the same rows instead of reading them again (none otherwise).
+    std::shared_ptr<const CComboRows> TakeAllPatientRows() { return std::move(m_allPatientRows); }
+
     // Pauses the change poll while a patient list is rebuilt.
     void pauseRefresh();
     void resumeRefresh();
@@ -169,6 +175,8 @@ private:
     CMultiColumnCombo *m_pPatients = nullptr;
     CMultiColumnCombo *m_pProcedures = nullptr;
     CMultiColumnCombo *m_pDoctors = nullptr;
+    // The search list's rows when it lists every patient (TakeAllPatientRows).
+    std::shared_ptr<const CComboRows> m_allPatientRows;
     zui::DateEdit *m_pFrom = nullptr;
     zui::DateEdit *m_pTo = nullptr;
     QListWidget *m_pThumbnails = nullptr;

@@ -2,6 +2,12 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowReader.h"
+#include "shared/controls/CComboRows.h"
+#include "shared/patients/PatientRecords.h"
+
+#include <algorithm>
+#include <string>
 #include "platform/ui/MessageBox.h"
 
 namespace PatientRows {
@@ -26,37 +32,73 @@ QString displayName(const QString &lastName, const QString &firstName, const QSt
     return trimmedRight(name);
 }
 
-QList<QStringList> Load(const QString &dataFolder, const QString &doctor, const QString &dbMessage,
-                        const QString &otherMessage, const std::function<void(int, int)> &progress)
+std::shared_ptr<CComboRows> Load(const QString &dataFolder, const QString &doctor, const QString &dbMessage,
+                                 const QString &otherMessage, const std::function<void(int, int)> &progress,
+                                 const QList<QStringList> &leading)
 {
+    auto rows = std::make_shared<CComboRows>();
+    const auto append = [&rows](const QByteArrayView *cells) {
+        int used = CellCount;
+        while (used > 0 && cells[used - 1].isEmpty())
+            --used;
+        rows->appendRow(cells, used);
+    };
+    for (const QStringList &row : leading) {
+        QByteArray utf8[CellCount];
+        QByteArrayView cells[CellCount];
+        for (int c = 0; c < CellCount; ++c) {
+            utf8[c] = row.value(c).toUtf8();
+            cells[c] = utf8[c];
+        }
+        append(cells);
+    }
     try {
         const QString wanted = trimmedRight(doctor).toLower();
         const bool everyDoctor = wanted == QLatin1String("all doctors");
-        QList<QStringList> rows;
         zdb::Database db = zdb::Database::open(dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
-        zdb::Recordset rs = db.openTable(QStringLiteral("PatientInformation"), QStringLiteral("LastName"));
-        const int total = rs.count();
+        const int total = zshared::PatientRecords::Count(db);
+        rows->reserve(total + int(leading.size()), qsizetype(total) * CellCount, qsizetype(total) * 96);
+        enum { ColId, ColLast, ColMi, ColFirst, ColBirth, ColSex, ColSsn, ColDoctor };
+        zdb::RowReader rs(db, QStringLiteral("SELECT ID, LastName, MI, FirstName, DateofBirth, Sex, "
+                                             "SocialSecurityNumber, Doctor FROM PatientInformation "
+                                             "ORDER BY LastName ASC, _rowid_"));
+        std::string name;
         int handled = 0;
-        for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
+        int added = 0;
+        while (rs.next()) {
             ++handled;
-            const bool taken = everyDoctor || trimmedRight(rs.text(QStringLiteral("Doctor"))).toLower() == wanted;
-            if (taken && !rs.isNull(QStringLiteral("ID")) && !rs.isNull(QStringLiteral("LastName"))
-                && !rs.isNull(QStringLiteral("FirstName"))) {
-                QStringList row(CellCount);
-                row[Id] = rs.text(QStringLiteral("ID"));
-                row[LastName] = rs.text(QStringLiteral("LastName"));
-                row[MI] = rs.text(QStringLiteral("MI"));
-                row[FirstName] = rs.text(QStringLiteral("FirstName"));
-                row[DateOfBirth] = rs.text(QStringLiteral("DateofBirth"));
-                row[Sex] = rs.text(QStringLiteral("Sex"));
-                row[SSN] = rs.text(QStringLiteral("SocialSecurityNumber"));
-                row[Doctor] = rs.text(QStringLiteral("Doctor"));
-                row[DisplayName] = displayName(row[LastName], row[FirstName], row[MI]);
-                rows << row;
+            const bool taken = everyDoctor || trimmedRight(rs.text(ColDoctor)).toLower() == wanted;
+            if (taken && !rs.isNull(ColId) && !rs.isNull(ColLast) && !rs.isNull(ColFirst)) {
+                const QByteArrayView last = rs.utf8(ColLast);
+                const QByteArrayView first = rs.utf8(ColFirst);
+                const QByteArrayView mi = rs.utf8(ColMi);
+                // "Last, First MI", no blank at its end (displayName).
+                name.assign(last.data(), size_t(last.size())).append(", ").append(first.data(), size_t(first.size()));
+                if (!mi.isEmpty())
+                    name.append(1, ' ').append(mi.data(), size_t(mi.size()));
+                size_t end = name.size();
+                while (end > 0 && (name[end - 1] == ' ' || (name[end - 1] >= '\t' && name[end - 1] <= '\r')))
+                    --end;
+                QByteArrayView cells[CellCount];
+                cells[DisplayName] = QByteArrayView(name.data(), qsizetype(end));
+                cells[Id] = rs.utf8(ColId);
+                cells[LastName] = last;
+                cells[MI] = mi;
+                cells[FirstName] = first;
+                cells[DateOfBirth] = rs.utf8(ColBirth);
+                cells[Sex] = rs.utf8(ColSex);
+                cells[SSN] = rs.utf8(ColSsn);
+                cells[Doctor] = rs.utf8(ColDoctor);
+                append(cells);
+                ++added;
             }
-            if (progress)
-                progress(everyDoctor ? int(rows.size()) : handled, total);
+            // The bar grows a pixel at a time: a look every few hundred rows
+            // is enough.
+            if (progress && (handled & 255) == 0)
+                progress(everyDoctor ? added : handled, total);
         }
+        if (progress)
+            progress(everyDoctor ? added : handled, std::max(total, handled));
         return rows;
     } catch (const zdb::DbError &e) {
         zui::messageBox(zdb::ComErrorText(e));

@@ -121,9 +121,42 @@ bool PvComboBox::isEditable() const
     return m_combo->isEditable();
 }
 
+QAbstractItemModel *PvComboBox::model() const
+{
+    return m_rowModel ? m_rowModel : static_cast<QAbstractItemModel *>(m_model);
+}
+
+void PvComboBox::setRowModel(QAbstractItemModel *rows)
+{
+    if (rows == model())
+        return;
+    const int before = m_combo->currentIndex();
+    {
+        // The swap itself chooses an entry of its own; the list chooses none.
+        const QSignalBlocker block(m_combo);
+        m_rowModel = rows;
+        m_combo->setModel(model());
+        m_combo->setCurrentIndex(-1);
+        if (m_combo->isEditable())
+            m_combo->setEditText(QString());
+        // A long list is not measured entry by entry for the field's width:
+        // the dialogs place their fields themselves.
+        m_combo->setSizeAdjustPolicy(m_rowModel ? QComboBox::AdjustToMinimumContentsLengthWithIcon
+                                                : QComboBox::AdjustToContentsOnFirstShow);
+    }
+    while (m_widths.size() < columnCount())
+        m_widths.append(-1);
+    updateView();
+    if (before >= 0) {
+        m_beforeChoice = before;
+        m_lastStable = -1;
+        emit selectionChanged();
+    }
+}
+
 int PvComboBox::columnCount() const
 {
-    return m_model->columnCount();
+    return model()->columnCount();
 }
 
 int PvComboBox::addColumn(int width, const QString &heading)
@@ -134,6 +167,10 @@ int PvComboBox::addColumn(int width, const QString &heading)
     if (m_firstColumnFree) {
         c = 0;
         m_firstColumnFree = false;
+    } else if (m_rowModel) {
+        // The owner's rows have the columns they have: only the width is kept.
+        c = int(m_widths.size());
+        m_widths.append(-1);
     } else {
         c = m_model->columnCount();
         m_model->setColumnCount(c + 1);
@@ -157,7 +194,7 @@ void PvComboBox::setColumnHeading(int column, const QString &heading)
 {
     if (column < 0 || column >= columnCount())
         return;
-    m_model->setHeaderData(column, Qt::Horizontal, heading);
+    model()->setHeaderData(column, Qt::Horizontal, heading);
     updateView();
 }
 
@@ -186,7 +223,7 @@ void PvComboBox::updateView()
     if (m_tree) {
         bool headings = false;
         for (int c = 0; c < columnCount(); ++c)
-            headings = headings || !m_model->headerData(c, Qt::Horizontal).toString().isEmpty();
+            headings = headings || !model()->headerData(c, Qt::Horizontal).toString().isEmpty();
         m_tree->setHeaderHidden(!headings);
         m_tree->setMinimumWidth(total + 4);
     } else if (m_widths.value(0) > 0) {
@@ -206,6 +243,8 @@ int PvComboBox::addItem(const QString &text)
 
 int PvComboBox::insertItem(int position, const QString &text)
 {
+    if (m_rowModel)
+        return -1;
     position = std::clamp(position, 0, count());
     QList<QStandardItem *> row;
     for (int c = 0; c < columnCount(); ++c)
@@ -227,25 +266,32 @@ int PvComboBox::insertItem(int position, const QString &text)
 
 void PvComboBox::removeItem(int position)
 {
-    if (position < 0 || position >= count())
+    if (position < 0 || position >= count() || m_rowModel)
         return;
     m_combo->removeItem(position);
 }
 
 void PvComboBox::clear()
 {
+    if (m_rowModel) {
+        m_model->removeRows(0, m_model->rowCount());
+        setRowModel(nullptr);
+        return;
+    }
     m_combo->clear();
 }
 
 QString PvComboBox::itemText(int position, int column) const
 {
+    if (m_rowModel)
+        return m_rowModel->index(position, column).data().toString();
     const QStandardItem *item = m_model->item(position, column);
     return item ? item->text() : QString();
 }
 
 void PvComboBox::setItemText(int position, int column, const QString &text)
 {
-    if (position < 0 || position >= count() || column < 0 || column >= columnCount())
+    if (position < 0 || position >= count() || column < 0 || column >= columnCount() || m_rowModel)
         return;
     if (QStandardItem *item = m_model->item(position, column))
         item->setText(text);
@@ -255,6 +301,18 @@ void PvComboBox::setItemText(int position, int column, const QString &text)
 
 int PvComboBox::findItem(const QString &text, int column, int from, Qt::CaseSensitivity cs) const
 {
+    if (m_rowModel) {
+        // The owner's model may look up faster than entry by entry.
+        if (from < 0)
+            from = 0;
+        if (from >= count() || column < 0 || column >= columnCount())
+            return -1;
+        Qt::MatchFlags flags = Qt::MatchFixedString;
+        if (cs == Qt::CaseSensitive)
+            flags |= Qt::MatchCaseSensitive;
+        const QModelIndexList hit = m_rowModel->match(m_rowModel->index(from, column), Qt::DisplayRole, text, 1, flags);
+        return hit.isEmpty() ? -1 : hit.first().row();
+    }
     for (int i = std::max(0, from); i < count(); ++i)
         if (itemText(i, column).compare(text, cs) == 0)
             return i;

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QAbstractItemModel;
 class QComboBox;
 class QStandardItemModel;
 class QTreeView;
@@ -58,6 +59,16 @@ public:
     // telling the form again.
     void dropChoice();
 
+    // Shows the rows of a model of the owner's in place of its own entries:
+    // a long list (every patient of an office) kept compactly elsewhere,
+    // perhaps shown by several lists at once. The entries are then the
+    // model's: adding, removing and changing them is the model's business
+    // (those calls change nothing), clear() goes back to the list's own
+    // entries, empty. Nothing is chosen afterwards. nullptr: the own
+    // entries again.
+    void setRowModel(QAbstractItemModel *model);
+    QAbstractItemModel *rowModel() const { return m_rowModel; }
+
     QComboBox *comboBox() const { return m_combo; }
 
 signals:
@@ -77,7 +88,11 @@ private:
     void updateView();
 
     QComboBox *m_combo;
+    // The entries shown: the owner's rows, or the list's own.
+    QAbstractItemModel *model() const;
+
     QStandardItemModel *m_model;
+    QAbstractItemModel *m_rowModel = nullptr;
     QTreeView *m_tree = nullptr;
     QList<int> m_widths;
     int m_lastStable = -1;

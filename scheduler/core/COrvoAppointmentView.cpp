@@ -539,6 +539,16 @@ CDlgRoomAppointmentBase *COrvoAppointmentView::EnsureRoomDialog()
     return EnsureBookingDialog(m_pRoomDialog, windows().makeRoomDialog);
 }
 
+void COrvoAppointmentView::SetPatientRows(std::shared_ptr<const CComboRows> rows, int records, const QWidget *reader)
+{
+    m_patientRows = std::move(rows);
+    m_nPatientRecords = records;
+    if (m_pStaffDialog && m_pStaffDialog != reader)
+        m_pStaffDialog->ShowPatientRows();
+    if (m_pRoomDialog && m_pRoomDialog != reader)
+        m_pRoomDialog->ShowPatientRows();
+}
+
 // ---- the button bar and the commands
 
 void COrvoAppointmentView::ResetButtonBar()
@@ -805,9 +815,10 @@ void COrvoAppointmentView::OnTimer()
     if (patient == raised) {
         // Even while an appointment is being edited: its patient list too.
         app->SetPatientChangeFlags(QStringLiteral("0"));
+        // One read for both dialogs: the build hands its rows to the other.
         if (m_pStaffDialog)
             m_pStaffDialog->BuildPatientList();
-        if (m_pRoomDialog)
+        else if (m_pRoomDialog)
             m_pRoomDialog->BuildPatientList();
     }
     // A flag found during an edit stays raised for the first tick after it.

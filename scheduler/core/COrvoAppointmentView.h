@@ -17,7 +17,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
+class CComboRows;
 class COrvoAppointmentDoc;
 class QComboBox;
 class QPlainTextEdit;
@@ -253,6 +255,16 @@ public:
     CDlgFindAvailableBase *FindAvailableDialog() const { return m_pFindAvailable; }
     CDlgAppointmentSearchBase *AppointmentSearch() const { return m_pAppointmentSearch; }
 
+    // The office's patients as the staff and the operating-room dialogs list
+    // them (scheduler/dialogs/AppointmentLists): one set of rows for both,
+    // read by the first of them to build its list and again on each
+    // rebuild; none until then.
+    const std::shared_ptr<const CComboRows> &PatientRows() const { return m_patientRows; }
+    int PatientRecords() const { return m_nPatientRecords; }
+    // A dialog's build read the patients again: the rows are kept, and the
+    // other dialog, when there is one, shows them.
+    void SetPatientRows(std::shared_ptr<const CComboRows> rows, int records, const QWidget *reader);
+
     // ---- view state (names as the other parts of the scheduler use them)
     int m_nRoomsChecked = 0;
     int m_nStaffChecked = 0;
@@ -433,4 +445,6 @@ private:
     CDlgRoomAppointmentBase *m_pRoomDialog = nullptr;
     CDlgFindAvailableBase *m_pFindAvailable = nullptr;
     CDlgAppointmentSearchBase *m_pAppointmentSearch = nullptr;
+    std::shared_ptr<const CComboRows> m_patientRows;
+    int m_nPatientRecords = 0;
 };

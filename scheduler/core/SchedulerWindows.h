@@ -53,6 +53,9 @@ public:
     virtual void SetupAppointment() = 0;
     // Rebuilds the patient list (a patient was added or changed elsewhere).
     virtual void BuildPatientList() = 0;
+    // Shows the patients the view holds (COrvoAppointmentView::PatientRows),
+    // read by the other appointment dialog, keeping the chosen patient.
+    virtual void ShowPatientRows() = 0;
 
     COrvoAppointmentView *m_pView = nullptr;
     long m_nItemIndex = 0;         // the schedule item's key
@@ -102,6 +105,7 @@ public:
     virtual void Initialize() = 0;
     virtual void SetupAppointment() = 0;
     virtual void BuildPatientList() = 0;
+    virtual void ShowPatientRows() = 0;
 
     COrvoAppointmentView *m_pView = nullptr;
     long m_nItemIndex = 0;

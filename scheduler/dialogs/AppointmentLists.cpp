@@ -2,11 +2,15 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowReader.h"
 #include "platform/text/PlainText.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/schedule/ScheduleItem.h"
+#include "shared/controls/CComboRows.h"
+#include "shared/controls/CComboRowsModel.h"
 #include "shared/dialogs/CDlgProgress.h"
+#include "shared/patients/PatientRecords.h"
 #include "shared/suite/ChangePoller.h"
 #include "shared/suite/ReportFailure.h"
 #include "scheduler/core/COrvoAppointmentView.h"
@@ -14,6 +18,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QWidget>
+
+#include <algorithm>
+#include <string>
 
 namespace AppointmentLists {
 
@@ -95,6 +102,69 @@ void readPatientRows(const QString &dataFolder, const QString &message, QList<Pa
     }
 }
 
+void readPatientList(const QString &dataFolder, const QString &message, CComboRows &rows, int *recordCount)
+{
+    rows.clear();
+    if (recordCount)
+        *recordCount = 0;
+    CDlgProgress progress;
+    progress.Open(message);
+    zdb::Database db = zdb::Database::open(dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
+    const int total = zshared::PatientRecords::Count(db);
+    if (recordCount)
+        *recordCount = total;
+    rows.reserve(total, qsizetype(total) * PatientListRow::ColumnCount, qsizetype(total) * 80);
+    // Only the columns shown, in the order of the table's last names; a
+    // row's cells go straight from the read into the rows as UTF-8.
+    zdb::RowReader rs(db, QStringLiteral("SELECT ID, LastName, MI, FirstName, HomePhoneNumber, Sex, Age, Email "
+                                         "FROM PatientInformation ORDER BY LastName ASC"));
+    std::string name;
+    int added = 0;
+    int read = 0;
+    while (rs.next()) {
+        const QByteArrayView id = rs.utf8(0);
+        const QByteArrayView last = rs.utf8(1);
+        const QByteArrayView mi = rs.utf8(2);
+        const QByteArrayView first = rs.utf8(3);
+        if (!id.isEmpty() && !last.isEmpty() && !first.isEmpty()) {
+            name.assign(last.data(), size_t(last.size())).append(", ").append(first.data(), size_t(first.size()));
+            if (!mi.isEmpty())
+                name.append(1, ' ').append(mi.data(), size_t(mi.size()));
+            size_t end = name.size();
+            while (end > 0 && name[end - 1] == ' ')
+                --end;
+            const QByteArrayView cells[PatientListRow::ColumnCount] = {
+                QByteArrayView(name.data(), qsizetype(end)), rs.utf8(4), id, rs.utf8(5), rs.utf8(6), rs.utf8(7)};
+            rows.appendRow(cells, PatientListRow::ColumnCount);
+            ++added;
+        }
+        // Rows left out advance the bar too: it may end short of full. The
+        // bar grows a pixel at a time: a look every few hundred rows is
+        // enough.
+        if ((++read & 255) == 0)
+            progress.DrawProgress(std::max(total, read), added);
+    }
+    if (recordCount)
+        *recordCount = std::max(total, read);
+    progress.DrawProgress(std::max(total, read), added);
+}
+
+void showPatientRows(zui::PvComboBox *list, std::shared_ptr<const CComboRows> rows)
+{
+    auto *model = qobject_cast<CComboRowsModel *>(list->rowModel());
+    if (!model) {
+        model = new CComboRowsModel(PatientListRow::ColumnCount, list);
+        list->setRowModel(model);
+        // One visible column, the name, as the list's own entries had it.
+        list->setColumnWidth(PatientListRow::Name, 200);
+        for (int c = 1; c < PatientListRow::ColumnCount; ++c)
+            list->setColumnWidth(c, 0);
+    }
+    model->setRows(std::move(rows));
+    // Nothing chosen until the owner chooses.
+    list->setCurrentIndex(-1);
+}
+
 void fillPatientList(zui::PvComboBox *list, const QList<PatientListRow> &rows)
 {
     list->clear();
@@ -126,22 +196,24 @@ void buildPatientList(COrvoAppointmentView *view, zui::PvComboBox *list, const Q
     if (view)
         view->m_bEditing = true;
     building = true;
-    QList<PatientListRow> rows;
+    auto rows = std::make_shared<CComboRows>();
     const auto end = [&] {
         building = false;
         if (view)
             view->m_bEditing = wasBusy;
     };
     try {
-        readPatientRows(view ? view->DataFolder() : QString(), message, rows, &count);
-        fillPatientList(list, rows);
+        readPatientList(view ? view->DataFolder() : QString(), message, *rows, &count);
+        showPatientRows(list, rows);
     } catch (const std::exception &e) {
-        fillPatientList(list, rows);
+        showPatientRows(list, rows);
         end();
         zshared::ReportFailure(e, onDbError, onOtherError);
         throw;
     }
     end();
+    if (view)
+        view->SetPatientRows(std::move(rows), count, list->window());
 }
 
 int findPatientRow(const zui::PvComboBox *list, const QString &id)

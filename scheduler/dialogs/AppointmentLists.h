@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <QTime>
 
+#include <memory>
+
+class CComboRows;
 class COrvoAppointmentView;
 class QCheckBox;
 class QComboBox;
@@ -48,14 +51,26 @@ struct PatientListRow
 // read before it.
 void readPatientRows(const QString &dataFolder, const QString &message, QList<PatientListRow> &rows,
                      int *recordCount = nullptr);
+// The same rows, compactly (CComboRows, PatientListRow's six columns), read
+// with only the columns they show: what the staff and the operating-room
+// dialogs list, one set of rows for both. The popup shows message while
+// the rows are read. recordCount
+// gets the number of records (those left out too). zdb::DbError on a
+// database failure; rows then holds what was read before it.
+void readPatientList(const QString &dataFolder, const QString &message, CComboRows &rows, int *recordCount = nullptr);
+// Shows compact rows (readPatientList) in a patient list, through a model
+// of the list's own over the shared rows; nothing chosen.
+void showPatientRows(zui::PvComboBox *list, std::shared_ptr<const CComboRows> rows);
 // Refills a patient list: one visible column (the name, 200 pixels), the
 // other five kept for reading back.
 void fillPatientList(zui::PvComboBox *list, const QList<PatientListRow> &rows);
 // The appointment dialogs' build of their patient list: the view's poll
 // held and its busy flag set for the build's length, building set
-// meanwhile, count the records read. A failure is told (the database
-// error's text and onDbError, or onOtherError), the rows read before it
-// stay in the list, and it is thrown on.
+// meanwhile, count the records read. The rows read become the view's
+// (COrvoAppointmentView::SetPatientRows), which the other appointment
+// dialog then shows too: one read and one set of rows for both. A failure
+// is told (the database error's text and onDbError, or onOtherError), the
+// rows read before it stay in the list, and it is thrown on.
 void buildPatientList(COrvoAppointmentView *view, zui::PvComboBox *list, const QString &message, bool &building,
                       int &count, const QString &onDbError, const QString &onOtherError);
 // The row whose identifier is id, letter case ignored; -1 when none or id is empty.

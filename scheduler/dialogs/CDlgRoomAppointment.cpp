@@ -169,7 +169,11 @@ CDlgRoomAppointment::~CDlgRoomAppointment() = default;
 void CDlgRoomAppointment::Initialize()
 {
     try {
-        BuildPatientList();
+        // The staff dialog may have read the patients already.
+        if (m_pView->PatientRows())
+            ShowPatientRows();
+        else
+            BuildPatientList();
     } catch (const std::exception &e) {
         zshared::ReportFailure(e, QStringLiteral("Error Appointment dialog intilize -e"),
                                QStringLiteral("Error Appointment dialog intilize"));
@@ -263,15 +267,10 @@ void CDlgRoomAppointment::OnNewPatient()
                                      : QString();
         if (patient.DoModal() != IDOK)
             return;
+        // The build hands its rows to the staff dialog too.
         try {
             BuildPatientList();
         } catch (const std::exception &) {
-        }
-        if (CDlgStaffAppointmentBase *staff = m_pView->StaffDialog()) {
-            try {
-                staff->BuildPatientList();
-            } catch (const std::exception &) {
-            }
         }
         m_pPatient->setCurrentIndex(AppointmentLists::findPatientRow(m_pPatient, patient.m_strPatientId));
         m_pView->RaisePatientChange();
@@ -334,10 +333,22 @@ void CDlgRoomAppointment::BuildPatientList()
     const QString keep = m_pPatient->currentIndex() >= 0
                              ? m_pPatient->itemText(m_pPatient->currentIndex(), PatientListRow::Id)
                              : QString();
-    AppointmentLists::buildPatientList(m_pView, m_pPatient, QStringLiteral("Setup patient list for OR..."), m_bBuilding,
-                                       m_nPatientCount,
+    AppointmentLists::buildPatientList(m_pView, m_pPatient, QStringLiteral("Setup patient list for ROOMS..."),
+                                       m_bBuilding, m_nPatientCount,
                                        QStringLiteral("Error in building the patient list (Appointment)"),
                                        QStringLiteral("Unhandle exceptions - building the patient list (Appointment)"));
+    m_pPatient->setCurrentIndex(AppointmentLists::findPatientRow(m_pPatient, keep));
+}
+
+void CDlgRoomAppointment::ShowPatientRows()
+{
+    const QString keep = m_pPatient->currentIndex() >= 0
+                             ? m_pPatient->itemText(m_pPatient->currentIndex(), PatientListRow::Id)
+                             : QString();
+    m_bBuilding = true;
+    AppointmentLists::showPatientRows(m_pPatient, m_pView->PatientRows());
+    m_nPatientCount = m_pView->PatientRecords();
+    m_bBuilding = false;
     m_pPatient->setCurrentIndex(AppointmentLists::findPatientRow(m_pPatient, keep));
 }
 

@@ -69,6 +69,7 @@ public:
     void Initialize() override;
     void SetupAppointment() override;
     void BuildPatientList() override;
+    void ShowPatientRows() override;
 
     void OnSave();
     void OnDelete();

@@ -114,7 +114,11 @@ CDlgStaffAppointment::~CDlgStaffAppointment() = default;
 void CDlgStaffAppointment::Initialize()
 {
     try {
-        BuildPatientList();
+        // The operating-room dialog may have read the patients already.
+        if (m_pView->PatientRows())
+            ShowPatientRows();
+        else
+            BuildPatientList();
     } catch (const std::exception &e) {
         // The build told its own failure; the lists are filled on.
         zshared::ReportFailure(e, QStringLiteral("Error Appointment dialog intilize -e"),
@@ -140,6 +144,17 @@ void CDlgStaffAppointment::BuildPatientList()
                                        QStringLiteral("Error in building the patient list (Appointment)"),
                                        QStringLiteral("Unhandle exceptions - building the patient list (Appointment)"));
     // The list shows the appointment's patient again (the members kept it).
+    const QSignalBlocker quiet(m_pPatient);
+    m_nPatientRow = AppointmentLists::findPatientRow(m_pPatient, m_strPatientId);
+    m_pPatient->setCurrentIndex(m_nPatientRow);
+}
+
+void CDlgStaffAppointment::ShowPatientRows()
+{
+    m_bBuilding = true;
+    AppointmentLists::showPatientRows(m_pPatient, m_pView->PatientRows());
+    m_nPatientCount = m_pView->PatientRecords();
+    m_bBuilding = false;
     const QSignalBlocker quiet(m_pPatient);
     m_nPatientRow = AppointmentLists::findPatientRow(m_pPatient, m_strPatientId);
     m_pPatient->setCurrentIndex(m_nPatientRow);
@@ -380,15 +395,10 @@ void CDlgStaffAppointment::OnNewPatient()
         QString id = m_strPatientId;
         if (!runPatientDialog(nullptr, id))
             return;
+        // The build hands its rows to the operating-room dialog too.
         try {
             BuildPatientList();
         } catch (const std::exception &) {
-        }
-        if (CDlgRoomAppointmentBase *room = m_pView->RoomDialog()) {
-            try {
-                room->BuildPatientList();
-            } catch (const std::exception &) {
-            }
         }
         m_strPatientId = id;
         if (!id.isEmpty()) {

@@ -64,6 +64,7 @@ public:
     // The patient list again, with the progress popup; the view's poll is
     // held and its busy flag set meanwhile. A failure is told, then thrown.
     void BuildPatientList() override;
+    void ShowPatientRows() override;
     // True when Personal holds another appointment of the staff member
     // that overlaps this one's date, start and length (the row this
     // appointment was read from does not count). A table that cannot be

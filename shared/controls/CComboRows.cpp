@@ -13,8 +13,48 @@
 
 #include <sys/mman.h>
 
+std::shared_ptr<const CComboRows> CComboRows::tail(std::shared_ptr<const CComboRows> rows, int first)
+{
+    auto out = std::make_shared<CComboRows>();
+    if (!rows)
+        return out;
+    first = std::clamp(first, 0, rows->rowCount());
+    // The text stays with the rows that hold it.
+    out->m_base = rows->m_base ? rows->m_base : rows;
+    out->m_rows.assign(rows->m_rows.begin() + first, rows->m_rows.end());
+    return out;
+}
+
+void CComboRows::ownText()
+{
+    if (!m_base)
+        return;
+    const std::shared_ptr<const CComboRows> base = std::move(m_base);
+    const std::vector<Row, Uninitialized<Row>> rows = std::move(m_rows);
+    m_base.reset();
+    m_rows.clear();
+    m_bytes.clear();
+    m_cellStart.assign(1, 0);
+    QByteArrayView cells[64];
+    for (const Row &r : rows) {
+        std::vector<QByteArrayView> many;
+        QByteArrayView *views = cells;
+        if (r.cells > 64) {
+            many.resize(r.cells);
+            views = many.data();
+        }
+        for (quint32 c = 0; c < r.cells; ++c) {
+            const size_t k = size_t(r.firstCell) + c;
+            views[c] = QByteArrayView(base->m_bytes.data() + base->m_cellStart[k],
+                                      qsizetype(base->m_cellStart[k + 1] - base->m_cellStart[k]));
+        }
+        appendRow(views, int(r.cells));
+    }
+}
+
 void CComboRows::reserve(int rows, qsizetype cells, qsizetype bytes)
 {
+    ownText();
     m_rows.reserve(size_t(std::max(rows, 0)));
     m_cellStart.reserve(size_t(std::max<qsizetype>(cells, 0)) + 1);
     m_bytes.reserve(size_t(std::max<qsizetype>(bytes, 0)));
@@ -22,6 +62,7 @@ void CComboRows::reserve(int rows, qsizetype cells, qsizetype bytes)
 
 void CComboRows::appendRow(const QByteArrayView *cells, int n)
 {
+    ownText();
     // The empty cells at the end are not kept.
     while (n > 0 && cells[n - 1].isEmpty())
         --n;
@@ -52,6 +93,7 @@ void CComboRows::removeRow(int row)
 
 void CComboRows::clear()
 {
+    m_base.reset();
     m_bytes.clear();
     m_cellStart.assign(1, 0);
     m_rows.clear();

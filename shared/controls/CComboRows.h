@@ -35,8 +35,16 @@ public:
         if (column < 0 || quint32(column) >= r.cells)
             return {};
         const size_t k = size_t(r.firstCell) + size_t(column);
-        return QByteArrayView(m_bytes.data() + m_cellStart[k], qsizetype(m_cellStart[k + 1] - m_cellStart[k]));
+        const CComboRows &text = m_base ? *m_base : *this;
+        return QByteArrayView(text.m_bytes.data() + text.m_cellStart[k],
+                              qsizetype(text.m_cellStart[k + 1] - text.m_cellStart[k]));
     }
+
+    // The rows of rows from row first on, sharing their text: two lists of
+    // the same patients, one with a few rows of its own before them (the
+    // photo program's search list and its dialog's list), cost the text
+    // once. Changing such rows gives them a copy of the text first.
+    static std::shared_ptr<const CComboRows> tail(std::shared_ptr<const CComboRows> rows, int first);
     QString text(int row, int column) const { return QString::fromUtf8(cell(row, column)); }
 
     // Room for that many rows, cells and bytes of text in all.
@@ -104,6 +112,9 @@ private:
         }
     };
     static constexpr size_t kLargeBlock = size_t(2) << 20;
+    // Takes a copy of the shared text (tail) before a change.
+    void ownText();
+
     static void *allocateLarge(size_t bytes);
     static void releaseLarge(void *p, size_t bytes) noexcept;
     std::vector<char, Uninitialized<char>> m_bytes;
@@ -111,6 +122,9 @@ private:
     // m_cellStart[k] up to m_cellStart[k + 1].
     std::vector<quint32, Uninitialized<quint32>> m_cellStart{0};
     std::vector<Row, Uninitialized<Row>> m_rows;
+    // The rows whose text these rows show (tail); none when the text is
+    // their own.
+    std::shared_ptr<const CComboRows> m_base;
 };
 
 // Comparing texts the way type-ahead does, letter case ignored: both texts

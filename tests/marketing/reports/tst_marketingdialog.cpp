@@ -1,6 +1,7 @@
 #include "marketing/reports/CZentaMarketingDlg.h"
 
 #include "marketing/mail/CDlgReportMail.h"
+#include "marketing/reports/ReportProgress.h"
 
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/DataTable.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/DateEdit.h"
 #include "shared/controls/CColorLabel.h"
 #include "shared/controls/CImageButton.h"
+#include "shared/dialogs/CDlgProgress.h"
 #include "shared/pdf/CPdfReport.h"
 #include "shared/suite/ReportRequestBlock.h"
 #include "tests/marketing/MarketingData.h"
@@ -25,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -71,6 +74,39 @@ void saveScreenPicture(const QList<QWidget *> &windows, const QString &name)
     QDir().mkpath(dir);
     screen.save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
+
+// Clicks the progress popup as the user would, at its paint number n: the
+// press waits in the window system's queue, as a real one does, until the
+// report looks there.
+class ClickOnPopupPaint : public QObject
+{
+public:
+    explicit ClickOnPopupPaint(int paint) : m_paint(paint) { qApp->installEventFilter(this); }
+    ~ClickOnPopupPaint() override { qApp->removeEventFilter(this); }
+    bool clicked() const { return m_clicked; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *popup = qobject_cast<CDlgProgress *>(watched);
+        if (popup && event->type() == QEvent::Paint && !m_clicked && ++m_paints == m_paint) {
+            m_clicked = true;
+            const QPointF local = QRectF(popup->rect()).center();
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QCoreApplication::postEvent(
+                    popup->window()->windowHandle(),
+                    new QMouseEvent(type, popup->mapTo(popup->window(), local.toPoint()), popup->mapToGlobal(local),
+                                    Qt::LeftButton, type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                    Qt::NoModifier));
+        }
+        return false;
+    }
+
+private:
+    int m_paint;
+    int m_paints = 0;
+    bool m_clicked = false;
+};
 
 QList<CDlgReportMail *> shownMailDialogs()
 {
@@ -496,6 +532,39 @@ private slots:
         QCOMPARE(f.messages.texts(), QStringList{CPdfReport::NothingToPrintMessage});
         QCOMPARE(f.opened.urls().size(), 0);
         QVERIFY(!QFile::exists(QDir(f.data.path()).filePath("PDFReport/Marketing_AgingCashInvoice.pdf")));
+    }
+
+    // A click on the popup stops a long report, whether it waits when the
+    // report begins or comes while the rows are read: the report looks for
+    // it every few dozen milliseconds, not after every row.
+    void clickOnThePopupCancelsTheReport_data()
+    {
+        QTest::addColumn<int>("paint");
+        QTest::newRow("click waiting as the report begins") << 1;
+        QTest::newRow("click while the rows are read") << 2;
+    }
+    void clickOnThePopupCancelsTheReport()
+    {
+        QFETCH(int, paint);
+        Fixture f;
+        const int invoices = 150000;
+        ztest::sqlite(f.data.filePath("ORVO_DataBase.mdb"),
+                      QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                     "INSERT INTO ChargesHistory (\"ID\", \"Invoice Number\", \"Service1 Date\", "
+                                     "\"Service1 Doctor\", \"Service1 Procedure\", \"SubTotal\", \"Due Date\") "
+                                     "SELECT \"ID\", \"Invoice Number\" || '-' || i, \"Service1 Date\", "
+                                     "\"Service1 Doctor\", \"Service1 Procedure\", \"SubTotal\", \"Due Date\" "
+                                     "FROM ChargesHistory, n WHERE \"Invoice Number\" = 'SA000001-INV1'")
+                          .arg(invoices));
+        PopupProgress popup;
+        f.dialog->setProgress(&popup);
+        ClickOnPopupPaint click(paint);
+        f.driver().click(D::IDC_FINANCIAL);
+        QVERIFY(click.clicked());
+        // Stopped before the end: no total row over every invoice, nothing told.
+        QVERIFY(f.report()->rowCount() < invoices);
+        QCOMPARE(f.messages.texts(), QStringList());
+        QVERIFY(!popup.popup());
     }
 
     void closeRequestEndsTheDialog()

@@ -2,6 +2,7 @@
 
 #include "photo/store/PatientRows.h"
 #include "platform/db/DbError.h"
+#include "shared/controls/CComboRows.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
@@ -37,16 +38,32 @@ private slots:
                                      "(NULL, 'Doe', NULL, 'John', NULL, NULL, NULL, 'Jones, Bob'),"
                                      "('EE000005', 'Eve', NULL, NULL, NULL, NULL, NULL, 'Jones, Bob')"));
         QList<int> steps;
-        const QList<QStringList> rows = PatientRows::Load(data.path(), doctor, QStringLiteral("db"), QStringLiteral("other"),
-                                                          [&](int done, int total) {
-                                                              QCOMPARE(total, 5);
-                                                              steps << done;
-                                                          });
+        QStringList leading(PatientRows::CellCount);
+        leading[0] = leading[1] = QStringLiteral("All Patients");
+        const std::shared_ptr<CComboRows> read =
+            PatientRows::Load(data.path(), doctor, QStringLiteral("db"), QStringLiteral("other"),
+                              [&](int done, int total) {
+                                  QCOMPARE(total, 5);
+                                  steps << done;
+                              },
+                              {leading});
+        QList<QStringList> rows;
+        for (int r = 0; r < read->rowCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < PatientRows::CellCount; ++c)
+                row << read->text(r, c);
+            rows << row;
+        }
+        // The rows asked to come first, then the patients.
+        QCOMPARE(rows.takeFirst(), leading);
         QStringList got;
-        for (const QStringList &row : rows)
+        for (const QStringList &row : std::as_const(rows))
             got << row.at(PatientRows::DisplayName);
         QCOMPARE(got, names);
-        QCOMPARE(steps.size(), 5);
+        // The bar ends with the patients taken (every doctor) or the rows
+        // looked at (one doctor).
+        QVERIFY(!steps.isEmpty());
+        QCOMPARE(steps.last(), doctor == QStringLiteral("All Doctors") ? 3 : 5);
         if (rows.size() == 3) {
             QCOMPARE(rows.at(1), (QStringList{QStringLiteral("Brown, Ben C"), QStringLiteral("BB000002"), QStringLiteral("Brown"),
                                               QStringLiteral("C"), QStringLiteral("Ben"), QStringLiteral("1/2/1970"),

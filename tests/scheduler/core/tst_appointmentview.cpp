@@ -13,6 +13,8 @@
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/schedule/ScheduleControl.h"
 #include "shared/controls/CImageButton.h"
+#include "shared/dialogs/CDlgProgress.h"
+#include "platform/db/Database.h"
 #include "shared/dialogs/CDlgUserAccounts.h"
 #include "shared/suite/ChangePoller.h"
 #include "shared/suite/NetworkFlags.h"
@@ -381,6 +383,68 @@ private slots:
         QCOMPARE(flag(s.folder(), zshared::StaffAppointmentsChange), QStringLiteral("0"));
         QCOMPARE(flag(s.folder(), zshared::BusinessCenterChange), QStringLiteral("0"));
         QCOMPARE(loads.count(), 1);
+    }
+
+    // The staff and the operating-room dialogs list the office's patients
+    // from one read: the dialog made second shows the rows the first read,
+    // and a patient changed elsewhere is read once for both.
+    void onePatientListForBothDialogs()
+    {
+        int reads = 0;
+        QStringList popups;
+        ztest::SchedulerFixture s([&](const QString &) {
+            zdb::Database::setStatementObserver([&](const QString &, const QString &sql) {
+                if (sql.startsWith(QStringLiteral("SELECT ID, LastName")))
+                    ++reads;
+            });
+        });
+        V *view = s.view();
+        QVERIFY(view->RoomDialog());
+        QVERIFY(!view->StaffDialog());
+        // The popups shown meanwhile, by their message.
+        struct Popups : QObject
+        {
+            QStringList *seen;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (auto *popup = qobject_cast<CDlgProgress *>(watched); popup && event->type() == QEvent::Show)
+                    *seen << popup->m_label.text();
+                return false;
+            }
+        } watch;
+        watch.seen = &popups;
+        qApp->installEventFilter(&watch);
+        QCOMPARE(reads, 1);
+        QTest::mouseClick(view->Radio(V::IDC_STAFF_RADIO), Qt::LeftButton);
+        QVERIFY(view->StaffDialog());
+        QCOMPARE(reads, 1);
+        const auto names = [](QDialog *dialog, int id) {
+            auto *list = ztest::DialogDriver(dialog).as<zui::PvComboBox>(id);
+            QStringList all;
+            for (int r = 0; r < list->count(); ++r)
+                all << list->itemText(r, 0);
+            return all;
+        };
+        QVERIFY(!names(view->StaffDialog(), 1001).isEmpty());
+        QCOMPARE(names(view->StaffDialog(), 1001), names(view->RoomDialog(), 1202));
+        QCOMPARE(view->StaffDialog()->m_nPatientCount, view->PatientRecords());
+
+        ztest::sqlite(QDir(s.folder()).filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                      QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName) VALUES ('NN000009', 'New', 'Nina')"));
+        zshared::NetworkMonitorFile::raise(s.folder(), Station, {zshared::PatientChangeScheduler}, {});
+        view->Poller()->tick();
+        QCOMPARE(reads, 2);
+        QVERIFY(names(view->RoomDialog(), 1202).contains(QStringLiteral("New, Nina")));
+        QCOMPARE(names(view->StaffDialog(), 1001), names(view->RoomDialog(), 1202));
+        QCOMPARE(popups, QStringList{QStringLiteral("Setup patient list for personel...")});
+
+        // The rooms' own build tells its own text.
+        popups.clear();
+        view->RoomDialog()->BuildPatientList();
+        QCOMPARE(popups, QStringList{QStringLiteral("Setup patient list for ROOMS...")});
+        QCOMPARE(reads, 3);
+        qApp->removeEventFilter(&watch);
+        zdb::Database::setStatementObserver({});
     }
 
     void closeRequestClosesTheWindow()

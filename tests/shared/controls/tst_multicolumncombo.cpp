@@ -553,6 +553,37 @@ private slots:
         QCOMPARE(byName.items(), QStringList({"Small, Anna", "Jones, Mary"}));
     }
 
+    // A list with rows of its own before the patients and a list of the
+    // patients alone share the patients' text (the photo program's search
+    // list and its dialog's list); a row added to the shorter one is its own.
+    void rowsFromARowOnShareTheirText()
+    {
+        auto rows = std::make_shared<CComboRows>();
+        rows->appendRow({"", ""});
+        rows->appendRow({"All Patients", "All Patients"});
+        rows->appendRow({"Jones, Mary", "JM0003"});
+        rows->appendRow({"Smith, John A", "SJ0001"});
+        const std::shared_ptr<const CComboRows> all = rows;
+        const std::shared_ptr<const CComboRows> patients = CComboRows::tail(all, 2);
+        QCOMPARE(patients->rowCount(), 2);
+        QCOMPARE(patients->text(1, 1), QStringLiteral("SJ0001"));
+        QCOMPARE(CComboRows::tail(patients, 1)->text(0, 0), QStringLiteral("Smith, John A"));
+        QCOMPARE(CComboRows::tail(all, 9)->rowCount(), 0);
+
+        Host search;
+        Host dialog;
+        search.combo->SetRows(all);
+        dialog.combo->SetRows(patients);
+        QCOMPARE(dialog.items(), QStringList({"Jones, Mary", "Smith, John A"}));
+        QCOMPARE(dialog.combo->FindRow(1, QStringLiteral("sj0001")), 1);
+        dialog.combo->AddRow(QStringList{"Young, Amy", "YA0004"});
+        dialog.combo->FillList();
+        QCOMPARE(dialog.items(), QStringList({"Jones, Mary", "Smith, John A", "Young, Amy"}));
+        QCOMPARE(search.combo->GetRowCount(), 4);
+        QCOMPARE(search.combo->GetCellText(3, 0), QStringLiteral("Smith, John A"));
+        QCOMPARE(patients->rowCount(), 2);
+    }
+
     void lookUpsIgnoringCase_data()
     {
         QTest::addColumn<QString>("text");

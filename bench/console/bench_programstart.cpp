@@ -1,0 +1,530 @@
+// Every program's start as the user waits for it: the real console started
+// on a generated office (bench/support) of 0, 5,000, 50,000 and 200,000
+// patients, its button clicked, and the real program's main window up and
+// drawn, each figure beside its baselines, measured interleaved round by
+// round (bench/support/BenchTiming.h), with the load average:
+//
+//   the main program, the scheduler,      a bare Qt window with one log-in
+//   the photo program, the marketing      check that reads the patient list
+//   program: click -> main window         (the main program's selector rows)
+//                                         through the SQLite C library, kept
+//                                         as bytes, started and waited for
+//                                         the same way; and the main
+//                                         program's own start on the same
+//                                         office
+//   the scheduler's first switch to the   the main program's start
+//   staff, rooms and business-centre
+//   views (click -> view drawn)
+//
+// Each start is given in wall time and in processor time (user + system
+// of all the program's threads, from /proc/<pid>/stat at the moment it is
+// ready), both against the same two baselines, and with the program's own
+// peak memory (VmHWM of /proc/<pid>/status at that moment; for the
+// scheduler also after its switches).
+//
+// "Ready" is told by the program itself, through the test driver socket
+// every program of the suite opens when ZENTA_UI_DRIVER is set
+// (platform/ui/RemoteDriver.h): the bench asks for the active window until
+// it is the program's main window, then once more, which the program
+// answers only after the work it had queued by then (the first paint).
+// The photo program holds its splash picture three seconds doing nothing
+// else (COrvoPhotoApp::SplashMs), the marketing program two
+// (CZentaMarketingApp::SplashMs): their wall times are given with that wait
+// taken off (a fixed time; their processor time does not include it). The
+// bench pauses a few milliseconds between its asks, so that a program
+// waiting in its event loop does not spend its time answering them.
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_programstart
+//
+// ZENTA_BENCH_PATIENTS picks the sizes (0 is always measured),
+// ZENTA_BENCH_ROUNDS the rounds (default 5), ZENTA_BENCH_PROGRAMS the
+// programs ("Zenta,ZentaAppointment,ZentaPhoto,Zenta_Marketing").
+#include "bench/support/BenchData.h"
+#include "bench/support/BenchTiming.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/security/Password.h"
+#include "platform/ui/RemoteDriver.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <sqlite3.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+#include <cstdio>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using zbench::Interleaved;
+using zbench::Sample;
+
+namespace {
+
+const QString ConsoleProgram = QStringLiteral("Zenta_Console");
+constexpr int ConsoleButtonMain = 1005;
+constexpr int ConsoleButtonScheduler = 1001;
+constexpr int ConsoleButtonPhoto = 1002;
+constexpr int ConsoleButtonMarketing = 1006;
+constexpr double PhotoSplashMs = 3000;
+constexpr double MarketingSplashMs = 2000;
+constexpr int PollPauseMs = 3;
+
+struct Program
+{
+    QString name;      // the executable, as it says hello
+    int button;        // the console's button that starts it
+    QString title;     // the start of its main window's title
+};
+
+const QList<Program> &programs()
+{
+    static const QList<Program> all{
+        {QStringLiteral("Zenta"), ConsoleButtonMain, QStringLiteral("Zenta (")},
+        {QStringLiteral("ZentaAppointment"), ConsoleButtonScheduler, QStringLiteral("ZentaAppointment")},
+        {QStringLiteral("ZentaPhoto"), ConsoleButtonPhoto, QStringLiteral("ZentaPhoto")},
+        {QStringLiteral("Zenta_Marketing"), ConsoleButtonMarketing, QStringLiteral("Zenta Marketing")},
+    };
+    return all;
+}
+
+QString programPath(const QString &name)
+{
+    return QDir(QStringLiteral(ZENTA_PROGRAM_DIR)).filePath(name);
+}
+
+// /proc/<pid>/status field in KiB.
+double statusKiB(qint64 pid, const char *field)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble();
+    return 0;
+}
+
+// User + system time of all the process's threads so far, in ms.
+double processCpuMs(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    // The fields after the command's closing parenthesis: state is field 3,
+    // utime 14 and stime 15.
+    const QList<QByteArray> f = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    const double ticks = double(sysconf(_SC_CLK_TCK));
+    return (f.value(11).toDouble() + f.value(12).toDouble()) * 1000.0 / ticks;
+}
+
+// The bench's end of the driver socket: the programs connect, say hello
+// and answer one line per command.
+class Driver
+{
+public:
+    Driver()
+    {
+        m_server.listen(m_dir.filePath(QStringLiteral("driver")));
+    }
+    ~Driver() { qDeleteAll(m_sockets); }
+    QString serverName() const { return m_server.fullServerName(); }
+
+    // Waits for the hello of a program of that name; its process id and
+    // socket, or 0.
+    qint64 waitForHello(const QString &name, QLocalSocket **socket, int timeoutMs = 120000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < timeoutMs) {
+            if (!m_server.hasPendingConnections())
+                m_server.waitForNewConnection(50);
+            while (QLocalSocket *s = m_server.nextPendingConnection()) {
+                m_sockets << s;
+                while (!s->canReadLine() && s->waitForReadyRead(5000)) {
+                }
+                const QList<QByteArray> hello = s->readLine().trimmed().split(' ');
+                if (hello.size() == 3 && hello.at(0) == "hello" && QString::fromUtf8(hello.at(1)) == name) {
+                    *socket = s;
+                    return hello.at(2).toLongLong();
+                }
+            }
+        }
+        return 0;
+    }
+
+    static QString command(QLocalSocket *socket, const QString &line, int timeoutMs = 120000)
+    {
+        socket->write((line + QLatin1Char('\n')).toUtf8());
+        socket->flush();
+        QElapsedTimer clock;
+        clock.start();
+        while (!socket->canReadLine() && clock.elapsed() < timeoutMs)
+            socket->waitForReadyRead(100);
+        return QString::fromUtf8(socket->readLine()).trimmed();
+    }
+
+    // Asks for the active window until its title begins with title, then
+    // once more (the work queued by then done, the window drawn); false on
+    // timeout.
+    static bool waitForWindow(QLocalSocket *socket, const QString &title, int timeoutMs = 120000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < timeoutMs) {
+            const QString answer = command(socket, QStringLiteral("window"), timeoutMs);
+            if (answer.startsWith(title)) {
+                command(socket, QStringLiteral("window"), timeoutMs);
+                return true;
+            }
+            if (socket->state() != QLocalSocket::ConnectedState)
+                return false;
+            // A pause between the asks: a program that waits in its event
+            // loop (a splash picture's seconds) would otherwise spend them
+            // answering.
+            QThread::msleep(PollPauseMs);
+        }
+        return false;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QLocalServer m_server;
+    QList<QLocalSocket *> m_sockets;
+};
+
+QProcessEnvironment programEnvironment(const QString &runtime, const QString &driver)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    env.insert(QStringLiteral("ZENTA_LOGIN"), QStringLiteral("admin:admin-pass"));
+    env.insert(QStringLiteral("ZENTA_MESSAGE_LOG"), QDir(runtime).filePath(QStringLiteral("messages.log")));
+    env.insert(QStringLiteral("ZENTA_UI_DRIVER"), driver);
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}
+
+struct StartFigure
+{
+    double ms = 0;
+    double cpuMs = 0;
+    double peakMiB = 0;
+    QList<double> switchMs;     // the scheduler's first switches
+    double peakAfterMiB = 0;    // the scheduler's peak after them
+};
+
+void endProcess(qint64 pid)
+{
+    if (pid > 0)
+        ::kill(pid_t(pid), SIGKILL);
+}
+
+// The console started on the folder, its button clicked, and the program
+// waited for; switches: the scheduler's view buttons to click in turn
+// afterwards.
+StartFigure runFromConsole(const Program &program, const QString &folder, const QList<int> &switches = {})
+{
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    Driver driver;
+    QProcess console;
+    console.setProcessEnvironment(programEnvironment(runtime.path(), driver.serverName()));
+    console.setWorkingDirectory(folder);
+    console.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    console.setStandardOutputFile(QProcess::nullDevice());
+    console.start(programPath(ConsoleProgram), {});
+    QLocalSocket *consoleSocket = nullptr;
+    if (!driver.waitForHello(ConsoleProgram, &consoleSocket) || !Driver::waitForWindow(consoleSocket, QStringLiteral("ZentaConsole")))
+        qFatal("the console did not come up on %s", qPrintable(folder));
+
+    StartFigure figure;
+    QElapsedTimer clock;
+    clock.start();
+    Driver::command(consoleSocket, QStringLiteral("click %1").arg(program.button));
+    QLocalSocket *socket = nullptr;
+    const qint64 pid = driver.waitForHello(program.name, &socket);
+    if (!pid || !Driver::waitForWindow(socket, program.title))
+        qFatal("%s did not come up on %s", qPrintable(program.name), qPrintable(folder));
+    figure.ms = double(clock.nsecsElapsed()) / 1e6;
+    figure.cpuMs = processCpuMs(pid);
+    figure.peakMiB = statusKiB(pid, "VmHWM") / 1024.0;
+    for (int id : switches) {
+        QElapsedTimer s;
+        s.start();
+        Driver::command(socket, QStringLiteral("click %1").arg(id));
+        Driver::command(socket, QStringLiteral("window"));
+        Driver::command(socket, QStringLiteral("window"));
+        figure.switchMs << double(s.nsecsElapsed()) / 1e6;
+    }
+    figure.peakAfterMiB = statusKiB(pid, "VmHWM") / 1024.0;
+    endProcess(pid);
+    console.kill();
+    console.waitForFinished(10000);
+    return figure;
+}
+
+// The baseline: this program as a bare Qt window with one log-in check that
+// reads the office's patient list through the C library, started directly
+// and waited for the same way.
+StartFigure runBare(const QString &hash, const QString &folder)
+{
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    Driver driver;
+    QProcess bare;
+    bare.setProcessEnvironment(programEnvironment(runtime.path(), driver.serverName()));
+    bare.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    StartFigure figure;
+    QElapsedTimer clock;
+    clock.start();
+    bare.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--child-bare"), hash, QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb"))});
+    QLocalSocket *socket = nullptr;
+    const qint64 pid = driver.waitForHello(QStringLiteral("bench_bare"), &socket);
+    if (!pid || !Driver::waitForWindow(socket, QStringLiteral("Zenta bare")))
+        qFatal("the bare window did not come up");
+    figure.ms = double(clock.nsecsElapsed()) / 1e6;
+    figure.cpuMs = processCpuMs(pid);
+    figure.peakMiB = statusKiB(pid, "VmHWM") / 1024.0;
+    bare.kill();
+    bare.waitForFinished(10000);
+    return figure;
+}
+
+// The patients as the main program's selectors list them (identifier,
+// names, social security number), read through the SQLite C library and
+// kept as their bytes in one block: the least a program that lists the
+// office's patients does (no string object per cell, nothing sorted that
+// an index keeps in order).
+int readPatientList(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        qFatal("cannot open %s", qPrintable(path));
+    sqlite3_stmt *st = nullptr;
+    const char *sql = "SELECT ID, LastName, MI, FirstName, SocialSecurityNumber FROM PatientInformation "
+                      "ORDER BY LastName COLLATE NOCASE ASC";
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        qFatal("%s", sqlite3_errmsg(db));
+    std::string kept;
+    std::vector<quint32> cellEnds;
+    int rows = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < 5; ++c) {
+            kept.append(reinterpret_cast<const char *>(sqlite3_column_text(st, c)), size_t(sqlite3_column_bytes(st, c)));
+            cellEnds.push_back(quint32(kept.size()));
+        }
+        ++rows;
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
+}
+
+// The baseline's own process: a bare Qt window, maximized, that draws text,
+// after one check of a log-in hash of the cost new passwords get and the
+// office's patient list read; it answers the driver as the programs do.
+int childBare(int argc, char **argv, const QString &hash, const QString &db)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("bench_bare"));
+    zui::installDriverFromEnvironment();
+    if (!zsec::checkPassword(hash, QStringLiteral("admin-pass")))
+        return 2;
+    readPatientList(db);
+    QLabel window(QStringLiteral("Zenta\nSmith, Anne Q    SA000001    123-45-6789\nThe quick brown fox jumps over the lazy dog."));
+    window.setWindowTitle(QStringLiteral("Zenta bare"));
+    window.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    window.showMaximized();
+    return QApplication::exec();
+}
+
+struct Row
+{
+    QString what;
+    int patients;
+    Sample measured;
+    Sample bare;
+    Sample main;
+    Sample load;
+    QString peak;
+};
+QList<Row> g_rows;
+
+QString ratioText(const Sample &measured, const Sample &baseline)
+{
+    return zbench::ratios(measured, baseline).text(QString(), 2);
+}
+
+void addRow(const Row &row)
+{
+    g_rows << row;
+    qInfo("%-42s %7d  %s  bare %s (x%s)  main %s (x%s)  %s  %s", qPrintable(row.what), row.patients,
+          qPrintable(row.measured.text()), qPrintable(row.bare.text()), qPrintable(ratioText(row.measured, row.bare)),
+          qPrintable(row.main.text()), qPrintable(ratioText(row.measured, row.main)), qPrintable(row.peak),
+          qPrintable(zbench::loadText(row.load)));
+}
+
+// An office works with its staff: the scheduler and the photo program stop
+// at their set-up without doctors. The generated offices have none; they
+// get a few once (the same for every size).
+void ensureStaff(const QString &folder)
+{
+    zdb::Database db = zdb::Database::open(folder, QStringLiteral("ORVO_DataBase.mdb"));
+    if (db.query(QStringLiteral("SELECT count(*) FROM Employees")).text(0).toInt() > 0)
+        return;
+    const QStringList columns{QStringLiteral("ID"), QStringLiteral("Title"), QStringLiteral("Last Name"),
+                              QStringLiteral("First Name")};
+    const QList<QStringList> staff{{QStringLiteral("E1"), QStringLiteral("Doctor"), QStringLiteral("Miller"), QStringLiteral("Ann")},
+                                   {QStringLiteral("E2"), QStringLiteral("Surgeon"), QStringLiteral("Lee"), QStringLiteral("Kim")},
+                                   {QStringLiteral("E3"), QStringLiteral("Doctor"), QStringLiteral("Brown"), QStringLiteral("Tom")},
+                                   {QStringLiteral("E4"), QStringLiteral("Anesthesiologist"), QStringLiteral("Gray"), QStringLiteral("Eve")},
+                                   {QStringLiteral("E5"), QStringLiteral("Nurse"), QStringLiteral("White"), QStringLiteral("Sue")}};
+    for (const QStringList &row : staff)
+        db.addRow(QStringLiteral("Employees"), columns, {row.at(0), row.at(1), row.at(2), row.at(3)});
+}
+
+QStringList chosenPrograms()
+{
+    const QString given = qEnvironmentVariable("ZENTA_BENCH_PROGRAMS");
+    QStringList names;
+    for (const Program &p : programs())
+        names << p.name;
+    return given.isEmpty() ? names : given.split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class bench_ProgramStart : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        ensureStaff(zbench::benchOffice(0));
+        for (int n : zbench::benchSizes())
+            ensureStaff(zbench::benchOffice(n));
+    }
+
+    void startFromTheConsole()
+    {
+        const QString hash = zsec::hashPassword(QStringLiteral("admin-pass"), zsec::HashCost::Full);
+        QList<int> sizes{0};
+        sizes << zbench::benchSizes();
+        const QStringList wanted = chosenPrograms();
+        // The scheduler's views, each clicked once after its start.
+        const QList<int> views{1004, 1005, 1021};
+        const QStringList viewNames{QStringLiteral("staff"), QStringLiteral("rooms"), QStringLiteral("business centre")};
+        for (int n : sizes) {
+            const QString folder = zbench::benchOffice(n);
+            QList<Program> measured;
+            for (const Program &p : programs())
+                if (p.name == QLatin1String("Zenta") || wanted.contains(p.name))
+                    measured << p;
+            // Works: the bare window, then each program (the main program
+            // first: it is a baseline too).
+            QList<StartFigure> figures[8];
+            QList<std::function<double()>> works;
+            works << [&] {
+                figures[0] << runBare(hash, folder);
+                return figures[0].last().ms;
+            };
+            for (int k = 0; k < measured.size(); ++k) {
+                works << [&, k] {
+                    const Program &p = measured.at(k);
+                    figures[k + 1] << runFromConsole(p, folder, p.name == QLatin1String("ZentaAppointment") ? views : QList<int>{});
+                    return figures[k + 1].last().ms;
+                };
+            }
+            const Interleaved r = zbench::interleave(zbench::rounds(), works);
+            const auto sample = [&](int k, auto value) {
+                Sample s;
+                for (const StartFigure &f : figures[k])
+                    s.add(value(f));
+                return s;
+            };
+            const auto wall = [](const StartFigure &f) { return f.ms; };
+            const auto cpu = [](const StartFigure &f) { return f.cpuMs; };
+            const auto peak = [](const StartFigure &f) { return f.peakMiB; };
+            const int mainIndex = 1;
+            for (int k = 0; k < measured.size(); ++k) {
+                const Program &p = measured.at(k);
+                Sample w = sample(k + 1, wall);
+                QString name = QStringLiteral("%1 start, wall").arg(p.name);
+                const double splash = p.name == QLatin1String("ZentaPhoto")        ? PhotoSplashMs
+                                      : p.name == QLatin1String("Zenta_Marketing") ? MarketingSplashMs
+                                                                                   : 0;
+                if (splash > 0) {
+                    Sample aside;
+                    for (double v : w.values)
+                        aside.add(v - splash);
+                    w = aside;
+                    name = QStringLiteral("%1 start, wall (%2 s splash aside)").arg(p.name).arg(splash / 1000);
+                }
+                const Sample pk = sample(k + 1, peak);
+                const Sample mainPeak = sample(mainIndex, peak);
+                addRow({name, n, w, r[0], sample(mainIndex, wall), r.load,
+                        QStringLiteral("peak %1 (bare %2, main %3; x%4 of main)")
+                            .arg(pk.text(QStringLiteral("MiB")), sample(0, peak).text(QStringLiteral("MiB")),
+                                 mainPeak.text(QStringLiteral("MiB")), ratioText(pk, mainPeak))});
+                addRow({QStringLiteral("%1 start, processor").arg(p.name), n, sample(k + 1, cpu), sample(0, cpu),
+                        sample(mainIndex, cpu), r.load, QString()});
+                if (p.name == QLatin1String("ZentaAppointment")) {
+                    for (int v = 0; v < views.size(); ++v) {
+                        Sample s;
+                        for (const StartFigure &f : figures[k + 1])
+                            s.add(f.switchMs.value(v));
+                        addRow({QStringLiteral("ZentaAppointment first switch to %1").arg(viewNames.at(v)), n, s, r[0],
+                                sample(mainIndex, wall), r.load, QString()});
+                    }
+                    const Sample after = sample(k + 1, [](const StartFigure &f) { return f.peakAfterMiB; });
+                    addRow({QStringLiteral("ZentaAppointment peak after the switches"), n, after, sample(0, peak),
+                            mainPeak, r.load, QStringLiteral("MiB, not ms")});
+                }
+            }
+        }
+    }
+
+    void cleanupTestCase()
+    {
+        std::printf("\nmedians of the rounds (lowest-highest); ratio: the median of the rounds' own ratios; goal ≤ 1.5 "
+                    "against both baselines (memory ≤ 1.2 of the main program's)\n"
+                    "| what | patients | measured | bare window | ratio | main program | ratio | load | peak memory |\n"
+                    "|---|---|---|---|---|---|---|---|---|\n");
+        for (const Row &row : std::as_const(g_rows))
+            std::printf("| %s | %d | %s | %s | %s | %s | %s | %s | %s |\n", qPrintable(row.what), row.patients,
+                        qPrintable(row.measured.text()), qPrintable(row.bare.text()),
+                        qPrintable(ratioText(row.measured, row.bare)), qPrintable(row.main.text()),
+                        qPrintable(ratioText(row.measured, row.main)), qPrintable(row.load.text(QString())),
+                        qPrintable(row.peak));
+        std::fflush(stdout);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (argc >= 4 && qstrcmp(argv[1], "--child-bare") == 0)
+        return childBare(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    QApplication app(argc, argv);
+    bench_ProgramStart bench;
+    return QTest::qExec(&bench, argc, argv);
+}
+
+#include "bench_programstart.moc"
