@@ -6,7 +6,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "shared/suite/LoadBitmapFile.h"
 
-#include <QPixmap>
+#include <QImage>
 
 #include <cstddef>
 #include <cstdint>
@@ -18,9 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString path = zfuzz::scratchFile(QStringLiteral("console_bkg.bmp"));
     if (!zfuzz::writeScratch(path, reinterpret_cast<const char *>(data), size))
         return 0;
-    QPixmap picture;
+    QImage picture;
     QList<QRgb> palette{qRgb(1, 2, 3)};
-    const bool loaded = zshared::LoadBitmapFile(path, &picture, &palette);
+    QString refusal;
+    const bool loaded = zshared::LoadBitmapImage(path, &picture, &palette, &refusal);
     if (!loaded) {
         // Left as they were.
         require(picture.isNull());
@@ -30,5 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     require(size >= 54 && data[0] == 'B' && data[1] == 'M');
     require(!picture.isNull());
     require(palette.size() <= 256);
+    require(refusal.isEmpty());
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/Text3DLabel.h"
 #include "platform/ui/VirtualKey.h"
 #include "shared/controls/ButtonPictures.h"
+#include "shared/patients/PatientFieldRules.h"
 #include "shared/suite/ReportFailure.h"
 
 using zbilling::FinancialCompaniesStore;
@@ -114,10 +115,12 @@ void CFormFinance::Initialize(CFormHost *host)
         m_pGrid->setRowMultiLine(r, true);
     }
     for (int c = 0; c < columns; ++c) {
-        m_pGrid->setCellList(RowInsuredSex, c, QStringLiteral("Male\tFemale\tUnknown"));
-        m_pGrid->setCellList(RowRelationship, c, QStringLiteral("Self\tSpouse\tChild\tOther"));
+        // The lists are the record's own rules (PatientFieldRules), which
+        // an imported profile is held to as well.
+        m_pGrid->setCellList(RowInsuredSex, c, QLatin1String(zshared::PatientFieldRules::InsuredSexList));
+        m_pGrid->setCellList(RowRelationship, c, QLatin1String(zshared::PatientFieldRules::RelationshipList));
         for (int r : {int(RowAnotherPlan), int(RowIndividualMet), int(RowFamilyMet)})
-            m_pGrid->setCellList(r, c, QStringLiteral("Yes\tNo"));
+            m_pGrid->setCellList(r, c, QLatin1String(zshared::PatientFieldRules::YesNoList));
         for (int r = 0; r < zbilling::CompanyAttributeCount; ++r)
             m_pGrid->setCellBackColor(r, c, r <= 7 ? CompanyColor : r <= 35 ? InsuredColor : TermsColor);
     }

@@ -27,6 +27,7 @@
 #include "shared/controls/CMultiColumnCombo.h"
 #include "shared/patients/PatientFiles.h"
 #include "shared/pdf/CPdfReport.h"
+#include "shared/suite/PictureLimits.h"
 #include "shared/suite/ReportFailure.h"
 
 #include <QCheckBox>
@@ -543,10 +544,19 @@ void CFormHCFA::LoadPicture()
 {
     // The blank form, drawn at the claim's scale; without it the boxes
     // stand on white, in their frames.
-    QFile file(QDir(Host()->DataFolder()).filePath(QStringLiteral("hcfa.bmp")));
+    const QString path = QDir(Host()->DataFolder()).filePath(QStringLiteral("hcfa.bmp"));
+    QFile file(path);
     m_picture = QImage();
-    if (zos::openRegularFile(file))
-        m_picture = QImageReader(&file).read();
+    if (zos::openRegularFile(file)) {
+        // Every office account may replace the picture: it is judged on the
+        // canvas it decodes into, as a photo is, so a few crafted bytes
+        // cost neither seconds nor memory; one refused for its size is told.
+        QImageReader reader(&file);
+        zshared::PictureSize size;
+        m_picture = zshared::readPicture(reader, &size);
+        if (!size.fits())
+            zui::messageBox(size.refusal(QDir::toNativeSeparators(path)), zui::MbOk | zui::MbIconExclamation);
+    }
     if (!m_picture.isNull())
         FieldsOverPicture();
     FitPage();

@@ -252,9 +252,10 @@ QString ElectronicHcfaImage::filePath(const QString &dataFolder, const QString &
 
 bool ElectronicHcfaImage::write(const QString &path, const QByteArray &bytes, QString *error)
 {
-    // The folder is made where missing (a link in its place removed) and the
-    // file replaces whatever has its name, a link itself, never what a link
-    // points to.
+    // The folder is made where missing (a link in its place removed) and
+    // held while the file is written: the file replaces whatever has its
+    // name, a link itself, never what a link points to, also when one is
+    // put in the folder's place while the program runs.
     const QFileInfo folder(QFileInfo(path).absolutePath());
     const zos::NoFollowFolder made = zos::NoFollowFolder::open(folder.absolutePath(), folder.fileName(),
                                                                zos::NoFollowFolder::Missing::Create);
@@ -263,5 +264,5 @@ bool ElectronicHcfaImage::write(const QString &path, const QByteArray &bytes, QS
             *error = QStringLiteral("The folder %1 cannot be made.").arg(QDir::toNativeSeparators(folder.filePath()));
         return false;
     }
-    return zos::replaceFile(path, bytes, error);
+    return zos::replaceFile(made, QFileInfo(path).fileName(), bytes, error);
 }

@@ -14,6 +14,7 @@
 #include "platform/ui/Text3DLabel.h"
 #include "platform/ui/VirtualKey.h"
 #include "shared/controls/ButtonPictures.h"
+#include "shared/patients/PatientFieldRules.h"
 #include "shared/suite/ReportFailure.h"
 #include "shared/suite/StaffTitles.h"
 
@@ -25,8 +26,12 @@
 using zshared::PatientRecords;
 using zui::ControlKind;
 
+namespace Rules = zshared::PatientFieldRules;
+
 // Template 131. The labels stand left of their fields; the two required
 // names are labelled in red. The lists' heights include their dropped part.
+// The masks and limits of the fields are the record's own rules
+// (PatientFieldRules), which an imported profile is held to as well.
 static const zui::DialogResource Patient131{
     131, QString(), 346, 271,
     {
@@ -37,27 +42,28 @@ static const zui::DialogResource Patient131{
         {-1, ControlKind::Static, QStringLiteral("First Name"), 2, 51, 41, 8},
         {1045, ControlKind::MaskEdit, QString(), 44, 49, 120, 11},
         {-1, ControlKind::Static, QStringLiteral("Home\nAddress"), 2, 63, 41, 17},
-        {1016, ControlKind::MultiEdit, QString(), 44, 61, 120, 31, zui::WantReturn | zui::VScroll, 250},
+        {1016, ControlKind::MultiEdit, QString(), 44, 61, 120, 31, zui::WantReturn | zui::VScroll,
+         Rules::AddressLength},
         {-1, ControlKind::Static, QStringLiteral("City"), 2, 95, 41, 8},
         {1048, ControlKind::MaskEdit, QString(), 44, 93, 120, 11},
         {-1, ControlKind::Static, QStringLiteral("State"), 2, 108, 41, 8},
-        {1047, ControlKind::MaskEdit, QString(), 44, 106, 74, 11, zui::Uppercase, 2},
+        {1047, ControlKind::MaskEdit, QString(), 44, 106, 74, 11, zui::Uppercase, Rules::StateLength},
         {-1, ControlKind::Static, QStringLiteral("Zip Code"), 2, 121, 41, 8},
-        {1046, ControlKind::MaskEdit, QString(), 44, 119, 74, 12, zui::StyleNone, 5},
-        {1066, ControlKind::MaskEdit, QString(), 123, 119, 41, 11, zui::StyleNone, 4},
+        {1046, ControlKind::MaskEdit, QString(), 44, 119, 74, 12, zui::StyleNone, Rules::ZipCodeLength},
+        {1066, ControlKind::MaskEdit, QString(), 123, 119, 41, 11, zui::StyleNone, Rules::ZipExtensionLength},
         {-1, ControlKind::Static, QStringLiteral("Phone"), 2, 134, 41, 8},
-        {1035, ControlKind::MaskEdit, QStringLiteral("(###)###-####"), 44, 132, 120, 11},
+        {1035, ControlKind::MaskEdit, QLatin1String(Rules::PhoneMask), 44, 132, 120, 11},
         {-1, ControlKind::Static, QStringLiteral("Pager"), 2, 147, 41, 8},
-        {1039, ControlKind::MaskEdit, QStringLiteral("(###)###-####"), 44, 145, 120, 11},
+        {1039, ControlKind::MaskEdit, QLatin1String(Rules::PhoneMask), 44, 145, 120, 11},
         {-1, ControlKind::Static, QStringLiteral("Cell Phone"), 2, 159, 41, 8},
-        {1041, ControlKind::MaskEdit, QStringLiteral("(###)###-####"), 44, 157, 120, 11},
+        {1041, ControlKind::MaskEdit, QLatin1String(Rules::PhoneMask), 44, 157, 120, 11},
         {-1, ControlKind::Static, QStringLiteral("D.O.B."), 2, 172, 41, 8},
         {1333, ControlKind::DateEdit, QString(), 44, 170, 120, 11},
         {1038, ControlKind::MaskEdit, QStringLiteral("##/##/####"), 165, 169, 15, 12, zui::Hidden},
         {-1, ControlKind::Static, QStringLiteral("SSN #"), 2, 185, 41, 8},
-        {1034, ControlKind::MaskEdit, QStringLiteral("###-##-####"), 44, 183, 120, 12},
+        {1034, ControlKind::MaskEdit, QLatin1String(Rules::SsnMask), 44, 183, 120, 12},
         {-1, ControlKind::Static, QStringLiteral("DL #"), 2, 198, 41, 8},
-        {1040, ControlKind::MaskEdit, QString(), 44, 196, 120, 11, zui::StyleNone, 9},
+        {1040, ControlKind::MaskEdit, QString(), 44, 196, 120, 11, zui::StyleNone, Rules::DriverLicenseLength},
         {-1, ControlKind::Static, QStringLiteral("Doctor"), 2, 213, 41, 8},
         {1101, ControlKind::PvComboBox, QString(), 44, 211, 120, 11},
         {-1, ControlKind::Static, QStringLiteral("Referral"), 2, 226, 41, 8},
@@ -67,21 +73,23 @@ static const zui::DialogResource Patient131{
         {-1, ControlKind::Static, QStringLiteral("Employer"), 170, 39, 48, 8},
         {1050, ControlKind::MaskEdit, QString(), 219, 37, 120, 11},
         {-1, ControlKind::Static, QStringLiteral("Employer\nAddress"), 170, 52, 48, 17},
-        {1024, ControlKind::MultiEdit, QString(), 219, 50, 120, 41, zui::WantReturn | zui::VScroll, 250},
+        {1024, ControlKind::MultiEdit, QString(), 219, 50, 120, 41, zui::WantReturn | zui::VScroll,
+         Rules::AddressLength},
         {-1, ControlKind::Static, QStringLiteral("Work Phone"), 170, 95, 48, 8},
-        {1036, ControlKind::MaskEdit, QStringLiteral("(###)###-####"), 219, 93, 120, 11},
+        {1036, ControlKind::MaskEdit, QLatin1String(Rules::PhoneMask), 219, 93, 120, 11},
         {-1, ControlKind::Static, QStringLiteral("Work Ext."), 170, 108, 48, 8},
-        {1037, ControlKind::MaskEdit, QString(), 219, 106, 48, 11, zui::StyleNone, 5},
+        {1037, ControlKind::MaskEdit, QString(), 219, 106, 48, 11, zui::StyleNone, Rules::WorkExtensionLength},
         {-1, ControlKind::Static, QStringLiteral("Email"), 170, 121, 48, 8},
         {1065, ControlKind::MaskEdit, QString(), 219, 119, 120, 11},
         {-1, ControlKind::Static, QStringLiteral("Age"), 170, 134, 48, 8},
-        {1042, ControlKind::MaskEdit, QStringLiteral("###"), 219, 132, 22, 11, zui::ReadOnly},
+        {1042, ControlKind::MaskEdit, QLatin1String(Rules::AgeMask), 219, 132, 22, 11, zui::ReadOnly},
         {-1, ControlKind::Static, QStringLiteral("Sex"), 170, 147, 48, 8},
         {1072, ControlKind::ComboBox, QString(), 219, 145, 73, 79},
         {-1, ControlKind::Static, QStringLiteral("Marital Status"), 170, 161, 48, 8},
         {1071, ControlKind::ComboBox, QString(), 219, 159, 74, 103},
         {-1, ControlKind::Static, QStringLiteral("Emergency Contact"), 169, 177, 100, 8},
-        {1067, ControlKind::MultiEdit, QString(), 169, 186, 163, 48, zui::WantReturn | zui::VScroll, 49},
+        {1067, ControlKind::MultiEdit, QString(), 169, 186, 163, 48, zui::WantReturn | zui::VScroll,
+         Rules::EmergencyContactLength},
         {1124, ControlKind::Edit, QString(), 321, 135, 18, 12, zui::Hidden},
         {1073, ControlKind::MultiEdit, QString(), 302, 151, 40, 22, zui::Hidden},
         {1017, ControlKind::Text3D, QStringLiteral("All the highlighted fields are mandatory"), 96, 12, 153, 11,

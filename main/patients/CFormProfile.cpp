@@ -262,7 +262,7 @@ bool CFormProfile::SaveProfileFile(const ProfileFile &record, const QString &pat
     bool saved = !path.isEmpty()
                  && zshared::fitsFixedText(path, zshared::ReportRequestBlock::ProfilePathWidth);
     if (saved)
-        saved = record.write(path);
+        saved = record.write(Host()->DataFolder(), path);
     if (block)
         block->setProfilePath(saved ? path : QString());
     if (!saved)
@@ -329,8 +329,7 @@ bool CFormProfile::WriteNamesFile()
         blankWhenEmpty(m_strAge),
         blankWhenEmpty(m_strSex),
     };
-    const QString path = MailMergeNamesFile::filePath(Host()->DataFolder());
-    switch (MailMergeNamesFile::write(path, MailMergeNamesFile::content({values}))) {
+    switch (MailMergeNamesFile::write(Host()->DataFolder(), MailMergeNamesFile::content({values}))) {
     case MailMergeNamesFile::WriteStatus::Ok:
         return true;
     case MailMergeNamesFile::WriteStatus::CannotOpen:

@@ -5,6 +5,7 @@
 #include "platform/ui/DialogClosing.h"
 #include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/patients/PatientFieldRules.h"
 
 #include <QColor>
 #include <QDate>
@@ -51,8 +52,18 @@ bool isBlankDate(const QString &text)
     return true;
 }
 
-// How a date of birth from the file that is no date is marked in its row.
+// How a value from the file that its field would not take (a date of birth
+// that is no date among them) is marked in its row.
 const QColor NoDateColor(255, 204, 204);
+
+// The rule a row's field holds what is typed to (row r shows slot r + 1):
+// the patient's fields, then the two insurance blocks by their column names.
+zshared::TypedFieldRule rowRule(int row)
+{
+    if (row < CDlgRemotePatient::PatientRows)
+        return zshared::patientFieldRule(row + 1);
+    return zshared::insuranceFieldRule(CDlgRemotePatient::rowHeadings().at(row));
+}
 
 // A cell's value as the text of its slot; an empty or NULL cell gives "".
 QString cellText(const QVariant &value)
@@ -169,6 +180,24 @@ void CDlgRemotePatient::FillGrid()
         m_pGrid->setRowHeading(r, headings.at(r));
         m_pGrid->setValue(r, 0, r == DateOfBirthRow ? QVariant(date) : QVariant(m_record.slot(r + 1)));
     }
+    // Every other value is checked as if it had been typed into the
+    // patient's or the insurance form: one its field would not take (a
+    // letter in a phone number, more digits than its places, a state of
+    // more than two letters, a sex that is no entry of the list) is shown
+    // empty, marked, and never goes back into the record.
+    for (int r = 0; r < rows; ++r) {
+        if (r == DateOfBirthRow)
+            continue;
+        const QString given = m_record.slot(r + 1);
+        if (zshared::takeAsTyped(rowRule(r), given))
+            continue;
+        m_record.setSlot(r + 1, QString());
+        m_pGrid->setValue(r, 0, QVariant());
+        m_pGrid->setCellBackColor(r, 0, NoDateColor);
+        m_pGrid->setCellHint(r, 0, QString(),
+                             QStringLiteral("The file gives \"%1\", which the %2 field does not take.")
+                                 .arg(given.trimmed(), headings.at(r)));
+    }
     if (rows > DateOfBirthRow) {
         m_pGrid->setCellMask(DateOfBirthRow, 0, DateMask);
         if (!date.isValid())
@@ -222,6 +251,9 @@ void CDlgRemotePatient::ReadGrid()
                 text = value.toDate().toString(QStringLiteral("MM/dd/yyyy"));
         } else {
             text = cellText(value);
+            // What the fields would not take never goes in, typed here or not.
+            if (!zshared::takeAsTyped(rowRule(r), text))
+                text.clear();
         }
         m_record.setSlot(r + 1, text);
     }

@@ -140,9 +140,9 @@ bool CHalvexApp::InitInstance(const QStringList &arguments)
     // picture.
     m_headerPicturePath = HeaderPicturePath(m_strDataFolder);
     m_headerPicture = std::async(std::launch::async, [path = m_headerPicturePath] {
-        QImage image;
-        zshared::LoadBitmapImage(path, &image);
-        return image;
+        std::pair<QImage, QString> read;
+        zshared::LoadBitmapImage(path, &read.first, nullptr, &read.second);
+        return read;
     });
     auto splash = std::make_unique<CDlgSplash>();
     splash->Create();
@@ -199,12 +199,15 @@ QString CHalvexApp::HeaderPicturePath(const QString &folder)
 QPixmap CHalvexApp::HeaderPicture()
 {
     const QString path = HeaderPicturePath(CurrentDataFolder());
-    QImage image;
+    std::pair<QImage, QString> read;
     if (g_app && g_app->m_headerPicture.valid() && g_app->m_headerPicturePath == path)
-        image = g_app->m_headerPicture.get();
+        read = g_app->m_headerPicture.get();
     else
-        zshared::LoadBitmapImage(path, &image);
-    return QPixmap::fromImage(std::move(image));
+        zshared::LoadBitmapImage(path, &read.first, nullptr, &read.second);
+    // Read on a worker thread, told here on the window's.
+    if (!read.second.isEmpty())
+        zui::messageBox(read.second, zui::MbOk | zui::MbIconExclamation);
+    return QPixmap::fromImage(std::move(read.first));
 }
 
 void CHalvexApp::CreateMainWindow()

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <future>
+#include <utility>
 #include <memory>
 
 class CDlgClock;
@@ -157,6 +158,7 @@ private:
     CMainFrame *m_pMainWnd = nullptr;
     CDlgClock *m_pClock = nullptr;
     // The header picture being read since the data folder was known.
-    std::future<QImage> m_headerPicture;
+    // The picture and, when it was refused for its size, the sentence saying so.
+    std::future<std::pair<QImage, QString>> m_headerPicture;
     QString m_headerPicturePath;
 };

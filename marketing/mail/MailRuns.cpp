@@ -199,7 +199,7 @@ bool writeNamesFile(const MailRecipients::Request &request)
     QList<QStringList> lines;
     for (const MailPatient &p : *patients)
         lines << namesFileValues(p);
-    switch (MailMergeNamesFile::write(path, MailMergeNamesFile::content(lines))) {
+    switch (MailMergeNamesFile::write(request.dataFolder, MailMergeNamesFile::content(lines))) {
     case MailMergeNamesFile::WriteStatus::Ok:
         return true;
     case MailMergeNamesFile::WriteStatus::CannotOpen:

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <functional>
 
 namespace PhotoSave {
@@ -42,35 +43,43 @@ qint64 TakeSerial(const QString &dataFolder)
 
 namespace {
 
-// Writes a file that must not exist yet (created exclusively: a name that
-// another add or workstation holds is never written into), with the rights
-// the program gives what it makes (the office group's). An empty result
-// when written; otherwise why not, and nothing of it is left.
-QString writeNewFile(const QString &path, const std::function<bool(QFile &)> &write)
+// Writes a file that must not exist yet into the folder held (created
+// exclusively: a name that another add or workstation holds is never
+// written into, and a link put in the folder's place meanwhile is never
+// followed), with the rights the program gives what it makes (the office
+// group's). An empty result when written; otherwise why not, and nothing
+// of it is left.
+QString writeNewFile(const zos::NoFollowFolder &folder, const QString &name, const std::function<bool(QFile &)> &write)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
-            return QStringLiteral("Error in saving the picture.A file with the same name already exists.");
-        return QStringLiteral("Error in saving the picture. ") + file.errorString();
-    }
-    if (write(file) && file.flush()) {
-        file.close();
-        if (file.error() == QFileDevice::NoError)
-            return {};
-    }
-    const QString reason = QStringLiteral("Error in saving the picture. ") + file.errorString();
-    file.close();
-    QFile::remove(path);
-    return reason;
+    if (!folder.isOpen())
+        return QStringLiteral("Error in saving the picture. ") + folder.problem();
+    QString failure;
+    QString why;
+    const bool made = folder.createFile(
+        name,
+        [&](int fd) {
+            QFile file;
+            if (file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle) && write(file) && file.flush())
+                return 0;
+            failure = QStringLiteral("Error in saving the picture. ") + file.errorString();
+            return EIO;
+        },
+        &why);
+    if (made)
+        return {};
+    if (!failure.isEmpty())
+        return failure;
+    if (errno == EEXIST)
+        return QStringLiteral("Error in saving the picture.A file with the same name already exists.");
+    return QStringLiteral("Error in saving the picture. ") + why;
 }
 
-QString copyPhoto(const QString &from, const QString &to)
+QString copyPhoto(const QString &from, const zos::NoFollowFolder &folder, const QString &name)
 {
     QFile source(from);
     if (!zos::openRegularFile(source))
         return QStringLiteral("Error in saving the picture. ") + source.errorString();
-    return writeNewFile(to, [&](QFile &target) {
+    return writeNewFile(folder, name, [&](QFile &target) {
         QByteArray chunk;
         while (!(chunk = source.read(1 << 20)).isEmpty())
             if (target.write(chunk) != chunk.size())
@@ -79,12 +88,12 @@ QString copyPhoto(const QString &from, const QString &to)
     });
 }
 
-QString writeThumbnail(const QImage &thumbnail, const QString &path)
+QString writeThumbnail(const QImage &thumbnail, const zos::NoFollowFolder &folder, const QString &name)
 {
     const QByteArray bytes = bitmapFileBytes(thumbnail);
     if (bytes.isEmpty())
         return QStringLiteral("Error in coverting picture to thumbnail.");
-    return writeNewFile(path, [&](QFile &file) { return file.write(bytes) == bytes.size(); });
+    return writeNewFile(folder, name, [&](QFile &file) { return file.write(bytes) == bytes.size(); });
 }
 
 QString notStoredLine(const QString &file, const QString &reason)
@@ -124,20 +133,23 @@ QStringList StorePhotos(const PhotoSaveRequest &r)
         }
         const QString photo = PhotoPaths::photoPath(r.dataFolder, r.patientId, serial, file);
         const QString thumbnail = PhotoPaths::thumbnailPath(r.dataFolder, r.patientId, serial);
-        // The folders are made (a link in the place of one removed), never
-        // written into through a link.
-        zos::NoFollowFolder::open(r.dataFolder,
-                                  QLatin1String(zshared::PhotoFolderName) + QLatin1Char('/')
-                                      + zshared::patientFileName(r.patientId),
-                                  zos::NoFollowFolder::Missing::Create);
-        zos::NoFollowFolder::open(r.dataFolder, QLatin1String(zshared::ThumbnailFolderName),
-                                  zos::NoFollowFolder::Missing::Create);
-        QString failure = copyPhoto(file, photo);
+        // The folders are made (a link in the place of one removed) and held
+        // while their files are written: never written into through a link,
+        // also when one is put in a folder's place meanwhile.
+        const zos::NoFollowFolder photos = zos::NoFollowFolder::open(
+            r.dataFolder,
+            QLatin1String(zshared::PhotoFolderName) + QLatin1Char('/') + zshared::patientFileName(r.patientId),
+            zos::NoFollowFolder::Missing::Create);
+        const zos::NoFollowFolder thumbnails = zos::NoFollowFolder::open(
+            r.dataFolder, QLatin1String(zshared::ThumbnailFolderName), zos::NoFollowFolder::Missing::Create);
+        const QString photoName = QFileInfo(photo).fileName();
+        const QString thumbnailName = QFileInfo(thumbnail).fileName();
+        QString failure = copyPhoto(file, photos, photoName);
         if (failure.isEmpty()) {
             progress(4 * i + 1);
-            failure = writeThumbnail(picture.thumbnail, thumbnail);
+            failure = writeThumbnail(picture.thumbnail, thumbnails, thumbnailName);
             if (!failure.isEmpty())
-                QFile::remove(photo);
+                photos.removeEntry(photoName);
         }
         if (!failure.isEmpty()) {
             notStored << notStoredLine(file, failure);
@@ -149,8 +161,8 @@ QStringList StorePhotos(const PhotoSaveRequest &r)
                                            {r.patientId, r.date, r.procedure, photo, thumbnail, r.doctor, r.note});
         } catch (const std::exception &) {
             // Told already. Without its row the photo is taken back.
-            QFile::remove(photo);
-            QFile::remove(thumbnail);
+            photos.removeEntry(photoName);
+            thumbnails.removeEntry(thumbnailName);
             notStored << notStoredLine(file, QStringLiteral("its row could not be written."));
             for (int j = i + 1; j < r.files.size(); ++j)
                 notStored << notStoredLine(r.files.at(j), QStringLiteral("not tried after the database error."));

@@ -1,7 +1,10 @@
 #include "platform/os/ExclusiveFile.h"
 
+#include "platform/os/NoFollowFolder.h"
+
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,9 +12,21 @@ namespace zos {
 
 ExclusiveFile::Status ExclusiveFile::open(const QString &path, OpenMode mode)
 {
+    return open(AT_FDCWD, path, mode);
+}
+
+ExclusiveFile::Status ExclusiveFile::open(const NoFollowFolder &folder, const QString &name, OpenMode mode)
+{
+    if (!folder.isOpen())
+        return Status::Missing;
+    return open(folder.fd(), name, mode);
+}
+
+ExclusiveFile::Status ExclusiveFile::open(int folderFd, const QString &path, OpenMode mode)
+{
     // A file of the shared data folder: every user of every workstation
     // that works in it must be able to open it, as the folder allows.
-    Status s = m_lock.open(path, mode, 0666);
+    Status s = m_lock.openAt(folderFd, path, mode, 0666);
     if (s != Status::Ok)
         return s;
     s = m_lock.tryLockExclusive();

@@ -7,6 +7,8 @@
 
 namespace zos {
 
+class NoFollowFolder;
+
 // One read-modify-write of a small file that several programs and
 // workstations change: the file is held for exclusive use from open to
 // close, and a file that another holder has open at that moment is Busy at
@@ -18,6 +20,8 @@ public:
     using OpenMode = FileLock::OpenMode;
 
     Status open(const QString &path, OpenMode mode = OpenMode::Existing);
+    // The file name in a folder held without following a link.
+    Status open(const NoFollowFolder &folder, const QString &name, OpenMode mode = OpenMode::Existing);
     bool isOpen() const { return m_lock.isOpen(); }
     // Up to maxBytes from the start; fewer when the file is shorter.
     // Sets ok to false on a read error.
@@ -35,6 +39,7 @@ public:
     QString errorString() const { return m_error.isEmpty() ? m_lock.errorString() : m_error; }
 
 private:
+    Status open(int folderFd, const QString &path, OpenMode mode);
     bool writeAt(const QByteArray &bytes, qint64 offset);
 
     FileLock m_lock;

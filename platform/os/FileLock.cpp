@@ -49,6 +49,11 @@ FileLock::Status FileLock::fail(int error, const char *what)
 
 FileLock::Status FileLock::open(const QString &path, OpenMode mode, unsigned createRights)
 {
+    return openAt(AT_FDCWD, path, mode, createRights);
+}
+
+FileLock::Status FileLock::openAt(int folderFd, const QString &path, OpenMode mode, unsigned createRights)
+{
     close();
     m_path = path;
     // Never through a link (the folders these files lie in are written by
@@ -60,7 +65,7 @@ FileLock::Status FileLock::open(const QString &path, OpenMode mode, unsigned cre
         flags |= O_CREAT;
     int fd;
     do {
-        fd = ::open(QFile::encodeName(path).constData(), flags, mode_t(createRights));
+        fd = ::openat(folderFd, QFile::encodeName(path).constData(), flags, mode_t(createRights));
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return fail(errno, "cannot open");

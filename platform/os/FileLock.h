@@ -35,6 +35,10 @@ public:
     // anything but a regular file (a FIFO, a device) is refused unopened:
     // Failed.
     Status open(const QString &path, OpenMode mode, unsigned createRights = 0600);
+    // The same for the file name in the folder open as folderFd (a folder
+    // held without following a link): nothing of the way to it is looked
+    // up again.
+    Status openAt(int folderFd, const QString &name, OpenMode mode, unsigned createRights = 0600);
     bool isOpen() const { return m_fd >= 0; }
     int handle() const { return m_fd; }
     void close();

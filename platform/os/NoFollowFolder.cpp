@@ -312,9 +312,16 @@ bool NoFollowFolder::moveEntry(const QString &name, const NoFollowFolder &to, co
 
 bool NoFollowFolder::createFile(const QString &name, const QByteArray &content, QString *error) const
 {
+    return createFile(
+        name, [&content](int fd) { return writeAll(fd, content); }, error);
+}
+
+bool NoFollowFolder::createFile(const QString &name, const std::function<int(int fd)> &write, QString *error) const
+{
     const auto fail = [&](int code) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(filePath(name), reason(code));
+        errno = code;
         return false;
     };
     if (m_fd < 0)
@@ -326,7 +333,14 @@ bool NoFollowFolder::createFile(const QString &name, const QByteArray &content, 
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return fail(errno);
-    int code = writeAll(fd, content);
+    int code = 0;
+    try {
+        code = write(fd);
+    } catch (...) {
+        ::close(fd);
+        ::unlinkat(m_fd, native.constData(), 0);
+        throw;
+    }
     if (::close(fd) != 0 && code == 0)
         code = errno;
     if (code != 0) {

@@ -86,6 +86,10 @@ public:
     // already there, a dangling link included), with the group's rights.
     // False with *error set when it cannot; nothing is left then.
     bool createFile(const QString &name, const QByteArray &content, QString *error = nullptr) const;
+    // The same with the content left to write: it is handed the new file's
+    // descriptor (closed after it returns) and returns 0 or the error number
+    // that stopped it.
+    bool createFile(const QString &name, const std::function<int(int fd)> &write, QString *error = nullptr) const;
 
     // The descriptor, for callers that need the folder itself.
     int fd() const { return m_fd; }

@@ -1,8 +1,11 @@
 #include "platform/os/ReplaceFile.h"
 
+#include "platform/os/NoFollowFolder.h"
 #include "platform/os/WriteAll.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -13,64 +16,140 @@
 
 namespace zos {
 
-bool replaceFile(const QString &path, const std::function<int(int fd, const QByteArray &temporary)> &write,
-                 QString *error)
+namespace {
+
+// The file's name with room for the temporary ending; a name too long to
+// take one more is shortened first (at a whole character).
+QByteArray temporaryStem(const QByteArray &name)
 {
-    const auto fail = [&](int code) {
-        if (error)
-            *error = QStringLiteral("cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(code)));
-        return false;
-    };
-    const QByteArray target = QFile::encodeName(path);
-    // The temporary name is the file's own with a random ending; a name
-    // too long to take one more is shortened first (at a whole character).
-    const qsizetype slash = target.lastIndexOf('/');
-    QByteArray stem = target;
+    QByteArray stem = name;
     const qsizetype room = MaxFileNameBytes - TemporaryNameRoom;
-    if (target.size() - (slash + 1) > room) {
-        stem.truncate(slash + 1 + room);
-        while (stem.size() > slash + 1 && (uchar(stem.back()) & 0xC0) == 0x80)
+    if (stem.size() > room) {
+        stem.truncate(room);
+        while (!stem.isEmpty() && (uchar(stem.back()) & 0xC0) == 0x80)
             stem.chop(1);
-        if (stem.size() > slash + 1 && uchar(stem.back()) >= 0xC0)
+        if (!stem.isEmpty() && uchar(stem.back()) >= 0xC0)
             stem.chop(1);
     }
+    return stem;
+}
+
+// The whole content, then the descriptor closed (replaceFile's writers close it).
+int writeAndClose(int fd, const QByteArray &content)
+{
+    if (const int code = writeAll(fd, content)) {
+        ::close(fd);
+        return code;
+    }
+    return ::close(fd) == 0 ? 0 : errno;
+}
+
+} // namespace
+
+bool replaceFile(const NoFollowFolder &folder, const QString &name,
+                 const std::function<int(int fd, const QByteArray &temporary)> &write, QString *error)
+{
+    const QString shown = folder.filePath(name);
+    const auto fail = [&](int code) {
+        if (error)
+            *error = QStringLiteral("cannot write %1: %2").arg(shown, QString::fromLocal8Bit(std::strerror(code)));
+        return false;
+    };
+    if (!folder.isOpen()) {
+        if (error)
+            *error = QStringLiteral("cannot write %1: %2").arg(shown, folder.problem());
+        return false;
+    }
+    const QByteArray target = QFile::encodeName(name);
+    if (target.isEmpty() || target.contains('/'))
+        return fail(EINVAL);
+    const QByteArray stem = temporaryStem(target);
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0; ++attempt) {
         temporary = stem + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        do {
+            fd = ::openat(folder.fd(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          0666);
+        } while (fd < 0 && errno == EINTR);
         if (fd < 0 && (errno != EEXIST || attempt > 100))
             return fail(errno);
     }
+    // The file itself, reached through its descriptor: nothing of the way
+    // to it (a folder that became a link) is looked at again.
+    const QByteArray itself = "/proc/self/fd/" + QByteArray::number(fd);
     int code = 0;
     try {
-        code = write(fd, temporary);
+        code = write(fd, itself);
     } catch (...) {
-        ::unlink(temporary.constData());
+        ::unlinkat(folder.fd(), temporary.constData(), 0);
         throw;
     }
     if (code != 0) {
-        ::unlink(temporary.constData());
+        ::unlinkat(folder.fd(), temporary.constData(), 0);
         return fail(code);
     }
-    // The rename replaces the entry at path, a link as the link.
-    if (::rename(temporary.constData(), target.constData()) != 0) {
+    // The rename replaces the entry of that name, a link as the link.
+    if (::renameat(folder.fd(), temporary.constData(), folder.fd(), target.constData()) != 0) {
         code = errno;
-        ::unlink(temporary.constData());
+        ::unlinkat(folder.fd(), temporary.constData(), 0);
         return fail(code);
     }
     return true;
 }
 
+bool replaceFile(const NoFollowFolder &folder, const QString &name, const QByteArray &content, QString *error)
+{
+    return replaceFile(
+        folder, name, [&content](int fd, const QByteArray &) { return writeAndClose(fd, content); }, error);
+}
+
+bool replaceFileIn(const QString &base, const QString &path,
+                   const std::function<int(int fd, const QByteArray &temporary)> &write, QString *error)
+{
+    const QFileInfo file(path);
+    const QString folder = QDir::cleanPath(file.absolutePath());
+    QString root = base.isEmpty() ? QDir::currentPath() : QDir::cleanPath(QDir(base).absolutePath());
+    QString relative = QDir(root).relativeFilePath(folder);
+    if (relative == QLatin1String("."))
+        relative.clear();
+    if (relative.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(relative)) {
+        root = folder;
+        relative.clear();
+    }
+    NoFollowFolder held = NoFollowFolder::open(root, relative);
+    // A folder that a link stood in for is made again, as the program's
+    // start makes it; one that is simply missing stays a failure.
+    if (!held.isOpen() && !held.linksRemoved().isEmpty())
+        held = NoFollowFolder::open(root, relative, NoFollowFolder::Missing::Create);
+    if (!held.isOpen()) {
+        if (error)
+            *error = QStringLiteral("cannot write %1: %2")
+                         .arg(path, held.problem().isEmpty() ? QStringLiteral("no such folder") : held.problem());
+        return false;
+    }
+    QString why;
+    const bool written = replaceFile(held, file.fileName(), write, &why);
+    if (!written && error)
+        *error = why.replace(held.filePath(file.fileName()), path);
+    return written;
+}
+
+bool replaceFileIn(const QString &base, const QString &path, const QByteArray &content, QString *error)
+{
+    return replaceFileIn(
+        base, path, [&content](int fd, const QByteArray &) { return writeAndClose(fd, content); }, error);
+}
+
+bool replaceFile(const QString &path, const std::function<int(int fd, const QByteArray &temporary)> &write,
+                 QString *error)
+{
+    return replaceFileIn(QFileInfo(path).absolutePath(), path, write, error);
+}
+
 bool replaceFile(const QString &path, const QByteArray &content, QString *error)
 {
-    return replaceFile(path, [&content](int fd, const QByteArray &) {
-        if (const int code = writeAll(fd, content)) {
-            ::close(fd);
-            return code;
-        }
-        return ::close(fd) == 0 ? 0 : errno;
-    }, error);
+    return replaceFileIn(QFileInfo(path).absolutePath(), path, content, error);
 }
 
 } // namespace zos

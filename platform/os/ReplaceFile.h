@@ -13,18 +13,39 @@ inline constexpr int MaxFileNameBytes = 255;
 // ".", a random word and ".tmp"): the name it gets leaves this much room.
 inline constexpr int TemporaryNameRoom = 16;
 
-// Puts a new file in the place of path: written in full under a temporary
-// name beside it (made new, in the user's usual file mode), which then
-// takes path's place. A failure at any step leaves what was at path as it
-// was and no temporary file behind; whatever stood at path, a symbolic link
-// included, is replaced itself, never written through (the folders the
-// suite writes are written by every user of the office). write is handed
-// the open temporary file and its name, closes the file, and returns 0 or
-// the error number that stopped it; an exception it throws is passed on
-// (the temporary file removed). False with *error saying why.
+class NoFollowFolder;
+
+// Puts a new file in the place of name in the folder held: written in full
+// under a temporary name beside it (made new, in the user's usual file
+// mode), which then takes name's place. A failure at any step leaves what
+// was there as it was and no temporary file behind; whatever stood at
+// name, a symbolic link included, is replaced itself, never written
+// through, and both steps name the file relative to the folder held, so a
+// link put in the folder's place meanwhile is never followed (the folders
+// the suite writes are written by every user of the office). write is
+// handed the open temporary file and a path that reaches that very file
+// while it is open (never through a folder), closes the file, and returns
+// 0 or the error number that stopped it; an exception it throws is passed
+// on (the temporary file removed). False with *error saying why.
+bool replaceFile(const NoFollowFolder &folder, const QString &name,
+                 const std::function<int(int fd, const QByteArray &temporary)> &write, QString *error = nullptr);
+bool replaceFile(const NoFollowFolder &folder, const QString &name, const QByteArray &content,
+                 QString *error = nullptr);
+
+// The same for the file at path inside base (the data folder, taken as
+// given): the folders between base and the file are reached as
+// NoFollowFolder::open does, a link where one belongs removed and a folder
+// made in its place (a folder simply missing is a failure, as before), and
+// the file replaced in the folder so held. A path outside base has its own
+// folder taken as given.
+bool replaceFileIn(const QString &base, const QString &path,
+                   const std::function<int(int fd, const QByteArray &temporary)> &write, QString *error = nullptr);
+bool replaceFileIn(const QString &base, const QString &path, const QByteArray &content, QString *error = nullptr);
+
+// The same with the file's own folder taken as given (a file the user
+// chose, or a folder of the suite the caller holds no other way).
 bool replaceFile(const QString &path, const std::function<int(int fd, const QByteArray &temporary)> &write,
                  QString *error = nullptr);
-// The same with the content given.
 bool replaceFile(const QString &path, const QByteArray &content, QString *error = nullptr);
 
 } // namespace zos

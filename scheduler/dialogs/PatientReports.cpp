@@ -37,13 +37,14 @@ constexpr int ProcedureElement = 91;
 constexpr int CommentsElement = 92;
 const QString Unhandled = QStringLiteral("Unhandle exceptions");
 
-bool saveProfileFile(const ProfileFile &record, const QString &path, zshared::ReportRequestBlock *block)
+bool saveProfileFile(const ProfileFile &record, const QString &dataFolder, const QString &path,
+                     zshared::ReportRequestBlock *block)
 {
     // The report program reads the path from the block: one that would
     // not fit its field would send it to another file.
     bool saved = !path.isEmpty() && zshared::fitsFixedText(path, zshared::ReportRequestBlock::ProfilePathWidth);
     if (saved)
-        saved = record.write(path);
+        saved = record.write(dataFolder, path);
     if (block)
         block->setProfilePath(saved ? path : QString());
     if (!saved)
@@ -108,7 +109,7 @@ QString writeProfile(const QString &dataFolder, const QString &patientId, const 
 
     const QString lastName = record.slot(ProfileFile::LastNameSlot);
     const QString firstName = record.slot(ProfileFile::FirstNameSlot);
-    saveProfileFile(record, ProfileFile::filePath(dataFolder, lastName, firstName), block);
+    saveProfileFile(record, dataFolder, ProfileFile::filePath(dataFolder, lastName, firstName), block);
 
     QString freeText;
     if (readProfileText(dataFolder, &freeText))

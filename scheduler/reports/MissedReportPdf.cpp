@@ -200,9 +200,10 @@ const Layout &businessLayout()
 
 // Makes the document, draws it and puts it in the place of path, telling a
 // failure as every report writer of the suite does.
-void write(const QString &path, const Layout &layout, const QStringList &records, const QString &headerText)
+void write(const QString &dataFolder, const QString &path, const Layout &layout, const QStringList &records,
+           const QString &headerText)
 {
-    CPdfReport::write(path, true, CPdfReport::OnFailure::ShowAndPassOn,
+    CPdfReport::write(dataFolder, path, true, CPdfReport::OnFailure::ShowAndPassOn,
                       [&](PdfDocument &doc) { drawReport(doc, layout, records, headerText); });
 }
 
@@ -215,15 +216,15 @@ MissedReportPdf::MissedReportPdf(const QString &dataFolder)
 
 void MissedReportPdf::WriteMissedStaffReport(const QString &path, const QStringList &records)
 {
-    write(path, staffLayout(), records, zset::InstallSettings(m_dataFolder).reportHeaderText());
+    write(m_dataFolder, path, staffLayout(), records, zset::InstallSettings(m_dataFolder).reportHeaderText());
 }
 
 void MissedReportPdf::WriteCanceledRoomsReport(const QString &path, const QStringList &records)
 {
-    write(path, roomLayout(), records, zset::InstallSettings(m_dataFolder).reportHeaderText());
+    write(m_dataFolder, path, roomLayout(), records, zset::InstallSettings(m_dataFolder).reportHeaderText());
 }
 
 void MissedReportPdf::WriteMissedBusinessCenterReport(const QString &path, const QStringList &records)
 {
-    write(path, businessLayout(), records, zset::InstallSettings(m_dataFolder).reportHeaderText());
+    write(m_dataFolder, path, businessLayout(), records, zset::InstallSettings(m_dataFolder).reportHeaderText());
 }

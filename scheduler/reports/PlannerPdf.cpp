@@ -168,9 +168,9 @@ PlannerPdf::PlannerPdf(const QString &dataFolder)
 
 namespace {
 
-void writeDocument(const QString &path, const std::function<void(PdfDocument &)> &draw)
+void writeDocument(const QString &dataFolder, const QString &path, const std::function<void(PdfDocument &)> &draw)
 {
-    CPdfReport::write(path, true, CPdfReport::OnFailure::ShowAndPassOn, [&](PdfDocument &doc) {
+    CPdfReport::write(dataFolder, path, true, CPdfReport::OnFailure::ShowAndPassOn, [&](PdfDocument &doc) {
         doc.addPages(1, PageWidth, PageHeight);
         draw(doc);
     });
@@ -182,7 +182,7 @@ void PlannerPdf::WriteStaffPlanner(const QString &path, const QStringList &texts
 {
     const QString header = zset::InstallSettings(m_dataFolder).reportHeaderText();
     const QList<QStringList> rows = split(texts, StaffPlannerRowTexts);
-    writeDocument(path, [&](PdfDocument &doc) {
+    writeDocument(m_dataFolder, path, [&](PdfDocument &doc) {
         titleBand(doc, daily ? QStringLiteral("Daily Staff Planner") : QStringLiteral("Weekly Staff Planner"), 14,
                   header);
         if (rows.isEmpty())
@@ -218,7 +218,7 @@ void PlannerPdf::WriteRoomsPlanner(const QString &path, const QStringList &texts
 {
     const QString header = zset::InstallSettings(m_dataFolder).reportHeaderText();
     const QList<QStringList> rows = split(texts, RoomPlannerRowTexts);
-    writeDocument(path, [&](PdfDocument &doc) {
+    writeDocument(m_dataFolder, path, [&](PdfDocument &doc) {
         titleBand(doc, daily ? QStringLiteral("Daily Rooms Planner") : QStringLiteral("Weekly Rooms Planner"), 16,
                   header);
         if (rows.isEmpty())
@@ -265,7 +265,7 @@ void PlannerPdf::WriteBusinessCenterPlanner(const QString &path, const QStringLi
     const QString header = zset::InstallSettings(m_dataFolder).reportHeaderText();
     const QList<QStringList> rows = split(texts, BusinessCenterPlannerRowTexts);
     const QList<QStringList> roomRows = split(roomTexts, BusinessCenterPlannerRowTexts);
-    writeDocument(path, [&](PdfDocument &doc) {
+    writeDocument(m_dataFolder, path, [&](PdfDocument &doc) {
         titleBand(doc,
                   daily ? QStringLiteral("Daily Business Center Planner")
                         : QStringLiteral("Weekly Business Center Planner"),

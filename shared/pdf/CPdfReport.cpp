@@ -42,7 +42,7 @@ int CPdfReport::officeType() const
     return zset::InstallSettings(m_dataFolder).officeType();
 }
 
-void CPdfReport::write(const QString &path, bool compress, OnFailure onFailure,
+void CPdfReport::write(const QString &dataFolder, const QString &path, bool compress, OnFailure onFailure,
                        const std::function<void(zpdf::PdfDocument &)> &draw)
 {
     try {
@@ -62,7 +62,7 @@ void CPdfReport::write(const QString &path, bool compress, OnFailure onFailure,
                 zui::messageBox(NothingToPrintMessage, zui::MbOk | zui::MbIconInformation);
             throw zpdf::PdfReportError(zpdf::PdfReportError::NoPages, QStringLiteral("nothing to print"));
         }
-        doc->saveTo(path);
+        doc->saveTo(dataFolder, path);
     } catch (const zpdf::PdfReportError &e) {
         if (e.kind() != zpdf::PdfReportError::NoPages && onFailure == OnFailure::ShowAndPassOn)
             zui::messageBox(ReopenMessage, zui::MbOk | zui::MbIconExclamation);
@@ -77,7 +77,7 @@ void CPdfReport::write(const QString &path, bool compress, OnFailure onFailure,
 void CPdfReport::WritePatientProfile(const QString &path, const QStringList &record, const QFont &editFont)
 {
     const QString header = headerText();
-    write(path, true, OnFailure::ShowAndPassOn, [&](zpdf::PdfDocument &doc) {
+    write(m_dataFolder, path, true, OnFailure::ShowAndPassOn, [&](zpdf::PdfDocument &doc) {
         doc.addPages(1);
         zpdf::drawPatientProfile(doc, record, editFont, header);
     });
@@ -86,7 +86,7 @@ void CPdfReport::WritePatientProfile(const QString &path, const QStringList &rec
 void CPdfReport::WriteProgressNotes(const QString &path, const QStringList &visit, const QFont &editFont)
 {
     const QString header = headerText();
-    write(path, true, OnFailure::ShowAndPassOn, [&](zpdf::PdfDocument &doc) {
+    write(m_dataFolder, path, true, OnFailure::ShowAndPassOn, [&](zpdf::PdfDocument &doc) {
         doc.addPages(1);
         zpdf::drawProgressNotes(doc, visit, editFont, header);
     });
@@ -96,7 +96,7 @@ void CPdfReport::WriteFeeProposal(const QString &path, const QStringList &values
 {
     const int type = officeType();
     const QString header = headerText();
-    write(path, true, OnFailure::PassOn, [&](zpdf::PdfDocument &doc) {
+    write(m_dataFolder, path, true, OnFailure::PassOn, [&](zpdf::PdfDocument &doc) {
         doc.addPages(1);
         zpdf::drawFeeProposal(doc, values, editFont, type, header);
     });
@@ -106,7 +106,7 @@ void CPdfReport::WriteInvoice(const QString &path, const QStringList &values, co
 {
     const int type = officeType();
     const QString header = headerText();
-    write(path, true, OnFailure::ShowAndPassOn, [&](zpdf::PdfDocument &doc) {
+    write(m_dataFolder, path, true, OnFailure::ShowAndPassOn, [&](zpdf::PdfDocument &doc) {
         doc.addPages(1);
         zpdf::drawInvoice(doc, values, editFont, type, header);
     });
@@ -115,7 +115,7 @@ void CPdfReport::WriteInvoice(const QString &path, const QStringList &values, co
 void CPdfReport::WriteInsuranceBill(const QString &path, const QStringList &values, const QFont &editFont)
 {
     const QString header = headerText();
-    write(path, true, OnFailure::ShowAndPassOn, [&](zpdf::PdfDocument &doc) {
+    write(m_dataFolder, path, true, OnFailure::ShowAndPassOn, [&](zpdf::PdfDocument &doc) {
         doc.addPages(1);
         zpdf::drawInsuranceBill(doc, values, editFont, header);
     });
@@ -137,7 +137,7 @@ bool CPdfReport::WriteHcfa1500(const QString &path, const QStringList &values, b
             return false;
         }
         zpdf::drawHcfa1500(*doc, values, image, fullForm, xMargin, yMargin);
-        doc->saveTo(path);
+        doc->saveTo(m_dataFolder, path);
         return true;
     } catch (const zpdf::PdfReportError &) {
         // The claim form decides what the user hears of it.
@@ -150,20 +150,20 @@ bool CPdfReport::WriteHcfa1500(const QString &path, const QStringList &values, b
 
 void CPdfReport::WriteLetter(const QString &path, const QStringList &values, const QStringList &body)
 {
-    write(path, false, OnFailure::ShowAndPassOn,
+    write(m_dataFolder, path, false, OnFailure::ShowAndPassOn,
           [&](zpdf::PdfDocument &doc) { zpdf::drawLetter(doc, values, body); });
 }
 
 void CPdfReport::WriteLetters(const QString &path, const QStringList &recipients, const QStringList &body)
 {
-    write(path, false, OnFailure::ShowAndPassOn,
+    write(m_dataFolder, path, false, OnFailure::ShowAndPassOn,
           [&](zpdf::PdfDocument &doc) { zpdf::drawLetters(doc, recipients, body); });
 }
 
 void CPdfReport::WriteAppointmentCard(const QString &path, const QStringList &values)
 {
     const QString header = headerText();
-    write(path, true, OnFailure::ShowAndPassOn, [&](zpdf::PdfDocument &doc) {
+    write(m_dataFolder, path, true, OnFailure::ShowAndPassOn, [&](zpdf::PdfDocument &doc) {
         doc.addPages(1);
         zpdf::drawAppointmentCard(doc, values, header);
     });
@@ -171,7 +171,7 @@ void CPdfReport::WriteAppointmentCard(const QString &path, const QStringList &va
 
 void CPdfReport::WriteLabel(const QString &path, const QStringList &values)
 {
-    write(path, true, OnFailure::ShowAndPassOn, [&](zpdf::PdfDocument &doc) {
+    write(m_dataFolder, path, true, OnFailure::ShowAndPassOn, [&](zpdf::PdfDocument &doc) {
         doc.addPages(1);
         zpdf::drawLabelSheet(doc, values);
     });
@@ -180,7 +180,7 @@ void CPdfReport::WriteLabel(const QString &path, const QStringList &values)
 void CPdfReport::WritePatientTracking(const QString &path, const QStringList &rows)
 {
     const QString header = headerText();
-    write(path, false, OnFailure::ShowAndPassOn,
+    write(m_dataFolder, path, false, OnFailure::ShowAndPassOn,
           [&](zpdf::PdfDocument &doc) { zpdf::drawPatientTracking(doc, rows, header); });
 }
 
@@ -189,7 +189,7 @@ void CPdfReport::WriteInvoiceList(const QString &path, const QStringList &invoic
     const int type = officeType();
     const QString header = headerText();
     constexpr int Texts = 39;
-    write(path, true, OnFailure::ShowAndPassOn, [&](zpdf::PdfDocument &doc) {
+    write(m_dataFolder, path, true, OnFailure::ShowAndPassOn, [&](zpdf::PdfDocument &doc) {
         for (qsizetype n = 0; n + Texts <= invoices.size(); n += Texts) {
             zpdf::addPageAtEnd(doc);
             zpdf::drawInvoice(doc, invoices.mid(n, Texts), editFont, type, header);
@@ -199,5 +199,6 @@ void CPdfReport::WriteInvoiceList(const QString &path, const QStringList &invoic
 
 void CPdfReport::WriteAddressLabels(const QString &path, const QStringList &labels)
 {
-    write(path, true, OnFailure::ShowAndPassOn, [&](zpdf::PdfDocument &doc) { zpdf::drawAddressLabels(doc, labels); });
+    write(m_dataFolder, path, true, OnFailure::ShowAndPassOn,
+          [&](zpdf::PdfDocument &doc) { zpdf::drawAddressLabels(doc, labels); });
 }

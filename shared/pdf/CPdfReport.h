@@ -144,11 +144,13 @@ public:
     // 3 and 7 on are not drawn.
     void WriteAppointmentCard(const QString &path, const QStringList &values);
 
-    // Makes a document, lets draw fill it and puts it in path's place,
-    // telling a failure as above (ShowAndPassOn) or only passing it on:
-    // the one way every report writer of the suite writes its file.
+    // Makes a document, lets draw fill it and puts it in path's place (a
+    // file of a folder of dataFolder, reached without following a link:
+    // PdfDocument::saveTo), telling a failure as above (ShowAndPassOn) or
+    // only passing it on: the one way every report writer of the suite
+    // writes its file.
     enum class OnFailure { ShowAndPassOn, PassOn };
-    static void write(const QString &path, bool compress, OnFailure onFailure,
+    static void write(const QString &dataFolder, const QString &path, bool compress, OnFailure onFailure,
                       const std::function<void(zpdf::PdfDocument &)> &draw);
 
 private:

@@ -6,6 +6,7 @@
 #include "shared/pdf/ReportFileName.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -286,12 +287,14 @@ bool endsWithEndMark(const QByteArray &path)
 
 } // namespace
 
-void PdfDocument::saveTo(const QString &path)
+void PdfDocument::saveTo(const QString &dataFolder, const QString &path)
 {
     // The library writes the document straight into the temporary file: no
-    // copy of the whole document in memory on the way.
-    replaceFile(path, [this](int fd, const QByteArray &temporary) {
-        ::close(fd);
+    // copy of the whole document in memory on the way. It opens the file by
+    // a name that reaches it only while the descriptor stays open, so that
+    // is closed last.
+    replaceFile(dataFolder, path, [this](int fd, const QByteArray &temporary) {
+        const auto closed = qScopeGuard([fd] { ::close(fd); });
         const HPDF_STATUS status = HPDF_SaveToFile(m_doc, temporary.constData());
         if (status == HPDF_FILE_IO_ERROR || status == HPDF_FILE_OPEN_ERROR) {
             // A file that cannot be written is told as such, as every other
@@ -310,26 +313,30 @@ void PdfDocument::saveTo(const QString &path)
     });
 }
 
-void replaceFile(const QString &path, const QByteArray &content)
+void replaceFile(const QString &dataFolder, const QString &path, const QByteArray &content)
 {
     QString why;
-    if (!zos::replaceFile(path, content, &why))
+    if (!zos::replaceFileIn(dataFolder, path, content, &why))
         throw PdfReportError(PdfReportError::File, why);
 }
 
-void replaceFile(const QString &path, const std::function<void(int fd, const QByteArray &temporary)> &write)
+void replaceFile(const QString &dataFolder, const QString &path,
+                 const std::function<void(int fd, const QByteArray &temporary)> &write)
 {
     // Reports are made again at will, so no sync to the disk: renaming over
     // the old file is what keeps a half-written file out of its place.
     QString why;
-    const bool replaced = zos::replaceFile(path, [&write](int fd, const QByteArray &temporary) {
-        try {
-            write(fd, temporary);
-        } catch (const std::system_error &e) {
-            return e.code().value();
-        }
-        return 0;
-    }, &why);
+    const bool replaced = zos::replaceFileIn(
+        dataFolder, path,
+        [&write](int fd, const QByteArray &temporary) {
+            try {
+                write(fd, temporary);
+            } catch (const std::system_error &e) {
+                return e.code().value();
+            }
+            return 0;
+        },
+        &why);
     if (!replaced)
         throw PdfReportError(PdfReportError::File, why);
 }

@@ -98,10 +98,14 @@ public:
 
     // The finished document as PDF bytes.
     QByteArray bytes();
-    // Writes the finished document to path: into a new file beside it
+    // Writes the finished document to path, a file of a folder inside
+    // dataFolder (empty: the current folder): into a new file beside it
     // first, which then takes the place of the old one, so a failure leaves
-    // the last good file as it was. Throws PdfReportError(File).
-    void saveTo(const QString &path);
+    // the last good file as it was. The folders between are reached
+    // without following a link (see zos::replaceFileIn): a link put in the
+    // place of the report folder while the program runs is removed, and
+    // what it points to never written. Throws PdfReportError(File).
+    void saveTo(const QString &dataFolder, const QString &path);
 
 private:
     struct State
@@ -129,15 +133,18 @@ private:
     State m_want;
 };
 
-// Puts content in the place of the file at path: written in full to a new
-// file beside it first (in the user's usual file mode), which then replaces
-// the old one, so a failure at any step leaves the last good file as it
-// was and no partial file behind. Throws PdfReportError(File).
-void replaceFile(const QString &path, const QByteArray &content);
+// Puts content in the place of the file at path inside dataFolder (as
+// saveTo reaches it): written in full to a new file beside it first (in
+// the user's usual file mode), which then replaces the old one, so a
+// failure at any step leaves the last good file as it was and no partial
+// file behind. Throws PdfReportError(File).
+void replaceFile(const QString &dataFolder, const QString &path, const QByteArray &content);
 // The same with the writing left to write: it is handed the open temporary
-// file and its name, and closes the file. A std::system_error it throws is
-// told as PdfReportError(File); the temporary file never stays behind.
-void replaceFile(const QString &path, const std::function<void(int fd, const QByteArray &temporary)> &write);
+// file and a path reaching that file while it is open, and closes the
+// file. A std::system_error it throws is told as PdfReportError(File); the
+// temporary file never stays behind.
+void replaceFile(const QString &dataFolder, const QString &path,
+                 const std::function<void(int fd, const QByteArray &temporary)> &write);
 
 // Text for the library's standard fonts in their WinAnsi encoding: what
 // that encoding lacks becomes "?", control characters become blanks.

@@ -1,6 +1,7 @@
 #include "shared/profile/MailMergeNamesFile.h"
 
 #include "platform/os/ExclusiveFile.h"
+#include "platform/os/NoFollowFolder.h"
 #include "platform/text/AnsiText.h"
 
 #include <QDir>
@@ -69,14 +70,20 @@ QString MailMergeNamesFile::filePath(const QString &dataFolder)
     return QDir(folder).filePath(QLatin1String(FileName));
 }
 
-MailMergeNamesFile::WriteStatus MailMergeNamesFile::write(const QString &path, const QByteArray &content)
+MailMergeNamesFile::WriteStatus MailMergeNamesFile::write(const QString &dataFolder, const QByteArray &content)
 {
-    // Never written through a link, neither in the file's place (the open
-    // refuses it) nor in its folder's.
-    if (QFileInfo(QFileInfo(path).absolutePath()).isSymLink())
-        return WriteStatus::CannotOpen;
+    // Found as filePath() finds it, but every step without following a
+    // link, and written in the folder held: a link put in the place of
+    // "ZentaDocuments" at any moment is never written through.
+    const zos::NoFollowFolder data = zos::NoFollowFolder::open(dataFolder, QString());
+    zos::NoFollowFolder::Entry documents;
+    const bool inDocuments = data.entry(QLatin1String(FolderName), &documents)
+                             && documents.kind != zos::NoFollowFolder::Entry::File;
+    const zos::NoFollowFolder folder = inDocuments ? data.folder(QLatin1String(FolderName))
+                                                   : zos::NoFollowFolder::open(dataFolder, QString());
     zos::ExclusiveFile file;
-    if (file.open(path, zos::ExclusiveFile::OpenMode::Existing) != zos::ExclusiveFile::Status::Ok)
+    if (file.open(folder, QLatin1String(FileName), zos::ExclusiveFile::OpenMode::Existing)
+        != zos::ExclusiveFile::Status::Ok)
         return WriteStatus::CannotOpen;
     const bool written = file.replaceContent(content);
     file.close();

@@ -48,8 +48,11 @@ public:
         CannotOpen,   // missing, not writable, or held by another program
         WriteFailed,  // opened, but the content could not be written whole
     };
-    // Replaces the content of the existing file at path.
-    static WriteStatus write(const QString &path, const QByteArray &content);
+    // Replaces the content of the existing file of the data folder (where
+    // filePath() finds it), reached without following a link: with a link
+    // in the place of "ZentaDocuments" or of the file nothing is written
+    // (CannotOpen), and what it points to is never touched.
+    static WriteStatus write(const QString &dataFolder, const QByteArray &content);
 };
 
 } // namespace zshared

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstring>
 
@@ -172,7 +173,7 @@ void ProfileFile::setSlot(int slot, const QString &value)
     setSlotBytes(slot, ztext::toAnsi(value));
 }
 
-bool ProfileFile::write(const QString &path, QString *error) const
+bool ProfileFile::write(const QString &dataFolder, const QString &path, QString *error) const
 {
     // Written beside the file and renamed over it once whole: a full disk
     // or a crash leaves the earlier file (or none), never a part of one. A
@@ -183,7 +184,12 @@ bool ProfileFile::write(const QString &path, QString *error) const
             *error = QStringLiteral("No file name");
         return false;
     }
-    return zos::replaceFile(path, m_bytes, error);
+    return zos::replaceFileIn(dataFolder, path, m_bytes, error);
+}
+
+bool ProfileFile::write(const QString &path, QString *error) const
+{
+    return write(QFileInfo(path).absolutePath(), path, error);
 }
 
 ProfileFile::ReadStatus ProfileFile::readFile(const QString &path, ProfileFile *record)

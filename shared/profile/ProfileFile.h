@@ -100,9 +100,13 @@ public:
     void setSlotBytes(int slot, QByteArrayView value);
     void setSlot(int slot, const QString &value);
 
-    // Writing: puts a file holding the record in the place of path (a link
-    // there is replaced itself, never written through). Returns false with a
-    // reason when it cannot.
+    // Writing: puts a file holding the record in the place of path, a file
+    // of a folder inside dataFolder (a link there is replaced itself, never
+    // written through; the folders between are reached without following a
+    // link, zos::replaceFileIn). Returns false with a reason when it cannot.
+    bool write(const QString &dataFolder, const QString &path, QString *error = nullptr) const;
+    // The same for a file outside the data folder (one the user chose): its
+    // own folder is taken as given.
     bool write(const QString &path, QString *error = nullptr) const;
 
     // How a file was read by readFile().

@@ -4,16 +4,18 @@
 #include "shared/suite/PictureLimits.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
-#include <QPixmap>
 #include <QtEndian>
 
 namespace zshared {
 
-bool LoadBitmapImage(const QString &path, QImage *image, QList<QRgb> *palette)
+bool LoadBitmapImage(const QString &path, QImage *image, QList<QRgb> *palette, QString *refusal)
 {
+    if (refusal)
+        refusal->clear();
     // Only a regular file: a FIFO named like the picture would hold the
     // program for good.
     QFile file(path);
@@ -58,23 +60,16 @@ bool LoadBitmapImage(const QString &path, QImage *image, QList<QRgb> *palette)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "BMP");
-    QImage decoded = readPicture(reader);
+    PictureSize size;
+    QImage decoded = readPicture(reader, &size);
+    if (!size.fits() && refusal)
+        *refusal = size.refusal(QDir::toNativeSeparators(path));
     if (decoded.isNull())
         return false;
     if (image)
         *image = std::move(decoded);
     if (wantTable)
         *palette = table;
-    return true;
-}
-
-bool LoadBitmapFile(const QString &path, QPixmap *bitmap, QList<QRgb> *palette)
-{
-    QImage image;
-    if (!LoadBitmapImage(path, &image, palette))
-        return false;
-    if (bitmap)
-        *bitmap = QPixmap::fromImage(std::move(image));
     return true;
 }
 

@@ -14,12 +14,15 @@ namespace zshared {
 // most 256 colours, its colour table. False, with bitmap and palette left
 // as they were, when the file cannot be read, does not begin with the
 // letters "BM", holds no readable bitmap or one beyond the suite's picture
-// limits (PictureLimits.h). No message.
+// limits (PictureLimits.h). A picture refused for its size is told (the
+// sentence names the file and why); nothing else is: a background the
+// office removed is its own choice.
 bool LoadBitmapFile(const QString &path, QPixmap *bitmap, QList<QRgb> *palette = nullptr);
 
 // The same into an image; unlike a picture for the screen, an image may be
 // read on a worker thread (a start-up reads its pictures while the user
-// logs in).
-bool LoadBitmapImage(const QString &path, QImage *image, QList<QRgb> *palette = nullptr);
+// logs in), so nothing is told: refusal (when given) receives the sentence
+// that tells a picture refused for its size, and is emptied otherwise.
+bool LoadBitmapImage(const QString &path, QImage *image, QList<QRgb> *palette = nullptr, QString *refusal = nullptr);
 
 } // namespace zshared

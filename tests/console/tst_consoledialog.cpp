@@ -233,6 +233,46 @@ private slots:
         QTRY_VERIFY(QFileInfo(ran).size() > 0);
     }
 
+    // An administrator's settings file that the group or others may change
+    // (or whose folder they may) is not read: the program it names is not
+    // run, and the user hears what an installation without one tells.
+    void creditCardProgramOfAnAdminFileOthersMayChange_data()
+    {
+        QTest::addColumn<bool>("ofTheFolder");
+        QTest::addColumn<int>("write");
+        QTest::newRow("file written by the group") << false << int(QFile::WriteGroup);
+        QTest::newRow("file written by others") << false << int(QFile::WriteOther);
+        QTest::newRow("folder written by the group") << true << int(QFile::WriteGroup);
+        QTest::newRow("folder written by others") << true << int(QFile::WriteOther);
+    }
+    void creditCardProgramOfAnAdminFileOthersMayChange()
+    {
+        QFETCH(bool, ofTheFolder);
+        QFETCH(int, write);
+        ztest::ScriptedMessages messages;
+        ztest::AdminSettingsFile admin;
+        QTemporaryDir programs;
+        const QString ran = programs.filePath(QStringLiteral("xcharge-ran"));
+        const QString program = ztest::writeScript(programs.filePath(QStringLiteral("xcharge.sh")),
+                                                   QStringLiteral("echo $# > '%1'").arg(ran));
+        admin.setValue(QLatin1String(zset::InstallSettings::KeyCreditCardProgram), program);
+        const QString changed = ofTheFolder ? QFileInfo(admin.filePath()).absolutePath() : admin.filePath();
+        const QFile::Permissions before = QFile::permissions(changed);
+        QVERIFY(QFile::setPermissions(changed, before | QFile::Permissions(write)));
+        const auto restore = qScopeGuard([&] { QFile::setPermissions(changed, before); });
+        {
+            CZentaConsoleDlg dlg(folder(), &m_block);
+            run(dlg, [](CZentaConsoleDlg *d) { ztest::DialogDriver(d).click(1008); });
+        }
+        QCOMPARE(messages.count(), 1);
+        QVERIFY(messages.lastText().startsWith(QStringLiteral("XCharge Credit Card module was not found.\n")));
+        QVERIFY(messages.lastText().endsWith(
+            QStringLiteral("the administrator sets where it is installed (CreditCard/Program in %1).")
+                .arg(admin.filePath())));
+        QTest::qWait(200);
+        QVERIFY(!QFile::exists(ran));
+    }
+
     void hiddenButtonRaisesTheRefreshFlags_data()
     {
         QTest::addColumn<int>("key");

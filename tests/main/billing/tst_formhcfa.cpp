@@ -822,31 +822,53 @@ private slots:
     }
 
     // Without the form's picture the claim still works, its fields in their
-    // frames on white, and nothing is said.
+    // frames on white, and nothing is said; a picture refused for the size
+    // it would decode into (every office account may replace the file) is
+    // told, naming the file and why, and never decoded.
     void withoutItsPicture_data()
     {
+        QTest::addColumn<QString>("seed"); // a file of fuzz/corpus/bitmap, or none
         QTest::addColumn<bool>("present");
-        QTest::newRow("missing") << false;
-        QTest::newRow("not a picture") << true;
+        QTest::addColumn<QString>("told");
+        QTest::newRow("missing") << QString() << false << QString();
+        QTest::newRow("not a picture") << QString() << true << QString();
+        QTest::newRow("6000 x 5000 in 130 bytes")
+            << "bmp-top-down-6000x5000.bmp" << true
+            << "The picture %1 is too large for its file: 6000 x 5000 pixels cannot come from 130 bytes, so it is "
+               "not a picture that can be used.";
+        QTest::newRow("2 x 16777214 in 70 bytes")
+            << "bmp-top-down-2x16777214.bmp" << true
+            << "The picture %1 is too large: 2 x 16777214 pixels. Pictures with sides of up to 65535 pixels can be "
+               "used.";
     }
     void withoutItsPicture()
     {
+        QFETCH(QString, seed);
         QFETCH(bool, present);
+        QFETCH(QString, told);
         Office office;
         office.addPatient(JohnDoe);
         const QString picture = office.folder.filePath(QStringLiteral("hcfa.bmp"));
         QVERIFY(QFile::remove(picture));
-        if (present)
+        if (!seed.isEmpty())
+            QVERIFY(QFile::copy(
+                qEnvironmentVariable("ZENTA_SOURCE_DIR") + QStringLiteral("/fuzz/corpus/bitmap/") + seed, picture));
+        else if (present)
             ztest::writeFile(picture);
         ztest::ScriptedMessages messages;
         Form *form = office.start();
-        QCOMPARE(messages.count(), 0);
+        if (told.isEmpty()) {
+            QCOMPARE(messages.count(), 0);
+        } else {
+            QCOMPARE(messages.texts(), QStringList{told.arg(QDir::toNativeSeparators(picture))});
+        }
         QVERIFY(!form->hasPicture());
         QVERIFY(office.driver().as<zui::MaskEdit>(Form::IDC_PATIENT_NAME)->lineEdit()->hasFrame());
         QCOMPARE(office.text(Form::IDC_PATIENT_NAME), QStringLiteral("Doe , John , Q"));
         office.click(Form::IDC_MEDICARE);
         QCOMPARE(office.tickedOf(C::Coverage), QList<int>{Form::IDC_MEDICARE});
-        ztest::saveScreenshot(form, QStringLiteral("hcfa_claim_without_picture"));
+        if (!present)
+            ztest::saveScreenshot(form, QStringLiteral("hcfa_claim_without_picture"));
     }
 };
 

@@ -8,9 +8,15 @@
 
 namespace ztest {
 
+// Insurance columns of a profile (slot base + column) chosen from a list.
+inline constexpr int InsuredSexColumn = 19;
+inline constexpr int RelationshipColumn = 20;
+inline constexpr int AnotherPlanColumn = 26;
+
 // A whole patient with both insurance blocks: slot s of the patient part
-// holds the value below, insurance column c "primary c" and "secondary c",
-// the Type slots the two type words.
+// holds the value below, insurance column c "primary c" and "secondary c"
+// (an entry of the list where the column is chosen from one), the Type
+// slots the two type words.
 inline zshared::ProfileFile sampleProfile(const QByteArray &type = "Zenta Profile   ")
 {
     using zshared::ProfileFile;
@@ -30,6 +36,13 @@ inline zshared::ProfileFile sampleProfile(const QByteArray &type = "Zenta Profil
     }
     p.setSlot(ProfileFile::PrimaryBase + 1, ProfileFile::primaryInsuranceType());
     p.setSlot(ProfileFile::SecondaryBase + 1, ProfileFile::secondaryInsuranceType());
+    // The columns chosen from a list hold entries of it.
+    p.setSlot(ProfileFile::PrimaryBase + InsuredSexColumn, QStringLiteral("Male"));
+    p.setSlot(ProfileFile::SecondaryBase + InsuredSexColumn, QStringLiteral("Female"));
+    p.setSlot(ProfileFile::PrimaryBase + RelationshipColumn, QStringLiteral("Self"));
+    p.setSlot(ProfileFile::SecondaryBase + RelationshipColumn, QStringLiteral("Spouse"));
+    p.setSlot(ProfileFile::PrimaryBase + AnotherPlanColumn, QStringLiteral("No"));
+    p.setSlot(ProfileFile::SecondaryBase + AnotherPlanColumn, QStringLiteral("Yes"));
     return p;
 }
 

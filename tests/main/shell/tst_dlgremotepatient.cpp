@@ -214,6 +214,86 @@ private slots:
         QCOMPARE(dialog->m_record.slot(ProfileFile::DateOfBirthSlot), kept);
     }
 
+    // Every other value too is held to what its field in the patient's or
+    // the insurance form takes when typed: one it would not take is shown
+    // empty and marked, and never stored, touched or not; one it takes goes
+    // as the file gives it.
+    void valuesAFieldWouldNotTakeAreNeverStored_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<bool>("touched");
+        const int primary = ProfileFile::PrimaryBase;
+        const int secondary = ProfileFile::SecondaryBase;
+        QTest::newRow("phone with letters") << Full << 10 << "(217) CALL-NOW" << false << false;
+        QTest::newRow("phone, a digit too many") << Full << 10 << "(217) 555-01345" << false << false;
+        QTest::newRow("phone, a digit too many, touched") << Full << 10 << "(217) 555-01345" << false << true;
+        QTest::newRow("phone, digits alone") << Full << 10 << "2175550134" << true << false;
+        QTest::newRow("pager, markup") << Full << 26 << "<b>555</b>" << false << false;
+        QTest::newRow("cell phone of a web form, words") << WebForm << 27 << "555-0177 ext 12" << false << false;
+        QTest::newRow("work phone, a control character") << Full << 21
+                                                         << QStringLiteral("217\x01"
+                                                                           "5550199")
+                                                         << false << false;
+        QTest::newRow("social security, a letter") << Full << 12 << "123-45-678X" << false << false;
+        QTest::newRow("social security, too long") << Full << 12 << "123-45-67890" << false << false;
+        QTest::newRow("social security, blank") << Full << 12 << "   -  -    " << true << false;
+        QTest::newRow("age, an exponent") << Full << 17 << "1e3" << false << false;
+        QTest::newRow("age, four digits") << Full << 17 << "1000" << false << false;
+        QTest::newRow("state spelled out") << Full << 6 << "Illinois" << false << false;
+        QTest::newRow("state in small letters") << Full << 6 << "il" << true << false;
+        QTest::newRow("zip code of nine digits") << Full << 7 << "627041234" << false << false;
+        QTest::newRow("zip extension of five") << Full << 8 << "12345" << false << false;
+        QTest::newRow("driver license of ten") << Full << 13 << "S123456789" << false << false;
+        QTest::newRow("work extension of six") << Full << 22 << "123456" << false << false;
+        QTest::newRow("emergency contact of 50") << Full << 23 << QString(50, QLatin1Char('a')) << false << false;
+        QTest::newRow("home address of 251") << Full << 4 << QString(251, QLatin1Char('a')) << false << false;
+        QTest::newRow("sex that is no entry") << Full << 15 << "Robot" << false << false;
+        QTest::newRow("sex that is no entry, web form") << WebForm << 15 << "F" << false << false;
+        QTest::newRow("sex in small letters") << Full << 15 << "female" << true << false;
+        QTest::newRow("marital status that is no entry") << Full << 16 << "It's complicated" << false << false;
+        QTest::newRow("insured's sex that is no entry")
+            << Full << primary + ztest::InsuredSexColumn << "X" << false << false;
+        QTest::newRow("relationship that is no entry, touched")
+            << Full << secondary + ztest::RelationshipColumn << "Boss" << false << true;
+        QTest::newRow("another plan that is no entry")
+            << Full << primary + ztest::AnotherPlanColumn << "Maybe" << false << false;
+        QTest::newRow("another plan in small letters")
+            << Full << secondary + ztest::AnotherPlanColumn << "yes" << true << false;
+        QTest::newRow("a free column takes anything") << Full << 18 << "<script>x</script>" << true << false;
+    }
+    void valuesAFieldWouldNotTakeAreNeverStored()
+    {
+        QFETCH(QByteArray, type);
+        QFETCH(int, slot);
+        QFETCH(QString, given);
+        QFETCH(bool, taken);
+        QFETCH(bool, touched);
+        ProfileFile record = ztest::sampleProfile(type);
+        record.setSlot(slot, given);
+        auto dialog = open(record);
+        ztest::DialogDriver driver(dialog.get());
+        zui::DataTable *grid = dialog->grid();
+        const int row = slot - 1;
+        QCOMPARE(driver.cellText(CDlgRemotePatient::IDC_GRID, row, 0), taken ? given : QString());
+        QCOMPARE(grid->cellBackColor(row, 0).isValid(), !taken);
+        QCOMPARE(grid->cellToolTip(row, 0).contains(QStringLiteral("\"%1\"").arg(given.trimmed())), !taken);
+        if (!taken && QTest::currentDataTag() == QLatin1String("phone with letters"))
+            ztest::saveScreenshot(dialog.get(), QStringLiteral("remote_patient_record_not_taken"));
+        if (touched)
+            driver.editCell(CDlgRemotePatient::IDC_GRID, 0, 0, QStringLiteral("Baker"));
+        driver.click(zui::IdOk);
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(dialog->m_record.slot(slot), taken ? given : QString());
+        // Nothing else of the record is lost on the way.
+        for (int s = 4; s <= (type == WebForm ? 27 : ProfileFile::LastDataSlot); ++s) {
+            if (s != slot)
+                QCOMPARE(dialog->m_record.slot(s), record.slot(s));
+        }
+    }
+
     void typedDateOfBirthIsStoredAsADate()
     {
         ProfileFile record = ztest::sampleProfile(WebForm);

@@ -1204,35 +1204,51 @@ private slots:
         QVERIFY(view->IsTimerActive(CHalvexView::ID_TIMER_REFRESH));
     }
 
-    // A profile from outside whose date of birth is no day of the calendar:
-    // "Add to database" as it is shown stores the patient without one.
-    void droppedProfileWithNoDateOfBirthStoresNone_data()
+    // A profile from outside with values its fields would not take had they
+    // been typed (a date of birth that is no day of the calendar, a letter
+    // in a phone number, a sex that is no entry of the list): "Add to
+    // database" as it is shown stores the patient without them.
+    void droppedProfileStoresOnlyWhatItsFieldsTake_data()
     {
+        QTest::addColumn<int>("slot");
         QTest::addColumn<QString>("given");
-        QTest::newRow("February 30") << QStringLiteral("02/30/2026");
-        QTest::newRow("thirteenth month") << QStringLiteral("13/01/2026");
+        QTest::addColumn<QString>("stored"); // the column's value as a query on the stored rows
+        const QString patient = QStringLiteral("SELECT ID || '|' || quote(%1) FROM PatientInformation");
+        QTest::newRow("February 30") << int(ProfileFile::DateOfBirthSlot) << "02/30/2026"
+                                     << patient.arg(QStringLiteral("DateofBirth"));
+        QTest::newRow("thirteenth month")
+            << int(ProfileFile::DateOfBirthSlot) << "13/01/2026" << patient.arg(QStringLiteral("DateofBirth"));
+        QTest::newRow("phone number with letters")
+            << 10 << "(217) CALL-NOW" << patient.arg(QStringLiteral("HomePhoneNumber"));
+        QTest::newRow("social security number too long") << int(ProfileFile::SocialSecuritySlot) << "123-45-67890"
+                                                         << patient.arg(QStringLiteral("SocialSecurityNumber"));
+        QTest::newRow("sex that is no entry") << 15 << "Robot" << patient.arg(QStringLiteral("Sex"));
+        QTest::newRow("state spelled out") << 6 << "Illinois" << patient.arg(QStringLiteral("HomeAddressState"));
+        QTest::newRow("insured's sex that is no entry")
+            << int(ProfileFile::PrimaryBase) + ztest::InsuredSexColumn << "X"
+            << QStringLiteral("SELECT [Patient ID] || '|' || quote([Insured Sex]) FROM FinancialCompanies "
+                              "WHERE Type = 'Primary Insurance'");
     }
-    void droppedProfileWithNoDateOfBirthStoresNone()
+    void droppedProfileStoresOnlyWhatItsFieldsTake()
     {
+        QFETCH(int, slot);
         QFETCH(QString, given);
+        QFETCH(QString, stored);
         Fixture f;
         TestView *view = f.start();
         zshared::ProfileFile record = ztest::sampleProfile();
-        record.setSlot(zshared::ProfileFile::DateOfBirthSlot, given);
+        record.setSlot(slot, given);
         QVERIFY(record.write(f.folder.filePath(QStringLiteral("Smith_john.zta"))));
         ztest::ScriptedMessages messages;
         QString shown = QStringLiteral("not asked");
         ztest::whenModal([&](QWidget *dialog) {
-            shown = ztest::DialogDriver(dialog).cellText(CDlgRemotePatient::IDC_GRID, CDlgRemotePatient::DateOfBirthRow,
-                                                         0);
+            shown = ztest::DialogDriver(dialog).cellText(CDlgRemotePatient::IDC_GRID, slot - 1, 0);
             ztest::DialogDriver(dialog).click(zui::IdOk);
         });
         view->OnTimer(CHalvexView::ID_TIMER_PROFILE_FILES);
         QCOMPARE(shown, QString());
         QCOMPARE(messages.count(), 0);
-        QCOMPARE(ztest::sqlite(f.folder.filePath(MainDatabase),
-                               QStringLiteral("SELECT ID || '|' || quote(DateofBirth) FROM PatientInformation")),
-                 QStringLiteral("SJ000001|''"));
+        QCOMPARE(ztest::sqlite(f.folder.filePath(MainDatabase), stored), QStringLiteral("SJ000001|''"));
     }
 
     void cancelledProfileStaysAndTheNextIsStillOffered()

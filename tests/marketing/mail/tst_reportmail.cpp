@@ -38,6 +38,8 @@
 #include <QAbstractItemView>
 #include <QTest>
 
+#include <algorithm>
+
 using M = CDlgReportMail;
 using ztest::MarketingData;
 
@@ -503,12 +505,20 @@ private slots:
         f.driver().type(M::IDC_BODY, QStringLiteral("we moved."), false);
         f.driver().click(M::IDC_PRINT);
         f.driver().click(M::IDC_PRINT_LABELS);
-        QCOMPARE(f.opened.urls().size(), 2);
-        const QString letters = f.opened.urls().at(0).toLocalFile();
+        // Both openers run at once: which of them notes its call first is
+        // theirs to decide.
+        QStringList opened;
+        for (const QUrl &url : f.opened.urls())
+            opened << url.toLocalFile();
+        std::sort(opened.begin(), opened.end(), [](const QString &a, const QString &b) {
+            return QFileInfo(a).fileName() > QFileInfo(b).fileName();
+        });
+        QCOMPARE(opened.size(), 2);
+        const QString letters = opened.at(0);
         QCOMPARE(QFileInfo(letters).fileName(), QStringLiteral("Marketing_MaillZones.pdf"));
         ZTEST_VERIFY_PDF(letters, 2);
         QVERIFY(ztest::pdfText(letters).contains(QStringLiteral("Dear: Ann")));
-        const QString labels = f.opened.urls().at(1).toLocalFile();
+        const QString labels = opened.at(1);
         QCOMPARE(QFileInfo(labels).fileName(), QStringLiteral("Marketing_Labels.pdf"));
         QVERIFY(ztest::pdfText(labels).contains(QStringLiteral("Baker,Bob")));
     }

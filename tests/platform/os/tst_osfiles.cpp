@@ -18,7 +18,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using zos::NoFollowFolder;
 
@@ -133,6 +135,54 @@ private slots:
         // Nothing of the temporary files stays.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
                  (QStringList{QStringLiteral("SA000042_Visit.pdf"), QStringLiteral("Smith_Ann.zta")}));
+    }
+
+    // The report folder turned into a link while a report is written into
+    // it (the PDF library writes by the name it is handed; a file is
+    // written in pieces): the report goes into the folder that was held
+    // from the start, and what the link points to is never written.
+    void aFolderTurnedIntoALinkWhileWritingIsNeverWrittenThrough_data()
+    {
+        QTest::addColumn<bool>("byName"); // written through the name handed over, else the descriptor
+        QTest::newRow("written by the name handed over") << true;
+        QTest::newRow("written through the descriptor") << false;
+    }
+    void aFolderTurnedIntoALinkWhileWritingIsNeverWrittenThrough()
+    {
+        QFETCH(bool, byName);
+        QTemporaryDir data, outside;
+        const QString folder = data.filePath(QStringLiteral("PDFReport"));
+        QVERIFY(QDir().mkpath(folder));
+        ztest::writeFile(outside.filePath(QStringLiteral("Smith_Ann_Profile.pdf")));
+        const auto swap = [&] {
+            return QDir(data.path()).rename(QStringLiteral("PDFReport"), QStringLiteral("held"))
+                   && QFile::link(outside.path(), folder);
+        };
+        QString error;
+        const bool written = zos::replaceFileIn(
+            data.path(), folder + QStringLiteral("/Smith_Ann_Profile.pdf"),
+            [&](int fd, const QByteArray &temporary) {
+                if (!swap())
+                    return EIO;
+                if (byName) {
+                    QFile file(QFile::decodeName(temporary));
+                    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write("report") != 6)
+                        return EIO;
+                    file.close();
+                } else if (::write(fd, "report", 6) != 6) {
+                    return EIO;
+                }
+                return ::close(fd) == 0 ? 0 : errno;
+            },
+            &error);
+        QVERIFY2(written, qPrintable(error));
+        QVERIFY(QFileInfo(folder).isSymLink());
+        QCOMPARE(contentOf(outside.filePath(QStringLiteral("Smith_Ann_Profile.pdf"))), QByteArray("old"));
+        QCOMPARE(QDir(outside.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("Smith_Ann_Profile.pdf")});
+        QCOMPARE(contentOf(data.filePath(QStringLiteral("held/Smith_Ann_Profile.pdf"))), QByteArray("report"));
+        QCOMPARE(QDir(data.filePath(QStringLiteral("held"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("Smith_Ann_Profile.pdf")});
     }
 
     void onlyRegularFilesAreRead_data()

@@ -205,8 +205,8 @@ private slots:
         QFETCH(QString, name);
         QTemporaryDir dir;
         const QString path = dir.filePath(name);
-        zpdf::replaceFile(path, "first");
-        zpdf::replaceFile(path, "second");
+        zpdf::replaceFile(dir.path(), path, "first");
+        zpdf::replaceFile(dir.path(), path, "second");
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("second"));
@@ -219,12 +219,12 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Letters.pdf"));
-        zpdf::replaceFile(path, "old");
+        zpdf::replaceFile(dir.path(), path, "old");
         zpdf::PdfDocument doc(false);
         doc.addPages(2);
         doc.setFontSize(12);
         doc.text(72, 700, QStringLiteral("Dear Ms. Doe,"));
-        doc.saveTo(path);
+        doc.saveTo(dir.path(), path);
         QCOMPARE(ztest::qpdfProblems(path), QString());
         QCOMPARE(ztest::pdfPages(path).value(0).trimmed(), QStringLiteral("Dear Ms. Doe,"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Letters.pdf")});
@@ -235,12 +235,13 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Letters.pdf"));
-        zpdf::replaceFile(path, "old");
-        QVERIFY_THROWS_EXCEPTION(zpdf::PdfReportError, zpdf::replaceFile(path, [](int fd, const QByteArray &) {
-            QVERIFY(::write(fd, "half", 4) == 4);
-            ::close(fd);
-            throw std::system_error(ENOSPC, std::generic_category());
-        }));
+        zpdf::replaceFile(dir.path(), path, "old");
+        QVERIFY_THROWS_EXCEPTION(zpdf::PdfReportError,
+                                 zpdf::replaceFile(dir.path(), path, [](int fd, const QByteArray &) {
+                                     QVERIFY(::write(fd, "half", 4) == 4);
+                                     ::close(fd);
+                                     throw std::system_error(ENOSPC, std::generic_category());
+                                 }));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("old"));

@@ -349,8 +349,21 @@ private slots:
         const QString path = qEnvironmentVariable("ZENTA_SOURCE_DIR") + QStringLiteral("/fuzz/corpus/bitmap/") + seed;
         QVERIFY(QFile::exists(path));
         QImage image;
-        QCOMPARE(zshared::LoadBitmapImage(path, &image), loaded);
+        QString refusal = QStringLiteral("earlier");
+        QCOMPARE(zshared::LoadBitmapImage(path, &image, nullptr, &refusal), loaded);
         QCOMPARE(image.isNull(), !loaded);
+        // A background refused for its size says so, naming the file; read
+        // for the screen, the user is told.
+        QCOMPARE(refusal.isEmpty(), loaded);
+        if (!loaded) {
+            QVERIFY2(
+                refusal.startsWith(QStringLiteral("The picture %1 is too large").arg(QDir::toNativeSeparators(path))),
+                qPrintable(refusal));
+        }
+        ztest::ScriptedMessages messages;
+        QPixmap pixmap;
+        QCOMPARE(zshared::LoadBitmapFile(path, &pixmap), loaded);
+        QCOMPARE(messages.texts(), loaded ? QStringList() : QStringList{refusal});
     }
 
     // The image form reads on a worker thread (the main program's start

@@ -1,0 +1,1 @@
+zenta_test(tst_adminsettings SOURCES tst_adminsettings.cpp LIBS zenta_platform)
