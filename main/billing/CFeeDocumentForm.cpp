@@ -172,6 +172,8 @@ void CFeeDocumentForm::ShowTexts()
 
 void CFeeDocumentForm::SetupChargeTable(int record)
 {
+    // A history that cannot be read (also after a save) is told once, by the read.
+    const zshared::OneReadFailureMessage once;
     try {
         ReadHistory();
         m_bNewDocument = false;

@@ -444,6 +444,8 @@ void CFormChargesCompany::CarryLastBalance()
 
 void CFormChargesCompany::SetupChargeHistory(int recordNumber)
 {
+    // A history that cannot be read (also after a save) is told once, by the read.
+    const zshared::OneReadFailureMessage once;
     try {
         ReadHistory();
         if (recordNumber == -1) {
@@ -459,7 +461,8 @@ void CFormChargesCompany::SetupChargeHistory(int recordNumber)
         }
         ShowRecordLabel();
     } catch (const std::exception &) {
-        zui::messageBox(QStringLiteral("Error in SetupChargeHistory  *** Charge Company *** "));
+        if (!zshared::OneReadFailureMessage::Told())
+            zui::messageBox(QStringLiteral("Error in SetupChargeHistory  *** Charge Company *** "));
         throw;
     }
 }

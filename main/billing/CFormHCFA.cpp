@@ -390,6 +390,31 @@ const zui::EventTable<CFormHCFA> &CFormHCFA::Events()
         for (const CheckGroup &g : CheckGroups)
             for (int id : g.ids)
                 e.emplace_back(id, &QCheckBox::clicked, &F::OnClickCheckBox);
+        // Whatever the user types or chooses in a box marks the claim as
+        // changed since it was last printed.
+        for (const zui::ControlResource &c : Claim154.controls) {
+            if (c.style & zui::Hidden)
+                continue;
+            switch (c.kind) {
+            case ControlKind::MaskEdit:
+                e.emplace_back(c.id, &zui::MaskEdit::changed, &F::OnEdit);
+                break;
+            case ControlKind::CurrencyEdit:
+                e.emplace_back(c.id, &zui::CurrencyEdit::changed, &F::OnEdit);
+                break;
+            case ControlKind::MultiEdit:
+                e.emplace_back(c.id, &QPlainTextEdit::textChanged, &F::OnEdit);
+                break;
+            case ControlKind::DataTable:
+                e.emplace_back(c.id, &zui::DataTable::cellChanged, &F::OnEdit);
+                break;
+            case ControlKind::ComboBox:
+                e.emplace_back(c.id, &CMultiColumnCombo::command, &F::OnListCommand);
+                break;
+            default:
+                break;
+            }
+        }
         return e;
     }();
     return events;
@@ -787,6 +812,8 @@ void CFormHCFA::ClearTables()
 void CFormHCFA::SetupID(const QString &patientId)
 {
     ProgramChange change(this);
+    // A new claim: nothing typed in it yet.
+    m_bModified = false;
     ClearClaim();
     m_bFillingMirror = true;
     m_pCompanyMirror->clear();
@@ -987,11 +1014,44 @@ void CFormHCFA::FillFromCompany(zdb::Database &db)
 
 // ---- check boxes
 
+void CFormHCFA::OnEdit()
+{
+    if (m_nProgramChange == 0)
+        m_bModified = true;
+}
+
+void CFormHCFA::OnListCommand(int code)
+{
+    if (code == CMultiColumnCombo::CbnEditChange || code == CMultiColumnCombo::CbnSelChange
+        || code == CMultiColumnCombo::CbnSelEndOk)
+        OnEdit();
+}
+
+void CFormHCFA::SaveChangesPrompt()
+{
+    for (zui::DataTable *table : {m_pLines, m_pCharges})
+        table->commitEdit();
+    if (!m_bModified)
+        return;
+    // The claim is kept nowhere: what was typed leaves the program only by
+    // Print, so that is what Yes does.
+    if (zui::messageBox(QStringLiteral("The claim was changed since it was last printed.\nPrint the claim before the "
+                                       "program closes ?"),
+                        zui::MbYesNo | zui::MbIconQuestion)
+        != zui::IdYes) {
+        m_bModified = false;
+        return;
+    }
+    if (!PrintClaim())
+        KeepScreen();
+}
+
 void CFormHCFA::OnClickCheckBox()
 {
     auto *clicked = qobject_cast<QCheckBox *>(sender());
     if (!clicked)
         return;
+    OnEdit();
     int place = C::NoMark;
     const C::Group group = groupOf(clicked->objectName().toInt(), &place);
     if (group == C::GroupCount)
@@ -1091,10 +1151,15 @@ void CFormHCFA::OnClickSetup()
 
 void CFormHCFA::OnClickPrint()
 {
+    PrintClaim();
+}
+
+bool CFormHCFA::PrintClaim()
+{
     CDlgPrintType dialog(window());
     dialog.m_nPrintType = CDlgPrintType::FullForm;
     if (dialog.DoModal() == zui::IdCancel)
-        return;
+        return false;
     try {
         switch (dialog.m_nPrintType) {
         case CDlgPrintType::FullForm:
@@ -1104,12 +1169,13 @@ void CFormHCFA::OnClickPrint()
                 // Nothing was written: an earlier claim of that name is not
                 // the one asked for, so nothing is opened.
                 zui::messageBox(PrintFailed);
-                return;
+                return false;
             }
+            m_bModified = false;
             zui::openDocument(path, Host()->DataFolder(),
                               QStringLiteral("PDF reader was not found. Please make sure it has beed installed."),
                               this);
-            break;
+            return true;
         }
         case CDlgPrintType::ElectronicImage: {
             QString error;
@@ -1117,10 +1183,11 @@ void CFormHCFA::OnClickPrint()
                 zui::messageBox(QStringLiteral("The electronic claim image could not be written in the "
                                                "'ElectronicForms' folder.\n")
                                 + error);
-                return;
+                return false;
             }
+            m_bModified = false;
             zui::messageBox(QStringLiteral("The report is placed in the 'ElectronicForms' folder."));
-            break;
+            return true;
         }
         default:
             break;
@@ -1128,6 +1195,7 @@ void CFormHCFA::OnClickPrint()
     } catch (const std::exception &) {
         zui::messageBox(PrintFailed);
     }
+    return false;
 }
 
 QString CFormHCFA::WritePdf(bool fullForm)

@@ -134,6 +134,14 @@ public:
     void UpdateBalanceDue();
     void OnClickSetup();
     void OnClickPrint();
+    // Print: the print type asked, then the PDF or the electronic image.
+    // False when the user cancelled or nothing was written (told).
+    bool PrintClaim();
+    // Changed by the user since the claim was read or last printed: asks
+    // whether to print it before the program closes; Yes prints (a
+    // cancelled or failed print keeps the screen).
+    void SaveChangesPrompt() override;
+    bool isModified() const { return m_bModified; }
 
     // ---- the outputs
     // The claim PDF ("<data folder>/PDFReport/<patient>_HCFA1500.pdf"),
@@ -206,6 +214,10 @@ private:
     double m_dYOffset = 0.2;
     // Set while the form fills the hidden company list itself.
     bool m_bFillingMirror = true;
+    // Typed or chosen by the user since the claim was read or printed.
+    bool m_bModified = false;
+    void OnEdit();
+    void OnListCommand(int code);
     int m_nProgramChange = 0;
     QImage m_picture;
 };

@@ -57,11 +57,24 @@ static const zui::DialogResource General140{
     }};
 
 using F = CFormGeneral;
-const zui::EventTable<F> F::Events{
-    {F::IDC_SAVE, &zui::PictureButton::mouseUp, &F::OnClickSave},
-    {F::IDC_CLOSE, &zui::PictureButton::mouseUp, &F::OnClickClose},
-    {F::IDC_CODES, &zui::PictureButton::mouseUp, &F::OnClickCodes},
-};
+const zui::EventTable<F> F::Events = [] {
+    zui::EventTable<F> e{
+        {F::IDC_SAVE, &zui::PictureButton::mouseUp, &F::OnClickSave},
+        {F::IDC_CLOSE, &zui::PictureButton::mouseUp, &F::OnClickClose},
+        {F::IDC_CODES, &zui::PictureButton::mouseUp, &F::OnClickCodes},
+        // What the user changes, for the question before the program closes.
+        {F::IDC_OFFICE_ADDRESS, &QPlainTextEdit::textChanged, &F::OnEdit},
+    };
+    for (int id : {F::IDC_OFFICE_NAME, F::IDC_OFFICE_PHONE, F::IDC_OFFICE_FAX, F::IDC_OFFICE_EMAIL})
+        e.emplace_back(id, &QLineEdit::textEdited, &F::OnEdit);
+    for (int id : {F::IDC_REASONS, F::IDC_OFFICES, F::IDC_REFERRALS, F::IDC_STATUS, F::IDC_VISITTYPES,
+                   F::IDC_PAYMENTS}) {
+        e.emplace_back(id, &zui::DataTable::cellChanged, &F::OnEdit);
+        e.emplace_back(id, &zui::DataTable::rowInserted, &F::OnEdit);
+        e.emplace_back(id, &zui::DataTable::rowDeleted, &F::OnEdit);
+    }
+    return e;
+}();
 
 namespace {
 
@@ -157,11 +170,38 @@ void CFormGeneral::OnScreenCommand(ScreenCommand command, int argument)
         LoadSettings();
 }
 
+void CFormGeneral::OnEdit()
+{
+    if (!m_bLoading)
+        m_bModified = true;
+}
+
+void CFormGeneral::SaveChangesPrompt()
+{
+    // A cell still being typed in counts as typed.
+    for (const LookupList &list : Lists)
+        grid(list.grid)->commitEdit();
+    // A showing whose reading failed cannot be saved: no question whose
+    // Yes would be refused.
+    if (!m_bModified || !m_bLoaded)
+        return;
+    if (zui::messageBox(QStringLiteral("Save changes to general setup ?"), zui::MbYesNo | zui::MbIconQuestion)
+        != zui::IdYes) {
+        m_bModified = false;
+        return;
+    }
+    OnClickSave();
+    if (m_bModified)
+        KeepScreen();
+}
+
 void CFormGeneral::LoadSettings()
 {
     // Every list is emptied first: a reading that fails part-way never
     // leaves a grid showing the rows of an earlier showing.
     m_bLoaded = false;
+    m_bModified = false;
+    const LoadingGuard loading(m_bLoading);
     for (const LookupList &list : Lists)
         grid(list.grid)->removeAllRows();
     try {
@@ -266,9 +306,11 @@ void CFormGeneral::OnClickSave()
         }
         transaction.commit();
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions"));
+        // Nothing was written (one transaction); what was typed stays.
+        zshared::ReportNotSaved(e, QStringLiteral("The general setup"), window());
         return;
     }
+    m_bModified = false;
     zui::messageBox(QStringLiteral(" Changes will not take effect until the program is closed and restarted again "));
 }
 

@@ -55,6 +55,11 @@ public:
     bool isLoaded() const { return m_bLoaded; }
     void OnScreenCommand(ScreenCommand command, int argument = 0) override;
 
+    // Asks "Save changes to general setup ?" when something was changed
+    // since the last reading or saving; Yes saves (a failed save keeps the
+    // screen).
+    void SaveChangesPrompt() override;
+    bool isModified() const { return m_bModified; }
     void OnClickSave();
     void OnClickClose();
     void OnClickCodes();
@@ -67,7 +72,18 @@ private:
 
     zui::DataTable *grid(int id) const;
 
+    // A change by the user (not by the reading).
+    void OnEdit();
+    // Set while the reading fills the controls.
+    struct LoadingGuard
+    {
+        explicit LoadingGuard(bool &flag) : m_flag(flag) { m_flag = true; }
+        ~LoadingGuard() { m_flag = false; }
+        bool &m_flag;
+    };
     bool m_bLoaded = false;
+    bool m_bModified = false;
+    bool m_bLoading = false;
     QString m_strOfficeName;
     QString m_strOfficeAddress;
     QString m_strOfficePhone;

@@ -73,12 +73,24 @@ static const zui::DialogResource MIRCal182{
     }};
 
 using F = CFormMIRCal;
-const zui::EventTable<F> F::Events{
-    {F::IDC_CODES, &QPushButton::clicked, &F::OnClickCodes},
-    {F::IDC_SAVE, &zui::PictureButton::mouseUp, &F::OnClickSave},
-    {F::IDC_CLEAR, &zui::PictureButton::mouseUp, &F::OnClickClear},
-    {F::IDC_HELP, &zui::PictureButton::mouseUp, &F::OnClickHelp},
-};
+const zui::EventTable<F> F::Events = [] {
+    zui::EventTable<F> e{
+        {F::IDC_CODES, &QPushButton::clicked, &F::OnClickCodes},
+        {F::IDC_SAVE, &zui::PictureButton::mouseUp, &F::OnClickSave},
+        {F::IDC_CLEAR, &zui::PictureButton::mouseUp, &F::OnClickClear},
+        {F::IDC_HELP, &zui::PictureButton::mouseUp, &F::OnClickHelp},
+        // What the user enters, for the question before the program closes.
+        {F::IDC_DOB, &zui::DateEdit::changed, &F::OnEdit},
+        {F::IDC_SERVICE_DATE, &zui::DateEdit::changed, &F::OnEdit},
+    };
+    for (int id : {F::IDC_FACILITY_ID, F::IDC_ABSTRACT_RECORD, F::IDC_ZIPCODE, F::IDC_SSN, F::IDC_NATIONAL_ID})
+        e.emplace_back(id, &zui::MaskEdit::changed, &F::OnEdit);
+    for (int id : {F::IDC_SEX, F::IDC_RACE, F::IDC_ETHNICITY, F::IDC_DISPOSITION, F::IDC_PAYMENT})
+        e.emplace_back(id, &CMultiColumnCombo::command, &F::OnComboCommand);
+    for (int id : {F::IDC_DIAGNOSIS, F::IDC_ECODES, F::IDC_PROCEDURES})
+        e.emplace_back(id, &zui::DataTable::cellChanged, &F::OnEdit);
+    return e;
+}();
 
 namespace {
 
@@ -328,10 +340,45 @@ void CFormMIRCal::ShowFields()
 
 // ---- the form contract
 
+// ---- changes
+
+void CFormMIRCal::OnEdit()
+{
+    if (!m_bLoading)
+        m_bModified = true;
+}
+
+void CFormMIRCal::OnComboCommand(int code)
+{
+    if (code == CMultiColumnCombo::CbnEditChange || code == CMultiColumnCombo::CbnSelChange
+        || code == CMultiColumnCombo::CbnSelEndOk)
+        OnEdit();
+}
+
+void CFormMIRCal::SaveChangesPrompt()
+{
+    for (zui::DataTable *grid : {m_pDiagnoses, m_pECodes, m_pProcedures})
+        grid->commitEdit();
+    if (!m_bModified)
+        return;
+    if (zui::messageBox(QStringLiteral("Save changes to the abstract ?"), zui::MbYesNo | zui::MbIconQuestion)
+        != zui::IdYes) {
+        m_bModified = false;
+        return;
+    }
+    // Checked and written as by Save; what is missing is told, a file not
+    // chosen or not written keeps the screen.
+    if (!ValidateAbstract() || !SaveAbstract())
+        KeepScreen();
+}
+
 void CFormMIRCal::SetupID(const QString &patientId)
 {
     if (patientId.isEmpty())
         return;
+    // A new abstract: nothing entered yet (also when the reading fails).
+    const LoadingGuard loading(m_bLoading);
+    m_bModified = false;
     m_strPatientId = patientId;
     m_pBirthDate->clear();
     m_pServiceDate->clear();
@@ -389,6 +436,8 @@ void CFormMIRCal::SetupID(const QString &patientId)
 
 void CFormMIRCal::LoadCodeTables()
 {
+    // The identifiers read are no user's change.
+    const LoadingGuard loading(m_bLoading);
     try {
         zdb::Database db = Host()->OpenDatabase();
         m_strDiagnosisCodes = codeList(db, QStringLiteral("Diagnosis"), QStringLiteral("Code"));
@@ -526,8 +575,10 @@ bool CFormMIRCal::SaveAbstract()
         written = file.append(record.bytes());
     const QString reason = file.errorString();
     file.close();
-    if (written)
+    if (written) {
+        m_bModified = false;
         return true;
+    }
     QApplication::beep();
     const QString name = QDir::toNativeSeparators(m_strFilePath);
     zui::messageBox(
@@ -550,6 +601,9 @@ void CFormMIRCal::OnClickSave()
 
 void CFormMIRCal::OnClickClear()
 {
+    // What was entered goes: nothing is left to ask about.
+    const LoadingGuard loading(m_bLoading);
+    m_bModified = false;
     m_strZipCode = DefaultZipCode;
     m_strSsn = DefaultSsn;
     m_pZipCode->setText(m_strZipCode);

@@ -69,6 +69,13 @@ public:
     // Resets the form and loads the patient's values (an empty id changes nothing).
     void SetupID(const QString &patientId) override;
 
+    // Asks "Save changes to the abstract ?" when something was entered
+    // since the patient was read, cleared or the abstract written; Yes
+    // checks and writes it as Save does (a refused or failed save keeps
+    // the screen).
+    void SaveChangesPrompt() override;
+    bool isModified() const { return m_bModified; }
+
     // ---- the commands
     // The code lists' set-up, then the drop-down lists and identifiers again.
     void OnClickCodes();
@@ -134,6 +141,19 @@ private:
     QString m_strECodes;
     QString m_strFilePath;
     bool m_bInitialized = false;
+    // Entered by the user since the last reading, clearing or writing.
+    bool m_bModified = false;
+    // Set while the form fills its own fields.
+    bool m_bLoading = false;
+    struct LoadingGuard
+    {
+        explicit LoadingGuard(bool &flag) : m_flag(flag), m_before(flag) { m_flag = true; }
+        ~LoadingGuard() { m_flag = m_before; }
+        bool &m_flag;
+        bool m_before;
+    };
+    void OnEdit();
+    void OnComboCommand(int code);
 
     zui::Text3DLabel *m_pTitle = nullptr;
     zui::DataTable *m_pDiagnoses = nullptr;

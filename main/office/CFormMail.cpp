@@ -98,6 +98,7 @@ void CFormMail::SetupID(const QString &patientId)
             m_strEmail.clear();
             m_strPatientId.clear();
             ShowFormTexts();
+            m_bBodyChanged = false;
             return;
         }
         // A typed body and subject survive the change of patient.

@@ -215,8 +215,8 @@ bool CFormMailAll::BuildEmailList(const QString &addressee)
         }
         return true;
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error in MailAll routine"),
-                               QStringLiteral("Unhandle exceptions - in MailAll routine -"));
+        zshared::ReportReadFailure(e, QStringLiteral("The patients' e-mail addresses"),
+                                   QStringLiteral("Nothing was sent. Please press Email again in a moment."), window());
         throw;
     }
 }

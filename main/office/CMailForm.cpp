@@ -44,7 +44,11 @@ CMailForm::CMailForm(QWidget *parent)
 {
 }
 
-CMailForm::~CMailForm() = default;
+CMailForm::~CMailForm()
+{
+    // The body box may still tell of its text while the window goes.
+    zui::disconnectControls(this);
+}
 
 int CMailForm::resultPause()
 {
@@ -73,6 +77,10 @@ void CMailForm::BindMailControls()
     m_pSave->setToolTip(QStringLiteral("Save the body under the mail type"));
     m_pClose->setToolTip(QStringLiteral("Close"));
     m_pBody->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    connect(m_pBody, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_bShowingTexts)
+            m_bBodyChanged = true;
+    });
 }
 
 void CMailForm::TakeTexts()
@@ -84,8 +92,11 @@ void CMailForm::TakeTexts()
 void CMailForm::ShowTexts()
 {
     m_pSubject->setText(m_strSubject);
-    if (m_pBody->toPlainText() != m_strBody)
+    if (m_pBody->toPlainText() != m_strBody) {
+        m_bShowingTexts = true;
         m_pBody->setPlainText(m_strBody);
+        m_bShowingTexts = false;
+    }
 }
 
 // ---- the mail-type box
@@ -143,6 +154,8 @@ void CMailForm::OnSelectMailType()
             break;
         }
         ShowTexts();
+        // The body is the type's as stored (or the one typed before, kept).
+        m_bBodyChanged = false;
     } catch (const std::exception &e) {
         zshared::ReportFailure(e, QString(), QString());
     }
@@ -176,6 +189,27 @@ void CMailForm::RestoreMailTypeSelection()
 
 void CMailForm::OnClickSave()
 {
+    SaveMailType();
+}
+
+void CMailForm::SaveChangesPrompt()
+{
+    // Only the body of a chosen mail type is ever stored; a letter or an
+    // e-mail typed without one is sent or printed, not kept.
+    if (!m_bBodyChanged || m_strMailType.isEmpty())
+        return;
+    if (zui::messageBox(QStringLiteral("Save changes to the mail type \"%1\" ?").arg(m_strMailType),
+                        zui::MbYesNo | zui::MbIconQuestion)
+        != zui::IdYes) {
+        m_bBodyChanged = false;
+        return;
+    }
+    if (!SaveMailType())
+        KeepScreen();
+}
+
+bool CMailForm::SaveMailType()
+{
     TakeTexts();
     try {
         zdb::Database db = Host()->OpenDatabase();
@@ -188,12 +222,19 @@ void CMailForm::OnClickSave()
             break;
         }
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions"));
+        // Nothing was stored; the body stays in its box for Save Type.
+        zshared::ReportNotSaved(e, QStringLiteral("The body of the mail type \"%1\"").arg(m_strMailType), window(),
+                                QStringLiteral("Save Type"));
+        return false;
     }
+    if (!m_strMailType.isEmpty())
+        m_bBodyChanged = false;
+    return true;
 }
 
 void CMailForm::OnClickClose()
 {
+    m_bBodyChanged = false;
     m_strBody.clear();
     m_bLoading = true;
     m_pMailTypes->setCurrentIndex(NoMailType);

@@ -60,6 +60,13 @@ public:
     void RestoreMailTypeSelection();
     // Stores the body under the chosen type; nothing without one.
     void OnClickSave();
+    // False when storing failed (the user was told; the body stays).
+    bool SaveMailType();
+    // The body of the chosen type changed by the user since it was read or
+    // stored: asks "Save changes to the mail type "<type>" ?"; Yes stores
+    // it (a failed store keeps the screen).
+    void SaveChangesPrompt() override;
+    bool bodyChanged() const { return m_bBodyChanged; }
     // Empties the body, unselects the type in the box and hides the screen.
     void OnClickClose();
 
@@ -99,6 +106,9 @@ protected:
     QString m_strSendResult;
     int m_nMailTypePos = NoMailType;
     bool m_bLoading = false;
+    // The body box was changed by the user (not by the form's own showing).
+    bool m_bBodyChanged = false;
+    bool m_bShowingTexts = false;
 
     zui::Text3DLabel *m_pTitle = nullptr;
     zui::PvComboBox *m_pMailTypes = nullptr;

@@ -617,8 +617,6 @@ bool CFormPatienInformation::Save(bool newPatient)
         }
         m_bModified = false;
         m_bNewPatient = false;
-        Host()->FillPatientList(m_values.at(ColID));
-        return true;
     } catch (const zdb::DbError &e) {
         if (e.code() == zdb::DbError::RowGone) {
             // Another workstation deleted the patient: nothing is written, and
@@ -633,6 +631,13 @@ bool CFormPatienInformation::Save(bool newPatient)
         zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions - in Save routine -"));
         throw;
     }
+    // The patient is stored: a patient list that cannot be read now tells
+    // that itself, and is no failed save.
+    try {
+        Host()->FillPatientList(m_values.at(ColID));
+    } catch (const std::exception &) {
+    }
+    return true;
 }
 
 void CFormPatienInformation::Delete()

@@ -194,7 +194,8 @@ void CFormProfile::SetupID(const QString &patientId)
                 m_strDoctor = ztext::withoutTrailingBlanks(m_strDoctor);
             }
         } catch (const std::exception &e) {
-            zshared::ReportFailure(e, QStringLiteral("Error in SetupID company data ***Profile*** routine"));
+            zshared::ReportReadFailure(e, QStringLiteral("The patient's record"),
+                                       QStringLiteral("Please choose the command again in a moment."), window());
         }
     }
     DoDataExchange();

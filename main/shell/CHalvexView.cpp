@@ -195,9 +195,12 @@ const CHalvexView::Screen EditableScreens[] = {CHalvexView::PatientInformation, 
                                                CHalvexView::Charges, CHalvexView::ChargesCompany};
 // The screens that keep unsaved changes while they are hidden (the quote
 // asks itself when it is hidden, the staff and contacts grids keep their
-// edits for the next showing): asked before the program closes, after the
-// above.
-const CHalvexView::Screen KeptChangesScreens[] = {CHalvexView::Quotes, CHalvexView::Personal, CHalvexView::Contacts};
+// edits for the next showing, general setup, the abstract and the claim
+// until they are read again, the mail screens a mail type's body): asked
+// before the program closes, after the above.
+const CHalvexView::Screen KeptChangesScreens[] = {
+    CHalvexView::Quotes, CHalvexView::Personal, CHalvexView::Contacts, CHalvexView::General,
+    CHalvexView::HCFA,   CHalvexView::MIRCal,   CHalvexView::Mail,     CHalvexView::MailAll};
 // The screens that load the patient when it changes while they are shown.
 const CHalvexView::Screen PatientScreens[] = {CHalvexView::PatientInformation,
                                               CHalvexView::Finance,
@@ -283,10 +286,20 @@ void CHalvexView::OnInitialUpdate()
         BuildLayout();
         m_bLayoutBuilt = true;
     }
+    // The lists read at start each tell their failure once, in one box for
+    // all of them (another workstation holding the database fails every
+    // read), and the start goes on without them: the window, its screens,
+    // the timers and the close request work with an empty list.
+    const zshared::OneReadFailureMessage once;
+    for (void (CHalvexView::*read)() : {&CHalvexView::FillAllPatients, &CHalvexView::RemoveDuplicateDescriptions,
+                                        &CHalvexView::ReadEmployees}) {
+        try {
+            (this->*read)();
+        } catch (const std::exception &) {
+            // Told by the read.
+        }
+    }
     try {
-        FillPatientList(QString());
-        RemoveDuplicateDescriptions();
-        ReadEmployees();
         currentPatientId.clear();
         OnCategory(ID_PATIENT);
         QStringList names;
@@ -298,8 +311,14 @@ void CHalvexView::OnInitialUpdate()
         StartUpload();
         app->m_bViewStarted = true;
     } catch (const std::exception &) {
-        zui::messageBox(QStringLiteral("Error in mainview in initial"));
+        if (!zshared::OneReadFailureMessage::Told())
+            zui::messageBox(QStringLiteral("Error in mainview in initial"));
     }
+}
+
+void CHalvexView::FillAllPatients()
+{
+    FillPatientList(QString());
 }
 
 void CHalvexView::BuildLayout()
@@ -377,8 +396,7 @@ void CHalvexView::ReadEmployees()
         for (rows.moveFirst(); !rows.isEOF(); rows.moveNext())
             EmployeeList.AddRow(rows);
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error in Employee data base (MainView)"),
-                               QStringLiteral("Unhandle exceptions - Error in Employee data base (MainView)-"));
+        zshared::ReportReadFailure(e, QStringLiteral("The list of employees"), zshared::ReadAtTheNextStart(), this);
         throw;
     }
 }
@@ -403,14 +421,25 @@ void CHalvexView::RemoveDuplicateDescriptions()
             }
         }
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("Unhandle exceptions - checking the procedures (MainView)"));
+        // Nothing is lost: the repeated descriptions stay until a later start.
+        zshared::ReportReadFailure(e, QStringLiteral("The procedure and consultation reason lists"),
+                                   QStringLiteral("Their repeated descriptions are removed at the next start of the "
+                                                  "program."),
+                                   this);
         throw;
     }
 }
 
 void CHalvexView::ReadFtpConfig()
 {
-    m_ftp = zshared::FtpSettings::ReadFtpConfig(CHalvexApp::CurrentDataFolder());
+    try {
+        m_ftp = zshared::FtpSettings::read(CHalvexApp::CurrentDataFolder());
+    } catch (const std::exception &e) {
+        // Without them the start ends before the upload, as before.
+        zshared::ReportReadFailure(e, QStringLiteral("The settings of the statistics upload"),
+                                   zshared::ReadAtTheNextStart(), this);
+        throw;
+    }
 }
 
 void CHalvexView::StartUpload()
@@ -502,10 +531,16 @@ bool CHalvexView::CanClose()
         return true;
     if (!ScreensMayBeLeft())
         return false;
-    for (Screen screen : KeptChangesScreens)
-        if (CHostedForm *f = m_slots[screen].form)
-            if (!f->PromptToLeave())
-                return false;
+    for (Screen screen : KeptChangesScreens) {
+        CHostedForm *f = m_slots[screen].form;
+        if (!f || f->PromptToLeave())
+            continue;
+        // The save asked for failed: the program stays, showing the screen
+        // with what was typed (placed as it is, not read again).
+        if (m_slots[screen].shown != 1 && HideAllForms())
+            PlaceForm(screen);
+        return false;
+    }
     return true;
 }
 
@@ -1168,8 +1203,10 @@ void CHalvexView::FillPatientList(const QString &selectId)
         refillBusy = 0;
         pollChanges = 1;
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QStringLiteral("Error creating the patient list(MainView)"),
-                               QStringLiteral("Unhandle exceptions - creating the patient list (MainView)"));
+        zshared::ReportReadFailure(e, QStringLiteral("The patient list"),
+                                   QStringLiteral("It is read again when a patient is saved, when another workstation "
+                                                  "changes a patient, or when the program is started again."),
+                                   this);
         suppressSelectorEvents = 0;
         refillBusy = 0;
         pollChanges = zshared::IsDatabaseError(e) ? 1 : 0;

@@ -180,6 +180,8 @@ public:
     void RaiseChangeFlags() override;
 
     // ---- start-up pieces
+    // Each read tells its failure once (zshared::ReportReadFailure) and
+    // passes it on.
     void ReadEmployees();
     void RemoveDuplicateDescriptions();
     void ReadFtpConfig();
@@ -246,6 +248,8 @@ protected:
 
 private:
     void BuildLayout();
+    // The start's patient list: every patient, none chosen.
+    void FillAllPatients();
     void CreateButtons();
     CHostedForm *EnsureForm(Screen screen);
     void ShowForm(Screen screen, const std::function<void(CHostedForm *)> &prepare = {});

@@ -260,7 +260,13 @@ void CDlgAppointmentSearch::Search(const QString &table, const QList<Column> &co
         }
     } catch (const std::exception &e) {
         grid->setRedraw(true);
-        zshared::ReportFailure(e, onDatabaseError, onOtherError);
+        // A database that cannot be read is told in plain words, once; a
+        // row the search cannot make sense of keeps its routine's message.
+        if (zshared::IsDatabaseError(e))
+            zshared::ReportReadFailure(e, QStringLiteral("The appointments"),
+                                       QStringLiteral("Please choose the dates again in a moment."), this);
+        else
+            zshared::ReportFailure(e, onDatabaseError, onOtherError);
     }
     FitColumns(width);
     grid->clearSortKeys();

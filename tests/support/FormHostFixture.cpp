@@ -91,6 +91,8 @@ void FormHostFixture::FillPatientList(const QString &selectId)
 {
     filledWith << selectId;
     currentPatientId = selectId;
+    if (onFillPatientList)
+        onFillPatientList(selectId);
 }
 
 void FormHostFixture::SelectNoPatient()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "main/shell/CFormHost.h"
 
 #include "shared/suite/ChangeFlags.h"
@@ -63,7 +65,10 @@ public:
     const CEmployeeList &Staff() const override { return staff; }
     QString CurrentPatientId() const override { return currentPatientId; }
     QString PatientName(const QString &patientId) const override;
+    // Records the refill; then runs onFillPatientList when set (a test's
+    // list that cannot be read throws there).
     void FillPatientList(const QString &selectId) override;
+    std::function<void(const QString &)> onFillPatientList;
     void SelectNoPatient() override;
     void PatientDeleted(const QString &patientId) override;
     QString DataFolder() const override { return dataFolder; }

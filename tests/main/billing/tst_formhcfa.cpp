@@ -529,7 +529,9 @@ private slots:
         office.type(Form::IDC_PATIENT_SIGNATURE, QStringLiteral("typed signature"));
         // The office's row without signatures: the typed one stays.
         office.db().exec(QStringLiteral("UPDATE HCFA SET m_str12PatientSignature = NULL"));
-        office.host->hideScreen();
+        // The main window hides the claim without a question (only its
+        // close asks about a claim not printed).
+        office.host->form()->hide();
         office.host->showScreen();
         QCOMPARE(office.text(1203), QString());
         QVERIFY(!office.ticked(1153));

@@ -22,6 +22,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <QComboBox>
+#include <stdexcept>
 #include <QDir>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -150,6 +151,30 @@ private slots:
         QCOMPARE(office.sql(QStringLiteral("SELECT COUNT(*) FROM PatientInformation")), QStringLiteral("0"));
         QCOMPARE(office.counter(), QStringLiteral("0"));
         QVERIFY(form->IsNewPatient());
+    }
+
+    // The patient is stored; the selectors' list read afterwards fails and
+    // tells that itself: the save is no failed save (no "Error in Save
+    // routine" beside it, no question about changes already stored).
+    void aPatientListThatCannotBeReadAfterTheSaveLeavesTheSaveDone()
+    {
+        Office office;
+        storePatient(office, AnnaSmith);
+        office.start();
+        office.choose(QStringLiteral("SA000042"));
+        const QString told = QStringLiteral("The patient list could not be read.");
+        office.host->onFillPatientList = [told](const QString &) {
+            zui::messageBox(told);
+            throw std::runtime_error("the list is held");
+        };
+        ztest::ScriptedMessages messages;
+        office.fill(Form::IDC_CITY, QStringLiteral("Salem"));
+        office.save();
+        QCOMPARE(messages.texts(), QStringList{told});
+        QCOMPARE(office.sql(QStringLiteral("SELECT HomeAddressCity FROM PatientInformation")), QStringLiteral("Salem"));
+        office.host->onFillPatientList = nullptr;
+        QVERIFY(office.host->hideScreen());
+        QCOMPARE(messages.texts(), QStringList{told});
     }
 
     void newPatientTakesTheNextIdentifierAndASecondSaveUpdatesIt()

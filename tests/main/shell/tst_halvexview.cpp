@@ -14,6 +14,7 @@
 #include "main/office/CFormMail.h"
 #include "main/office/CFormMailAll.h"
 #include "main/office/CFormPersonal.h"
+#include "main/office/CMailForm.h"
 #include "main/office/CFromContact.h"
 #include "main/patients/CFormPatienInformation.h"
 #include "main/patients/CFormProfile.h"
@@ -1680,45 +1681,90 @@ private slots:
     }
 
     // Every screen holding unsaved changes is asked before the program
-    // closes, also the quote and the staff and contacts grids, whose
-    // changes outlive hiding: No lets the program go, Yes stores them
-    // first. (What is typed goes in through the keys.)
+    // closes, also those whose changes outlive hiding (the quote, the staff
+    // and contacts grids, general setup, the abstract, a mail type's body):
+    // No lets the program go, Yes stores them first; a Yes whose save is
+    // refused keeps the program with the screen shown. (What is typed goes
+    // in through the keys.)
     void unsavedChangesAreAskedBeforeTheProgramCloses_data()
     {
         QTest::addColumn<int>("category");
         QTest::addColumn<int>("subButton");
+        QTest::addColumn<QString>("mailType"); // chosen first by its name (empty: none)
         QTest::addColumn<int>("box");
         QTest::addColumn<int>("column"); // a grid's column, -1 for a box
-        QTest::addColumn<QString>("question");
-        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("question"); // empty: none is asked
+        QTest::addColumn<QString>("stored");   // empty: nothing in the database
+        QTest::addColumn<bool>("kept");        // Yes does not store: the program stays
+        QTest::addColumn<QStringList>("refusal"); // what the refused Yes tells after the question
         QTest::addColumn<int>("answer");
+        const int admin = CHalvexView::ID_ADMINISTRATION;
         const QString quote = QStringLiteral("SELECT Notes FROM PriceQuotes");
         const QString staff = QStringLiteral("SELECT City FROM Employees");
         const QString contacts = QStringLiteral("SELECT City FROM Contacts");
+        const QString general = QStringLiteral("Save changes to general setup ?");
+        const QString recall = QStringLiteral("Save changes to the mail type \"Recall\" ?");
+        const QString body = QStringLiteral("SELECT Body FROM MailTypes WHERE Types = 'Recall'");
         for (int answer : {int(zui::IdNo), int(zui::IdYes)}) {
             const char *said = answer == zui::IdNo ? "no" : "yes";
-            QTest::addRow("quote, %s", said) << int(CHalvexView::ID_PATIENT) << 3 << int(CFeeDocumentForm::IDC_NOTES)
-                                             << -1 << QStringLiteral("Save changes to charges ?") << quote << answer;
+            QTest::addRow("quote, %s", said) << int(CHalvexView::ID_PATIENT) << 3 << QString()
+                                             << int(CFeeDocumentForm::IDC_NOTES) << -1
+                                             << QStringLiteral("Save changes to charges ?") << quote << false
+                                             << QStringList() << answer;
             QTest::addRow("employees, %s", said)
-                << int(CHalvexView::ID_ADMINISTRATION) << 2 << int(CFormPersonal::IDC_GRID) << 6
-                << QStringLiteral("Save changes to employee information ?") << staff << answer;
+                << admin << 2 << QString() << int(CFormPersonal::IDC_GRID) << 6
+                << QStringLiteral("Save changes to employee information ?") << staff << false << QStringList() << answer;
             QTest::addRow("contacts, %s", said)
-                << int(CHalvexView::ID_ADMINISTRATION) << 3 << int(CFromContact::IDC_GRID) << 5
-                << QStringLiteral("Save changes to contact information ?") << contacts << answer;
+                << admin << 3 << QString() << int(CFromContact::IDC_GRID) << 5
+                << QStringLiteral("Save changes to contact information ?") << contacts << false << QStringList() << answer;
             QTest::addRow("patient, %s", said)
-                << int(CHalvexView::ID_PATIENT) << -1 << int(CFormPatienInformation::IDC_CITY) << -1
+                << int(CHalvexView::ID_PATIENT) << -1 << QString() << int(CFormPatienInformation::IDC_CITY) << -1
                 << QStringLiteral("Save changes to patient information ?")
-                << QStringLiteral("SELECT HomeAddressCity FROM PatientInformation WHERE ID = 'SA000042'") << answer;
+                << QStringLiteral("SELECT HomeAddressCity FROM PatientInformation WHERE ID = 'SA000042'") << false
+                << QStringList() << answer;
+            QTest::addRow("general setup office, %s", said)
+                << admin << 1 << QString() << int(CFormGeneral::IDC_OFFICE_NAME) << -1 << general
+                << QStringLiteral("SELECT OfficeName FROM Configuration") << false << QStringList() << answer;
+            QTest::addRow("general setup list, %s", said)
+                << admin << 1 << QString() << int(CFormGeneral::IDC_PAYMENTS) << 0 << general
+                << QStringLiteral("SELECT Description FROM PaymentType") << false << QStringList() << answer;
+            QTest::addRow("send mail, %s", said)
+                << int(CHalvexView::ID_SENDMAIL) << -1 << QStringLiteral("Recall") << int(CMailForm::IDC_BODY) << -1
+                << recall << body << false << QStringList() << answer;
+            QTest::addRow("group mail, %s", said)
+                << int(CHalvexView::ID_GROUPMAIL) << 0 << QStringLiteral("Recall") << int(CMailForm::IDC_BODY) << -1
+                << recall << body << false << QStringList() << answer;
+            // The abstract is written to a file the user chooses; an
+            // incomplete one is refused and stays.
+            QTest::addRow("state abstract, %s", said)
+                << admin << 4 << QString() << int(CFormMIRCal::IDC_FACILITY_ID) << -1
+                << QStringLiteral("Save changes to the abstract ?") << QString() << (answer == zui::IdYes)
+                << QStringList{QStringLiteral("Please enter proper Date of Birth.")} << answer;
+            // The claim is kept nowhere: Yes prints it; the print type
+            // cancelled keeps the program with the claim.
+            QTest::addRow("claim, %s", said)
+                << int(CHalvexView::ID_BILLING) << 3 << QString() << 1203 << -1
+                << QStringLiteral("The claim was changed since it was last printed.\nPrint the claim before the "
+                                  "program closes ?")
+                << QString() << (answer == zui::IdYes) << QStringList() << answer;
         }
+        // A letter or e-mail typed without a mail type is sent or printed,
+        // never stored: nothing to ask.
+        QTest::newRow("send mail without a type")
+            << int(CHalvexView::ID_SENDMAIL) << -1 << QString() << int(CMailForm::IDC_BODY) << -1 << QString()
+            << body << false << QStringList() << int(zui::IdNo);
     }
     void unsavedChangesAreAskedBeforeTheProgramCloses()
     {
         QFETCH(int, category);
         QFETCH(int, subButton);
+        QFETCH(QString, mailType);
         QFETCH(int, box);
         QFETCH(int, column);
         QFETCH(QString, question);
         QFETCH(QString, stored);
+        QFETCH(bool, kept);
+        QFETCH(QStringList, refusal);
         QFETCH(int, answer);
         Fixture f;
         addPatients(f.folder.path(), Office);
@@ -1731,7 +1777,10 @@ private slots:
                                      "\"Service1 Date\", \"Service1 Procedure\", \"Service1 Doctor\", Notes) "
                                      "VALUES ('SA000042', '2024-05-01', 'SA000042-QOT-1', '2024-05-01', "
                                      "'30400 --  Rhinoplasty', 'Smith, John', 'Boston');"
-                                     "UPDATE PatientInformation SET HomeAddressCity = 'Boston'"));
+                                     "UPDATE PatientInformation SET HomeAddressCity = 'Boston';"
+                                     "UPDATE Configuration SET OfficeName = 'Boston';"
+                                     "DELETE FROM PaymentType; INSERT INTO PaymentType (Description) VALUES ('Boston');"
+                                     "INSERT INTO MailTypes (Types, Body) VALUES ('Recall', 'Boston')"));
         CHalvexView *view = f.showMainWindow();
         chooseByName(view, QStringLiteral("Smith"));
         QCOMPARE(view->currentPatientId, QStringLiteral("SA000042"));
@@ -1742,6 +1791,11 @@ private slots:
         CHostedForm *screen = shownScreen(view);
         QVERIFY(screen && screen->isVisible());
         ztest::DialogDriver d(screen);
+        if (!mailType.isEmpty()) {
+            d.type(CMailForm::IDC_MAILTYPE, mailType);
+            d.key(CMailForm::IDC_MAILTYPE, Qt::Key_Return);
+            QCOMPARE(d.text(CMailForm::IDC_BODY), QStringLiteral("Boston"));
+        }
         if (column >= 0) {
             d.editCell(box, 0, column, QStringLiteral("Salem"));
         } else {
@@ -1749,12 +1803,38 @@ private slots:
             d.type(box, QStringLiteral("Salem"));
         }
         QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+        ztest::saveScreenshot(f.frame.get(), QStringLiteral("close_question_%1").arg(QLatin1String(QTest::currentDataTag())));
 
+        if (kept) {
+            // Yes, and the save is refused (or the print cancelled): the
+            // program stays with the screen and what was typed; No then
+            // lets it go.
+            view->ShowPatientInformation();
+            QVERIFY(!screen->isVisible());
+            messages.answer({answer, zui::IdOk});
+            // A dialog the save opens (the claim's print type) is cancelled.
+            QTimer cancel;
+            connect(&cancel, &QTimer::timeout, [&cancel] {
+                if (QWidget *dialog = QApplication::activeModalWidget()) {
+                    cancel.stop();
+                    ztest::DialogDriver(dialog).click(zui::IdCancel);
+                }
+            });
+            cancel.start(20);
+            QVERIFY(!f.frame->close());
+            QCOMPARE(messages.texts(), QStringList{question} + refusal);
+            QVERIFY(f.frame->isVisible());
+            QCOMPARE(shownScreen(view), screen);
+            QCOMPARE(d.text(box), QStringLiteral("Salem"));
+            messages.clear();
+            answer = zui::IdNo;
+        }
         messages.answer({answer, zui::IdOk});
         QVERIFY2(f.frame->close(), qPrintable(messages.texts().join(QLatin1Char('|'))));
         QCOMPARE(messages.texts().value(0), question);
-        QCOMPARE(ztest::sqlite(f.folder.filePath(MainDatabase), stored),
-                 answer == zui::IdYes ? QStringLiteral("Salem") : QStringLiteral("Boston"));
+        if (!stored.isEmpty())
+            QCOMPARE(ztest::sqlite(f.folder.filePath(MainDatabase), stored),
+                     answer == zui::IdYes ? QStringLiteral("Salem") : QStringLiteral("Boston"));
     }
 
     // Another workstation holds the main database past the wait while a
@@ -1848,6 +1928,84 @@ private slots:
         }
         messages.clear();
         messages.answer({zui::IdYes, zui::IdOk, zui::IdYes, zui::IdOk});
+        QVERIFY2(f.frame->close(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+    }
+
+    // The lists the main window reads itself (the patient list at start and
+    // at a change another workstation signalled, the procedure clean-up and
+    // the employee list at start) tell a failed read once, in plain words,
+    // and the program goes on: at start the patient screen shows and the
+    // timers run; the program closes as usual.
+    void aListTheWindowCannotReadTellsOnceAndLetsGo_data()
+    {
+        QTest::addColumn<QString>("when");  // "start" or "refill"
+        QTest::addColumn<QString>("table"); // renamed away; empty: the database held
+        QTest::addColumn<QString>("what");
+        QTest::newRow("held at start") << QStringLiteral("start") << QString() << QStringLiteral("The patient list");
+        QTest::newRow("patient list") << QStringLiteral("start") << QStringLiteral("PatientInformation")
+                                      << QStringLiteral("The patient list");
+        QTest::newRow("procedure clean-up") << QStringLiteral("start") << QStringLiteral("Procedures")
+                                            << QStringLiteral("The procedure and consultation reason lists");
+        QTest::newRow("employee list") << QStringLiteral("start") << QStringLiteral("Employees")
+                                       << QStringLiteral("The list of employees");
+        QTest::newRow("held at a signalled change")
+            << QStringLiteral("refill") << QString() << QStringLiteral("The patient list");
+    }
+    void aListTheWindowCannotReadTellsOnceAndLetsGo()
+    {
+        QFETCH(QString, when);
+        QFETCH(QString, table);
+        QFETCH(QString, what);
+        ztest::ShortDatabaseWait wait;
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        zshared::NetworkMonitorFile::resetAndRegister(f.folder.path(), QStringLiteral("2007.1"), f.app.StationId);
+        if (!table.isEmpty())
+            ztest::sqlite(f.folder.filePath(MainDatabase),
+                          QStringLiteral("ALTER TABLE %1 RENAME TO Away").arg(table));
+        ztest::ScriptedMessages messages;
+        CHalvexView *view = nullptr;
+        {
+            ztest::HolderProcess other;
+            if (when == QLatin1String("refill")) {
+                view = f.showMainWindow();
+                QVERIFY(messages.texts().isEmpty());
+                chooseByName(view, QStringLiteral("Bak"));
+                zshared::NetworkMonitorFile::raise(f.folder.path(), QStringLiteral("AA:BB:CC:DD:EE:FF"), {},
+                                                   {zshared::PatientChangeMain});
+            }
+            if (table.isEmpty())
+                QVERIFY(other.holdDatabase(f.folder.filePath(MainDatabase)));
+            if (when == QLatin1String("refill"))
+                view->OnTimer(CHalvexView::ID_TIMER_REFRESH);
+            else
+                view = f.showMainWindow();
+        }
+        QCOMPARE(messages.count(), 1);
+        const QString told = messages.texts().first();
+        QVERIFY2(told.startsWith(what + QStringLiteral(" could not be read: ")), qPrintable(told));
+        QVERIFY2(told.contains(table.isEmpty() ? QStringLiteral("is using \"ORVO_DataBase.mdb\"") : table),
+                 qPrintable(told));
+        for (const char *word : {"Unhandle", "Error in", "Code = ", "exceptions", "routine", "MainView"})
+            QVERIFY2(!told.contains(QLatin1String(word)), qPrintable(told));
+        QVERIFY(view->IsTimerActive(CHalvexView::ID_TIMER_REFRESH));
+        if (when == QLatin1String("start")) {
+            // The window works: the patient screen is there (a screen whose
+            // own reading failed with the rest opens at the next click).
+            ztest::DialogDriver(view).click(CHalvexView::ID_PATIENT);
+            QCOMPARE(shownScreen(view), view->form(CHalvexView::PatientInformation));
+            QCOMPARE(messages.count(), 1);
+        } else {
+            // The change is still to be fetched: the next tick reads it.
+            QString flag;
+            zshared::NetworkMonitorFile::readFlag(f.folder.path(), f.app.StationId, zshared::PatientChangeMain, &flag);
+            QCOMPARE(flag, QStringLiteral("1"));
+            view->OnTimer(CHalvexView::ID_TIMER_REFRESH);
+            QCOMPARE(view->selector(CHalvexView::IDC_BYNAME)->GetRowCount(), 4);
+            QCOMPARE(messages.count(), 1);
+        }
+        messages.clear();
+        messages.answer({zui::IdYes, zui::IdOk});
         QVERIFY2(f.frame->close(), qPrintable(messages.texts().join(QLatin1Char('|'))));
     }
 

@@ -467,9 +467,12 @@ private slots:
         chooseSchedule(s.view(), V::IDC_ROOMS_RADIO, 0); // the view tells its own failure
         messages.clear();
         QCOMPARE(openFromMenu(s), window);
-        QCOMPARE(messages.count(), 2);
-        QVERIFY(messages.texts().constFirst().startsWith(QStringLiteral("Code = ")));
-        QCOMPARE(messages.lastText(), QStringLiteral("Error in SetupORTable (SearchDialog)"));
+        // A table that cannot be read: one message in plain words.
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(messages.lastText().startsWith(QStringLiteral("The appointments could not be read: the database "
+                                                               "answered ")),
+                 qPrintable(messages.lastText()));
+        QVERIFY(messages.lastText().endsWith(QStringLiteral("Please choose the dates again in a moment.")));
         QCOMPARE(window->Grid()->rowCount(), 0);
         QCOMPARE(headings(window->Grid()).size(), 9);
     }
