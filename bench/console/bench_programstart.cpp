@@ -208,17 +208,6 @@ private:
     QList<QLocalSocket *> m_sockets;
 };
 
-QProcessEnvironment programEnvironment(const QString &runtime, const QString &driver)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    env.insert(QStringLiteral("ZENTA_LOGIN"), QStringLiteral("admin:admin-pass"));
-    env.insert(QStringLiteral("ZENTA_MESSAGE_LOG"), QDir(runtime).filePath(QStringLiteral("messages.log")));
-    env.insert(QStringLiteral("ZENTA_UI_DRIVER"), driver);
-    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    return env;
-}
 
 struct StartFigure
 {
@@ -244,7 +233,7 @@ StartFigure runFromConsole(const Program &program, const QString &folder, const 
     QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     Driver driver;
     QProcess console;
-    console.setProcessEnvironment(programEnvironment(runtime.path(), driver.serverName()));
+    console.setProcessEnvironment(zbench::benchProgramEnvironment(runtime.path(), driver.serverName()));
     console.setWorkingDirectory(folder);
     console.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     console.setStandardOutputFile(QProcess::nullDevice());
@@ -288,7 +277,7 @@ StartFigure runBare(const QString &hash, const QString &folder)
     QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     Driver driver;
     QProcess bare;
-    bare.setProcessEnvironment(programEnvironment(runtime.path(), driver.serverName()));
+    bare.setProcessEnvironment(zbench::benchProgramEnvironment(runtime.path(), driver.serverName()));
     bare.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     StartFigure figure;
     QElapsedTimer clock;

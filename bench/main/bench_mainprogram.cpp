@@ -151,18 +151,6 @@ void execAll(const QString &path, const QStringList &statements, const QString &
 
 // ---- the start-up, in a process of its own
 
-// A private runtime folder: the console's block and the single-instance
-// lock of the started program never meet another program's.
-QProcessEnvironment childEnvironment(const QString &runtime)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    env.insert(QStringLiteral("ZENTA_LOGIN"), QStringLiteral("admin:admin-pass"));
-    env.insert(QStringLiteral("ZENTA_MESSAGE_LOG"), QDir(runtime).filePath(QStringLiteral("messages.log")));
-    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    return env;
-}
 
 struct StartFigure
 {
@@ -179,7 +167,7 @@ StartFigure runChild(const QStringList &arguments)
     QTemporaryDir runtime;
     QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcess child;
-    child.setProcessEnvironment(childEnvironment(runtime.path()));
+    child.setProcessEnvironment(zbench::benchProgramEnvironment(runtime.path()));
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer clock;
     clock.start();

@@ -414,4 +414,17 @@ BenchDataCounts makeBenchData(const QString &folder, const BenchDataOptions &opt
     return fillBenchData(folder, options);
 }
 
+QProcessEnvironment benchProgramEnvironment(const QString &runtime, const QString &driver)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    env.insert(QStringLiteral("ZENTA_LOGIN"), QStringLiteral("admin:admin-pass"));
+    env.insert(QStringLiteral("ZENTA_MESSAGE_LOG"), QDir(runtime).filePath(QStringLiteral("messages.log")));
+    if (!driver.isEmpty())
+        env.insert(QStringLiteral("ZENTA_UI_DRIVER"), driver);
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}
+
 } // namespace zbench

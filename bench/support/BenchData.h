@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QProcessEnvironment>
 #include <QString>
 
 namespace zbench {
@@ -58,6 +59,13 @@ QString benchOffice(int patients);
 // The sizes to measure: ZENTA_BENCH_PATIENTS ("5000,50000,200000" unless
 // set).
 QList<int> benchSizes();
+
+// The environment of a program a benchmark starts: a private runtime folder
+// (the console's block and the single-instance lock of the started program
+// never meet another program's), the benchmark office's log-in, messages
+// written to a file and not shown, Qt's offscreen platform unless another is
+// asked for, and the remote driver's socket when one is given.
+QProcessEnvironment benchProgramEnvironment(const QString &runtime, const QString &driver = QString());
 
 // Fills a data folder the set-up made (its tables empty). The counters of
 // the Configuration row are set past the numbers handed out, so the

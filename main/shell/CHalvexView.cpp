@@ -1171,13 +1171,7 @@ void CHalvexView::FillPatientList(const QString &selectId)
             const QByteArrayView mi = rows.utf8(2);
             const QByteArrayView first = rows.utf8(3);
             if (!id.isEmpty() && !last.isEmpty() && !first.isEmpty()) {
-                name.assign(last.data(), size_t(last.size())).append(", ").append(first.data(), size_t(first.size()));
-                if (!mi.isEmpty())
-                    name.append(1, ' ').append(mi.data(), size_t(mi.size()));
-                size_t end = name.size();
-                while (end > 0 && name[end - 1] == ' ')
-                    --end;
-                patients->appendRow({QByteArrayView(name.data(), qsizetype(end)), id, rows.utf8(4)});
+                patients->appendRow({CComboRows::patientName(name, last, first, mi), id, rows.utf8(4)});
                 ++added;
             }
             // The bar grows a pixel at a time: a look every few hundred rows is enough.

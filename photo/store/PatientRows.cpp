@@ -72,15 +72,8 @@ std::shared_ptr<CComboRows> Load(const QString &dataFolder, const QString &docto
                 const QByteArrayView last = rs.utf8(ColLast);
                 const QByteArrayView first = rs.utf8(ColFirst);
                 const QByteArrayView mi = rs.utf8(ColMi);
-                // "Last, First MI", no blank at its end (displayName).
-                name.assign(last.data(), size_t(last.size())).append(", ").append(first.data(), size_t(first.size()));
-                if (!mi.isEmpty())
-                    name.append(1, ' ').append(mi.data(), size_t(mi.size()));
-                size_t end = name.size();
-                while (end > 0 && (name[end - 1] == ' ' || (name[end - 1] >= '\t' && name[end - 1] <= '\r')))
-                    --end;
                 QByteArrayView cells[CellCount];
-                cells[DisplayName] = QByteArrayView(name.data(), qsizetype(end));
+                cells[DisplayName] = CComboRows::patientName(name, last, first, mi);
                 cells[Id] = rs.utf8(ColId);
                 cells[LastName] = last;
                 cells[MI] = mi;

@@ -127,14 +127,8 @@ void readPatientList(const QString &dataFolder, const QString &message, CComboRo
         const QByteArrayView mi = rs.utf8(2);
         const QByteArrayView first = rs.utf8(3);
         if (!id.isEmpty() && !last.isEmpty() && !first.isEmpty()) {
-            name.assign(last.data(), size_t(last.size())).append(", ").append(first.data(), size_t(first.size()));
-            if (!mi.isEmpty())
-                name.append(1, ' ').append(mi.data(), size_t(mi.size()));
-            size_t end = name.size();
-            while (end > 0 && name[end - 1] == ' ')
-                --end;
             const QByteArrayView cells[PatientListRow::ColumnCount] = {
-                QByteArrayView(name.data(), qsizetype(end)), rs.utf8(4), id, rs.utf8(5), rs.utf8(6), rs.utf8(7)};
+                CComboRows::patientName(name, last, first, mi), rs.utf8(4), id, rs.utf8(5), rs.utf8(6), rs.utf8(7)};
             rows.appendRow(cells, PatientListRow::ColumnCount);
             ++added;
         }

@@ -375,6 +375,17 @@ QStringList CDlgAppointmentSearch::ReportTexts(const QList<int> &columns) const
     return texts;
 }
 
+// The dates searched, as a report names them.
+QString CDlgAppointmentSearch::SearchedPeriod() const
+{
+    const QDate from = m_pStartingDate->value();
+    const QDate to = m_pEndingDate->value();
+    if (!from.isValid() || !to.isValid())
+        return QString();
+    return QStringLiteral("From %1 to %2")
+        .arg(from.toString(QStringLiteral("MM/dd/yy")), to.toString(QStringLiteral("MM/dd/yy")));
+}
+
 static QString reportFile(const QString &dataFolder, const QString &name)
 {
     const QString folder = QDir(dataFolder).filePath(QLatin1String(zpdf::ReportFolderName));
@@ -388,7 +399,9 @@ QString CDlgAppointmentSearch::PrintMissedStaff()
     // Doctor, Date, Time, Appt. Type, Reason, Patient Name, Phone, email, Status
     const QStringList texts = ReportTexts({1, 4, 5, 6, 7, 2, 3, 8, 0});
     const QString path = reportFile(DataFolder(), QStringLiteral("Report_MissedStaff.pdf"));
-    MissedReportPdf(DataFolder()).WriteMissedStaffReport(path, texts);
+    MissedReportPdf report(DataFolder());
+    report.SetPeriod(SearchedPeriod());
+    report.WriteMissedStaffReport(path, texts);
     return path;
 }
 
@@ -396,7 +409,9 @@ QString CDlgAppointmentSearch::PrintCanceledRooms()
 {
     const QStringList texts = ReportTexts({0, 1, 2, 3, 4, 5, 6, 7, 8});
     const QString path = reportFile(DataFolder(), QStringLiteral("Report_CanceledRooms.pdf"));
-    MissedReportPdf(DataFolder()).WriteCanceledRoomsReport(path, texts);
+    MissedReportPdf report(DataFolder());
+    report.SetPeriod(SearchedPeriod());
+    report.WriteCanceledRoomsReport(path, texts);
     return path;
 }
 
@@ -406,7 +421,9 @@ QString CDlgAppointmentSearch::PrintMissedBusinessCenter()
     // rooms' report.
     const QStringList texts = ReportTexts({0, 1, 2, 3});
     const QString path = reportFile(DataFolder(), QStringLiteral("Report_CanceledRooms.pdf"));
-    MissedReportPdf(DataFolder()).WriteMissedBusinessCenterReport(path, texts);
+    MissedReportPdf report(DataFolder());
+    report.SetPeriod(SearchedPeriod());
+    report.WriteMissedBusinessCenterReport(path, texts);
     return path;
 }
 

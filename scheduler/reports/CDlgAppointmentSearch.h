@@ -63,6 +63,8 @@ public:
     QString PrintMissedBusinessCenter();
     QString PrintMissedStaff();
     QString PrintCanceledRooms();
+    // The dates searched, as the reports name them.
+    QString SearchedPeriod() const;
 
     QString TargetName() const { return m_strTargetName; }
     int Mode() const { return m_nMode; }

@@ -57,7 +57,8 @@ void patientBlock(PdfDocument &doc, double x, double y, const QString &name, con
     doc.textLines(x, y + TextSize, TextSize, {name, phone, email});
 }
 
-void drawReport(PdfDocument &doc, const Layout &layout, const QStringList &texts, const QString &headerText)
+void drawReport(PdfDocument &doc, const Layout &layout, const QStringList &texts, const QString &headerText,
+                const QString &period)
 {
     const int n = int(texts.size() / layout.width);
     const auto record = [&](int i) { return texts.mid(qsizetype(i) * layout.width, layout.width); };
@@ -74,8 +75,15 @@ void drawReport(PdfDocument &doc, const Layout &layout, const QStringList &texts
     doc.setFontSize(8);
     doc.setFill(zpdf::Red);
     doc.text(layout.headerX, 751, headerText);
-    if (n == 0)
+    if (n == 0) {
+        doc.setFill(zpdf::Black);
+        doc.setFontSize(10);
+        if (!period.isEmpty())
+            doc.text(50, 728, period);
+        doc.setFontSize(12);
+        doc.text(50, 706, QStringLiteral("No appointments."));
         return;
+    }
 
     doc.setFill(zpdf::Black);
     if (layout.nameLine) {
@@ -201,10 +209,10 @@ const Layout &businessLayout()
 // Makes the document, draws it and puts it in the place of path, telling a
 // failure as every report writer of the suite does.
 void write(const QString &dataFolder, const QString &path, const Layout &layout, const QStringList &records,
-           const QString &headerText)
+           const QString &headerText, const QString &period)
 {
     CPdfReport::write(dataFolder, path, true, CPdfReport::OnFailure::ShowAndPassOn,
-                      [&](PdfDocument &doc) { drawReport(doc, layout, records, headerText); });
+                      [&](PdfDocument &doc) { drawReport(doc, layout, records, headerText, period); });
 }
 
 } // namespace
@@ -216,15 +224,18 @@ MissedReportPdf::MissedReportPdf(const QString &dataFolder)
 
 void MissedReportPdf::WriteMissedStaffReport(const QString &path, const QStringList &records)
 {
-    write(m_dataFolder, path, staffLayout(), records, zset::InstallSettings(m_dataFolder).reportHeaderText());
+    write(m_dataFolder, path, staffLayout(), records, zset::InstallSettings(m_dataFolder).reportHeaderText(),
+          m_period);
 }
 
 void MissedReportPdf::WriteCanceledRoomsReport(const QString &path, const QStringList &records)
 {
-    write(m_dataFolder, path, roomLayout(), records, zset::InstallSettings(m_dataFolder).reportHeaderText());
+    write(m_dataFolder, path, roomLayout(), records, zset::InstallSettings(m_dataFolder).reportHeaderText(),
+          m_period);
 }
 
 void MissedReportPdf::WriteMissedBusinessCenterReport(const QString &path, const QStringList &records)
 {
-    write(m_dataFolder, path, businessLayout(), records, zset::InstallSettings(m_dataFolder).reportHeaderText());
+    write(m_dataFolder, path, businessLayout(), records, zset::InstallSettings(m_dataFolder).reportHeaderText(),
+          m_period);
 }

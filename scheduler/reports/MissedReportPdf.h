@@ -55,6 +55,11 @@ public:
 
     explicit MissedReportPdf(const QString &dataFolder);
 
+    // The dates searched ("From 02/01/08 to 02/29/08"), which a report
+    // without a record shows under its title, so an empty page still says
+    // what it is for.
+    void SetPeriod(const QString &period) { m_period = period; }
+
     // "Missed/Cancel Report" under the first record's doctor.
     void WriteMissedStaffReport(const QString &path, const QStringList &records);
     // "Rooms Canceled Report".
@@ -64,4 +69,5 @@ public:
 
 private:
     QString m_dataFolder;
+    QString m_period;
 };

@@ -60,6 +60,18 @@ void CComboRows::reserve(int rows, qsizetype cells, qsizetype bytes)
     m_bytes.reserve(size_t(std::max<qsizetype>(bytes, 0)));
 }
 
+QByteArrayView CComboRows::patientName(std::string &buffer, QByteArrayView last, QByteArrayView first,
+                                       QByteArrayView mi)
+{
+    buffer.assign(last.data(), size_t(last.size())).append(", ").append(first.data(), size_t(first.size()));
+    if (!mi.isEmpty())
+        buffer.append(1, ' ').append(mi.data(), size_t(mi.size()));
+    size_t end = buffer.size();
+    while (end > 0 && (buffer[end - 1] == ' ' || (buffer[end - 1] >= '\t' && buffer[end - 1] <= '\r')))
+        --end;
+    return QByteArrayView(buffer.data(), qsizetype(end));
+}
+
 void CComboRows::appendRow(const QByteArrayView *cells, int n)
 {
     ownText();

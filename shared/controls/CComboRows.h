@@ -24,6 +24,12 @@
 class CComboRows
 {
 public:
+    // A patient's name as the lists show it, "Last, First MI", with no
+    // blank at its end, put together in buffer (kept from row to row, so a
+    // long read allocates once) from the UTF-8 cells of a read.
+    static QByteArrayView patientName(std::string &buffer, QByteArrayView last, QByteArrayView first,
+                                      QByteArrayView mi);
+
     int rowCount() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.empty(); }
     // The cells row keeps; a column at or after it reads as empty.

@@ -436,7 +436,10 @@ private slots:
             QTRY_COMPARE(messages.texts(), QStringList{QStringLiteral("PDF Reader was not found to open the report.")});
             const QString path = QDir(s.folder()).filePath(QStringLiteral("PDFReport/Report_MissedStaff.pdf"));
             QCOMPARE(ztest::pdfText(path).simplified(),
-                     QStringLiteral("Missed/Cancel Report ") + zset::InstallSettings(s.folder()).reportHeaderText());
+                     QStringLiteral("Missed/Cancel Report ") + zset::InstallSettings(s.folder()).reportHeaderText()
+                         + QStringLiteral(" From %1 to %2 No appointments.")
+                               .arg(Monday.addDays(4).toString(QStringLiteral("MM/dd/yy")),
+                                    Monday.toString(QStringLiteral("MM/dd/yy"))));
         }
         messages.clear();
         ztest::StandInOpener opener;

@@ -218,12 +218,25 @@ private slots:
         QVERIFY(ztest::pdfText(path()).contains(QStringLiteral("sixteenth")));
     }
 
-    // No records: the title band alone. An incomplete last record is left out.
+    // No records: the title band, the dates searched and that nothing was
+    // found. An incomplete last record is left out.
     void emptyAndIncompleteLists()
     {
         write(Rooms, m_dir.path(), path(), {});
         ZTEST_VERIFY_PDF(path(), 1);
-        QCOMPARE(ztest::pdfText(path()).simplified(), QStringLiteral("Rooms Canceled Report Lakeside"));
+        QCOMPARE(ztest::pdfText(path()).simplified(), QStringLiteral("Rooms Canceled Report Lakeside No appointments."));
+        for (const Writer w : {Staff, Rooms, Business}) {
+            P report(m_dir.path());
+            report.SetPeriod(QStringLiteral("From 02/01/08 to 02/29/08"));
+            if (w == Staff)
+                report.WriteMissedStaffReport(path(), {});
+            else if (w == Rooms)
+                report.WriteCanceledRoomsReport(path(), {});
+            else
+                report.WriteMissedBusinessCenterReport(path(), {});
+            QVERIFY(ztest::pdfText(path()).simplified().endsWith(
+                QStringLiteral("From 02/01/08 to 02/29/08 No appointments.")));
+        }
 
         QStringList records = record(Rooms, 1, QStringLiteral("Canceled"));
         records << record(Rooms, 2, QStringLiteral("Canceled")).mid(0, 8);
