@@ -1196,11 +1196,17 @@ void CHalvexView::FillPatientList(const QString &selectId)
         suppressSelectorEvents = 0;
         refillBusy = 0;
         pollChanges = 1;
+        m_bPatientListFailureTold = false;
     } catch (const std::exception &e) {
-        zshared::ReportReadFailure(e, QStringLiteral("The patient list"),
-                                   QStringLiteral("It is read again when a patient is saved, when another workstation "
-                                                  "changes a patient, or when the program is started again."),
-                                   this);
+        // Told once while the failure lasts: the poll tries again every few
+        // seconds, and a box at each try would keep the clerk from working.
+        if (!m_bPatientListFailureTold)
+            zshared::ReportReadFailure(e, QStringLiteral("The patient list"),
+                                       QStringLiteral("It is read again when a patient is saved, when another "
+                                                      "workstation changes a patient, or when the program is "
+                                                      "started again."),
+                                       this);
+        m_bPatientListFailureTold = true;
         suppressSelectorEvents = 0;
         refillBusy = 0;
         pollChanges = zshared::IsDatabaseError(e) ? 1 : 0;

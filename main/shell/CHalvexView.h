@@ -285,6 +285,8 @@ private:
     bool eventFilter(QObject *watched, QEvent *event) override;
     int m_screenBefore = 0;       // a Screen; 0 for none
     bool m_bHidingForms = false;
+    // The patient list's failed read was told, and no read has worked since.
+    bool m_bPatientListFailureTold = false;
     void OnCategory(int category, zshared::CImageButton *pressed = nullptr);
     void OnSubButton(int index);
     void OnSendMailOrWord(int command);

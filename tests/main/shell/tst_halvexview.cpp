@@ -1976,9 +1976,11 @@ private slots:
             }
             if (table.isEmpty())
                 QVERIFY(other.holdDatabase(f.folder.filePath(MainDatabase)));
-            if (when == QLatin1String("refill"))
+            if (when == QLatin1String("refill")) {
                 view->OnTimer(CHalvexView::ID_TIMER_REFRESH);
-            else
+                // The next tries while the database stays held say nothing more.
+                view->OnTimer(CHalvexView::ID_TIMER_REFRESH);
+            } else
                 view = f.showMainWindow();
         }
         QCOMPARE(messages.count(), 1);
