@@ -303,27 +303,8 @@ StartFigure runBare(const QString &hash, const QString &folder)
 // an index keeps in order).
 int readPatientList(const QString &path)
 {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        qFatal("cannot open %s", qPrintable(path));
-    sqlite3_stmt *st = nullptr;
-    const char *sql = "SELECT ID, LastName, MI, FirstName, SocialSecurityNumber FROM PatientInformation "
-                      "ORDER BY LastName COLLATE NOCASE ASC";
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
-        qFatal("%s", sqlite3_errmsg(db));
-    std::string kept;
-    std::vector<quint32> cellEnds;
-    int rows = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < 5; ++c) {
-            kept.append(reinterpret_cast<const char *>(sqlite3_column_text(st, c)), size_t(sqlite3_column_bytes(st, c)));
-            cellEnds.push_back(quint32(kept.size()));
-        }
-        ++rows;
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return rows;
+    return zbench::benchReadRows(path, QStringLiteral("SELECT ID, LastName, MI, FirstName, SocialSecurityNumber "
+                                                      "FROM PatientInformation ORDER BY LastName COLLATE NOCASE ASC"));
 }
 
 // The baseline's own process: a bare Qt window, maximized, that draws text,

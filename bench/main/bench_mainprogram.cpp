@@ -97,37 +97,6 @@ void copyOffice(const QString &from, const QString &to)
     }
 }
 
-// The rows of a query read with the SQLite C library, their text kept as
-// bytes in one block (the least a program that holds them does: no string
-// object per cell); returns the rows read.
-int readRows(const QString &path, const QString &sql, const QStringList &params = {})
-{
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        qFatal("cannot open %s", qPrintable(path));
-    sqlite3_stmt *st = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
-        qFatal("%s", sqlite3_errmsg(db));
-    for (int i = 0; i < params.size(); ++i) {
-        const QByteArray value = params.at(i).toUtf8();
-        sqlite3_bind_text(st, i + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
-    }
-    std::string kept;
-    std::vector<quint32> cellEnds;
-    int rows = 0;
-    const int columns = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c) {
-            kept.append(reinterpret_cast<const char *>(sqlite3_column_text(st, c)), size_t(sqlite3_column_bytes(st, c)));
-            cellEnds.push_back(quint32(kept.size()));
-        }
-        ++rows;
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return rows;
-}
 
 void execAll(const QString &path, const QStringList &statements, const QString &param)
 {
@@ -233,7 +202,7 @@ int childBare(int argc, char **argv, const QString &hash, const QString &db)
     if (!zsec::checkPassword(hash, QStringLiteral("admin-pass")))
         return 2;
     if (!db.isEmpty())
-        readRows(db, SelectorQuery);
+        zbench::benchReadRows(db, SelectorQuery);
     QLabel window(QStringLiteral("Zenta\nSmith, Anne Q    SA000001    123-45-6789\nThe quick brown fox jumps over the lazy dog."));
     window.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     window.showMaximized();
@@ -392,7 +361,7 @@ private slots:
                 },
                 [&] {
                     return timeMs([&] {
-                        if (readRows(db, SelectorQuery) != n)
+                        if (zbench::benchReadRows(db, SelectorQuery) != n)
                             qFatal("the C library read another number of rows");
                     });
                 },
@@ -424,7 +393,7 @@ private slots:
                 },
                 [&] {
                     return timeMs([&] {
-                        if (readRows(db, SelectorQuery) != n)
+                        if (zbench::benchReadRows(db, SelectorQuery) != n)
                             qFatal("the C library read another number of rows");
                     });
                 },
@@ -465,13 +434,13 @@ private slots:
                 [&] { return timeMs([&] { notes->SetupID(notesPatient); }); },
                 [&] {
                     return timeMs([&] {
-                        readRows(db, QStringLiteral("SELECT * FROM VisitHistory WHERE ID = ?"), {notesPatient});
+                        zbench::benchReadRows(db, QStringLiteral("SELECT * FROM VisitHistory WHERE ID = ?"), {notesPatient});
                     });
                 },
                 [&] { return timeMs([&] { visits->SetupID(visitPatient); }); },
                 [&] {
                     return timeMs([&] {
-                        readRows(db, QStringLiteral("SELECT * FROM VisitInformation WHERE ID = ?"), {visitPatient});
+                        zbench::benchReadRows(db, QStringLiteral("SELECT * FROM VisitInformation WHERE ID = ?"), {visitPatient});
                     });
                 },
             });

@@ -4,6 +4,11 @@
 #include "setup/DataFolderSetup.h"
 #include "shared/suite/PhotoFolders.h"
 
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -425,6 +430,38 @@ QProcessEnvironment benchProgramEnvironment(const QString &runtime, const QStrin
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     return env;
+}
+
+// The rows of a query read with the SQLite C library, their text kept as
+// bytes in one block (the least a program that holds them does: no string
+// object per cell); returns the rows read.
+int benchReadRows(const QString &path, const QString &sql, const QStringList &params)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        qFatal("cannot open %s", qPrintable(path));
+    sqlite3_stmt *st = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
+        qFatal("%s", sqlite3_errmsg(db));
+    for (int i = 0; i < params.size(); ++i) {
+        const QByteArray value = params.at(i).toUtf8();
+        sqlite3_bind_text(st, i + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+    }
+    std::string kept;
+    std::vector<quint32> cellEnds;
+    int rows = 0;
+    const int columns = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            kept.append(reinterpret_cast<const char *>(sqlite3_column_text(st, c)), size_t(sqlite3_column_bytes(st, c)));
+            cellEnds.push_back(quint32(kept.size()));
+        }
+        ++rows;
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
 }
 
 } // namespace zbench

@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 namespace zbench {
 
@@ -65,6 +66,11 @@ QList<int> benchSizes();
 // never meet another program's), the benchmark office's log-in, messages
 // written to a file and not shown, Qt's offscreen platform unless another is
 // asked for, and the remote driver's socket when one is given.
+// The rows of a query (its ? bound to params) read with the SQLite C
+// library, their text kept as bytes in one block: the least a program that
+// holds them does (no string object per cell). Returns the rows read.
+int benchReadRows(const QString &path, const QString &sql, const QStringList &params = {});
+
 QProcessEnvironment benchProgramEnvironment(const QString &runtime, const QString &driver = QString());
 
 // Fills a data folder the set-up made (its tables empty). The counters of
