@@ -57,8 +57,12 @@ QJsonObject readMail(const QString &path)
     QProcess reader;
     reader.start(QStringLiteral("python3"),
                  {QDir(qEnvironmentVariable("ZENTA_SOURCE_DIR")).filePath("tests/shared/mail_reader.py"), path});
-    if (!reader.waitForFinished(30000) || reader.exitCode() != 0)
+    // A loaded machine starts python slowly: its wait is generous, and a
+    // reader that fails says why.
+    if (!reader.waitForFinished(120000) || reader.exitCode() != 0) {
+        qWarning("mail reader: %s", reader.readAllStandardError().constData());
         return {};
+    }
     return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
 }
 
