@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDialog>
 #include <QString>
 #include <QWidget>
 
@@ -50,6 +51,22 @@ private:
 // Runs action on the next modal dialog that opens (polling the event loop),
 // e.g. to type into a password dialog that a command shows.
 void whenModal(std::function<void(QWidget *dialog)> action, int timeoutMs = 5000);
+
+// Makes a dialog of type D, lets act work on it once it shows, and returns
+// its DoModal's result. A dialog act leaves open (a failed check) is
+// cancelled, so the test ends with its failure instead of waiting.
+template <typename D>
+int runModal(const std::function<void(DialogDriver &, D *)> &act)
+{
+    whenModal([&](QWidget *dialog) {
+        DialogDriver d(dialog);
+        act(d, qobject_cast<D *>(dialog));
+        if (dialog->isVisible())
+            qobject_cast<QDialog *>(dialog)->reject();
+    });
+    D shown;
+    return shown.DoModal();
+}
 
 // Types fileNameText into a file dialog's file-name box and accepts the
 // dialog, as a user would. (QFileDialog::selectFile leaves the box alone

@@ -71,14 +71,7 @@ class tst_DialogKeys : public QObject
 
     int runSetup(const std::function<void(ztest::DialogDriver &, QDialog *)> &act)
     {
-        ztest::whenModal([&](QWidget *dialog) {
-            ztest::DialogDriver d(dialog);
-            act(d, qobject_cast<QDialog *>(dialog));
-            if (dialog->isVisible())
-                qobject_cast<QDialog *>(dialog)->reject();
-        });
-        D setup;
-        return setup.DoModal();
+        return ztest::runModal<D>([&](ztest::DialogDriver &d, D *dialog) { act(d, dialog); });
     }
 
 private slots:

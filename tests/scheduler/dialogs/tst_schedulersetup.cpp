@@ -44,16 +44,7 @@ class tst_SchedulerSetup : public QObject
     // Opens the setup, lets the user act on it, and returns DoModal's result.
     int runSetup(const std::function<void(ztest::DialogDriver &, D *)> &act)
     {
-        ztest::whenModal([&](QWidget *dialog) {
-            ztest::DialogDriver d(dialog);
-            act(d, qobject_cast<D *>(dialog));
-            // A failed check above leaves the dialog open: close it so the
-            // test ends with its failure.
-            if (dialog->isVisible())
-                qobject_cast<QDialog *>(dialog)->reject();
-        });
-        D setup;
-        return setup.DoModal();
+        return ztest::runModal<D>(act);
     }
 
 private slots:
