@@ -19,7 +19,6 @@
 #include "shared/profile/MailMergeNamesFile.h"
 #include "shared/profile/ProfileFile.h"
 #include "shared/profile/ProfileFileBuilder.h"
-#include "shared/suite/FixedText.h"
 #include "shared/suite/OutsideProgram.h"
 #include "shared/suite/ReportFailure.h"
 #include "shared/suite/ReportRequestBlock.h"
@@ -257,14 +256,13 @@ bool CFormProfile::SaveProfileFile(const ProfileFile &record, const QString &pat
 {
     zshared::ReportRequestBlock *block = reportBlock();
     // The report program reads the path from the block: a path that would
-    // not fit its field, or not read back as written, would send it to
-    // another file.
-    bool saved = !path.isEmpty()
-                 && zshared::fitsFixedText(path, zshared::ReportRequestBlock::ProfilePathWidth);
+    // not fit its field would send it to another file.
+    const QString blockPath = zshared::ReportRequestBlock::profilePathFor(Host()->DataFolder(), path);
+    bool saved = !blockPath.isEmpty();
     if (saved)
         saved = record.write(Host()->DataFolder(), path);
     if (block)
-        block->setProfilePath(saved ? path : QString());
+        block->setProfilePath(saved ? blockPath : QString());
     if (!saved)
         zui::messageBox(QStringLiteral("Error in saving the patient profile for reporting"));
     return saved;
