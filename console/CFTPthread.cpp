@@ -68,11 +68,11 @@ void UpgradeWorker::upgradeWith(znet::FtpClient &ftp)
     const QDir folder(dataFolder);
     const QString descriptionPath = folder.filePath(QLatin1String(CFTPthread::DescriptionFile));
     if (!ftp.getFile(QLatin1String(CFTPthread::DescriptionFile), descriptionPath, true))
-        return finish(CFTPthread::DescriptionNotFetched,
-                      QStringLiteral("could not ftp file\n")
-                          + zshared::FtpSettings::failureText(
-                              QStringLiteral("%1 could not be fetched").arg(QLatin1String(CFTPthread::DescriptionFile)),
-                              ftp));
+        return finish(
+            CFTPthread::DescriptionNotFetched,
+            QStringLiteral("could not ftp file\n")
+                + zshared::FtpSettings::failureText(
+                    QStringLiteral("%1 could not be fetched").arg(QLatin1String(CFTPthread::DescriptionFile)), ftp));
     CIniReader description;
     description.SetFilePath(descriptionPath);
     if (!description.Load())
@@ -83,10 +83,10 @@ void UpgradeWorker::upgradeWith(znet::FtpClient &ftp)
     const QString setupName = QLatin1String(CFTPthread::SetupProgram);
     const QString setupPath = folder.filePath(setupName);
     if (!ftp.getFile(setupName, setupPath, true))
-        return finish(CFTPthread::SetupNotFetched,
-                      QStringLiteral("could not get the upgrade file.\n")
-                          + zshared::FtpSettings::failureText(QStringLiteral("%1 could not be fetched").arg(setupName),
-                                                              ftp));
+        return finish(
+            CFTPthread::SetupNotFetched,
+            QStringLiteral("could not get the upgrade file.\n")
+                + zshared::FtpSettings::failureText(QStringLiteral("%1 could not be fetched").arg(setupName), ftp));
 
     // Nothing downloaded is offered unless the publisher's key signed it.
     const QString signatureName = setupName + QLatin1String(CFTPthread::SignatureSuffix);

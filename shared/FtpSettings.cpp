@@ -89,12 +89,13 @@ QString FtpSettings::tlsAdvice(znet::FtpClient::Failure failure)
     const QString guide = QStringLiteral("(see the administration guide, \"Statistics upload and upgrades\")");
     switch (failure) {
     case Failure::NoTls: {
-        QString text = QStringLiteral("The server must offer TLS (explicit FTPS, \"AUTH TLS\"); for a server on the "
-                                      "office's own network only, the administrator may allow plain FTP instead: %1=true "
-                                      "in %2 %3.")
+        QString text = QStringLiteral(
+                           "The server must offer TLS (explicit FTPS, \"AUTH TLS\"); for a server on the "
+                           "office's own network only, the administrator may allow plain FTP instead: %1=true "
+                           "in %2 %3.")
                            .arg(QLatin1String(zset::AdminSettings::KeyAllowPlainFtp), admin.filePath(), guide);
-        const QString passedOver = admin.passedOverText(
-            QStringLiteral("%1 set there does not count either.").arg(QLatin1String(zset::AdminSettings::KeyAllowPlainFtp)));
+        const QString passedOver = admin.passedOverText(QStringLiteral("%1 set there does not count either.")
+                                                            .arg(QLatin1String(zset::AdminSettings::KeyAllowPlainFtp)));
         if (!passedOver.isEmpty())
             text += QLatin1Char('\n') + passedOver;
         return text;

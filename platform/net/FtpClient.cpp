@@ -236,8 +236,7 @@ bool FtpClient::perform(const char *what, const QString &subject)
              QStringLiteral("the server %1 has no %2 for this account (%3)").arg(server, file, detail));
         break;
     case CURLE_OPERATION_TIMEDOUT:
-        fail(Failure::TimedOut, error,
-             QStringLiteral("the server %1 did not answer in time (%2)").arg(server, detail));
+        fail(Failure::TimedOut, error, QStringLiteral("the server %1 did not answer in time (%2)").arg(server, detail));
         break;
     case CURLE_WRITE_ERROR:
     case CURLE_READ_ERROR:
@@ -245,8 +244,7 @@ bool FtpClient::perform(const char *what, const QString &subject)
              QStringLiteral("%1 could not be read or written on this workstation (%2)").arg(file, detail));
         break;
     default:
-        fail(Failure::Other, error,
-             QStringLiteral("the exchange with the server %1 failed (%2)").arg(server, detail));
+        fail(Failure::Other, error, QStringLiteral("the exchange with the server %1 failed (%2)").arg(server, detail));
         break;
     }
     if (rc == CURLE_COULDNT_CONNECT || rc == CURLE_COULDNT_RESOLVE_HOST || rc == CURLE_LOGIN_DENIED

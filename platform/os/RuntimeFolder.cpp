@@ -55,7 +55,8 @@ QString runtimeFolder(QString *problem)
     }
     if (!problem)
         return QString();
-    struct stat st{};
+    struct stat st
+    {};
     if (session && ::stat(QFile::encodeName(base).constData(), &st) == 0 && st.st_uid != ::getuid()) {
         *problem = QStringLiteral("XDG_RUNTIME_DIR names %1, the runtime folder of another user (user id %2; you "
                                   "are %3), and %4 cannot be used: %5.\nLog in to the desktop with your own account "
@@ -70,8 +71,9 @@ QString runtimeFolder(QString *problem)
                                   "be used: %3.\nAsk your administrator to remove it (it is made again, for you "
                                   "alone, at the next start), then start the console again.")
                        .arg(folder,
-                            session ? QString()
-                                    : QStringLiteral(" (this session has no runtime folder: XDG_RUNTIME_DIR is not set)"),
+                            session
+                                ? QString()
+                                : QStringLiteral(" (this session has no runtime folder: XDG_RUNTIME_DIR is not set)"),
                             why);
     }
     return QString();

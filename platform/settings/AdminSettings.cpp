@@ -57,8 +57,8 @@ QString AdminSettings::passedOverText(const QString &consequence) const
     return QStringLiteral("The administrator's settings file %1 is passed over, and none of its settings counts: "
                           "%2.\n%3It counts only while nobody but its owner (the administrator) may change the file or "
                           "its folder: the file needs mode 0644 and its folder 0755, or stricter (chmod go-w %4).")
-        .arg(path, why.join(QStringLiteral("; ")),
-             consequence.isEmpty() ? QString() : consequence + QLatin1Char('\n'), fix.join(QLatin1Char(' ')));
+        .arg(path, why.join(QStringLiteral("; ")), consequence.isEmpty() ? QString() : consequence + QLatin1Char('\n'),
+             fix.join(QLatin1Char(' ')));
 }
 
 bool AdminSettings::passedOverNames(const QString &key) const

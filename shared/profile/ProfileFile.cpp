@@ -237,7 +237,7 @@ QString ProfileFile::filePath(const QString &dataFolder, const QString &lastName
     // from the data folder on (ReportRequestBlock::profilePathFor).
     const qsizetype wholeLead = QFile::encodeName(folder).size();
     const qsizetype lead = wholeLead + 1 + extension.size() <= MaxPathLength ? wholeLead
-                                                                            : qsizetype(sizeof("PDFReport/") - 1);
+                                                                             : qsizetype(sizeof("PDFReport/") - 1);
     const auto fits = [&] {
         const qsizetype nameBytes = QFile::encodeName(stem + extension).size();
         return nameBytes <= zpdf::MaxFileNameBytes - zpdf::TemporaryNameRoom && lead + nameBytes <= MaxPathLength;

@@ -100,14 +100,26 @@ void ReportRequestBlock::setPath(int offset, int width, const QString &path)
         writeFixedPath(m_memory.data() + offset, width, path);
 }
 
-QString ReportRequestBlock::dataFolder() const { return path(DataFolderOffset, DataFolderWidth); }
-void ReportRequestBlock::setDataFolder(const QString &folder) { setPath(DataFolderOffset, DataFolderWidth, folder); }
+QString ReportRequestBlock::dataFolder() const
+{
+    return path(DataFolderOffset, DataFolderWidth);
+}
+void ReportRequestBlock::setDataFolder(const QString &folder)
+{
+    setPath(DataFolderOffset, DataFolderWidth, folder);
+}
 QString ReportRequestBlock::reportDatabase() const { return text(ReportDatabaseOffset, ReportDatabaseWidth); }
 void ReportRequestBlock::setReportDatabase(const QString &name) { setText(ReportDatabaseOffset, ReportDatabaseWidth, name); }
 QString ReportRequestBlock::reportName() const { return text(ReportNameOffset, ReportNameWidth); }
 void ReportRequestBlock::setReportName(const QString &name) { setText(ReportNameOffset, ReportNameWidth, name); }
-QString ReportRequestBlock::profilePath() const { return path(ProfilePathOffset, ProfilePathWidth); }
-void ReportRequestBlock::setProfilePath(const QString &path) { setPath(ProfilePathOffset, ProfilePathWidth, path); }
+QString ReportRequestBlock::profilePath() const
+{
+    return path(ProfilePathOffset, ProfilePathWidth);
+}
+void ReportRequestBlock::setProfilePath(const QString &path)
+{
+    setPath(ProfilePathOffset, ProfilePathWidth, path);
+}
 
 QString ReportRequestBlock::reportParameter(int index) const
 {

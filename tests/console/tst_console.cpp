@@ -71,7 +71,8 @@ static QList<QByteArray> nativeState(const QByteArray &folder)
         const QByteArray name(entry->d_name);
         if (name == "." || name == "..")
             continue;
-        struct stat st{};
+        struct stat st
+        {};
         ::lstat((folder + '/' + name).constData(), &st);
         state << name + ' ' + QByteArray::number(qint64(st.st_size)) + ' '
                      + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.'
@@ -315,16 +316,18 @@ private slots:
         QTest::addColumn<QString>("cause");
         QTest::addColumn<QString>("told");   // a part of the message
         QTest::addColumn<bool>("untouched"); // nothing written in the data folder
-        QTest::newRow("runtime folder is a file") << "runtime file" << "it is a file, not a folder" << true;
-        QTest::newRow("runtime folder open to others")
-            << "runtime open" << "others may enter or change it (mode 0777" << true;
+        QTest::newRow("runtime folder is a file") << "runtime file"
+                                                  << "it is a file, not a folder" << true;
+        QTest::newRow("runtime folder open to others") << "runtime open"
+                                                       << "others may enter or change it (mode 0777" << true;
         QTest::newRow("shared block cannot be made")
-            << "block folder" << "The block of memory the console shares with the other programs could not be made"
-            << false;
+            << "block folder"
+            << "The block of memory the console shares with the other programs could not be made" << false;
         QTest::newRow("data folder path over 600 bytes")
-            << "long path" << "bytes long, and the console can hand the other programs a path of at most 511 bytes"
-            << true;
-        QTest::newRow("data folder name not UTF-8") << "latin1 name" << "no UTF-8 text" << true;
+            << "long path"
+            << "bytes long, and the console can hand the other programs a path of at most 511 bytes" << true;
+        QTest::newRow("data folder name not UTF-8") << "latin1 name"
+                                                    << "no UTF-8 text" << true;
     }
     void failedStartRunsNothingAndTells()
     {

@@ -250,8 +250,8 @@ private slots:
                                    << "the group and every other user may change the file (mode 0666)";
         QTest::newRow("folder 0775") << 0644 << 0775 << true << "the group may change its folder @ (mode 0775)";
         QTest::newRow("folder 0757") << 0644 << 0757 << true << "every user may change its folder @ (mode 0757)";
-        QTest::newRow("file 0664, no program named") << 0664 << 0755 << false
-                                                     << "the group may change the file (mode 0664)";
+        QTest::newRow("file 0664, no program named")
+            << 0664 << 0755 << false << "the group may change the file (mode 0664)";
         QTest::newRow("file 0644, folder 0755") << 0644 << 0755 << true << "";
     }
     void creditCardProgramOfAnAdminFileOthersMayChange()
@@ -283,21 +283,22 @@ private slots:
         }
         why.replace(QLatin1Char('@'), adminFolder);
         const QString fix = fileMode & 022 ? file : adminFolder;
-        const QString passedOver =
-            QStringLiteral("The administrator's settings file %1 is passed over, and none of its settings counts: %2.\n"
-                           "%3It counts only while nobody but its owner (the administrator) may change the file or its "
-                           "folder: the file needs mode 0644 and its folder 0755, or stricter (chmod go-w %4).");
+        const QString passedOver = QStringLiteral(
+            "The administrator's settings file %1 is passed over, and none of its settings counts: %2.\n"
+            "%3It counts only while nobody but its owner (the administrator) may change the file or its "
+            "folder: the file needs mode 0644 and its folder 0755, or stricter (chmod go-w %4).");
         QCOMPARE(messages.count(), 1);
         if (named) {
             QCOMPARE(messages.lastText(),
-                     passedOver.arg(file, why, QStringLiteral("The program named there as CreditCard/Program is not run.\n"),
+                     passedOver.arg(file, why,
+                                    QStringLiteral("The program named there as CreditCard/Program is not run.\n"),
                                     fix));
         } else {
             // Nothing named: what an installation without the program tells,
             // and that naming it there would not count either.
             QVERIFY(messages.lastText().startsWith(QStringLiteral("XCharge Credit Card module was not found.\n")));
-            QVERIFY2(messages.lastText().endsWith(
-                         QStringLiteral("(CreditCard/Program in %1).\n").arg(file) + passedOver.arg(file, why, QString(), fix)),
+            QVERIFY2(messages.lastText().endsWith(QStringLiteral("(CreditCard/Program in %1).\n").arg(file)
+                                                  + passedOver.arg(file, why, QString(), fix)),
                      qPrintable(messages.lastText()));
         }
         QTest::qWait(200);

@@ -377,8 +377,8 @@ private slots:
         // user is told why and what the file needs.
         QTest::newRow("administrator's file 0664")
             << QStringLiteral("group file") << int(zshared::MailNoMailSystem) << QStringLiteral("passed over") << false;
-        QTest::newRow("administrator's folder 0775")
-            << QStringLiteral("group folder") << int(zshared::MailNoMailSystem) << QStringLiteral("passed over") << false;
+        QTest::newRow("administrator's folder 0775") << QStringLiteral("group folder") << int(zshared::MailNoMailSystem)
+                                                     << QStringLiteral("passed over") << false;
     }
     void resultCodes()
     {

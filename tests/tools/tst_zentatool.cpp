@@ -44,15 +44,15 @@ private slots:
         ztest::writeScript(tools + QStringLiteral("/apt-get"), QStringLiteral("echo \"apt-get $*\" >> '%1'").arg(log));
         // CMake notes its arguments; the build "makes" the two programs the
         // start runs, which note theirs.
-        const QString program = QStringLiteral("cat > \"$1\" <<'END'\n#!/bin/sh\necho \"$(basename \"$0\") $* in $(pwd)\" "
-                                               ">> '%1'\nEND\nchmod +x \"$1\"")
+        const QString program = QStringLiteral(
+                                    "cat > \"$1\" <<'END'\n#!/bin/sh\necho \"$(basename \"$0\") $* in $(pwd)\" "
+                                    ">> '%1'\nEND\nchmod +x \"$1\"")
                                     .arg(log);
         ztest::writeScript(tools + QStringLiteral("/make-program"), program);
-        ztest::writeScript(tools + QStringLiteral("/cmake"),
-                           QStringLiteral("echo \"cmake $*\" >> '%1'\n"
-                                          "'%2/make-program' '%3/bin/zenta-setup'\n"
-                                          "'%2/make-program' '%3/bin/Zenta_Console'")
-                               .arg(log, tools, build));
+        ztest::writeScript(tools + QStringLiteral("/cmake"), QStringLiteral("echo \"cmake $*\" >> '%1'\n"
+                                                                            "'%2/make-program' '%3/bin/zenta-setup'\n"
+                                                                            "'%2/make-program' '%3/bin/Zenta_Console'")
+                                                                 .arg(log, tools, build));
 
         QProcess zenta;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -70,7 +70,8 @@ private slots:
         const QStringList lines = readAll(log).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
         // One build of the six programs, and nothing else.
-        QVERIFY2(lines.at(0).startsWith(QStringLiteral("cmake --build %1 --parallel ").arg(build)), qPrintable(lines.at(0)));
+        QVERIFY2(lines.at(0).startsWith(QStringLiteral("cmake --build %1 --parallel ").arg(build)),
+                 qPrintable(lines.at(0)));
         QVERIFY2(lines.at(0).endsWith(QStringLiteral(
                      " --target Zenta_Console Zenta ZentaAppointment Zenta_Marketing ZentaPhoto zenta-setup")),
                  qPrintable(lines.at(0)));

@@ -132,11 +132,13 @@ private slots:
                                        << QStringList{Refused};
         // The failures the check tells carry their reason: the server, and why.
         QTest::newRow("no setup program on the server")
-            << newer << "no setup" << "" << 0 << int(CFTPthread::SetupNotFetched)
+            << newer << "no setup"
+            << "" << 0 << int(CFTPthread::SetupNotFetched)
             << QStringList{QStringLiteral("could not get the upgrade file.\nZentaSetup.exe could not be fetched: the "
                                           "server @server has no ZentaSetup.exe for this account (…")};
         QTest::newRow("update.ini left from before")
-            << newer << "good" << "local ini" << 0 << int(CFTPthread::DescriptionNotFetched)
+            << newer << "good"
+            << "local ini" << 0 << int(CFTPthread::DescriptionNotFetched)
             << QStringList{QStringLiteral("could not ftp file\nupdate.ini could not be fetched: @data/update.ini is "
                                           "there already on this workstation and is not replaced.")};
         QTest::newRow("no update folder") << QByteArray() << "good" << "" << 0 << int(CFTPthread::NoUpdateFolder)
@@ -146,32 +148,37 @@ private slots:
         // The server speaks no TLS and plain FTP is not allowed: it hears no
         // user name and no password, and the user learns why.
         QTest::newRow("server without TLS")
-            << newer << "good" << "no plain FTP" << 0 << int(CFTPthread::NoConnection)
-            << QStringList{QStringLiteral("The upgrade check could not log in: the server @server does not offer TLS "
-                                          "(encryption), so neither the user name nor the password was sent to it.\n"
-                                          "The server must offer TLS (explicit FTPS, \"AUTH TLS\"); for a server on the "
-                                          "office's own network only, the administrator may allow plain FTP instead: "
-                                          "FTP/AllowWithoutTLS=true in @admin (see the administration guide, "
-                                          "\"Statistics upload and upgrades\").")};
+            << newer << "good"
+            << "no plain FTP" << 0 << int(CFTPthread::NoConnection)
+            << QStringList{
+                   QStringLiteral("The upgrade check could not log in: the server @server does not offer TLS "
+                                  "(encryption), so neither the user name nor the password was sent to it.\n"
+                                  "The server must offer TLS (explicit FTPS, \"AUTH TLS\"); for a server on the "
+                                  "office's own network only, the administrator may allow plain FTP instead: "
+                                  "FTP/AllowWithoutTLS=true in @admin (see the administration guide, "
+                                  "\"Statistics upload and upgrades\").")};
         // The administrator allows plain FTP, but in a file the group may
         // change: not read, and said so.
         QTest::newRow("server without TLS, administrator's file 0664")
-            << newer << "good" << "plain FTP passed over" << 0 << int(CFTPthread::NoConnection)
-            << QStringList{QStringLiteral("The upgrade check could not log in: the server @server does not offer TLS "
-                                          "(encryption), so neither the user name nor the password was sent to it.\n"
-                                          "The server must offer TLS (explicit FTPS, \"AUTH TLS\"); for a server on the "
-                                          "office's own network only, the administrator may allow plain FTP instead: "
-                                          "FTP/AllowWithoutTLS=true in @admin (see the administration guide, "
-                                          "\"Statistics upload and upgrades\").\nThe administrator's settings file "
-                                          "@admin is passed over, and none of its settings counts: the group may "
-                                          "change the file (mode 0664).\nFTP/AllowWithoutTLS set there does not count "
-                                          "either.\nIt counts only while nobody but its owner (the administrator) may "
-                                          "change the file or its folder: the file needs mode 0644 and its folder "
-                                          "0755, or stricter (chmod go-w @admin).")};
+            << newer << "good"
+            << "plain FTP passed over" << 0 << int(CFTPthread::NoConnection)
+            << QStringList{
+                   QStringLiteral("The upgrade check could not log in: the server @server does not offer TLS "
+                                  "(encryption), so neither the user name nor the password was sent to it.\n"
+                                  "The server must offer TLS (explicit FTPS, \"AUTH TLS\"); for a server on the "
+                                  "office's own network only, the administrator may allow plain FTP instead: "
+                                  "FTP/AllowWithoutTLS=true in @admin (see the administration guide, "
+                                  "\"Statistics upload and upgrades\").\nThe administrator's settings file "
+                                  "@admin is passed over, and none of its settings counts: the group may "
+                                  "change the file (mode 0664).\nFTP/AllowWithoutTLS set there does not count "
+                                  "either.\nIt counts only while nobody but its owner (the administrator) may "
+                                  "change the file or its folder: the file needs mode 0644 and its folder "
+                                  "0755, or stricter (chmod go-w @admin).")};
         // The server offers TLS with a certificate this workstation does not
         // trust: nothing is sent, and the user learns why and what to do.
         QTest::newRow("certificate not trusted")
-            << newer << "good" << "untrusted certificate" << 0 << int(CFTPthread::NoConnection)
+            << newer << "good"
+            << "untrusted certificate" << 0 << int(CFTPthread::NoConnection)
             << QStringList{QStringLiteral("The upgrade check could not log in: this workstation does not trust the "
                                           "certificate of the server @server: no authority in the system's certificate "
                                           "store signed it, or it was made for another name (SSL certificate problem: "

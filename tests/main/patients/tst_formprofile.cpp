@@ -306,9 +306,9 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("Greek") << QStringLiteral("Praxis-Ωmega XXXXXX");
         QTest::newRow("Chinese") << QStringLiteral("d_数据 XXXXXX");
-        QTest::newRow("path of about 400 bytes")
-            << QStringLiteral("Ωmega XXXXXX/") + QString(125, QChar(0x03A9)) + QLatin1Char('/') + QString(60, QChar(0x6570))
-                   + QStringLiteral("/Data XXXXXX");
+        QTest::newRow("path of about 400 bytes") << QStringLiteral("Ωmega XXXXXX/") + QString(125, QChar(0x03A9))
+                                                        + QLatin1Char('/') + QString(60, QChar(0x6570))
+                                                        + QStringLiteral("/Data XXXXXX");
     }
     void profileInAFolderOfAnyName()
     {

@@ -263,32 +263,38 @@ private slots:
     // nothing due stays silent.
     void refusedTlsIsToldWithItsReason_data()
     {
-        QTest::addColumn<QString>("server");     // plain, untrusted
-        QTest::addColumn<QString>("admin");      // plain allowed? "no", "passed over"
+        QTest::addColumn<QString>("server"); // plain, untrusted
+        QTest::addColumn<QString>("admin");  // plain allowed? "no", "passed over"
         QTest::addColumn<int>("due");
-        QTest::addColumn<QStringList>("told");   // parts of the one message; empty: none
+        QTest::addColumn<QStringList>("told"); // parts of the one message; empty: none
         const QStringList noTls{QStringLiteral("The monthly statistics could not be sent: the server @ does not offer "
                                                "TLS (encryption), so neither the user name nor the password was sent "
                                                "to it.\nThe server must offer TLS (explicit FTPS, \"AUTH TLS\"); for a "
                                                "server on the office's own network only, the administrator may allow "
                                                "plain FTP instead: FTP/AllowWithoutTLS=true in %"),
                                 QStringLiteral("\"Statistics upload and upgrades\"")};
-        QTest::newRow("server without TLS") << "plain" << "no" << 1 << noTls;
+        QTest::newRow("server without TLS") << "plain"
+                                            << "no" << 1 << noTls;
         QTest::newRow("server without TLS, administrator's file 0664")
-            << "plain" << "passed over" << 1
-            << (QStringList(noTls) << QStringLiteral("The administrator's settings file % is passed over, and none of its "
-                                                     "settings counts: the group may change the file (mode 0664).\n"
-                                                     "FTP/AllowWithoutTLS set there does not count either."));
+            << "plain"
+            << "passed over" << 1
+            << (QStringList(noTls) << QStringLiteral(
+                    "The administrator's settings file % is passed over, and none of its "
+                    "settings counts: the group may change the file (mode 0664).\n"
+                    "FTP/AllowWithoutTLS set there does not count either."));
         QTest::newRow("certificate not trusted")
-            << "untrusted" << "no" << 1
+            << "untrusted"
+            << "no" << 1
             << QStringList{QStringLiteral("The monthly statistics could not be sent: this workstation does not trust "
                                           "the certificate of the server @: no authority in the system's certificate "
                                           "store signed it, or it was made for another name ("),
                            QStringLiteral("self-signed certificate"),
                            QStringLiteral("is trusted once that authority's certificate is added to the system's "
                                           "certificate store of this workstation")};
-        QTest::newRow("server without TLS, nothing due") << "plain" << "no" << 0 << QStringList();
-        QTest::newRow("certificate not trusted, nothing due") << "untrusted" << "no" << 0 << QStringList();
+        QTest::newRow("server without TLS, nothing due") << "plain"
+                                                         << "no" << 0 << QStringList();
+        QTest::newRow("certificate not trusted, nothing due") << "untrusted"
+                                                              << "no" << 0 << QStringList();
     }
     void refusedTlsIsToldWithItsReason()
     {
@@ -305,8 +311,8 @@ private slots:
         site.admin.setValue(QLatin1String(zset::AdminSettings::KeyAllowPlainFtp),
                             admin == QLatin1String("passed over") ? QStringLiteral("true") : QString());
         if (admin == QLatin1String("passed over"))
-            QVERIFY(QFile::setPermissions(site.admin.filePath(), QFile::permissions(site.admin.filePath())
-                                                                    | QFileDevice::WriteGroup));
+            QVERIFY(QFile::setPermissions(site.admin.filePath(),
+                                          QFile::permissions(site.admin.filePath()) | QFileDevice::WriteGroup));
         ztest::ScriptedMessages boxes;
         auto thread = site.thread();
         Heard heard(thread.get());
@@ -318,7 +324,8 @@ private slots:
         QCOMPARE(boxes.count(), told.isEmpty() ? 0 : 1);
         for (QString part : told) {
             part.replace(QLatin1Char('@'), site.server.host()).replace(QLatin1Char('%'), site.admin.filePath());
-            QVERIFY2(boxes.lastText().contains(part), qPrintable(boxes.lastText() + QStringLiteral("\n--- lacks ---\n") + part));
+            QVERIFY2(boxes.lastText().contains(part),
+                     qPrintable(boxes.lastText() + QStringLiteral("\n--- lacks ---\n") + part));
         }
         QVERIFY(!QFile::exists(site.uploaded()));
         const QStringList heardByServer = site.server.commands();

@@ -47,8 +47,10 @@ private slots:
             const char *why;
         } modes[] = {
             {"file 0644, folder 0755", OwnerFile, OwnerFolder, true, ""},
-            {"file 0664", OwnerFile | QFile::WriteGroup, OwnerFolder, false, "the group may change the file (mode 0664)"},
-            {"file 0646", OwnerFile | QFile::WriteOther, OwnerFolder, false, "every user may change the file (mode 0646)"},
+            {"file 0664", OwnerFile | QFile::WriteGroup, OwnerFolder, false,
+             "the group may change the file (mode 0664)"},
+            {"file 0646", OwnerFile | QFile::WriteOther, OwnerFolder, false,
+             "every user may change the file (mode 0646)"},
             {"folder 0775", OwnerFile, OwnerFolder | QFile::WriteGroup, false,
              "the group may change its folder @ (mode 0775)"},
             {"folder 0757", OwnerFile, OwnerFolder | QFile::WriteOther, false,
@@ -107,8 +109,9 @@ private slots:
             QCOMPARE(settings.passedOverText(), QString());
             return;
         }
-        const QStringList fix = QStringList{file & QFile::WriteGroup || file & QFile::WriteOther ? admin.filePath() : QString(),
-                                            folder & QFile::WriteGroup || folder & QFile::WriteOther ? adminFolder : QString()};
+        const QStringList fix = QStringList{
+            file & QFile::WriteGroup || file & QFile::WriteOther ? admin.filePath() : QString(),
+            folder & QFile::WriteGroup || folder & QFile::WriteOther ? adminFolder : QString()};
         QCOMPARE(named.passedOverMessage(),
                  QStringLiteral("The administrator's settings file %1 is passed over, and none of its settings counts: "
                                 "%2.\nThe program named there as %3 is not run.\nIt counts only while nobody but its "

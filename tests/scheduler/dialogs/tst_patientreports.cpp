@@ -126,9 +126,9 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("Greek") << QStringLiteral("Praxis-Ωmega XXXXXX");
         QTest::newRow("Chinese") << QStringLiteral("d_数据 XXXXXX");
-        QTest::newRow("path of about 400 bytes")
-            << QStringLiteral("Ωmega XXXXXX/") + QString(125, QChar(0x03A9)) + QLatin1Char('/') + QString(60, QChar(0x6570))
-                   + QStringLiteral("/Data XXXXXX");
+        QTest::newRow("path of about 400 bytes") << QStringLiteral("Ωmega XXXXXX/") + QString(125, QChar(0x03A9))
+                                                        + QLatin1Char('/') + QString(60, QChar(0x6570))
+                                                        + QStringLiteral("/Data XXXXXX");
     }
     void profileInAFolderOfAnyName()
     {
@@ -145,7 +145,8 @@ private slots:
         ztest::ScriptedMessages messages;
         PatientReports::ProfileSheet sheet;
         sheet.staffName = QStringLiteral("Smith, John A");
-        const QString pdf = PatientReports::writeProfile(data.path(), QStringLiteral("SA000042"), sheet, &block, QFont());
+        const QString pdf = PatientReports::writeProfile(data.path(), QStringLiteral("SA000042"), sheet, &block,
+                                                         QFont());
         QCOMPARE(pdf, data.filePath(QStringLiteral("PDFReport/Smith_Ann_Profile.pdf")));
         QCOMPARE(messages.texts(), QStringList());
         const QString profile = data.filePath(QStringLiteral("PDFReport/Smith_Ann.zta"));

@@ -101,7 +101,8 @@ private slots:
         QTest::newRow("Cyrillic") << QStringLiteral("/srv/Практика");
         QTest::newRow("accented") << QStringLiteral("/srv/Cabinet médical");
         QTest::newRow("outside the basic plane") << QStringLiteral("/srv/office/\U0001D6C0-\U0001F3E5");
-        QTest::newRow("400 bytes") << QStringLiteral("/srv/") + QString(132, QChar(0x03A9)) + QString(131, QLatin1Char('d'));
+        QTest::newRow("400 bytes") << QStringLiteral("/srv/") + QString(132, QChar(0x03A9))
+                                          + QString(131, QLatin1Char('d'));
         QTest::newRow("511 bytes") << QStringLiteral("/srv/") + QString(253, QChar(0x00E9));
     }
     void pathsAreStoredAsTheSystemNamesThem()
