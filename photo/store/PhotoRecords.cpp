@@ -123,55 +123,54 @@ void DeletePhotoRecords(const QString &dataFolder, const QString &patientId)
 
 QList<PhotoRow> Find(const QString &dataFolder, const PhotoSearch &search)
 {
-    return reported(QStringLiteral("Error in --BuildThumbnailList--"),
-                    QStringLiteral("Unhandle exceptions - Error in --BuildThumbnailList--"), [&] {
-                        // Letter case is ignored by the data layer's one rule
-                        // (full case folding: "ÅZ000002" is "åz000002", as
-                        // every other look-up of the suite compares), trailing
-                        // blanks of the stored values and of the doctor too.
-                        const QString doctor = trimmedRight(search.doctor);
-                        const bool allPatients = zdb::equalIgnoringCase(search.patientId, u"All Patients");
-                        const bool allProcedures = zdb::equalIgnoringCase(search.procedure, u"All Procedures");
-                        const bool allDoctors = zdb::equalIgnoringCase(doctor, u"All Doctors");
-                        // A patient's photos come from the index of the
-                        // identifiers; the names and the dates, stored as
-                        // typed, are compared here.
-                        zdb::Database db = openDatabase(dataFolder);
-                        zdb::Recordset rs = allPatients
-                                                ? db.openTable(Table)
-                                                : db.findRowsIgnoringTrailingBlanks(Table, QStringLiteral("ID"),
-                                                                                    search.patientId);
-                        const int id = rs.columnIndex(QStringLiteral("ID"));
-                        const int dateColumn = rs.columnIndex(QStringLiteral("Date"));
-                        const int procedureColumn = rs.columnIndex(QStringLiteral("Procedure"));
-                        const int photoColumn = rs.columnIndex(QStringLiteral("Photo"));
-                        const int thumbnailColumn = rs.columnIndex(QStringLiteral("ThumbNail"));
-                        const int doctorColumn = rs.columnIndex(QStringLiteral("Doctor"));
-                        const int noteColumn = rs.columnIndex(QStringLiteral("Note"));
+    return reported(
+        QStringLiteral("Error in --BuildThumbnailList--"),
+        QStringLiteral("Unhandle exceptions - Error in --BuildThumbnailList--"), [&] {
+            // Letter case is ignored by the data layer's one rule (full case
+            // folding: "ÅZ000002" is "åz000002", as every other look-up of the
+            // suite compares), trailing blanks of the stored values and of the
+            // doctor too.
+            const QString doctor = trimmedRight(search.doctor);
+            const bool allPatients = zdb::equalIgnoringCase(search.patientId, u"All Patients");
+            const bool allProcedures = zdb::equalIgnoringCase(search.procedure, u"All Procedures");
+            const bool allDoctors = zdb::equalIgnoringCase(doctor, u"All Doctors");
+            // A patient's photos come from the index of the identifiers; the
+            // names and the dates, stored as typed, are compared here.
+            zdb::Database db = openDatabase(dataFolder);
+            zdb::Recordset rs = allPatients
+                                    ? db.openTable(Table)
+                                    : db.findRowsIgnoringTrailingBlanks(Table, QStringLiteral("ID"), search.patientId);
+            const int id = rs.columnIndex(QStringLiteral("ID"));
+            const int dateColumn = rs.columnIndex(QStringLiteral("Date"));
+            const int procedureColumn = rs.columnIndex(QStringLiteral("Procedure"));
+            const int photoColumn = rs.columnIndex(QStringLiteral("Photo"));
+            const int thumbnailColumn = rs.columnIndex(QStringLiteral("ThumbNail"));
+            const int doctorColumn = rs.columnIndex(QStringLiteral("Doctor"));
+            const int noteColumn = rs.columnIndex(QStringLiteral("Note"));
 
-                        QList<PhotoRow> found;
-                        for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
-                            PhotoRow row;
-                            row.date = rs.text(dateColumn);
-                            const QDate date = zdb::parseDateText(row.date).date();
-                            if (!date.isValid() || date < search.from || date > search.to)
-                                continue;
-                            row.id = rs.text(id);
-                            row.procedure = rs.text(procedureColumn);
-                            if (!allProcedures && !zdb::equalIgnoringCase(trimmedRight(row.procedure), search.procedure))
-                                continue;
-                            row.photo = PhotoPaths::usedPath(dataFolder, rs.text(photoColumn));
-                            row.thumbnail = PhotoPaths::usedPath(dataFolder, rs.text(thumbnailColumn));
-                            row.doctor = rs.text(doctorColumn);
-                            if (!allDoctors && !zdb::equalIgnoringCase(trimmedRight(row.doctor), doctor))
-                                continue;
-                            row.note = rs.text(noteColumn);
-                            if (row.photo.isEmpty() || row.thumbnail.isEmpty())
-                                continue;
-                            found.append(row);
-                        }
-                        return found;
-                    });
+            QList<PhotoRow> found;
+            for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
+                PhotoRow row;
+                row.date = rs.text(dateColumn);
+                const QDate date = zdb::parseDateText(row.date).date();
+                if (!date.isValid() || date < search.from || date > search.to)
+                    continue;
+                row.id = rs.text(id);
+                row.procedure = rs.text(procedureColumn);
+                if (!allProcedures && !zdb::equalIgnoringCase(trimmedRight(row.procedure), search.procedure))
+                    continue;
+                row.photo = PhotoPaths::usedPath(dataFolder, rs.text(photoColumn));
+                row.thumbnail = PhotoPaths::usedPath(dataFolder, rs.text(thumbnailColumn));
+                row.doctor = rs.text(doctorColumn);
+                if (!allDoctors && !zdb::equalIgnoringCase(trimmedRight(row.doctor), doctor))
+                    continue;
+                row.note = rs.text(noteColumn);
+                if (row.photo.isEmpty() || row.thumbnail.isEmpty())
+                    continue;
+                found.append(row);
+            }
+            return found;
+        });
 }
 
 QString ReadNote(const QString &dataFolder, const QString &photoPath, bool *found)

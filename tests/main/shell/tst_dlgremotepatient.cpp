@@ -211,8 +211,8 @@ private slots:
         QTest::newRow("blank") << Full << "  /  /    " << false << "" << false << "";
         QTest::newRow("a date") << Full << "07/04/1965" << false << "07/04/1965" << false << "07/04/1965";
         QTest::newRow("a date without zeros") << Full << "7/4/1965" << false << "07/04/1965" << false << "07/04/1965";
-        QTest::newRow("text profile, a date") << QByteArray() << "07/04/1965" << false << "07/04/1965" << false
-                                              << "07/04/1965";
+        QTest::newRow("text profile, a date")
+            << QByteArray() << "07/04/1965" << false << "07/04/1965" << false << "07/04/1965";
         QTest::newRow("a date, touched") << Full << "7/4/1965" << true << "07/04/1965" << false << "07/04/1965";
     }
     void impossibleDatesOfBirthAreNeverTaken()
@@ -268,8 +268,8 @@ private slots:
         QTest::newRow("phone in the mask's form") << Full << 27 << "(217)555-0177" << true << "(217)555-0177" << false;
         QTest::newRow("pager, markup") << Full << 26 << "<b>555</b>" << false << "" << false;
         QTest::newRow("cell phone of a web form, words") << WebForm << 27 << "555-0177 ext 12" << false << "" << false;
-        QTest::newRow("cell phone of a web form, digits") << WebForm << 27 << "2175550177" << true << "(217)555-0177"
-                                                          << false;
+        QTest::newRow("cell phone of a web form, digits")
+            << WebForm << 27 << "2175550177" << true << "(217)555-0177" << false;
         QTest::newRow("work phone, a control character") << Full << 21
                                                          << QStringLiteral("217\x01"
                                                                            "5550199")
@@ -302,13 +302,13 @@ private slots:
             << Full << secondary + ztest::AnotherPlanColumn << "yes" << true << "Yes" << false;
         QTest::newRow("insured's phone, digits alone")
             << Full << primary + 15 << "2175550111" << true << "2175550111" << false;
-        QTest::newRow("a free column takes anything") << Full << 18 << "<script>x</script>" << true
-                                                      << "<script>x</script>" << false;
+        QTest::newRow("a free column takes anything")
+            << Full << 18 << "<script>x</script>" << true << "<script>x</script>" << false;
         // A text or e-mail profile (no type text) is held to the same rules.
         QTest::newRow("text profile, sex Banana") << Text << 15 << "Banana" << false << "" << false;
         QTest::newRow("text profile, sex Banana, touched") << Text << 15 << "Banana" << false << "" << true;
-        QTest::newRow("text profile, phone digits alone") << Text << 10 << "2175550134" << true << "(217)555-0134"
-                                                          << false;
+        QTest::newRow("text profile, phone digits alone")
+            << Text << 10 << "2175550134" << true << "(217)555-0134" << false;
         QTest::newRow("text profile, cell phone with letters") << Text << 27 << "CALL ME" << false << "" << false;
         QTest::newRow("text profile, state spelled out") << Text << 6 << "Oregon" << false << "" << false;
         QTest::newRow("text profile, state in small letters") << Text << 6 << "or" << true << "OR" << false;

@@ -1370,16 +1370,16 @@ private slots:
             << "";
         QTest::newRow("home phone, ten digits")
             << 10 << "2175550134" << patient.arg(QStringLiteral("HomePhoneNumber")) << "(217)555-0134";
-        QTest::newRow("home phone, three digits") << 10 << "555" << patient.arg(QStringLiteral("HomePhoneNumber"))
-                                                  << "(555";
+        QTest::newRow("home phone, three digits")
+            << 10 << "555" << patient.arg(QStringLiteral("HomePhoneNumber")) << "(555";
         QTest::newRow("work phone, ten digits")
             << 21 << "2175550199" << patient.arg(QStringLiteral("WorkPhoneNumber")) << "(217)555-0199";
         QTest::newRow("pager, three digits") << 26 << "555" << patient.arg(QStringLiteral("Pager")) << "(555";
         QTest::newRow("cell phone with blanks")
             << 27 << "217 555 0177" << patient.arg(QStringLiteral("CellPhone")) << "(217)555-0177";
-        QTest::newRow("social security, digits alone") << int(ProfileFile::SocialSecuritySlot) << "123456789"
-                                                       << patient.arg(QStringLiteral("SocialSecurityNumber"))
-                                                       << "123-45-6789";
+        QTest::newRow("social security, digits alone")
+            << int(ProfileFile::SocialSecuritySlot) << "123456789"
+            << patient.arg(QStringLiteral("SocialSecurityNumber")) << "123-45-6789";
         QTest::newRow("state in small letters") << 6 << "il" << patient.arg(QStringLiteral("HomeAddressState")) << "IL";
         QTest::newRow("date of birth without zeros") << int(ProfileFile::DateOfBirthSlot) << "7/4/1965"
                                                      << patient.arg(QStringLiteral("DateofBirth")) << "07/04/1965";
@@ -1404,8 +1404,7 @@ private slots:
         view->OnTimer(CHalvexView::ID_TIMER_PROFILE_FILES);
         QCOMPARE(shown, kept);
         QCOMPARE(messages.count(), 0);
-        QCOMPARE(ztest::sqlite(f.folder.filePath(MainDatabase), stored),
-                 QStringLiteral("SJ000001|'%1'").arg(kept));
+        QCOMPARE(ztest::sqlite(f.folder.filePath(MainDatabase), stored), QStringLiteral("SJ000001|'%1'").arg(kept));
     }
 
     void cancelledProfileStaysAndTheNextIsStillOffered()
@@ -1608,10 +1607,11 @@ private slots:
         f.start();
         ztest::ScriptedMessages messages;
         const QString file = f.folder.filePath(QStringLiteral("Zenta Newman.txt"));
-        writeBytes(file, head + "LastName: Newman\r\nMI: \r\nFirstName: Nora\r\nHomeAddress: 1 Elm\r\n"
-                                      "HomeAddressCity: Salem\r\nHomeAddressState: or\r\nHomeAddressZipCode: 97301\r\n"
-                                      "HomePhoneNumber: 2175550134\r\nDateofBirth: 7/4/65\r\n"
-                                      "Email: nora@example.com\r\nSex: Banana\r\nAge: 60\r\nCellPhone: 555\r\n");
+        writeBytes(file, head
+                             + "LastName: Newman\r\nMI: \r\nFirstName: Nora\r\nHomeAddress: 1 Elm\r\n"
+                               "HomeAddressCity: Salem\r\nHomeAddressState: or\r\nHomeAddressZipCode: 97301\r\n"
+                               "HomePhoneNumber: 2175550134\r\nDateofBirth: 7/4/65\r\n"
+                               "Email: nora@example.com\r\nSex: Banana\r\nAge: 60\r\nCellPhone: 555\r\n");
         QStringList shown;
         QColor sexColour;
         QString sexHint;
@@ -1652,7 +1652,7 @@ private slots:
         QTest::addColumn<QString>("format");
         QTest::addColumn<QByteArray>("lastName"); // as the file holds it
         QTest::addColumn<QByteArray>("firstName");
-        QTest::addColumn<QString>("name");        // as shown and stored
+        QTest::addColumn<QString>("name"); // as shown and stored
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("id");
         const QString muller = QStringLiteral("M\u00fcller");
@@ -1664,12 +1664,12 @@ private slots:
             << "text" << QByteArray("\xce\xa9mega") << QByteArray("\xd0\x96\xd0\xb0\xd0\xbd\xd0\xbd\xd0\xb0")
             << QStringLiteral("\u03a9mega") << QStringLiteral("\u0416\u0430\u043d\u043d\u0430")
             << QStringLiteral("\u03a9\u0416000001");
-        QTest::newRow("profile file in UTF-8") << "zta" << QByteArray("\xc5\x81uczak") << QByteArray("\xc3\x89mile")
-                                               << QStringLiteral("\u0141uczak") << QStringLiteral("\u00c9mile")
-                                               << QStringLiteral("\u0141\u00c9000001");
-        QTest::newRow("profile file in the code page") << "zta" << QByteArray("M\xfcller") << QByteArray("\xc9mile")
-                                                       << muller << QStringLiteral("\u00c9mile")
-                                                       << QStringLiteral("M\u00c9000001");
+        QTest::newRow("profile file in UTF-8")
+            << "zta" << QByteArray("\xc5\x81uczak") << QByteArray("\xc3\x89mile") << QStringLiteral("\u0141uczak")
+            << QStringLiteral("\u00c9mile") << QStringLiteral("\u0141\u00c9000001");
+        QTest::newRow("profile file in the code page")
+            << "zta" << QByteArray("M\xfcller") << QByteArray("\xc9mile") << muller << QStringLiteral("\u00c9mile")
+            << QStringLiteral("M\u00c9000001");
     }
     void namesOfProfilesInEitherEncoding()
     {
@@ -1686,9 +1686,9 @@ private slots:
         if (format == QLatin1String("text")) {
             file = f.folder.filePath(QStringLiteral("Zenta profile.txt"));
             writeBytes(file, "LastName: " + lastName + "\r\nMI: \r\nFirstName: " + firstName
-                                       + "\r\nHomeAddress: \r\nHomeAddressCity: \r\nHomeAddressState: \r\n"
-                                         "HomeAddressZipCode: \r\nHomePhoneNumber: \r\nDateofBirth: 7/4/65\r\n"
-                                         "Email: \r\nSex: Female\r\nAge: \r\nCellPhone: \r\n");
+                                 + "\r\nHomeAddress: \r\nHomeAddressCity: \r\nHomeAddressState: \r\n"
+                                   "HomeAddressZipCode: \r\nHomePhoneNumber: \r\nDateofBirth: 7/4/65\r\n"
+                                   "Email: \r\nSex: Female\r\nAge: \r\nCellPhone: \r\n");
         } else {
             ProfileFile record;
             record.setTypeText(ProfileFile::typeTextWebForm());

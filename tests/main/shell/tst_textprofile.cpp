@@ -139,8 +139,9 @@ private slots:
         const QString muller = QStringLiteral("M\u00fcller");
         QTest::newRow("UTF-8") << QByteArray("M\xc3\xbcller") << QByteArray() << muller;
         QTest::newRow("Latin-1") << QByteArray("M\xfcller") << QByteArray() << muller;
-        QTest::newRow("code page 1252 letters") << QByteArray("\x8a\x9a" "er") << QByteArray()
-                                                << QStringLiteral("\u0160\u0161er");
+        QTest::newRow("code page 1252 letters") << QByteArray("\x8a\x9a"
+                                                              "er")
+                                                << QByteArray() << QStringLiteral("\u0160\u0161er");
         QTest::newRow("UTF-8 beyond the code page")
             << QByteArray("\xc5\x81uczak \xce\xa9mega \xd0\x96\xd1\x83\xd0\xba") << QByteArray()
             << QStringLiteral("\u0141uczak \u03a9mega \u0416\u0443\u043a");

@@ -313,20 +313,19 @@ private slots:
         QTest::addColumn<QString>("firstName");
         QTest::addColumn<QString>("id");
         QTest::newRow("\u00c5") << QStringLiteral("\u00e5ngstr\u00f6m") << QStringLiteral("Zo\u00eb")
-                                 << QStringLiteral("\u00c5Z000002");
+                                << QStringLiteral("\u00c5Z000002");
         QTest::newRow("\u00c9") << QStringLiteral("\u00e9lodie") << QStringLiteral("\u00e8ve")
-                                 << QStringLiteral("\u00c9\u00c8000002");
+                                << QStringLiteral("\u00c9\u00c8000002");
         QTest::newRow("\u00d6") << QStringLiteral("\u00d6berg") << QStringLiteral("\u00f6rjan")
-                                 << QStringLiteral("\u00d6\u00d6000002");
+                                << QStringLiteral("\u00d6\u00d6000002");
         QTest::newRow("\u00c7") << QStringLiteral("\u00e7elik") << QStringLiteral("Can")
-                                 << QStringLiteral("\u00c7C000002");
+                                << QStringLiteral("\u00c7C000002");
         QTest::newRow("\u0141") << QStringLiteral("\u0142uczak") << QStringLiteral("\u0141ucja")
-                                 << QStringLiteral("\u0141\u0141000002");
+                                << QStringLiteral("\u0141\u0141000002");
         QTest::newRow("\u03a9") << QStringLiteral("\u03c9mega") << QStringLiteral("\u03b1nna")
-                                 << QStringLiteral("\u03a9\u0391000002");
+                                << QStringLiteral("\u03a9\u0391000002");
         QTest::newRow("Cyrillic") << QStringLiteral("\u0436\u0443\u043a\u043e\u0432")
-                                  << QStringLiteral("\u0430\u043d\u043d\u0430")
-                                  << QStringLiteral("\u0416\u0410000002");
+                                  << QStringLiteral("\u0430\u043d\u043d\u0430") << QStringLiteral("\u0416\u0410000002");
         QTest::newRow("plain letters") << QStringLiteral("smith") << QStringLiteral("john")
                                        << QStringLiteral("SJ000002");
     }
@@ -339,7 +338,8 @@ private slots:
         QTemporaryDir chosen;
         ztest::ScriptedMessages messages;
         addDoctor(data, QStringLiteral("MA000000"), QStringLiteral("Miller"), QStringLiteral("Ann"));
-        ztest::sqlite(mainDb(data), QStringLiteral("INSERT INTO Procedures (Code, Description) VALUES ('10', 'Rhinoplasty')"));
+        ztest::sqlite(mainDb(data),
+                      QStringLiteral("INSERT INTO Procedures (Code, Description) VALUES ('10', 'Rhinoplasty')"));
         // A patient of plain letters the main program added before.
         ztest::sqlite(mainDb(data), QStringLiteral("UPDATE Configuration SET \"nNumber of Patients\" = 1"));
         ztest::sqlite(mainDb(data), QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName, Doctor) "
@@ -361,8 +361,9 @@ private slots:
                                    picture(chosen, QStringLiteral("b.jpg"), Qt::darkCyan)};
         d.click(CDlgAddModifyPhotos::IDC_SAVE);
         QCOMPARE(messages.texts(), QStringList());
-        QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT ID FROM PatientInformation WHERE ID <> 'AB000001'")),
-                 id);
+        QCOMPARE(
+            ztest::sqlite(mainDb(data), QStringLiteral("SELECT ID FROM PatientInformation WHERE ID <> 'AB000001'")),
+            id);
         QCOMPARE(ztest::sqlite(data.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb")),
                                QStringLiteral("SELECT count(*) FROM Photos WHERE ID = '%1'").arg(id)),
                  QStringLiteral("2"));

@@ -577,8 +577,8 @@ private slots:
     // stored values do not count.
     void findIgnoresLetterCaseInEveryAlphabet_data()
     {
-        QTest::addColumn<QString>("stored");    // the row's ID, Procedure and Doctor, apart by '|'
-        QTest::addColumn<QString>("searched");  // the search's three
+        QTest::addColumn<QString>("stored");   // the row's ID, Procedure and Doctor, apart by '|'
+        QTest::addColumn<QString>("searched"); // the search's three
         QTest::addColumn<bool>("found");
         const auto row = [](const char *tag, const QString &stored, const QString &searched, bool found) {
             QTest::newRow(tag) << stored << searched << found;
@@ -624,13 +624,13 @@ private slots:
         // Rows of other patients around it, of plain letters and of others.
         addRow(data, QStringLiteral("AB000001"), QStringLiteral("3/15/2007"), QStringLiteral("Face"),
                QStringLiteral("Doe, Al"), QStringLiteral("/first.jpg"));
-        const QString id = row.at(0) == QLatin1String("All Patients") ? QStringLiteral("\u00c9\u00c9000010") : row.at(0);
+        const QString id = row.at(0) == QLatin1String("All Patients") ? QStringLiteral("\u00c9\u00c9000010")
+                                                                      : row.at(0);
         addRow(data, id, QStringLiteral("3/15/2007"), row.at(1), row.at(2), QStringLiteral("/her.jpg"));
         addRow(data, QStringLiteral("\u0429\u0429000011"), QStringLiteral("3/15/2007"), QStringLiteral("Knee"),
                QStringLiteral("Roe, Bo"), QStringLiteral("/last.jpg"));
-        const QList<PhotoRow> rows =
-            PhotoRecords::Find(data.path(), {search.at(0), search.at(1), search.at(2), QDate(2007, 1, 1),
-                                             QDate(2007, 12, 31)});
+        const QList<PhotoRow> rows = PhotoRecords::Find(
+            data.path(), {search.at(0), search.at(1), search.at(2), QDate(2007, 1, 1), QDate(2007, 12, 31)});
         QStringList got;
         for (const PhotoRow &r : rows)
             got << r.photo;

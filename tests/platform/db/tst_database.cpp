@@ -662,9 +662,9 @@ private slots:
         Database db = freshDb();
         db.exec(QStringLiteral("CREATE TABLE Photos (ID TEXT, Photo TEXT)"));
         db.exec(QStringLiteral("CREATE INDEX Photos_ID_nocase ON Photos (ID COLLATE NOCASE)"));
-        const QStringList ids = {"ÅZ000002", "åz000002 ", "ÅZ000002\t\r\n", "Åz000002", "ÉÉ000005",  "ŁU000006",
-                                 "ΩΑ000007", "ЖА000008",  "ÇÖ000009",      "Straße ",  "AZ000002", "ÅZ0000021",
-                                 " ÅZ000002", "ÅZ000002x", ""};
+        const QStringList ids = {"ÅZ000002", "åz000002 ", "ÅZ000002\t\r\n", "Åz000002",  "ÉÉ000005",
+                                 "ŁU000006", "ΩΑ000007",  "ЖА000008",       "ÇÖ000009",  "Straße ",
+                                 "AZ000002", "ÅZ0000021", " ÅZ000002",      "ÅZ000002x", ""};
         for (int i = 0; i < ids.size(); ++i)
             db.addRow(QStringLiteral("Photos"), {"ID", "Photo"}, {ids.at(i), QString::number(i + 1)});
         Recordset rows = db.findRowsIgnoringTrailingBlanks(QStringLiteral("Photos"), QStringLiteral("ID"), value);

@@ -179,17 +179,17 @@ private slots:
         const QString muller = QStringLiteral("M\u00fcller");
         QTest::newRow("UTF-8 umlaut") << QByteArray("M\xc3\xbcller") << QByteArray("Zo\xc3\xab") << true << muller
                                       << QStringLiteral("Zo\u00eb");
-        QTest::newRow("code-page umlaut") << QByteArray("M\xfcller") << QByteArray("Zo\xeb") << false << muller
-                                          << QStringLiteral("Zo\u00eb");
-        QTest::newRow("UTF-8 beyond the code page")
-            << QByteArray("\xc5\x81uczak") << QByteArray("\xce\xa9mega") << true << QStringLiteral("\u0141uczak")
-            << QStringLiteral("\u03a9mega");
-        QTest::newRow("Cyrillic in UTF-8") << QByteArray("\xd0\x96\xd1\x83\xd0\xba\xd0\xbe\xd0\xb2")
-                                           << QByteArray("Anna") << true
-                                           << QStringLiteral("\u0416\u0443\u043a\u043e\u0432") << QStringLiteral("Anna");
+        QTest::newRow("code-page umlaut")
+            << QByteArray("M\xfcller") << QByteArray("Zo\xeb") << false << muller << QStringLiteral("Zo\u00eb");
+        QTest::newRow("UTF-8 beyond the code page") << QByteArray("\xc5\x81uczak") << QByteArray("\xce\xa9mega") << true
+                                                    << QStringLiteral("\u0141uczak") << QStringLiteral("\u03a9mega");
+        QTest::newRow("Cyrillic in UTF-8")
+            << QByteArray("\xd0\x96\xd1\x83\xd0\xba\xd0\xbe\xd0\xb2") << QByteArray("Anna") << true
+            << QStringLiteral("\u0416\u0443\u043a\u043e\u0432") << QStringLiteral("Anna");
         // One text that is no UTF-8 makes the whole record 8-bit.
-        QTest::newRow("mixed: read in the code page") << QByteArray("M\xc3\xbcller") << QByteArray("Zo\xeb") << false
-                                                      << QStringLiteral("M\u00c3\u00bcller") << QStringLiteral("Zo\u00eb");
+        QTest::newRow("mixed: read in the code page")
+            << QByteArray("M\xc3\xbcller") << QByteArray("Zo\xeb") << false << QStringLiteral("M\u00c3\u00bcller")
+            << QStringLiteral("Zo\u00eb");
         QTest::newRow("plain ASCII") << QByteArray("Smith") << QByteArray("Ann") << true << QStringLiteral("Smith")
                                      << QStringLiteral("Ann");
     }
@@ -216,7 +216,9 @@ private slots:
         const QString city = QStringLiteral("\u0141\u00f3d\u017a");
         changed.setSlot(5, city);
         QCOMPARE(changed.slot(5), utf8 ? city : QStringLiteral("?\u00f3d?"));
-        QCOMPARE(changed.slotBytes(5), utf8 ? city.toUtf8() : QByteArray("?\xf3" "d?"));
+        QCOMPARE(changed.slotBytes(5), utf8 ? city.toUtf8()
+                                            : QByteArray("?\xf3"
+                                                         "d?"));
         QCOMPARE(changed.slot(ProfileFile::LastNameSlot), readLast);
         QCOMPARE(ProfileFile::fromBytes(changed.bytes()).slot(5), changed.slot(5));
     }
