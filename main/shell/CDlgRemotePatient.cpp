@@ -211,6 +211,18 @@ void CDlgRemotePatient::FillGrid()
                              QStringLiteral("The file gives \"%1\", which the %2 field does not take.")
                                  .arg(given.trimmed(), headings.at(r)));
     }
+    // A value typed here meets what typing into the form meets: the phone,
+    // social security and age rows take the digits of their masks, the rows
+    // chosen from a list offer its entries.
+    for (int r = 0; r < rows; ++r) {
+        if (r == DateOfBirthRow)
+            continue;
+        const zshared::TypedFieldRule rule = rowRule(r);
+        if (!rule.mask.isEmpty())
+            m_pGrid->setCellMask(r, 0, rule.mask);
+        if (!rule.entries.isEmpty())
+            m_pGrid->setCellList(r, 0, rule.entries.join(QLatin1Char('\t')));
+    }
     if (rows > DateOfBirthRow) {
         m_pGrid->setCellMask(DateOfBirthRow, 0, DateMask);
         if (!date.isValid())
@@ -250,10 +262,12 @@ void CDlgRemotePatient::FitColumns()
     m_pGrid->setColumnWidth(0, int(qMax(valuePixels, 40) * unitsPerPixel));
 }
 
-void CDlgRemotePatient::ReadGrid()
+QStringList CDlgRemotePatient::ReadGrid()
 {
     // Every slot the rows stand for, whatever the kind: rows the grid does
     // not have give empty texts.
+    QStringList refused;
+    const QStringList &headings = rowHeadings();
     const int rows = m_pGrid->rowCount();
     for (int r = 0; r < FullRows; ++r) {
         const QVariant value = r < rows ? m_pGrid->value(r, 0) : QVariant();
@@ -262,23 +276,39 @@ void CDlgRemotePatient::ReadGrid()
             // Only a date goes back; anything else in the row is no date of birth.
             if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
                 text = value.toDate().toString(QStringLiteral("MM/dd/yyyy"));
-        } else {
-            // What the fields would not take never goes in, typed here or
-            // not; what they take goes in as they hold it.
-            if (!zshared::takeAsTyped(rowRule(r), cellText(value), &text))
-                text.clear();
+        } else if (!zshared::takeAsTyped(rowRule(r), cellText(value), &text)) {
+            // What the fields would not take never goes in; typed here, the
+            // user is told and the row marked. What they take goes in as
+            // they hold it.
+            const QString typed = cellText(value).trimmed();
+            refused << QStringLiteral("The %1 field does not take \"%2\".").arg(headings.at(r), typed);
+            m_pGrid->setCellBackColor(r, 0, NoDateColor);
+            m_pGrid->setCellHint(r, 0, QString(), refused.constLast());
+            if (refused.size() == 1)
+                m_pGrid->setCurrentCell(r, 0);
+            text.clear();
         }
         m_record.setSlot(r + 1, text);
     }
+    return refused;
 }
 
 void CDlgRemotePatient::accept()
 {
     m_pGrid->commitEdit();
-    if (m_bModified == 1)
-        ReadGrid();
-    else
+    if (m_bModified == 1) {
+        // A value typed here that its field would not take is told, and the
+        // dialog stays for it to be put right: nothing typed is dropped
+        // unseen.
+        const QStringList refused = ReadGrid();
+        if (!refused.isEmpty()) {
+            zui::messageBox(refused.join(QLatin1Char('\n')), MbOk | MbIconExclamation, QString(), this);
+            m_pGrid->setFocus();
+            return;
+        }
+    } else {
         m_record = m_checked;
+    }
     if (m_record.slot(ProfileFile::LastNameSlot).isEmpty()) {
         zui::messageBox(QStringLiteral("Please enter a proper last name"), MbOk | MbIconExclamation, QString(), this);
         return;

@@ -70,7 +70,10 @@ private:
 
     void OnCellChanged();
     void FillGrid();
-    void ReadGrid();
+    // Rebuilds every slot from the rows; the messages for values typed into
+    // them that their fields would not take (those rows are marked and left
+    // empty in the record).
+    QStringList ReadGrid();
     void FitColumns();
 
     // The record as the fields take its values (FillGrid): what goes back

@@ -351,6 +351,62 @@ private slots:
         }
     }
 
+    // A value typed into the dialog meets what typing into the form meets:
+    // the phone and social security rows take their masks' digits alone; a
+    // value its field would not take is told on "Add to database", its row
+    // marked, and the dialog stays until it is put right: nothing typed is
+    // dropped unseen.
+    void valuesTypedHereMeetTheFieldsRules_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message"); // empty: taken at once
+        QTest::addColumn<QString>("right");   // typed after the message
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("phone, letters among the digits")
+            << Full << 9 << "call2175550134" << "" << "" << "(217)555-0134";
+        QTest::newRow("social security of a text profile") << QByteArray() << 11 << "123x45y6789z" << "" << ""
+                                                           << "123-45-6789";
+        QTest::newRow("state spelled out") << Full << 5 << "Illinois"
+                                           << "The HomeAddressState field does not take \"Illinois\"." << "il"
+                                           << "IL";
+        QTest::newRow("sex of a text profile") << QByteArray() << 14 << "Banana"
+                                               << "The Sex field does not take \"Banana\"." << "female" << "Female";
+        QTest::newRow("zip code of nine digits") << WebForm << 6 << "627041234"
+                                                 << "The HomeAddressZipCode field does not take \"627041234\"."
+                                                 << "62704" << "62704";
+        QTest::newRow("insured's sex") << Full << ProfileFile::PrimaryBase + ztest::InsuredSexColumn - 1 << "X"
+                                       << "The Insured Sex field does not take \"X\"." << "Female" << "Female";
+    }
+    void valuesTypedHereMeetTheFieldsRules()
+    {
+        QFETCH(QByteArray, type);
+        QFETCH(int, row);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, right);
+        QFETCH(QString, stored);
+        ztest::ScriptedMessages messages;
+        auto dialog = open(ztest::sampleProfile(type));
+        ztest::DialogDriver driver(dialog.get());
+        driver.editCell(CDlgRemotePatient::IDC_GRID, row, 0, typed);
+        driver.click(zui::IdOk);
+        if (!message.isEmpty()) {
+            QCOMPARE(messages.texts(), QStringList{message});
+            QVERIFY(dialog->isVisible());
+            QVERIFY(dialog->grid()->cellBackColor(row, 0).isValid());
+            QCOMPARE(dialog->grid()->currentRow(), row);
+            if (QTest::currentDataTag() == QLatin1String("state spelled out"))
+                ztest::saveScreenshot(dialog.get(), QStringLiteral("remote_patient_record_typed_not_taken"));
+            driver.editCell(CDlgRemotePatient::IDC_GRID, row, 0, right);
+            driver.click(zui::IdOk);
+        }
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(messages.count(), message.isEmpty() ? 0 : 1);
+        QCOMPARE(dialog->m_record.slot(row + 1), stored);
+    }
+
     void typedDateOfBirthIsStoredAsADate()
     {
         ProfileFile record = ztest::sampleProfile(WebForm);
