@@ -1,14 +1,19 @@
 #include "platform/settings/AdminSettings.h"
 
 #include "platform/os/OwnerOnly.h"
+#include "platform/os/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
+#include <QTemporaryFile>
 
 namespace zset {
+
+// A settings file is a few lines; more of a file passed over is not looked at.
+static constexpr qint64 MaxPassedOverBytes = 64 * 1024;
 
 const char *const AdminSettings::KeyAllowPlainFtp = "FTP/AllowWithoutTLS";
 
@@ -66,7 +71,17 @@ bool AdminSettings::passedOverNames(const QString &key) const
     const QFileInfo file(m_path);
     if (!file.isFile() || isTrusted())
         return false;
-    const QSettings s(m_path, QSettings::IniFormat);
+    // Others may change the file or its folder: it is read only as a
+    // regular file (never a FIFO put in its place, which would hold the
+    // program), through a private copy.
+    QFile source(m_path);
+    if (!zos::openRegularFile(source))
+        return false;
+    const QByteArray bytes = source.read(MaxPassedOverBytes);
+    QTemporaryFile copy;
+    if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush())
+        return false;
+    const QSettings s(copy.fileName(), QSettings::IniFormat);
     return !s.value(key).toString().trimmed().isEmpty();
 }
 

@@ -373,16 +373,18 @@ private slots:
             << "/data" << QString(200, QChar(0x00e9)) << "/data/PDFReport/" + QString(117, QChar(0x00e9)) + ".zta";
         // The whole path counts in bytes, as the block holds it: a Greek
         // letter of the folder takes two.
-        QTest::newRow("Greek folder counts in bytes") << "/" + QString(99, QChar(0x03A9)) << w240
-                                                      << "/" + QString(99, QChar(0x03A9)) + "/PDFReport/"
-                                                             + w240.left(41) + ".zta";
+        QTest::newRow("Greek folder counts in bytes")
+            << "/" + QString(99, QChar(0x03A9)) << w240
+            << "/" + QString(99, QChar(0x03A9)) + "/PDFReport/" + w240.left(41) + ".zta";
         // A folder that leaves no room for a name in the whole path: the name
         // keeps to the path from the data folder on, which the report program
         // finds from the data folder it runs in.
         QTest::newRow("folder too deep for any name")
-            << "/" + QString(250, QLatin1Char('d')) << "Smith" << "/" + QString(250, QLatin1Char('d')) + "/PDFReport/Smith_Ann.zta";
+            << "/" + QString(250, QLatin1Char('d')) << "Smith"
+            << "/" + QString(250, QLatin1Char('d')) + "/PDFReport/Smith_Ann.zta";
         QTest::newRow("folder too deep, long name")
-            << "/" + QString(300, QChar(0x03A9)) << w240 << "/" + QString(300, QChar(0x03A9)) + "/PDFReport/" + w240.left(235) + ".zta";
+            << "/" + QString(300, QChar(0x03A9)) << w240
+            << "/" + QString(300, QChar(0x03A9)) + "/PDFReport/" + w240.left(235) + ".zta";
     }
     void longNamesAreShortened()
     {
