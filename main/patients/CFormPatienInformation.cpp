@@ -15,6 +15,7 @@
 #include "platform/ui/VirtualKey.h"
 #include "shared/controls/ButtonPictures.h"
 #include "shared/patients/PatientFieldRules.h"
+#include "shared/patients/RemovedPatients.h"
 #include "shared/suite/ReportFailure.h"
 #include "shared/suite/StaffTitles.h"
 
@@ -402,6 +403,13 @@ void CFormPatienInformation::SelectEntry(zui::PvComboBox *list, int index)
 
 // ---- the form contract
 
+void CFormPatienInformation::DropPatient()
+{
+    // Nobody is left to save the changes for: they go without a question.
+    m_bModified = false;
+    SetupID(QString());
+}
+
 void CFormPatienInformation::SetupID(const QString &patientId)
 {
     ProgramChange change(this);
@@ -618,11 +626,10 @@ bool CFormPatienInformation::Save(bool newPatient)
         m_bModified = false;
         m_bNewPatient = false;
     } catch (const zdb::DbError &e) {
-        if (e.code() == zdb::DbError::RowGone) {
-            // Another workstation deleted the patient: nothing is written, and
-            // the user must know the changes went nowhere.
-            zui::messageBox(QStringLiteral("This patient's record is no longer in the database; it may have been "
-                                           "deleted at another workstation.\nThe changes were not saved."));
+        if (dynamic_cast<const zshared::PatientRemovedError *>(&e)) {
+            // Another workstation deleted the patient: nothing is written;
+            // the user is told once and the patient's screens are emptied.
+            zshared::ReportFailure(e, QString());
             return false;
         }
         zshared::ReportFailure(e, QStringLiteral("Error in Save routine"));

@@ -99,6 +99,7 @@ public:
     void Initialize(CFormHost *host) override;
     void SetupID(const QString &patientId) override;
     void SaveChangesPrompt() override;
+    void DropPatient() override;
 
     // The PatientId of the shown record (empty for a patient not stored yet).
     QString patientId() const { return m_values.at(ColID); }

@@ -20,6 +20,8 @@
 #include "shared/controls/CMultiColumnCombo.h"
 #include "shared/dialogs/CDlgProgress.h"
 #include "shared/patients/PatientRecords.h"
+#include "platform/ui/DialogClosing.h"
+#include "shared/patients/RemovedPatients.h"
 #include "shared/suite/ChangePoller.h"
 #include "shared/suite/LoadBitmapFile.h"
 #include "shared/suite/Logins.h"
@@ -89,6 +91,29 @@ COrvoPhotoView::COrvoPhotoView(const PhotoProgramContext &context, QWidget *pare
     m_pPoller->setCloseRequest([this] { return m_context.closeRequested && m_context.closeRequested(); });
     m_pPoller->setPoll([this] { PollChanges(); });
     connect(m_pPoller, &zshared::ChangePoller::closeRequested, this, &COrvoPhotoView::closeRequested);
+    // The patient whose photos are on view deleted at another workstation:
+    // the thumbnails and the viewer go with it.
+    zshared::PatientWatch::Watch(this, [this] { return ShownPatient(); }, [this] { DropPatient(); });
+}
+
+QString COrvoPhotoView::ShownPatient() const
+{
+    return m_strPatientId == QLatin1String("All Patients") ? QString() : m_strPatientId;
+}
+
+void COrvoPhotoView::DropPatient()
+{
+    m_strPatientId.clear();
+    if (m_pPatients) {
+        const bool updating = m_bUpdating;
+        m_bUpdating = true;
+        m_pPatients->SetCurRow(0);
+        m_bUpdating = updating;
+    }
+    try {
+        BuildThumbnailList(QString(), m_strProcedure, m_strDoctor);
+    } catch (const std::exception &) {
+    }
 }
 
 COrvoPhotoView::~COrvoPhotoView()
@@ -224,6 +249,9 @@ void COrvoPhotoView::OnInitialUpdate()
         if (!m_pDialog) {
             m_pDialog = std::make_unique<CDlgAddModifyPhotos>(this);
             m_pDialog->BuildPatientList();
+            CDlgAddModifyPhotos *dialog = m_pDialog.get();
+            zshared::PatientWatch::Watch(dialog, [dialog] { return dialog->ShownPatient(); },
+                                         [dialog] { dialog->DropPatient(); });
         }
 
         // From: the same day and month one year before To.
@@ -751,9 +779,15 @@ void COrvoPhotoView::OnThumbnailDoubleClick(int item)
                                        .replace(QLatin1Char('\r'), QLatin1Char(' '));
 }
 
-void COrvoPhotoView::ShowProfile(const QString &photoPath, const PhotoDescription &description)
+void COrvoPhotoView::ShowProfile(const QString &patientId, const QString &photoPath,
+                                 const PhotoDescription &description)
 {
     CDlgPhotoProfile profile(m_context.dataFolder, photoPath, description, this);
+    // The photo's patient deleted at another workstation: its profile goes.
+    zshared::PatientWatch::Watch(&profile, [patientId] { return patientId; }, [&profile] {
+        zui::markUnchanged(&profile);
+        profile.reject();
+    });
     profile.DoModal();
 }
 
@@ -762,7 +796,7 @@ void COrvoPhotoView::OnThumbnailRightClick(int item)
     if (item < 0 || item >= m_entries.size())
         return;
     const PhotoListEntry &entry = m_entries.at(item);
-    ShowProfile(entry.row.photo, entry.description);
+    ShowProfile(entry.row.id, entry.row.photo, entry.description);
 }
 
 void COrvoPhotoView::OnDeletePhoto()
@@ -940,4 +974,7 @@ void COrvoPhotoView::PollChanges()
     m_pPatients->SetCurRow(0);
     if (m_pDialog)
         m_pDialog->BuildPatientList();
+    // The photos, the add/modify dialog and the profile of a patient
+    // deleted there are emptied, and the user told once.
+    zshared::PatientWatch::CheckShownPatients(m_context.dataFolder, window());
 }
