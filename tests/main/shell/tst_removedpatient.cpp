@@ -1,0 +1,272 @@
+// A patient deleted at another workstation while this one shows it: the
+// other workstation is a process of its own that deletes the patient as
+// its Delete command does and raises the change flags. Here the main
+// program's real window holds the patient on a screen with unsaved
+// changes. Its reload empties every screen of the patient and tells the
+// user once; no save or print writes a row or a file for the patient, also
+// one pressed before the reload came.
+
+#include "main/app/CMainProgramScreens.h"
+#include "main/shell/CHalvexApp.h"
+#include "main/shell/CHalvexDoc.h"
+#include "main/shell/CHalvexView.h"
+#include "main/shell/CMainFrame.h"
+
+#include "platform/db/Database.h"
+#include "shared/patients/RemovedPatients.h"
+#include "shared/suite/NetworkMonitorFile.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/PatientRemover.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StandInOpener.h"
+#include "tests/support/TestDataFolder.h"
+#include "tests/support/TestFiles.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
+const QString Typed = QStringLiteral("typed here");
+
+// The tables that hold a patient's rows, by the column of its identifier.
+const QList<QPair<QString, QString>> PatientTables = {
+    {QStringLiteral("PatientInformation"), QStringLiteral("ID")},
+    {QStringLiteral("ChargesHistory"), QStringLiteral("ID")},
+    {QStringLiteral("PriceQuotes"), QStringLiteral("ID")},
+    {QStringLiteral("PatientFinancial"), QStringLiteral("Patient ID")},
+    {QStringLiteral("FinancialCompanies"), QStringLiteral("Patient ID")},
+    {QStringLiteral("VisitInformation"), QStringLiteral("ID")},
+    {QStringLiteral("VisitHistory"), QStringLiteral("ID")},
+};
+
+// Each case its own patient: the user is told once per patient and program.
+QString nextPatientId()
+{
+    static int serial = 100;
+    return QStringLiteral("SA000%1").arg(++serial);
+}
+
+// The office of workstation A, its real main window on the patient.
+struct Office
+{
+    ztest::TestDataFolder folder;
+    CHalvexApp app;
+    CHalvexDoc doc;
+    std::unique_ptr<CMainFrame> frame;
+    CHalvexView *view = nullptr;
+    QString patient = nextPatientId();
+
+    Office()
+    {
+        app.SetDataFolder(folder.path());
+        app.ReadStationId();
+        app.SetScreenFactory(std::make_unique<CMainProgramScreens>());
+        QDir::setCurrent(folder.path());
+        zdb::Database db = zdb::Database::open(folder.path(), MainDatabase);
+        for (const QStringList &p : {QStringList{patient, QStringLiteral("Smith"), QStringLiteral("Anna")},
+                                     QStringList{QStringLiteral("BC000007"), QStringLiteral("Baker"),
+                                                 QStringLiteral("Carl")}})
+            db.addRow(QStringLiteral("PatientInformation"),
+                      {QStringLiteral("ID"), QStringLiteral("LastName"), QStringLiteral("FirstName"),
+                       QStringLiteral("HomeAddress")},
+                      {p.at(0), p.at(1), p.at(2), QStringLiteral("12 Elm Street")});
+        db.close();
+        // Both workstations have started their consoles.
+        zshared::NetworkMonitorFile::resetAndRegister(folder.path(), QStringLiteral("2007.1"), app.StationId);
+        zshared::NetworkMonitorFile::resetAndRegister(folder.path(), QStringLiteral("2007.1"), ztest::otherStation());
+        frame = std::make_unique<CMainFrame>(&doc);
+        frame->InitialUpdateFrame();
+        frame->resize(1024, 740);
+        frame->show();
+        view = frame->GetActiveView();
+        view->FillPatientList(patient);
+    }
+    ~Office() { frame.reset(); }
+
+    CHostedForm *show(int screen) const
+    {
+        switch (screen) {
+        case CHalvexView::PatientInformation: view->ShowPatientInformation(); break;
+        case CHalvexView::VisitInfo: view->ShowVisitInfo(); break;
+        case CHalvexView::VisitInfoModule: view->ShowVisitInfoModule(); break;
+        case CHalvexView::Charges: view->ShowCharges(); break;
+        case CHalvexView::ChargesCompany: view->ShowChargesCompany(); break;
+        case CHalvexView::Quotes: view->ShowQuotes(); break;
+        case CHalvexView::Finance: view->ShowFinance(); break;
+        default: break;
+        }
+        return view->form(CHalvexView::Screen(screen));
+    }
+    // The rows of the patient in every table that holds some.
+    QString rowsOfPatient() const
+    {
+        QStringList counts;
+        for (const auto &[table, column] : PatientTables)
+            counts << table + QLatin1Char('=')
+                          + ztest::sqlite(folder.filePath(MainDatabase),
+                                          QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"%2\" = '%3'")
+                                              .arg(table, column, patient));
+        return counts.join(QLatin1Char(' '));
+    }
+    // The reload of the refresh timer, as its tick runs it.
+    void reload() const { view->OnTimer(CHalvexView::ID_TIMER_REFRESH); }
+};
+
+// Unsaved changes on the screen, typed as a user types them.
+void typeChanges(CHostedForm *form, int control)
+{
+    ztest::DialogDriver driver(form);
+    if (auto *grid = driver.widget(control); grid && !qobject_cast<QPlainTextEdit *>(grid)
+                                             && !qobject_cast<QLineEdit *>(grid)) {
+        driver.editCell(control, 0, 0, Typed);
+        return;
+    }
+    driver.type(control, Typed, false);
+}
+
+// What the screen's fields show of the patient (or of what was typed).
+QStringList patientTexts(const QWidget *form, const QStringList &looked)
+{
+    QStringList found;
+    const auto take = [&](const QString &text) {
+        for (const QString &l : looked)
+            if (text.contains(l))
+                found << text;
+    };
+    for (const QLineEdit *e : form->findChildren<QLineEdit *>())
+        take(e->text());
+    for (const QPlainTextEdit *e : form->findChildren<QPlainTextEdit *>())
+        take(e->toPlainText());
+    for (const QComboBox *c : form->findChildren<QComboBox *>())
+        take(c->currentText());
+    return found;
+}
+
+} // namespace
+
+class tst_RemovedPatient : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { qunsetenv("ZENTA_LOGIN"); }
+
+    void screens_data()
+    {
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<int>("typedInto");
+        QTest::addColumn<int>("writer");
+        QTest::newRow("patient information: save") << int(CHalvexView::PatientInformation) << 1016 << 1052;
+        QTest::newRow("visits: save") << int(CHalvexView::VisitInfo) << 1073 << 1052;
+        QTest::newRow("progress notes: save") << int(CHalvexView::VisitInfoModule) << 1097 << 1052;
+        QTest::newRow("progress notes: print") << int(CHalvexView::VisitInfoModule) << 1097 << 1066;
+        QTest::newRow("cash invoice: print") << int(CHalvexView::Charges) << 1073 << 1041;
+        QTest::newRow("insurance invoice: print") << int(CHalvexView::ChargesCompany) << 1073 << 1041;
+        QTest::newRow("quote: print") << int(CHalvexView::Quotes) << 1073 << 1041;
+        QTest::newRow("insurance and finance companies: save") << int(CHalvexView::Finance) << 1089 << 1052;
+    }
+
+    // The reload finds the patient gone: the screens are emptied without a
+    // question, the user is told once, and the screen's Save or Print
+    // afterwards writes nothing of the patient.
+    void reloadEmptiesTheScreensAndTellsOnce_data() { screens_data(); }
+    void reloadEmptiesTheScreensAndTellsOnce()
+    {
+        QFETCH(int, screen);
+        QFETCH(int, typedInto);
+        QFETCH(int, writer);
+        ztest::StandInOpener opener;
+        Office office;
+        CHostedForm *form = office.show(screen);
+        QVERIFY(form && form->isVisible());
+        typeChanges(form, typedInto);
+        ztest::ScriptedMessages messages;
+
+        QVERIFY(ztest::removePatientElsewhere(office.folder.path(), ztest::otherStation(), office.patient));
+        const QString after = office.rowsOfPatient();
+        office.reload();
+        QCoreApplication::processEvents();
+
+        QCOMPARE(messages.texts(), QStringList{zshared::PatientRemovedText(office.patient)});
+        QCOMPARE(office.view->currentPatientId, QString());
+        QVERIFY(form->isVisible());
+        QCOMPARE(patientTexts(form, {QStringLiteral("Smith"), QStringLiteral("Elm Street"), Typed}), QStringList());
+        // Nothing left to ask about when the screen is left.
+        QVERIFY(office.view->ScreensMayBeLeft());
+
+        // The emptied screen saves or prints what it shows now: no patient
+        // (a blank document, or the reason nothing can be saved).
+        ztest::DialogDriver(form).click(writer);
+        QCoreApplication::processEvents();
+        QCOMPARE(messages.texts().count(zshared::PatientRemovedText(office.patient)), 1);
+        QCOMPARE(ztest::filesNaming(office.folder.path(), office.patient), QStringList());
+        QCOMPARE(office.rowsOfPatient(), after);
+        QCOMPARE(opener.arguments().filter(office.patient), QStringList());
+    }
+
+    // Pressed before the reload came: the save or print finds the patient
+    // gone, writes nothing and tells once; the screens are emptied.
+    void writerBeforeTheReloadIsRefused_data() { screens_data(); }
+    void writerBeforeTheReloadIsRefused()
+    {
+        QFETCH(int, screen);
+        QFETCH(int, typedInto);
+        QFETCH(int, writer);
+        ztest::StandInOpener opener;
+        Office office;
+        CHostedForm *form = office.show(screen);
+        QVERIFY(form && form->isVisible());
+        typeChanges(form, typedInto);
+        ztest::ScriptedMessages messages;
+
+        QVERIFY(ztest::removePatientElsewhere(office.folder.path(), ztest::otherStation(), office.patient));
+        const QString after = office.rowsOfPatient();
+        ztest::DialogDriver(form).click(writer);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(messages.texts(), QStringList{zshared::PatientRemovedText(office.patient)});
+        QCOMPARE(ztest::filesNaming(office.folder.path(), office.patient), QStringList());
+        QCOMPARE(office.rowsOfPatient(), after);
+        QCOMPARE(opener.arguments(), QStringList());
+        QCOMPARE(office.view->currentPatientId, QString());
+        QCOMPARE(patientTexts(form, {QStringLiteral("Smith"), QStringLiteral("Elm Street"), Typed}), QStringList());
+
+        // The reload that follows tells nothing more.
+        office.reload();
+        QCoreApplication::processEvents();
+        QCOMPARE(messages.count(), 1);
+    }
+
+    // A patient only changed at the other workstation: the screen's own
+    // question comes first, and Yes stores what was typed here.
+    void changedElsewhereAsksFirst()
+    {
+        Office office;
+        CHostedForm *form = office.show(CHalvexView::PatientInformation);
+        typeChanges(form, 1016);
+        ztest::ScriptedMessages messages;
+        messages.answer(zui::IdYes);
+        ztest::sqlite(office.folder.filePath(MainDatabase),
+                      QStringLiteral("UPDATE PatientInformation SET Email = 'anna@example.org' WHERE ID = '%1'")
+                          .arg(office.patient));
+        zshared::NetworkMonitorFile::raise(office.folder.path(), ztest::otherStation(), {},
+                                           {zshared::PatientChangeMain});
+        office.reload();
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Save changes to patient information ?")});
+        QCOMPARE(office.view->currentPatientId, office.patient);
+        QVERIFY(ztest::sqlite(office.folder.filePath(MainDatabase),
+                              QStringLiteral("SELECT HomeAddress FROM PatientInformation WHERE ID = '%1'")
+                                  .arg(office.patient))
+                    .contains(Typed));
+    }
+};
+
+QTEST_MAIN(tst_RemovedPatient)
+#include "tst_removedpatient.moc"
