@@ -21,6 +21,7 @@
 #include "shared/dialogs/CDlgProgress.h"
 #include "shared/patients/PatientRecords.h"
 #include "platform/ui/DialogClosing.h"
+#include "shared/patients/PatientFiles.h"
 #include "shared/patients/RemovedPatients.h"
 #include "shared/suite/ChangePoller.h"
 #include "shared/suite/LoadBitmapFile.h"
@@ -889,6 +890,9 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
             }
         } else {
             m_strPatientId = dialog->m_strPatientId;
+            // No photos and no changes for a patient deleted at another
+            // workstation meanwhile.
+            zshared::RequirePatient(db, m_strPatientId);
             if (dialog->m_bPatientChanged)
                 PatientRecords::Update(db, m_strPatientId,
                                        {QStringLiteral("LastName"), QStringLiteral("MI"), QStringLiteral("FirstName"),
@@ -921,8 +925,23 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
         request.note = m_strNote;
         request.files = dialog->m_strPhotoFiles;
         request.progress = [&](int total, int done) { progress->DrawProgress(total, done); };
+        const QString dataFolder = m_context.dataFolder;
+        const QString patientId = m_strPatientId;
         try {
-            PhotoSave::StorePhotos(request);
+            // A patient deleted at another workstation while the photos were
+            // stored takes them along: their rows, files and folder go again.
+            zshared::WritePatientFiles(dataFolder, patientId, [&] { return PhotoSave::StorePhotos(request); }, [&] {
+                try {
+                    for (const QString &file : PatientRecords::DeletePhotoRows(dataFolder, patientId))
+                        zshared::RemovePhotoFile(dataFolder, file);
+                } catch (const std::exception &) {
+                }
+                QDir().rmdir(PatientRecords::PhotoFolder(dataFolder, patientId));
+            });
+        } catch (const zshared::PatientRemovedError &e) {
+            progress.reset();
+            zshared::ReportFailure(e, QString());
+            return;
         } catch (const std::exception &) {
             // Told already; what was stored stays, the lists show it.
         }
@@ -970,11 +989,12 @@ void COrvoPhotoView::PollChanges()
         return;
     m_context.flags.Clear();
     BuildSearchList();
-    m_pPatients->FillList();
-    m_pPatients->SetCurRow(0);
     if (m_pDialog)
         m_pDialog->BuildPatientList();
     // The photos, the add/modify dialog and the profile of a patient
-    // deleted there are emptied, and the user told once.
+    // deleted there are emptied, and the user told once (before the
+    // selector goes back to its first row, which forgets the patient).
     zshared::PatientWatch::CheckShownPatients(m_context.dataFolder, window());
+    m_pPatients->FillList();
+    m_pPatients->SetCurRow(0);
 }

@@ -353,7 +353,20 @@ void CDlgRoomAppointment::BuildPatientList()
                              : QString();
     AppointmentLists::buildPatientList(m_pView, m_pPatient, QStringLiteral("Setup patient list for ROOMS..."),
                                        m_bBuilding, m_nPatientCount);
-    m_pPatient->setCurrentIndex(AppointmentLists::findPatientRow(m_pPatient, keep));
+    ShowPatientAgain(keep);
+}
+
+void CDlgRoomAppointment::ShowPatientAgain(const QString &patientId)
+{
+    const int row = AppointmentLists::findPatientRow(m_pPatient, patientId);
+    if (row >= 0 || patientId.isEmpty()) {
+        m_pPatient->setCurrentIndex(row);
+        return;
+    }
+    // Gone from the list (deleted elsewhere): the booking keeps the patient
+    // until the reload has told the user and emptied the dialog.
+    const QSignalBlocker quiet(m_pPatient);
+    m_pPatient->setCurrentIndex(-1);
 }
 
 void CDlgRoomAppointment::ShowPatientRows()
@@ -365,7 +378,7 @@ void CDlgRoomAppointment::ShowPatientRows()
     AppointmentLists::showPatientRows(m_pPatient, m_pView->PatientRows());
     m_nPatientCount = m_pView->PatientRecords();
     m_bBuilding = false;
-    m_pPatient->setCurrentIndex(AppointmentLists::findPatientRow(m_pPatient, keep));
+    ShowPatientAgain(keep);
 }
 
 void CDlgRoomAppointment::SetupAppointment()
