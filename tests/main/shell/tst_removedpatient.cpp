@@ -13,6 +13,8 @@
 #include "main/shell/CMainFrame.h"
 
 #include "platform/db/Database.h"
+#include "platform/ui/DataTable.h"
+#include "platform/ui/MaskEdit.h"
 #include "shared/patients/RemovedPatients.h"
 #include "shared/suite/NetworkMonitorFile.h"
 #include "tests/support/DialogDriver.h"
@@ -100,6 +102,7 @@ struct Office
         case CHalvexView::ChargesCompany: view->ShowChargesCompany(); break;
         case CHalvexView::Quotes: view->ShowQuotes(); break;
         case CHalvexView::Finance: view->ShowFinance(); break;
+        case CHalvexView::HCFA: view->ShowHCFA(); break;
         default: break;
         }
         return view->form(CHalvexView::Screen(screen));
@@ -123,8 +126,7 @@ struct Office
 void typeChanges(CHostedForm *form, int control)
 {
     ztest::DialogDriver driver(form);
-    if (auto *grid = driver.widget(control); grid && !qobject_cast<QPlainTextEdit *>(grid)
-                                             && !qobject_cast<QLineEdit *>(grid)) {
+    if (driver.as<zui::DataTable>(control)) {
         driver.editCell(control, 0, 0, Typed);
         return;
     }
@@ -146,7 +148,23 @@ QStringList patientTexts(const QWidget *form, const QStringList &looked)
         take(e->toPlainText());
     for (const QComboBox *c : form->findChildren<QComboBox *>())
         take(c->currentText());
+    for (const zui::MaskEdit *e : form->findChildren<zui::MaskEdit *>())
+        take(e->text());
     return found;
+}
+
+// Presses the screen's Save or Print; a dialog it opens is answered with
+// the choice and OK.
+void pressWriter(QWidget *form, int writer, int choice)
+{
+    if (choice != 0)
+        ztest::whenModal([choice](QWidget *dialog) {
+            ztest::DialogDriver d(dialog);
+            if (choice != 1)
+                d.click(choice);
+            d.click(1);
+        });
+    ztest::DialogDriver(form).click(writer);
 }
 
 } // namespace
@@ -163,14 +181,18 @@ private slots:
         QTest::addColumn<int>("screen");
         QTest::addColumn<int>("typedInto");
         QTest::addColumn<int>("writer");
-        QTest::newRow("patient information: save") << int(CHalvexView::PatientInformation) << 1016 << 1052;
-        QTest::newRow("visits: save") << int(CHalvexView::VisitInfo) << 1073 << 1052;
-        QTest::newRow("progress notes: save") << int(CHalvexView::VisitInfoModule) << 1097 << 1052;
-        QTest::newRow("progress notes: print") << int(CHalvexView::VisitInfoModule) << 1097 << 1066;
-        QTest::newRow("cash invoice: print") << int(CHalvexView::Charges) << 1073 << 1041;
-        QTest::newRow("insurance invoice: print") << int(CHalvexView::ChargesCompany) << 1073 << 1041;
-        QTest::newRow("quote: print") << int(CHalvexView::Quotes) << 1073 << 1041;
-        QTest::newRow("insurance and finance companies: save") << int(CHalvexView::Finance) << 1089 << 1052;
+        // The choice made in the dialog the writer opens (0: none; 1: only OK).
+        QTest::addColumn<int>("choice");
+        QTest::newRow("patient information: save") << int(CHalvexView::PatientInformation) << 1016 << 1052 << 0;
+        QTest::newRow("visits: save") << int(CHalvexView::VisitInfo) << 1073 << 1052 << 0;
+        QTest::newRow("progress notes: save") << int(CHalvexView::VisitInfoModule) << 1097 << 1052 << 0;
+        QTest::newRow("progress notes: print") << int(CHalvexView::VisitInfoModule) << 1097 << 1066 << 0;
+        QTest::newRow("cash invoice: print") << int(CHalvexView::Charges) << 1073 << 1041 << 0;
+        QTest::newRow("insurance invoice: print") << int(CHalvexView::ChargesCompany) << 1073 << 1041 << 0;
+        QTest::newRow("quote: print") << int(CHalvexView::Quotes) << 1073 << 1041 << 0;
+        QTest::newRow("insurance and finance companies: save") << int(CHalvexView::Finance) << 1089 << 1052 << 0;
+        QTest::newRow("claim: print") << int(CHalvexView::HCFA) << 1163 << 1032 << 1;
+        QTest::newRow("claim: electronic image") << int(CHalvexView::HCFA) << 1163 << 1032 << 1317;
     }
 
     // The reload finds the patient gone: the screens are emptied without a
@@ -182,6 +204,7 @@ private slots:
         QFETCH(int, screen);
         QFETCH(int, typedInto);
         QFETCH(int, writer);
+        QFETCH(int, choice);
         ztest::StandInOpener opener;
         Office office;
         CHostedForm *form = office.show(screen);
@@ -203,7 +226,7 @@ private slots:
 
         // The emptied screen saves or prints what it shows now: no patient
         // (a blank document, or the reason nothing can be saved).
-        ztest::DialogDriver(form).click(writer);
+        pressWriter(form, writer, choice);
         QCoreApplication::processEvents();
         QCOMPARE(messages.texts().count(zshared::PatientRemovedText(office.patient)), 1);
         QCOMPARE(ztest::filesNaming(office.folder.path(), office.patient), QStringList());
@@ -219,6 +242,7 @@ private slots:
         QFETCH(int, screen);
         QFETCH(int, typedInto);
         QFETCH(int, writer);
+        QFETCH(int, choice);
         ztest::StandInOpener opener;
         Office office;
         CHostedForm *form = office.show(screen);
@@ -228,7 +252,7 @@ private slots:
 
         QVERIFY(ztest::removePatientElsewhere(office.folder.path(), ztest::otherStation(), office.patient));
         const QString after = office.rowsOfPatient();
-        ztest::DialogDriver(form).click(writer);
+        pressWriter(form, writer, choice);
         QCoreApplication::processEvents();
 
         QCOMPARE(messages.texts(), QStringList{zshared::PatientRemovedText(office.patient)});
@@ -242,6 +266,39 @@ private slots:
         office.reload();
         QCoreApplication::processEvents();
         QCOMPARE(messages.count(), 1);
+    }
+
+    // A dialog of the patient is open when the reload comes: it closes, the
+    // user is told once, and nothing is written.
+    void dialogOfThePatientOpenAtTheReload_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("claim's print choice") << 0;
+        QTest::newRow("label's surgery date") << 1;
+    }
+    void dialogOfThePatientOpenAtTheReload()
+    {
+        QFETCH(int, command);
+        ztest::StandInOpener opener;
+        Office office;
+        ztest::ScriptedMessages messages;
+        bool closed = false;
+        ztest::whenModal([&](QWidget *dialog) {
+            QVERIFY(ztest::removePatientElsewhere(office.folder.path(), ztest::otherStation(), office.patient));
+            office.reload();
+            QCoreApplication::processEvents();
+            closed = !dialog->isVisible();
+            if (!closed)
+                static_cast<QDialog *>(dialog)->reject();
+        });
+        if (command == 0)
+            ztest::DialogDriver(office.show(CHalvexView::HCFA)).click(1032);
+        else
+            office.view->PrintLabel();
+        QVERIFY(closed);
+        QCOMPARE(messages.texts(), QStringList{zshared::PatientRemovedText(office.patient)});
+        QCOMPARE(ztest::filesNaming(office.folder.path(), office.patient), QStringList());
+        QCOMPARE(opener.arguments(), QStringList());
     }
 
     // A patient only changed at the other workstation: the screen's own
