@@ -169,6 +169,8 @@ void CFormMail::OnClickSendEmail()
     try {
         TakeFormTexts();
         zdb::Database db = Host()->OpenDatabase();
+        // No mail to a patient deleted at another workstation meanwhile.
+        zshared::RequirePatient(db, m_strPatientId);
         m_strSender = ReadSender(db);
         if (!m_strEmail.contains(QLatin1Char('@'))) {
             zui::messageBox(QStringLiteral("Need a proper email address for the receipient.\nPlease enter an email "
