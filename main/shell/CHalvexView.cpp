@@ -1317,11 +1317,20 @@ void CHalvexView::SelectNoPatient()
 void CHalvexView::DropRemovedPatient()
 {
     // No patient is current any more; every screen that holds one forgets
-    // it with whatever was typed, and the screen on view stays, empty.
+    // it with whatever was typed.
     SelectNoPatient();
-    for (int s = 1; s <= ScreenCount; ++s)
+    int onView = 0;
+    for (int s = 1; s <= ScreenCount; ++s) {
         if (Screens[s].patientBound && m_slots[s].form)
             m_slots[s].form->DropPatient();
+        if (m_slots[s].shown == 1 && m_slots[s].form)
+            onView = s;
+    }
+    // A screen of the patient's own (visits, billing, a claim, a letter) is
+    // not left on view without a patient, where none can be chosen for it:
+    // the empty patient screen takes its place, as after a delete here.
+    if (onView != 0 && onView != PatientInformation && Screens[onView].patientBound)
+        ShowForm(PatientInformation);
 }
 
 void CHalvexView::PatientDeleted(const QString &patientId)

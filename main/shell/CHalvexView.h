@@ -167,8 +167,9 @@ public:
     // No patient is current: the selectors show none, and the screens are not told.
     void SelectNoPatient() override;
     // The current patient was deleted at another workstation: no patient is
-    // current, and every screen forgets the patient and what was typed for
-    // it (CHostedForm::DropPatient), without a question.
+    // current, every screen forgets the patient and what was typed for it
+    // (CHostedForm::DropPatient), without a question, and a screen of the
+    // patient's own on view gives way to the empty patient screen.
     void DropRemovedPatient();
     CMultiColumnCombo *selector(int id) const;
 

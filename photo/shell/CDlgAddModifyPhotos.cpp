@@ -221,6 +221,8 @@ void CDlgAddModifyPhotos::BuildPatientList()
 
 void CDlgAddModifyPhotos::DropPatient()
 {
+    // The list first: its choice of none would otherwise take a row again.
+    m_pPatients->SetCurRow(-1);
     ProgramChange change(m_nProgramChange);
     m_strDeleteConfirmedFor.clear();
     m_strPhotoFiles.clear();
@@ -228,7 +230,6 @@ void CDlgAddModifyPhotos::DropPatient()
                        &m_strDOB, &m_strSSN, &m_strSex, &m_strNote, &m_strOrigLastName, &m_strOrigMI,
                        &m_strOrigFirstName, &m_strOrigDOB, &m_strOrigSSN})
         s->clear();
-    m_pPatients->SetCurRow(-1);
     m_pDoctors->SetCurRow(-1);
     m_pSex->setCurrentIndex(-1);
     m_pSex->setEditText(QString());

@@ -219,14 +219,21 @@ private slots:
 
         QCOMPARE(messages.texts(), QStringList{zshared::PatientRemovedText(office.patient)});
         QCOMPARE(office.view->currentPatientId, QString());
-        QVERIFY(form->isVisible());
+        // Emptied, and on view only when it is the patient screen: the
+        // empty patient screen takes the place of the patient's own.
         QCOMPARE(patientTexts(form, {QStringLiteral("Smith"), QStringLiteral("Elm Street"), Typed}), QStringList());
+        CHostedForm *patientScreen = office.view->form(CHalvexView::PatientInformation);
+        QVERIFY(patientScreen && patientScreen->isVisible());
+        QCOMPARE(form->isVisible(), form == patientScreen);
+        QCOMPARE(patientTexts(patientScreen, {QStringLiteral("Smith"), QStringLiteral("Elm Street"), Typed}),
+                 QStringList());
         // Nothing left to ask about when the screen is left.
         QVERIFY(office.view->ScreensMayBeLeft());
-
-        // The emptied screen saves or prints what it shows now: no patient
-        // (a blank document, or the reason nothing can be saved).
-        pressWriter(form, writer, choice);
+        // The patient's screens cannot be had again without a patient.
+        office.show(screen);
+        QCOMPARE(messages.texts().count(zshared::PatientRemovedText(office.patient)), 1);
+        if (form->isVisible())
+            pressWriter(form, writer, choice);
         QCoreApplication::processEvents();
         QCOMPARE(messages.texts().count(zshared::PatientRemovedText(office.patient)), 1);
         QCOMPARE(ztest::filesNaming(office.folder.path(), office.patient), QStringList());
@@ -261,6 +268,7 @@ private slots:
         QCOMPARE(opener.arguments(), QStringList());
         QCOMPARE(office.view->currentPatientId, QString());
         QCOMPARE(patientTexts(form, {QStringLiteral("Smith"), QStringLiteral("Elm Street"), Typed}), QStringList());
+        QVERIFY(office.view->form(CHalvexView::PatientInformation)->isVisible());
 
         // The reload that follows tells nothing more.
         office.reload();
