@@ -200,8 +200,9 @@ void CBillingDocumentForm::PrintDocument(const std::function<QString()> &write)
     QString path;
     try {
         // Never a document of a patient deleted at another workstation.
-        path = zshared::WritePatientFiles(Host()->DataFolder(), m_strPatientId, [&] { return QStringList{write()}; })
-                   .value(0);
+        path = zshared::WritePatientFiles(Host()->DataFolder(), m_strPatientId, [&] {
+                   return QStringList{write()};
+               }).value(0);
     } catch (const zshared::PatientRemovedError &e) {
         zshared::ReportFailure(e, QString());
         return;

@@ -1162,15 +1162,17 @@ bool CFormHCFA::PrintClaim()
     // The patient deleted at another workstation meanwhile: the claim's
     // dialog goes with the claim.
     const QString patientId = m_strPatientId;
-    zshared::PatientWatch::Watch(&dialog, [patientId] { return patientId; }, [&dialog] { dialog.reject(); });
+    zshared::PatientWatch::Watch(
+        &dialog, [patientId] { return patientId; }, [&dialog] { dialog.reject(); });
     if (dialog.DoModal() == zui::IdCancel)
         return false;
     // Never a claim of a patient deleted at another workstation.
     const auto written = [this](const std::function<QString()> &write) {
-        return zshared::WritePatientFiles(Host()->DataFolder(), m_strPatientId, [&] {
-                   const QString path = write();
-                   return path.isEmpty() ? QStringList() : QStringList{path};
-               })
+        return zshared::WritePatientFiles(Host()->DataFolder(), m_strPatientId,
+                                          [&] {
+                                              const QString path = write();
+                                              return path.isEmpty() ? QStringList() : QStringList{path};
+                                          })
             .value(0);
     };
     try {

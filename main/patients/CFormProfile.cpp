@@ -381,14 +381,15 @@ void CFormProfile::PrintLabel()
         // The patient deleted at another workstation meanwhile: the
         // dialog of the patient's label goes.
         const QString patientId = m_strID;
-        zshared::PatientWatch::Watch(&dialog, [patientId] { return patientId; }, [&dialog] { dialog.reject(); });
+        zshared::PatientWatch::Watch(
+            &dialog, [patientId] { return patientId; }, [&dialog] { dialog.reject(); });
         if (dialog.DoModal() != zui::IdOk)
             return;
         m_strSurgeryDate = dialog.m_strDate;
         m_strDoctor = dialog.m_strDoctor;
-        const QString path =
-            zshared::WritePatientFiles(Host()->DataFolder(), m_strID, [this] { return QStringList{WriteLabelPdf()}; })
-                .value(0);
+        const QString path = zshared::WritePatientFiles(Host()->DataFolder(), m_strID, [this] {
+                                 return QStringList{WriteLabelPdf()};
+                             }).value(0);
         zui::openDocument(path, Host()->DataFolder(), PdfReaderMissing, this);
     } catch (const zshared::PatientRemovedError &e) {
         zshared::ReportFailure(e, QString());

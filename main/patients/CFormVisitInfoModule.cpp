@@ -544,9 +544,9 @@ void CFormVisitInfoModule::OnClickPrint()
 {
     try {
         // Never a document of a patient deleted at another workstation.
-        const QString path =
-            zshared::WritePatientFiles(Host()->DataFolder(), m_strPatientId, [this] { return QStringList{WriteVisitPdf()}; })
-                .value(0);
+        const QString path = zshared::WritePatientFiles(Host()->DataFolder(), m_strPatientId, [this] {
+                                 return QStringList{WriteVisitPdf()};
+                             }).value(0);
         zui::openDocument(path, QString(), QStringLiteral("PDF Reader was not found to open the report."), this);
     } catch (const zshared::PatientRemovedError &e) {
         zshared::ReportFailure(e, QString());

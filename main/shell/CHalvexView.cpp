@@ -267,7 +267,8 @@ CHalvexView::CHalvexView(CHalvexDoc *document, QWidget *parent)
     connect(m_poller, &zshared::ChangePoller::closeRequested, this, &CHalvexView::PostCloseToMainWindow);
     // The current patient deleted at another workstation: every screen of
     // it is emptied (the rule is the suite's: RemovedPatients.h).
-    zshared::PatientWatch::Watch(this, [this] { return currentPatientId; }, [this] { DropRemovedPatient(); });
+    zshared::PatientWatch::Watch(
+        this, [this] { return currentPatientId; }, [this] { DropRemovedPatient(); });
 }
 
 CHalvexView::~CHalvexView()

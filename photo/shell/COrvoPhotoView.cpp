@@ -94,7 +94,8 @@ COrvoPhotoView::COrvoPhotoView(const PhotoProgramContext &context, QWidget *pare
     connect(m_pPoller, &zshared::ChangePoller::closeRequested, this, &COrvoPhotoView::closeRequested);
     // The patient whose photos are on view deleted at another workstation:
     // the thumbnails and the viewer go with it.
-    zshared::PatientWatch::Watch(this, [this] { return ShownPatient(); }, [this] { DropPatient(); });
+    zshared::PatientWatch::Watch(
+        this, [this] { return ShownPatient(); }, [this] { DropPatient(); });
 }
 
 QString COrvoPhotoView::ShownPatient() const
@@ -251,8 +252,8 @@ void COrvoPhotoView::OnInitialUpdate()
             m_pDialog = std::make_unique<CDlgAddModifyPhotos>(this);
             m_pDialog->BuildPatientList();
             CDlgAddModifyPhotos *dialog = m_pDialog.get();
-            zshared::PatientWatch::Watch(dialog, [dialog] { return dialog->ShownPatient(); },
-                                         [dialog] { dialog->DropPatient(); });
+            zshared::PatientWatch::Watch(
+                dialog, [dialog] { return dialog->ShownPatient(); }, [dialog] { dialog->DropPatient(); });
         }
 
         // From: the same day and month one year before To.
@@ -785,10 +786,12 @@ void COrvoPhotoView::ShowProfile(const QString &patientId, const QString &photoP
 {
     CDlgPhotoProfile profile(m_context.dataFolder, photoPath, description, this);
     // The photo's patient deleted at another workstation: its profile goes.
-    zshared::PatientWatch::Watch(&profile, [patientId] { return patientId; }, [&profile] {
-        zui::markUnchanged(&profile);
-        profile.reject();
-    });
+    zshared::PatientWatch::Watch(
+        &profile, [patientId] { return patientId; },
+        [&profile] {
+            zui::markUnchanged(&profile);
+            profile.reject();
+        });
     profile.DoModal();
 }
 
@@ -930,14 +933,16 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
         try {
             // A patient deleted at another workstation while the photos were
             // stored takes them along: their rows, files and folder go again.
-            zshared::WritePatientFiles(dataFolder, patientId, [&] { return PhotoSave::StorePhotos(request); }, [&] {
-                try {
-                    for (const QString &file : PatientRecords::DeletePhotoRows(dataFolder, patientId))
-                        zshared::RemovePhotoFile(dataFolder, file);
-                } catch (const std::exception &) {
-                }
-                QDir().rmdir(PatientRecords::PhotoFolder(dataFolder, patientId));
-            });
+            zshared::WritePatientFiles(
+                dataFolder, patientId, [&] { return PhotoSave::StorePhotos(request); },
+                [&] {
+                    try {
+                        for (const QString &file : PatientRecords::DeletePhotoRows(dataFolder, patientId))
+                            zshared::RemovePhotoFile(dataFolder, file);
+                    } catch (const std::exception &) {
+                    }
+                    QDir().rmdir(PatientRecords::PhotoFolder(dataFolder, patientId));
+                });
         } catch (const zshared::PatientRemovedError &e) {
             progress.reset();
             zshared::ReportFailure(e, QString());

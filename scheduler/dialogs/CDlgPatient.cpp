@@ -137,7 +137,8 @@ CDlgPatient::CDlgPatient(const QString &dataFolder, QWidget *parent)
     zui::askBeforeDroppingChanges(this);
     // The patient on show deleted at another workstation: the dialog starts
     // a new patient instead, without the deleted one's fields.
-    zshared::PatientWatch::Watch(this, [this] { return m_strPatientId; }, [this] { OnNew(); });
+    zshared::PatientWatch::Watch(
+        this, [this] { return m_strPatientId; }, [this] { OnNew(); });
     m_firstLabel.Attach(IDC_FIRST_LABEL, this);
     m_lastLabel.Attach(IDC_LAST_LABEL, this);
     for (CColorLabel *label : {&m_firstLabel, &m_lastLabel})

@@ -166,16 +166,18 @@ CDlgRoomAppointment::CDlgRoomAppointment()
     zui::closeOnlyByButtons(this);
     // The booking's patient deleted at another workstation: the dialog
     // shows no patient (a room booking may go without one).
-    zshared::PatientWatch::Watch(this, [this] { return m_strPatientId; }, [this] {
-        {
-            const QSignalBlocker quiet(m_pPatient);
-            m_pPatient->setCurrentIndex(-1);
-        }
-        const bool building = m_bBuilding;
-        m_bBuilding = false;
-        OnSelChangePatient();
-        m_bBuilding = building;
-    });
+    zshared::PatientWatch::Watch(
+        this, [this] { return m_strPatientId; },
+        [this] {
+            {
+                const QSignalBlocker quiet(m_pPatient);
+                m_pPatient->setCurrentIndex(-1);
+            }
+            const bool building = m_bBuilding;
+            m_bBuilding = false;
+            OnSelChangePatient();
+            m_bBuilding = building;
+        });
 }
 
 CDlgRoomAppointment::~CDlgRoomAppointment() = default;

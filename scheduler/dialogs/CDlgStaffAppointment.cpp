@@ -102,11 +102,13 @@ CDlgStaffAppointment::CDlgStaffAppointment()
     m_pTitle->setBold(true);
     // The booking's patient deleted at another workstation: the dialog
     // shows no patient, and Save asks for one.
-    zshared::PatientWatch::Watch(this, [this] { return m_strPatientId; }, [this] {
-        ClearPatient();
-        const QSignalBlocker quiet(m_pPatient);
-        m_pPatient->setCurrentIndex(-1);
-    });
+    zshared::PatientWatch::Watch(
+        this, [this] { return m_strPatientId; },
+        [this] {
+            ClearPatient();
+            const QSignalBlocker quiet(m_pPatient);
+            m_pPatient->setCurrentIndex(-1);
+        });
     runPatientDialog = [this](QWidget *parent, QString &patientId) {
         CDlgPatient dialog(m_pView->DataFolder(), parent);
         dialog.m_strPatientId = patientId;

@@ -66,8 +66,7 @@ bool PatientExists(zdb::Database &db, const QString &patientId)
     if (patientId.isEmpty())
         return false;
     // Exactly as stored: the delete removes the row of that exact identifier.
-    zdb::Recordset row =
-        db.query(QStringLiteral("SELECT 1 FROM PatientInformation WHERE ID = ? LIMIT 1"), {patientId});
+    zdb::Recordset row = db.query(QStringLiteral("SELECT 1 FROM PatientInformation WHERE ID = ? LIMIT 1"), {patientId});
     return !row.isEOF();
 }
 

@@ -70,8 +70,7 @@ void RequirePatient(const QString &dataFolder, const QString &patientId);
 // PatientRemovedError is thrown. A delete that came after the second look
 // removes them itself. Returns what write returned.
 QStringList WritePatientFiles(const QString &dataFolder, const QString &patientId,
-                              const std::function<QStringList()> &write,
-                              const std::function<void()> &undo = {});
+                              const std::function<QStringList()> &write, const std::function<void()> &undo = {});
 
 // The windows of a program that show a patient, and what happens to them
 // when the patient goes. Each window registers once; it is forgotten when

@@ -15,6 +15,9 @@ bool removePatientElsewhere(const QString &folder, const QString &station, const
 QStringList filesNaming(const QString &folder, const QString &text);
 
 // The other workstation of these tests.
-inline QString otherStation() { return QStringLiteral("02:00:00:00:00:0B"); }
+inline QString otherStation()
+{
+    return QStringLiteral("02:00:00:00:00:0B");
+}
 
 } // namespace ztest

@@ -72,9 +72,9 @@ struct Office
         app.SetScreenFactory(std::make_unique<CMainProgramScreens>());
         QDir::setCurrent(folder.path());
         zdb::Database db = zdb::Database::open(folder.path(), MainDatabase);
-        for (const QStringList &p : {QStringList{patient, QStringLiteral("Smith"), QStringLiteral("Anna")},
-                                     QStringList{QStringLiteral("BC000007"), QStringLiteral("Baker"),
-                                                 QStringLiteral("Carl")}})
+        for (const QStringList &p :
+             {QStringList{patient, QStringLiteral("Smith"), QStringLiteral("Anna")},
+              QStringList{QStringLiteral("BC000007"), QStringLiteral("Baker"), QStringLiteral("Carl")}})
             db.addRow(QStringLiteral("PatientInformation"),
                       {QStringLiteral("ID"), QStringLiteral("LastName"), QStringLiteral("FirstName"),
                        QStringLiteral("HomeAddress")},
@@ -95,15 +95,32 @@ struct Office
     CHostedForm *show(int screen) const
     {
         switch (screen) {
-        case CHalvexView::PatientInformation: view->ShowPatientInformation(); break;
-        case CHalvexView::VisitInfo: view->ShowVisitInfo(); break;
-        case CHalvexView::VisitInfoModule: view->ShowVisitInfoModule(); break;
-        case CHalvexView::Charges: view->ShowCharges(); break;
-        case CHalvexView::ChargesCompany: view->ShowChargesCompany(); break;
-        case CHalvexView::Quotes: view->ShowQuotes(); break;
-        case CHalvexView::Finance: view->ShowFinance(); break;
-        case CHalvexView::HCFA: view->ShowHCFA(); break;
-        default: break;
+        case CHalvexView::PatientInformation:
+            view->ShowPatientInformation();
+            break;
+        case CHalvexView::VisitInfo:
+            view->ShowVisitInfo();
+            break;
+        case CHalvexView::VisitInfoModule:
+            view->ShowVisitInfoModule();
+            break;
+        case CHalvexView::Charges:
+            view->ShowCharges();
+            break;
+        case CHalvexView::ChargesCompany:
+            view->ShowChargesCompany();
+            break;
+        case CHalvexView::Quotes:
+            view->ShowQuotes();
+            break;
+        case CHalvexView::Finance:
+            view->ShowFinance();
+            break;
+        case CHalvexView::HCFA:
+            view->ShowHCFA();
+            break;
+        default:
+            break;
         }
         return view->form(CHalvexView::Screen(screen));
     }
@@ -326,9 +343,9 @@ private slots:
         office.reload();
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("Save changes to patient information ?")});
         QCOMPARE(office.view->currentPatientId, office.patient);
-        QVERIFY(ztest::sqlite(office.folder.filePath(MainDatabase),
-                              QStringLiteral("SELECT HomeAddress FROM PatientInformation WHERE ID = '%1'")
-                                  .arg(office.patient))
+        QVERIFY(ztest::sqlite(
+                    office.folder.filePath(MainDatabase),
+                    QStringLiteral("SELECT HomeAddress FROM PatientInformation WHERE ID = '%1'").arg(office.patient))
                     .contains(Typed));
     }
 };

@@ -91,9 +91,12 @@ QWidget *book(ztest::SchedulerFixture &s, Kind kind, const QString &patientId)
 QString heldPatient(QWidget *dialog, Kind kind)
 {
     switch (kind) {
-    case StaffBooking: return static_cast<S *>(dialog)->m_strPatientId;
-    case RoomBooking: return static_cast<R *>(dialog)->m_strPatientId;
-    case PatientDialog: return static_cast<P *>(dialog)->m_strPatientId;
+    case StaffBooking:
+        return static_cast<S *>(dialog)->m_strPatientId;
+    case RoomBooking:
+        return static_cast<R *>(dialog)->m_strPatientId;
+    case PatientDialog:
+        return static_cast<P *>(dialog)->m_strPatientId;
     }
     return {};
 }
@@ -104,8 +107,7 @@ QString storedFor(const ztest::SchedulerFixture &s, const QString &patientId)
     const QString ofPatient = QStringLiteral("SELECT count(*) FROM %1 WHERE Name = '%2' OR \"Appointment Name\" "
                                              "LIKE 'Park%'");
     return ztest::sqlite(s.database(), ofPatient.arg(QStringLiteral("Personal"), patientId)) + QLatin1Char('/')
-           + ztest::sqlite(s.database(), ofPatient.arg(QStringLiteral("OperatingRooms"), patientId))
-           + QLatin1Char('/')
+           + ztest::sqlite(s.database(), ofPatient.arg(QStringLiteral("OperatingRooms"), patientId)) + QLatin1Char('/')
            + ztest::sqlite(QDir(s.folder()).filePath(QStringLiteral("ORVO_DataBase.mdb")),
                            QStringLiteral("SELECT count(*) FROM PatientInformation WHERE ID = '%1'").arg(patientId));
 }
