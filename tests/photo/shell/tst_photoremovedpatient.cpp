@@ -145,6 +145,32 @@ private slots:
         QCOMPARE(office.view->m_strPatientId, QString());
     }
 
+    // A photo's profile open when the reload comes: it closes with the
+    // patient, told once, and its note is stored nowhere.
+    void photoProfileOpenAtTheReload()
+    {
+        PhotoOffice office;
+        QListWidget *list = office.view->thumbnailList();
+        QCOMPARE(list->count(), 1);
+        ztest::ScriptedMessages messages;
+        bool closed = false;
+        ztest::whenModal([&](QWidget *profile) {
+            ztest::DialogDriver(profile).keysToFocus(QStringLiteral("seen again"));
+            QVERIFY(ztest::removePatientElsewhere(office.data.path(), ztest::otherStation(), office.patient));
+            office.view->PollChanges();
+            QCoreApplication::processEvents();
+            closed = !profile->isVisible();
+            if (!closed)
+                static_cast<QDialog *>(profile)->reject();
+        });
+        QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->visualItemRect(list->item(0)).center());
+        QVERIFY(closed);
+        QCOMPARE(messages.texts(), QStringList{zshared::PatientRemovedText(office.patient)});
+        QCOMPARE(list->count(), 0);
+        QCOMPARE(office.photoRows(), QStringLiteral("0"));
+        QCOMPARE(ztest::filesNaming(office.data.path(), office.patient), QStringList());
+    }
+
     // The add/modify dialog holding the patient with a new photo chosen.
     void addModifyDialog_data()
     {
@@ -183,6 +209,27 @@ private slots:
         QCOMPARE(ztest::sqlite(office.data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
                                QStringLiteral("SELECT count(*) FROM PatientInformation")),
                  QStringLiteral("0"));
+    }
+
+    // Only changed at the other workstation: the dialog keeps the patient and
+    // what was typed, and nothing is told.
+    void changedElsewhereKeepsWhatWasTyped()
+    {
+        PhotoOffice office;
+        CDlgAddModifyPhotos *dialog = office.modify();
+        QVERIFY(dialog);
+        ztest::ScriptedMessages messages;
+        ztest::sqlite(office.data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                      QStringLiteral("UPDATE PatientInformation SET FirstName = 'Anne' WHERE ID = '%1'")
+                          .arg(office.patient));
+        zshared::NetworkMonitorFile::raise(office.data.path(), ztest::otherStation(), {},
+                                           {zshared::PatientChangePhoto});
+        office.view->PollChanges();
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(dialog->m_strPatientId, office.patient);
+        ztest::DialogDriver d(dialog);
+        QCOMPARE(d.text(CDlgAddModifyPhotos::IDC_NOTE), QStringLiteral("after the operation"));
+        QCOMPARE(dialog->m_strPhotoFiles.size(), 1);
     }
 };
 
