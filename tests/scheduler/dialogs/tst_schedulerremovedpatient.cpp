@@ -11,6 +11,7 @@
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/schedule/ScheduleControl.h"
 #include "shared/patients/RemovedPatients.h"
+#include "shared/suite/ChangeFlags.h"
 #include "shared/suite/ChangePoller.h"
 #include "tests/scheduler/core/SchedulerOffice.h"
 #include "tests/support/DialogDriver.h"
@@ -190,6 +191,34 @@ private slots:
                                QStringLiteral("SELECT count(*) FROM PatientInformation WHERE HomeAddressCity = "
                                               "'New Town'")),
                  QStringLiteral("0"));
+    }
+
+    // Only changed at the other workstation: the booking keeps its patient
+    // and what was typed, and nothing is told.
+    void changedElsewhereKeepsWhatWasTyped_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("staff booking") << int(StaffBooking);
+        QTest::newRow("operating-room booking") << int(RoomBooking);
+    }
+    void changedElsewhereKeepsWhatWasTyped()
+    {
+        QFETCH(int, kind);
+        const QString patient = nextPatientId();
+        ztest::SchedulerFixture s([&](const QString &folder) { addPatient(folder, patient); });
+        QWidget *dialog = book(s, Kind(kind), patient);
+        QVERIFY(dialog);
+        const int comments = kind == StaffBooking ? int(S::IDC_COMMENTS) : int(R::IDC_COMMENTS);
+        ztest::DialogDriver d(dialog);
+        d.type(comments, QStringLiteral("bring the scans"));
+        ztest::ScriptedMessages messages;
+        ztest::sqlite(QDir(s.folder()).filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                      QStringLiteral("UPDATE PatientInformation SET FirstName = 'Anne' WHERE ID = '%1'").arg(patient));
+        zshared::ChangeFlags(s.folder(), OtherStation, zshared::PatientChangeMain).RaisePatientChange();
+        s.view()->Poller()->tick();
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(heldPatient(dialog, Kind(kind)), patient);
+        QCOMPARE(d.text(comments), QStringLiteral("bring the scans"));
     }
 };
 
