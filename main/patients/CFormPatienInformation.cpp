@@ -413,6 +413,8 @@ void CFormPatienInformation::DropPatient()
 void CFormPatienInformation::SetupID(const QString &patientId)
 {
     ProgramChange change(this);
+    m_storedAtLoad.clear();
+    m_takenAtLoad.clear();
     EmptyFields();
     m_bNewPatient = true;
     m_bNotRead = false;
@@ -425,6 +427,7 @@ void CFormPatienInformation::SetupID(const QString &patientId)
         return;
     }
 
+    QStringList stored;
     try {
         zdb::Database db = Host()->OpenDatabase();
         zdb::Recordset row = db.findRows(PatientRecords::Table, QStringLiteral("ID"), patientId);
@@ -432,6 +435,7 @@ void CFormPatienInformation::SetupID(const QString &patientId)
             for (int c = 0; c < ColumnCount; ++c)
                 if (c != ColCountry)
                     m_values[c] = row.text(columnNames().at(c));
+            stored = m_values;
             m_values[ColState] = m_values.at(ColState).toUpper();
             m_values[ColDoctor] = ztext::withoutTrailingBlanks(m_values.at(ColDoctor));
         }
@@ -458,9 +462,36 @@ void CFormPatienInformation::SetupID(const QString &patientId)
     if (!m_pBirthDate->text().isEmpty())
         m_values[ColDateOfBirth] = m_pBirthDate->text();
     TakeLoadedValues();
+    RememberLoadedRow(stored);
     m_bNewPatient = false;
     m_bModified = false;
     update();
+}
+
+void CFormPatienInformation::RememberLoadedRow(const QStringList &stored)
+{
+    m_storedAtLoad = stored;
+    const QStringList shown = m_values;
+    TakeFields();
+    m_takenAtLoad = m_values;
+    m_values = shown;
+}
+
+QVariantList CFormPatienInformation::MergedWithStored(zdb::Database &db, QVariantList values) const
+{
+    if (m_storedAtLoad.size() != ColumnCount || m_takenAtLoad.size() != ColumnCount)
+        return values;
+    zdb::Recordset row = db.findRows(PatientRecords::Table, QStringLiteral("ID"), m_values.at(ColID));
+    if (row.isEOF())
+        return values;
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (c == ColID || c == ColCountry)
+            continue;
+        const QString now = row.text(columnNames().at(c));
+        if (now != m_storedAtLoad.at(c) && m_values.at(c) == m_takenAtLoad.at(c))
+            values[c] = now;
+    }
+    return values;
 }
 
 void CFormPatienInformation::SaveChangesPrompt()
@@ -621,7 +652,12 @@ bool CFormPatienInformation::Save(bool newPatient)
             QVariantList values(m_values.cbegin(), m_values.cend());
             if (m_values.at(ColEntryDate).isEmpty())
                 values[ColEntryDate] = QDateTime::currentDateTime();
-            PatientRecords::Update(db, m_values.at(ColID), columnNames(), values);
+            // One transaction from the look at the stored row to the write:
+            // what another workstation changed meanwhile in the fields left
+            // alone here stays, what was typed here is written.
+            zdb::Transaction transaction(db);
+            PatientRecords::Update(db, m_values.at(ColID), columnNames(), MergedWithStored(db, values));
+            transaction.commit();
         }
         m_bModified = false;
         m_bNewPatient = false;

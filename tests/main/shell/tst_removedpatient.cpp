@@ -327,7 +327,8 @@ private slots:
     }
 
     // A patient only changed at the other workstation: the screen's own
-    // question comes first, and Yes stores what was typed here.
+    // question comes first, and Yes stores what was typed here without
+    // undoing what the other workstation stored in the fields left alone.
     void changedElsewhereAsksFirst()
     {
         Office office;
@@ -343,10 +344,12 @@ private slots:
         office.reload();
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("Save changes to patient information ?")});
         QCOMPARE(office.view->currentPatientId, office.patient);
-        QVERIFY(ztest::sqlite(
-                    office.folder.filePath(MainDatabase),
-                    QStringLiteral("SELECT HomeAddress FROM PatientInformation WHERE ID = '%1'").arg(office.patient))
-                    .contains(Typed));
+        const QString row = ztest::sqlite(
+            office.folder.filePath(MainDatabase),
+            QStringLiteral("SELECT HomeAddress, Email FROM PatientInformation WHERE ID = '%1'").arg(office.patient));
+        QVERIFY2(row.contains(Typed) && row.endsWith(QStringLiteral("|anna@example.org")), qPrintable(row));
+        // The screen shows both now.
+        QCOMPARE(ztest::DialogDriver(form).text(1065), QStringLiteral("anna@example.org"));
     }
 };
 

@@ -219,9 +219,9 @@ private slots:
         CDlgAddModifyPhotos *dialog = office.modify();
         QVERIFY(dialog);
         ztest::ScriptedMessages messages;
-        ztest::sqlite(office.data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
-                      QStringLiteral("UPDATE PatientInformation SET FirstName = 'Anne' WHERE ID = '%1'")
-                          .arg(office.patient));
+        ztest::sqlite(
+            office.data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+            QStringLiteral("UPDATE PatientInformation SET FirstName = 'Anne' WHERE ID = '%1'").arg(office.patient));
         zshared::NetworkMonitorFile::raise(office.data.path(), ztest::otherStation(), {},
                                            {zshared::PatientChangePhoto});
         office.view->PollChanges();
