@@ -9,3 +9,6 @@ zenta_test(tst_halvexview SOURCES tst_halvexview.cpp LIBS zenta_main_app)
 # The real main program under a test console's block.
 zenta_test(tst_mainprogram SOURCES tst_mainprogram.cpp LIBS zenta_shared TIMEOUT 240)
 add_dependencies(tst_mainprogram Zenta)
+# A patient deleted at another workstation (a process of its own) while the
+# main window shows it.
+zenta_test(tst_removedpatient SOURCES tst_removedpatient.cpp LIBS zenta_main_app)
