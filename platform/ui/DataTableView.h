@@ -22,6 +22,8 @@ public:
     // Opens the editor of a cell as a double click would (the forms' before
     // edit still decides).
     bool openEditor(const QModelIndex &index) { return edit(index, AllEditTriggers, nullptr); }
+    // Opens the editor of a cell for a typed key, which goes into it.
+    bool editFor(const QModelIndex &index, QEvent *key) { return edit(index, AnyKeyPressed, key); }
     // Hands the focus to the next (previous) control, as Tab past the last
     // cell does.
     void leave(bool next) { focusNextPrevChild(next); }

@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QString>
 
+class QLineEdit;
 class QWidget;
 
 namespace zui {
@@ -18,6 +19,12 @@ void tellRefusedKey(QWidget *where, const QString &why, const QRect &area = QRec
 // tests that check that no key went unanswered.
 int refusedKeyCount();
 QString lastRefusedKey();
+
+// Watches a box of one line: a character typed that neither changes its
+// text nor is refused by a form's handler (a full box, a place of a mask
+// that takes no such character, a box that only shows a value) is told as
+// above. What the box does with keys stays as it was.
+void tellRefusedTyping(QLineEdit *line);
 
 // Why a read-only box takes no typing, and why a place of a mask refuses a
 // character.

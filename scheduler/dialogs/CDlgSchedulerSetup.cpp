@@ -525,15 +525,18 @@ void CDlgSchedulerSetup::SaveSettings(zdb::Database &db)
             {m_nStartTime * 100, m_nEndTime * 100, minutes});
     const QStringList columns{QStringLiteral("Type"), QStringLiteral("Color")};
     db.exec(QStringLiteral("DELETE FROM VisitType"));
+    // Rows added and left blank are no entries.
     for (int r = 0; r < m_pVisitTypes->rowCount(); ++r)
-        db.addRow(QStringLiteral("VisitType"), columns,
+        if (!m_pVisitTypes->isRowBlank(r))
+            db.addRow(QStringLiteral("VisitType"), columns,
                   {m_pVisitTypes->value(r, 0), qlonglong(colorRef(m_pVisitTypes->cellBackColor(r, 0)))});
     const std::pair<QString, DataTable *> whiteLists[] = {{QStringLiteral("Rooms"), m_pRooms},
                                                           {QStringLiteral("AnesthesiaType"), m_pAnesthesia}};
     for (const auto &[table, grid] : whiteLists) {
         db.exec(QStringLiteral("DELETE FROM %1").arg(zdb::Database::quote(table)));
         for (int r = 0; r < grid->rowCount(); ++r)
-            db.addRow(table, columns, {grid->value(r, 0), qlonglong(White)});
+            if (!grid->isRowBlank(r))
+                db.addRow(table, columns, {grid->value(r, 0), qlonglong(White)});
     }
 }
 
@@ -541,7 +544,8 @@ void CDlgSchedulerSetup::SaveReferralSources(zdb::Database &db)
 {
     db.exec(QStringLiteral("DELETE FROM Referrals"));
     for (int r = 0; r < m_pReferrals->rowCount(); ++r)
-        db.addRow(QStringLiteral("Referrals"), {QStringLiteral("Source")}, {m_pReferrals->value(r, 0)});
+        if (!m_pReferrals->isRowBlank(r))
+            db.addRow(QStringLiteral("Referrals"), {QStringLiteral("Source")}, {m_pReferrals->value(r, 0)});
 }
 
 QVariantList CDlgSchedulerSetup::EmployeeValues(int row) const

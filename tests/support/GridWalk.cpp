@@ -248,8 +248,8 @@ public:
                 else
                     word += QLatin1Char('1');
             }
-            // Never all zeros, which a number cell would show as nothing.
-            if (!word.isEmpty() && word.count(QLatin1Char('0')) == word.size())
+            // No leading zero, which a number cell does not show.
+            if (!word.isEmpty() && word.at(0) == QLatin1Char('0'))
                 word[0] = QLatin1Char('1');
             return word;
         }
@@ -315,6 +315,8 @@ std::optional<QString> editorText(const zui::DataTable *t)
     QWidget *f = QApplication::focusWidget();
     if (!f || !t->isAncestorOf(f))
         return std::nullopt;
+    if (auto *combo = qobject_cast<QComboBox *>(f); combo && combo->lineEdit())
+        f = combo->lineEdit();
     if (auto *line = qobject_cast<QLineEdit *>(f))
         return line->inputMask().isEmpty() ? line->text() : line->displayText();
     if (auto *plain = qobject_cast<QPlainTextEdit *>(f))
@@ -413,6 +415,7 @@ struct Target
     QStringList words; // the words of the open edit
     Kind kind = Kind::Text;
     QString mask;
+    QString text; // what its editor held last
 };
 
 class GridKeyWalk
@@ -431,11 +434,18 @@ public:
     bool sequence(int number, int length, QStringList &faults);
 
 private:
-    void fault(const QString &what) { m_faults << QStringLiteral("%1 (seed %2, sequence %3: %4): %5")
-                                                       .arg(nameOf(m_table))
-                                                       .arg(m_seed)
-                                                       .arg(m_number)
-                                                       .arg(m_trail.join(QLatin1Char(' ')), what); }
+    void fault(const QString &what)
+    {
+        const QWidget *focus = QApplication::focusWidget();
+        m_faults << QStringLiteral("%1 (seed %2, sequence %3: %4): %5 [focus: %6, cursor %7, %8]")
+                        .arg(nameOf(m_table))
+                        .arg(m_seed)
+                        .arg(m_number)
+                        .arg(m_trail.join(QLatin1Char(' ')), what,
+                             focus ? QString::fromLatin1(focus->metaObject()->className()) : QStringLiteral("none"),
+                             where(m_table->view()->currentIndex()),
+                             m_table->isEditing() ? QStringLiteral("editing") : QStringLiteral("not editing"));
+    }
     QString where(const QModelIndex &i) const
     {
         return i.isValid() ? QStringLiteral("cell %1, %2 (%3)").arg(i.row()).arg(i.column()).arg(m_table->columnHeading(i.column()))
@@ -482,7 +492,11 @@ void GridKeyWalk::editEnded(bool dropped, bool told)
     Target t = *m_open;
     m_open.reset();
     if (dropped) {
-        // Escape: the cell holds what it held before the edit.
+        // Escape: the cell holds what it held before the edit, which an
+        // earlier edit of it may have left.
+        for (const Target &done : std::as_const(m_done))
+            if (done.index == t.index)
+                return;
         t.words.clear();
     } else if (told) {
         m_toldWords << t.words;
@@ -556,6 +570,7 @@ void GridKeyWalk::typeWord()
             editEnded(false, false);
         m_open = Target{QPersistentModelIndex(current), before, {word}, kind, mask};
     }
+    m_open->text = *text;
 }
 
 void GridKeyWalk::pressKey(int key, Qt::KeyboardModifiers mods)
@@ -569,6 +584,9 @@ void GridKeyWalk::pressKey(int key, Qt::KeyboardModifiers mods)
     }
     const QModelIndex current = m_table->view()->currentIndex();
     const bool editing = m_table->isEditing();
+    if (m_open && editing)
+        if (const std::optional<QString> text = editorText(m_table))
+            m_open->text = *text;
     const int said = m_said.said();
     QTest::keyClick(window()->windowHandle(), Qt::Key(key), mods);
     if (!m_table)
@@ -653,6 +671,12 @@ bool GridKeyWalk::sequence(int number, int length, QStringList &faults)
             typeWord();
         else if (pick < 17) {
             const int key = Keys[pick - 8];
+            // Escape on a cell not being edited is the window's (it closes
+            // a dialog): a click instead.
+            if (key == Qt::Key_Escape && !m_table->isEditing()) {
+                clickOther();
+                continue;
+            }
             pressKey(key == Qt::Key_Backtab ? Qt::Key_Tab : key,
                      key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         } else
@@ -681,6 +705,14 @@ bool GridKeyWalk::sequence(int number, int length, QStringList &faults)
                 if (text != t.before)
                     fault(QStringLiteral("%1 holds '%2' after its edit was dropped; it held '%3'")
                               .arg(where(t.index), text, t.before));
+                continue;
+            }
+            // A text cell holds what its editor held; the others show the
+            // words their way (a mask's literals, a date, an amount).
+            const auto lines = [](QString s) { return s.replace(QLatin1String("\r\n"), QLatin1String("\n")).trimmed(); };
+            if (t.kind == Kind::Text && !t.text.isEmpty()) {
+                if (lines(text) != lines(t.text))
+                    fault(QStringLiteral("%1 holds '%2'; its edit ended holding '%3'").arg(where(t.index), text, t.text));
                 continue;
             }
             for (const QString &w : t.words)

@@ -82,6 +82,10 @@ private slots:
             form = records;
             save = [records, &host] {
                 records->OnClickSave();
+                // A save refused with a word (a new row without a name)
+                // keeps what was typed on the screen.
+                if (records->hasUnsavedEdits())
+                    return;
                 records->OnClickCancel(); // read again, hidden
                 host.showScreen();
             };
@@ -129,8 +133,8 @@ private slots:
         QStringList grids;
         const QStringList faults = ztest::walkGridsByKeys(codes.get(), walk, &grids);
         qInfo() << "grids walked:" << grids;
-        QCOMPARE(grids.size(), 3);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QCOMPARE(grids.size(), 3);
     }
 
     void randomKeysInTheCodeListsBoxes()
