@@ -103,6 +103,9 @@ bool DataTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *
 
 void DataTableView::keyPressEvent(QKeyEvent *event)
 {
+    // A key that types nothing ends a refused attempt: the next one is asked again.
+    if (event->text().isEmpty() || !event->text().at(0).isPrint())
+        m_refused = QPersistentModelIndex();
     if (m_table->processKey(event, nullptr))
         return;
     // A key typed with no cell current goes nowhere unasked.

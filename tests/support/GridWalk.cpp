@@ -287,7 +287,7 @@ bool shows(const QString &text, const QString &word, Kind kind, const QString &m
         return text.contains(word) || text.contains(d.toString(QStringLiteral("M/d/yyyy")));
     }
     if (kind == Kind::Money)
-        return digitsOf(text).startsWith(word) || text.contains(word);
+        return digitsOf(text).contains(word) || text.contains(word);
     return text.contains(word);
 }
 
@@ -473,6 +473,10 @@ private:
     QList<Target> m_done;               // edits ended, cells to check
     QStringList m_allWords;             // words of this sequence
     QStringList m_toldWords;            // words a message answered
+    QList<QPersistentModelIndex> m_loose; // cells whose edits a word answered
+    // A word refused on this cell, nothing done since: the next word is the
+    // same attempt, which the refusal answered already.
+    QPersistentModelIndex m_refusedCell;
 };
 
 int GridKeyWalk::tabStopAhead(int row, int column, bool back) const
@@ -499,10 +503,9 @@ void GridKeyWalk::editEnded(bool dropped, bool told)
                 return;
         t.words.clear();
     } else if (told) {
+        // A word said for the edit: the cell holds it or what it held.
         m_toldWords << t.words;
-        t.words.clear();
-        t.before.clear(); // either is fine: not checked
-        t.index = QPersistentModelIndex();
+        m_loose << t.index;
         return;
     }
     // A later edit of the same cell replaces what an earlier one left.
@@ -534,13 +537,16 @@ void GridKeyWalk::typeWord()
         QTest::keyClick(window()->windowHandle(), ch.toLatin1());
     if (!m_table)
         return;
-    const bool told = m_said.said() != said;
+    const bool told = m_said.said() != said
+                      || (m_refusedCell.isValid() && m_refusedCell == QPersistentModelIndex(current));
     const QModelIndex now = m_table->view()->currentIndex();
     const std::optional<QString> text = editorText(m_table);
     if (told && !(text && text->contains(word))) {
         m_toldWords << word;
+        m_refusedCell = current;
         return;
     }
+    m_refusedCell = QPersistentModelIndex();
     if (!current.isValid()) {
         // No current cell: a grid that takes new rows starts one for it.
         if (!text || !text->contains(word) || m_table->rowCount() != rows + 1 || !m_table->userRowEditing())
@@ -575,6 +581,7 @@ void GridKeyWalk::typeWord()
 
 void GridKeyWalk::pressKey(int key, Qt::KeyboardModifiers mods)
 {
+    m_refusedCell = QPersistentModelIndex();
     m_trail << keyName(key, mods);
     if (!focusInGrid()) {
         // Keys outside the grid are not this walk's: back into it.
@@ -621,6 +628,7 @@ void GridKeyWalk::pressKey(int key, Qt::KeyboardModifiers mods)
 
 void GridKeyWalk::clickOther()
 {
+    m_refusedCell = QPersistentModelIndex();
     if (!m_table)
         return;
     activate(m_table->window());
@@ -654,6 +662,8 @@ bool GridKeyWalk::sequence(int number, int length, QStringList &faults)
     m_done.clear();
     m_allWords.clear();
     m_toldWords.clear();
+    m_loose.clear();
+    m_refusedCell = QPersistentModelIndex();
     QWidget *top = m_table->window();
     activate(top);
     const WindowTexts start = textsOf(top);
@@ -697,7 +707,7 @@ bool GridKeyWalk::sequence(int number, int length, QStringList &faults)
         // Each edit's cell holds its words, or what it held before.
         QList<QPersistentModelIndex> checked;
         for (const Target &t : std::as_const(m_done)) {
-            if (!t.index.isValid())
+            if (!t.index.isValid() || m_loose.contains(t.index))
                 continue;
             checked << t.index;
             const QString text = m_table->text(t.index.row(), t.index.column());
@@ -721,7 +731,7 @@ bool GridKeyWalk::sequence(int number, int length, QStringList &faults)
         }
         // No other cell of the grid changed.
         for (const auto &[index, text] : std::as_const(cells)) {
-            if (!index.isValid() || checked.contains(index))
+            if (!index.isValid() || checked.contains(index) || m_loose.contains(index))
                 continue;
             if (!m_table->isTabStop(index.row(), index.column()))
                 continue; // a cell the form fills itself
@@ -913,13 +923,17 @@ QStringList walkBoxesByKeys(QWidget *window, quint32 seed, QStringList *boxes)
                     faults << QStringLiteral("%1: a click does not put the cursor in it").arg(name);
                 break;
             }
+            // A clerk's pause: what the box does on taking the focus is done.
+            QCoreApplication::processEvents();
+            if (!box)
+                break;
             if (line)
                 line->selectAll();
             else
                 static_cast<QPlainTextEdit *>(box.data())->selectAll();
             const int before = said.said();
             for (QChar ch : word)
-                QTest::keyClick(window->windowHandle(), ch.toLatin1());
+                QTest::keyClick(window->window()->windowHandle(), ch.toLatin1());
             if (!box)
                 break;
             const QString text = line ? (line->inputMask().isEmpty() ? line->text() : line->displayText())

@@ -9,3 +9,5 @@ zenta_test(tst_halvexview SOURCES tst_halvexview.cpp LIBS zenta_main_app)
 # The real main program under a test console's block.
 zenta_test(tst_mainprogram SOURCES tst_mainprogram.cpp LIBS zenta_shared TIMEOUT 240)
 add_dependencies(tst_mainprogram Zenta)
+# Random keys in every grid and box of every screen of the main program.
+zenta_test(tst_screenkeys SOURCES tst_screenkeys.cpp LIBS zenta_main_app zenta_test_formhost TIMEOUT 240)
