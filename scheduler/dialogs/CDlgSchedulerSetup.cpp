@@ -442,8 +442,10 @@ bool CDlgSchedulerSetup::CheckBeforeSave()
         const QString title = m_pEmployees->text(r, ColTitle).trimmed();
         const QString last = m_pEmployees->text(r, ColLastName).trimmed();
         const QString first = m_pEmployees->text(r, ColFirstName).trimmed();
-        if (last.isEmpty() && first.isEmpty())
-            continue; // dropped by the save
+        // A row left wholly blank is dropped by the save; one that holds
+        // anything is a person, whose names are asked for.
+        if (m_pEmployees->isRowBlank(r))
+            continue;
         QString problem;
         if (title.isEmpty())
             problem = QStringLiteral("Please enter a Title");
@@ -613,8 +615,7 @@ void CDlgSchedulerSetup::SaveEmployees(zdb::Database &db, StaffSave &save)
     for (int r = 0; r < m_pEmployees->rowCount(); ++r) {
         if (!gridIds.at(r).isEmpty() && storedIds.contains(gridIds.at(r)))
             continue;
-        if (m_pEmployees->text(r, ColLastName).trimmed().isEmpty()
-            && m_pEmployees->text(r, ColFirstName).trimmed().isEmpty()) {
+        if (m_pEmployees->isRowBlank(r)) {
             save.dropped.append(r);
             continue;
         }

@@ -835,10 +835,15 @@ QStringList walkGridsByKeys(QWidget *window, const KeyWalk &walk, QStringList *g
             QMap<QString, QPair<bool, QStringList>> shown;
             for (zui::DataTable *t : walkableGrids(top, {}))
                 shown.insert(t->objectName(), {t->userRowEditing(), rowsOf(t, t->userRowEditing())});
-            QWidget *again = walk.saveAndReload(top);
+            bool refused = false;
+            QWidget *again = walk.saveAndReload(top, refused);
             if (!again) {
                 faults << QStringLiteral("%1: the save failed (sequence %2)").arg(name).arg(n);
                 break;
+            }
+            if (refused) {
+                top = again;
+                continue;
             }
             const QStringList differ = savedAndShownDiffer(top, again, shown);
             top = again;

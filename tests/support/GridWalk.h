@@ -56,8 +56,10 @@ struct KeyWalk
     int length = 10;       // actions per sequence
     // Saves what the window shows and returns the window that shows what
     // was stored then (the same one, reloaded, or a new one, shown); the
-    // walk goes on in it. Empty: no save is checked.
-    std::function<QWidget *(QWidget *window)> saveAndReload;
+    // walk goes on in it. A save the program refused with a word (a row it
+    // asks more of) sets refused and returns the window as it stands.
+    // Empty: no save is checked.
+    std::function<QWidget *(QWidget *window, bool &refused)> saveAndReload;
     // Object names of the grids to walk; empty: every grid.
     QStringList only;
 };

@@ -61,7 +61,7 @@ private slots:
         ztest::FormHostFixture host(folder.path());
         ztest::ScriptedMessages messages;
         CHostedForm *form = nullptr;
-        std::function<void()> save;
+        std::function<bool()> save; // false: refused with a word
         switch (Screen(screen)) {
         case Screen::General: {
             auto *general = host.show(new CFormGeneral, QRect(5, 0, 650, 475));
@@ -70,6 +70,7 @@ private slots:
             save = [general] {
                 general->OnClickSave();
                 general->LoadSettings();
+                return true;
             };
             break;
         }
@@ -85,9 +86,10 @@ private slots:
                 // A save refused with a word (a new row without a name)
                 // keeps what was typed on the screen.
                 if (records->hasUnsavedEdits())
-                    return;
+                    return false;
                 records->OnClickCancel(); // read again, hidden
                 host.showScreen();
+                return true;
             };
             break;
         }
@@ -95,8 +97,8 @@ private slots:
         ztest::KeyWalk walk;
         walk.seed = ztest::keyWalkSeed(60);
         walk.sequences = ztest::keyWalkSequences(120);
-        walk.saveAndReload = [&](QWidget *shown) -> QWidget * {
-            save();
+        walk.saveAndReload = [&](QWidget *shown, bool &refused) -> QWidget * {
+            refused = !save();
             return shown;
         };
         QStringList grids;
@@ -119,7 +121,7 @@ private slots:
         ztest::KeyWalk walk;
         walk.seed = ztest::keyWalkSeed(61);
         walk.sequences = ztest::keyWalkSequences(120);
-        walk.saveAndReload = [&](QWidget *) -> QWidget * {
+        walk.saveAndReload = [&](QWidget *, bool &) -> QWidget * {
             codes->accept();
             if (codes->isVisible())
                 return nullptr;

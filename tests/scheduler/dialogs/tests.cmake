@@ -3,3 +3,6 @@ zenta_test(tst_schedulerdialogs RUNNER SOURCES tst_staffappointment.cpp tst_smal
   tst_schedulerhistory.cpp tst_patientreports.cpp tst_roomappointment.cpp tst_schedulerpatient.cpp
   tst_schedulersetup.cpp tst_dialogkeys.cpp ../core/SchedulerOffice.cpp ../core/SchedulerOffice.h
   LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core TIMEOUT 180)
+# Random keys in every grid and box of the scheduler's dialogs.
+zenta_test(tst_schedulerkeys SOURCES tst_schedulerkeys.cpp ../core/SchedulerOffice.cpp ../core/SchedulerOffice.h
+  LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core TIMEOUT 240)
