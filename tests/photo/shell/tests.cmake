@@ -4,3 +4,5 @@ add_dependencies(tst_photoprogram ZentaPhoto Zenta Zenta_Console)
 zenta_test(tst_photoview SOURCES tst_photoview.cpp LIBS zenta_photo_shell TIMEOUT 120)
 zenta_test(tst_dlgprocedures SOURCES tst_dlgprocedures.cpp LIBS zenta_photo_shell)
 zenta_test(tst_dlgsetup SOURCES tst_dlgsetup.cpp LIBS zenta_photo_shell)
+# Random keys in the grids of the photo program's dialogs, with their saves.
+zenta_test(tst_photokeys SOURCES tst_photokeys.cpp LIBS zenta_photo_shell)
