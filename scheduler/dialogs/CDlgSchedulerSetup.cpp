@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataTable.h"
+#include "platform/ui/DataTableView.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/DialogClosing.h"
 #include "platform/ui/MessageBox.h"
@@ -190,6 +191,21 @@ CDlgSchedulerSetup::CDlgSchedulerSetup(QWidget *parent)
     m_pEmployees->setColumnList(18, QStringLiteral("Active\tOn leave\tSuspended\tTerminated\tOn Vacation"));
     m_pEmployees->setColumnReadOnly(ColColor, true);
     m_pEmployees->setUserRowEditing(true);
+    // Tab goes the way the dialog reads: the schedule settings, the three
+    // lists from left to right, the staff below them, then the buttons; so
+    // what is typed after Tab leaves a list lands in the list beside it.
+    QWidget *order[] = {m_pStart,
+                        m_pEnd,
+                        m_pInterval,
+                        m_pVisitTypes->view(),
+                        m_pRooms->view(),
+                        m_pAnesthesia->view(),
+                        m_pEmployees->view(),
+                        zui::control<QWidget>(this, IDC_OK),
+                        zui::control<QWidget>(this, IDC_CANCEL)};
+    for (size_t i = 1; i < std::size(order); ++i)
+        if (order[i - 1] && order[i])
+            setTabOrder(order[i - 1], order[i]);
     zui::connectEvents(this, Events);
     zui::askBeforeDroppingChanges(this);
 }

@@ -953,3 +953,46 @@ QStringList walkBoxesByKeys(QWidget *window, quint32 seed, QStringList *boxes)
 }
 
 } // namespace ztest
+
+namespace ztest {
+
+void typeAsReported(QWidget *root, const QString &keys)
+{
+    static const QMap<QString, QPair<int, Qt::KeyboardModifiers>> named{
+        {QStringLiteral("Return"), {Qt::Key_Return, Qt::NoModifier}},
+        {QStringLiteral("Enter"), {Qt::Key_Enter, Qt::KeypadModifier}},
+        {QStringLiteral("Tab"), {Qt::Key_Tab, Qt::NoModifier}},
+        {QStringLiteral("Shift+Tab"), {Qt::Key_Backtab, Qt::ShiftModifier}},
+        {QStringLiteral("Up"), {Qt::Key_Up, Qt::NoModifier}},
+        {QStringLiteral("Down"), {Qt::Key_Down, Qt::NoModifier}},
+        {QStringLiteral("PageUp"), {Qt::Key_PageUp, Qt::NoModifier}},
+        {QStringLiteral("PageDown"), {Qt::Key_PageDown, Qt::NoModifier}},
+        {QStringLiteral("Escape"), {Qt::Key_Escape, Qt::NoModifier}},
+    };
+    QWidget *top = root->window();
+    activate(top);
+    for (const QString &word : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (named.contains(word)) {
+            QTest::keyClick(top->windowHandle(), Qt::Key(named.value(word).first), named.value(word).second);
+        } else if (word.startsWith(QLatin1String("click:"))) {
+            const QStringList parts = word.split(QLatin1Char(':'));
+            QWidget *target = root->findChild<QWidget *>(parts.value(1));
+            if (auto *table = qobject_cast<zui::DataTable *>(target)) {
+                if (parts.size() >= 4)
+                    clickCell(table, parts.at(2).toInt(), parts.at(3).toInt());
+                else
+                    QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+            } else if (target) {
+                QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->rect().center());
+            } else {
+                qWarning("typeAsReported: no control %s", qPrintable(parts.value(1)));
+            }
+            QCoreApplication::processEvents();
+        } else {
+            for (const QChar c : word)
+                QTest::keyClick(top->windowHandle(), c.toLatin1(), c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+        }
+    }
+}
+
+} // namespace ztest

@@ -79,3 +79,14 @@ quint32 keyWalkSeed(quint32 fixed);
 int keyWalkSequences(int fixed);
 
 } // namespace ztest
+
+namespace ztest {
+
+// Keys as a clerk reports them, typed through the window system into root's
+// window: words separated by blanks, each a key (Return, Enter, Tab,
+// Shift+Tab, Up, Down, PageUp, PageDown, Escape), a click ("click:ID:row:col"
+// on a cell of the grid of that id, "click:ID" on its empty part or on the
+// control of that id) or a text typed as it stands.
+void typeAsReported(QWidget *root, const QString &keys);
+
+} // namespace ztest

@@ -9,6 +9,7 @@
 #include "main/office/CFromContact.h"
 
 #include "platform/ui/DataTable.h"
+#include "platform/ui/KeyRefusal.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FormHostFixture.h"
 #include "tests/support/GridWalk.h"
@@ -17,6 +18,7 @@
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include <memory>
@@ -107,6 +109,101 @@ private slots:
         QVERIFY(!grids.isEmpty());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         ztest::saveScreenshot(host.window(), QStringLiteral("officekeys_%1").arg(screen));
+    }
+
+    // The keys clerks reported, each a row: what the save stored after them.
+    void reportedKeys_data()
+    {
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("told"); // a note says why a key was refused
+        QTest::newRow("Down, a word, Down on the last payment type adds a row each time")
+            << int(Screen::General) << "click:1130:1:0 Down Cash Down Amex"
+            << "SELECT group_concat(Description, ',') FROM PaymentType" << "Check,Kk,Cash,Amex" << false;
+        QTest::newRow("a word typed into an empty list starts its first row")
+            << int(Screen::General) << "click:1127 Check"
+            << "SELECT group_concat(Types, ',') FROM Office" << "Check" << false;
+        QTest::newRow("Down then Escape leaves no blank row")
+            << int(Screen::General) << "click:1130:1:0 Down Escape Down Escape"
+            << "SELECT count(*) || ',' || sum(Description = '') FROM PaymentType" << "2,0" << false;
+        QTest::newRow("Shift+Tab from Title closes its editor and leaves the grid")
+            << int(Screen::Personal) << "click:1064:1:1 Nurse Shift+Tab"
+            << "SELECT Title FROM Employees WHERE ID = 'CB000002'" << "Nurse" << false;
+        QTest::newRow("Up with the editor open keeps the word and moves up")
+            << int(Screen::Personal) << "click:1064:1:3 Q Up Z"
+            << "SELECT MI FROM Employees ORDER BY ID" << "Z\nQ" << false;
+        QTest::newRow("a key typed on the ID says why it is refused")
+            << int(Screen::Personal) << "click:1064:0:0 X"
+            << "SELECT count(*) FROM Employees WHERE ID LIKE 'X%'" << "0" << true;
+    }
+    void reportedKeys()
+    {
+        QFETCH(int, screen);
+        QFETCH(QString, keys);
+        QFETCH(QString, query);
+        QFETCH(QString, stored);
+        QFETCH(bool, told);
+        ztest::TestDataFolder folder;
+        fillOffice(folder);
+        ztest::FormHostFixture host(folder.path());
+        ztest::ScriptedMessages messages;
+        QWidget *form = nullptr;
+        std::function<void()> save;
+        if (Screen(screen) == Screen::General) {
+            auto *general = host.show(new CFormGeneral, QRect(5, 0, 650, 475));
+            general->LoadSettings();
+            form = general;
+            save = [general] { general->OnClickSave(); };
+        } else {
+            auto *staff = host.show(new CFormPersonal, QRect(5, 0, 650, 475));
+            form = staff;
+            save = [staff] { staff->OnClickSave(); };
+        }
+        const int notes = zui::refusedKeyCount();
+        ztest::typeAsReported(form, keys);
+        for (zui::DataTable *t : form->findChildren<zui::DataTable *>())
+            QVERIFY2(!t->isEditing() || t->hasFocus() || t->isAncestorOf(QApplication::focusWidget()),
+                     "an editor stayed open after the focus left its grid");
+        save();
+        QCOMPARE(ztest::sqlite(folder.filePath(MainDatabase), query), stored);
+        QCOMPARE(zui::refusedKeyCount() > notes, told);
+    }
+
+    // Code lists: Down and a word in each grid, Tab between them: every
+    // word stands where it was typed (the empty grids start a row), none
+    // reaches the boxes below, and a row left blank is not stored.
+    void reportedKeysInTheCodeLists()
+    {
+        ztest::TestDataFolder folder;
+        ztest::ScriptedMessages messages;
+        CDlgCodes codes(folder.path());
+        codes.show();
+        QVERIFY(QTest::qWaitForWindowActive(&codes));
+        ztest::typeAsReported(&codes, QStringLiteral("click:1006 Down D1 Tab Flu Tab D2 Tab Cold Tab F9 Tab Sun"));
+        codes.accept();
+        const QString db = folder.filePath(MainDatabase);
+        QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT group_concat(Code || '=' || Description, ',') FROM Diagnosis")),
+                 QStringLiteral("D1=Flu"));
+        QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT group_concat(Code || '=' || Description, ',') FROM Procedures")),
+                 QStringLiteral("D2=Cold"));
+        QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT group_concat(Code || '=' || Description, ',') FROM ECodes")),
+                 QStringLiteral("F9=Sun"));
+        QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT FacilityID FROM MIRCal")), QString());
+    }
+
+    void blankRowsAreNotStoredInTheCodeLists()
+    {
+        ztest::TestDataFolder folder;
+        ztest::ScriptedMessages messages;
+        CDlgCodes codes(folder.path());
+        codes.show();
+        QVERIFY(QTest::qWaitForWindowActive(&codes));
+        ztest::typeAsReported(&codes, QStringLiteral("click:1006 Down Escape"));
+        codes.accept();
+        QCOMPARE(ztest::sqlite(folder.filePath(MainDatabase), QStringLiteral("SELECT count(*) FROM Diagnosis")),
+                 QStringLiteral("0"));
     }
 
     void randomKeysInTheCodeLists()

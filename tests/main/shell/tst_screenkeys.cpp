@@ -17,6 +17,7 @@
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 
+#include <QApplication>
 #include <QTest>
 
 class tst_ScreenKeys : public QObject
@@ -78,6 +79,50 @@ private slots:
         const QStringList faults = ztest::walkGridsByKeys(form, walk, &grids);
         qInfo() << "grids walked:" << grids;
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The keys clerks reported on the visit screen: Down in the Status grid
+    // stays in it (its one shown cell), so the next word never reaches the
+    // Visit Information grid; Save stores what the screen shows.
+    void downInTheStatusGridStaysThere()
+    {
+        Office office;
+        CHostedForm *form = office.show(CHalvexView::VisitInfo);
+        QVERIFY(form);
+        auto *status = form->findChild<zui::DataTable *>(QStringLiteral("1274"));
+        auto *record = form->findChild<zui::DataTable *>(QStringLiteral("1273"));
+        QVERIFY(status && record);
+        QStringList before;
+        for (int r = 0; r < record->rowCount(); ++r)
+            before << record->text(r, 0);
+        ztest::typeAsReported(form, QStringLiteral("click:1091 click:1274:3:0 Active click:1274:3:0 Down Kk"));
+        QVERIFY(status->hasFocus() || status->isAncestorOf(QApplication::focusWidget()));
+        QStringList after;
+        for (int r = 0; r < record->rowCount(); ++r)
+            after << record->text(r, 0);
+        QCOMPARE(after, QStringList(before.size(), QString()));
+        status->commitEdit();
+        QCOMPARE(status->text(3, 0), QStringLiteral("Kk"));
+        QCOMPARE(ztest::sqlite(office.folder.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                               QStringLiteral("SELECT count(*) FROM PaymentType WHERE Description = 'Kk'")),
+                 QStringLiteral("1")); // the one the office had
+    }
+
+    // An invalid date typed over the cash invoice's Amount Due date is
+    // refused with a word and the date typed before stays.
+    void aRefusedDateGivesBackTheDate()
+    {
+        Office office;
+        CHostedForm *form = office.show(CHalvexView::Charges);
+        QVERIFY(form);
+        auto *fees = form->findChild<zui::DataTable *>(QStringLiteral("1040"));
+        QVERIFY(fees);
+        ztest::typeAsReported(form, QStringLiteral("click:1040:16:0 12/15/2026 Tab"));
+        QCOMPARE(fees->text(16, 0), QStringLiteral("12/15/2026"));
+        office.messages.clear();
+        ztest::typeAsReported(form, QStringLiteral("click:1040:16:0 Zed Tab"));
+        QCOMPARE(office.messages.texts(), QStringList{QStringLiteral(" Invalid date entered. Please reenter a proper date ")});
+        QCOMPARE(fees->text(16, 0), QStringLiteral("12/15/2026"));
     }
 
     void randomKeysInEveryBox_data() { screens(); }

@@ -21,6 +21,25 @@ class tst_PhotoKeys : public QObject
     Q_OBJECT
 
 private slots:
+    // The keys a clerk reported: Down, a code, Tab, its description, Down
+    // and a code again: Down after the description adds a row, as it does
+    // on a cell not being edited, and the text typed next goes there (the
+    // cursor keeps its column); the description stays.
+    void downAfterTheDescriptionKeepsIt()
+    {
+        ztest::TestDataFolder data;
+        ztest::ScriptedMessages messages;
+        CDlgProcedures dialog(data.path());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        ztest::typeAsReported(&dialog, QStringLiteral("click:1006 Down P1 Tab Facelift Down P1 Return"));
+        QCOMPARE(messages.count(), 0);
+        dialog.accept();
+        QCOMPARE(ztest::sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                               QStringLiteral("SELECT group_concat(Code || '=' || Description, ',') FROM Procedures")),
+                 QStringLiteral("P1=Facelift,=P1"));
+    }
+
     void randomKeysInEveryGrid_data()
     {
         QTest::addColumn<bool>("procedures");

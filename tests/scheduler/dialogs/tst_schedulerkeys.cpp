@@ -10,6 +10,7 @@
 #include "tests/scheduler/core/SchedulerOffice.h"
 
 #include "platform/ui/DataTable.h"
+#include "platform/ui/KeyRefusal.h"
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/schedule/ScheduleControl.h"
 #include "tests/support/DialogDriver.h"
@@ -19,6 +20,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QTest>
@@ -71,6 +73,77 @@ private slots:
         QCOMPARE(grids.size(), 4);
         const QStringList boxFaults = ztest::walkBoxesByKeys(setup.get(), ztest::keyWalkSeed(132));
         QVERIFY2(boxFaults.isEmpty(), qPrintable(boxFaults.join(QLatin1Char('\n'))));
+    }
+
+    // The keys clerks reported in the set-up: Tab from the last room goes
+    // to the list beside it (Tab follows the dialog from left to right),
+    // where the word typed next stands in the cell shown current; what Save
+    // stores is what was typed, and a row left blank is not stored.
+    void reportedKeysInTheSetup_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("rooms");
+        QTest::addColumn<QString>("anesthesia");
+        QTest::newRow("OR1, Tab, Gen") << "click:1121:1:0 Down OR1 Tab Gen" << "OR 1,OR 2,OR1" << "Gen";
+        QTest::newRow("OR2, Tab, Q, Tab, R") << "click:1121:1:0 Down OR2 Tab Q Tab R" << "OR 1,OR 2,OR2" << "Q";
+        QTest::newRow("Down, Return, Escape: no blank room")
+            << "click:1121:1:0 Down Return Escape" << "OR 1,OR 2" << "Local";
+    }
+    void reportedKeysInTheSetup()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, rooms);
+        QFETCH(QString, anesthesia);
+        ztest::TestDataFolder data;
+        COrvoAppointmentApp app;
+        app.SetDataFolder(data.path());
+        const QString db = data.filePath(QStringLiteral("ORVO_DataBase.mdb"));
+        ztest::sqlite(db, QStringLiteral("INSERT INTO Rooms (Type, Color) VALUES ('OR 1', 255), ('OR 2', NULL);"
+                                         "INSERT INTO VisitType (Type, Color) VALUES ('New Patient', 50);"
+                                         "INSERT INTO AnesthesiaType (Type) VALUES ('Local');"
+                                         "INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") VALUES "
+                                         "('BA000001', 'Doctor', 'Brown', 'Ann');"));
+        ztest::ScriptedMessages messages;
+        D setup;
+        setup.OnInitDialog();
+        setup.show();
+        QVERIFY(QTest::qWaitForWindowActive(&setup));
+        ztest::typeAsReported(&setup, keys);
+        qInfo() << "focus after the keys:" << QApplication::focusWidget();
+        setup.OnOK();
+        QVERIFY2(!setup.isVisible(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+        QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT group_concat(Type, ',') FROM Rooms")), rooms);
+        QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT group_concat(Type, ',') FROM AnesthesiaType")), anesthesia);
+    }
+
+    // The operating-room booking's Phone box shows the patient's number:
+    // it looks so, Tab passes it by, and typed keys are answered with a note.
+    void thePhoneBoxSaysWhyItTakesNoKeys()
+    {
+        using namespace ztest::SchedulerOffice;
+        ztest::ScriptedMessages messages;
+        ztest::SchedulerFixture s;
+        V *view = s.view();
+        QTest::mouseClick(view->Radio(V::IDC_ROOMS_RADIO), Qt::LeftButton);
+        ztest::DialogDriver(view).type(V::IDC_DATE, Monday.toString(QStringLiteral("MMddyyyy")));
+        view->RoomSelector()->setCurrentIndex(1);
+        QComboBox *style = view->DayStyleCombo();
+        style->setFocus();
+        QTest::keyClick(style, Qt::Key_Home);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(style, Qt::Key_Down);
+        const QRect slot = view->Schedule()->slotRect(Monday, Room1, QTime(7, 30));
+        QVERIFY(!slot.isEmpty());
+        QTest::mouseDClick(view->Schedule(), Qt::LeftButton, Qt::NoModifier, slot.center());
+        QWidget *dialog = view->RoomDialog();
+        QVERIFY(dialog && dialog->isVisible());
+        QWidget *phone = ztest::DialogDriver(dialog).widget(CDlgRoomAppointment::IDC_PHONE);
+        QVERIFY(phone);
+        QVERIFY(!(phone->focusPolicy() & Qt::TabFocus));
+        const int notes = zui::refusedKeyCount();
+        ztest::typeAsReported(dialog, QStringLiteral("click:1206 5551234"));
+        QVERIFY(zui::refusedKeyCount() > notes);
+        QCOMPARE(zui::lastRefusedKey(), zui::readOnlyBoxText());
     }
 
     // The boxes of the booking dialogs: each word typed appears, or a note
