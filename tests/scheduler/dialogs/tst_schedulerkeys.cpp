@@ -108,9 +108,8 @@ private slots:
         setup.OnInitDialog();
         setup.show();
         QVERIFY(QTest::qWaitForWindowActive(&setup));
-        ztest::typeAsReported(&setup, keys);
-        qInfo() << "focus after the keys:" << QApplication::focusWidget();
-        setup.OnOK();
+        // Save clicked as the clerk does.
+        ztest::typeAsReported(&setup, keys + QStringLiteral(" click:1"));
         QVERIFY2(!setup.isVisible(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
         QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT group_concat(Type, ',') FROM Rooms")), rooms);
         QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT group_concat(Type, ',') FROM AnesthesiaType")), anesthesia);
