@@ -1203,7 +1203,9 @@ bool DataTable::typedWithoutCell(QKeyEvent *event)
             return true;
         }
     }
-    refuseTyping(QModelIndex(), QStringLiteral("This list has no row to type in."));
+    // Once for the keys of one try.
+    if (!std::exchange(m_view->m_refusedNoCell, true))
+        refuseTyping(QModelIndex(), QStringLiteral("This list has no row to type in."));
     return true;
 }
 

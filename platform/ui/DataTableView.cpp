@@ -104,8 +104,10 @@ bool DataTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *
 void DataTableView::keyPressEvent(QKeyEvent *event)
 {
     // A key that types nothing ends a refused attempt: the next one is asked again.
-    if (event->text().isEmpty() || !event->text().at(0).isPrint())
+    if (event->text().isEmpty() || !event->text().at(0).isPrint()) {
         m_refused = QPersistentModelIndex();
+        m_refusedNoCell = false;
+    }
     if (m_table->processKey(event, nullptr))
         return;
     // A key typed with no cell current goes nowhere unasked.
@@ -161,6 +163,7 @@ void DataTableView::mousePressEvent(QMouseEvent *event)
     emit m_table->mouseDown(button, VirtualKey::shiftState(event->modifiers()), inTable.x(), inTable.y());
     const QModelIndex index = indexAt(event->position().toPoint());
     m_refused = QPersistentModelIndex();
+    m_refusedNoCell = false;
     m_pressed = index;
     m_pressedOnMark = false;
     QTableView::mousePressEvent(event);

@@ -11,6 +11,7 @@ class DataTable;
 class DataTableView : public QTableView
 {
     Q_OBJECT
+    friend class DataTable;
 
 public:
     explicit DataTableView(DataTable *table);
@@ -50,6 +51,8 @@ private:
     // A cell whose edit the form refused for a typed key: the keys typed on
     // after it are the same attempt and are not asked about again.
     QPersistentModelIndex m_refused;
+    // The same for keys typed where no cell takes them.
+    bool m_refusedNoCell = false;
 };
 
 } // namespace zui
