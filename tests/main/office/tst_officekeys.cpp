@@ -98,7 +98,9 @@ private slots:
         }
         ztest::KeyWalk walk;
         walk.seed = ztest::keyWalkSeed(60);
-        walk.sequences = ztest::keyWalkSequences(120);
+        // Each sequence ends with a save and a reading: the six lists of
+        // the general set-up take fewer each (360 in all).
+        walk.sequences = ztest::keyWalkSequences(Screen(screen) == Screen::General ? 60 : 120);
         walk.saveAndReload = [&](QWidget *shown, bool &refused) -> QWidget * {
             refused = !save();
             return shown;
