@@ -160,8 +160,8 @@ void CDlgCodes::SaveCodeLists()
             for (int r = 0; r < codes->rowCount(); ++r)
                 if (!codes->isRowBlank(r))
                     db.addRow(table, CodeColumns,
-                          {codes->value(r, 0), codes->value(r, 1), QVariant(), QVariant(), QVariant(), QVariant(),
-                           QVariant()});
+                              {codes->value(r, 0), codes->value(r, 1), QVariant(), QVariant(), QVariant(), QVariant(),
+                               QVariant()});
         }
         zdb::Recordset mircal = db.openTable(QStringLiteral("MIRCal"));
         const QStringList idColumns{FacilityColumn, AbstractColumn, NationalColumn};

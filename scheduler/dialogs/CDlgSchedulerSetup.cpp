@@ -547,7 +547,7 @@ void CDlgSchedulerSetup::SaveSettings(zdb::Database &db)
     for (int r = 0; r < m_pVisitTypes->rowCount(); ++r)
         if (!m_pVisitTypes->isRowBlank(r))
             db.addRow(QStringLiteral("VisitType"), columns,
-                  {m_pVisitTypes->value(r, 0), qlonglong(colorRef(m_pVisitTypes->cellBackColor(r, 0)))});
+                      {m_pVisitTypes->value(r, 0), qlonglong(colorRef(m_pVisitTypes->cellBackColor(r, 0)))});
     const std::pair<QString, DataTable *> whiteLists[] = {{QStringLiteral("Rooms"), m_pRooms},
                                                           {QStringLiteral("AnesthesiaType"), m_pAnesthesia}};
     for (const auto &[table, grid] : whiteLists) {

@@ -294,16 +294,26 @@ bool shows(const QString &text, const QString &word, Kind kind, const QString &m
 QString keyName(int key, Qt::KeyboardModifiers mods)
 {
     switch (key) {
-    case Qt::Key_Return: return QStringLiteral("Return");
-    case Qt::Key_Enter: return QStringLiteral("Enter");
-    case Qt::Key_Tab: return mods & Qt::ShiftModifier ? QStringLiteral("Shift+Tab") : QStringLiteral("Tab");
-    case Qt::Key_Backtab: return QStringLiteral("Shift+Tab");
-    case Qt::Key_Up: return QStringLiteral("Up");
-    case Qt::Key_Down: return QStringLiteral("Down");
-    case Qt::Key_PageUp: return QStringLiteral("PageUp");
-    case Qt::Key_PageDown: return QStringLiteral("PageDown");
-    case Qt::Key_Escape: return QStringLiteral("Escape");
-    default: return QKeySequence(key).toString();
+    case Qt::Key_Return:
+        return QStringLiteral("Return");
+    case Qt::Key_Enter:
+        return QStringLiteral("Enter");
+    case Qt::Key_Tab:
+        return mods & Qt::ShiftModifier ? QStringLiteral("Shift+Tab") : QStringLiteral("Tab");
+    case Qt::Key_Backtab:
+        return QStringLiteral("Shift+Tab");
+    case Qt::Key_Up:
+        return QStringLiteral("Up");
+    case Qt::Key_Down:
+        return QStringLiteral("Down");
+    case Qt::Key_PageUp:
+        return QStringLiteral("PageUp");
+    case Qt::Key_PageDown:
+        return QStringLiteral("PageDown");
+    case Qt::Key_Escape:
+        return QStringLiteral("Escape");
+    default:
+        return QKeySequence(key).toString();
     }
 }
 
@@ -411,7 +421,7 @@ QList<zui::DataTable *> walkableGrids(QWidget *window, const QStringList &only)
 struct Target
 {
     QPersistentModelIndex index;
-    QString before;   // the cell's text when the edit began
+    QString before;    // the cell's text when the edit began
     QStringList words; // the words of the open edit
     Kind kind = Kind::Text;
     QString mask;
@@ -448,7 +458,10 @@ private:
     }
     QString where(const QModelIndex &i) const
     {
-        return i.isValid() ? QStringLiteral("cell %1, %2 (%3)").arg(i.row()).arg(i.column()).arg(m_table->columnHeading(i.column()))
+        return i.isValid() ? QStringLiteral("cell %1, %2 (%3)")
+                                 .arg(i.row())
+                                 .arg(i.column())
+                                 .arg(m_table->columnHeading(i.column()))
                            : QStringLiteral("no cell");
     }
     void typeWord();
@@ -469,10 +482,10 @@ private:
     int m_number = 0;
     QStringList m_trail;
     QStringList m_faults;
-    std::optional<Target> m_open;       // the edit the words went into
-    QList<Target> m_done;               // edits ended, cells to check
-    QStringList m_allWords;             // words of this sequence
-    QStringList m_toldWords;            // words a message answered
+    std::optional<Target> m_open;         // the edit the words went into
+    QList<Target> m_done;                 // edits ended, cells to check
+    QStringList m_allWords;               // words of this sequence
+    QStringList m_toldWords;              // words a message answered
     QList<QPersistentModelIndex> m_loose; // cells whose edits a word answered
     // A word refused on this cell, nothing done since: the next word is the
     // same attempt, which the refusal answered already.
@@ -550,8 +563,7 @@ void GridKeyWalk::typeWord()
     if (!current.isValid()) {
         // No current cell: a grid that takes new rows starts one for it.
         if (!text || !text->contains(word) || m_table->rowCount() != rows + 1 || !m_table->userRowEditing())
-            fault(QStringLiteral("'%1' typed into the grid with no current cell went nowhere, with no word")
-                      .arg(word));
+            fault(QStringLiteral("'%1' typed into the grid with no current cell went nowhere, with no word").arg(word));
         else
             m_open = Target{QPersistentModelIndex(now), QString(), {word}, kind, mask};
         return;
@@ -673,7 +685,7 @@ bool GridKeyWalk::sequence(int number, int length, QStringList &faults)
         for (int c = 0; c < m_table->columnCount(); ++c)
             cells.append({QPersistentModelIndex(m_table->model()->index(r, c)), m_table->text(r, c)});
     clickOther();
-    static const int Keys[] = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab,      Qt::Key_Backtab, Qt::Key_Up,
+    static const int Keys[] = {Qt::Key_Return, Qt::Key_Enter,  Qt::Key_Tab,      Qt::Key_Backtab, Qt::Key_Up,
                                Qt::Key_Down,   Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Escape};
     for (int step = 0; step < length && m_table && m_faults.isEmpty(); ++step) {
         const quint32 pick = m_random.bounded(20u);
@@ -719,10 +731,13 @@ bool GridKeyWalk::sequence(int number, int length, QStringList &faults)
             }
             // A text cell holds what its editor held; the others show the
             // words their way (a mask's literals, a date, an amount).
-            const auto lines = [](QString s) { return s.replace(QLatin1String("\r\n"), QLatin1String("\n")).trimmed(); };
+            const auto lines = [](QString s) {
+                return s.replace(QLatin1String("\r\n"), QLatin1String("\n")).trimmed();
+            };
             if (t.kind == Kind::Text && !t.text.isEmpty()) {
                 if (lines(text) != lines(t.text))
-                    fault(QStringLiteral("%1 holds '%2'; its edit ended holding '%3'").arg(where(t.index), text, t.text));
+                    fault(
+                        QStringLiteral("%1 holds '%2'; its edit ended holding '%3'").arg(where(t.index), text, t.text));
                 continue;
             }
             for (const QString &w : t.words)
@@ -788,7 +803,8 @@ QStringList savedAndShownDiffer(QWidget *before, QWidget *after, const QMap<QStr
             for (const QString &r : stored)
                 if (!it.value().second.contains(r))
                     added << r;
-            faults << QStringLiteral("%1: what the save stored is not what was shown: shown only [%2], stored only [%3]")
+            faults << QStringLiteral(
+                          "%1: what the save stored is not what was shown: shown only [%2], stored only [%3]")
                           .arg(nameOf(t), gone.join(QStringLiteral("; ")), added.join(QStringLiteral("; ")));
         }
         if (setOfRows)
@@ -909,7 +925,9 @@ QStringList walkBoxesByKeys(QWidget *window, quint32 seed, QStringList *boxes)
                 kind = Kind::Money;
             } else if (line && !line->inputMask().isEmpty()) {
                 kind = Kind::Masked;
-                mask = line->inputMask().section(QLatin1Char(';'), 0, 0).replace(QLatin1Char('9'), QLatin1Char('n'))
+                mask = line->inputMask()
+                           .section(QLatin1Char(';'), 0, 0)
+                           .replace(QLatin1Char('9'), QLatin1Char('n'))
                            .replace(QLatin1Char('0'), QLatin1Char('n'));
             } else if (line && line->validator()) {
                 kind = Kind::Money;
@@ -944,8 +962,8 @@ QStringList walkBoxesByKeys(QWidget *window, quint32 seed, QStringList *boxes)
             const QString text = line ? (line->inputMask().isEmpty() ? line->text() : line->displayText())
                                       : static_cast<QPlainTextEdit *>(box.data())->toPlainText();
             if (!shows(text, word, kind, mask) && said.said() == before)
-                faults << QStringLiteral("%1: '%2' typed, the box shows '%3' and nothing said why")
-                              .arg(name, word, text);
+                faults
+                    << QStringLiteral("%1: '%2' typed, the box shows '%3' and nothing said why").arg(name, word, text);
             Q_UNUSED(random);
         }
     }

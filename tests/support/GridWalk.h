@@ -52,8 +52,8 @@ namespace ztest {
 struct KeyWalk
 {
     quint32 seed = 1;
-    int sequences = 200;   // per grid
-    int length = 10;       // actions per sequence
+    int sequences = 200; // per grid
+    int length = 10;     // actions per sequence
     // Saves what the window shows and returns the window that shows what
     // was stored then (the same one, reloaded, or a new one, shown); the
     // walk goes on in it. A save the program refused with a word (a row it

@@ -123,22 +123,28 @@ private slots:
         QTest::addColumn<bool>("told"); // a note says why a key was refused
         QTest::newRow("Down, a word, Down on the last payment type adds a row each time")
             << int(Screen::General) << "click:1130:1:0 Down Cash Down Amex"
-            << "SELECT group_concat(Description, ',') FROM PaymentType" << "Check,Kk,Cash,Amex" << false;
+            << "SELECT group_concat(Description, ',') FROM PaymentType"
+            << "Check,Kk,Cash,Amex" << false;
         QTest::newRow("a word typed into an empty list starts its first row")
             << int(Screen::General) << "click:1127 Check"
-            << "SELECT group_concat(Types, ',') FROM Office" << "Check" << false;
+            << "SELECT group_concat(Types, ',') FROM Office"
+            << "Check" << false;
         QTest::newRow("Down then Escape leaves no blank row")
             << int(Screen::General) << "click:1130:1:0 Down Escape Down Escape"
-            << "SELECT count(*) || ',' || sum(Description = '') FROM PaymentType" << "2,0" << false;
+            << "SELECT count(*) || ',' || sum(Description = '') FROM PaymentType"
+            << "2,0" << false;
         QTest::newRow("Shift+Tab from Title closes its editor and leaves the grid")
             << int(Screen::Personal) << "click:1064:1:1 Nurse Shift+Tab"
-            << "SELECT Title FROM Employees WHERE ID = 'CB000002'" << "Nurse" << false;
+            << "SELECT Title FROM Employees WHERE ID = 'CB000002'"
+            << "Nurse" << false;
         QTest::newRow("Up with the editor open keeps the word and moves up")
             << int(Screen::Personal) << "click:1064:1:3 Q Up Z"
-            << "SELECT MI FROM Employees ORDER BY ID" << "Z\nQ" << false;
+            << "SELECT MI FROM Employees ORDER BY ID"
+            << "Z\nQ" << false;
         QTest::newRow("a key typed on the ID says why it is refused")
             << int(Screen::Personal) << "click:1064:0:0 X"
-            << "SELECT count(*) FROM Employees WHERE ID LIKE 'X%'" << "0" << true;
+            << "SELECT count(*) FROM Employees WHERE ID LIKE 'X%'"
+            << "0" << true;
     }
     void reportedKeys()
     {
@@ -186,10 +192,12 @@ private slots:
         ztest::typeAsReported(&codes, QStringLiteral("click:1006 Down D1 Tab Flu Tab D2 Tab Cold Tab F9 Tab Sun"));
         codes.accept();
         const QString db = folder.filePath(MainDatabase);
-        QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT group_concat(Code || '=' || Description, ',') FROM Diagnosis")),
-                 QStringLiteral("D1=Flu"));
-        QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT group_concat(Code || '=' || Description, ',') FROM Procedures")),
-                 QStringLiteral("D2=Cold"));
+        QCOMPARE(
+            ztest::sqlite(db, QStringLiteral("SELECT group_concat(Code || '=' || Description, ',') FROM Diagnosis")),
+            QStringLiteral("D1=Flu"));
+        QCOMPARE(
+            ztest::sqlite(db, QStringLiteral("SELECT group_concat(Code || '=' || Description, ',') FROM Procedures")),
+            QStringLiteral("D2=Cold"));
         QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT group_concat(Code || '=' || Description, ',') FROM ECodes")),
                  QStringLiteral("F9=Sun"));
         QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT FacilityID FROM MIRCal")), QString());

@@ -121,7 +121,8 @@ private slots:
         QCOMPARE(fees->text(16, 0), QStringLiteral("12/15/2026"));
         office.messages.clear();
         ztest::typeAsReported(form, QStringLiteral("click:1040:16:0 Zed Tab"));
-        QCOMPARE(office.messages.texts(), QStringList{QStringLiteral(" Invalid date entered. Please reenter a proper date ")});
+        QCOMPARE(office.messages.texts(),
+                 QStringList{QStringLiteral(" Invalid date entered. Please reenter a proper date ")});
         QCOMPARE(fees->text(16, 0), QStringLiteral("12/15/2026"));
     }
 

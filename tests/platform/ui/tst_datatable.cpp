@@ -435,8 +435,9 @@ private slots:
             g.driver.keyToFocus(key, Qt::KeyboardModifiers(modifiers));
             if (g.table->isEditing())
                 g.table->cancelEdit(); // Return and Enter open the cell's edit
-            plain = g.table->view()->hasFocus() ? g.table->model()->index(g.table->currentRow(), g.table->currentColumn())
-                                                : QModelIndex();
+            plain = g.table->view()->hasFocus()
+                        ? g.table->model()->index(g.table->currentRow(), g.table->currentColumn())
+                        : QModelIndex();
             plainRows = g.table->rowCount();
         }
         // With the cell's editor open on a word.
@@ -461,9 +462,9 @@ private slots:
             g.table->commitEdit();
             QCOMPARE(g.table->text(g.table->currentRow(), g.table->currentColumn()), QStringLiteral("next"));
         }
-        QCOMPARE(g.table->text(row, column),
-                 plain.isValid() && plain.row() == row && plain.column() == column ? QStringLiteral("next")
-                                                                                   : QStringLiteral("word"));
+        QCOMPARE(g.table->text(row, column), plain.isValid() && plain.row() == row && plain.column() == column
+                                                 ? QStringLiteral("next")
+                                                 : QStringLiteral("word"));
     }
 
     // A key typed where no cell is current: an empty grid that takes new

@@ -84,10 +84,15 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("rooms");
         QTest::addColumn<QString>("anesthesia");
-        QTest::newRow("OR1, Tab, Gen") << "click:1121:1:0 Down OR1 Tab Gen" << "OR 1,OR 2,OR1" << "Gen";
-        QTest::newRow("OR2, Tab, Q, Tab, R") << "click:1121:1:0 Down OR2 Tab Q Tab R" << "OR 1,OR 2,OR2" << "Q";
-        QTest::newRow("Down, Return, Escape: no blank room")
-            << "click:1121:1:0 Down Return Escape" << "OR 1,OR 2" << "Local";
+        QTest::newRow("OR1, Tab, Gen") << "click:1121:1:0 Down OR1 Tab Gen"
+                                       << "OR 1,OR 2,OR1"
+                                       << "Gen";
+        QTest::newRow("OR2, Tab, Q, Tab, R") << "click:1121:1:0 Down OR2 Tab Q Tab R"
+                                             << "OR 1,OR 2,OR2"
+                                             << "Q";
+        QTest::newRow("Down, Return, Escape: no blank room") << "click:1121:1:0 Down Return Escape"
+                                                             << "OR 1,OR 2"
+                                                             << "Local";
     }
     void reportedKeysInTheSetup()
     {
