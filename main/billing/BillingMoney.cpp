@@ -47,7 +47,7 @@ bool settleTypedAmount(zui::DataTable *table, int row, int column)
     bool ok = true;
     const zdb::Currency amount = amountOf(value, &ok);
     if (!ok) {
-        table->setValue(row, column, QVariant());
+        table->setValue(row, column, table->valueBeforeEdit(row, column));
         return false;
     }
     const zdb::Currency kept = roundedToCents(amount);

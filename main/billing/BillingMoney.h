@@ -29,8 +29,9 @@ zdb::Currency roundedToCents(zdb::Currency amount);
 
 // Settles an amount cell the user typed: an amount is kept rounded to the
 // cent (as it shows, so that every line and the total agree); a value that
-// is no amount, or beyond what may be typed, is emptied. False when it was
-// emptied: the caller tells invalidAmountMessage(). An empty cell stays.
+// is no amount, or beyond what may be typed, is refused: the cell gets back
+// what it held before the edit. False when it was refused: the caller
+// tells invalidAmountMessage(). An empty cell stays.
 bool settleTypedAmount(zui::DataTable *table, int row, int column);
 
 // An amount as the screens show money ("$#,##0.00"): "$1,300.00",

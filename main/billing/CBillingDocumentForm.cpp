@@ -224,12 +224,15 @@ bool CBillingDocumentForm::EnterMovesAlong(zui::DataTable *grid, int &keyCode)
     if (keyCode != zui::VirtualKey::Return)
         return false;
     grid->commitEdit();
-    const int row = grid->currentRow();
-    const int column = grid->currentColumn();
-    if (column + 1 < grid->columnCount())
-        grid->setCurrentCell(row, column + 1);
-    else if (row + 1 < grid->rowCount())
-        grid->setCurrentCell(row + 1, 0);
+    // On to the next cell along that can be seen (the thin rows that only
+    // part the blocks are passed over).
+    const int columns = grid->columnCount();
+    for (int p = grid->currentRow() * columns + grid->currentColumn() + 1; p < grid->rowCount() * columns; ++p) {
+        if (grid->isCellShown(p / columns, p % columns)) {
+            grid->setCurrentCell(p / columns, p % columns);
+            break;
+        }
+    }
     keyCode = 0;
     return true;
 }

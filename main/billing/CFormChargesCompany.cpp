@@ -811,7 +811,8 @@ void CFormChargesCompany::OnTrackingCellChanged(int row, int column)
         else if (column == ColDate)
             ok = isDate(v);
         if (!ok) {
-            m_pTracking->setValue(row, column, QVariant());
+            if (column == ColDate)
+                m_pTracking->setValue(row, column, m_pTracking->valueBeforeEdit(row, column));
             zui::messageBox(column == ColDate ? InvalidDate : zbilling::invalidAmountMessage());
         }
     }
@@ -845,7 +846,8 @@ void CFormChargesCompany::OnVerificationChanged(int row, int column)
     const QVariant v = m_pVerification->value(row, column);
     if (row <= 1 && !isEmpty(v) && !isDate(v)) {
         ProgramChange change(this);
-        m_pVerification->setValue(row, column, QString());
+        // The date the cell held before stays.
+        m_pVerification->setValue(row, column, m_pVerification->valueBeforeEdit(row, column));
         zui::messageBox(InvalidDate);
     }
     MarkModified();

@@ -149,7 +149,8 @@ QString FeeGrid::rejectUnreadable(int row, int column)
     if (isEmpty(v))
         return {};
     if (column == ColDate && !isDate(v)) {
-        m_table->setValue(row, column, QVariant());
+        // What the cell held before the refused edit stays.
+        m_table->setValue(row, column, m_table->valueBeforeEdit(row, column));
         return QStringLiteral(" Invalid date entered. Please reenter a proper date ");
     }
     if (column == ColAmount && !zbilling::settleTypedAmount(m_table, row, column))

@@ -79,8 +79,9 @@ public:
     zdb::Currency feeTotal() const;
 
     // A value typed into a date or amount cell that is none (or an amount
-    // beyond zdb::LargestTypedAmount): the cell is emptied and the text to
-    // tell the user is returned; empty when the value is fine.
+    // beyond zdb::LargestTypedAmount): the cell gets back what it held
+    // before the edit and the text to tell the user is returned; empty when
+    // the value is fine.
     QString rejectUnreadable(int row, int column);
 
     // The grid's values in a record of the table (FeeColumn order), columns

@@ -155,11 +155,13 @@ void CDlgCodes::SaveCodeLists()
             db.exec(QStringLiteral("DELETE FROM %1").arg(zdb::Database::quote(table)));
             DataTable *codes = grid(list.grid);
             codes->commitEdit();
-            // Every grid row becomes a row, blank ones too, in grid order.
+            // Every grid row becomes a row, in grid order; a row added and
+            // left blank is no code.
             for (int r = 0; r < codes->rowCount(); ++r)
-                db.addRow(table, CodeColumns,
-                          {codes->value(r, 0), codes->value(r, 1), QVariant(), QVariant(), QVariant(), QVariant(),
-                           QVariant()});
+                if (!codes->isRowBlank(r))
+                    db.addRow(table, CodeColumns,
+                              {codes->value(r, 0), codes->value(r, 1), QVariant(), QVariant(), QVariant(), QVariant(),
+                               QVariant()});
         }
         zdb::Recordset mircal = db.openTable(QStringLiteral("MIRCal"));
         const QStringList idColumns{FacilityColumn, AbstractColumn, NationalColumn};

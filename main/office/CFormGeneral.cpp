@@ -67,6 +67,7 @@ const zui::EventTable<F> F::Events = [] {
     };
     for (int id : {F::IDC_OFFICE_NAME, F::IDC_OFFICE_PHONE, F::IDC_OFFICE_FAX, F::IDC_OFFICE_EMAIL})
         e.emplace_back(id, &QLineEdit::textEdited, &F::OnEdit);
+    e.emplace_back(F::IDC_VISITTYPES, &zui::DataTable::cellChanged, &F::OnVisitTypeChanged);
     for (int id : {F::IDC_REASONS, F::IDC_OFFICES, F::IDC_REFERRALS, F::IDC_STATUS, F::IDC_VISITTYPES,
                    F::IDC_PAYMENTS}) {
         e.emplace_back(id, &zui::DataTable::cellChanged, &F::OnEdit);
@@ -176,6 +177,18 @@ void CFormGeneral::OnEdit()
         m_bModified = true;
 }
 
+void CFormGeneral::OnVisitTypeChanged(int row, int column)
+{
+    if (column != 1 || m_bLoading)
+        return;
+    const QString typed = m_pVisitTypes->text(row, column).trimmed();
+    bool number = false;
+    const qlonglong color = typed.toLongLong(&number);
+    const QVariant shown = !number || color == 0 ? QVariant() : QVariant(QString::number(color));
+    if (number && shown.toString() != typed)
+        m_pVisitTypes->setValue(row, column, shown);
+}
+
 void CFormGeneral::SaveChangesPrompt()
 {
     // A cell still being typed in counts as typed.
@@ -214,16 +227,27 @@ void CFormGeneral::LoadSettings()
                 // Typed rows first, in table order; a row without a type
                 // stays an empty row at the bottom.
                 int n = 0;
+                // No colour (0, as a blank colour is stored) shows blank.
+                const auto shownColor = [](const QVariant &color) {
+                    return color.isNull() || color.toString().isEmpty() || color.toString() == QLatin1String("0")
+                               ? QVariant()
+                               : color;
+                };
+                QList<QVariant> untypedColors;
                 for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
                     g->addRow();
                     const QString type = rows.text(column);
-                    if (type.isEmpty())
+                    const QVariant color = shownColor(rows.value(QStringLiteral("Color")));
+                    if (type.isEmpty()) {
+                        untypedColors << color;
                         continue;
-                    const QVariant color = rows.value(QStringLiteral("Color"));
+                    }
                     g->setValue(n, 0, type);
-                    g->setValue(n, 1, color.isNull() || color.toString().isEmpty() ? QVariant(0) : color);
+                    g->setValue(n, 1, color);
                     ++n;
                 }
+                for (const QVariant &color : std::as_const(untypedColors))
+                    g->setValue(n++, 1, color);
                 continue;
             }
             for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
@@ -278,6 +302,9 @@ void CFormGeneral::OnClickSave()
             g->commitEdit();
             db.exec(QStringLiteral("DELETE FROM %1").arg(zdb::Database::quote(table)));
             for (int r = 0; r < g->rowCount(); ++r) {
+                // A row added and left blank is no entry.
+                if (g->isRowBlank(r))
+                    continue;
                 switch (list.shape) {
                 case Shape::SevenColumns:
                     db.addRow(table, SevenColumns,

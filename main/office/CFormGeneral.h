@@ -74,6 +74,8 @@ private:
 
     // A change by the user (not by the reading).
     void OnEdit();
+    // A visit type's colour is a number: it shows as it is stored.
+    void OnVisitTypeChanged(int row, int column);
     // Set while the reading fills the controls.
     struct LoadingGuard
     {

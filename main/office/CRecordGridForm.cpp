@@ -77,6 +77,7 @@ void CRecordGridForm::SetUpControls()
     }
     // The identifiers are given by Save, never typed.
     m_pGrid->setColumnReadOnly(0, true);
+    m_pGrid->setColumnReadOnlyReason(0, QStringLiteral("The ID is given by Save; it is not typed."));
     m_pGrid->setSortKey(0, m_layout.lastNameColumn, zui::DataTable::Ascending, zui::DataTable::SortByText);
 }
 
@@ -168,10 +169,21 @@ void CRecordGridForm::AdjustLayout()
 
 // ---- editing
 
-void CRecordGridForm::OnGridChange()
+void CRecordGridForm::OnGridChange(int row, int column)
 {
     m_bChanged = true;
     m_bUnsaved = true;
+    // A date column stores dates: a text that is none is refused where it
+    // is typed (the table would keep no part of it), and the cell gets back
+    // what it held.
+    if (!m_layout.columns.value(column).date)
+        return;
+    const QVariant v = m_pGrid->value(row, column);
+    const bool date = v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime;
+    if (date || stored(v).isNull())
+        return;
+    m_pGrid->setValue(row, column, m_pGrid->valueBeforeEdit(row, column));
+    zui::messageBox(QStringLiteral(" Invalid date entered. Please reenter a proper date "));
 }
 
 void CRecordGridForm::SaveChangesPrompt()

@@ -79,7 +79,8 @@ public:
     void OnClickCancel();
     void OnClickNewRow();
     void OnClickPrint();
-    void OnGridChange();
+    // A cell the user changed; a date column takes dates only.
+    void OnGridChange(int row, int column);
     void OnGridKeyDown(int &keyCode, int shift);
 
     // Prints every row under the screen's heading.

@@ -5,6 +5,7 @@
 #include "platform/ui/EventTable.h"
 #include "shared/suite/ErasePassword.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -39,6 +40,25 @@ CHostedForm::CHostedForm(QWidget *parent)
 }
 
 CHostedForm::~CHostedForm() = default;
+
+bool CHostedForm::focusNextPrevChild(bool next)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !isAncestorOf(focus))
+        return QWidget::focusNextPrevChild(next);
+    QWidget *w = focus;
+    for (;;) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == focus)
+            break;
+        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()
+            && !w->focusProxy()) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return QWidget::focusNextPrevChild(next);
+}
 
 void CHostedForm::Create(QWidget *view)
 {

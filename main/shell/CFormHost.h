@@ -159,6 +159,11 @@ protected:
 
     CFormHost *m_pHost = nullptr;
 
+    // Tab and Shift+Tab go round the screen's own controls, as on a form of
+    // its own: from the last (first) one back to the first (last), never to
+    // the view's buttons around it, which show no focus and take no text.
+    bool focusNextPrevChild(bool next) override;
+
 private:
     bool m_bKeepScreen = false;
     bool m_bCommandFailed = false;

@@ -60,11 +60,23 @@ QString MakeId(const QString &lastName, const QString &firstName, qint64 number)
     return (lastName.left(1) + firstName.left(1) + QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0'))).toUpper();
 }
 
+namespace {
+// A row added and left blank: no person, left out of the save. A row that
+// holds anything is a person, whose names are asked for.
+bool isBlankRow(const QStringList &row)
+{
+    for (const QString &cell : row)
+        if (!cell.trimmed().isEmpty())
+            return false;
+    return true;
+}
+} // namespace
+
 bool Save(const QString &dataFolder, QList<QStringList> &grid, int &knownRows)
 {
     // The checks first, so that a refused save changes nothing.
     for (const QStringList &row : std::as_const(grid)) {
-        if (!isNewRow(row) || (row.value(LastName).isEmpty() && row.value(FirstName).isEmpty()))
+        if (!isNewRow(row) || isBlankRow(row))
             continue;
         if (row.value(Title).isEmpty()) {
             zui::messageBox(QStringLiteral("Please enter a Title"));
@@ -121,7 +133,7 @@ bool Save(const QString &dataFolder, QList<QStringList> &grid, int &knownRows)
                 ++i;
                 continue;
             }
-            if (row.value(LastName).isEmpty() && row.value(FirstName).isEmpty()) {
+            if (isBlankRow(row)) {
                 result.removeAt(i);
                 continue;
             }

@@ -1,5 +1,6 @@
 #include "platform/ui/CurrencyEdit.h"
 
+#include "platform/ui/KeyRefusal.h"
 #include "platform/db/Currency.h"
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/EventTable.h"
@@ -33,6 +34,7 @@ CurrencyEdit::CurrencyEdit(QWidget *parent)
     m_edit->setText(format(0));
     setFocusProxy(m_edit);
     setFocusPolicy(Qt::StrongFocus);
+    tellRefusedTyping(m_edit);
     m_edit->installEventFilter(this);
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &t) {
         double v = 0;

@@ -5,6 +5,7 @@
 #include "platform/ui/DataTablePrinter.h"
 #include "platform/ui/DataTableView.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/KeyRefusal.h"
 #include "platform/ui/VirtualKey.h"
 
 #include <QAbstractButton>
@@ -304,6 +305,11 @@ void DataTable::setColumnReadOnly(int column, bool readOnly)
         m_model->column(column).style.readOnly = readOnly;
 }
 
+void DataTable::setColumnReadOnlyReason(int column, const QString &reason)
+{
+    m_readOnlyReasons.insert(column, reason);
+}
+
 void DataTable::setColumnMultiLine(int column, bool multiLine)
 {
     if (column >= 0 && column < columnCount()) {
@@ -474,6 +480,14 @@ void DataTable::removeRow(int row)
     m_model->removeRowAt(row);
     if (m_customHeights)
         syncRowHeights();
+}
+
+bool DataTable::isRowBlank(int row) const
+{
+    for (int c = 0; c < columnCount(); ++c)
+        if (!isCellReadOnly(row, c) && !text(row, c).trimmed().isEmpty())
+            return false;
+    return true;
 }
 
 void DataTable::setRowHeading(int row, const QString &heading)
@@ -689,6 +703,11 @@ void DataTable::setCellReadOnly(int row, int column, bool readOnly)
         m_model->cellStyle(row, column).readOnly = readOnly;
 }
 
+QVariant DataTable::valueBeforeEdit(int row, int column) const
+{
+    return m_model->valueBefore(row, column);
+}
+
 bool DataTable::isCellReadOnly(int row, int column) const
 {
     return m_model->isReadOnly(row, column);
@@ -880,6 +899,7 @@ bool DataTable::processKey(QKeyEvent *event, QWidget *editor)
         return defaultKey(event, editor);
     int code = original;
     const int shift = VirtualKey::shiftState(event->modifiers());
+    const quint64 placed = m_cellsPlaced;
     emit keyPressed(code, shift);
     if (code != 0) {
         if (editor)
@@ -887,7 +907,8 @@ bool DataTable::processKey(QKeyEvent *event, QWidget *editor)
         else
             emit keyDown(code, shift);
     }
-    if (code == 0) {
+    // A handler that moved the cursor itself has done what the key does.
+    if (code == 0 || (placed != m_cellsPlaced && !m_editor)) {
         event->accept();
         return true;
     }
@@ -1016,63 +1037,123 @@ void DataTable::leaveGrid(bool forward)
 bool DataTable::defaultKey(QKeyEvent *event, QWidget *editor)
 {
     const int key = event->key();
-    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (editor) {
         const bool multi = qobject_cast<QPlainTextEdit *>(editor);
-        const bool list = qobject_cast<QComboBox *>(editor);
+        auto *combo = qobject_cast<QComboBox *>(editor);
+        // A list shown by its cell takes the keys that choose in it.
+        const bool listShown = combo && combo->view()->isVisible();
+        bool ends = false;
         switch (key) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (multi && !(event->modifiers() & Qt::ControlModifier))
-                return false; // a line break in a cell of several lines
-            commitEdit();
-            return true;
+            // A line break in a cell of several lines (Ctrl ends the edit).
+            ends = !listShown && (!multi || (event->modifiers() & Qt::ControlModifier));
+            break;
         case Qt::Key_Tab:
-        case Qt::Key_Backtab: {
-            // The same as without an editor: on to the next cell, and from
-            // the last one (backwards: the first) out of the grid, so that
-            // what is typed next never lands on the cell just left.
-            const bool back = key == Qt::Key_Backtab || shift;
-            const quint64 placed = m_cellsPlaced;
-            commitEdit();
-            // A form that put the cursor back on a refused value keeps it there.
-            if (placed != m_cellsPlaced || isEditing())
-                return true;
-            // A Tab a form made of another key (Enter moving along) stays
-            // in the grid, as it does without an editor.
-            if (!moveCurrent(0, back ? -1 : 1, true) && !m_keyFromForm)
-                leaveGrid(!back);
-            return true;
-        }
+        case Qt::Key_Backtab:
+            ends = true;
+            break;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            // Within a cell of several lines they go from line to line.
+            ends = plain && !multi && !listShown;
+            break;
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            ends = plain && !listShown;
+            break;
         case Qt::Key_Escape:
-            if (list && static_cast<QComboBox *>(editor)->view()->isVisible())
+            if (listShown)
                 return false;
             cancelEdit();
             return true;
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-            if (multi || list)
-                return false;
-            {
-                const quint64 placed = m_cellsPlaced;
-                commitEdit();
-                if (placed == m_cellsPlaced && !isEditing())
-                    moveCurrent(key == Qt::Key_Up ? -1 : 1, 0, false);
-            }
-            return true;
         default:
+            break;
+        }
+        if (!ends)
             return false;
+        const quint64 placed = m_cellsPlaced;
+        commitEdit();
+        // A form that put the cursor back on a refused value (or opened
+        // the edit again) keeps it there.
+        if (placed != m_cellsPlaced || isEditing())
+            return true;
+        keyAfterEdit(event);
+        return true;
+    }
+    return keyWithoutEditor(event, false);
+}
+
+void DataTable::keyAfterEdit(QKeyEvent *event)
+{
+    // The key that ended the edit goes on as the same key on a cell not
+    // being edited: the forms hear of it as such (unless it is one a form
+    // gave already) and the table does what it does with it, so that no key
+    // means one thing while typing and another after; only Return and Enter
+    // open no new edit of the cell just typed.
+    if (!m_keyFromForm) {
+        const int original = VirtualKey::fromQt(event->key());
+        int code = original;
+        const int shift = VirtualKey::shiftState(event->modifiers());
+        if (code != 0) {
+            const quint64 placed = m_cellsPlaced;
+            emit keyDown(code, shift);
+            if (code == 0 || isEditing() || placed != m_cellsPlaced)
+                return;
+            if (code != original) {
+                QKeyEvent other(QEvent::KeyPress, VirtualKey::toQt(code), VirtualKey::modifiers(shift));
+                keyWithoutEditor(&other, true);
+                return;
+            }
         }
     }
+    keyWithoutEditor(event, true);
+}
+
+bool DataTable::keyWithoutEditor(QKeyEvent *event, bool afterEdit)
+{
+    const int key = event->key();
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        editCurrentCell();
+        if (!afterEdit)
+            editCurrentCell();
         return true;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        // From the last cell (or the first, backwards) the key leaves the grid.
-        return moveCurrent(0, (key == Qt::Key_Backtab || shift) ? -1 : 1, true);
+    case Qt::Key_Backtab: {
+        const bool back = key == Qt::Key_Backtab || shift;
+        // From the last cell (or the first, backwards) the key leaves the
+        // grid; a Tab a form made of another key (Enter or an arrow moving
+        // along) stays in it.
+        if (moveCurrent(0, back ? -1 : 1, true))
+            return true;
+        if (m_keyFromForm)
+            return true;
+        if (afterEdit) {
+            leaveGrid(!back);
+            return true;
+        }
+        return false;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        if (!plain && !afterEdit)
+            return false; // Shift widens the selection, as in any list
+        const bool down = key == Qt::Key_Down || key == Qt::Key_PageDown;
+        // Down on the last row of a grid that takes new rows adds one.
+        if (key == Qt::Key_Down && m_userRowEditing && !isReadOnly() && currentRow() == rowCount() - 1) {
+            userInsertRow(rowCount());
+            return true;
+        }
+        const int step = key == Qt::Key_Up || key == Qt::Key_Down ? 1 : rowsPerPage();
+        moveCurrent(down ? step : -step, 0, false);
+        return true;
+    }
     case Qt::Key_F4:
         if (currentRow() >= 0 && m_model->listOpens(currentRow(), currentColumn())) {
             openListEditor(m_view->currentIndex());
@@ -1097,15 +1178,47 @@ bool DataTable::defaultKey(QKeyEvent *event, QWidget *editor)
                 m_model->setData(m_view->currentIndex(), QVariant(), Qt::EditRole);
         }
         return true;
-    case Qt::Key_Down:
-        if (m_userRowEditing && !isReadOnly() && currentRow() == rowCount() - 1) {
-            userInsertRow(rowCount());
-            return true;
-        }
-        return false;
     default:
         return false;
     }
+}
+
+bool DataTable::typedWithoutCell(QKeyEvent *event)
+{
+    if (isReadOnly() || m_view->currentIndex().isValid())
+        return false;
+    if (rowCount() == 0 && m_userRowEditing) {
+        // The first row, as Insert would make it, takes the key.
+        userInsertRow(0);
+        if (!m_view->currentIndex().isValid())
+            return true;
+        m_view->editFor(m_view->currentIndex(), event);
+        return true;
+    }
+    if (rowCount() > 0) {
+        // A cursor where the user can see it, then the key goes there.
+        enteredByTab(false);
+        if (m_view->currentIndex().isValid()) {
+            m_view->editFor(m_view->currentIndex(), event);
+            return true;
+        }
+    }
+    // Once for the keys of one try.
+    if (!std::exchange(m_view->m_refusedNoCell, true))
+        refuseTyping(QModelIndex(), QStringLiteral("This list has no row to type in."));
+    return true;
+}
+
+void DataTable::refuseTyping(const QModelIndex &index, const QString &why)
+{
+    const QRect area = index.isValid() ? m_view->visualRect(index) : m_view->viewport()->rect();
+    tellRefusedKey(m_view->viewport(), why, area);
+}
+
+int DataTable::rowsPerPage() const
+{
+    const int row = std::max(1, m_view->verticalHeader()->defaultSectionSize());
+    return std::max(1, m_view->viewport()->height() / row - 1);
 }
 
 void DataTable::userInsertRow(int before)

@@ -104,6 +104,9 @@ public:
     bool isColumnHidden(int column) const;
     void setColumnBackColor(int column, const QColor &color);
     void setColumnReadOnly(int column, bool readOnly);
+    // Why a key typed into the column's read-only cells is refused (shown
+    // by the cell); empty: the table's own words.
+    void setColumnReadOnlyReason(int column, const QString &reason);
     void setColumnMultiLine(int column, bool multiLine);
     // The next row after afterRow whose cell in the column holds the value
     // (texts compared exactly); -1 when none.
@@ -127,6 +130,9 @@ public:
     void addEmptyRows(int count);
     int insertRow(int before, const QVariantList &values = QVariantList());
     void removeRow(int row);
+    // Every cell of the row that can be typed in is empty (or blanks): a
+    // row added and left so, which no save stores.
+    bool isRowBlank(int row) const;
     void setRowHeading(int row, const QString &heading);
     QString rowHeading(int row) const;
     void setRowHeight(int row, int units);
@@ -157,6 +163,10 @@ public:
     QString cellToolTip(int row, int column) const;
     void setCellBackColor(int row, int column, const QColor &color);
     QColor cellBackColor(int row, int column) const;   // invalid: the table's own
+    // What the cell held before the user's last change of it (an edit, or
+    // Delete), so that a form refusing the change can give it back; the
+    // cell's value when its last change was the program's.
+    QVariant valueBeforeEdit(int row, int column) const;
     void setCellTextColor(int row, int column, const QColor &color);
     QColor cellTextColor(int row, int column) const;
     void setCellBold(int row, int column, bool bold);
@@ -250,6 +260,17 @@ private:
     // then does what the (possibly changed) key does. True when handled.
     bool processKey(QKeyEvent *event, QWidget *editor);
     bool defaultKey(QKeyEvent *event, QWidget *editor);
+    // The key that ended an edit, acted on as on a cell not being edited.
+    void keyAfterEdit(QKeyEvent *event);
+    // What a key does on a cell not being edited; afterEdit: it has just
+    // ended an edit (Return and Enter open none again).
+    bool keyWithoutEditor(QKeyEvent *event, bool afterEdit);
+    int rowsPerPage() const;
+    // A key typed where no cell takes it: a grid without a current cell
+    // that takes new rows starts one; otherwise the user is told why.
+    // True when the key was used.
+    bool typedWithoutCell(QKeyEvent *event);
+    void refuseTyping(const QModelIndex &index, const QString &why);
     // False when there is no cell to move to.
     bool moveCurrent(int rowStep, int columnStep, bool wrap);
     // The next tab stop after (before, step -1) the cell at position (row *
@@ -296,6 +317,7 @@ private:
     std::function<bool(int, int)> m_grayCells;
     bool m_hadRowSelection = false;
     QString m_cornerTitle;
+    QHash<int, QString> m_readOnlyReasons;
     int m_rowHeadingWidth = -1;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/EditMask.h"
+#include "platform/ui/KeyRefusal.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ReadableInk.h"
 
@@ -151,6 +152,7 @@ QWidget *DataTableDelegate::createEditor(QWidget *parent, const QStyleOptionView
         line->setAlignment(m->alignment(r, c) & Qt::AlignHorizontal_Mask);
         if (mask.isEmpty())
             line->setPlaceholderText(m->placeholder(r, c));
+        tellRefusedTyping(line);
         editor = line;
     }
     editor->setFont(font);

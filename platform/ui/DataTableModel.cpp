@@ -636,10 +636,19 @@ bool DataTableModel::setData(const QModelIndex &index, const QVariant &value, in
     const bool same = (cell.isNull() && value.isNull()) || (cell.typeId() == value.typeId() && cell == value);
     if (same)
         return true;
+    m_changedCell = index;
+    m_changedFrom = cell;
     cell = value;
     emit dataChanged(index, index);
     emit userChanged(r, c);
     return true;
+}
+
+QVariant DataTableModel::valueBefore(int row, int column) const
+{
+    if (m_changedCell.isValid() && m_changedCell.row() == row && m_changedCell.column() == column)
+        return m_changedFrom;
+    return value(row, column);
 }
 
 Qt::ItemFlags DataTableModel::flags(const QModelIndex &index) const

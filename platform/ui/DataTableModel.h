@@ -139,6 +139,9 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     // The view's edits: values the user typed. Emits userChanged.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    // What the cell the user changed last held before (its present value
+    // for any other cell).
+    QVariant valueBefore(int row, int column) const;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
@@ -146,6 +149,8 @@ signals:
     void userChanged(int row, int column);
 
 private:
+    QPersistentModelIndex m_changedCell;
+    QVariant m_changedFrom;
     struct Cell
     {
         QVariant value;

@@ -64,9 +64,19 @@ bool DataTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *
         // without asking again. Either way the key is used up: looking for a
         // cell that starts with it would move the cursor, and the next key
         // would write over another cell.
-        if (!m_table->isCellShown(index.row(), index.column()) || index == m_refused
-            || !(model()->flags(index) & Qt::ItemIsEditable))
+        if (index == m_refused)
             return true;
+        if (!m_table->isCellShown(index.row(), index.column())) {
+            m_refused = index;
+            m_table->refuseTyping(index, QStringLiteral("The cursor's cell is not shown: click the cell to type in."));
+            return true;
+        }
+        if (!(model()->flags(index) & Qt::ItemIsEditable)) {
+            m_refused = index;
+            const QString reason = m_table->m_readOnlyReasons.value(index.column());
+            m_table->refuseTyping(index, reason.isEmpty() ? QStringLiteral("This cell cannot be changed.") : reason);
+            return true;
+        }
     }
     if (!wouldOpen || !(model()->flags(index) & Qt::ItemIsEditable)) {
         // In a read-only table a double click still shows a cell's list.
@@ -93,7 +103,16 @@ bool DataTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *
 
 void DataTableView::keyPressEvent(QKeyEvent *event)
 {
+    // A key that types nothing ends a refused attempt: the next one is asked again.
+    if (event->text().isEmpty() || !event->text().at(0).isPrint()) {
+        m_refused = QPersistentModelIndex();
+        m_refusedNoCell = false;
+    }
     if (m_table->processKey(event, nullptr))
+        return;
+    // A key typed with no cell current goes nowhere unasked.
+    if (!event->text().isEmpty() && event->text().at(0).isPrint()
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && m_table->typedWithoutCell(event))
         return;
     if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
         // Past the last cell: the focus moves on to the next control.
@@ -115,9 +134,20 @@ void DataTableView::keyReleaseEvent(QKeyEvent *event)
 
 void DataTableView::focusInEvent(QFocusEvent *event)
 {
+    // A key whose release went to another control is over too: the next
+    // press here is a new one, whatever its time stamp.
+    m_table->m_lastKey = nullptr;
     QTableView::focusInEvent(event);
-    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
-        m_table->enteredByTab(event->reason() == Qt::BacktabFocusReason);
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+        const bool back = event->reason() == Qt::BacktabFocusReason;
+        // A grid that takes typing but has no cell for it and takes no new
+        // rows is no place for Tab to stop: the focus goes on past it.
+        if (!m_table->isReadOnly() && !m_table->userRowEditing() && m_table->nextTabStop(-1, 1, true) < 0) {
+            focusNextPrevChild(!back);
+            return;
+        }
+        m_table->enteredByTab(back);
+    }
 }
 
 void DataTableView::mousePressEvent(QMouseEvent *event)
@@ -133,6 +163,7 @@ void DataTableView::mousePressEvent(QMouseEvent *event)
     emit m_table->mouseDown(button, VirtualKey::shiftState(event->modifiers()), inTable.x(), inTable.y());
     const QModelIndex index = indexAt(event->position().toPoint());
     m_refused = QPersistentModelIndex();
+    m_refusedNoCell = false;
     m_pressed = index;
     m_pressedOnMark = false;
     QTableView::mousePressEvent(event);

@@ -11,6 +11,7 @@ class DataTable;
 class DataTableView : public QTableView
 {
     Q_OBJECT
+    friend class DataTable;
 
 public:
     explicit DataTableView(DataTable *table);
@@ -22,6 +23,8 @@ public:
     // Opens the editor of a cell as a double click would (the forms' before
     // edit still decides).
     bool openEditor(const QModelIndex &index) { return edit(index, AllEditTriggers, nullptr); }
+    // Opens the editor of a cell for a typed key, which goes into it.
+    bool editFor(const QModelIndex &index, QEvent *key) { return edit(index, AnyKeyPressed, key); }
     // Hands the focus to the next (previous) control, as Tab past the last
     // cell does.
     void leave(bool next) { focusNextPrevChild(next); }
@@ -48,6 +51,8 @@ private:
     // A cell whose edit the form refused for a typed key: the keys typed on
     // after it are the same attempt and are not asked about again.
     QPersistentModelIndex m_refused;
+    // The same for keys typed where no cell takes them.
+    bool m_refusedNoCell = false;
 };
 
 } // namespace zui

@@ -1,5 +1,6 @@
 #include "platform/ui/DateEdit.h"
 
+#include "platform/ui/KeyRefusal.h"
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/EditMask.h"
 #include "platform/ui/EventTable.h"
@@ -39,6 +40,7 @@ DateEdit::DateEdit(QWidget *parent)
     m_button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     setFocusProxy(m_edit);
     setFocusPolicy(Qt::StrongFocus);
+    tellRefusedTyping(m_edit);
     m_edit->installEventFilter(this);
     connect(m_edit, &QLineEdit::textEdited, this, &DateEdit::typed);
     connect(m_edit, &QLineEdit::editingFinished, this, [this] {

@@ -1,5 +1,7 @@
 #include "platform/ui/DialogBuilder.h"
 
+#include "platform/ui/KeyRefusal.h"
+
 #include "platform/ui/CurrencyEdit.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DateEdit.h"
@@ -114,10 +116,17 @@ static QWidget *makeStandard(const ControlResource &c, QWidget *parent)
         auto *edit = new QLineEdit(c.caption, parent);
         if (c.style & Password)
             edit->setEchoMode(QLineEdit::Password);
-        if (c.style & ReadOnly)
+        if (c.style & ReadOnly) {
+            // A box that only shows a value looks so, and Tab passes it by.
             edit->setReadOnly(true);
+            edit->setFocusPolicy(Qt::ClickFocus);
+            QPalette shown = edit->palette();
+            shown.setColor(QPalette::Base, shown.color(QPalette::Window));
+            edit->setPalette(shown);
+        }
         if (c.limit > 0)
             limitLineEdit(edit, c.limit);
+        tellRefusedTyping(edit);
         if (c.style & AlignRight)
             edit->setAlignment(Qt::AlignRight);
         else if (c.style & AlignCenter)

@@ -1,5 +1,6 @@
 #include "platform/ui/MaskEdit.h"
 
+#include "platform/ui/KeyRefusal.h"
 #include "platform/ui/TextLimit.h"
 #include "platform/ui/VirtualKey.h"
 
@@ -19,6 +20,8 @@ MaskEdit::MaskEdit(QWidget *parent)
     layout->addWidget(m_edit);
     setFocusProxy(m_edit);
     setFocusPolicy(Qt::StrongFocus);
+    // Told before the forms' key handlers below see a key, so they come first.
+    tellRefusedTyping(m_edit);
     m_edit->installEventFilter(this);
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &t) {
         if (m_uppercase && t != t.toUpper()) {

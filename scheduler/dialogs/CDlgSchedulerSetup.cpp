@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataTable.h"
+#include "platform/ui/DataTableView.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/DialogClosing.h"
 #include "platform/ui/MessageBox.h"
@@ -190,6 +191,21 @@ CDlgSchedulerSetup::CDlgSchedulerSetup(QWidget *parent)
     m_pEmployees->setColumnList(18, QStringLiteral("Active\tOn leave\tSuspended\tTerminated\tOn Vacation"));
     m_pEmployees->setColumnReadOnly(ColColor, true);
     m_pEmployees->setUserRowEditing(true);
+    // Tab goes the way the dialog reads: the schedule settings, the three
+    // lists from left to right, the staff below them, then the buttons; so
+    // what is typed after Tab leaves a list lands in the list beside it.
+    QWidget *order[] = {m_pStart,
+                        m_pEnd,
+                        m_pInterval,
+                        m_pVisitTypes->view(),
+                        m_pRooms->view(),
+                        m_pAnesthesia->view(),
+                        m_pEmployees->view(),
+                        zui::control<QWidget>(this, IDC_OK),
+                        zui::control<QWidget>(this, IDC_CANCEL)};
+    for (size_t i = 1; i < std::size(order); ++i)
+        if (order[i - 1] && order[i])
+            setTabOrder(order[i - 1], order[i]);
     zui::connectEvents(this, Events);
     zui::askBeforeDroppingChanges(this);
 }
@@ -442,8 +458,10 @@ bool CDlgSchedulerSetup::CheckBeforeSave()
         const QString title = m_pEmployees->text(r, ColTitle).trimmed();
         const QString last = m_pEmployees->text(r, ColLastName).trimmed();
         const QString first = m_pEmployees->text(r, ColFirstName).trimmed();
-        if (last.isEmpty() && first.isEmpty())
-            continue; // dropped by the save
+        // A row left wholly blank is dropped by the save; one that holds
+        // anything is a person, whose names are asked for.
+        if (m_pEmployees->isRowBlank(r))
+            continue;
         QString problem;
         if (title.isEmpty())
             problem = QStringLiteral("Please enter a Title");
@@ -525,15 +543,18 @@ void CDlgSchedulerSetup::SaveSettings(zdb::Database &db)
             {m_nStartTime * 100, m_nEndTime * 100, minutes});
     const QStringList columns{QStringLiteral("Type"), QStringLiteral("Color")};
     db.exec(QStringLiteral("DELETE FROM VisitType"));
+    // Rows added and left blank are no entries.
     for (int r = 0; r < m_pVisitTypes->rowCount(); ++r)
-        db.addRow(QStringLiteral("VisitType"), columns,
-                  {m_pVisitTypes->value(r, 0), qlonglong(colorRef(m_pVisitTypes->cellBackColor(r, 0)))});
+        if (!m_pVisitTypes->isRowBlank(r))
+            db.addRow(QStringLiteral("VisitType"), columns,
+                      {m_pVisitTypes->value(r, 0), qlonglong(colorRef(m_pVisitTypes->cellBackColor(r, 0)))});
     const std::pair<QString, DataTable *> whiteLists[] = {{QStringLiteral("Rooms"), m_pRooms},
                                                           {QStringLiteral("AnesthesiaType"), m_pAnesthesia}};
     for (const auto &[table, grid] : whiteLists) {
         db.exec(QStringLiteral("DELETE FROM %1").arg(zdb::Database::quote(table)));
         for (int r = 0; r < grid->rowCount(); ++r)
-            db.addRow(table, columns, {grid->value(r, 0), qlonglong(White)});
+            if (!grid->isRowBlank(r))
+                db.addRow(table, columns, {grid->value(r, 0), qlonglong(White)});
     }
 }
 
@@ -541,7 +562,8 @@ void CDlgSchedulerSetup::SaveReferralSources(zdb::Database &db)
 {
     db.exec(QStringLiteral("DELETE FROM Referrals"));
     for (int r = 0; r < m_pReferrals->rowCount(); ++r)
-        db.addRow(QStringLiteral("Referrals"), {QStringLiteral("Source")}, {m_pReferrals->value(r, 0)});
+        if (!m_pReferrals->isRowBlank(r))
+            db.addRow(QStringLiteral("Referrals"), {QStringLiteral("Source")}, {m_pReferrals->value(r, 0)});
 }
 
 QVariantList CDlgSchedulerSetup::EmployeeValues(int row) const
@@ -609,8 +631,7 @@ void CDlgSchedulerSetup::SaveEmployees(zdb::Database &db, StaffSave &save)
     for (int r = 0; r < m_pEmployees->rowCount(); ++r) {
         if (!gridIds.at(r).isEmpty() && storedIds.contains(gridIds.at(r)))
             continue;
-        if (m_pEmployees->text(r, ColLastName).trimmed().isEmpty()
-            && m_pEmployees->text(r, ColFirstName).trimmed().isEmpty()) {
+        if (m_pEmployees->isRowBlank(r)) {
             save.dropped.append(r);
             continue;
         }

@@ -21,3 +21,72 @@ namespace ztest {
 QStringList walkGridsByTab(QWidget *window, QStringList *grids = nullptr);
 
 } // namespace ztest
+
+#include <functional>
+
+namespace ztest {
+
+// A clerk's random keys in every grid of a window, one grid after the
+// other, as sequences drawn from a fixed seed: a unique word typed (one
+// the cell takes: digits in a mask's places, a date in a date cell, an
+// amount in a money cell), Return, Enter, Tab, Shift+Tab, Up, Down, Page
+// Up, Page Down, Escape, a click on another cell. A grid is every
+// zui::DataTable of the window that is shown, takes typing and has a cell
+// to type in (or takes new rows). After each key and each sequence:
+//  - a word stands in the cell that was current and shown when its typing
+//    began, as its last edit left it (Escape drops the edit; a later word
+//    in the same cell replaces it or, the edit still open, joins it),
+//    unless a message or a refused-key note was shown for it; typed into a
+//    grid without a current cell, it starts a row of a grid that takes new
+//    rows or is refused with a word;
+//  - no other cell of the window changed, and no word stands anywhere else;
+//  - only Tab and Shift+Tab take the focus out of the grid, and only from
+//    its last (first) cell Tab stops at; Tab stops only on such cells;
+//  - with save given: what the window shows after a save and a reload is
+//    what it showed before (rows that a grid takes new rows in compared as
+//    a set, wholly blank rows left out and never stored).
+// Returns the faults, each naming the grid, the seed and the keys that
+// led to it. The window must be shown; message boxes are answered with
+// their default buttons (or by the caller's responder, which still sees
+// them).
+struct KeyWalk
+{
+    quint32 seed = 1;
+    int sequences = 200; // per grid
+    int length = 10;     // actions per sequence
+    // Saves what the window shows and returns the window that shows what
+    // was stored then (the same one, reloaded, or a new one, shown); the
+    // walk goes on in it. A save the program refused with a word (a row it
+    // asks more of) sets refused and returns the window as it stands.
+    // Empty: no save is checked.
+    std::function<QWidget *(QWidget *window, bool &refused)> saveAndReload;
+    // Object names of the grids to walk; empty: every grid.
+    QStringList only;
+};
+QStringList walkGridsByKeys(QWidget *window, const KeyWalk &walk, QStringList *grids = nullptr);
+
+// The same for the boxes of a window (line edits, masked, date and money
+// boxes, boxes of several lines; not the lines of lists): each, clicked,
+// takes a few words of what it takes, and each word typed appears in it or
+// a message or a refused-key note says why not. A box that only shows a
+// value must say so when typed into.
+QStringList walkBoxesByKeys(QWidget *window, quint32 seed = 1, QStringList *boxes = nullptr);
+
+// The seed and the number of sequences a test uses: its fixed ones, or
+// ZENTA_KEYWALK_SEED and ZENTA_KEYWALK_SEQUENCES when set (other seeds,
+// longer walks).
+quint32 keyWalkSeed(quint32 fixed);
+int keyWalkSequences(int fixed);
+
+} // namespace ztest
+
+namespace ztest {
+
+// Keys as a clerk reports them, typed through the window system into root's
+// window: words separated by blanks, each a key (Return, Enter, Tab,
+// Shift+Tab, Up, Down, PageUp, PageDown, Escape), a click ("click:ID:row:col"
+// on a cell of the grid of that id, "click:ID" on its empty part or on the
+// control of that id) or a text typed as it stands.
+void typeAsReported(QWidget *root, const QString &keys);
+
+} // namespace ztest

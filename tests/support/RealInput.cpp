@@ -73,6 +73,32 @@ void RealInput::release(Qt::MouseButton button)
     XSync(display, False);
 }
 
+void RealInput::key(const QString &name)
+{
+    if (!m_display)
+        return;
+    auto *display = static_cast<Display *>(m_display);
+    const bool shift = name.startsWith(QLatin1String("shift+"), Qt::CaseInsensitive);
+    const QByteArray keyName = (shift ? name.mid(6) : name).toLatin1();
+    const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(keyName.constData()));
+    const KeyCode shiftCode = XKeysymToKeycode(display, XStringToKeysym("Shift_L"));
+    if (code == 0)
+        return;
+    if (shift)
+        XTestFakeKeyEvent(display, shiftCode, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    if (shift)
+        XTestFakeKeyEvent(display, shiftCode, False, CurrentTime);
+    XSync(display, False);
+}
+
+void RealInput::type(const QString &text)
+{
+    for (const QChar c : text)
+        key(c.isUpper() ? QStringLiteral("shift+") + c.toLower() : QString(c));
+}
+
 #else
 
 RealInput::RealInput()
@@ -84,6 +110,8 @@ RealInput::~RealInput() = default;
 void RealInput::moveTo(const QPoint &) {}
 void RealInput::press(Qt::MouseButton) {}
 void RealInput::release(Qt::MouseButton) {}
+void RealInput::key(const QString &) {}
+void RealInput::type(const QString &) {}
 
 #endif
 

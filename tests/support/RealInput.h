@@ -27,6 +27,11 @@ public:
     void moveTo(const QPoint &screen);
     void press(Qt::MouseButton button = Qt::LeftButton);
     void release(Qt::MouseButton button = Qt::LeftButton);
+    // Keys as a person presses them, each down and up: X key names
+    // ("Tab", "Down", "Return", "a"), "shift+Tab" with Shift held, and a
+    // text typed letter by letter (capitals with Shift).
+    void key(const QString &name);
+    void type(const QString &text);
 
 private:
     void *m_display = nullptr;

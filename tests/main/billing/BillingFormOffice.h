@@ -102,11 +102,15 @@ void typeTheRowsAmounts(TypeLine typeLine, LineText lineText, TotalText totalTex
     QFETCH(QString, shown);
     QFETCH(QString, total);
     ztest::ScriptedMessages messages;
+    QStringList before;
+    for (int line = 0; line < lines; ++line)
+        before << lineText(line);
     for (int line = 0; line < lines; ++line)
         typeLine(line, typed);
     QCOMPARE(messages.texts(), shown.isEmpty() ? QStringList(lines, InvalidAmount) : QStringList());
+    // A refused amount gives the line back what it showed before.
     for (int line = 0; line < lines; ++line)
-        QCOMPARE(lineText(line), shown);
+        QCOMPARE(lineText(line), shown.isEmpty() ? before.at(line) : shown);
     QCOMPARE(totalText(), total);
 }
 

@@ -26,6 +26,7 @@
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 
+#include <QMap>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -228,10 +229,11 @@ private slots:
         office.grid()->setCurrentCell(Others, Amount);
         office.driver().keyToFocus(Qt::Key_Delete);
         QCOMPARE(office.cell(SubTotal, Amount), QStringLiteral("$1,250.00"));
-        // Amounts that are none are refused.
+        // Amounts that are none are refused: the fee keeps what it held.
+        const QString held = office.cell(Anesthesia, Amount);
         office.type(Anesthesia, Amount, QStringLiteral("abc"));
         QCOMPARE(messages.lastText(), QStringLiteral(" Invalid amount entered. Please reenter a proper amount "));
-        QCOMPARE(office.cell(Anesthesia, Amount), QString());
+        QCOMPARE(office.cell(Anesthesia, Amount), held);
         QCOMPARE(office.cell(SubTotal, Amount), QStringLiteral("$1,250.00"));
         ztest::saveScreenshot(office.form(), QStringLiteral("formcharges_new"));
     }
@@ -273,13 +275,17 @@ private slots:
         office.start();
         office.driver().click(Form::IDC_NEW);
         const QString invalid = QStringLiteral(" Invalid amount entered. Please reenter a proper amount ");
-        // Six fees of 900 trillion, one after the other: each refused.
+        // Six fees of 900 trillion, one after the other: each refused, the
+        // fee keeping what it showed.
+        QMap<int, QString> held;
+        for (int row : {int(Surgeon), int(Others), int(Payment)})
+            held[row] = office.cell(row, Amount);
         for (int row = Surgeon; row <= Others; ++row)
             office.type(row, Amount, QStringLiteral("900000000000000"));
         office.type(Payment, Amount, QStringLiteral("1,000,000,000"));
         QCOMPARE(messages.texts(), QStringList(7, invalid));
         for (int row : {int(Surgeon), int(Others), int(Payment)})
-            QCOMPARE(office.cell(row, Amount), QString());
+            QCOMPARE(office.cell(row, Amount), held.value(row));
         QCOMPARE(office.cell(SubTotal, Amount), QStringLiteral("$0.00"));
         // The largest amount is taken, six times, and sums whole.
         messages.clear();

@@ -244,14 +244,17 @@ private slots:
         office.driver().click(Form::IDC_NEW);
         office.fillInvoice();
         QCOMPARE(office.cell(Form::RowBillSubmitted, 3), QStringLiteral("$175.00"));
+        const QString serviceHeld = office.cell(1, 3);
+        const QString paymentHeld = office.cell(Form::RowPaymentReceived, 3);
         office.type(1, 3, QStringLiteral("900000000000000"));
         office.type(Form::RowPaymentReceived, 3, QStringLiteral("1000000000"));
         QCOMPARE(messages.texts(),
                  QStringList(2, QStringLiteral(" Invalid amount entered. Please reenter a proper amount ")));
-        QCOMPARE(office.cell(1, 3), QString());
-        QCOMPARE(office.cell(Form::RowPaymentReceived, 3), QString());
-        // The refused service counts nothing.
-        QCOMPARE(office.cell(Form::RowBillSubmitted, 3), QStringLiteral("$125.00"));
+        // Refused, each cell keeps what it showed, and the service still
+        // counts its amount.
+        QCOMPARE(office.cell(1, 3), serviceHeld);
+        QCOMPARE(office.cell(Form::RowPaymentReceived, 3), paymentHeld);
+        QCOMPARE(office.cell(Form::RowBillSubmitted, 3), QStringLiteral("$175.00"));
     }
 
     void runningBalance()

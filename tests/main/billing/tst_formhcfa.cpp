@@ -404,13 +404,13 @@ private slots:
         office.cell(Form::IDC_SERVICE_CHARGES, 1, 0, QStringLiteral("0.20"));
         QCOMPARE(office.text(Form::IDC_TOTAL_CHARGE), QStringLiteral("$40.30"));
         // A charge that is no amount is refused where it is typed: the
-        // line is emptied and the total is that of the others.
+        // line keeps the charge it showed, and so does the total.
         ztest::ScriptedMessages messages;
         office.cell(Form::IDC_SERVICE_CHARGES, 2, 0, QStringLiteral("ten"));
         QCOMPARE(messages.texts(), QStringList{billingtest::InvalidAmount});
-        QCOMPARE(office.driver().cellText(Form::IDC_SERVICE_CHARGES, 2, 0), QString());
-        QCOMPARE(office.text(Form::IDC_TOTAL_CHARGE), QStringLiteral("$30.30"));
-        QCOMPARE(office.text(Form::IDC_BALANCE_DUE), QStringLiteral("-$39.70"));
+        QCOMPARE(office.driver().cellText(Form::IDC_SERVICE_CHARGES, 2, 0), QStringLiteral("$10.00"));
+        QCOMPARE(office.text(Form::IDC_TOTAL_CHARGE), QStringLiteral("$40.30"));
+        QCOMPARE(office.text(Form::IDC_BALANCE_DUE), QStringLiteral("-$29.70"));
     }
 
     void typedAmounts_data() { billingtest::typedAmountRows(); }

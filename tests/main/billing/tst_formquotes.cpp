@@ -119,12 +119,15 @@ private slots:
         office.start();
         office.driver().click(Form::IDC_NEW);
         office.type(Surgeon, Amount, QStringLiteral("4500"));
+        // Refused amounts leave what the fees showed.
+        const QString orHeld = office.cell(OR, Amount);
+        const QString labHeld = office.cell(Laboratory, Amount);
         office.type(OR, Amount, QStringLiteral("900000000000000"));
         office.type(Laboratory, Amount, QStringLiteral("$1,000,000,000.00"));
         QCOMPARE(messages.texts(),
                  QStringList(2, QStringLiteral(" Invalid amount entered. Please reenter a proper amount ")));
-        QCOMPARE(office.cell(OR, Amount), QString());
-        QCOMPARE(office.cell(Laboratory, Amount), QString());
+        QCOMPARE(office.cell(OR, Amount), orHeld);
+        QCOMPARE(office.cell(Laboratory, Amount), labHeld);
         QCOMPARE(office.cell(SubTotal, Amount), QStringLiteral("$4,500.00"));
         messages.clear();
         office.type(OR, Amount, QStringLiteral("999999999.99"));

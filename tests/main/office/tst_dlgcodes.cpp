@@ -146,8 +146,8 @@ private slots:
                  (QStringList{QStringLiteral("724.2|<null>"), QStringLiteral("812.0|Fracture of humerus"),
                               QStringLiteral("300.0|Anxiety")}));
         QCOMPARE(rowsOf(folder, QStringLiteral("Procedures")), QStringList{QStringLiteral("23600|Closed treatment")});
-        QCOMPARE(rowsOf(folder, QStringLiteral("ECodes")),
-                 (QStringList{QStringLiteral("E885|Fall"), QStringLiteral("<null>|<null>")}));
+        // The row Down added and nothing was typed in is no code.
+        QCOMPARE(rowsOf(folder, QStringLiteral("ECodes")), (QStringList{QStringLiteral("E885|Fall")}));
         // The further code columns are written without a value.
         zdb::Database db = openDb(folder);
         QCOMPARE(db.query(QStringLiteral("SELECT COUNT(*) AS n FROM Diagnosis WHERE Code1 IS NOT NULL")).value(0).toInt(), 0);

@@ -15,4 +15,4 @@ add_dependencies(tst_patientconcurrency zenta-test-patient-saver)
 
 # The grids' list cells clicked through a real X server of the test's own.
 zenta_test(tst_gridlistsonx SOURCES tst_gridlistsonx.cpp
-  LIBS zenta_main_patients zenta_main_billing zenta_test_formhost zenta_test_realinput)
+  LIBS zenta_main_patients zenta_main_billing zenta_main_office zenta_test_formhost zenta_test_realinput)

@@ -5,6 +5,7 @@
 // arrow of a list cell opens the list and leaves it open for the choice.
 
 #include "main/billing/CFormCharges.h"
+#include "main/office/CFormPersonal.h"
 #include "main/patients/CFormVisitInfo.h"
 
 #include "platform/db/Database.h"
@@ -84,6 +85,42 @@ private slots:
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
         ztest::RealInput input;
         QVERIFY2(input.problem().isEmpty(), qPrintable(input.problem()));
+    }
+
+    // Keys pressed on the X server: a title typed into its list cell, then
+    // Shift+Tab, which keeps the title and leaves the grid with the edit
+    // closed; the next key never lands in the cell, and Tab brings the
+    // focus back to it.
+    void shiftTabLeavesAListCellsEdit()
+    {
+        ztest::TestDataFolder folder;
+        fillOffice(folder.path());
+        ztest::ScriptedMessages messages;
+        ztest::FormHostFixture host(folder.path());
+        host.window()->resize(1000, 740);
+        auto *form = host.show(new CFormPersonal, QRect(5, 0, 650, 475));
+        host.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(host.window()));
+        auto *grid = ztest::DialogDriver(form).as<zui::DataTable>(CFormPersonal::IDC_GRID);
+        QVERIFY(grid && grid->rowCount() > 0);
+        zui::DataTableView *view = grid->view();
+        ztest::RealInput input;
+        input.moveTo(view->viewport()->mapToGlobal(view->visualRect(view->model()->index(0, 1)).center()));
+        input.press();
+        input.release();
+        QTRY_COMPARE(grid->currentColumn(), 1);
+        input.type(QStringLiteral("Nurse"));
+        QTRY_VERIFY(grid->isEditing());
+        QTest::qWait(100);
+        input.key(QStringLiteral("shift+Tab"));
+        QTRY_VERIFY(!grid->isEditing());
+        QTRY_VERIFY(!grid->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(grid->text(0, 1), QStringLiteral("Nurse"));
+        input.type(QStringLiteral("Q"));
+        QTest::qWait(100);
+        QCOMPARE(grid->text(0, 1), QStringLiteral("Nurse"));
+        QVERIFY(!grid->isEditing());
+        saveScreen(QStringLiteral("gridkeys_x_shift_tab"));
     }
 
     void oneClickOpensTheList_data()

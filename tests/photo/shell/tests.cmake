@@ -7,3 +7,5 @@ zenta_test(tst_dlgsetup SOURCES tst_dlgsetup.cpp LIBS zenta_photo_shell)
 # A patient deleted at another workstation (a process of its own) while the
 # photo program shows the patient.
 zenta_test(tst_photoremovedpatient SOURCES tst_photoremovedpatient.cpp LIBS zenta_photo_shell)
+# Random keys in the grids of the photo program's dialogs, with their saves.
+zenta_test(tst_photokeys SOURCES tst_photokeys.cpp LIBS zenta_photo_shell)

@@ -104,7 +104,7 @@ private slots:
         grid[0][Personnel::City] = QStringLiteral("Springfield");
         grid.removeAt(1);
         grid << newRow(QStringLiteral("Doctor"), QStringLiteral("Jones"), QStringLiteral("Bob"))
-             << newRow(QStringLiteral("Doctor"), QString(), QString());
+             << newRow(QString(), QString(), QString());
         QVERIFY(Personnel::Save(data.path(), grid, known));
         QCOMPARE(grid.size(), 2);
         QCOMPARE(grid.at(1).at(Personnel::ID), QStringLiteral("JB000002"));

@@ -2,6 +2,7 @@
 #include "platform/ui/DataTableView.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/DisplayFormat.h"
+#include "platform/ui/KeyRefusal.h"
 #include "platform/ui/ReadableInk.h"
 #include "platform/ui/VirtualKey.h"
 #include "tests/support/DialogDriver.h"
@@ -391,6 +392,116 @@ private slots:
     // Typing on a cell nobody can see (the current cell of a row the layout
     // shrank to a pixel) writes nothing; Shift+Tab into the grid from the
     // control after it lands on the last cell that is seen.
+    // Every key that ends an edit does, once the edit is kept, what it does
+    // on a cell not being edited: the cursor goes to the same cell (Down on
+    // the last row of a grid that takes new rows adds one either way), so
+    // what is typed next never writes over the word just typed.
+    void keysEndingAnEditActAsWithoutOne_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("row"); // where the key is pressed
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("newRows");
+        const struct
+        {
+            const char *name;
+            int key;
+            int modifiers;
+        } keys[] = {{"Return", Qt::Key_Return, Qt::NoModifier},  {"Enter", Qt::Key_Enter, Qt::KeypadModifier},
+                    {"Tab", Qt::Key_Tab, Qt::NoModifier},        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier},
+                    {"Up", Qt::Key_Up, Qt::NoModifier},          {"Down", Qt::Key_Down, Qt::NoModifier},
+                    {"Page Up", Qt::Key_PageUp, Qt::NoModifier}, {"Page Down", Qt::Key_PageDown, Qt::NoModifier}};
+        for (const auto &k : keys)
+            for (const bool newRows : {false, true})
+                for (const auto &[row, column] : {std::pair{0, 0}, std::pair{2, 1}, std::pair{4, 3}})
+                    QTest::addRow("%s at %d,%d%s", k.name, row, column, newRows ? ", new rows" : "")
+                        << k.key << k.modifiers << row << column << newRows;
+    }
+    void keysEndingAnEditActAsWithoutOne()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(bool, newRows);
+        // Without an editor.
+        QModelIndex plain;
+        int plainRows = 0;
+        {
+            GridDialog g(4, 5, true);
+            g.table->setUserRowEditing(newRows);
+            g.driver.clickCell(GridId, row, column);
+            g.driver.keyToFocus(key, Qt::KeyboardModifiers(modifiers));
+            if (g.table->isEditing())
+                g.table->cancelEdit(); // Return and Enter open the cell's edit
+            plain = g.table->view()->hasFocus()
+                        ? g.table->model()->index(g.table->currentRow(), g.table->currentColumn())
+                        : QModelIndex();
+            plainRows = g.table->rowCount();
+        }
+        // With the cell's editor open on a word.
+        GridDialog g(4, 5, true);
+        g.table->setUserRowEditing(newRows);
+        g.driver.clickCell(GridId, row, column);
+        g.driver.keysToFocus(QStringLiteral("word"));
+        QVERIFY(g.table->isEditing());
+        g.driver.keyToFocus(key, Qt::KeyboardModifiers(modifiers));
+        QVERIFY(!g.table->isEditing());
+        QCOMPARE(g.table->text(row, column), QStringLiteral("word"));
+        QCOMPARE(g.table->rowCount(), plainRows);
+        if (!plain.isValid()) {
+            QVERIFY(!g.table->view()->hasFocus()); // the key left the grid either way
+        } else {
+            QCOMPARE(g.table->currentRow(), plain.row());
+            QCOMPARE(g.table->currentColumn(), plain.column());
+        }
+        // The next word goes where the cursor shows.
+        g.driver.keysToFocus(QStringLiteral("next"));
+        if (g.table->view()->hasFocus() || g.table->isEditing()) {
+            g.table->commitEdit();
+            QCOMPARE(g.table->text(g.table->currentRow(), g.table->currentColumn()), QStringLiteral("next"));
+        }
+        QCOMPARE(g.table->text(row, column), plain.isValid() && plain.row() == row && plain.column() == column
+                                                 ? QStringLiteral("next")
+                                                 : QStringLiteral("word"));
+    }
+
+    // A key typed where no cell is current: an empty grid that takes new
+    // rows starts one for it; one that does not says why; a read-only cell
+    // says why too, once for the whole word.
+    void typingWithNoCellIsNeverLost()
+    {
+        {
+            GridDialog g(2, 0);
+            g.table->setUserRowEditing(true);
+            QTest::mouseClick(g.table->view()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+            g.driver.keysToFocus(QStringLiteral("Flu"));
+            g.driver.keyToFocus(Qt::Key_Return);
+            QCOMPARE(g.table->rowCount(), 1);
+            QCOMPARE(g.table->text(0, 0), QStringLiteral("Flu"));
+        }
+        {
+            GridDialog g(2, 0);
+            QTest::mouseClick(g.table->view()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+            const int notes = zui::refusedKeyCount();
+            g.driver.keysToFocus(QStringLiteral("Flu"));
+            QCOMPARE(g.table->rowCount(), 0);
+            QCOMPARE(zui::refusedKeyCount(), notes + 1);
+        }
+        {
+            GridDialog g(2, 2);
+            g.table->setColumnReadOnly(0, true);
+            g.table->setColumnReadOnlyReason(0, QStringLiteral("Given by Save."));
+            g.driver.clickCell(GridId, 1, 0);
+            const int notes = zui::refusedKeyCount();
+            g.driver.keysToFocus(QStringLiteral("X1"));
+            QCOMPARE(zui::refusedKeyCount(), notes + 1);
+            QCOMPARE(zui::lastRefusedKey(), QStringLiteral("Given by Save."));
+            QCOMPARE(g.table->text(1, 0), QString());
+        }
+    }
+
     void anUnseenCellTakesNoTyping()
     {
         GridDialog g(1, 3, true);

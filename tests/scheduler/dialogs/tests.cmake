@@ -7,3 +7,6 @@ zenta_test(tst_schedulerdialogs RUNNER SOURCES tst_staffappointment.cpp tst_smal
 # booking dialog holds the patient.
 zenta_test(tst_schedulerremovedpatient SOURCES tst_schedulerremovedpatient.cpp ../core/SchedulerOffice.cpp
   ../core/SchedulerOffice.h LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core)
+# Random keys in every grid and box of the scheduler's dialogs.
+zenta_test(tst_schedulerkeys SOURCES tst_schedulerkeys.cpp ../core/SchedulerOffice.cpp ../core/SchedulerOffice.h
+  LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core TIMEOUT 240)

@@ -253,8 +253,9 @@ private slots:
                 d.clickCell(D::IDC_EMPLOYEES, staff->rowCount() - 1, 2);
                 d.keyToFocus(Qt::Key_Down); // Down past the end adds a row
                 const int row = staff->rowCount() - 1;
-                d.editCell(D::IDC_EMPLOYEES, row, 1, QStringLiteral("Doctor"));
+                // The middle row is left blank: no person, not stored.
                 if (*last) {
+                    d.editCell(D::IDC_EMPLOYEES, row, 1, QStringLiteral("Doctor"));
                     d.editCell(D::IDC_EMPLOYEES, row, 2, QString::fromLatin1(last));
                     d.editCell(D::IDC_EMPLOYEES, row, 4, QString::fromLatin1(first));
                 }

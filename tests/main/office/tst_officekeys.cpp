@@ -1,0 +1,265 @@
+// A clerk's random keys in every grid and box of the office screens and the
+// code lists (tests/support/GridWalk.h): every word typed stands where it
+// was typed or is answered with a word, and what Save stores is what the
+// screen showed.
+
+#include "main/office/CDlgCodes.h"
+#include "main/office/CFormGeneral.h"
+#include "main/office/CFormPersonal.h"
+#include "main/office/CFromContact.h"
+
+#include "platform/ui/DataTable.h"
+#include "platform/ui/KeyRefusal.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/FormHostFixture.h"
+#include "tests/support/GridWalk.h"
+#include "tests/support/OfficeDisplay.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDataFolder.h"
+#include "tests/support/TestFiles.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
+
+enum class Screen { General, Personal, Contacts };
+
+void fillOffice(const ztest::TestDataFolder &folder)
+{
+    ztest::sqlite(folder.filePath(MainDatabase),
+                  QStringLiteral("INSERT INTO PaymentType (Description) VALUES ('Check'), ('Kk');"
+                                 "INSERT INTO Status (Description) VALUES ('Active');"
+                                 "INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") VALUES "
+                                 "('BA000001', 'Doctor', 'Brown', 'Ann'), ('CB000002', 'Nurse', 'Cole', 'Bea');"
+                                 "INSERT INTO Contacts (ID, \"Last Name\", \"First Name\") VALUES "
+                                 "('DC000001', 'Dunn', 'Carl');"
+                                 "INSERT INTO Diagnosis (Code, Description) VALUES ('D0', 'Cough');"));
+}
+
+} // namespace
+
+class tst_OfficeKeys : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void randomKeysInEveryGrid_data()
+    {
+        QTest::addColumn<int>("screen");
+        QTest::newRow("general setup") << int(Screen::General);
+        QTest::newRow("employees") << int(Screen::Personal);
+        QTest::newRow("contacts") << int(Screen::Contacts);
+    }
+    void randomKeysInEveryGrid()
+    {
+        QFETCH(int, screen);
+        ztest::TestDataFolder folder;
+        fillOffice(folder);
+        ztest::FormHostFixture host(folder.path());
+        ztest::ScriptedMessages messages;
+        CHostedForm *form = nullptr;
+        std::function<bool()> save; // false: refused with a word
+        switch (Screen(screen)) {
+        case Screen::General: {
+            auto *general = host.show(new CFormGeneral, QRect(5, 0, 650, 475));
+            general->LoadSettings();
+            form = general;
+            save = [general] {
+                general->OnClickSave();
+                general->LoadSettings();
+                return true;
+            };
+            break;
+        }
+        case Screen::Personal:
+        case Screen::Contacts: {
+            CRecordGridForm *records = Screen(screen) == Screen::Personal
+                                           ? static_cast<CRecordGridForm *>(new CFormPersonal)
+                                           : static_cast<CRecordGridForm *>(new CFromContact);
+            host.show(records, QRect(5, 0, 650, 475));
+            form = records;
+            save = [records, &host] {
+                records->OnClickSave();
+                // A save refused with a word (a new row without a name)
+                // keeps what was typed on the screen.
+                if (records->hasUnsavedEdits())
+                    return false;
+                records->OnClickCancel(); // read again, hidden
+                host.showScreen();
+                return true;
+            };
+            break;
+        }
+        }
+        ztest::KeyWalk walk;
+        walk.seed = ztest::keyWalkSeed(60);
+        // Each sequence ends with a save and a reading: the six lists of
+        // the general set-up take fewer each (360 in all).
+        walk.sequences = ztest::keyWalkSequences(Screen(screen) == Screen::General ? 60 : 120);
+        walk.saveAndReload = [&](QWidget *shown, bool &refused) -> QWidget * {
+            refused = !save();
+            return shown;
+        };
+        QStringList grids;
+        const QStringList faults = ztest::walkGridsByKeys(form, walk, &grids);
+        qInfo() << "grids walked:" << grids;
+        QVERIFY(!grids.isEmpty());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        ztest::saveScreenshot(host.window(), QStringLiteral("officekeys_%1").arg(screen));
+    }
+
+    // The keys clerks reported, each a row: what the save stored after them.
+    void reportedKeys_data()
+    {
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("told"); // a note says why a key was refused
+        QTest::newRow("Down, a word, Down on the last payment type adds a row each time")
+            << int(Screen::General) << "click:1130:1:0 Down Cash Down Amex"
+            << "SELECT group_concat(Description, ',') FROM PaymentType"
+            << "Check,Kk,Cash,Amex" << false;
+        QTest::newRow("a word typed into an empty list starts its first row")
+            << int(Screen::General) << "click:1127 Check"
+            << "SELECT group_concat(Types, ',') FROM Office"
+            << "Check" << false;
+        QTest::newRow("Down then Escape leaves no blank row")
+            << int(Screen::General) << "click:1130:1:0 Down Escape Down Escape"
+            << "SELECT count(*) || ',' || sum(Description = '') FROM PaymentType"
+            << "2,0" << false;
+        QTest::newRow("Shift+Tab from Title closes its editor and leaves the grid")
+            << int(Screen::Personal) << "click:1064:1:1 Nurse Shift+Tab"
+            << "SELECT Title FROM Employees WHERE ID = 'CB000002'"
+            << "Nurse" << false;
+        QTest::newRow("Up with the editor open keeps the word and moves up")
+            << int(Screen::Personal) << "click:1064:1:3 Q Up Z"
+            << "SELECT MI FROM Employees ORDER BY ID"
+            << "Z\nQ" << false;
+        QTest::newRow("a key typed on the ID says why it is refused")
+            << int(Screen::Personal) << "click:1064:0:0 X"
+            << "SELECT count(*) FROM Employees WHERE ID LIKE 'X%'"
+            << "0" << true;
+    }
+    void reportedKeys()
+    {
+        QFETCH(int, screen);
+        QFETCH(QString, keys);
+        QFETCH(QString, query);
+        QFETCH(QString, stored);
+        QFETCH(bool, told);
+        ztest::TestDataFolder folder;
+        fillOffice(folder);
+        ztest::FormHostFixture host(folder.path());
+        ztest::ScriptedMessages messages;
+        QWidget *form = nullptr;
+        std::function<void()> save;
+        if (Screen(screen) == Screen::General) {
+            auto *general = host.show(new CFormGeneral, QRect(5, 0, 650, 475));
+            general->LoadSettings();
+            form = general;
+            save = [general] { general->OnClickSave(); };
+        } else {
+            auto *staff = host.show(new CFormPersonal, QRect(5, 0, 650, 475));
+            form = staff;
+            save = [staff] { staff->OnClickSave(); };
+        }
+        const int notes = zui::refusedKeyCount();
+        ztest::typeAsReported(form, keys);
+        for (zui::DataTable *t : form->findChildren<zui::DataTable *>())
+            QVERIFY2(!t->isEditing() || t->hasFocus() || t->isAncestorOf(QApplication::focusWidget()),
+                     "an editor stayed open after the focus left its grid");
+        save();
+        QCOMPARE(ztest::sqlite(folder.filePath(MainDatabase), query), stored);
+        QCOMPARE(zui::refusedKeyCount() > notes, told);
+    }
+
+    // Code lists: Down and a word in each grid, Tab between them: every
+    // word stands where it was typed (the empty grids start a row), none
+    // reaches the boxes below, and a row left blank is not stored.
+    void reportedKeysInTheCodeLists()
+    {
+        ztest::TestDataFolder folder;
+        ztest::ScriptedMessages messages;
+        CDlgCodes codes(folder.path());
+        codes.show();
+        QVERIFY(QTest::qWaitForWindowActive(&codes));
+        ztest::typeAsReported(&codes, QStringLiteral("click:1006 Down D1 Tab Flu Tab D2 Tab Cold Tab F9 Tab Sun"));
+        codes.accept();
+        const QString db = folder.filePath(MainDatabase);
+        QCOMPARE(
+            ztest::sqlite(db, QStringLiteral("SELECT group_concat(Code || '=' || Description, ',') FROM Diagnosis")),
+            QStringLiteral("D1=Flu"));
+        QCOMPARE(
+            ztest::sqlite(db, QStringLiteral("SELECT group_concat(Code || '=' || Description, ',') FROM Procedures")),
+            QStringLiteral("D2=Cold"));
+        QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT group_concat(Code || '=' || Description, ',') FROM ECodes")),
+                 QStringLiteral("F9=Sun"));
+        QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT FacilityID FROM MIRCal")), QString());
+    }
+
+    void blankRowsAreNotStoredInTheCodeLists()
+    {
+        ztest::TestDataFolder folder;
+        ztest::ScriptedMessages messages;
+        CDlgCodes codes(folder.path());
+        codes.show();
+        QVERIFY(QTest::qWaitForWindowActive(&codes));
+        ztest::typeAsReported(&codes, QStringLiteral("click:1006 Down Escape"));
+        codes.accept();
+        QCOMPARE(ztest::sqlite(folder.filePath(MainDatabase), QStringLiteral("SELECT count(*) FROM Diagnosis")),
+                 QStringLiteral("0"));
+    }
+
+    void randomKeysInTheCodeLists()
+    {
+        ztest::TestDataFolder folder;
+        fillOffice(folder);
+        ztest::ScriptedMessages messages;
+        auto codes = std::make_unique<CDlgCodes>(folder.path());
+        codes->show();
+        QVERIFY(QTest::qWaitForWindowActive(codes.get()));
+        std::unique_ptr<CDlgCodes> previous;
+        ztest::KeyWalk walk;
+        walk.seed = ztest::keyWalkSeed(61);
+        walk.sequences = ztest::keyWalkSequences(120);
+        walk.saveAndReload = [&](QWidget *, bool &) -> QWidget * {
+            codes->accept();
+            if (codes->isVisible())
+                return nullptr;
+            previous = std::move(codes);
+            codes = std::make_unique<CDlgCodes>(folder.path());
+            codes->show();
+            if (!QTest::qWaitForWindowActive(codes.get()))
+                return nullptr;
+            return codes.get();
+        };
+        QStringList grids;
+        const QStringList faults = ztest::walkGridsByKeys(codes.get(), walk, &grids);
+        qInfo() << "grids walked:" << grids;
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QCOMPARE(grids.size(), 3);
+    }
+
+    void randomKeysInTheCodeListsBoxes()
+    {
+        ztest::TestDataFolder folder;
+        ztest::ScriptedMessages messages;
+        CDlgCodes codes(folder.path());
+        codes.show();
+        QVERIFY(QTest::qWaitForWindowActive(&codes));
+        QStringList boxes;
+        const QStringList faults = ztest::walkBoxesByKeys(&codes, ztest::keyWalkSeed(62), &boxes);
+        QCOMPARE(boxes.size(), 3);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+};
+
+ZENTA_OFFICE_DISPLAY_MAIN(tst_OfficeKeys)
+
+#include "tst_officekeys.moc"

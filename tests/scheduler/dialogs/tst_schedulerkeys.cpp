@@ -1,0 +1,198 @@
+// A clerk's random keys in every grid and box of the scheduler's dialogs
+// (tests/support/GridWalk.h): the set-up's lists and staff with their save,
+// and the boxes of the booking dialogs. Every word typed stands where it was
+// typed or is answered with a word; what Save stores is what was shown.
+#include "scheduler/core/COrvoAppointmentApp.h"
+#include "scheduler/core/COrvoAppointmentView.h"
+#include "scheduler/core/SchedulerWindows.h"
+#include "scheduler/dialogs/CDlgRoomAppointment.h"
+#include "scheduler/dialogs/CDlgSchedulerSetup.h"
+#include "tests/scheduler/core/SchedulerOffice.h"
+
+#include "platform/ui/DataTable.h"
+#include "platform/ui/KeyRefusal.h"
+#include "platform/ui/PvComboBox.h"
+#include "platform/ui/schedule/ScheduleControl.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/GridWalk.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDataFolder.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestMain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTest>
+
+using D = CDlgSchedulerSetup;
+using V = COrvoAppointmentView;
+
+class tst_SchedulerKeys : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void randomKeysInTheSetup()
+    {
+        ztest::TestDataFolder data;
+        COrvoAppointmentApp app;
+        app.SetDataFolder(data.path());
+        ztest::sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                      QStringLiteral("INSERT INTO Rooms (Type, Color) VALUES ('OR 1', 255), ('OR 2', NULL);"
+                                     "INSERT INTO AnesthesiaType (Type) VALUES ('General');"
+                                     "INSERT INTO VisitType (Type, Color) VALUES ('New Patient', 50);"
+                                     "INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") VALUES "
+                                     "('BA000001', 'Doctor', 'Brown', 'Ann');"));
+        ztest::ScriptedMessages messages;
+        auto setup = std::make_unique<D>();
+        setup->OnInitDialog();
+        setup->show();
+        QVERIFY(QTest::qWaitForWindowActive(setup.get()));
+        std::unique_ptr<D> previous;
+        ztest::KeyWalk walk;
+        walk.seed = ztest::keyWalkSeed(131);
+        walk.sequences = ztest::keyWalkSequences(100);
+        walk.saveAndReload = [&](QWidget *, bool &refused) -> QWidget * {
+            setup->OnOK();
+            // A save refused with a word keeps the dialog and what was typed.
+            if (setup->isVisible()) {
+                refused = true;
+                return setup.get();
+            }
+            previous = std::move(setup);
+            setup = std::make_unique<D>();
+            setup->OnInitDialog();
+            setup->show();
+            return QTest::qWaitForWindowActive(setup.get()) ? setup.get() : nullptr;
+        };
+        QStringList grids;
+        const QStringList faults = ztest::walkGridsByKeys(setup.get(), walk, &grids);
+        qInfo() << "grids walked:" << grids;
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QCOMPARE(grids.size(), 4);
+        const QStringList boxFaults = ztest::walkBoxesByKeys(setup.get(), ztest::keyWalkSeed(132));
+        QVERIFY2(boxFaults.isEmpty(), qPrintable(boxFaults.join(QLatin1Char('\n'))));
+    }
+
+    // The keys clerks reported in the set-up: Tab from the last room goes
+    // to the list beside it (Tab follows the dialog from left to right),
+    // where the word typed next stands in the cell shown current; what Save
+    // stores is what was typed, and a row left blank is not stored.
+    void reportedKeysInTheSetup_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("rooms");
+        QTest::addColumn<QString>("anesthesia");
+        QTest::newRow("OR1, Tab, Gen") << "click:1121:1:0 Down OR1 Tab Gen"
+                                       << "OR 1,OR 2,OR1"
+                                       << "Gen";
+        QTest::newRow("OR2, Tab, Q, Tab, R") << "click:1121:1:0 Down OR2 Tab Q Tab R"
+                                             << "OR 1,OR 2,OR2"
+                                             << "Q";
+        QTest::newRow("Down, Return, Escape: no blank room") << "click:1121:1:0 Down Return Escape"
+                                                             << "OR 1,OR 2"
+                                                             << "Local";
+    }
+    void reportedKeysInTheSetup()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, rooms);
+        QFETCH(QString, anesthesia);
+        ztest::TestDataFolder data;
+        COrvoAppointmentApp app;
+        app.SetDataFolder(data.path());
+        const QString db = data.filePath(QStringLiteral("ORVO_DataBase.mdb"));
+        ztest::sqlite(db, QStringLiteral("INSERT INTO Rooms (Type, Color) VALUES ('OR 1', 255), ('OR 2', NULL);"
+                                         "INSERT INTO VisitType (Type, Color) VALUES ('New Patient', 50);"
+                                         "INSERT INTO AnesthesiaType (Type) VALUES ('Local');"
+                                         "INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") VALUES "
+                                         "('BA000001', 'Doctor', 'Brown', 'Ann');"));
+        ztest::ScriptedMessages messages;
+        D setup;
+        setup.OnInitDialog();
+        setup.show();
+        QVERIFY(QTest::qWaitForWindowActive(&setup));
+        // Save clicked as the clerk does.
+        ztest::typeAsReported(&setup, keys + QStringLiteral(" click:1"));
+        QVERIFY2(!setup.isVisible(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+        QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT group_concat(Type, ',') FROM Rooms")), rooms);
+        QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT group_concat(Type, ',') FROM AnesthesiaType")), anesthesia);
+    }
+
+    // The operating-room booking's Phone box shows the patient's number:
+    // it looks so, Tab passes it by, and typed keys are answered with a note.
+    void thePhoneBoxSaysWhyItTakesNoKeys()
+    {
+        using namespace ztest::SchedulerOffice;
+        ztest::ScriptedMessages messages;
+        ztest::SchedulerFixture s;
+        V *view = s.view();
+        QTest::mouseClick(view->Radio(V::IDC_ROOMS_RADIO), Qt::LeftButton);
+        ztest::DialogDriver(view).type(V::IDC_DATE, Monday.toString(QStringLiteral("MMddyyyy")));
+        view->RoomSelector()->setCurrentIndex(1);
+        QComboBox *style = view->DayStyleCombo();
+        style->setFocus();
+        QTest::keyClick(style, Qt::Key_Home);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(style, Qt::Key_Down);
+        const QRect slot = view->Schedule()->slotRect(Monday, Room1, QTime(7, 30));
+        QVERIFY(!slot.isEmpty());
+        QTest::mouseDClick(view->Schedule(), Qt::LeftButton, Qt::NoModifier, slot.center());
+        QWidget *dialog = view->RoomDialog();
+        QVERIFY(dialog && dialog->isVisible());
+        QWidget *phone = ztest::DialogDriver(dialog).widget(CDlgRoomAppointment::IDC_PHONE);
+        QVERIFY(phone);
+        QVERIFY(!(phone->focusPolicy() & Qt::TabFocus));
+        const int notes = zui::refusedKeyCount();
+        ztest::typeAsReported(dialog, QStringLiteral("click:1206 5551234"));
+        QVERIFY(zui::refusedKeyCount() > notes);
+        QCOMPARE(zui::lastRefusedKey(), zui::readOnlyBoxText());
+    }
+
+    // The boxes of the booking dialogs: each word typed appears, or a note
+    // says why (the boxes that show the patient's particulars).
+    void randomKeysInTheBookingBoxes_data()
+    {
+        QTest::addColumn<bool>("room");
+        QTest::newRow("operating room") << true;
+        QTest::newRow("staff") << false;
+    }
+    void randomKeysInTheBookingBoxes()
+    {
+        QFETCH(bool, room);
+        using namespace ztest::SchedulerOffice;
+        ztest::ScriptedMessages messages;
+        ztest::SchedulerFixture s;
+        V *view = s.view();
+        QTest::mouseClick(view->Radio(room ? V::IDC_ROOMS_RADIO : V::IDC_STAFF_RADIO), Qt::LeftButton);
+        ztest::DialogDriver(view).type(V::IDC_DATE, Monday.toString(QStringLiteral("MMddyyyy")));
+        QComboBox *style = view->DayStyleCombo();
+        style->setFocus();
+        QTest::keyClick(style, Qt::Key_Home);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(style, Qt::Key_Down);
+        QWidget *dialog = nullptr;
+        if (room) {
+            view->RoomSelector()->setCurrentIndex(1);
+            const QRect slot = view->Schedule()->slotRect(Monday, Room1, QTime(7, 30));
+            QVERIFY(!slot.isEmpty());
+            QTest::mouseDClick(view->Schedule(), Qt::LeftButton, Qt::NoModifier, slot.center());
+            dialog = view->RoomDialog();
+        } else {
+            const QRect slot = view->Schedule()->slotRect(Monday, Smith, QTime(7, 30));
+            QVERIFY(!slot.isEmpty());
+            QTest::mouseDClick(view->Schedule(), Qt::LeftButton, Qt::NoModifier, slot.center());
+            dialog = view->StaffDialog();
+        }
+        QVERIFY(dialog && dialog->isVisible());
+        QStringList boxes;
+        const QStringList faults = ztest::walkBoxesByKeys(dialog, ztest::keyWalkSeed(145), &boxes);
+        qInfo() << "boxes walked:" << boxes;
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+};
+
+ZENTA_TEST_MAIN(tst_SchedulerKeys)
+
+#include "tst_schedulerkeys.moc"
