@@ -466,6 +466,13 @@ void CDlgAddModifyPhotos::OnSave()
         // Given for another patient than the one selected now: void.
         m_strDeleteConfirmedFor.clear();
     }
+    // Changes and photos go to the patient chosen here: without one there is
+    // no row to store them in, however often Save is pressed.
+    if (!m_bNewPatient && m_strPatientId.isEmpty()) {
+        zui::messageBox(ChooseOrAddThePatient(), zui::MbOk | zui::MbIconExclamation, QString(), this);
+        m_pPatients->setFocus();
+        return;
+    }
     if (m_strFirstName.isEmpty()) {
         zui::messageBox(QStringLiteral("You must have a valid first name"));
         return;
@@ -508,6 +515,12 @@ void CDlgAddModifyPhotos::OnSave()
     if (check == PatientRecords::Declined || check == PatientRecords::Duplicate)
         return;
     EndDialog(ActionSave);
+}
+
+QString CDlgAddModifyPhotos::ChooseOrAddThePatient()
+{
+    return QStringLiteral("Please choose the patient in \"Patient Select\" first.\nFor a patient who is not in "
+                          "the list, press Cancel and use \"New...\" in the \"Photo List\" menu.");
 }
 
 void CDlgAddModifyPhotos::OnCancelButton()
