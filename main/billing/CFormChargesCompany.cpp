@@ -684,7 +684,7 @@ void CFormChargesCompany::OnRecordSpin(int step)
 
 void CFormChargesCompany::OnClickAddModifyCodes()
 {
-    CDlgCodes codes(Host()->DataFolder());
+    CDlgCodes codes(Host()->DataFolder(), window());
     if (codes.DoModal() != zui::IdCancel)
         SetupLabels();
 }

@@ -723,7 +723,7 @@ void CFormVisitInfo::OnClickDelete()
 void CFormVisitInfo::OnClickAddCodes()
 {
     try {
-        CDlgCodes codes(Host()->DataFolder());
+        CDlgCodes codes(Host()->DataFolder(), window());
         if (codes.DoModal() == IdCancel)
             return;
         LoadLookupLists();

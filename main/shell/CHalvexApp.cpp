@@ -18,6 +18,7 @@
 #include "platform/ui/ShowMaximized.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/OpenDocument.h"
+#include "platform/ui/WindowOwner.h"
 #include "shared/dialogs/CDlgSplash.h"
 #include "shared/print/PrintLayout.h"
 #include "shared/suite/FolderContents.h"
@@ -177,6 +178,9 @@ bool CHalvexApp::InitInstance(const QStringList &arguments)
     CreateMainWindow();
 
     m_pClock = new CDlgClock;
+    // A window of its own, with no parent: kept above the main window it
+    // belongs to.
+    zui::keepAboveOwner(m_pClock, [this]() -> QWidget * { return m_pMainWnd; });
     m_pClock->Create();
     m_pClock->show();
     m_pClock->repaint();

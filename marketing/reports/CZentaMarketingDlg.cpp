@@ -662,7 +662,7 @@ void CZentaMarketingDlg::OnMail()
             messageBox(QStringLiteral("Please select a report first."));
             return;
         }
-        CDlgReportMail dialog(m_dataFolder);
+        CDlgReportMail dialog(m_dataFolder, this);
         dialog.SetReportContext(m_pProcedureList, m_pReport, m_nReportType);
         dialog.m_startDate = m_pStartDate->value();
         dialog.m_endDate = m_pEndDate->value();

@@ -11,6 +11,7 @@
 #include "platform/ui/EventTable.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowOwner.h"
 #include "shared/controls/CComboRows.h"
 #include "shared/controls/CMultiColumnCombo.h"
 #include "shared/dialogs/CDlgProgress.h"
@@ -99,6 +100,10 @@ CDlgAddModifyPhotos::CDlgAddModifyPhotos(COrvoPhotoView *view)
     , m_pView(view)
 {
     zui::DialogBuilder::build(this, AddModify130);
+    // Made without a parent (the main window is disabled while it is open,
+    // and a parent would take it with it): it stays above that window all
+    // the same.
+    zui::keepAboveOwner(this, [this]() -> QWidget * { return m_pView; });
     setFixedSize(size());
     zui::bindControls<QLineEdit>(this, {{IDC_FIRSTNAME, &m_pFirstName}, {IDC_LASTNAME, &m_pLastName}, {IDC_MI, &m_pMI}});
     zui::bindControls<zui::DateEdit>(this, {{IDC_DOB, &m_pDOB}, {IDC_PHOTODATE, &m_pPhotoDate}});
