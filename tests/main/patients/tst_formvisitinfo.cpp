@@ -13,6 +13,7 @@
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DataTableDelegate.h"
 #include "platform/ui/DataTableView.h"
+#include "platform/ui/WindowOwner.h"
 #include "shared/suite/NetworkMonitorFile.h"
 #include "shared/suite/NetworkFlags.h"
 #include "tests/support/DialogDriver.h"
@@ -799,13 +800,17 @@ private slots:
         ztest::ScriptedMessages messages;
         V *form = f.show();
         f.edit(V::RowOffice, QStringLiteral("Westside"));
-        ztest::whenModal([button](QWidget *dialog) {
+        QWidget *owner = nullptr;
+        ztest::whenModal([button, &owner](QWidget *dialog) {
+            owner = zui::transientOwner(dialog);
             ztest::DialogDriver d(dialog);
             auto *grid = d.as<zui::DataTable>(1006);
             grid->addRow({QStringLiteral("300.0"), QStringLiteral("Anxiety")});
             d.click(button);
         });
         f.click(V::IDC_ADD_CODES);
+        // The code lists stay above the program's window.
+        QCOMPARE(owner, form->window());
         auto *grid = f.driver().as<zui::DataTable>(V::IDC_RECORD_GRID);
         QCOMPARE(grid->cellList(V::RowDiagnosis1, 0), diagnoses);
         QCOMPARE(grid->cellList(V::RowDiagnosis5, 0), diagnoses);
