@@ -369,4 +369,12 @@ inline QString selectorText(const CHalvexView *view, int id)
     return view->selector(id)->GetWindowText();
 }
 
+// Writes a file of these bytes, as a colleague's mail program saves one.
+inline void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
 } // namespace halvexview

@@ -1,5 +1,5 @@
-// The main view as a user meets it: its screens, the patient commands and the buttons, offscreen
-// on a 1024 x 768 display.
+// The main view as a user meets it: its screens, the patient commands and the buttons, offscreen on a
+// 1024 x 768 display.
 
 #include "tests/main/shell/HalvexViewFixture.h"
 

@@ -1,5 +1,5 @@
-// The main view when the program closes: the screens' unsaved changes asked for, and a save that
-// fails keeping the screen, the patient and the program, offscreen on a 1024 x 768 display.
+// The main view when the program closes: the screens' unsaved changes asked for, and a save that fails
+// keeping the screen, the patient and the program, offscreen on a 1024 x 768 display.
 
 #include "tests/main/shell/HalvexViewFixture.h"
 

@@ -1,5 +1,5 @@
-// The main view when the database is held by another workstation: screens and lists that cannot
-// read tell it once and let go, dialogs whose save fails stay open, offscreen on a 1024 x 768 display.
+// The main view when the database is held by another workstation: screens and lists that cannot read
+// tell it once and let go, dialogs whose save fails stay open, offscreen on a 1024 x 768 display.
 
 #include "tests/main/shell/HalvexViewFixture.h"
 

@@ -1,5 +1,5 @@
-// The main view's patient selectors and lists, the log-in set-up, the pages and documents it opens
-// and the names file, offscreen on a 1024 x 768 display.
+// The main view's patient selectors and lists, the log-in set-up, the pages and documents it opens and
+// the names file, offscreen on a 1024 x 768 display.
 
 #include "tests/main/shell/HalvexViewFixture.h"
 

@@ -1,5 +1,5 @@
-// The main view's tabs and work area: the start word, screens brought back, the highlighted tab
-// and every grid of every screen walked with Tab, offscreen on a 1024 x 768 display.
+// The main view's tabs and work area: the start word, screens brought back, the highlighted tab and
+// every grid of every screen walked with Tab, offscreen on a 1024 x 768 display.
 
 #include "tests/main/shell/HalvexViewFixture.h"
 
