@@ -177,16 +177,19 @@ bool CHalvexApp::InitInstance(const QStringList &arguments)
 
     CreateMainWindow();
 
+    splash.reset();
+    zui::showMaximized(m_pMainWnd);
+    m_pMainWnd->repaint();
+    // A window of its own, with no parent, shown once the main window it
+    // belongs to stands, so that the desktop knows the two together and
+    // keeps the clock above that window.
     m_pClock = new CDlgClock;
-    // A window of its own, with no parent: kept above the main window it
-    // belongs to.
     zui::keepAboveOwner(m_pClock, [this]() -> QWidget * { return m_pMainWnd; });
     m_pClock->Create();
     m_pClock->show();
     m_pClock->repaint();
-    splash.reset();
-    zui::showMaximized(m_pMainWnd);
-    m_pMainWnd->repaint();
+    // The keyboard stays with the main window.
+    m_pMainWnd->activateWindow();
 
     // A profile named on the command line (a profile file opened from the
     // desktop) is imported once the main window stands; the program keeps

@@ -105,10 +105,15 @@ private:
     {
         QWidget *given = m_owner ? m_owner() : nullptr;
         QWidget *owner = given ? given->window() : nullptr;
-        if (!owner || owner == m_dialog || !owner->isVisible())
+        if (!owner || owner == m_dialog)
             owner = ownerWindow();
         if (!owner || owner == m_dialog)
             return;
+        // An owner not shown yet (a window shown beside the main window
+        // while that one is still being made) gets its desktop window now:
+        // the desktop learns of the two together.
+        if (!owner->windowHandle())
+            owner->winId();
         QWindow *handle = m_dialog->windowHandle();
         QWindow *ownerHandle = owner->windowHandle();
         if (handle && ownerHandle && handle->transientParent() != ownerHandle)
@@ -131,6 +136,17 @@ QWidget *transientOwner(const QWidget *window)
 {
     if (!window)
         return nullptr;
+    // The desktop keeps only these above their owners (X11's
+    // WM_TRANSIENT_FOR): a plain window is a window of its own.
+    switch (window->windowType()) {
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Tool:
+    case Qt::Drawer:
+        break;
+    default:
+        return nullptr;
+    }
     if (window->isWindow() && window->parentWidget())
         return window->parentWidget()->window();
     const QWindow *handle = window->windowHandle();

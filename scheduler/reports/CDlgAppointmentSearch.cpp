@@ -118,7 +118,7 @@ const zui::EventTable<D> D::Events{
 };
 
 CDlgAppointmentSearch::CDlgAppointmentSearch()
-    : CDlgAppointmentSearchBase(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : CDlgAppointmentSearchBase(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     zui::DialogBuilder::build(this, Search134);
     // The program makes it without a parent: it stays above the

@@ -173,11 +173,11 @@ unsigned long DesktopWindows::activeWindow() const
 
 #endif
 
-DesktopWindow DesktopWindows::find(qint64 pid, const QString &title) const
+DesktopWindow DesktopWindows::find(qint64 pid, const QString &title, bool exact) const
 {
     const QList<DesktopWindow> list = windows();
     for (auto it = list.crbegin(); it != list.crend(); ++it)
-        if (it->pid == pid && it->title.startsWith(title))
+        if (it->pid == pid && (exact ? it->title == title : it->title.startsWith(title)))
             return *it;
     return {};
 }

@@ -36,8 +36,9 @@ public:
 
     // The windows the manager manages, from the bottom of the stack to the top.
     QList<DesktopWindow> windows() const;
-    // The first of them, from the top, of that process whose title starts with title.
-    DesktopWindow find(qint64 pid, const QString &title) const;
+    // The first of them, from the top, of that process whose title starts
+    // with title (is title, when exact).
+    DesktopWindow find(qint64 pid, const QString &title, bool exact = false) const;
     // The window that has the keyboard (_NET_ACTIVE_WINDOW), 0 for none.
     unsigned long activeWindow() const;
     // Index in windows() (the stacking order), -1 when gone.
