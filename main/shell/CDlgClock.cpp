@@ -19,10 +19,8 @@ static const zui::DialogResource Clock180{
     }};
 
 CDlgClock::CDlgClock(QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint)
+    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint)
 {
-    // A small window beside the main window (a tool window: the desktop
-    // keeps it above the window it belongs to, never behind it).
     setModal(false);
     setWindowTitle(QStringLiteral("Zenta"));
     // It ends with the program: closing the main window ends the program

@@ -18,7 +18,6 @@
 #include "platform/ui/ShowMaximized.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/OpenDocument.h"
-#include "platform/ui/WindowOwner.h"
 #include "shared/dialogs/CDlgSplash.h"
 #include "shared/print/PrintLayout.h"
 #include "shared/suite/FolderContents.h"
@@ -177,19 +176,13 @@ bool CHalvexApp::InitInstance(const QStringList &arguments)
 
     CreateMainWindow();
 
-    splash.reset();
-    zui::showMaximized(m_pMainWnd);
-    m_pMainWnd->repaint();
-    // A window of its own, with no parent, shown once the main window it
-    // belongs to stands, so that the desktop knows the two together and
-    // keeps the clock above that window.
     m_pClock = new CDlgClock;
-    zui::keepAboveOwner(m_pClock, [this]() -> QWidget * { return m_pMainWnd; });
     m_pClock->Create();
     m_pClock->show();
     m_pClock->repaint();
-    // The keyboard stays with the main window.
-    m_pMainWnd->activateWindow();
+    splash.reset();
+    zui::showMaximized(m_pMainWnd);
+    m_pMainWnd->repaint();
 
     // A profile named on the command line (a profile file opened from the
     // desktop) is imported once the main window stands; the program keeps

@@ -21,4 +21,4 @@ add_dependencies(tst_twodesks ZentaAppointment)
 zenta_test(tst_dialogsonx SOURCES tst_dialogsonx.cpp SchedulerOffice.cpp SchedulerOffice.h
   LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core zenta_marketing zenta_test_realinput
   TIMEOUT 180)
-add_dependencies(tst_dialogsonx Zenta ZentaAppointment ZentaPhoto Zenta_Marketing)
+add_dependencies(tst_dialogsonx ZentaAppointment ZentaPhoto Zenta_Marketing)

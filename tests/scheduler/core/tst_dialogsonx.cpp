@@ -4,8 +4,8 @@
 // click on that window leaves the dialog above it. A dialog that fell behind
 // its window (which waits for it, grey) would look like a frozen program.
 // The scheduler's booking dialogs, the photo program's add/modify dialog
-// (both shown while their main window is disabled), the marketing
-// program's mail dialog and the main program's clock.
+// (both shown while their main window is disabled) and the marketing
+// program's mail dialog.
 
 #include "marketing/reports/CZentaMarketingDlg.h"
 #include "scheduler/dialogs/CDlgRoomAppointment.h"
@@ -79,9 +79,6 @@ private slots:
             << QStringList{QStringLiteral("click %1").arg(CZentaMarketingDlg::IDC_CITY),
                            QStringLiteral("click %1").arg(CZentaMarketingDlg::IDC_MAIL)}
             << QStringLiteral("Mail to the selected list from generated report page");
-        // The clock beside the main window, shown at the start.
-        QTest::newRow("main program, clock")
-            << QStringLiteral("Zenta") << QStringLiteral("Zenta (") << QStringList() << QStringLiteral("Zenta");
     }
     void aDialogStaysAboveItsWindow()
     {
@@ -135,7 +132,7 @@ private slots:
         QTest::qWait(200);
         for (const QString &command : commands)
             QCOMPARE(driver.command(pid, command), QStringLiteral("ok"));
-        QVERIFY2(commands.isEmpty() || activeTitleStarts(driver, pid, dialogTitle),
+        QVERIFY2(activeTitleStarts(driver, pid, dialogTitle),
                  qPrintable(driver.command(pid, QStringLiteral("window")) + QLatin1Char('\n')
                             + driver.messages().join(QLatin1Char('\n'))));
 
