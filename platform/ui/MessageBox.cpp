@@ -142,11 +142,20 @@ static int showBox(const MessageRecord &record, QWidget *parent)
     box->setWindowTitle(record.caption);
     box->setText(record.text);
     switch (record.type & 0xf0) {
-    case MbIconStop: box->setIcon(QMessageBox::Critical); break;
-    case MbIconQuestion: box->setIcon(QMessageBox::Question); break;
-    case MbIconExclamation: box->setIcon(QMessageBox::Warning); break;
-    case MbIconInformation: box->setIcon(QMessageBox::Information); break;
-    default: break;
+    case MbIconStop:
+        box->setIcon(QMessageBox::Critical);
+        break;
+    case MbIconQuestion:
+        box->setIcon(QMessageBox::Question);
+        break;
+    case MbIconExclamation:
+        box->setIcon(QMessageBox::Warning);
+        break;
+    case MbIconInformation:
+        box->setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
     }
     QMessageBox::StandardButtons all;
     for (const Choice &c : choices)

@@ -294,13 +294,13 @@ private slots:
         const QString before = office.sql(QStringLiteral("SELECT count(*) FROM %1").arg(table));
         ztest::HolderProcess other;
         const ztest::HeldSave held = ztest::pressWhileHeld(
-            other, office.folder.filePath(MainDatabase), form, messages,
-            [&] { d.click(CRecordGridForm::IDC_SAVE); },
+            other, office.folder.filePath(MainDatabase), form, messages, [&] { d.click(CRecordGridForm::IDC_SAVE); },
             [&] { return grid->text(row, last) == QLatin1String("Held") && form->isChanged(); });
         QCOMPARE(held.told.size(), 1);
         const QString what = contacts ? QStringLiteral("The contact list") : QStringLiteral("The employee list");
-        QVERIFY2(held.told.first().startsWith(what + QStringLiteral(" could not be saved: another program or "
-                                                                    "workstation is using \"ORVO_DataBase.mdb\"")),
+        QVERIFY2(held.told.first().startsWith(what
+                                              + QStringLiteral(" could not be saved: another program or "
+                                                               "workstation is using \"ORVO_DataBase.mdb\"")),
                  qPrintable(held.told.first()));
         QVERIFY2(held.told.first().endsWith(QStringLiteral("Nothing was stored. What you typed is still here: press "
                                                            "Save again to store it.")),

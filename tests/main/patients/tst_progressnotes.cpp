@@ -519,7 +519,7 @@ private slots:
             },
             [&] {
                 return f.driver().text(Form::IDC_NOTES) == QStringLiteral("Typed while another desk saves.")
-                    && form->m_bVisitChanged;
+                       && form->m_bVisitChanged;
             });
         const QString reason = QStringLiteral("another program or workstation is using \"ORVO_DataBase.mdb\" and "
                                               "kept it locked for longer than ");

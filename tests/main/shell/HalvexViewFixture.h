@@ -276,9 +276,9 @@ struct Fixture
     {
         QStringList parts{QStringLiteral("category %1").arg(view->currentCategory)};
         parts << captions().join(QLatin1Char('|'));
-        const int commands[] = {CHalvexView::ID_PATIENT, CHalvexView::ID_BILLING,      CHalvexView::ID_SENDMAIL,
-                                CHalvexView::ID_STARTWORD, CHalvexView::ID_GROUPMAIL, CHalvexView::ID_PRINT,
-                                CHalvexView::ID_ADMINISTRATION, CHalvexView::ID_WEB,  CHalvexView::ID_HELP};
+        const int commands[] = {CHalvexView::ID_PATIENT,        CHalvexView::ID_BILLING,   CHalvexView::ID_SENDMAIL,
+                                CHalvexView::ID_STARTWORD,      CHalvexView::ID_GROUPMAIL, CHalvexView::ID_PRINT,
+                                CHalvexView::ID_ADMINISTRATION, CHalvexView::ID_WEB,       CHalvexView::ID_HELP};
         QStringList checked;
         for (int command : commands)
             if (view->button(command)->GetCheck())

@@ -87,10 +87,10 @@ private slots:
         QTest::addColumn<int>("subButton");
         QTest::addColumn<QString>("mailType"); // chosen first by its name (empty: none)
         QTest::addColumn<int>("box");
-        QTest::addColumn<int>("column"); // a grid's column, -1 for a box
-        QTest::addColumn<QString>("question"); // empty: none is asked
-        QTest::addColumn<QString>("stored");   // empty: nothing in the database
-        QTest::addColumn<bool>("kept");        // Yes does not store: the program stays
+        QTest::addColumn<int>("column");          // a grid's column, -1 for a box
+        QTest::addColumn<QString>("question");    // empty: none is asked
+        QTest::addColumn<QString>("stored");      // empty: nothing in the database
+        QTest::addColumn<bool>("kept");           // Yes does not store: the program stays
         QTest::addColumn<QStringList>("refusal"); // what the refused Yes tells after the question
         QTest::addColumn<int>("answer");
         const int admin = CHalvexView::ID_ADMINISTRATION;
@@ -102,16 +102,15 @@ private slots:
         const QString body = QStringLiteral("SELECT Body FROM MailTypes WHERE Types = 'Recall'");
         for (int answer : {int(zui::IdNo), int(zui::IdYes)}) {
             const char *said = answer == zui::IdNo ? "no" : "yes";
-            QTest::addRow("quote, %s", said) << int(CHalvexView::ID_PATIENT) << 3 << QString()
-                                             << int(CFeeDocumentForm::IDC_NOTES) << -1
-                                             << QStringLiteral("Save changes to charges ?") << quote << false
-                                             << QStringList() << answer;
-            QTest::addRow("employees, %s", said)
-                << admin << 2 << QString() << int(CFormPersonal::IDC_GRID) << 6
-                << QStringLiteral("Save changes to employee information ?") << staff << false << QStringList() << answer;
-            QTest::addRow("contacts, %s", said)
-                << admin << 3 << QString() << int(CFromContact::IDC_GRID) << 5
-                << QStringLiteral("Save changes to contact information ?") << contacts << false << QStringList() << answer;
+            QTest::addRow("quote, %s", said)
+                << int(CHalvexView::ID_PATIENT) << 3 << QString() << int(CFeeDocumentForm::IDC_NOTES) << -1
+                << QStringLiteral("Save changes to charges ?") << quote << false << QStringList() << answer;
+            QTest::addRow("employees, %s", said) << admin << 2 << QString() << int(CFormPersonal::IDC_GRID) << 6
+                                                 << QStringLiteral("Save changes to employee information ?") << staff
+                                                 << false << QStringList() << answer;
+            QTest::addRow("contacts, %s", said) << admin << 3 << QString() << int(CFromContact::IDC_GRID) << 5
+                                                << QStringLiteral("Save changes to contact information ?") << contacts
+                                                << false << QStringList() << answer;
             QTest::addRow("patient, %s", said)
                 << int(CHalvexView::ID_PATIENT) << -1 << QString() << int(CFormPatienInformation::IDC_CITY) << -1
                 << QStringLiteral("Save changes to patient information ?")
@@ -146,8 +145,8 @@ private slots:
         // A letter or e-mail typed without a mail type is sent or printed,
         // never stored: nothing to ask.
         QTest::newRow("send mail without a type")
-            << int(CHalvexView::ID_SENDMAIL) << -1 << QString() << int(CMailForm::IDC_BODY) << -1 << QString()
-            << body << false << QStringList() << int(zui::IdNo);
+            << int(CHalvexView::ID_SENDMAIL) << -1 << QString() << int(CMailForm::IDC_BODY) << -1 << QString() << body
+            << false << QStringList() << int(zui::IdNo);
     }
 
     void unsavedChangesAreAskedBeforeTheProgramCloses()
@@ -199,7 +198,8 @@ private slots:
             d.type(box, QStringLiteral("Salem"));
         }
         QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
-        ztest::saveScreenshot(f.frame.get(), QStringLiteral("close_question_%1").arg(QLatin1String(QTest::currentDataTag())));
+        ztest::saveScreenshot(f.frame.get(),
+                              QStringLiteral("close_question_%1").arg(QLatin1String(QTest::currentDataTag())));
 
         if (kept) {
             // Yes, and the save is refused (or the print cancelled): the

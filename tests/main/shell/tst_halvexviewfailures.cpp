@@ -138,8 +138,7 @@ private slots:
         addPatients(f.folder.path(), Office);
         zshared::NetworkMonitorFile::resetAndRegister(f.folder.path(), QStringLiteral("2007.1"), f.app.StationId);
         if (!table.isEmpty())
-            ztest::sqlite(f.folder.filePath(MainDatabase),
-                          QStringLiteral("ALTER TABLE %1 RENAME TO Away").arg(table));
+            ztest::sqlite(f.folder.filePath(MainDatabase), QStringLiteral("ALTER TABLE %1 RENAME TO Away").arg(table));
         ztest::ScriptedMessages messages;
         CHalvexView *view = nullptr;
         {

@@ -111,18 +111,18 @@ private slots:
         const QString db = f.folder.filePath(MainDatabase);
         for (const char *table : {"Procedures", "ConsultationReason"})
             ztest::sqlite(db, QStringLiteral("DELETE FROM %1; INSERT INTO %1 (Code, Description) VALUES "
-                                      "('1', 'Rhinoplasty'), ('2', 'Rhinoplasty'), ('3', 'rhinoplasty'), "
-                                      "('4', ''), ('5', NULL), ('6', 'Facelift'), ('7', 'Rhinoplasty');")
-                           .arg(QLatin1String(table)));
+                                             "('1', 'Rhinoplasty'), ('2', 'Rhinoplasty'), ('3', 'rhinoplasty'), "
+                                             "('4', ''), ('5', NULL), ('6', 'Facelift'), ('7', 'Rhinoplasty');")
+                                  .arg(QLatin1String(table)));
         f.start();
         for (const char *table : {"Procedures", "ConsultationReason"}) {
             QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Description = 'Rhinoplasty'")
-                                    .arg(QLatin1String(table))),
+                                           .arg(QLatin1String(table))),
                      QStringLiteral("1"));
             // Case variants stay; empty goes; NULL stays.
             QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT COALESCE(Description, '<null>') FROM %1 "
-                                               "ORDER BY Description COLLATE BINARY")
-                                    .arg(QLatin1String(table)))
+                                                      "ORDER BY Description COLLATE BINARY")
+                                           .arg(QLatin1String(table)))
                          .split(QLatin1Char('\n')),
                      (QStringList{QStringLiteral("<null>"), QStringLiteral("Facelift"), QStringLiteral("Rhinoplasty"),
                                   QStringLiteral("rhinoplasty")}));
@@ -133,10 +133,11 @@ private slots:
     {
         Fixture f;
         const QString db = f.folder.filePath(MainDatabase);
-        ztest::sqlite(db, QStringLiteral("INSERT INTO Employees (ID, Title, \"Last Name\", MI, \"First Name\", City) VALUES "
-                                  "('E1', 'Doctor', 'House', 'G', 'Greg', 'Princeton'), "
-                                  "('E2', 'Anesthesiologist', 'Grey', NULL, 'Meredith', NULL), "
-                                  "('E3', 'doctor', 'Quinn', '', 'Michaela', '')"));
+        ztest::sqlite(
+            db, QStringLiteral("INSERT INTO Employees (ID, Title, \"Last Name\", MI, \"First Name\", City) VALUES "
+                               "('E1', 'Doctor', 'House', 'G', 'Greg', 'Princeton'), "
+                               "('E2', 'Anesthesiologist', 'Grey', NULL, 'Meredith', NULL), "
+                               "('E3', 'doctor', 'Quinn', '', 'Michaela', '')"));
         TestView *view = f.start();
         const CEmployeeList &staff = view->EmployeeList;
         QCOMPARE(staff.GetRowCount(), 3);
@@ -259,7 +260,7 @@ private slots:
         QCOMPARE(f.shown(), view->form(CHalvexView::PatientInformation));
         f.click(CHalvexView::ID_HELP);
         QCOMPARE(catcher.urls(), (QList<QUrl>{QUrl(QStringLiteral("https://www.example.org/")),
-                                            QUrl(QStringLiteral("https://www.example.org/help/index.htm"))}));
+                                              QUrl(QStringLiteral("https://www.example.org/help/index.htm"))}));
         QCOMPARE(view->currentCategory, int(CHalvexView::ID_HELP));
 
         // Pages that cannot be opened.
@@ -277,11 +278,11 @@ private slots:
     void openerFailuresAreTold_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<int>("answer");            // the desktop opener's exit code
-        QTest::addColumn<int>("delay");             // seconds before it answers
-        QTest::addColumn<QStringList>("kinds");     // what the desktop has programs for
-        QTest::addColumn<QStringList>("handed");    // to the opener, in order
-        QTest::addColumn<QString>("message");       // empty: none
+        QTest::addColumn<int>("answer");         // the desktop opener's exit code
+        QTest::addColumn<int>("delay");          // seconds before it answers
+        QTest::addColumn<QStringList>("kinds");  // what the desktop has programs for
+        QTest::addColumn<QStringList>("handed"); // to the opener, in order
+        QTest::addColumn<QString>("message");    // empty: none
         const QString site = QStringLiteral("https://www.example.org/");
         const QString help = QStringLiteral("https://www.example.org/help/index.htm");
         const QString claims = QStringLiteral("https://www.example.org/claims.htm");

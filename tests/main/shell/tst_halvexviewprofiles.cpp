@@ -45,9 +45,10 @@ private slots:
 
         // One patient with its two insurance rows; the file has gone.
         const QString db = f.folder.filePath(MainDatabase);
-        QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT ID || '|' || FirstName || '|' || Note FROM PatientInformation "
-                                                  "WHERE SocialSecurityNumber = '123-45-6789'")),
-                 QStringLiteral("SJ000001|john|From Dr. Wu's office"));
+        QCOMPARE(
+            ztest::sqlite(db, QStringLiteral("SELECT ID || '|' || FirstName || '|' || Note FROM PatientInformation "
+                                             "WHERE SocialSecurityNumber = '123-45-6789'")),
+            QStringLiteral("SJ000001|john|From Dr. Wu's office"));
         QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT group_concat(Type, '|') FROM FinancialCompanies "
                                                   "WHERE \"Patient ID\" = 'SJ000001'")),
                  QStringLiteral("Primary Insurance|Secondary Insurance"));
@@ -193,8 +194,8 @@ private slots:
         QList<int> periods;
         view->OnTimer(CHalvexView::ID_TIMER_PROFILE_FILES);
         periods << view->TimerPeriod(CHalvexView::ID_TIMER_PROFILE_FILES);
-        for (int tick : {CHalvexView::ID_TIMER_REFRESH, CHalvexView::ID_TIMER_FTP_RETRY,
-                         CHalvexView::ID_TIMER_REFRESH, CHalvexView::ID_TIMER_REFRESH}) {
+        for (int tick : {CHalvexView::ID_TIMER_REFRESH, CHalvexView::ID_TIMER_FTP_RETRY, CHalvexView::ID_TIMER_REFRESH,
+                         CHalvexView::ID_TIMER_REFRESH}) {
             view->OnTimer(tick);
             periods << view->TimerPeriod(CHalvexView::ID_TIMER_PROFILE_FILES);
         }

@@ -134,10 +134,10 @@ private slots:
         QTest::addColumn<int>("screen");
         QTest::addColumn<int>("closeId");
         QTest::addColumn<int>("backTab");
-        QTest::newRow("visit history, Cancel") << int(CHalvexView::ID_PATIENT) << 1 << int(CHalvexView::VisitInfo)
-                                               << int(CFormVisitInfo::IDC_CANCEL) << 0;
-        QTest::newRow("employees, Close") << int(CHalvexView::ID_ADMINISTRATION) << 2
-                                          << int(CHalvexView::Personal) << int(CRecordGridForm::IDC_CLOSE) << 1;
+        QTest::newRow("visit history, Cancel")
+            << int(CHalvexView::ID_PATIENT) << 1 << int(CHalvexView::VisitInfo) << int(CFormVisitInfo::IDC_CANCEL) << 0;
+        QTest::newRow("employees, Close") << int(CHalvexView::ID_ADMINISTRATION) << 2 << int(CHalvexView::Personal)
+                                          << int(CRecordGridForm::IDC_CLOSE) << 1;
     }
 
     void highlightedTabIsTheScreenShown()

@@ -96,7 +96,8 @@ private slots:
         });
         QCOMPARE(zui::messageBox(QStringLiteral("Save changes to general setup ?"), type), answer);
         QCOMPARE(stayed, mustChoose);
-        // A question that cannot be closed shows no close box.
+        // A question that cannot be closed asks the desktop for no close box
+        // (one that draws it anyway gets a box that does nothing).
         QCOMPARE(closeBoxShown, !mustChoose);
     }
 
@@ -157,7 +158,8 @@ private slots:
             enabled = box->isEnabled();
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         });
-        zui::messageBox(QStringLiteral("Told"), zui::MbOk, QString(), given == QLatin1String("none") ? nullptr : &other);
+        zui::messageBox(QStringLiteral("Told"), zui::MbOk, QString(),
+                        given == QLatin1String("none") ? nullptr : &other);
         QCOMPARE(owner, expected);
         QVERIFY(enabled);
     }

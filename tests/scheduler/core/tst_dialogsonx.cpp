@@ -40,8 +40,7 @@ QString login()
 
 bool activeTitleStarts(ztest::ProgramDriver &driver, qint64 pid, const QString &title)
 {
-    return QTest::qWaitFor(
-        [&] { return driver.command(pid, QStringLiteral("window")).startsWith(title); }, 20000);
+    return QTest::qWaitFor([&] { return driver.command(pid, QStringLiteral("window")).startsWith(title); }, 20000);
 }
 
 } // namespace
@@ -51,10 +50,7 @@ class tst_DialogsOnX : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        useOwnSettingsFolder();
-    }
+    void initTestCase() { useOwnSettingsFolder(); }
     void init() { clearSettings(); }
     void cleanup() { qunsetenv("ZENTA_LOGIN"); }
 
@@ -74,11 +70,10 @@ private slots:
         QTest::newRow("photo, Add/Delete/Modify")
             << QStringLiteral("ZentaPhoto") << QStringLiteral("ZentaPhoto") << QStringList{QStringLiteral("menu 32772")}
             << QStringLiteral("Add/Modify existing Information and Photos");
-        QTest::newRow("marketing, mail")
-            << QStringLiteral("Zenta_Marketing") << QStringLiteral("Zenta Marketing")
-            << QStringList{QStringLiteral("click %1").arg(CZentaMarketingDlg::IDC_CITY),
-                           QStringLiteral("click %1").arg(CZentaMarketingDlg::IDC_MAIL)}
-            << QStringLiteral("Mail to the selected list from generated report page");
+        QTest::newRow("marketing, mail") << QStringLiteral("Zenta_Marketing") << QStringLiteral("Zenta Marketing")
+                                         << QStringList{QStringLiteral("click %1").arg(CZentaMarketingDlg::IDC_CITY),
+                                                        QStringLiteral("click %1").arg(CZentaMarketingDlg::IDC_MAIL)}
+                                         << QStringLiteral("Mail to the selected list from generated report page");
     }
     void aDialogStaysAboveItsWindow()
     {
@@ -111,8 +106,7 @@ private slots:
         driver.setPlatform(QStringLiteral("xcb"));
         ztest::IsolatedRuntime runtime;
         ztest::HolderProcess console;
-        QVERIFY(console.holdBlock(QLatin1String(zshared::ReportRequestBlock::Name),
-                                  zshared::ReportRequestBlock::Size));
+        QVERIFY(console.holdBlock(QLatin1String(zshared::ReportRequestBlock::Name), zshared::ReportRequestBlock::Size));
         const qint64 pid = driver.startWorkstation(
             program, folder, Station, 0, [&](qint64 started) { return activeTitleStarts(driver, started, mainTitle); });
         QVERIFY(pid);
@@ -137,14 +131,15 @@ private slots:
                             + driver.messages().join(QLatin1Char('\n'))));
 
         ztest::DesktopWindow dialog;
-        QVERIFY(QTest::qWaitFor([&] {
-            dialog = desktop.find(pid, dialogTitle, true);
-            main = desktop.find(pid, mainTitle);
-            return dialog.id && main.id && dialog.id != main.id;
-        }, 10000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                dialog = desktop.find(pid, dialogTitle, true);
+                main = desktop.find(pid, mainTitle);
+                return dialog.id && main.id && dialog.id != main.id;
+            },
+            10000));
         // The desktop knows whose dialog it is.
-        QCOMPARE(QStringLiteral("0x%1").arg(dialog.transientFor, 0, 16),
-                 QStringLiteral("0x%1").arg(main.id, 0, 16));
+        QCOMPARE(QStringLiteral("0x%1").arg(dialog.transientFor, 0, 16), QStringLiteral("0x%1").arg(main.id, 0, 16));
 
         // A click on the program's window, beside the dialog: the dialog
         // stays above the window (the window manager raises the window and

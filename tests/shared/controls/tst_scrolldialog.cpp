@@ -25,7 +25,8 @@ static const DialogResource SetupLike{
 class SetupDialog : public CScrollDialog
 {
 public:
-    explicit SetupDialog(QWidget *parent = nullptr) : CScrollDialog(SetupLike.id, parent)
+    explicit SetupDialog(QWidget *parent = nullptr)
+        : CScrollDialog(SetupLike.id, parent)
     {
         BuildResource(SetupLike);
     }
