@@ -52,15 +52,27 @@ void UpgradeWorker::upgrade()
 
 void UpgradeWorker::upgradeWith(znet::FtpClient &ftp)
 {
+    // A server out of reach (the office off the network) is no news; one
+    // whose TLS is refused stays so until the administrator acts, so it is
+    // told, and why.
+    const auto refused = [&ftp] {
+        return znet::FtpClient::isTlsFailure(ftp.failure())
+                   ? zshared::FtpSettings::failureText(QStringLiteral("The upgrade check could not log in"), ftp)
+                   : QString();
+    };
     if (!ftp.connectToServer())
-        return finish(CFTPthread::NoConnection, {});
+        return finish(CFTPthread::NoConnection, refused());
     if (!ftp.setCurrentDirectory(QLatin1String(CFTPthread::UpdateFolder)))
-        return finish(CFTPthread::NoUpdateFolder, {});
+        return finish(CFTPthread::NoUpdateFolder, refused());
 
     const QDir folder(dataFolder);
     const QString descriptionPath = folder.filePath(QLatin1String(CFTPthread::DescriptionFile));
     if (!ftp.getFile(QLatin1String(CFTPthread::DescriptionFile), descriptionPath, true))
-        return finish(CFTPthread::DescriptionNotFetched, QStringLiteral("could not ftp file"));
+        return finish(
+            CFTPthread::DescriptionNotFetched,
+            QStringLiteral("could not ftp file\n")
+                + zshared::FtpSettings::failureText(
+                    QStringLiteral("%1 could not be fetched").arg(QLatin1String(CFTPthread::DescriptionFile)), ftp));
     CIniReader description;
     description.SetFilePath(descriptionPath);
     if (!description.Load())
@@ -71,7 +83,10 @@ void UpgradeWorker::upgradeWith(znet::FtpClient &ftp)
     const QString setupName = QLatin1String(CFTPthread::SetupProgram);
     const QString setupPath = folder.filePath(setupName);
     if (!ftp.getFile(setupName, setupPath, true))
-        return finish(CFTPthread::SetupNotFetched, QStringLiteral("could not get the upgrade file."));
+        return finish(
+            CFTPthread::SetupNotFetched,
+            QStringLiteral("could not get the upgrade file.\n")
+                + zshared::FtpSettings::failureText(QStringLiteral("%1 could not be fetched").arg(setupName), ftp));
 
     // Nothing downloaded is offered unless the publisher's key signed it.
     const QString signatureName = setupName + QLatin1String(CFTPthread::SignatureSuffix);

@@ -33,12 +33,12 @@ public:
 
     // How one check ended.
     enum Outcome {
-        NoConnection,          // no connection or log-in: nothing shown
-        NoUpdateFolder,        // the server has no "Zenta-Updates": nothing shown
-        DescriptionNotFetched, // "could not ftp file"
+        NoConnection,          // no connection or log-in: nothing shown, but a refused TLS and why
+        NoUpdateFolder,        // the server has no "Zenta-Updates": nothing shown, but a refused TLS and why
+        DescriptionNotFetched, // "could not ftp file" and why
         DescriptionUnreadable, // nothing shown
         UpToDate,              // same version: nothing more fetched
-        SetupNotFetched,       // "could not get the upgrade file."
+        SetupNotFetched,       // "could not get the upgrade file." and why
         SignatureRefused,      // the setup program (or the copy to run) is not signed by the key: not run
         Declined,              // the user answered No
         SetupNotStarted,       // Yes, but the setup program would not start

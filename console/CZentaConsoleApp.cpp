@@ -5,7 +5,8 @@
 
 #include "platform/os/MountTable.h"
 #include "platform/os/NoFollowFolder.h"
-#include "platform/os/ProgramLaunch.h"
+#include "platform/os/NamedSharedMemory.h"
+#include "platform/os/RuntimeFolder.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/SuiteInfo.h"
@@ -24,6 +25,26 @@ CZentaConsoleApp::~CZentaConsoleApp() = default;
 
 bool CZentaConsoleApp::InitInstance()
 {
+    // The console is started in the data folder of the whole suite.
+    const QString dataFolder = QDir::currentPath();
+    QDir data(dataFolder);
+
+    // What the programs share while they run lives in this user's runtime
+    // folder, and the modules find the data folder through it: without
+    // either the programs cannot work together. Told before anything is
+    // written.
+    QString problem;
+    if (zos::runtimeFolder(&problem).isEmpty()) {
+        StartUpFailed(problem);
+        return false;
+    }
+    problem = zshared::ReportRequestBlock::dataFolderProblem(dataFolder);
+    if (!problem.isEmpty()) {
+        StartUpFailed(QStringLiteral("The data folder %1 cannot be used: %2 Then start the console there.")
+                          .arg(QDir::toNativeSeparators(dataFolder), problem));
+        return false;
+    }
+
     // One console per desktop user: a second start brings the first one's
     // window to the front and ends without touching any file.
     m_instance = std::make_unique<zos::SingleInstance>(QStringLiteral("Zenta_Console"));
@@ -35,10 +56,6 @@ bool CZentaConsoleApp::InitInstance()
         if (m_pMainWnd && m_pMainWnd->IsReady())
             m_pMainWnd->BringToFront();
     });
-
-    // The console is started in the data folder of the whole suite.
-    const QString dataFolder = QDir::currentPath();
-    QDir data(dataFolder);
 
     // Before anything is written there: the workstations share the
     // databases only where their locks reach each other.
@@ -57,8 +74,10 @@ bool CZentaConsoleApp::InitInstance()
     bool prepared = false;
     try {
         prepared = PrepareDataFolder(dataFolder);
-    } catch (const std::exception &) {
-        StartUpFailed(dataFolder);
+    } catch (const std::exception &e) {
+        StartUpFailed(QStringLiteral("The data folder %1 could not be prepared: %2.\nMake sure you may read and write "
+                                     "the data folder and everything in it, and start the console again.")
+                          .arg(QDir::toNativeSeparators(dataFolder), QString::fromLocal8Bit(e.what())));
     }
     // The console did not start (told already): whoever started it learns
     // so from its exit status.
@@ -93,7 +112,11 @@ bool CZentaConsoleApp::PrepareDataFolder(const QString &dataFolder)
     }
 
     if (m_block.create(dataFolder) != zshared::ReportRequestBlock::Result::Ok) {
-        StartUpFailed(dataFolder);
+        StartUpFailed(QStringLiteral("The block of memory the console shares with the other programs could not be "
+                                     "made in %1: %2.\nClose every program of Zenta that still runs and start the "
+                                     "console again; if it fails again, log out of the desktop and in again.")
+                          .arg(zos::NamedSharedMemory::filePath(QLatin1String(zshared::ReportRequestBlock::Name)),
+                               m_block.errorString()));
         return false;
     }
     // A close request left by an earlier console (whose modules still hold
@@ -124,12 +147,11 @@ bool CZentaConsoleApp::LocksReachOtherWorkstations(const QString &dataFolder)
     return false;
 }
 
-void CZentaConsoleApp::StartUpFailed(const QString &dataFolder)
+void CZentaConsoleApp::StartUpFailed(const QString &what)
 {
-    // The office's own recovery program, when it has one in the data folder.
-    const QString client = QDir(dataFolder).filePath(QStringLiteral("ZentaClient.exe"));
-    if (zos::runProgramAndWait(client, dataFolder))
-        return;
-    zui::messageBox(QStringLiteral(
-        "ZentaConsole failed to start properly. \n Please reinstall the application and start again."));
+    // Told, and nothing run: no program in the data folder (nor anywhere
+    // else the office's accounts may write) is started on a failure, where
+    // any colleague could have put one to run under this user's account.
+    zui::messageBox(QStringLiteral("Zenta Console could not start.\n") + what, zui::MbOk | zui::MbIconStop);
+    m_exitCode = 1;
 }

@@ -40,7 +40,9 @@ private:
     // workstations (its mount, from the mount table); when not, says so and
     // the console ends before anything is written.
     bool LocksReachOtherWorkstations(const QString &dataFolder);
-    void StartUpFailed(const QString &dataFolder);
+    // Shows why the start failed and what to do ("Zenta Console could not
+    // start.\n" and what), and sets the exit status.
+    void StartUpFailed(const QString &what);
 
     std::unique_ptr<zos::SingleInstance> m_instance;
     zshared::ReportRequestBlock m_block;

@@ -317,14 +317,20 @@ void CZentaConsoleDlg::OnWebSite()
 void CZentaConsoleDlg::OnXCharge()
 {
     const zset::OutsideProgram program = zset::creditCardProgram(m_dataFolder);
-    if (zshared::startOutsideProgram(program, {}, m_dataFolder) == zshared::ProgramStart::Missing)
-        zui::messageBox(
-            QStringLiteral("XCharge Credit Card module was not found.\nOn line Credit card charge is not available.\n"
-                           "Make sure you have installed the XCharge module in its default location, during the "
-                           "installation process.\n"
-                           "Ask your credit card processor for the XCharge module; the administrator sets where it is "
-                           "installed (%1 in %2).")
-                .arg(program.key, program.adminFile));
+    if (zshared::startOutsideProgram(program, {}, m_dataFolder) != zshared::ProgramStart::Missing)
+        return;
+    QString text = QStringLiteral(
+                       "XCharge Credit Card module was not found.\nOn line Credit card charge is not "
+                       "available.\nMake sure you have installed the XCharge module in its default location, "
+                       "during the installation process.\n"
+                       "Ask your credit card processor for the XCharge module; the administrator sets where "
+                       "it is installed (%1 in %2).")
+                       .arg(program.key, program.adminFile);
+    // Set there, it would not count either: the administrator learns why.
+    const QString passedOver = program.passedOverText(QString());
+    if (!passedOver.isEmpty())
+        text += QLatin1Char('\n') + passedOver;
+    zui::messageBox(text);
 }
 
 void CZentaConsoleDlg::OnRefreshFlags()

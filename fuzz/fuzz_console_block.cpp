@@ -35,6 +35,14 @@ void requireFits(const QString &text, int width)
 {
     require(ztext::toAnsi(text).size() <= width);
 }
+
+// A path reads as the UTF-8 text of its field's bytes up to the first NUL,
+// never of a byte behind the field.
+void requirePath(const QString &path, const char *field, int width)
+{
+    const char *end = static_cast<const char *>(std::memchr(field, '\0', size_t(width)));
+    require(path == QString::fromUtf8(field, end ? end - field : width));
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -45,19 +53,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::memcpy(memory, data, qMin<size_t>(size, ReportRequestBlock::Size));
 
     const ReportRequestBlock &block = blocks.module;
-    requireFits(block.dataFolder(), ReportRequestBlock::DataFolderWidth);
+    requirePath(block.dataFolder(), memory + ReportRequestBlock::DataFolderOffset, ReportRequestBlock::DataFolderWidth);
     requireFits(block.reportDatabase(), ReportRequestBlock::ReportDatabaseWidth);
     requireFits(block.reportName(), ReportRequestBlock::ReportNameWidth);
     for (int i = 0; i < ReportRequestBlock::ReportParameterCount; ++i)
         requireFits(block.reportParameter(i), ReportRequestBlock::ReportParameterWidth);
     require(block.reportParameter(-1).isEmpty() && block.reportParameter(10).isEmpty());
-    requireFits(block.profilePath(), ReportRequestBlock::ProfilePathWidth);
+    requirePath(block.profilePath(), memory + ReportRequestBlock::ProfilePathOffset,
+                ReportRequestBlock::ProfilePathWidth);
     require(block.closeRequest()
             == qFromLittleEndian<qint32>(memory + ReportRequestBlock::CloseRequestOffset));
 
-    // A module writes its profile path back: it stays inside its field.
+    // A module writes its profile path back: it stays inside its field, and
+    // a path cut to fit ends on a whole character.
     const QByteArray before = QByteArray(memory + ReportRequestBlock::CloseRequestOffset, 4);
-    blocks.module.setProfilePath(block.reportName() + block.dataFolder());
+    const QString written = block.reportName() + block.dataFolder();
+    blocks.module.setProfilePath(written);
     require(QByteArray(memory + ReportRequestBlock::CloseRequestOffset, 4) == before);
+    require(written.startsWith(block.profilePath()));
     return 0;
 }

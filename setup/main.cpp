@@ -4,6 +4,7 @@
 #include "platform/security/Signature.h"
 #include "platform/security/UpgradeKey.h"
 #include "setup/DataFolderSetup.h"
+#include "shared/suite/ReportRequestBlock.h"
 
 #include "setup/FolderAccess.h"
 #include "setup/InstallationFiles.h"
@@ -94,6 +95,18 @@ int main(int argc, char **argv)
         parser.showHelp(2);
 
     const QString folder = parser.positionalArguments().first();
+    // The console hands the data folder to the other programs by its path
+    // (as this system names it, where the console is started): one that
+    // cannot go that way is refused before anything is written.
+    const QFileInfo folderInfo(folder);
+    const QString fullPath = folderInfo.exists() ? folderInfo.canonicalFilePath()
+                                                 : QDir::cleanPath(folderInfo.absoluteFilePath());
+    const QString folderProblem = zshared::ReportRequestBlock::dataFolderProblem(fullPath);
+    if (!folderProblem.isEmpty()) {
+        fprintf(stderr, "zenta-setup: the data folder %s cannot be used: %s\n", qPrintable(fullPath),
+                qPrintable(folderProblem));
+        return 2;
+    }
     zsetup::Logins logins;
     logins.adminUser = parser.value(adminUser);
     logins.user = parser.value(user);

@@ -82,4 +82,43 @@ znet::FtpClient::Options FtpSettings::clientOptions()
     return options;
 }
 
+QString FtpSettings::tlsAdvice(znet::FtpClient::Failure failure)
+{
+    using Failure = znet::FtpClient::Failure;
+    const zset::AdminSettings admin;
+    const QString guide = QStringLiteral("(see the administration guide, \"Statistics upload and upgrades\")");
+    switch (failure) {
+    case Failure::NoTls: {
+        QString text = QStringLiteral(
+                           "The server must offer TLS (explicit FTPS, \"AUTH TLS\"); for a server on the "
+                           "office's own network only, the administrator may allow plain FTP instead: %1=true "
+                           "in %2 %3.")
+                           .arg(QLatin1String(zset::AdminSettings::KeyAllowPlainFtp), admin.filePath(), guide);
+        const QString passedOver = admin.passedOverText(QStringLiteral("%1 set there does not count either.")
+                                                            .arg(QLatin1String(zset::AdminSettings::KeyAllowPlainFtp)));
+        if (!passedOver.isEmpty())
+            text += QLatin1Char('\n') + passedOver;
+        return text;
+    }
+    case Failure::UntrustedCertificate:
+        return QStringLiteral("A server whose certificate comes from the office's own certificate authority is "
+                              "trusted once that authority's certificate is added to the system's certificate store "
+                              "of this workstation %1.")
+            .arg(guide);
+    case Failure::TlsFailed:
+        return QStringLiteral("The server's administrator checks its TLS set-up %1.").arg(guide);
+    default:
+        return QString();
+    }
+}
+
+QString FtpSettings::failureText(const QString &what, const znet::FtpClient &ftp)
+{
+    QString text = what + QStringLiteral(": ") + ftp.reasonText() + QLatin1Char('.');
+    const QString advice = tlsAdvice(ftp.failure());
+    if (!advice.isEmpty())
+        text += QLatin1Char('\n') + advice;
+    return text;
+}
+
 } // namespace zshared

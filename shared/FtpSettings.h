@@ -47,6 +47,14 @@ struct FtpSettings
     // administrator allows plain FTP (zset::AdminSettings).
     static znet::FtpClient::Options clientOptions();
 
+    // What the administrator does when the server's TLS was refused (see
+    // znet::FtpClient::isTlsFailure): a paragraph to follow the reason; also
+    // says when the administrator's settings are passed over. Empty for any
+    // other failure.
+    static QString tlsAdvice(znet::FtpClient::Failure failure);
+    // "<what>: <the client's reason>." and, for a TLS failure, tlsAdvice.
+    static QString failureText(const QString &what, const znet::FtpClient &ftp);
+
     // Reads as read() does on the user-interface thread; on failure shows
     // errorMessages() and passes the error on.
     static FtpSettings ReadFtpConfig(const QString &dataFolder, int errorArea = 1000);

@@ -45,6 +45,12 @@ int SendMail(const QString &dataFolder, const QStringList &recipients, const QSt
              CDlgProgress *popup)
 {
     const zset::OutsideProgram program = zset::sendmailProgram(dataFolder);
+    // The mail system the administrator named is not taken, nor the default
+    // in its place: the administrator's choice would be silently undone.
+    if (program.namedInPassedOver) {
+        zui::messageBox(program.passedOverMessage(), zui::MbOk | zui::MbIconStop);
+        return MailNoMailSystem;
+    }
     if (!program.notRun.isEmpty()) {
         zui::messageBox(program.notRunMessage(), zui::MbOk | zui::MbIconStop);
         return MailNoMailSystem;

@@ -17,6 +17,7 @@
 #include "platform/ui/VirtualKey.h"
 #include "shared/controls/ButtonPictures.h"
 #include "shared/dialogs/CDlgProgress.h"
+#include "shared/patients/RemovedPatients.h"
 #include "shared/suite/ReportFailure.h"
 
 #include <QPlainTextEdit>
@@ -74,6 +75,12 @@ void CBillingDocumentForm::SaveChangesPrompt()
         return;
     }
     m_bModified = false;
+}
+
+void CBillingDocumentForm::DropPatient()
+{
+    m_bModified = false;
+    SetupID(QString());
 }
 
 bool CBillingDocumentForm::AskBeforeReplacing(const QString &question, unsigned buttons)
@@ -156,6 +163,11 @@ bool CBillingDocumentForm::WriteDocument(bool isNew, QVariantList &record, const
     } catch (const zbilling::CounterUnavailable &) {
         zui::messageBox(m_texts.counterUnreadable);
         return false;
+    } catch (const zshared::PatientRemovedError &e) {
+        // The patient was deleted at another workstation: nothing was
+        // written, and there is nothing to try again.
+        zshared::ReportFailure(e, QString());
+        return false;
     } catch (const std::exception &e) {
         // Nothing was written: the document stays on show, still to be
         // saved, and Save stores it once the cause has gone. One box says so.
@@ -187,7 +199,13 @@ void CBillingDocumentForm::PrintDocument(const std::function<QString()> &write)
 {
     QString path;
     try {
-        path = write();
+        // Never a document of a patient deleted at another workstation.
+        path = zshared::WritePatientFiles(Host()->DataFolder(), m_strPatientId, [&] {
+                   return QStringList{write()};
+               }).value(0);
+    } catch (const zshared::PatientRemovedError &e) {
+        zshared::ReportFailure(e, QString());
+        return;
     } catch (const std::exception &) {
         return; // told where it failed
     }

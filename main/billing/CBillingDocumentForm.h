@@ -43,6 +43,9 @@ public:
     // saves with all of Save's checks. A save that fails or is refused keeps
     // the changes and the screen (KeepScreen); No drops the changes.
     void SaveChangesPrompt() override;
+    // The patient was deleted at another workstation: the document on show
+    // goes without a question and the screen shows no patient.
+    void DropPatient() override;
     // Save: each screen checks and stores its document its own way; the
     // modified flag stays set when nothing was stored.
     virtual void OnClickSave() = 0;

@@ -270,11 +270,18 @@ void CFormCharges::OnClickCreditCard()
         // Nothing of the invoice is handed over: the card is charged in the
         // program itself.
         const QString folder = Host()->DataFolder();
-        if (zshared::startOutsideProgram(zset::creditCardProgram(folder), {}, folder) == zshared::ProgramStart::Missing)
-            zui::messageBox(QStringLiteral(
+        const zset::OutsideProgram program = zset::creditCardProgram(folder);
+        if (zshared::startOutsideProgram(program, {}, folder) == zshared::ProgramStart::Missing) {
+            QString text = QStringLiteral(
                 "XCharge Credit Card module was not found.\nOn line Credit card charge is not available.\nMake "
                 "sure you have installed the XCharge module in its default location, during the installation "
-                "process."));
+                "process.");
+            // Where the administrator would name it, it would not count either.
+            const QString passedOver = program.passedOverText(QString());
+            if (!passedOver.isEmpty())
+                text += QLatin1Char('\n') + passedOver;
+            zui::messageBox(text);
+        }
     } catch (const std::exception &) {
         zui::messageBox(QStringLiteral(
             "XCharge Credit Card module registry enrty was not found.\nOn line Credit card charge is not "

@@ -259,6 +259,26 @@ void CFormChargesCompany::Initialize(CFormHost *host)
     }
 }
 
+void CFormChargesCompany::DropPatient()
+{
+    // SetupID keeps the patient on show over an empty identifier: here the
+    // patient, its companies, invoices and what was typed all go.
+    ProgramChange change(this);
+    m_strPatientId.clear();
+    m_pCompany->clear();
+    m_history.clear();
+    m_nRecordCount = 0;
+    m_nCurrentRecord = -1;
+    m_bNewDocument = false;
+    try {
+        ClearInvoice();
+    } catch (const std::exception &) {
+        // Told by the clearing.
+    }
+    m_pRecordLabel->setCaption(QString());
+    m_bModified = false;
+}
+
 void CFormChargesCompany::SetupID(const QString &patientId)
 {
     if (patientId.isEmpty())

@@ -70,6 +70,7 @@ public:
     // ---- the form contract (SaveChangesPrompt: the shared one)
     void Initialize(CFormHost *host) override;
     void SetupID(const QString &patientId) override;
+    void DropPatient() override;
 
     // ---- the buttons and the record arrows (Delete: the shared one)
     void OnClickSave() override;

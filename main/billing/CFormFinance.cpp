@@ -127,6 +127,19 @@ void CFormFinance::Initialize(CFormHost *host)
     m_bModified = false;
 }
 
+void CFormFinance::DropPatient()
+{
+    // SetupID keeps the patient on show over an empty identifier: here the
+    // patient's companies and what was typed go.
+    m_strPatientId.clear();
+    m_bLoaded = false;
+    m_pGrid->cancelEdit();
+    for (int c = 0; c < m_pGrid->columnCount(); ++c)
+        for (int r = 0; r < zbilling::CompanyAttributeCount; ++r)
+            m_pGrid->setValue(r, c, QString());
+    m_bModified = false;
+}
+
 void CFormFinance::SetupID(const QString &patientId)
 {
     if (patientId.isEmpty())

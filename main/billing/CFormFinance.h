@@ -53,6 +53,7 @@ public:
     void SetupID(const QString &patientId) override;
     void AdjustLayout() override;
     void SaveChangesPrompt() override;
+    void DropPatient() override;
 
     // ---- the buttons
     // Writes every named company of the grid.

@@ -22,6 +22,7 @@
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/Text3DLabel.h"
+#include "shared/patients/RemovedPatients.h"
 #include "shared/controls/ButtonPictures.h"
 #include "shared/controls/CColorLabel.h"
 #include "shared/controls/CMultiColumnCombo.h"
@@ -1158,13 +1159,28 @@ bool CFormHCFA::PrintClaim()
 {
     CDlgPrintType dialog(window());
     dialog.m_nPrintType = CDlgPrintType::FullForm;
+    // The patient deleted at another workstation meanwhile: the claim's
+    // dialog goes with the claim.
+    const QString patientId = m_strPatientId;
+    zshared::PatientWatch::Watch(
+        &dialog, [patientId] { return patientId; }, [&dialog] { dialog.reject(); });
     if (dialog.DoModal() == zui::IdCancel)
         return false;
+    // Never a claim of a patient deleted at another workstation.
+    const auto written = [this](const std::function<QString()> &write) {
+        return zshared::WritePatientFiles(Host()->DataFolder(), m_strPatientId,
+                                          [&] {
+                                              const QString path = write();
+                                              return path.isEmpty() ? QStringList() : QStringList{path};
+                                          })
+            .value(0);
+    };
     try {
         switch (dialog.m_nPrintType) {
         case CDlgPrintType::FullForm:
         case CDlgPrintType::TextOnly: {
-            const QString path = WritePdf(dialog.m_nPrintType == CDlgPrintType::FullForm);
+            const bool fullForm = dialog.m_nPrintType == CDlgPrintType::FullForm;
+            const QString path = written([&] { return WritePdf(fullForm); });
             if (path.isEmpty()) {
                 // Nothing was written: an earlier claim of that name is not
                 // the one asked for, so nothing is opened.
@@ -1179,7 +1195,7 @@ bool CFormHCFA::PrintClaim()
         }
         case CDlgPrintType::ElectronicImage: {
             QString error;
-            if (WriteElectronicImage(&error).isEmpty()) {
+            if (written([&] { return WriteElectronicImage(&error); }).isEmpty()) {
                 zui::messageBox(QStringLiteral("The electronic claim image could not be written in the "
                                                "'ElectronicForms' folder.\n")
                                 + error);
@@ -1192,6 +1208,8 @@ bool CFormHCFA::PrintClaim()
         default:
             break;
         }
+    } catch (const zshared::PatientRemovedError &e) {
+        zshared::ReportFailure(e, QString());
     } catch (const std::exception &) {
         zui::messageBox(PrintFailed);
     }

@@ -3,6 +3,7 @@
 #include "main/billing/DocumentNumber.h"
 #include "shared/suite/ConfigurationCounter.h"
 
+#include "shared/patients/RemovedPatients.h"
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
 #include "platform/db/Recordset.h"
@@ -127,6 +128,8 @@ QVariantList FeeDocumentStore::addNew(zdb::Database &db, QVariantList record) co
 {
     record.resize(columnCount());
     zdb::Transaction transaction(db);
+    // A patient deleted at another workstation gets no document.
+    zshared::RequirePatient(db, record.at(FeeId).toString());
     const std::optional<qint64> raised = zshared::RaiseInvoiceCount(db);
     if (!raised)
         throw CounterUnavailable();
@@ -147,6 +150,7 @@ bool FeeDocumentStore::update(zdb::Database &db, const QVariantList &record) con
     QVariantList values = record;
     values.resize(columnCount());
     zdb::Transaction transaction(db);
+    zshared::RequirePatient(db, patientId);
     zdb::Recordset rows = db.findRows(table(), QStringLiteral("ID"), patientId);
     for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
         if (rows.text(QStringLiteral("ID")) == patientId && rows.text(QStringLiteral("Invoice Number")) == number) {

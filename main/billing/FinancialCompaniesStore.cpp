@@ -1,5 +1,6 @@
 #include "main/billing/FinancialCompaniesStore.h"
 
+#include "shared/patients/RemovedPatients.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 
@@ -110,6 +111,8 @@ int FinancialCompaniesStore::save(zdb::Database &db, const QString &patientId, c
         return 0;
     int written = 0;
     zdb::Transaction transaction(db);
+    // A patient deleted at another workstation gets no companies.
+    zshared::RequirePatient(db, patientId);
     for (qsizetype c = 0; c < companies.size() && c < companyTypes().size(); ++c) {
         QVariantList attributes = companies.at(c);
         attributes.resize(CompanyAttributeCount);

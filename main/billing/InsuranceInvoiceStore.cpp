@@ -4,6 +4,7 @@
 #include "main/billing/FeeDocumentStore.h"
 #include "shared/suite/ConfigurationCounter.h"
 
+#include "shared/patients/RemovedPatients.h"
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
 #include "platform/db/Recordset.h"
@@ -105,6 +106,8 @@ QVariantList InsuranceInvoiceStore::addNew(zdb::Database &db, QVariantList recor
 {
     record.resize(InsuranceColumnCount);
     zdb::Transaction transaction(db);
+    // A patient deleted at another workstation gets no invoice.
+    zshared::RequirePatient(db, record.at(InsPatientId).toString());
     const std::optional<qint64> number = zshared::RaiseInvoiceCount(db);
     if (!number)
         throw CounterUnavailable();
@@ -123,6 +126,7 @@ bool InsuranceInvoiceStore::update(zdb::Database &db, const QVariantList &record
     if (patientId.isEmpty())
         return false;
     zdb::Transaction transaction(db);
+    zshared::RequirePatient(db, patientId);
     zdb::Recordset rows = db.findRows(PatientFinancialTable, QStringLiteral("Patient ID"), patientId);
     for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
         if (!matches(rows, patientId, values.at(InsInvoiceNumber).toString(), values.at(InsCompanyName).toString()))

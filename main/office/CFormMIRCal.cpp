@@ -14,6 +14,7 @@
 #include "platform/ui/OpenDocument.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/Text3DLabel.h"
+#include "shared/patients/RemovedPatients.h"
 #include "shared/controls/ButtonPictures.h"
 #include "shared/controls/CMultiColumnCombo.h"
 #include "shared/suite/ReportFailure.h"
@@ -372,6 +373,24 @@ void CFormMIRCal::SaveChangesPrompt()
         KeepScreen();
 }
 
+void CFormMIRCal::DropPatient()
+{
+    // SetupID keeps the patient on show over an empty identifier: here the
+    // patient and what was entered for the abstract go, without a question.
+    const LoadingGuard loading(m_bLoading);
+    m_bModified = false;
+    m_strPatientId.clear();
+    m_pBirthDate->clear();
+    m_pServiceDate->clear();
+    m_strZipCode = DefaultZipCode;
+    m_strDateOfBirth.clear();
+    m_strSsn = DefaultSsn;
+    for (CMultiColumnCombo *combo : {m_pSex, m_pRace, m_pEthnicity, m_pDisposition, m_pPayment})
+        SelectNone(combo);
+    EmptyGrids();
+    ShowFields();
+}
+
 void CFormMIRCal::SetupID(const QString &patientId)
 {
     if (patientId.isEmpty())
@@ -567,6 +586,13 @@ bool CFormMIRCal::SaveAbstract()
     if (chosen.isEmpty())
         return false;
     m_strFilePath = chosen;
+    // No abstract of a patient deleted at another workstation meanwhile.
+    try {
+        zshared::RequirePatient(Host()->DataFolder(), m_strPatientId);
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QString(), QString());
+        return false;
+    }
 
     zos::ExclusiveFile file;
     zos::ExclusiveFile::Status status = file.open(m_strFilePath, zos::ExclusiveFile::OpenMode::CreateIfMissing);

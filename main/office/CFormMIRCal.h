@@ -74,6 +74,7 @@ public:
     // checks and writes it as Save does (a refused or failed save keeps
     // the screen).
     void SaveChangesPrompt() override;
+    void DropPatient() override;
     bool isModified() const { return m_bModified; }
 
     // ---- the commands

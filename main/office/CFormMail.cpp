@@ -8,6 +8,7 @@
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/Text3DLabel.h"
+#include "shared/patients/RemovedPatients.h"
 #include "shared/patients/PatientFiles.h"
 #include "shared/pdf/CPdfReport.h"
 #include "shared/pdf/ReportFileName.h"
@@ -150,9 +151,14 @@ void CFormMail::OnClickPrint()
             zui::messageBox(QStringLiteral("Please type in a mail body "));
             return;
         }
-        const QString path = WriteLetterPdf();
+        // Never a letter to a patient deleted at another workstation.
+        const QString path = zshared::WritePatientFiles(Host()->DataFolder(), m_strPatientId, [this] {
+                                 return QStringList{WriteLetterPdf()};
+                             }).value(0);
         zui::openDocument(path, Host()->DataFolder(), QStringLiteral("PDF Reader was not found to open the report."),
                           this);
+    } catch (const zshared::PatientRemovedError &e) {
+        zshared::ReportFailure(e, QString());
     } catch (const std::exception &) {
         // The writer told the user already.
     }
@@ -163,6 +169,8 @@ void CFormMail::OnClickSendEmail()
     try {
         TakeFormTexts();
         zdb::Database db = Host()->OpenDatabase();
+        // No mail to a patient deleted at another workstation meanwhile.
+        zshared::RequirePatient(db, m_strPatientId);
         m_strSender = ReadSender(db);
         if (!m_strEmail.contains(QLatin1Char('@'))) {
             zui::messageBox(QStringLiteral("Need a proper email address for the receipient.\nPlease enter an email "

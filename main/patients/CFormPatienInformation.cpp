@@ -15,6 +15,7 @@
 #include "platform/ui/VirtualKey.h"
 #include "shared/controls/ButtonPictures.h"
 #include "shared/patients/PatientFieldRules.h"
+#include "shared/patients/RemovedPatients.h"
 #include "shared/suite/ReportFailure.h"
 #include "shared/suite/StaffTitles.h"
 
@@ -402,9 +403,18 @@ void CFormPatienInformation::SelectEntry(zui::PvComboBox *list, int index)
 
 // ---- the form contract
 
+void CFormPatienInformation::DropPatient()
+{
+    // Nobody is left to save the changes for: they go without a question.
+    m_bModified = false;
+    SetupID(QString());
+}
+
 void CFormPatienInformation::SetupID(const QString &patientId)
 {
     ProgramChange change(this);
+    m_storedAtLoad.clear();
+    m_takenAtLoad.clear();
     EmptyFields();
     m_bNewPatient = true;
     m_bNotRead = false;
@@ -417,6 +427,7 @@ void CFormPatienInformation::SetupID(const QString &patientId)
         return;
     }
 
+    QStringList stored;
     try {
         zdb::Database db = Host()->OpenDatabase();
         zdb::Recordset row = db.findRows(PatientRecords::Table, QStringLiteral("ID"), patientId);
@@ -424,6 +435,7 @@ void CFormPatienInformation::SetupID(const QString &patientId)
             for (int c = 0; c < ColumnCount; ++c)
                 if (c != ColCountry)
                     m_values[c] = row.text(columnNames().at(c));
+            stored = m_values;
             m_values[ColState] = m_values.at(ColState).toUpper();
             m_values[ColDoctor] = ztext::withoutTrailingBlanks(m_values.at(ColDoctor));
         }
@@ -450,9 +462,36 @@ void CFormPatienInformation::SetupID(const QString &patientId)
     if (!m_pBirthDate->text().isEmpty())
         m_values[ColDateOfBirth] = m_pBirthDate->text();
     TakeLoadedValues();
+    RememberLoadedRow(stored);
     m_bNewPatient = false;
     m_bModified = false;
     update();
+}
+
+void CFormPatienInformation::RememberLoadedRow(const QStringList &stored)
+{
+    m_storedAtLoad = stored;
+    const QStringList shown = m_values;
+    TakeFields();
+    m_takenAtLoad = m_values;
+    m_values = shown;
+}
+
+QVariantList CFormPatienInformation::MergedWithStored(zdb::Database &db, QVariantList values) const
+{
+    if (m_storedAtLoad.size() != ColumnCount || m_takenAtLoad.size() != ColumnCount)
+        return values;
+    zdb::Recordset row = db.findRows(PatientRecords::Table, QStringLiteral("ID"), m_values.at(ColID));
+    if (row.isEOF())
+        return values;
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (c == ColID || c == ColCountry)
+            continue;
+        const QString now = row.text(columnNames().at(c));
+        if (now != m_storedAtLoad.at(c) && m_values.at(c) == m_takenAtLoad.at(c))
+            values[c] = now;
+    }
+    return values;
 }
 
 void CFormPatienInformation::SaveChangesPrompt()
@@ -618,16 +657,20 @@ bool CFormPatienInformation::Save(bool newPatient)
             QVariantList values(m_values.cbegin(), m_values.cend());
             if (m_values.at(ColEntryDate).isEmpty())
                 values[ColEntryDate] = QDateTime::currentDateTime();
-            PatientRecords::Update(db, m_values.at(ColID), columnNames(), values);
+            // One transaction from the look at the stored row to the write:
+            // what another workstation changed meanwhile in the fields left
+            // alone here stays, what was typed here is written.
+            zdb::Transaction transaction(db);
+            PatientRecords::Update(db, m_values.at(ColID), columnNames(), MergedWithStored(db, values));
+            transaction.commit();
         }
         m_bModified = false;
         m_bNewPatient = false;
     } catch (const zdb::DbError &e) {
-        if (e.code() == zdb::DbError::RowGone) {
-            // Another workstation deleted the patient: nothing is written, and
-            // the user must know the changes went nowhere.
-            zui::messageBox(QStringLiteral("This patient's record is no longer in the database; it may have been "
-                                           "deleted at another workstation.\nThe changes were not saved."));
+        if (dynamic_cast<const zshared::PatientRemovedError *>(&e)) {
+            // Another workstation deleted the patient: nothing is written;
+            // the user is told once and the patient's screens are emptied.
+            zshared::ReportFailure(e, QString());
             return false;
         }
         // Told by the save that called.

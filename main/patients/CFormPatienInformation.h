@@ -99,6 +99,7 @@ public:
     void Initialize(CFormHost *host) override;
     void SetupID(const QString &patientId) override;
     void SaveChangesPrompt() override;
+    void DropPatient() override;
 
     // The PatientId of the shown record (empty for a patient not stored yet).
     QString patientId() const { return m_values.at(ColID); }
@@ -199,6 +200,17 @@ private:
     QStringList m_values;
     // As loaded or last saved: what the duplicate check compares with.
     zshared::PatientRecords::Identity m_loaded;
+    // The row as stored when it was loaded or last saved, and the fields as
+    // the controls then gave them back: a field the user left alone keeps
+    // what another workstation stored meanwhile (MergedWithStored).
+    QStringList m_storedAtLoad;
+    QStringList m_takenAtLoad;
+    // The stored row with the fields as stored at load, and the fields as the
+    // controls give them after load.
+    void RememberLoadedRow(const QStringList &stored);
+    // values to write, with each field that this screen left as loaded and
+    // that another workstation changed since replaced by what it stored.
+    QVariantList MergedWithStored(zdb::Database &db, QVariantList values) const;
     bool m_bNewPatient = true;
     bool m_bModified = false;
     bool m_bNotRead = false;

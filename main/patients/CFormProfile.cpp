@@ -16,10 +16,10 @@
 #include "shared/patients/PatientFiles.h"
 #include "shared/pdf/CPdfReport.h"
 #include "shared/pdf/ReportFileName.h"
+#include "shared/patients/RemovedPatients.h"
 #include "shared/profile/MailMergeNamesFile.h"
 #include "shared/profile/ProfileFile.h"
 #include "shared/profile/ProfileFileBuilder.h"
-#include "shared/suite/FixedText.h"
 #include "shared/suite/OutsideProgram.h"
 #include "shared/suite/ReportFailure.h"
 #include "shared/suite/ReportRequestBlock.h"
@@ -201,7 +201,7 @@ void CFormProfile::SetupID(const QString &patientId)
     DoDataExchange();
 }
 
-QString CFormProfile::WriteProfile()
+QString CFormProfile::WriteProfile(QStringList *written)
 {
     const QString folder = Host()->DataFolder();
     ProfileFile record;
@@ -237,7 +237,10 @@ QString CFormProfile::WriteProfile()
 
     const QString lastName = record.slot(ProfileFile::LastNameSlot);
     const QString firstName = record.slot(ProfileFile::FirstNameSlot);
-    SaveProfileFile(record, ProfileFile::filePath(folder, lastName, firstName));
+    const QString recordPath = ProfileFile::filePath(folder, lastName, firstName);
+    SaveProfileFile(record, recordPath);
+    if (written)
+        *written << recordPath;
 
     QString freeText;
     if (ReadProfileText(&freeText))
@@ -250,6 +253,8 @@ QString CFormProfile::WriteProfile()
         zui::messageBox(UnhandledMessage);
         return QString();
     }
+    if (written)
+        *written << pdfPath;
     return pdfPath;
 }
 
@@ -257,14 +262,13 @@ bool CFormProfile::SaveProfileFile(const ProfileFile &record, const QString &pat
 {
     zshared::ReportRequestBlock *block = reportBlock();
     // The report program reads the path from the block: a path that would
-    // not fit its field, or not read back as written, would send it to
-    // another file.
-    bool saved = !path.isEmpty()
-                 && zshared::fitsFixedText(path, zshared::ReportRequestBlock::ProfilePathWidth);
+    // not fit its field would send it to another file.
+    const QString blockPath = zshared::ReportRequestBlock::profilePathFor(Host()->DataFolder(), path);
+    bool saved = !blockPath.isEmpty();
     if (saved)
         saved = record.write(Host()->DataFolder(), path);
     if (block)
-        block->setProfilePath(saved ? path : QString());
+        block->setProfilePath(saved ? blockPath : QString());
     if (!saved)
         zui::messageBox(QStringLiteral("Error in saving the patient profile for reporting"));
     return saved;
@@ -299,22 +303,47 @@ bool CFormProfile::ReadProfileText(QString *text) const
 void CFormProfile::PrintWithTabrix()
 {
     try {
-        const QString pdfPath = WriteProfile();
+        const QString folder = Host()->DataFolder();
+        QString pdfPath;
+        // Never a profile of a patient deleted at another workstation.
+        zshared::WritePatientFiles(folder, m_strID, [&] {
+            QStringList written;
+            pdfPath = WriteProfile(&written);
+            return written;
+        });
         // Nothing to print: the user was told why.
         if (pdfPath.isEmpty())
             return;
-        const QString folder = Host()->DataFolder();
         if (zshared::ReportRequestBlock *block = reportBlock())
             block->clearReportParameters();
         // Without a report program (or with a missing one) the profile is
         // printed from the desktop's PDF viewer.
         zshared::showReport(folder, pdfPath, PdfReaderMissing, this);
+    } catch (const zshared::PatientRemovedError &e) {
+        zshared::ReportFailure(e, QString());
     } catch (...) {
         // The steps above told the user what failed.
     }
 }
 
 bool CFormProfile::WriteNamesFile()
+{
+    try {
+        bool written = false;
+        // The names file holds only this patient: it is no letter of a
+        // patient deleted at another workstation.
+        zshared::WritePatientFiles(Host()->DataFolder(), m_strID, [&] {
+            written = WriteNamesFileOnce();
+            return written ? QStringList{MailMergeNamesFile::filePath(Host()->DataFolder())} : QStringList();
+        });
+        return written;
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QString(), UnhandledMessage);
+        return false;
+    }
+}
+
+bool CFormProfile::WriteNamesFileOnce()
 {
     const QStringList values = {
         m_strLastName,
@@ -347,12 +376,21 @@ void CFormProfile::PrintLabel()
         CDlgSurgeryDate dialog(window());
         dialog.m_pEmployeeList = Host() ? &Host()->Staff() : nullptr;
         dialog.m_strDoctor = m_strDoctor;
+        // The patient deleted at another workstation meanwhile: the
+        // dialog of the patient's label goes.
+        const QString patientId = m_strID;
+        zshared::PatientWatch::Watch(
+            &dialog, [patientId] { return patientId; }, [&dialog] { dialog.reject(); });
         if (dialog.DoModal() != zui::IdOk)
             return;
         m_strSurgeryDate = dialog.m_strDate;
         m_strDoctor = dialog.m_strDoctor;
-        const QString path = WriteLabelPdf();
+        const QString path = zshared::WritePatientFiles(Host()->DataFolder(), m_strID, [this] {
+                                 return QStringList{WriteLabelPdf()};
+                             }).value(0);
         zui::openDocument(path, Host()->DataFolder(), PdfReaderMissing, this);
+    } catch (const zshared::PatientRemovedError &e) {
+        zshared::ReportFailure(e, QString());
     } catch (...) {
         // The label writer told the user what failed.
     }

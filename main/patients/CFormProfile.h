@@ -36,7 +36,8 @@ public:
     // Writes the loaded patient's profile file (".zta") and profile PDF into
     // "PDFReport" and stores the profile file's path in the shared block.
     // Returns the PDF's full path, or the empty text when no PDF was made.
-    QString WriteProfile();
+    // written, when given, receives the files written (the profile record too).
+    QString WriteProfile(QStringList *written = nullptr);
     // Print Profile: the profile PDF, handed to the outside report program;
     // without that program, opened with the desktop's PDF viewer.
     void PrintWithTabrix();
@@ -88,6 +89,7 @@ protected:
     void DoDataExchange();
 
 private:
+    bool WriteNamesFileOnce();
     struct FieldBinding
     {
         int controlId;

@@ -17,6 +17,7 @@
 #include "platform/ui/VirtualKey.h"
 #include "shared/controls/ButtonPictures.h"
 #include "shared/dialogs/CDlgProgress.h"
+#include "shared/patients/RemovedPatients.h"
 #include "shared/suite/ConfigurationCounter.h"
 #include "shared/suite/ReportFailure.h"
 #include "shared/suite/StaffTitles.h"
@@ -254,6 +255,13 @@ void CFormVisitInfo::Initialize(CFormHost *host)
     }
 }
 
+void CFormVisitInfo::DropPatient()
+{
+    // Nobody is left to save the changes for: they go without a question.
+    m_bModified = false;
+    SetupID(QString());
+}
+
 void CFormVisitInfo::SetupID(const QString &patientId)
 {
     CancelEdits();
@@ -425,10 +433,12 @@ void CFormVisitInfo::SaveVisitRecord(bool newRecord)
         values << m_strNotes;
 
         zdb::Database db = Host()->OpenDatabase();
+        // The number and the row are stored together: a save that fails uses
+        // up no number, and two workstations never get the same one. A
+        // patient deleted at another workstation gets no visit.
+        zdb::Transaction transaction(db);
+        zshared::RequirePatient(db, m_strPatientId);
         if (newRecord) {
-            // The number and the row are stored together: a save that fails
-            // uses up no number, and two workstations never get the same one.
-            zdb::Transaction transaction(db);
             const std::optional<qint64> counter = zshared::RaiseInvoiceCount(db);
             if (!counter)
                 throw zdb::DbError(zdb::DbError::Unspecified,
@@ -447,12 +457,15 @@ void CFormVisitInfo::SaveVisitRecord(bool newRecord)
                 && rows.text(QStringLiteral("Number")) == m_strVisitNumber) {
                 rows.setValues(columnNames(), values);
                 rows.update();
+                transaction.commit();
                 return;
             }
         }
         throw zdb::DbError(zdb::DbError::RowGone, QStringLiteral("The visit record is no longer in the table."));
     } catch (const zdb::DbError &e) {
-        if (e.code() == zdb::DbError::RowGone)
+        if (dynamic_cast<const zshared::PatientRemovedError *>(&e))
+            zshared::ReportFailure(e, QString());
+        else if (e.code() == zdb::DbError::RowGone)
             messageBox(QStringLiteral("This visit record was deleted on another workstation.\n"
                                       "The changes were not saved."),
                        MbOk | MbIconExclamation);
@@ -666,6 +679,9 @@ bool CFormVisitInfo::Save()
         m_bModified = false;
         Host()->RaiseChangeFlags();
         return true;
+    } catch (const zshared::PatientRemovedError &) {
+        // Told once already: the patient was deleted at another workstation.
+        return false;
     } catch (const zdb::DbError &e) {
         // A record deleted at another workstation was told as such.
         if (e.code() != zdb::DbError::RowGone)

@@ -19,6 +19,7 @@
 #include "shared/dialogs/CDlgNote.h"
 #include "shared/dialogs/CDlgProgress.h"
 #include "shared/patients/PatientFiles.h"
+#include "shared/patients/RemovedPatients.h"
 #include "shared/pdf/CPdfReport.h"
 #include "shared/suite/ConfigurationCounter.h"
 #include "shared/suite/ReportFailure.h"
@@ -357,6 +358,8 @@ bool CFormVisitInfoModule::SaveNotes(const std::function<void(const std::excepti
         // together or not at all.
         zdb::Database db = Host()->OpenDatabase();
         zdb::Transaction transaction(db);
+        // A patient deleted at another workstation gets no notes.
+        zshared::RequirePatient(db, m_strPatientId);
         if (m_bRewriteRows)
             RewriteChangedRows(db);
         if (m_bVisitChanged)
@@ -364,6 +367,10 @@ bool CFormVisitInfoModule::SaveNotes(const std::function<void(const std::excepti
         transaction.commit();
         rewritten = m_bRewriteRows;
         added = m_bVisitChanged;
+    } catch (const zshared::PatientRemovedError &e) {
+        zshared::ReportFailure(e, QString());
+        m_bRewriteRows = false;
+        return false;
     } catch (const std::exception &e) {
         // Nothing was stored (one transaction): the visit being written and
         // the changed notes stay on the screen, and Save stores them.
@@ -537,8 +544,13 @@ void CFormVisitInfoModule::OnClickDelete()
 void CFormVisitInfoModule::OnClickPrint()
 {
     try {
-        const QString path = WriteVisitPdf();
+        // Never a document of a patient deleted at another workstation.
+        const QString path = zshared::WritePatientFiles(Host()->DataFolder(), m_strPatientId, [this] {
+                                 return QStringList{WriteVisitPdf()};
+                             }).value(0);
         zui::openDocument(path, QString(), QStringLiteral("PDF Reader was not found to open the report."), this);
+    } catch (const zshared::PatientRemovedError &e) {
+        zshared::ReportFailure(e, QString());
     } catch (const std::exception &) {
         // The writer and the database reader told their failures.
     }

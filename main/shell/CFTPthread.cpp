@@ -51,11 +51,20 @@ private:
     {
         znet::FtpClient ftp(host, user, password, zshared::FtpSettings::clientOptions());
         ftp.setAbortFlag(stop);
-        if (!ftp.connectToServer())
+        // A due upload that fails because the server's TLS is refused fails
+        // every month until the administrator acts: it is told, and why. A
+        // server out of reach is tried again later without a word.
+        const auto refused = [&ftp, uploadDue, messages] {
+            if (uploadDue == 1 && znet::FtpClient::isTlsFailure(ftp.failure()))
+                *messages = QStringList{
+                    zshared::FtpSettings::failureText(QStringLiteral("The monthly statistics could not be sent"), ftp)};
             return Failed;
+        };
+        if (!ftp.connectToServer())
+            return refused();
         connected();
         if (!ftp.setCurrentDirectory(directory))
-            return Failed;
+            return refused();
         *noted = QDateTime::currentDateTime();
         if (uploadDue != 1)
             return Connected;
@@ -72,7 +81,7 @@ private:
             return Failed;
         }
         if (!ftp.putFile(QDir(dataFolder).filePath(fileName), fileName))
-            return Failed;
+            return refused();
         try {
             zshared::FtpSettings::writeUploadDate(dataFolder, *noted);
         } catch (const std::exception &e) {

@@ -68,6 +68,11 @@ void CHostedForm::SaveChangesPrompt()
 {
 }
 
+void CHostedForm::DropPatient()
+{
+    SetupID(QString());
+}
+
 bool CHostedForm::PromptToLeave()
 {
     m_bKeepScreen = false;

@@ -100,6 +100,13 @@ private:
 //                       screen called KeepScreen): the view then keeps the
 //                       screen, its patient and the program as they are, so
 //                       the typed text is not lost
+//   DropPatient()       the patient on show was deleted at another
+//                       workstation: the screen forgets the patient and
+//                       what was typed for it, without a question (there
+//                       is nobody left to save it for), and shows no
+//                       patient. SetupID with none by default; a screen
+//                       that keeps its patient over an empty SetupID, or
+//                       asks before it is replaced, does it its own way
 //   OnScreenCommand()   the few entry points of particular screens (the
 //                       group-mail category, the profile's exports)
 //
@@ -129,6 +136,7 @@ public:
     virtual void SetupID(const QString &patientId);
     virtual void AdjustLayout();
     virtual void SaveChangesPrompt();
+    virtual void DropPatient();
     // SaveChangesPrompt, then whether the screen may be left: false when the
     // user answered Yes and the save failed.
     bool PromptToLeave();

@@ -24,6 +24,7 @@
 #include "shared/dialogs/CDlgProgress.h"
 #include "shared/patients/PatientRecords.h"
 #include "shared/profile/ProfileFile.h"
+#include "shared/patients/RemovedPatients.h"
 #include "shared/suite/ChangePoller.h"
 #include "shared/suite/ErasePassword.h"
 #include "shared/suite/ReportFailure.h"
@@ -264,6 +265,10 @@ CHalvexView::CHalvexView(CHalvexDoc *document, QWidget *parent)
     });
     m_poller->setPoll([this] { PollChanges(); });
     connect(m_poller, &zshared::ChangePoller::closeRequested, this, &CHalvexView::PostCloseToMainWindow);
+    // The current patient deleted at another workstation: every screen of
+    // it is emptied (the rule is the suite's: RemovedPatients.h).
+    zshared::PatientWatch::Watch(
+        this, [this] { return currentPatientId; }, [this] { DropRemovedPatient(); });
 }
 
 CHalvexView::~CHalvexView()
@@ -1310,6 +1315,25 @@ void CHalvexView::SelectNoPatient()
 
 // ---- the screens' host
 
+void CHalvexView::DropRemovedPatient()
+{
+    // No patient is current any more; every screen that holds one forgets
+    // it with whatever was typed.
+    SelectNoPatient();
+    int onView = 0;
+    for (int s = 1; s <= ScreenCount; ++s) {
+        if (Screens[s].patientBound && m_slots[s].form)
+            m_slots[s].form->DropPatient();
+        if (m_slots[s].shown == 1 && m_slots[s].form)
+            onView = s;
+    }
+    // A screen of the patient's own (visits, billing, a claim, a letter) is
+    // not left on view without a patient, where none can be chosen for it:
+    // the empty patient screen takes its place, as after a delete here.
+    if (onView != 0 && onView != PatientInformation && Screens[onView].patientBound)
+        ShowForm(PatientInformation);
+}
+
 void CHalvexView::PatientDeleted(const QString &patientId)
 {
     try {
@@ -1433,7 +1457,13 @@ void CHalvexView::PollChanges()
     try {
         if (flag == QLatin1String("1") && pollChanges == 1) {
             FillPatientList(currentPatientId);
-            SetupID(currentPatientId);
+            // A patient deleted there is not loaded again here, nor offered
+            // for saving: its screens are emptied and the user told once.
+            // A patient only changed there keeps the screens' questions
+            // first, so that nothing typed here is lost.
+            const QString shown = currentPatientId;
+            if (!zshared::PatientWatch::CheckShownPatients(DataFolder(), this).contains(shown))
+                SetupID(currentPatientId);
             app->WriteNetworkFlag(QStringLiteral("0"));
         }
     } catch (...) {

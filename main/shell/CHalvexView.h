@@ -166,6 +166,11 @@ public:
     void RemovePatient(const QString &patientId);
     // No patient is current: the selectors show none, and the screens are not told.
     void SelectNoPatient() override;
+    // The current patient was deleted at another workstation: no patient is
+    // current, every screen forgets the patient and what was typed for it
+    // (CHostedForm::DropPatient), without a question, and a screen of the
+    // patient's own on view gives way to the empty patient screen.
+    void DropRemovedPatient();
     CMultiColumnCombo *selector(int id) const;
 
     // ---- the screens' host

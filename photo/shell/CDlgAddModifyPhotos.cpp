@@ -224,6 +224,25 @@ void CDlgAddModifyPhotos::BuildPatientList()
     m_pView->resumeRefresh();
 }
 
+void CDlgAddModifyPhotos::DropPatient()
+{
+    // The list first: its choice of none would otherwise take a row again.
+    m_pPatients->SetCurRow(-1);
+    ProgramChange change(m_nProgramChange);
+    m_strDeleteConfirmedFor.clear();
+    m_strPhotoFiles.clear();
+    for (QString *s : {&m_strProcedure, &m_strDoctor, &m_strPatientId, &m_strFirstName, &m_strLastName, &m_strMI,
+                       &m_strDOB, &m_strSSN, &m_strSex, &m_strNote, &m_strOrigLastName, &m_strOrigMI,
+                       &m_strOrigFirstName, &m_strOrigDOB, &m_strOrigSSN})
+        s->clear();
+    m_pDoctors->SetCurRow(-1);
+    m_pSex->setCurrentIndex(-1);
+    m_pSex->setEditText(QString());
+    m_pDOB->clear();
+    ShowMembers();
+    m_bPatientChanged = false;
+}
+
 void CDlgAddModifyPhotos::SetMode(bool addNew)
 {
     ProgramChange change(m_nProgramChange);

@@ -44,6 +44,11 @@ public:
     void SetMode(bool addNew);
     // Refills the patient combo from PatientInformation.
     void BuildPatientList();
+    // The patient being modified was deleted at another workstation: no
+    // patient is chosen, and what was typed and the photos chosen for it go.
+    void DropPatient();
+    // The patient being modified (empty while a new patient is added).
+    QString ShownPatient() const { return m_bNewPatient ? QString() : m_strPatientId; }
     // Refills the procedure combo from Procedures.
     void LoadProcedureCombo();
     // Takes the doctor rows of the view's doctor selector.

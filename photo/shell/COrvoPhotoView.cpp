@@ -22,6 +22,9 @@
 #include "shared/controls/CMultiColumnCombo.h"
 #include "shared/dialogs/CDlgProgress.h"
 #include "shared/patients/PatientRecords.h"
+#include "platform/ui/DialogClosing.h"
+#include "shared/patients/PatientFiles.h"
+#include "shared/patients/RemovedPatients.h"
 #include "shared/suite/ChangePoller.h"
 #include "shared/suite/LoadBitmapFile.h"
 #include "shared/suite/Logins.h"
@@ -91,6 +94,30 @@ COrvoPhotoView::COrvoPhotoView(const PhotoProgramContext &context, QWidget *pare
     m_pPoller->setCloseRequest([this] { return m_context.closeRequested && m_context.closeRequested(); });
     m_pPoller->setPoll([this] { PollChanges(); });
     connect(m_pPoller, &zshared::ChangePoller::closeRequested, this, &COrvoPhotoView::closeRequested);
+    // The patient whose photos are on view deleted at another workstation:
+    // the thumbnails and the viewer go with it.
+    zshared::PatientWatch::Watch(
+        this, [this] { return ShownPatient(); }, [this] { DropPatient(); });
+}
+
+QString COrvoPhotoView::ShownPatient() const
+{
+    return m_strPatientId == QLatin1String("All Patients") ? QString() : m_strPatientId;
+}
+
+void COrvoPhotoView::DropPatient()
+{
+    m_strPatientId.clear();
+    if (m_pPatients) {
+        const bool updating = m_bUpdating;
+        m_bUpdating = true;
+        m_pPatients->SetCurRow(0);
+        m_bUpdating = updating;
+    }
+    try {
+        BuildThumbnailList(QString(), m_strProcedure, m_strDoctor);
+    } catch (const std::exception &) {
+    }
 }
 
 COrvoPhotoView::~COrvoPhotoView()
@@ -226,6 +253,9 @@ void COrvoPhotoView::OnInitialUpdate()
         if (!m_pDialog) {
             m_pDialog = std::make_unique<CDlgAddModifyPhotos>(this);
             m_pDialog->BuildPatientList();
+            CDlgAddModifyPhotos *dialog = m_pDialog.get();
+            zshared::PatientWatch::Watch(
+                dialog, [dialog] { return dialog->ShownPatient(); }, [dialog] { dialog->DropPatient(); });
         }
 
         // From: the same day and month one year before To.
@@ -753,9 +783,17 @@ void COrvoPhotoView::OnThumbnailDoubleClick(int item)
                                        .replace(QLatin1Char('\r'), QLatin1Char(' '));
 }
 
-void COrvoPhotoView::ShowProfile(const QString &photoPath, const PhotoDescription &description)
+void COrvoPhotoView::ShowProfile(const QString &patientId, const QString &photoPath,
+                                 const PhotoDescription &description)
 {
     CDlgPhotoProfile profile(m_context.dataFolder, photoPath, description, this);
+    // The photo's patient deleted at another workstation: its profile goes.
+    zshared::PatientWatch::Watch(
+        &profile, [patientId] { return patientId; },
+        [&profile] {
+            zui::markUnchanged(&profile);
+            profile.reject();
+        });
     profile.DoModal();
 }
 
@@ -764,7 +802,7 @@ void COrvoPhotoView::OnThumbnailRightClick(int item)
     if (item < 0 || item >= m_entries.size())
         return;
     const PhotoListEntry &entry = m_entries.at(item);
-    ShowProfile(entry.row.photo, entry.description);
+    ShowProfile(entry.row.id, entry.row.photo, entry.description);
 }
 
 void COrvoPhotoView::OnDeletePhoto()
@@ -857,6 +895,9 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
             }
         } else {
             m_strPatientId = dialog->m_strPatientId;
+            // No photos and no changes for a patient deleted at another
+            // workstation meanwhile.
+            zshared::RequirePatient(db, m_strPatientId);
             if (dialog->m_bPatientChanged)
                 PatientRecords::Update(db, m_strPatientId,
                                        {QStringLiteral("LastName"), QStringLiteral("MI"), QStringLiteral("FirstName"),
@@ -899,8 +940,25 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
         request.note = m_strNote;
         request.files = dialog->m_strPhotoFiles;
         request.progress = [&](int total, int done) { progress->DrawProgress(total, done); };
+        const QString dataFolder = m_context.dataFolder;
+        const QString patientId = m_strPatientId;
         try {
-            PhotoSave::StorePhotos(request);
+            // A patient deleted at another workstation while the photos were
+            // stored takes them along: their rows, files and folder go again.
+            zshared::WritePatientFiles(
+                dataFolder, patientId, [&] { return PhotoSave::StorePhotos(request); },
+                [&] {
+                    try {
+                        for (const QString &file : PatientRecords::DeletePhotoRows(dataFolder, patientId))
+                            zshared::RemovePhotoFile(dataFolder, file);
+                    } catch (const std::exception &) {
+                    }
+                    QDir().rmdir(PatientRecords::PhotoFolder(dataFolder, patientId));
+                });
+        } catch (const zshared::PatientRemovedError &e) {
+            progress.reset();
+            zshared::ReportFailure(e, QString());
+            return;
         } catch (const std::exception &) {
             // Told already; what was stored stays, the lists show it.
         }
@@ -948,8 +1006,12 @@ void COrvoPhotoView::PollChanges()
         return;
     m_context.flags.Clear();
     BuildSearchList();
-    m_pPatients->FillList();
-    m_pPatients->SetCurRow(0);
     if (m_pDialog)
         m_pDialog->BuildPatientList();
+    // The photos, the add/modify dialog and the profile of a patient
+    // deleted there are emptied, and the user told once (before the
+    // selector goes back to its first row, which forgets the patient).
+    zshared::PatientWatch::CheckShownPatients(m_context.dataFolder, window());
+    m_pPatients->FillList();
+    m_pPatients->SetCurRow(0);
 }

@@ -168,7 +168,12 @@ private:
     void OnButton(int id);
     void PlaceControls();
     CMultiColumnCombo *MakeSelector(int id, int width, const QRect &place);
-    void ShowProfile(const QString &photoPath, const PhotoDescription &description);
+    void ShowProfile(const QString &patientId, const QString &photoPath, const PhotoDescription &description);
+    // The patient whose photos are on view (none for "All Patients").
+    QString ShownPatient() const;
+    // That patient was deleted at another workstation: its photos leave the
+    // list and the viewer.
+    void DropPatient();
 
     PhotoProgramContext m_context;
     QPixmap m_background;

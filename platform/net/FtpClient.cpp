@@ -160,15 +160,93 @@ void FtpClient::prepare(const QByteArray &url)
     }
 }
 
-bool FtpClient::perform(const char *what)
+QString FtpClient::serverName() const
+{
+    const QByteArray authority = authorityOf(m_host);
+    return authority.isEmpty() ? m_host : QString::fromUtf8(authority);
+}
+
+void FtpClient::fail(Failure failure, const QString &error, const QString &reason)
+{
+    m_failure = failure;
+    m_error = error;
+    m_reason = reason;
+}
+
+bool FtpClient::perform(const char *what, const QString &subject)
 {
     const CURLcode rc = curl_easy_perform(m_handle->curl);
-    if (rc == CURLE_OK)
+    if (rc == CURLE_OK) {
+        m_failure = Failure::None;
+        m_reason.clear();
         return true;
+    }
     // libcurl's texts name the host and the path, never the password.
     const QString detail = m_handle->error[0] ? QString::fromUtf8(m_handle->error)
                                               : QString::fromUtf8(curl_easy_strerror(rc));
-    m_error = QStringLiteral("%1: %2").arg(QLatin1String(what), detail);
+    const QString error = QStringLiteral("%1: %2").arg(QLatin1String(what), detail);
+    const QString server = serverName();
+    const QString file = subject.isEmpty() ? QStringLiteral("the folder") : subject;
+    switch (rc) {
+    case CURLE_USE_SSL_FAILED:
+        fail(Failure::NoTls, error,
+             QStringLiteral("the server %1 does not offer TLS (encryption), so neither the user name nor the password "
+                            "was sent to it")
+                 .arg(server));
+        break;
+    case CURLE_PEER_FAILED_VERIFICATION:
+        fail(Failure::UntrustedCertificate, error,
+             QStringLiteral("this workstation does not trust the certificate of the server %1: no authority in the "
+                            "system's certificate store signed it, or it was made for another name (%2); nothing was "
+                            "sent to it")
+                 .arg(server, detail));
+        break;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CLIENTCERT:
+        fail(Failure::TlsFailed, error,
+             QStringLiteral("the secure connection to the server %1 could not be set up (%2)").arg(server, detail));
+        break;
+    case CURLE_COULDNT_RESOLVE_HOST:
+        fail(Failure::UnknownHost, error,
+             QStringLiteral("the server's name %1 is not known here (%2)").arg(server, detail));
+        break;
+    case CURLE_COULDNT_CONNECT:
+        fail(Failure::NoConnection, error,
+             QStringLiteral("the server %1 did not accept a connection (%2)").arg(server, detail));
+        break;
+    case CURLE_LOGIN_DENIED:
+        fail(Failure::LoginRefused, error,
+             QStringLiteral("the server %1 refused the account's user name or password").arg(server));
+        break;
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+    case CURLE_REMOTE_ACCESS_DENIED:
+    case CURLE_FTP_COULDNT_RETR_FILE:
+        fail(Failure::NotFound, error,
+             QStringLiteral("the server %1 has no %2 for this account (%3)").arg(server, file, detail));
+        break;
+    case CURLE_OPERATION_TIMEDOUT:
+        fail(Failure::TimedOut, error, QStringLiteral("the server %1 did not answer in time (%2)").arg(server, detail));
+        break;
+    case CURLE_WRITE_ERROR:
+    case CURLE_READ_ERROR:
+        fail(Failure::LocalFile, error,
+             QStringLiteral("%1 could not be read or written on this workstation (%2)").arg(file, detail));
+        break;
+    default:
+        fail(Failure::Other, error, QStringLiteral("the exchange with the server %1 failed (%2)").arg(server, detail));
+        break;
+    }
     if (rc == CURLE_COULDNT_CONNECT || rc == CURLE_COULDNT_RESOLVE_HOST || rc == CURLE_LOGIN_DENIED
         || rc == CURLE_OPERATION_TIMEDOUT || rc == CURLE_SEND_ERROR || rc == CURLE_RECV_ERROR
         || rc == CURLE_SSL_CONNECT_ERROR || rc == CURLE_PEER_FAILED_VERIFICATION || rc == CURLE_USE_SSL_FAILED)
@@ -180,14 +258,18 @@ bool FtpClient::connectToServer()
 {
     close();
     m_error.clear();
+    m_failure = Failure::None;
+    m_reason.clear();
     if (authorityOf(m_host).isEmpty()) {
-        m_error = QStringLiteral("connect: not a host name: %1").arg(m_host);
+        fail(Failure::UnknownHost, QStringLiteral("connect: not a host name: %1").arg(m_host),
+             QStringLiteral("the server \"%1\" of the FTP settings is not a host name").arg(m_host));
         return false;
     }
     m_handle = std::make_unique<Handle>();
     m_handle->curl = curl_easy_init();
     if (!m_handle->curl) {
-        m_error = QStringLiteral("connect: libcurl could not start");
+        fail(Failure::Other, QStringLiteral("connect: libcurl could not start"),
+             QStringLiteral("the connection could not be started on this workstation"));
         return false;
     }
     m_path.clear();
@@ -209,11 +291,13 @@ bool FtpClient::connectToServer()
 bool FtpClient::setCurrentDirectory(const QString &folder)
 {
     if (!m_connected) {
-        m_error = QStringLiteral("change folder: not connected");
+        fail(Failure::Other, QStringLiteral("change folder: not connected"),
+             QStringLiteral("there is no connection to the server %1").arg(serverName()));
         return false;
     }
     if (hasControlCharacter(folder)) {
-        m_error = QStringLiteral("change folder: not a folder name");
+        fail(Failure::NotFound, QStringLiteral("change folder: not a folder name"),
+             QStringLiteral("\"%1\" is not a folder's name").arg(folder));
         return false;
     }
     const QStringList oldPath = m_path;
@@ -232,7 +316,7 @@ bool FtpClient::setCurrentDirectory(const QString &folder)
     }
     prepare(urlFor({}, true));
     curl_easy_setopt(m_handle->curl, CURLOPT_NOBODY, 1L);
-    if (perform("change folder"))
+    if (perform("change folder", QStringLiteral("folder %1").arg(folder)))
         return true;
     m_path = oldPath;
     m_absolute = oldAbsolute;
@@ -242,7 +326,8 @@ bool FtpClient::setCurrentDirectory(const QString &folder)
 bool FtpClient::listNames(QStringList *names)
 {
     if (!m_connected) {
-        m_error = QStringLiteral("list: not connected");
+        fail(Failure::Other, QStringLiteral("list: not connected"),
+             QStringLiteral("there is no connection to the server %1").arg(serverName()));
         return false;
     }
     QByteArray data;
@@ -271,9 +356,11 @@ QStringList FtpClient::parseNameList(const QByteArray &listing)
 bool FtpClient::readyFor(const char *what, const QString &remoteName)
 {
     if (!m_connected)
-        m_error = QStringLiteral("%1: not connected").arg(QLatin1String(what));
+        fail(Failure::Other, QStringLiteral("%1: not connected").arg(QLatin1String(what)),
+             QStringLiteral("there is no connection to the server %1").arg(serverName()));
     else if (remoteName.isEmpty() || hasControlCharacter(remoteName))
-        m_error = QStringLiteral("%1: not a file name").arg(QLatin1String(what));
+        fail(Failure::NotFound, QStringLiteral("%1: not a file name").arg(QLatin1String(what)),
+             QStringLiteral("\"%1\" is not a file's name").arg(remoteName));
     else
         return true;
     return false;
@@ -285,7 +372,8 @@ bool FtpClient::getFile(const QString &remoteName, const QString &localPath, boo
         return false;
     QFile file(localPath);
     if (failIfExists && (QFileInfo::exists(localPath) || QFileInfo(localPath).isSymLink())) {
-        m_error = QStringLiteral("get: %1 exists already").arg(localPath);
+        fail(Failure::LocalFile, QStringLiteral("get: %1 exists already").arg(localPath),
+             QStringLiteral("%1 is there already on this workstation and is not replaced").arg(localPath));
         return false;
     }
     // Always a new file: one in the way (a link among them, never written
@@ -293,13 +381,19 @@ bool FtpClient::getFile(const QString &remoteName, const QString &localPath, boo
     if (!failIfExists)
         QFile::remove(localPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        m_error = QStringLiteral("get: %1: %2").arg(localPath, file.errorString());
+        fail(Failure::LocalFile, QStringLiteral("get: %1: %2").arg(localPath, file.errorString()),
+             QStringLiteral("%1 could not be written on this workstation (%2)").arg(localPath, file.errorString()));
         return false;
     }
     prepare(urlFor(remoteName, false));
     curl_easy_setopt(m_handle->curl, CURLOPT_WRITEFUNCTION, writeToFile);
     curl_easy_setopt(m_handle->curl, CURLOPT_WRITEDATA, &file);
-    const bool ok = perform("get") && file.flush();
+    bool ok = perform("get", remoteName);
+    if (ok && !file.flush()) {
+        fail(Failure::LocalFile, QStringLiteral("get: %1: %2").arg(localPath, file.errorString()),
+             QStringLiteral("%1 could not be written on this workstation (%2)").arg(localPath, file.errorString()));
+        ok = false;
+    }
     file.close();
     if (!ok)
         file.remove();
@@ -312,7 +406,8 @@ bool FtpClient::putFile(const QString &localPath, const QString &remoteName)
         return false;
     QFile file(localPath);
     if (!zos::openRegularFile(file)) {
-        m_error = QStringLiteral("put: %1: %2").arg(localPath, file.errorString());
+        fail(Failure::LocalFile, QStringLiteral("put: %1: %2").arg(localPath, file.errorString()),
+             QStringLiteral("%1 could not be read on this workstation (%2)").arg(localPath, file.errorString()));
         return false;
     }
     prepare(urlFor(remoteName, false));
@@ -320,7 +415,7 @@ bool FtpClient::putFile(const QString &localPath, const QString &remoteName)
     curl_easy_setopt(m_handle->curl, CURLOPT_READFUNCTION, readFromFile);
     curl_easy_setopt(m_handle->curl, CURLOPT_READDATA, &file);
     curl_easy_setopt(m_handle->curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
-    return perform("put");
+    return perform("put", remoteName);
 }
 
 bool FtpClient::removeFile(const QString &remoteName)
@@ -332,7 +427,7 @@ bool FtpClient::removeFile(const QString &remoteName)
     prepare(urlFor({}, true));
     curl_easy_setopt(m_handle->curl, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(m_handle->curl, CURLOPT_POSTQUOTE, commands);
-    const bool ok = perform("delete");
+    const bool ok = perform("delete", remoteName);
     curl_slist_free_all(commands);
     return ok;
 }

@@ -18,10 +18,25 @@ namespace znet {
 // connections (the server connects back), as older servers expect.
 //
 // Every call returns false on failure and leaves a short text in
-// errorText(); no text ever holds the password.
+// errorText(), the kind of failure in failure() and the reason in plain words
+// in reasonText(); no text ever holds the password.
 class FtpClient
 {
 public:
+    enum class Failure {
+        None,
+        NoTls,                // the server offers no TLS, and plain FTP is not allowed
+        UntrustedCertificate, // the server's certificate is not trusted (or names another server)
+        TlsFailed,            // the secure connection could not be set up
+        UnknownHost,          // the server's name is not known
+        NoConnection,         // the server did not accept a connection
+        LoginRefused,         // user name or password refused
+        NotFound,             // no such file or folder on the server (or not for this account)
+        TimedOut,             // the server did not answer in time
+        LocalFile,            // the file on this workstation could not be read or written
+        Other,
+    };
+
     struct Options
     {
         // Certificate authorities for the TLS check; empty for the system's.
@@ -71,6 +86,17 @@ public:
     // Whether the control connection runs under TLS (after connectToServer()).
     bool usesTls() const { return m_tls; }
     QString errorText() const { return m_error; }
+    Failure failure() const { return m_failure; }
+    // Why the last call failed, in plain words that name the server ("the
+    // server ftp.example.org:21 does not offer TLS (encryption), ..."); empty
+    // after a success.
+    QString reasonText() const { return m_reason; }
+    // Whether the failure is one of TLS: none offered, a certificate not
+    // trusted, or a secure connection that could not be set up.
+    static bool isTlsFailure(Failure failure)
+    {
+        return failure == Failure::NoTls || failure == Failure::UntrustedCertificate || failure == Failure::TlsFailed;
+    }
 
     // libcurl's one-time global set-up; called by the constructor, safe to
     // call from any thread.
@@ -79,7 +105,9 @@ public:
 private:
     struct Handle;
     QByteArray urlFor(const QString &name, bool folder) const;
-    bool perform(const char *what);
+    bool perform(const char *what, const QString &subject = QString());
+    void fail(Failure failure, const QString &error, const QString &reason);
+    QString serverName() const;
     // Connected, and remoteName a plain file name.
     bool readyFor(const char *what, const QString &remoteName);
     void prepare(const QByteArray &url);
@@ -95,6 +123,8 @@ private:
     bool m_connected = false;
     bool m_tls = false;
     QString m_error;
+    Failure m_failure = Failure::None;
+    QString m_reason;
 };
 
 } // namespace znet

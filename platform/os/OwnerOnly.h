@@ -10,5 +10,9 @@ namespace zos {
 // programs the suite runs) is read only from such places, never from the
 // data folder every office account may write.
 bool changeableOnlyByOwner(const QString &path);
+// Who else could change it, in plain words about subject ("the file"): "the
+// group may change the file (mode 0664)", "the file belongs to user id 1002,
+// ..."; empty when changeableOnlyByOwner.
+QString whoElseMayChange(const QString &path, const QString &subject);
 
 } // namespace zos

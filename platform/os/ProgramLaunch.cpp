@@ -25,21 +25,6 @@ bool startProgram(const QString &program, const QStringList &arguments, const QS
     return QProcess::startDetached(info.absoluteFilePath(), arguments, workingFolder);
 }
 
-bool runProgramAndWait(const QString &program, const QString &workingFolder)
-{
-    const QFileInfo info(program);
-    if (!info.isFile() || !info.isExecutable())
-        return false;
-    QProcess p;
-    p.setWorkingDirectory(workingFolder);
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(info.absoluteFilePath(), {});
-    if (!p.waitForStarted())
-        return false;
-    p.waitForFinished(-1);
-    return true;
-}
-
 static bool isAddress(const QString &target)
 {
     // A scheme of two letters or more: "C:\..." is a path, "https:" is not.

@@ -17,10 +17,6 @@ bool startProgram(const QString &program, const QString &workingFolder);
 // and quotes inside an argument need no quoting).
 bool startProgram(const QString &program, const QStringList &arguments, const QString &workingFolder);
 
-// Runs a program with the given working folder and no argument and waits
-// until it ends. False when it could not be started.
-bool runProgramAndWait(const QString &program, const QString &workingFolder);
-
 // The desktop's opener of documents and addresses, found in PATH.
 inline constexpr const char *DesktopOpener = "xdg-open";
 

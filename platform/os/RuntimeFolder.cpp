@@ -3,39 +3,80 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace zos {
 
-static bool ownedPrivateFolder(const QString &path)
+// Why the folder cannot hold what this user's programs share; empty when it
+// is a folder of this user that nobody else may enter or change.
+static QString privateFolderProblem(const QString &path)
 {
     struct stat st{};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return false;
-    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+        return QStringLiteral("it cannot be read (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("it is a link, not a folder");
+    if (!S_ISDIR(st.st_mode))
+        return QStringLiteral("it is a file, not a folder");
+    if (st.st_uid != ::getuid())
+        return QStringLiteral("it belongs to another user (user id %1; you are %2)").arg(st.st_uid).arg(::getuid());
+    if ((st.st_mode & 077) != 0)
+        return QStringLiteral("others may enter or change it (mode %1, where only 0700 keeps it yours)")
+            .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'));
+    return QString();
 }
 
-static bool makePrivateFolder(const QString &path)
+static QString makePrivateFolder(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-        return false;
+        return QStringLiteral("it cannot be made (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
     // Someone else's folder of that name, or one that others may write into,
     // must not hold our block.
-    return ownedPrivateFolder(path);
+    return privateFolderProblem(path);
 }
 
-QString runtimeFolder()
+QString runtimeFolder(QString *problem)
 {
-    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (base.isEmpty() || !QFileInfo(base).isDir()) {
-        base = QDir::tempPath() + QStringLiteral("/zenta-runtime-%1").arg(::getuid());
-        if (!makePrivateFolder(base))
-            return QString();
+    const QString sessionFolder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const bool session = !sessionFolder.isEmpty() && QFileInfo(sessionFolder).isDir();
+    const QString base = session ? sessionFolder
+                                 : QDir::tempPath() + QStringLiteral("/zenta-runtime-%1").arg(::getuid());
+    QString folder = base;
+    QString why = session ? QString() : makePrivateFolder(base);
+    if (why.isEmpty()) {
+        folder = base + QStringLiteral("/zenta");
+        why = makePrivateFolder(folder);
+        if (why.isEmpty())
+            return folder;
     }
-    const QString folder = base + QStringLiteral("/zenta");
-    return makePrivateFolder(folder) ? folder : QString();
+    if (!problem)
+        return QString();
+    struct stat st
+    {};
+    if (session && ::stat(QFile::encodeName(base).constData(), &st) == 0 && st.st_uid != ::getuid()) {
+        *problem = QStringLiteral("XDG_RUNTIME_DIR names %1, the runtime folder of another user (user id %2; you "
+                                  "are %3), and %4 cannot be used: %5.\nLog in to the desktop with your own account "
+                                  "(a session taken over with su or sudo keeps the other user's XDG_RUNTIME_DIR) "
+                                  "and start the console again.")
+                       .arg(base)
+                       .arg(st.st_uid)
+                       .arg(::getuid())
+                       .arg(folder, why);
+    } else {
+        *problem = QStringLiteral("The programs keep what they share while they run in %1%2, and that folder cannot "
+                                  "be used: %3.\nAsk your administrator to remove it (it is made again, for you "
+                                  "alone, at the next start), then start the console again.")
+                       .arg(folder,
+                            session
+                                ? QString()
+                                : QStringLiteral(" (this session has no runtime folder: XDG_RUNTIME_DIR is not set)"),
+                            why);
+    }
+    return QString();
 }
 
 QString privateRuntimeFolder(const QString &name)
@@ -44,7 +85,7 @@ QString privateRuntimeFolder(const QString &name)
     if (base.isEmpty() || name.isEmpty() || name.contains(QLatin1Char('/')))
         return QString();
     const QString folder = base + QLatin1Char('/') + name;
-    return makePrivateFolder(folder) ? folder : QString();
+    return makePrivateFolder(folder).isEmpty() ? folder : QString();
 }
 
 } // namespace zos

@@ -30,6 +30,15 @@ public:
     // Whether the file is there and only its owner can change it (and its
     // folder).
     bool isTrusted() const;
+    // When the file is there but not read because others than its owner
+    // may change it or its folder: which, who, what follows (consequence,
+    // a sentence of the caller's), and the modes it needs, in plain words
+    // ("The administrator's settings file /opt/zenta/zenta-admin.ini is
+    // passed over, ...: the group may change the file (mode 0664).\n
+    // <consequence>\nIt counts only while ..."); empty otherwise.
+    QString passedOverText(const QString &consequence = QString()) const;
+    // Whether a file passed over names the key (what it says is never used).
+    bool passedOverNames(const QString &key) const;
 
     // A setting, or fallback when the file does not count or lacks it.
     QVariant value(const QString &key, const QVariant &fallback = {}) const;

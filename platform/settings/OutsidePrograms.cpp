@@ -22,6 +22,7 @@ OutsideProgram outsideProgram(const QString &dataFolder, const char *key, const 
         return program;
     }
     program.path = fallback;
+    program.namedInPassedOver = admin.passedOverNames(program.key);
     const QString shared = InstallSettings(dataFolder).value(program.key).toString().trimmed();
     if (!shared.isEmpty() && shared != fallback)
         program.notRun = shared;
@@ -35,6 +36,16 @@ QString OutsideProgram::notRunMessage() const
     return QStringLiteral("The program %1 named in Zenta.ini of the data folder is not run: every office account "
                           "may change that file.\nThe administrator names the program as %2 in %3.")
         .arg(notRun, key, QDir::toNativeSeparators(adminFile));
+}
+
+QString OutsideProgram::passedOverMessage() const
+{
+    return passedOverText(QStringLiteral("The program named there as %1 is not run.").arg(key));
+}
+
+QString OutsideProgram::passedOverText(const QString &consequence) const
+{
+    return AdminSettings(adminFile).passedOverText(consequence);
 }
 
 OutsideProgram creditCardProgram(const QString &dataFolder)

@@ -20,8 +20,18 @@ struct OutsideProgram
     // The setting's key ("CreditCard/Program") and the administrator's file.
     QString key;
     QString adminFile;
+    // The administrator's file is there but passed over (others may change
+    // it or its folder: AdminSettings::passedOverText), and it names a
+    // program under key: that program is not run either, and the user is
+    // told why (passedOverMessage).
+    bool namedInPassedOver = false;
 
     QString notRunMessage() const;
+    // The administrator's file passed over, why, and its program not run.
+    QString passedOverMessage() const;
+    // Why the administrator's file is passed over, with consequence (see
+    // AdminSettings::passedOverText); empty while it is read or missing.
+    QString passedOverText(const QString &consequence) const;
 };
 
 // The credit-card program (console button, cash invoice).

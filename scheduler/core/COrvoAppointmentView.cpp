@@ -21,6 +21,7 @@
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/schedule/ScheduleControl.h"
 #include "shared/controls/CImageButton.h"
+#include "shared/patients/RemovedPatients.h"
 #include "shared/suite/ChangePoller.h"
 #include "shared/suite/LoadBitmapFile.h"
 #include "shared/suite/ReportFailure.h"
@@ -828,10 +829,17 @@ void COrvoAppointmentView::OnTimer()
         // Even while an appointment is being edited: its patient list too.
         app->SetPatientChangeFlags(QStringLiteral("0"));
         // One read for both dialogs: the build hands its rows to the other.
-        if (m_pStaffDialog)
-            m_pStaffDialog->BuildPatientList();
-        else if (m_pRoomDialog)
-            m_pRoomDialog->BuildPatientList();
+        try {
+            if (m_pStaffDialog)
+                m_pStaffDialog->BuildPatientList();
+            else if (m_pRoomDialog)
+                m_pRoomDialog->BuildPatientList();
+        } catch (const std::exception &) {
+            // The build told its failure.
+        }
+        // The booking and patient dialogs of a patient deleted there are
+        // emptied, and the user told once.
+        zshared::PatientWatch::CheckShownPatients(DataFolder(), window());
     }
     // A flag found during an edit stays raised for the first tick after it.
     if (staff == raised && !m_bEditing) {

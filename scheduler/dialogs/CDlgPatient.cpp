@@ -15,6 +15,7 @@
 #include "platform/ui/PvComboBox.h"
 #include "shared/dialogs/CDlgProgress.h"
 #include "shared/patients/PatientRecords.h"
+#include "shared/patients/RemovedPatients.h"
 #include "shared/suite/ReportFailure.h"
 
 #include <QComboBox>
@@ -134,6 +135,10 @@ CDlgPatient::CDlgPatient(const QString &dataFolder, QWidget *parent)
     zui::bindControl(this, IDC_ADDRESS, m_pAddress);
     zui::connectEvents(this, Events);
     zui::askBeforeDroppingChanges(this);
+    // The patient on show deleted at another workstation: the dialog starts
+    // a new patient instead, without the deleted one's fields.
+    zshared::PatientWatch::Watch(
+        this, [this] { return m_strPatientId; }, [this] { OnNew(); });
     m_firstLabel.Attach(IDC_FIRST_LABEL, this);
     m_lastLabel.Attach(IDC_LAST_LABEL, this);
     for (CColorLabel *label : {&m_firstLabel, &m_lastLabel})

@@ -16,6 +16,7 @@
 #include "platform/ui/Text3DLabel.h"
 #include "platform/ui/schedule/ScheduleControl.h"
 #include "platform/ui/WindowOwner.h"
+#include "shared/patients/RemovedPatients.h"
 #include "shared/suite/ReportFailure.h"
 #include "shared/suite/StaffTitles.h"
 
@@ -168,6 +169,20 @@ CDlgRoomAppointment::CDlgRoomAppointment()
     zui::connectEvents(this, Events);
     // The booking goes back to the view only through Save, Delete or Close.
     zui::closeOnlyByButtons(this);
+    // The booking's patient deleted at another workstation: the dialog
+    // shows no patient (a room booking may go without one).
+    zshared::PatientWatch::Watch(
+        this, [this] { return m_strPatientId; },
+        [this] {
+            {
+                const QSignalBlocker quiet(m_pPatient);
+                m_pPatient->setCurrentIndex(-1);
+            }
+            const bool building = m_bBuilding;
+            m_bBuilding = false;
+            OnSelChangePatient();
+            m_bBuilding = building;
+        });
 }
 
 CDlgRoomAppointment::~CDlgRoomAppointment() = default;
@@ -345,7 +360,20 @@ void CDlgRoomAppointment::BuildPatientList()
                              : QString();
     AppointmentLists::buildPatientList(m_pView, m_pPatient, QStringLiteral("Setup patient list for ROOMS..."),
                                        m_bBuilding, m_nPatientCount);
-    m_pPatient->setCurrentIndex(AppointmentLists::findPatientRow(m_pPatient, keep));
+    ShowPatientAgain(keep);
+}
+
+void CDlgRoomAppointment::ShowPatientAgain(const QString &patientId)
+{
+    const int row = AppointmentLists::findPatientRow(m_pPatient, patientId);
+    if (row >= 0 || patientId.isEmpty()) {
+        m_pPatient->setCurrentIndex(row);
+        return;
+    }
+    // Gone from the list (deleted elsewhere): the booking keeps the patient
+    // until the reload has told the user and emptied the dialog.
+    const QSignalBlocker quiet(m_pPatient);
+    m_pPatient->setCurrentIndex(-1);
 }
 
 void CDlgRoomAppointment::ShowPatientRows()
@@ -357,7 +385,7 @@ void CDlgRoomAppointment::ShowPatientRows()
     AppointmentLists::showPatientRows(m_pPatient, m_pView->PatientRows());
     m_nPatientCount = m_pView->PatientRecords();
     m_bBuilding = false;
-    m_pPatient->setCurrentIndex(AppointmentLists::findPatientRow(m_pPatient, keep));
+    ShowPatientAgain(keep);
 }
 
 void CDlgRoomAppointment::SetupAppointment()
@@ -524,6 +552,13 @@ void CDlgRoomAppointment::OnSave()
     m_bConfirmed = m_pConfirmed->isChecked();
     m_bCanceled = m_pCanceled->isChecked();
     m_nBookingMode = m_pMultiple->isChecked() ? 1 : 0;
+    // No booking for a patient deleted at another workstation meanwhile.
+    try {
+        zshared::RequirePatient(m_pView->DataFolder(), m_strPatientId);
+    } catch (const std::exception &e) {
+        zshared::ReportNotSaved(e, COrvoAppointmentView::BookingName(AppointmentStore::Entry::Room), this);
+        return;
+    }
     Finish(IDOK);
 }
 

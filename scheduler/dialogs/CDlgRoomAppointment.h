@@ -109,6 +109,8 @@ public:
     void reject() override;
 
 private:
+    // The list shows the patient kept over a refill again.
+    void ShowPatientAgain(const QString &patientId);
     static const zui::EventTable<CDlgRoomAppointment> Events;
     void Finish(int code);
     void ShowColour();

@@ -17,6 +17,7 @@
 #include "platform/ui/Text3DLabel.h"
 #include "platform/ui/schedule/ScheduleControl.h"
 #include "platform/ui/WindowOwner.h"
+#include "shared/patients/RemovedPatients.h"
 #include "shared/suite/ReportFailure.h"
 #include "shared/suite/ReportRequestBlock.h"
 
@@ -104,6 +105,15 @@ CDlgStaffAppointment::CDlgStaffAppointment()
     zui::connectEvents(this, Events);
     zui::askBeforeDroppingChanges(this);
     m_pTitle->setBold(true);
+    // The booking's patient deleted at another workstation: the dialog
+    // shows no patient, and Save asks for one.
+    zshared::PatientWatch::Watch(
+        this, [this] { return m_strPatientId; },
+        [this] {
+            ClearPatient();
+            const QSignalBlocker quiet(m_pPatient);
+            m_pPatient->setCurrentIndex(-1);
+        });
     runPatientDialog = [this](QWidget *parent, QString &patientId) {
         CDlgPatient dialog(m_pView->DataFolder(), parent);
         dialog.m_strPatientId = patientId;
@@ -341,6 +351,13 @@ void CDlgStaffAppointment::OnSave()
     }
     if (m_strType.isEmpty()) {
         zui::messageBox(QStringLiteral("Please select an appointment type"), zui::MbOk, QString(), this);
+        return;
+    }
+    // No booking for a patient deleted at another workstation meanwhile.
+    try {
+        zshared::RequirePatient(m_pView->DataFolder(), m_strPatientId);
+    } catch (const std::exception &e) {
+        zshared::ReportNotSaved(e, COrvoAppointmentView::BookingName(AppointmentStore::Entry::Staff), this);
         return;
     }
     m_strPhone = m_pPhone->text();

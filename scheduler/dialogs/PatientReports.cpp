@@ -10,7 +10,6 @@
 #include "shared/pdf/ReportFileName.h"
 #include "shared/profile/ProfileFile.h"
 #include "shared/profile/ProfileFileBuilder.h"
-#include "shared/suite/FixedText.h"
 #include "shared/suite/OutsideProgram.h"
 #include "shared/suite/ReportFailure.h"
 #include "shared/suite/ReportRequestBlock.h"
@@ -42,11 +41,12 @@ bool saveProfileFile(const ProfileFile &record, const QString &dataFolder, const
 {
     // The report program reads the path from the block: one that would
     // not fit its field would send it to another file.
-    bool saved = !path.isEmpty() && zshared::fitsFixedText(path, zshared::ReportRequestBlock::ProfilePathWidth);
+    const QString blockPath = zshared::ReportRequestBlock::profilePathFor(dataFolder, path);
+    bool saved = !blockPath.isEmpty();
     if (saved)
         saved = record.write(dataFolder, path);
     if (block)
-        block->setProfilePath(saved ? path : QString());
+        block->setProfilePath(saved ? blockPath : QString());
     if (!saved)
         zui::messageBox(QStringLiteral("Error in saving the patient profile for reporting"));
     return saved;

@@ -135,7 +135,9 @@ bool ScheduleExport::SendDay(const QString &dataFolder, zshared::ReportRequestBl
         block->setReportName(mode == Mode::Staff ? QStringLiteral("Schedule_Office") : QStringLiteral("Schedule_OR"));
     }
     const zset::OutsideProgram program = zset::reportProgram(dataFolder);
-    if (!program.notRun.isEmpty())
+    if (program.namedInPassedOver)
+        zui::messageBox(program.passedOverMessage(), zui::MbOk | zui::MbIconExclamation);
+    else if (!program.notRun.isEmpty())
         zui::messageBox(program.notRunMessage(), zui::MbOk | zui::MbIconExclamation);
     else if (program.path.isEmpty() || !starter()(program.path, dataFolder))
         zui::messageBox(QStringLiteral("Tabrix application could not be found"));

@@ -5,6 +5,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shared/patients/PatientFiles.h"
 #include "shared/patients/PatientIdentifier.h"
+#include "shared/patients/RemovedPatients.h"
 #include "shared/profile/ProfileFile.h"
 #include "shared/suite/PhotoFolders.h"
 #include "shared/suite/ReportFailure.h"
@@ -236,8 +237,11 @@ void PatientRecords::Update(zdb::Database &db, const QString &patientId, const Q
     emptyTextForNull(stored);
     zdb::Transaction transaction(db);
     zdb::Recordset row = db.findRows(Table, QStringLiteral("ID"), patientId);
-    if (patientId.isEmpty() || row.isEOF())
+    if (patientId.isEmpty())
         throw zdb::DbError(zdb::DbError::RowGone, QStringLiteral("The patient's row was not found."));
+    // Deleted at another workstation: the one refusal every writer gives.
+    if (row.isEOF())
+        throw PatientRemovedError(patientId);
     row.setValues(columns, stored);
     row.update();
     transaction.commit();

@@ -258,9 +258,15 @@ QString ProfileFile::filePath(const QString &dataFolder, const QString &lastName
     const QString extension = QStringLiteral(".zta");
     const QString folder = QDir(dataFolder).filePath(QStringLiteral("PDFReport/"));
     QString stem = name.chopped(extension.size());
+    // The report program finds the file by the path in the shared block:
+    // the whole path where the folder leaves room for a name, else the path
+    // from the data folder on (ReportRequestBlock::profilePathFor).
+    const qsizetype wholeLead = QFile::encodeName(folder).size();
+    const qsizetype lead = wholeLead + 1 + extension.size() <= MaxPathLength ? wholeLead
+                                                                             : qsizetype(sizeof("PDFReport/") - 1);
     const auto fits = [&] {
-        return (stem + extension).toUtf8().size() <= zpdf::MaxFileNameBytes - zpdf::TemporaryNameRoom
-               && folder.size() + stem.size() + extension.size() <= MaxPathLength;
+        const qsizetype nameBytes = QFile::encodeName(stem + extension).size();
+        return nameBytes <= zpdf::MaxFileNameBytes - zpdf::TemporaryNameRoom && lead + nameBytes <= MaxPathLength;
     };
     while (!fits()) {
         if (stem.size() <= 1)

@@ -151,9 +151,11 @@ public:
     // <dataFolder>/PDFReport/<fileName>. A
     // long name is shortened (".zta" kept) so that the file's name leaves
     // room for the temporary name it is written under first and the whole
-    // path has at most MaxPathLength characters: the report program finds
-    // the file by its path in a field of that size. Empty when not even a
-    // shortened name fits.
+    // path has at most MaxPathLength bytes (UTF-8): the report program finds
+    // the file by its path in a field of that size. Where the data folder's
+    // own path leaves no room for a name there, the path from the data
+    // folder on ("PDFReport/<fileName>") keeps to that size instead. Empty
+    // when not even a shortened name fits.
     static QString filePath(const QString &dataFolder, const QString &lastName,
                             const QString &firstName);
     static constexpr int MaxPathLength = 255;

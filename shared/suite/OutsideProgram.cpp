@@ -9,6 +9,10 @@ namespace zshared {
 ProgramStart startOutsideProgram(const zset::OutsideProgram &program, const QStringList &arguments,
                                  const QString &dataFolder)
 {
+    if (program.namedInPassedOver) {
+        zui::messageBox(program.passedOverMessage(), zui::MbOk | zui::MbIconExclamation);
+        return ProgramStart::NotRun;
+    }
     if (!program.notRun.isEmpty()) {
         zui::messageBox(program.notRunMessage(), zui::MbOk | zui::MbIconExclamation);
         return ProgramStart::NotRun;

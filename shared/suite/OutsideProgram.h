@@ -11,8 +11,9 @@ namespace zshared {
 
 enum class ProgramStart {
     Started,
-    // The data folder's Zenta.ini names a program: not run, and the user has
-    // been told where the administrator names it.
+    // The data folder's Zenta.ini names a program, or the administrator's
+    // settings do but are passed over: not run, and the user has been told
+    // why and what the administrator does.
     NotRun,
     // None is named, or it could not be started: the caller tells it in
     // its own words.

@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/patients/RemovedPatients.h"
 
 namespace zshared {
 
@@ -10,8 +11,21 @@ bool IsDatabaseError(const std::exception &error)
     return dynamic_cast<const zdb::DbError *>(&error) != nullptr;
 }
 
+namespace {
+
+// A write refused because its patient was deleted elsewhere has one message
+// of its own, told once, whoever reports it.
+const PatientRemovedError *removedPatient(const std::exception &error)
+{
+    return dynamic_cast<const PatientRemovedError *>(&error);
+}
+
+} // namespace
+
 QString FailureReason(const std::exception &error)
 {
+    if (const auto *removed = removedPatient(error))
+        return removed->description();
     if (const auto *db = dynamic_cast<const zdb::DbError *>(&error)) {
         if (db->isLocked())
             return QStringLiteral("another program or workstation is using \"%1\" and kept it locked for longer "
@@ -29,6 +43,8 @@ QString FailureReason(const std::exception &error)
 
 QString NotSavedText(const std::exception &error, const QString &what, const QString &button)
 {
+    if (const auto *removed = removedPatient(error))
+        return PatientRemovedText(removed->patientId());
     return QStringLiteral("%1 could not be saved: %2.\n\nNothing was stored. What you typed is still here: press %3 "
                           "again to store it.")
         .arg(what, FailureReason(error), button);
@@ -36,6 +52,10 @@ QString NotSavedText(const std::exception &error, const QString &what, const QSt
 
 void ReportNotSaved(const std::exception &error, const QString &what, QWidget *parent, const QString &button)
 {
+    if (const auto *removed = removedPatient(error)) {
+        PatientWatch::Removed(removed->patientId(), parent);
+        return;
+    }
     zui::messageBox(NotSavedText(error, what, button), zui::MbOk | zui::MbIconExclamation, QString(), parent);
 }
 
@@ -94,7 +114,9 @@ QStringList FailureTexts(const std::exception &error, const QString &onDatabaseE
                          int area)
 {
     QStringList texts;
-    if (const auto *db = dynamic_cast<const zdb::DbError *>(&error)) {
+    if (const auto *removed = removedPatient(error)) {
+        texts << PatientRemovedText(removed->patientId());
+    } else if (const auto *db = dynamic_cast<const zdb::DbError *>(&error)) {
         texts << zdb::ComErrorText(*db, area);
         if (!onDatabaseError.isEmpty())
             texts << onDatabaseError;
@@ -107,6 +129,10 @@ QStringList FailureTexts(const std::exception &error, const QString &onDatabaseE
 void ReportFailure(const std::exception &error, const QString &onDatabaseError, const QString &onOtherError,
                    int area, QWidget *parent)
 {
+    if (const auto *removed = removedPatient(error)) {
+        PatientWatch::Removed(removed->patientId(), parent);
+        return;
+    }
     for (const QString &text : FailureTexts(error, onDatabaseError, onOtherError, area))
         zui::messageBox(text, zui::MbOk, QString(), parent);
 }

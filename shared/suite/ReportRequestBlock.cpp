@@ -2,6 +2,8 @@
 
 #include "shared/suite/FixedText.h"
 
+#include <QDir>
+#include <QFile>
 #include <QtEndian>
 
 #include <atomic>
@@ -10,10 +12,41 @@ namespace zshared {
 
 const char *const ReportRequestBlock::Name = "ApplicationSpecificFileMappingName";
 
+QString ReportRequestBlock::dataFolderProblem(const QString &dataFolder)
+{
+    // A name whose bytes are no UTF-8 reads with U+FFFD in their place: the
+    // path read back names no folder.
+    if (dataFolder.contains(QChar::ReplacementCharacter))
+        return QStringLiteral("its path holds bytes that are no UTF-8 text (shown as \uFFFD), so the programs cannot "
+                              "find it by its name.\nRename it in UTF-8 (convmv converts names from another character "
+                              "set).");
+    if (fitsFixedPath(dataFolder, DataFolderWidth))
+        return QString();
+    return QStringLiteral("its path is %1 bytes long, and the console can hand the other programs a path of at most "
+                          "%2 bytes.\nMove the data folder to a shorter path, or mount it at one (every workstation "
+                          "may use a path of its own).")
+        .arg(QFile::encodeName(dataFolder).size())
+        .arg(DataFolderWidth - 1);
+}
+
+QString ReportRequestBlock::profilePathFor(const QString &dataFolder, const QString &profileFile)
+{
+    if (profileFile.isEmpty())
+        return QString();
+    if (fitsFixedPath(profileFile, ProfilePathWidth))
+        return profileFile;
+    const QString relative = QDir(dataFolder).relativeFilePath(profileFile);
+    if (relative.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(relative)
+        || !fitsFixedPath(relative, ProfilePathWidth))
+        return QString();
+    return relative;
+}
+
 ReportRequestBlock::Result ReportRequestBlock::create(const QString &dataFolder)
 {
-    if (!fitsFixedText(dataFolder, DataFolderWidth)) {
-        m_error = QStringLiteral("the data folder's path does not fit the shared block: %1").arg(dataFolder);
+    const QString problem = dataFolderProblem(dataFolder);
+    if (!problem.isEmpty()) {
+        m_error = problem;
         return Result::Failed;
     }
     const auto r = m_memory.create(QLatin1String(Name), Size);
@@ -54,14 +87,39 @@ void ReportRequestBlock::setText(int offset, int width, const QString &text)
         writeFixedText(m_memory.data() + offset, width, text);
 }
 
-QString ReportRequestBlock::dataFolder() const { return text(DataFolderOffset, DataFolderWidth); }
-void ReportRequestBlock::setDataFolder(const QString &folder) { setText(DataFolderOffset, DataFolderWidth, folder); }
+QString ReportRequestBlock::path(int offset, int width) const
+{
+    if (!isAttached())
+        return QString();
+    return readFixedPath(m_memory.data() + offset, width);
+}
+
+void ReportRequestBlock::setPath(int offset, int width, const QString &path)
+{
+    if (isAttached())
+        writeFixedPath(m_memory.data() + offset, width, path);
+}
+
+QString ReportRequestBlock::dataFolder() const
+{
+    return path(DataFolderOffset, DataFolderWidth);
+}
+void ReportRequestBlock::setDataFolder(const QString &folder)
+{
+    setPath(DataFolderOffset, DataFolderWidth, folder);
+}
 QString ReportRequestBlock::reportDatabase() const { return text(ReportDatabaseOffset, ReportDatabaseWidth); }
 void ReportRequestBlock::setReportDatabase(const QString &name) { setText(ReportDatabaseOffset, ReportDatabaseWidth, name); }
 QString ReportRequestBlock::reportName() const { return text(ReportNameOffset, ReportNameWidth); }
 void ReportRequestBlock::setReportName(const QString &name) { setText(ReportNameOffset, ReportNameWidth, name); }
-QString ReportRequestBlock::profilePath() const { return text(ProfilePathOffset, ProfilePathWidth); }
-void ReportRequestBlock::setProfilePath(const QString &path) { setText(ProfilePathOffset, ProfilePathWidth, path); }
+QString ReportRequestBlock::profilePath() const
+{
+    return path(ProfilePathOffset, ProfilePathWidth);
+}
+void ReportRequestBlock::setProfilePath(const QString &path)
+{
+    setPath(ProfilePathOffset, ProfilePathWidth, path);
+}
 
 QString ReportRequestBlock::reportParameter(int index) const
 {

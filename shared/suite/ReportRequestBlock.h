@@ -18,8 +18,11 @@ namespace zshared {
 //     6656  256         ProfilePath      text
 //     6912  4           CloseRequest     32-bit signed, little-endian
 //
-// Texts are NUL-terminated 8-bit texts (see FixedText.h). The block has no
-// lock: each field has one writer at a time.
+// Texts are NUL-terminated 8-bit texts (see FixedText.h); the two paths,
+// DataFolder and ProfilePath, are NUL-terminated too, in the bytes the file
+// system holds their names in (UTF-8), so that a folder named in any script
+// reaches every module, and the report program opens the file it reads. The
+// block has no lock: each field has one writer at a time.
 class ReportRequestBlock
 {
 public:
@@ -51,9 +54,18 @@ public:
     // Console: makes the block, or takes over the one that a module of an
     // earlier console still holds (its fields then keep their values), and
     // stores the data folder. Fails when the folder's path does not fit its
-    // field or has a character the field's code page cannot hold: a cut or
-    // changed path would send every module to the wrong folder.
+    // field (dataFolderProblem): a cut path would send every module to
+    // another folder.
     Result create(const QString &dataFolder);
+    // Why the folder cannot be the data folder the block hands to the
+    // modules, and what to do, in plain words ("its path is 600 bytes long,
+    // ...\nMove ..."); empty when it can.
+    static QString dataFolderProblem(const QString &dataFolder);
+    // The path the profile field holds for a profile file of the data
+    // folder: the whole path when it fits, else the path from the data
+    // folder on (the report program is started in the data folder, so it
+    // finds the file by either); empty when neither fits.
+    static QString profilePathFor(const QString &dataFolder, const QString &profileFile);
     // Modules: joins the block of the running console.
     Result open();
     void detach() { m_memory.detach(); }
@@ -81,6 +93,8 @@ public:
 private:
     QString text(int offset, int width) const;
     void setText(int offset, int width, const QString &text);
+    QString path(int offset, int width) const;
+    void setPath(int offset, int width, const QString &path);
 
     zos::NamedSharedMemory m_memory;
     QString m_error;

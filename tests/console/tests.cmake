@@ -10,3 +10,7 @@ add_dependencies(tst_groupfilemodes Zenta_Console Zenta ZentaAppointment)
 # colleague's fresh documents, a share without locks.
 zenta_test(tst_sharedfolder SOURCES tst_sharedfolder.cpp LIBS zenta_shared TIMEOUT 300)
 add_dependencies(tst_sharedfolder Zenta_Console Zenta ZentaAppointment Zenta_Marketing)
+# The real console and every module in data folders named in other scripts
+# and with long paths.
+zenta_test(tst_anyfolder SOURCES tst_anyfolder.cpp LIBS zenta_shared TIMEOUT 300)
+add_dependencies(tst_anyfolder Zenta_Console Zenta ZentaAppointment ZentaPhoto Zenta_Marketing)

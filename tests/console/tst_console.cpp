@@ -14,9 +14,14 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 using zshared::ReportRequestBlock;
@@ -51,6 +56,30 @@ static QStringList folderState(const QString &folder)
     for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
         state << f.fileName() + QLatin1Char(' ') + QString::number(f.size()) + QLatin1Char(' ')
                      + f.lastModified().toString(Qt::ISODateWithMs);
+    return state;
+}
+
+// The names, sizes and times of the entries of a folder given by the bytes
+// of its path (whose name Qt may not be able to hold).
+static QList<QByteArray> nativeState(const QByteArray &folder)
+{
+    QList<QByteArray> state;
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return state;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        struct stat st
+        {};
+        ::lstat((folder + '/' + name).constData(), &st);
+        state << name + ' ' + QByteArray::number(qint64(st.st_size)) + ' '
+                     + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.'
+                     + QByteArray::number(qint64(st.st_mtim.tv_nsec));
+    }
+    ::closedir(dir);
+    std::sort(state.begin(), state.end());
     return state;
 }
 
@@ -279,6 +308,109 @@ private slots:
             ReportRequestBlock block;
             QCOMPARE(block.open(), ReportRequestBlock::Result::Missing);
         }
+    }
+
+    // Whatever makes the start fail, no program is run in its place: not a
+    // "ZentaClient.exe" a colleague put into the data folder (every office
+    // account may write there), nor any other. The user is told what failed
+    // and what to do, and whoever started the console learns from its exit
+    // status that it did not run.
+    void failedStartRunsNothingAndTells_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("told");   // a part of the message
+        QTest::addColumn<bool>("untouched"); // nothing written in the data folder
+        QTest::newRow("runtime folder is a file") << "runtime file"
+                                                  << "it is a file, not a folder" << true;
+        QTest::newRow("runtime folder open to others") << "runtime open"
+                                                       << "others may enter or change it (mode 0777" << true;
+        QTest::newRow("shared block cannot be made")
+            << "block folder"
+            << "The block of memory the console shares with the other programs could not be made" << false;
+        QTest::newRow("data folder path over 600 bytes")
+            << "long path"
+            << "bytes long, and the console can hand the other programs a path of at most 511 bytes" << true;
+        QTest::newRow("data folder name not UTF-8") << "latin1 name"
+                                                    << "no UTF-8 text" << true;
+    }
+    void failedStartRunsNothingAndTells()
+    {
+        QFETCH(QString, cause);
+        QFETCH(QString, told);
+        QFETCH(bool, untouched);
+        ztest::IsolatedRuntime runtime;
+        QTemporaryDir outer;
+        QString folder = outer.filePath(QStringLiteral("data"));
+        if (cause == QLatin1String("long path")) {
+            while (QFile::encodeName(folder).size() < 600)
+                folder += QLatin1Char('/') + QString(120, QChar(0x03A9));
+        }
+        QVERIFY(QDir().mkpath(folder));
+        if (cause == QLatin1String("runtime file"))
+            ztest::writeFile(QDir(runtime.path()).filePath(QStringLiteral("zenta")));
+        if (cause == QLatin1String("runtime open")) {
+            QVERIFY(QDir(runtime.path()).mkdir(QStringLiteral("zenta")));
+            QVERIFY(::chmod(QFile::encodeName(QDir(runtime.path()).filePath(QStringLiteral("zenta"))).constData(), 0777)
+                    == 0);
+        }
+        if (cause == QLatin1String("block folder")) {
+            // A folder where the block's file belongs, in a runtime folder
+            // that is right.
+            const QByteArray zenta = QFile::encodeName(QDir(runtime.path()).filePath(QStringLiteral("zenta")));
+            QCOMPARE(::mkdir(zenta.constData(), 0700), 0);
+            QCOMPARE(::mkdir((zenta + '/' + ReportRequestBlock::Name).constData(), 0700), 0);
+        }
+
+        // A colleague's program, named as the console once ran it on a
+        // failed start, and the same without the ending.
+        const QString ran = outer.filePath(QStringLiteral("ran"));
+        for (const char *name : {"ZentaClient.exe", "ZentaClient"}) {
+            const QString planted = ztest::writeScript(QDir(folder).filePath(QLatin1String(name)),
+                                                       QStringLiteral("echo ran >> '%1'").arg(ran));
+            QVERIFY(::chmod(QFile::encodeName(planted).constData(), 0755) == 0);
+        }
+        QByteArray nativeFolder = QFile::encodeName(folder);
+        if (cause == QLatin1String("latin1 name")) {
+            // A name given on a system of another character set: "Café" in
+            // Latin-1, a byte that is no UTF-8.
+            nativeFolder = QFile::encodeName(outer.path()) + "/Caf\xe9 Praxis";
+            QCOMPARE(::rename(QFile::encodeName(folder).constData(), nativeFolder.constData()), 0);
+        }
+        // Back under a name Qt can remove.
+        const auto renameBack = qScopeGuard([&] {
+            if (nativeFolder != QFile::encodeName(folder))
+                ::rename(nativeFolder.constData(), QFile::encodeName(folder).constData());
+        });
+        const QList<QByteArray> before = nativeState(nativeFolder);
+        QCOMPARE(before.size(), 2);
+
+        ztest::ProgramDriver driver;
+        // Started in the folder by a shell, as a desktop starts it: the
+        // shell reaches a folder of any name.
+        auto *console = new QProcess(&driver);
+        console->setProcessEnvironment(driver.environment());
+        console->setProcessChannelMode(QProcess::ForwardedChannels);
+        QString octal;
+        for (const char byte : nativeFolder)
+            octal += QStringLiteral("\\%1").arg(uint(uchar(byte)), 3, 8, QLatin1Char('0'));
+        console->start(QStringLiteral("/bin/sh"),
+                       {QStringLiteral("-c"), QStringLiteral("cd \"$(printf '%1')\" && exec \"$0\"").arg(octal),
+                        ztest::programPath(kConsole)});
+        QVERIFY(console->waitForFinished(20000));
+        QCOMPARE(console->exitStatus(), QProcess::NormalExit);
+        QVERIFY2(console->exitCode() != 0, qPrintable(QString::number(console->exitCode())));
+        // Nothing was run, and the user was told once, what and why.
+        QTest::qWait(300);
+        QVERIFY(!QFile::exists(ran));
+        const QStringList messages = driver.messages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.constFirst().startsWith(QStringLiteral("Zenta Console\tZenta Console could not start.\\n")),
+                 qPrintable(messages.constFirst()));
+        QVERIFY2(messages.constFirst().contains(told), qPrintable(messages.constFirst()));
+        if (untouched)
+            QCOMPARE(nativeState(nativeFolder), before);
+        ReportRequestBlock block;
+        QVERIFY(block.open() != ReportRequestBlock::Result::Ok);
     }
 
     void flagFileHeldElsewhereStopsTheConsole()

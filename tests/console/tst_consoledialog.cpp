@@ -26,6 +26,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+
+#include <sys/stat.h>
 #include <QTimer>
 
 #include <functional>
@@ -247,40 +249,70 @@ private slots:
 
     // An administrator's settings file that the group or others may change
     // (or whose folder they may) is not read: the program it names is not
-    // run, and the user hears what an installation without one tells.
+    // run, and the user is told that the file was passed over, who else may
+    // change it and the modes it needs.
     void creditCardProgramOfAnAdminFileOthersMayChange_data()
     {
-        QTest::addColumn<bool>("ofTheFolder");
-        QTest::addColumn<int>("write");
-        QTest::newRow("file written by the group") << false << int(QFile::WriteGroup);
-        QTest::newRow("file written by others") << false << int(QFile::WriteOther);
-        QTest::newRow("folder written by the group") << true << int(QFile::WriteGroup);
-        QTest::newRow("folder written by others") << true << int(QFile::WriteOther);
+        QTest::addColumn<int>("fileMode");
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<bool>("named");  // the file names the program
+        QTest::addColumn<QString>("why"); // empty: the file counts
+        QTest::newRow("file 0664") << 0664 << 0755 << true << "the group may change the file (mode 0664)";
+        QTest::newRow("file 0666") << 0666 << 0755 << true
+                                   << "the group and every other user may change the file (mode 0666)";
+        QTest::newRow("folder 0775") << 0644 << 0775 << true << "the group may change its folder @ (mode 0775)";
+        QTest::newRow("folder 0757") << 0644 << 0757 << true << "every user may change its folder @ (mode 0757)";
+        QTest::newRow("file 0664, no program named")
+            << 0664 << 0755 << false << "the group may change the file (mode 0664)";
+        QTest::newRow("file 0644, folder 0755") << 0644 << 0755 << true << "";
     }
     void creditCardProgramOfAnAdminFileOthersMayChange()
     {
-        QFETCH(bool, ofTheFolder);
-        QFETCH(int, write);
+        QFETCH(int, fileMode);
+        QFETCH(int, folderMode);
+        QFETCH(bool, named);
+        QFETCH(QString, why);
         ztest::ScriptedMessages messages;
         ztest::AdminSettingsFile admin;
         QTemporaryDir programs;
         const QString ran = programs.filePath(QStringLiteral("xcharge-ran"));
         const QString program = ztest::writeScript(programs.filePath(QStringLiteral("xcharge.sh")),
                                                    QStringLiteral("echo $# > '%1'").arg(ran));
-        admin.setValue(QLatin1String(zset::InstallSettings::KeyCreditCardProgram), program);
-        const QString changed = ofTheFolder ? QFileInfo(admin.filePath()).absolutePath() : admin.filePath();
-        const QFile::Permissions before = QFile::permissions(changed);
-        QVERIFY(QFile::setPermissions(changed, before | QFile::Permissions(write)));
-        const auto restore = qScopeGuard([&] { QFile::setPermissions(changed, before); });
+        admin.setValue(QLatin1String(named ? zset::InstallSettings::KeyCreditCardProgram : "Other/Key"), program);
+        const QString file = admin.filePath();
+        const QString adminFolder = QFileInfo(file).absolutePath();
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), mode_t(fileMode)) == 0);
+        QVERIFY(::chmod(QFile::encodeName(adminFolder).constData(), mode_t(folderMode)) == 0);
+        const auto restore = qScopeGuard([&] { ::chmod(QFile::encodeName(adminFolder).constData(), 0700); });
         {
             CZentaConsoleDlg dlg(folder(), &m_block);
             run(dlg, [](CZentaConsoleDlg *d) { ztest::DialogDriver(d).click(1008); });
         }
+        if (why.isEmpty()) {
+            QCOMPARE(messages.texts(), QStringList());
+            QTRY_VERIFY(QFileInfo(ran).size() > 0);
+            return;
+        }
+        why.replace(QLatin1Char('@'), adminFolder);
+        const QString fix = fileMode & 022 ? file : adminFolder;
+        const QString passedOver = QStringLiteral(
+            "The administrator's settings file %1 is passed over, and none of its settings counts: %2.\n"
+            "%3It counts only while nobody but its owner (the administrator) may change the file or its "
+            "folder: the file needs mode 0644 and its folder 0755, or stricter (chmod go-w %4).");
         QCOMPARE(messages.count(), 1);
-        QVERIFY(messages.lastText().startsWith(QStringLiteral("XCharge Credit Card module was not found.\n")));
-        QVERIFY(messages.lastText().endsWith(
-            QStringLiteral("the administrator sets where it is installed (CreditCard/Program in %1).")
-                .arg(admin.filePath())));
+        if (named) {
+            QCOMPARE(messages.lastText(),
+                     passedOver.arg(file, why,
+                                    QStringLiteral("The program named there as CreditCard/Program is not run.\n"),
+                                    fix));
+        } else {
+            // Nothing named: what an installation without the program tells,
+            // and that naming it there would not count either.
+            QVERIFY(messages.lastText().startsWith(QStringLiteral("XCharge Credit Card module was not found.\n")));
+            QVERIFY2(messages.lastText().endsWith(QStringLiteral("(CreditCard/Program in %1).\n").arg(file)
+                                                  + passedOver.arg(file, why, QString(), fix)),
+                     qPrintable(messages.lastText()));
+        }
         QTest::qWait(200);
         QVERIFY(!QFile::exists(ran));
     }

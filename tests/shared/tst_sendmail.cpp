@@ -15,7 +15,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -370,6 +372,13 @@ private slots:
         // program named there receives nothing and is not run.
         QTest::newRow("named in the shared file")
             << QStringLiteral("shared") << int(zshared::MailNoMailSystem) << QStringLiteral("not run") << false;
+        // The administrator's file that the group may change is passed over:
+        // its mail system is not run, nor the default in its place, and the
+        // user is told why and what the file needs.
+        QTest::newRow("administrator's file 0664")
+            << QStringLiteral("group file") << int(zshared::MailNoMailSystem) << QStringLiteral("passed over") << false;
+        QTest::newRow("administrator's folder 0775") << QStringLiteral("group folder") << int(zshared::MailNoMailSystem)
+                                                     << QStringLiteral("passed over") << false;
     }
     void resultCodes()
     {
@@ -395,6 +404,21 @@ private slots:
             sendmail.admin().setValue(key, QString());
             zset::InstallSettings(sendmail.dataFolder()).setValue(key, sendmail.path());
             message = sendmail.admin().notRunMessage(sendmail.path(), key);
+        }
+        const QString adminFolder = QFileInfo(sendmail.admin().filePath()).absolutePath();
+        const auto restore = qScopeGuard([&] { QFile::setPermissions(adminFolder, QFileDevice::Permissions(0x7700)); });
+        if (setup.startsWith(QLatin1String("group "))) {
+            const bool ofTheFolder = setup == QLatin1String("group folder");
+            const QString changed = ofTheFolder ? adminFolder : sendmail.admin().filePath();
+            QVERIFY(QFile::setPermissions(changed, QFile::permissions(changed) | QFileDevice::WriteGroup));
+            message = QStringLiteral("The administrator's settings file %1 is passed over, and none of its settings "
+                                     "counts: the group may change %2 (mode %3).\nThe program named there as %4 is "
+                                     "not run.\nIt counts only while nobody but its owner (the administrator) may "
+                                     "change the file or its folder: the file needs mode 0644 and its folder 0755, or "
+                                     "stricter (chmod go-w %5).")
+                          .arg(sendmail.admin().filePath(),
+                               ofTheFolder ? QStringLiteral("its folder ") + adminFolder : QStringLiteral("the file"),
+                               ofTheFolder ? QStringLiteral("0720") : QStringLiteral("0664"), key, changed);
         }
 
         ztest::ScriptedMessages messages;

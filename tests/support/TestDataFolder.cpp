@@ -63,16 +63,51 @@ void copyTree(const QString &from, const QString &to)
             QFile::copy(path, target);
     }
 }
+
+// For a template with folders: makes its first folder (unique) and the
+// ones below, and returns the first; the template then names the last one
+// inside them.
+QString makeParents(QString *nameTemplate)
+{
+    const qsizetype slash = nameTemplate->lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return QString();
+    const QStringList parents = nameTemplate->left(slash).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QTemporaryDir top(QDir::tempPath() + QLatin1Char('/') + parents.value(0));
+    top.setAutoRemove(false);
+    const QString inner = QStringList(parents.mid(1)).join(QLatin1Char('/'));
+    QDir().mkpath(QDir(top.path()).filePath(inner));
+    *nameTemplate = QDir(top.path()).filePath(inner) + nameTemplate->mid(slash);
+    return top.path();
+}
+
+QString templatePath(const QString &nameTemplate)
+{
+    if (nameTemplate.isEmpty())
+        return QDir::tempPath() + QLatin1Char('/') + QCoreApplication::applicationName() + QStringLiteral("-XXXXXX");
+    return QDir::isAbsolutePath(nameTemplate) ? nameTemplate : QDir::tempPath() + QLatin1Char('/') + nameTemplate;
+}
+
+QString withParents(const QString &nameTemplate, QString *top)
+{
+    QString name = nameTemplate;
+    *top = makeParents(&name);
+    return templatePath(name);
+}
 } // namespace
 
 TestDataFolder::TestDataFolder(const QString &nameTemplate)
-    : m_dir(nameTemplate.isEmpty()
-                ? QDir::tempPath() + QLatin1Char('/') + QCoreApplication::applicationName() + QStringLiteral("-XXXXXX")
-                : QDir::tempPath() + QLatin1Char('/') + nameTemplate)
+    : m_dir(withParents(nameTemplate, &m_top))
 {
     const QTemporaryDir &tmpl = templateFolder();
     copyTree(tmpl.path(), m_dir.path());
     m_valid = m_dir.isValid() && QFile::exists(m_dir.filePath(QStringLiteral("ORVO_DataBase.mdb")));
+}
+
+TestDataFolder::~TestDataFolder()
+{
+    if (!m_top.isEmpty())
+        QDir(m_top).removeRecursively();
 }
 
 QString programPath(const QString &name)

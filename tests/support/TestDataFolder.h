@@ -21,12 +21,19 @@ class TestDataFolder
 public:
     // nameTemplate: the folder's name in the temporary folder, its last
     // "XXXXXX" made unique (e.g. "Office Data XXXXXX"); empty for the default.
+    // It may name folders inside folders ("Ωmega XXXXXX/sub/Data XXXXXX",
+    // for a long path): the first one's "XXXXXX" is made unique too, and all
+    // of them go with the object.
     explicit TestDataFolder(const QString &nameTemplate = QString());
+    ~TestDataFolder();
+    TestDataFolder(const TestDataFolder &) = delete;
+    TestDataFolder &operator=(const TestDataFolder &) = delete;
     QString path() const { return m_dir.path(); }
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
     bool isValid() const { return m_valid; }
 
 private:
+    QString m_top; // the outermost folder made for a template with folders
     QTemporaryDir m_dir;
     bool m_valid = false;
 };

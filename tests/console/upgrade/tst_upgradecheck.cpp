@@ -130,20 +130,63 @@ private slots:
                                       << QStringList{Refused};
         QTest::newRow("no key set up") << newer << "good" << "no key" << 0 << int(CFTPthread::SignatureRefused)
                                        << QStringList{Refused};
-        QTest::newRow("no setup program on the server") << newer << "no setup" << "" << 0
-                                                        << int(CFTPthread::SetupNotFetched)
-                                                        << QStringList{QStringLiteral("could not get the upgrade file.")};
-        QTest::newRow("update.ini left from before") << newer << "good" << "local ini" << 0
-                                                     << int(CFTPthread::DescriptionNotFetched)
-                                                     << QStringList{QStringLiteral("could not ftp file")};
+        // The failures the check tells carry their reason: the server, and why.
+        QTest::newRow("no setup program on the server")
+            << newer << "no setup"
+            << "" << 0 << int(CFTPthread::SetupNotFetched)
+            << QStringList{QStringLiteral("could not get the upgrade file.\nZentaSetup.exe could not be fetched: the "
+                                          "server @server has no ZentaSetup.exe for this account (…")};
+        QTest::newRow("update.ini left from before")
+            << newer << "good"
+            << "local ini" << 0 << int(CFTPthread::DescriptionNotFetched)
+            << QStringList{QStringLiteral("could not ftp file\nupdate.ini could not be fetched: @data/update.ini is "
+                                          "there already on this workstation and is not replaced.")};
         QTest::newRow("no update folder") << QByteArray() << "good" << "" << 0 << int(CFTPthread::NoUpdateFolder)
                                           << QStringList();
         QTest::newRow("wrong login") << newer << "good" << "wrong password" << 0 << int(CFTPthread::NoConnection)
                                      << QStringList();
         // The server speaks no TLS and plain FTP is not allowed: it hears no
-        // user name and no password.
-        QTest::newRow("server without TLS") << newer << "good"
-                                            << "no plain FTP" << 0 << int(CFTPthread::NoConnection) << QStringList();
+        // user name and no password, and the user learns why.
+        QTest::newRow("server without TLS")
+            << newer << "good"
+            << "no plain FTP" << 0 << int(CFTPthread::NoConnection)
+            << QStringList{
+                   QStringLiteral("The upgrade check could not log in: the server @server does not offer TLS "
+                                  "(encryption), so neither the user name nor the password was sent to it.\n"
+                                  "The server must offer TLS (explicit FTPS, \"AUTH TLS\"); for a server on the "
+                                  "office's own network only, the administrator may allow plain FTP instead: "
+                                  "FTP/AllowWithoutTLS=true in @admin (see the administration guide, "
+                                  "\"Statistics upload and upgrades\").")};
+        // The administrator allows plain FTP, but in a file the group may
+        // change: not read, and said so.
+        QTest::newRow("server without TLS, administrator's file 0664")
+            << newer << "good"
+            << "plain FTP passed over" << 0 << int(CFTPthread::NoConnection)
+            << QStringList{
+                   QStringLiteral("The upgrade check could not log in: the server @server does not offer TLS "
+                                  "(encryption), so neither the user name nor the password was sent to it.\n"
+                                  "The server must offer TLS (explicit FTPS, \"AUTH TLS\"); for a server on the "
+                                  "office's own network only, the administrator may allow plain FTP instead: "
+                                  "FTP/AllowWithoutTLS=true in @admin (see the administration guide, "
+                                  "\"Statistics upload and upgrades\").\nThe administrator's settings file "
+                                  "@admin is passed over, and none of its settings counts: the group may "
+                                  "change the file (mode 0664).\nFTP/AllowWithoutTLS set there does not count "
+                                  "either.\nIt counts only while nobody but its owner (the administrator) may "
+                                  "change the file or its folder: the file needs mode 0644 and its folder "
+                                  "0755, or stricter (chmod go-w @admin).")};
+        // The server offers TLS with a certificate this workstation does not
+        // trust: nothing is sent, and the user learns why and what to do.
+        QTest::newRow("certificate not trusted")
+            << newer << "good"
+            << "untrusted certificate" << 0 << int(CFTPthread::NoConnection)
+            << QStringList{QStringLiteral("The upgrade check could not log in: this workstation does not trust the "
+                                          "certificate of the server @server: no authority in the system's certificate "
+                                          "store signed it, or it was made for another name (SSL certificate problem: "
+                                          "self-signed certificate); nothing was sent to it.\nA server whose "
+                                          "certificate comes from the office's own certificate authority is trusted "
+                                          "once that authority's certificate is added to the system's certificate "
+                                          "store of this workstation (see the administration guide, \"Statistics "
+                                          "upload and upgrades\").")};
         QTest::newRow("setup will not start") << newer << "good" << "no launch" << int(zui::IdYes)
                                               << int(CFTPthread::SetupNotStarted)
                                               << QStringList{Question, QStringLiteral("The upgrade could not be started.\n"
@@ -178,13 +221,19 @@ private slots:
                 QVERIFY(writeFile(updates.filePath(QStringLiteral("ZentaSetup.exe.sig")), sig));
         }
         ztest::FtpTestServer server;
-        QVERIFY2(server.start(serverRoot.path(), User, Password), qPrintable(server.errorText()));
+        QTemporaryDir certificates;
+        QString cert, key;
+        if (situation == QLatin1String("untrusted certificate"))
+            QVERIFY(ztest::FtpTestServer::makeCertificate(certificates.path(), &cert, &key));
+        QVERIFY2(server.start(serverRoot.path(), User, Password, cert, key), qPrintable(server.errorText()));
         // The test server speaks plain FTP, which the administrator allows here.
         ztest::AdminSettingsFile admin;
         admin.setValue(QLatin1String(zset::AdminSettings::KeyAllowPlainFtp), QStringLiteral("true"));
 
         if (situation == QLatin1String("no plain FTP"))
             admin.setValue(QLatin1String(zset::AdminSettings::KeyAllowPlainFtp), QString());
+        if (situation == QLatin1String("plain FTP passed over"))
+            QVERIFY(QFile::setPermissions(admin.filePath(), QFile::permissions(admin.filePath()) | QFile::WriteGroup));
         // The workstation's data folder; the key comes with the programs.
         if (situation == QLatin1String("local ini"))
             QVERIFY(writeFile(QDir(data.path()).filePath(QStringLiteral("update.ini")), "mine"));
@@ -214,8 +263,23 @@ private slots:
         QVERIFY(thread.PostThreadMessage(CFTPthread::WM_FTP_UPGRADE));
         QVERIFY(finished.wait(30000));
         QCOMPARE(finished.first().first().value<CFTPthread::Outcome>(), CFTPthread::Outcome(outcome));
-        QCOMPARE(boxes.texts(), messages);
-        if (situation == QLatin1String("no plain FTP")) {
+        // "@server", "@data" and "@admin" stand for this run's server, data
+        // folder and administrator's file; a text ending in "…" is the
+        // start of what was shown (the rest is the FTP library's words).
+        QCOMPARE(boxes.texts().size(), messages.size());
+        for (int i = 0; i < messages.size(); ++i) {
+            QString expected = messages.at(i);
+            expected.replace(QStringLiteral("@server"), server.host())
+                .replace(QStringLiteral("@data"), data.path())
+                .replace(QStringLiteral("@admin"), admin.filePath());
+            const QString shown = boxes.texts().at(i);
+            if (expected.endsWith(QChar(0x2026)))
+                QVERIFY2(shown.startsWith(expected.chopped(1)), qPrintable(shown));
+            else
+                QCOMPARE(shown, expected);
+        }
+        if (situation == QLatin1String("no plain FTP") || situation == QLatin1String("plain FTP passed over")
+            || situation == QLatin1String("untrusted certificate")) {
             QVERIFY2(server.commands().contains(QStringLiteral("AUTH")), qPrintable(server.commands().join(u' ')));
             QVERIFY(!server.commands().contains(QStringLiteral("USER")));
             QVERIFY(!server.commands().contains(QStringLiteral("PASS")));

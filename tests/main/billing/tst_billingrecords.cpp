@@ -35,7 +35,19 @@ QVariant money(const char *text)
 class Office
 {
 public:
-    Office() { db = zdb::Database::open(folder.path(), MainDatabase); }
+    Office()
+    {
+        db = zdb::Database::open(folder.path(), MainDatabase);
+        // The patients whose documents the tests store: a document is only
+        // ever stored for a patient of the office.
+        for (const char *id : {"SM000012", "SM000042"})
+            addPatient(QLatin1String(id));
+    }
+    void addPatient(const QString &id)
+    {
+        db.addRow(QStringLiteral("PatientInformation"), {QStringLiteral("ID"), QStringLiteral("LastName")},
+                  {id, QStringLiteral("Smith")});
+    }
     void setCounter(qint64 value)
     {
         db.exec(QStringLiteral("UPDATE Configuration SET \"nNumber of Invoices\" = ?"), {value});
@@ -299,6 +311,7 @@ private slots:
     void updateAndRemoveByIdAndNumber()
     {
         Office office;
+        office.addPatient(QStringLiteral("JD000012"));
         const FeeDocumentStore store(FeeDocumentStore::CashInvoices);
         QVariantList a = cashInvoice(QStringLiteral("JD000012"), QStringLiteral("5/1/2024"), "500", "100", "400");
         a[FeeInvoiceNumber] = QStringLiteral("JD000012-INV5");
@@ -412,6 +425,7 @@ private slots:
     void financialCompanies()
     {
         Office office;
+        office.addPatient(QStringLiteral("JD000012"));
         const QString id = QStringLiteral("JD000012");
         QCOMPARE(FinancialCompaniesStore::attributeCaptions().size(), 41);
         QCOMPARE(financialCompaniesColumns().size(), 43);

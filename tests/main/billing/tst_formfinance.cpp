@@ -209,6 +209,9 @@ private slots:
         // The first three Enter presses break the address's lines, the
         // fourth moves to the company's phone; elsewhere Enter moves down.
         Office office;
+        ztest::sqlite(office.folder.filePath(MainDatabase),
+                      QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName) VALUES ('XX000001', "
+                                     "'Xu', 'Xia')"));
         ztest::ScriptedMessages messages;
         office.start(QStringLiteral("XX000001"));
         ztest::DialogDriver d = office.driver();

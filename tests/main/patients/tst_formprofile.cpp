@@ -297,6 +297,41 @@ private slots:
 
     // A name gives the files their names: they stay in the report folder
     // whatever the name holds, and the data folder's own blanks stay.
+    // The data folder may be named in any script and have a long path: the
+    // profile file is written all the same, and the report program finds
+    // it through the block (from the data folder on, where the whole path
+    // would not fit the block's field).
+    void profileInAFolderOfAnyName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Greek") << QStringLiteral("Praxis-Ωmega XXXXXX");
+        QTest::newRow("Chinese") << QStringLiteral("d_数据 XXXXXX");
+        QTest::newRow("path of about 400 bytes") << QStringLiteral("Ωmega XXXXXX/") + QString(125, QChar(0x03A9))
+                                                        + QLatin1Char('/') + QString(60, QChar(0x6570))
+                                                        + QStringLiteral("/Data XXXXXX");
+    }
+    void profileInAFolderOfAnyName()
+    {
+        QFETCH(QString, name);
+        Fixture f(name);
+        QVERIFY(f.folder.isValid());
+        f.storeKnownPatient();
+        ztest::ScriptedMessages messages;
+        f.form->SetupID(QStringLiteral("SA000042"));
+        const QString pdf = f.form->WriteProfile();
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(pdf, f.reportFile(QStringLiteral("Smith_Ann_Profile.pdf")));
+        ZTEST_VERIFY_PDF(pdf, 1);
+        const QString profile = f.reportFile(QStringLiteral("Smith_Ann.zta"));
+        zshared::ProfileFile record;
+        QCOMPARE(zshared::ProfileFile::readFile(profile, &record), zshared::ProfileFile::ReadStatus::Ok);
+        QCOMPARE(record.slot(zshared::ProfileFile::LastNameSlot), QStringLiteral("Smith"));
+        const QString inBlock = f.blockProfilePath();
+        QCOMPARE(inBlock, profile.toUtf8().size() < 256 ? profile : QStringLiteral("PDFReport/Smith_Ann.zta"));
+        QCOMPARE(QFileInfo(QDir(f.folder.path()).filePath(inBlock)).canonicalFilePath(),
+                 QFileInfo(profile).canonicalFilePath());
+    }
+
     void namesMakeFilesOnlyInTheReportFolder_data()
     {
         QTest::addColumn<QString>("lastName");

@@ -13,6 +13,7 @@
 #include "platform/ui/PvComboBox.h"
 #include "shared/dialogs/CDlgPassword.h"
 #include "shared/suite/NetworkFlags.h"
+#include "shared/patients/RemovedPatients.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FormHostFixture.h"
 #include "tests/support/HolderProcess.h"
@@ -401,13 +402,10 @@ private slots:
         ztest::ScriptedMessages messages;
         office.fill(Form::IDC_CITY, QStringLiteral("Peoria"));
         office.save();
-        QCOMPARE(messages.count(), 1);
-        QVERIFY2(messages.lastText().contains(QStringLiteral("no longer in the database")),
-                 qPrintable(messages.lastText()));
-        QVERIFY(messages.lastText().contains(QStringLiteral("not saved")));
+        // Told in the suite's one message about a patient removed elsewhere;
+        // nothing is written (the main window then empties the screens).
+        QCOMPARE(messages.texts(), QStringList{zshared::PatientRemovedText(QStringLiteral("SA000042"))});
         QCOMPARE(office.sql(QStringLiteral("SELECT COUNT(*) FROM PatientInformation")), QStringLiteral("0"));
-        // What she typed is still there to keep.
-        QCOMPARE(office.driver().text(Form::IDC_CITY), QStringLiteral("Peoria"));
     }
 
     void ageFromTheDateOfBirth_data()

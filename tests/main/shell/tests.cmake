@@ -13,3 +13,6 @@ endforeach()
 # The real main program under a test console's block.
 zenta_test(tst_mainprogram SOURCES tst_mainprogram.cpp LIBS zenta_shared TIMEOUT 240)
 add_dependencies(tst_mainprogram Zenta)
+# A patient deleted at another workstation (a process of its own) while the
+# main window shows it.
+zenta_test(tst_removedpatient SOURCES tst_removedpatient.cpp LIBS zenta_main_app)

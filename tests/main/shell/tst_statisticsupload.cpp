@@ -82,12 +82,13 @@ struct Installation
     QString copyName = QStringLiteral("FTP-TEST42") + QDate::currentDate().toString(QStringLiteral("-MM-dd-yyyy"))
                        + QStringLiteral(".mdb");
 
-    bool prepare()
+    // certFile, keyFile: the server requires TLS with that certificate.
+    bool prepare(const QString &certFile = QString(), const QString &keyFile = QString())
     {
         admin.setValue(QLatin1String(zset::AdminSettings::KeyAllowPlainFtp), QStringLiteral("true"));
         return folder.isValid() && QDir(serverRoot.path()).mkpath(QStringLiteral("incoming"))
                && QFile::copy(folder.filePath(QStringLiteral("FTPdata_DataBase.mdb")), folder.filePath(copyName))
-               && server.start(serverRoot.path(), User, Password);
+               && server.start(serverRoot.path(), User, Password, certFile, keyFile);
     }
     QString uploaded() const { return QDir(serverRoot.path()).filePath(QStringLiteral("incoming/") + copyName); }
     QString lastUpload() const
@@ -215,9 +216,6 @@ private slots:
         QTest::addColumn<QStringList>("lastMessages");
         QTest::newRow("server folder missing") << QStringLiteral("folder") << true << QStringList();
         QTest::newRow("wrong password") << QStringLiteral("password") << false << QStringList();
-        // Plain FTP is not allowed: the server hears no user name, no
-        // password, and receives nothing.
-        QTest::newRow("server without TLS") << QStringLiteral("plain") << false << QStringList();
         QTest::newRow("statistics copy gone")
             << QStringLiteral("copy") << true
             << QStringList{QStringLiteral("Error in setting up the FTP report table FTPthreah ")};
@@ -238,8 +236,6 @@ private slots:
             zdb::Database net = zdb::Database::open(site.folder.path(), QStringLiteral("NET_DataBase.mdb"));
             net.exec(QStringLiteral("DELETE FROM Configuration"));
         }
-        if (what == QLatin1String("plain"))
-            site.admin.setValue(QLatin1String(zset::AdminSettings::KeyAllowPlainFtp), QString());
         ztest::ScriptedMessages boxes;
         auto thread = site.thread(what == QLatin1String("folder") ? QStringLiteral("Missing") : QStringLiteral("incoming"),
                                   what == QLatin1String("password") ? QStringLiteral("wrong") : Password);
@@ -258,12 +254,83 @@ private slots:
         }
         // The date is stored after the transfer; every other failure sends nothing.
         QCOMPARE(QFile::exists(site.uploaded()), what == QLatin1String("settings"));
-        if (what == QLatin1String("plain")) {
-            const QStringList heardByServer = site.server.commands();
-            QVERIFY2(heardByServer.contains(QStringLiteral("AUTH")), qPrintable(heardByServer.join(u' ')));
-            QVERIFY2(!heardByServer.contains(QStringLiteral("USER")), qPrintable(heardByServer.join(u' ')));
-            QVERIFY2(!heardByServer.contains(QStringLiteral("PASS")), qPrintable(heardByServer.join(u' ')));
+    }
+
+    // A server whose TLS is refused fails the upload every month until the
+    // administrator acts: a due upload that fails so is told, with the
+    // server, why, and what to do. Nothing is sent to such a server: not
+    // the user name, not the password, not the statistics. A start with
+    // nothing due stays silent.
+    void refusedTlsIsToldWithItsReason_data()
+    {
+        QTest::addColumn<QString>("server"); // plain, untrusted
+        QTest::addColumn<QString>("admin");  // plain allowed? "no", "passed over"
+        QTest::addColumn<int>("due");
+        QTest::addColumn<QStringList>("told"); // parts of the one message; empty: none
+        const QStringList noTls{QStringLiteral("The monthly statistics could not be sent: the server @ does not offer "
+                                               "TLS (encryption), so neither the user name nor the password was sent "
+                                               "to it.\nThe server must offer TLS (explicit FTPS, \"AUTH TLS\"); for a "
+                                               "server on the office's own network only, the administrator may allow "
+                                               "plain FTP instead: FTP/AllowWithoutTLS=true in %"),
+                                QStringLiteral("\"Statistics upload and upgrades\"")};
+        QTest::newRow("server without TLS") << "plain"
+                                            << "no" << 1 << noTls;
+        QTest::newRow("server without TLS, administrator's file 0664")
+            << "plain"
+            << "passed over" << 1
+            << (QStringList(noTls) << QStringLiteral(
+                    "The administrator's settings file % is passed over, and none of its "
+                    "settings counts: the group may change the file (mode 0664).\n"
+                    "FTP/AllowWithoutTLS set there does not count either."));
+        QTest::newRow("certificate not trusted")
+            << "untrusted"
+            << "no" << 1
+            << QStringList{QStringLiteral("The monthly statistics could not be sent: this workstation does not trust "
+                                          "the certificate of the server @: no authority in the system's certificate "
+                                          "store signed it, or it was made for another name ("),
+                           QStringLiteral("self-signed certificate"),
+                           QStringLiteral("is trusted once that authority's certificate is added to the system's "
+                                          "certificate store of this workstation")};
+        QTest::newRow("server without TLS, nothing due") << "plain"
+                                                         << "no" << 0 << QStringList();
+        QTest::newRow("certificate not trusted, nothing due") << "untrusted"
+                                                              << "no" << 0 << QStringList();
+    }
+    void refusedTlsIsToldWithItsReason()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, admin);
+        QFETCH(int, due);
+        QFETCH(QStringList, told);
+        Installation site;
+        QTemporaryDir certificates;
+        QString cert, key;
+        if (server == QLatin1String("untrusted"))
+            QVERIFY(ztest::FtpTestServer::makeCertificate(certificates.path(), &cert, &key));
+        QVERIFY2(site.prepare(cert, key), qPrintable(site.server.errorText()));
+        site.admin.setValue(QLatin1String(zset::AdminSettings::KeyAllowPlainFtp),
+                            admin == QLatin1String("passed over") ? QStringLiteral("true") : QString());
+        if (admin == QLatin1String("passed over"))
+            QVERIFY(QFile::setPermissions(site.admin.filePath(),
+                                          QFile::permissions(site.admin.filePath()) | QFileDevice::WriteGroup));
+        ztest::ScriptedMessages boxes;
+        auto thread = site.thread();
+        Heard heard(thread.get());
+        QVERIFY(thread->CreateThread());
+        QVERIFY(thread->PostThreadMessage(CFTPthread::WM_FTP_UPLOAD, due));
+        QVERIFY(heard.handled.wait(30000));
+        QCOMPARE(heard.connected.count(), 0);
+        QCOMPARE(heard.failed.count(), 1);
+        QCOMPARE(boxes.count(), told.isEmpty() ? 0 : 1);
+        for (QString part : told) {
+            part.replace(QLatin1Char('@'), site.server.host()).replace(QLatin1Char('%'), site.admin.filePath());
+            QVERIFY2(boxes.lastText().contains(part),
+                     qPrintable(boxes.lastText() + QStringLiteral("\n--- lacks ---\n") + part));
         }
+        QVERIFY(!QFile::exists(site.uploaded()));
+        const QStringList heardByServer = site.server.commands();
+        QVERIFY2(!heardByServer.contains(QStringLiteral("USER")), qPrintable(heardByServer.join(u' ')));
+        QVERIFY2(!heardByServer.contains(QStringLiteral("PASS")), qPrintable(heardByServer.join(u' ')));
     }
 
     void stopsAndJoinsAtExit()

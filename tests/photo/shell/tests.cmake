@@ -4,3 +4,6 @@ add_dependencies(tst_photoprogram ZentaPhoto Zenta Zenta_Console)
 zenta_test(tst_photoview SOURCES tst_photoview.cpp LIBS zenta_photo_shell TIMEOUT 120)
 zenta_test(tst_dlgprocedures SOURCES tst_dlgprocedures.cpp LIBS zenta_photo_shell)
 zenta_test(tst_dlgsetup SOURCES tst_dlgsetup.cpp LIBS zenta_photo_shell)
+# A patient deleted at another workstation (a process of its own) while the
+# photo program shows the patient.
+zenta_test(tst_photoremovedpatient SOURCES tst_photoremovedpatient.cpp LIBS zenta_photo_shell)

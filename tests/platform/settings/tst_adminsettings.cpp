@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +36,7 @@ private slots:
         QTest::addColumn<int>("file");
         QTest::addColumn<int>("folder");
         QTest::addColumn<bool>("trusted");
+        QTest::addColumn<QString>("why"); // who else may change it ("@": the folder)
 
         const struct
         {
@@ -42,18 +44,25 @@ private slots:
             Permissions file;
             Permissions folder;
             bool trusted;
+            const char *why;
         } modes[] = {
-            {"owner alone", OwnerFile, OwnerFolder, true},
-            {"file written by the group", OwnerFile | QFile::WriteGroup, OwnerFolder, false},
-            {"file written by others", OwnerFile | QFile::WriteOther, OwnerFolder, false},
-            {"folder written by the group", OwnerFile, OwnerFolder | QFile::WriteGroup, false},
-            {"folder written by others", OwnerFile, OwnerFolder | QFile::WriteOther, false},
+            {"file 0644, folder 0755", OwnerFile, OwnerFolder, true, ""},
+            {"file 0664", OwnerFile | QFile::WriteGroup, OwnerFolder, false,
+             "the group may change the file (mode 0664)"},
+            {"file 0646", OwnerFile | QFile::WriteOther, OwnerFolder, false,
+             "every user may change the file (mode 0646)"},
+            {"folder 0775", OwnerFile, OwnerFolder | QFile::WriteGroup, false,
+             "the group may change its folder @ (mode 0775)"},
+            {"folder 0757", OwnerFile, OwnerFolder | QFile::WriteOther, false,
+             "every user may change its folder @ (mode 0757)"},
+            {"file 0664, folder 0775", OwnerFile | QFile::WriteGroup, OwnerFolder | QFile::WriteGroup, false,
+             "the group may change the file (mode 0664); the group may change its folder @ (mode 0775)"},
         };
         for (const char *key : {zset::InstallSettings::KeyCreditCardProgram, zset::InstallSettings::KeyReportProgram,
                                 zset::InstallSettings::KeySendmailPath}) {
             for (const auto &m : modes)
-                QTest::addRow("%s, %s", key, m.name)
-                    << QString::fromLatin1(key) << int(m.file) << int(m.folder) << m.trusted;
+                QTest::addRow("%s, %s", key, m.name) << QString::fromLatin1(key) << int(m.file) << int(m.folder)
+                                                     << m.trusted << QString::fromLatin1(m.why);
         }
     }
     void programsOfAFileOthersMayChangeAreNeverRun()
@@ -62,6 +71,7 @@ private slots:
         QFETCH(int, file);
         QFETCH(int, folder);
         QFETCH(bool, trusted);
+        QFETCH(QString, why);
 
         QTemporaryDir data;
         ztest::AdminSettingsFile admin; // names its file by ZENTA_ADMIN_SETTINGS
@@ -91,6 +101,26 @@ private slots:
         else
             QVERIFY2(named.path != program, qPrintable(named.path));
         QVERIFY(named.notRun.isEmpty());
+
+        // Whoever meets the program not run is told the file was passed
+        // over, who else may change it, and the modes it needs.
+        QCOMPARE(named.namedInPassedOver, !trusted);
+        if (trusted) {
+            QCOMPARE(settings.passedOverText(), QString());
+            return;
+        }
+        const QStringList fix = QStringList{
+            file & QFile::WriteGroup || file & QFile::WriteOther ? admin.filePath() : QString(),
+            folder & QFile::WriteGroup || folder & QFile::WriteOther ? adminFolder : QString()};
+        QCOMPARE(named.passedOverMessage(),
+                 QStringLiteral("The administrator's settings file %1 is passed over, and none of its settings counts: "
+                                "%2.\nThe program named there as %3 is not run.\nIt counts only while nobody but its "
+                                "owner (the administrator) may change the file or its folder: the file needs mode 0644 "
+                                "and its folder 0755, or stricter (chmod go-w %4).")
+                     .arg(admin.filePath(), why.replace(QLatin1Char('@'), adminFolder), key,
+                          QStringList(fix).filter(QRegularExpression(QStringLiteral("."))).join(QLatin1Char(' '))));
+        // A key the file does not name is no program passed over.
+        QVERIFY(!settings.passedOverNames(QStringLiteral("Nothing/Here")));
     }
 };
 

@@ -5,13 +5,18 @@
 #include "scheduler/dialogs/CDlgStaffAppointment.h"
 #include "tests/scheduler/core/SchedulerOffice.h"
 
+#include "platform/db/Database.h"
 #include "platform/settings/InstallSettings.h"
+#include "scheduler/dialogs/PatientReports.h"
 #include "platform/ui/schedule/ScheduleControl.h"
 #include "shared/suite/ReportRequestBlock.h"
 #include "tests/support/AdminSettingsFile.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/IsolatedRuntime.h"
+#include "tests/support/KnownPatient.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRunner.h"
 
@@ -112,6 +117,44 @@ private slots:
         QVERIFY(!profile.contains(QStringLiteral("Dr. Other")));
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("ProfileText.txt file was not found.")});
         d.click(S::IDC_CLOSE);
+    }
+
+    // The scheduler writes the profile in a data folder of any name and
+    // path, and the block tells the report program where it is.
+    void profileInAFolderOfAnyName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Greek") << QStringLiteral("Praxis-Ωmega XXXXXX");
+        QTest::newRow("Chinese") << QStringLiteral("d_数据 XXXXXX");
+        QTest::newRow("path of about 400 bytes") << QStringLiteral("Ωmega XXXXXX/") + QString(125, QChar(0x03A9))
+                                                        + QLatin1Char('/') + QString(60, QChar(0x6570))
+                                                        + QStringLiteral("/Data XXXXXX");
+    }
+    void profileInAFolderOfAnyName()
+    {
+        QFETCH(QString, name);
+        ztest::IsolatedRuntime runtime;
+        ztest::TestDataFolder data(name);
+        QVERIFY(data.isValid());
+        {
+            zdb::Database db = zdb::Database::open(data.path(), QStringLiteral("ORVO_DataBase.mdb"));
+            ztest::storeKnownPatient(db);
+        }
+        zshared::ReportRequestBlock block;
+        QCOMPARE(block.create(data.path()), zshared::ReportRequestBlock::Result::Ok);
+        ztest::ScriptedMessages messages;
+        PatientReports::ProfileSheet sheet;
+        sheet.staffName = QStringLiteral("Smith, John A");
+        const QString pdf = PatientReports::writeProfile(data.path(), QStringLiteral("SA000042"), sheet, &block,
+                                                         QFont());
+        QCOMPARE(pdf, data.filePath(QStringLiteral("PDFReport/Smith_Ann_Profile.pdf")));
+        QCOMPARE(messages.texts(), QStringList());
+        const QString profile = data.filePath(QStringLiteral("PDFReport/Smith_Ann.zta"));
+        QCOMPARE(QFileInfo(profile).size(), 26112);
+        QCOMPARE(block.profilePath(),
+                 profile.toUtf8().size() < 256 ? profile : QStringLiteral("PDFReport/Smith_Ann.zta"));
+        QCOMPARE(QFileInfo(QDir(data.path()).filePath(block.profilePath())).canonicalFilePath(),
+                 QFileInfo(profile).canonicalFilePath());
     }
 
     // A name that would leave the folder stays in it; a failed export

@@ -371,7 +371,20 @@ private slots:
                                                            + w240.left(140) + ".zta";
         QTest::newRow("accented letters count twice in the file name")
             << "/data" << QString(200, QChar(0x00e9)) << "/data/PDFReport/" + QString(117, QChar(0x00e9)) + ".zta";
-        QTest::newRow("folder too deep for any name") << "/" + QString(250, QLatin1Char('d')) << "Smith" << "";
+        // The whole path counts in bytes, as the block holds it: a Greek
+        // letter of the folder takes two.
+        QTest::newRow("Greek folder counts in bytes")
+            << "/" + QString(99, QChar(0x03A9)) << w240
+            << "/" + QString(99, QChar(0x03A9)) + "/PDFReport/" + w240.left(41) + ".zta";
+        // A folder that leaves no room for a name in the whole path: the name
+        // keeps to the path from the data folder on, which the report program
+        // finds from the data folder it runs in.
+        QTest::newRow("folder too deep for any name")
+            << "/" + QString(250, QLatin1Char('d')) << "Smith"
+            << "/" + QString(250, QLatin1Char('d')) + "/PDFReport/Smith_Ann.zta";
+        QTest::newRow("folder too deep, long name")
+            << "/" + QString(300, QChar(0x03A9)) << w240
+            << "/" + QString(300, QChar(0x03A9)) + "/PDFReport/" + w240.left(235) + ".zta";
     }
     void longNamesAreShortened()
     {
@@ -381,7 +394,10 @@ private slots:
         const QString made = ProfileFile::filePath(folder, last, QStringLiteral("Ann"));
         QCOMPARE(made, path);
         if (!made.isEmpty()) {
-            QVERIFY(made.size() <= ProfileFile::MaxPathLength);
+            const QString fromFolder = QDir(folder).relativeFilePath(made);
+            QVERIFY(made.toUtf8().size() <= ProfileFile::MaxPathLength
+                    || (folder.toUtf8().size() + 16 > ProfileFile::MaxPathLength
+                        && fromFolder.toUtf8().size() <= ProfileFile::MaxPathLength));
             QVERIFY(QFileInfo(made).fileName().toUtf8().size() <= 255 - 16);
         }
     }

@@ -80,26 +80,76 @@ private slots:
         block.setProfilePath(QString(300, QLatin1Char('p')));
         QCOMPARE(block.profilePath().size(), 255);
         QCOMPARE(block.closeRequest(), 0);
-        // Texts are in the offices' 8-bit code page: one byte a character.
+        // Report texts are in the offices' 8-bit code page: one byte a character.
+        block.setReportName(QString(510, QLatin1Char('r')) + QStringLiteral("é"));
+        QCOMPARE(block.reportName(), QString(510, QLatin1Char('r')) + QStringLiteral("é"));
+        QCOMPARE(field(block, 1024 + 510, 2), QByteArray("\xe9\0", 2));
+        // A path is cut before the character that would not fit whole.
         block.setProfilePath(QString(254, QLatin1Char('p')) + QStringLiteral("é"));
-        QCOMPARE(block.profilePath(), QString(254, QLatin1Char('p')) + QStringLiteral("é"));
-        QCOMPARE(field(block, 6656 + 254, 2), QByteArray("\xe9\0", 2));
+        QCOMPARE(block.profilePath(), QString(254, QLatin1Char('p')));
+        QCOMPARE(field(block, 6656 + 254, 1), QByteArray(1, '\0'));
+    }
+
+    // A folder's path as the system holds it: the bytes of its name (UTF-8),
+    // whatever script the office names its folders in, up to the field's
+    // 511 bytes; every module reads back the very same path.
+    void pathsAreStoredAsTheSystemNamesThem_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("Greek") << QStringLiteral("/srv/office/Praxis-Ωmega");
+        QTest::newRow("Chinese") << QStringLiteral("/srv/office/d_数据");
+        QTest::newRow("Cyrillic") << QStringLiteral("/srv/Практика");
+        QTest::newRow("accented") << QStringLiteral("/srv/Cabinet médical");
+        QTest::newRow("outside the basic plane") << QStringLiteral("/srv/office/\U0001D6C0-\U0001F3E5");
+        QTest::newRow("400 bytes") << QStringLiteral("/srv/") + QString(132, QChar(0x03A9))
+                                          + QString(131, QLatin1Char('d'));
+        QTest::newRow("511 bytes") << QStringLiteral("/srv/") + QString(253, QChar(0x00E9));
+    }
+    void pathsAreStoredAsTheSystemNamesThem()
+    {
+        QFETCH(QString, folder);
+        const QByteArray bytes = folder.toUtf8();
+        QVERIFY(bytes.size() <= 511);
+        QCOMPARE(ReportRequestBlock::dataFolderProblem(folder), QString());
+        ReportRequestBlock console;
+        QCOMPARE(console.create(folder), ReportRequestBlock::Result::Ok);
+        QCOMPARE(field(console, 0, int(bytes.size()) + 1), bytes + QByteArray(1, '\0'));
+        ReportRequestBlock module;
+        QCOMPARE(module.open(), ReportRequestBlock::Result::Ok);
+        QCOMPARE(module.dataFolder(), folder);
+
+        // The profile file the report program opens: the whole path where it
+        // fits, else from the data folder on (the program runs there).
+        const QString profile = folder + QStringLiteral("/PDFReport/Müller_Ωmega.zta");
+        const QString stored = ReportRequestBlock::profilePathFor(folder, profile);
+        QCOMPARE(stored, profile.toUtf8().size() <= 255 ? profile : QStringLiteral("PDFReport/Müller_Ωmega.zta"));
+        module.setProfilePath(stored);
+        QCOMPARE(console.profilePath(), stored);
+        QCOMPARE(field(console, 6656, int(stored.toUtf8().size()) + 1), stored.toUtf8() + QByteArray(1, '\0'));
     }
 
     void dataFolderThatDoesNotFitFailsTheCreation_data()
     {
         QTest::addColumn<QString>("folder");
-        QTest::newRow("longer than its field") << QLatin1Char('/') + QString(511, QLatin1Char('d'));
-        QTest::newRow("outside the code page") << QStringLiteral("/srv/Практика");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("longer than its field")
+            << QLatin1Char('/') + QString(511, QLatin1Char('d')) << "its path is 512 bytes long";
+        QTest::newRow("longer than its field in bytes")
+            << QLatin1Char('/') + QString(300, QChar(0x03A9)) << "its path is 601 bytes long";
+        QTest::newRow("bytes that are no UTF-8") << QStringLiteral("/srv/caf\uFFFD") << "no UTF-8";
     }
     void dataFolderThatDoesNotFitFailsTheCreation()
     {
         QFETCH(QString, folder);
+        QFETCH(QString, why);
+        QVERIFY2(ReportRequestBlock::dataFolderProblem(folder).startsWith(why)
+                     || ReportRequestBlock::dataFolderProblem(folder).contains(why),
+                 qPrintable(ReportRequestBlock::dataFolderProblem(folder)));
         ReportRequestBlock block;
         QCOMPARE(block.create(folder), ReportRequestBlock::Result::Failed);
-        ReportRequestBlock fits;
-        QCOMPARE(fits.create(QStringLiteral("/srv/Cabinet médical")), ReportRequestBlock::Result::Ok);
-        QCOMPARE(fits.dataFolder(), QStringLiteral("/srv/Cabinet médical"));
+        QCOMPARE(block.errorString(), ReportRequestBlock::dataFolderProblem(folder));
+        ReportRequestBlock module;
+        QCOMPARE(module.open(), ReportRequestBlock::Result::Missing);
     }
 
     void newConsoleKeepsTheBlockOfARunningModule()

@@ -1,0 +1,215 @@
+#include "shared/patients/RemovedPatients.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+#include <QWidget>
+
+#include <exception>
+#include <vector>
+
+namespace zshared {
+
+namespace {
+
+const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
+
+struct Watched
+{
+    QPointer<QObject> window;
+    std::function<QString()> shownPatient;
+    std::function<void()> empty;
+};
+
+std::vector<Watched> &watched()
+{
+    static std::vector<Watched> windows;
+    return windows;
+}
+
+QSet<QString> &told()
+{
+    static QSet<QString> patients;
+    return patients;
+}
+
+void forgetGoneWindows()
+{
+    auto &windows = watched();
+    std::erase_if(windows, [](const Watched &w) { return w.window.isNull(); });
+}
+
+} // namespace
+
+PatientRemovedError::PatientRemovedError(const QString &patientId)
+    : zdb::DbError(zdb::DbError::RowGone, PatientRemovedText(patientId))
+    , m_patientId(patientId)
+{
+}
+
+QString PatientRemovedText(const QString &patientId)
+{
+    return QStringLiteral("The patient %1 was removed at another workstation.\nWhat this workstation showed of the "
+                          "patient has been cleared; nothing more can be saved, printed or exported for the patient.")
+        .arg(patientId);
+}
+
+bool PatientExists(zdb::Database &db, const QString &patientId)
+{
+    if (patientId.isEmpty())
+        return false;
+    // Exactly as stored: the delete removes the row of that exact identifier.
+    zdb::Recordset row = db.query(QStringLiteral("SELECT 1 FROM PatientInformation WHERE ID = ? LIMIT 1"), {patientId});
+    return !row.isEOF();
+}
+
+void RequirePatient(zdb::Database &db, const QString &patientId)
+{
+    if (patientId.isEmpty())
+        return;
+    if (!PatientExists(db, patientId))
+        throw PatientRemovedError(patientId);
+}
+
+void RequirePatient(const QString &dataFolder, const QString &patientId)
+{
+    if (patientId.isEmpty())
+        return;
+    zdb::Database db = zdb::Database::open(dataFolder, MainDatabase);
+    RequirePatient(db, patientId);
+}
+
+QStringList WritePatientFiles(const QString &dataFolder, const QString &patientId,
+                              const std::function<QStringList()> &write, const std::function<void()> &undo)
+{
+    RequirePatient(dataFolder, patientId);
+    const QStringList paths = write();
+    if (patientId.isEmpty())
+        return paths;
+    // The delete removes the rows first and the files after them: a patient
+    // whose rows went while these files were written may have had its files
+    // removed before these were there. Ours go now; a delete that is still
+    // to come removes them itself.
+    bool gone = false;
+    try {
+        zdb::Database db = zdb::Database::open(dataFolder, MainDatabase);
+        gone = !PatientExists(db, patientId);
+    } catch (const std::exception &) {
+        // Unreadable now, it was there a moment ago: the files stay.
+    }
+    if (gone) {
+        for (const QString &path : paths)
+            QFile::remove(path);
+        if (undo)
+            undo();
+        throw PatientRemovedError(patientId);
+    }
+    return paths;
+}
+
+void PatientWatch::Watch(QObject *window, const std::function<QString()> &shownPatient,
+                         const std::function<void()> &empty)
+{
+    forgetGoneWindows();
+    watched().push_back({window, shownPatient, empty});
+}
+
+QStringList PatientWatch::ShownPatients()
+{
+    forgetGoneWindows();
+    QStringList shown;
+    for (const Watched &w : watched()) {
+        const QString id = w.shownPatient ? w.shownPatient() : QString();
+        if (!id.isEmpty() && !shown.contains(id))
+            shown << id;
+    }
+    return shown;
+}
+
+QStringList PatientWatch::CheckShownPatients(const QString &dataFolder, QWidget *parent)
+{
+    const QStringList shown = ShownPatients();
+    if (shown.isEmpty())
+        return {};
+    QStringList gone;
+    try {
+        zdb::Database db = zdb::Database::open(dataFolder, MainDatabase);
+        for (const QString &id : shown)
+            if (!PatientExists(db, id))
+                gone << id;
+    } catch (const std::exception &) {
+        // The reload's own read tells a database that cannot be read; the
+        // windows stay as they are until a look succeeds.
+        return {};
+    }
+    // A window kept hidden for later use (a dialog between bookings) is
+    // emptied too, but its patient is no news to the user.
+    QStringList onView;
+    for (const Watched &w : watched()) {
+        const auto *widget = qobject_cast<const QWidget *>(w.window.data());
+        const QString id = w.shownPatient ? w.shownPatient() : QString();
+        if (gone.contains(id) && (!widget || widget->isVisible()) && !onView.contains(id))
+            onView << id;
+    }
+    for (const QString &id : gone)
+        EmptyWindowsOf(id);
+    for (const QString &id : onView)
+        Tell(id, parent);
+    return gone;
+}
+
+void PatientWatch::PatientsGone(const QStringList &patientIds, QWidget *parent)
+{
+    // Emptied first, so that the message stands over windows that no longer
+    // show the patient.
+    for (const QString &id : patientIds)
+        EmptyWindowsOf(id);
+    for (const QString &id : patientIds)
+        Tell(id, parent);
+}
+
+void PatientWatch::Removed(const QString &patientId, QWidget *parent)
+{
+    // The writer that found out is still on the stack (a dialog's Save, a
+    // screen's Print): its windows are emptied once it has returned.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QTimer::singleShot(0, app, [patientId] { EmptyWindowsOf(patientId); });
+    else
+        EmptyWindowsOf(patientId);
+    Tell(patientId, parent);
+}
+
+bool PatientWatch::WasTold(const QString &patientId)
+{
+    return told().contains(patientId);
+}
+
+void PatientWatch::EmptyWindowsOf(const QString &patientId)
+{
+    forgetGoneWindows();
+    // A window's emptying may open or close others: work on a copy.
+    const std::vector<Watched> windows = watched();
+    for (const Watched &w : windows) {
+        if (w.window.isNull() || !w.shownPatient || !w.empty)
+            continue;
+        if (w.shownPatient() == patientId)
+            w.empty();
+    }
+}
+
+void PatientWatch::Tell(const QString &patientId, QWidget *parent)
+{
+    if (patientId.isEmpty() || told().contains(patientId))
+        return;
+    told().insert(patientId);
+    zui::messageBox(PatientRemovedText(patientId), zui::MbOk | zui::MbIconExclamation, QString(), parent);
+}
+
+} // namespace zshared

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "platform/db/DbError.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QObject;
+class QWidget;
+
+namespace zdb {
+class Database;
+}
+
+namespace zshared {
+
+// A patient deleted at another workstation (or by another program of this
+// one) while a window here still shows it. Every program keeps one rule:
+//
+// - Its reload after a change flag calls PatientWatch::CheckShownPatients:
+//   each window that shows a patient who is no longer in PatientInformation
+//   empties itself (its unsaved changes too: there is no patient left to
+//   store them for), and the user is told once (PatientRemovedText).
+// - Every writer of a patient's rows calls RequirePatient inside its own
+//   transaction, which holds the main database's write lock as the delete's
+//   does: a delete that came first refuses the write whole
+//   (PatientRemovedError); a delete that comes later waits for the commit
+//   and removes the rows with the rest of the patient's.
+// - A document written for the patient (a PDF, a names file, a claim image)
+//   goes through WritePatientFiles: refused when the patient is gone, and
+//   removed again when the patient went while it was being written.
+// - ReportFailure and ReportNotSaved word a PatientRemovedError as that one
+//   message (told once) and have the patient's windows emptied.
+
+// Thrown by the checks below: nothing was written for the patient. It is a
+// data-layer error of the kind a row deleted elsewhere raises (RowGone), so
+// the callers that handle that handle this too.
+class PatientRemovedError : public zdb::DbError
+{
+public:
+    explicit PatientRemovedError(const QString &patientId);
+    QString patientId() const { return m_patientId; }
+
+private:
+    QString m_patientId;
+};
+
+// The one message about it.
+QString PatientRemovedText(const QString &patientId);
+
+// Whether PatientInformation has a row of this identifier (exactly as
+// stored). An empty identifier has none. Throws zdb::DbError.
+bool PatientExists(zdb::Database &db, const QString &patientId);
+
+// PatientRemovedError unless the patient exists. Writers call it inside
+// their transaction (zdb::Transaction on the main database), before the
+// first row is written. An empty identifier (a screen without a patient)
+// is no patient to look for and passes. Throws zdb::DbError too.
+void RequirePatient(zdb::Database &db, const QString &patientId);
+// The same on the data folder's main database ("ORVO_DataBase.mdb"), for
+// the writers of the other databases and files.
+void RequirePatient(const QString &dataFolder, const QString &patientId);
+
+// Writes files of the patient: write makes them and returns their paths.
+// Refused (PatientRemovedError) when the patient is gone before; when the
+// patient went while they were written, the files are removed again (and
+// undo, when given, takes back what write stored besides them) and
+// PatientRemovedError is thrown. A delete that came after the second look
+// removes them itself. Returns what write returned.
+QStringList WritePatientFiles(const QString &dataFolder, const QString &patientId,
+                              const std::function<QStringList()> &write, const std::function<void()> &undo = {});
+
+// The windows of a program that show a patient, and what happens to them
+// when the patient goes. Each window registers once; it is forgotten when
+// it is destroyed.
+class PatientWatch
+{
+public:
+    // shownPatient: the identifier the window shows now (empty: none).
+    // empty: the window forgets that patient and what was typed for it,
+    // and shows no patient; a dialog of that patient may close instead.
+    static void Watch(QObject *window, const std::function<QString()> &shownPatient,
+                      const std::function<void()> &empty);
+
+    // The reload after a change flag: every patient a window shows is looked
+    // up; the windows of those gone are emptied, then the user is told once
+    // per patient. The patients gone (empty when none, or when the database
+    // could not be read: the reload's own read tells that).
+    static QStringList CheckShownPatients(const QString &dataFolder, QWidget *parent = nullptr);
+    // The same for patients the caller found gone (its own lookup).
+    static void PatientsGone(const QStringList &patientIds, QWidget *parent = nullptr);
+
+    // A writer found the patient gone (PatientRemovedError): the user is
+    // told once, and the patient's windows are emptied as soon as the
+    // writer's own work has returned (never under its feet).
+    static void Removed(const QString &patientId, QWidget *parent = nullptr);
+
+    // Whether the user was told about this patient in this program.
+    static bool WasTold(const QString &patientId);
+    // The patients shown by the watched windows.
+    static QStringList ShownPatients();
+
+private:
+    static void EmptyWindowsOf(const QString &patientId);
+    static void Tell(const QString &patientId, QWidget *parent);
+};
+
+} // namespace zshared

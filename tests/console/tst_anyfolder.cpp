@@ -1,0 +1,153 @@
+// The real programs in a data folder of any name: the console hands the
+// folder to every module by its path as the system holds it (UTF-8),
+// whatever script the office names its folders in, up to the longest path
+// the shared block holds.
+
+#include "shared/suite/ReportRequestBlock.h"
+#include "tests/support/IsolatedRuntime.h"
+#include "tests/support/ProgramDriver.h"
+#include "tests/support/TestDataFolder.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestMain.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using zshared::ReportRequestBlock;
+using ztest::TestLogins;
+
+namespace {
+
+QString activeTitle(ztest::ProgramDriver &driver, qint64 pid)
+{
+    return driver.command(pid, QStringLiteral("window"));
+}
+
+bool waitForTitle(ztest::ProgramDriver &driver, qint64 pid, const QString &start, int timeoutMs = 30000)
+{
+    QString last;
+    const bool up = QTest::qWaitFor(
+        [&] {
+            last = activeTitle(driver, pid);
+            return last.startsWith(start);
+        },
+        timeoutMs);
+    if (!up)
+        qWarning("waiting for %s, the window is %s", qPrintable(start), qPrintable(last));
+    return up;
+}
+
+} // namespace
+
+class tst_AnyFolder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { qunsetenv("ZENTA_LOGIN"); }
+
+    void everyProgramWorksInTheFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("pathBytes"); // 0: as the name makes it
+        QTest::newRow("Greek") << QStringLiteral("Praxis-Ωmega XXXXXX") << 0;
+        QTest::newRow("Chinese") << QStringLiteral("d_数据 XXXXXX") << 0;
+        QTest::newRow("path of 400 bytes") << QStringLiteral("Ωmega XXXXXX") << 400;
+    }
+    void everyProgramWorksInTheFolder()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, pathBytes);
+        ztest::IsolatedRuntime runtime;
+        ztest::TestDataFolder data(name);
+        QVERIFY(data.isValid());
+        QString folder = QDir(data.path()).canonicalPath();
+        QTemporaryDir outer;
+        if (pathBytes) {
+            // Folders inside folders, the last one's name filling up to the
+            // length asked for.
+            QString parent = QDir(outer.path()).canonicalPath();
+            while (QFile::encodeName(parent).size() + 1 + 250 + 1 + 20 < pathBytes)
+                parent += QLatin1Char('/') + QString(125, QChar(0x03A9));
+            QVERIFY(QDir().mkpath(parent));
+            const int rest = pathBytes - int(QFile::encodeName(parent).size()) - 1;
+            QVERIFY(rest > 0 && rest < 250);
+            const QString moved = parent + QLatin1Char('/') + QString(rest / 3, QChar(0x6570))
+                                  + QString(rest - rest / 3 * 3, QLatin1Char('d'));
+            QCOMPARE(QFile::encodeName(moved).size(), qsizetype(pathBytes));
+            QVERIFY(QDir().rename(folder, moved));
+            folder = moved;
+        }
+        ztest::sqlite(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                      QStringLiteral("INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") "
+                                     "VALUES ('MA000000', 'Doctor', 'Miller', 'Ann')"));
+        qputenv("ZENTA_LOGIN", (TestLogins::User + QLatin1Char(':') + TestLogins::UserPassword).toUtf8());
+
+        ztest::ProgramDriver driver;
+        QProcess *console = nullptr;
+        const qint64 consolePid = driver.startConsole(folder, &console);
+        QVERIFY2(consolePid, qPrintable(driver.messages().join(QLatin1Char('\n'))));
+        {
+            ReportRequestBlock block;
+            QCOMPARE(block.open(), ReportRequestBlock::Result::Ok);
+            QCOMPARE(block.dataFolder(), folder);
+        }
+
+        // Every module from its button: up, logged in, in the folder.
+        const struct
+        {
+            int button;
+            const char *program;
+            const char *title;
+        } modules[] = {
+            {1005, "Zenta", "Zenta ("},
+            {1001, "ZentaAppointment", "ZentaAppointment"},
+            {1002, "ZentaPhoto", "ZentaPhoto"},
+            {1006, "Zenta_Marketing", "Zenta Marketing"},
+        };
+        QHash<QString, qint64> pids;
+        for (const auto &m : modules) {
+            const QString program = QLatin1String(m.program);
+            QCOMPARE(driver.command(consolePid, QStringLiteral("click %1").arg(m.button)), QStringLiteral("ok"));
+            const qint64 pid = driver.waitForProgram(program, 30000);
+            QVERIFY2(pid, m.program);
+            QVERIFY2(waitForTitle(driver, pid, QLatin1String(m.title))
+                         || (program == QLatin1String("ZentaAppointment")
+                             && activeTitle(driver, pid).startsWith(QStringLiteral("Setup\t"))),
+                     m.program);
+            QCOMPARE(ztest::processFolder(pid), folder);
+            pids.insert(program, pid);
+        }
+
+        // A patient added in the photo program lands in the folder's
+        // database, with the doctor its list offered from there.
+        const qint64 photo = pids.value(QStringLiteral("ZentaPhoto"));
+        QVERIFY(waitForTitle(driver, photo, QStringLiteral("ZentaPhoto")));
+        for (const QString &line : {QStringLiteral("menu 32771")})
+            QCOMPARE(driver.command(photo, line), QStringLiteral("ok"));
+        QVERIFY(waitForTitle(driver, photo, QStringLiteral("Add New Information and Photos")));
+        for (const QString &line :
+             {QStringLiteral("click 1002"), QStringLiteral("type Ann"), QStringLiteral("click 1003"),
+              QStringLiteral("type Smith"), QStringLiteral("click 1034"), QStringLiteral("key Down"),
+              QStringLiteral("key Return"), QStringLiteral("click 1041")})
+            QCOMPARE(driver.command(photo, line), QStringLiteral("ok"));
+        QTRY_COMPARE_WITH_TIMEOUT(ztest::sqlite(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                                                QStringLiteral("SELECT ID, LastName, FirstName, Doctor FROM "
+                                                               "PatientInformation")),
+                                  QStringLiteral("SA000001|Smith|Ann|Miller, Ann"), 15000);
+
+        // Close: the console asks every module to close, and they do.
+        QCOMPARE(driver.command(consolePid, QStringLiteral("click 1")), QStringLiteral("ok"));
+        QVERIFY(console->waitForFinished(15000));
+        QCOMPARE(console->exitCode(), 0);
+        for (const auto &m : modules)
+            QTRY_VERIFY_WITH_TIMEOUT(ztest::runningProcesses(QLatin1String(m.program)).isEmpty(), 20000);
+        // Nothing went wrong on the way.
+        QCOMPARE(driver.messages(), QStringList());
+    }
+};
+
+ZENTA_TEST_MAIN(tst_AnyFolder)
+#include "tst_anyfolder.moc"

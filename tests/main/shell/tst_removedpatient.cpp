@@ -1,0 +1,357 @@
+// A patient deleted at another workstation while this one shows it: the
+// other workstation is a process of its own that deletes the patient as
+// its Delete command does and raises the change flags. Here the main
+// program's real window holds the patient on a screen with unsaved
+// changes. Its reload empties every screen of the patient and tells the
+// user once; no save or print writes a row or a file for the patient, also
+// one pressed before the reload came.
+
+#include "main/app/CMainProgramScreens.h"
+#include "main/shell/CHalvexApp.h"
+#include "main/shell/CHalvexDoc.h"
+#include "main/shell/CHalvexView.h"
+#include "main/shell/CMainFrame.h"
+
+#include "platform/db/Database.h"
+#include "platform/ui/DataTable.h"
+#include "platform/ui/MaskEdit.h"
+#include "shared/patients/RemovedPatients.h"
+#include "shared/suite/NetworkMonitorFile.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/PatientRemover.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StandInOpener.h"
+#include "tests/support/TestDataFolder.h"
+#include "tests/support/TestFiles.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
+const QString Typed = QStringLiteral("typed here");
+
+// The tables that hold a patient's rows, by the column of its identifier.
+const QList<QPair<QString, QString>> PatientTables = {
+    {QStringLiteral("PatientInformation"), QStringLiteral("ID")},
+    {QStringLiteral("ChargesHistory"), QStringLiteral("ID")},
+    {QStringLiteral("PriceQuotes"), QStringLiteral("ID")},
+    {QStringLiteral("PatientFinancial"), QStringLiteral("Patient ID")},
+    {QStringLiteral("FinancialCompanies"), QStringLiteral("Patient ID")},
+    {QStringLiteral("VisitInformation"), QStringLiteral("ID")},
+    {QStringLiteral("VisitHistory"), QStringLiteral("ID")},
+};
+
+// Each case its own patient: the user is told once per patient and program.
+QString nextPatientId()
+{
+    static int serial = 100;
+    return QStringLiteral("SA000%1").arg(++serial);
+}
+
+// The office of workstation A, its real main window on the patient.
+struct Office
+{
+    ztest::TestDataFolder folder;
+    CHalvexApp app;
+    CHalvexDoc doc;
+    std::unique_ptr<CMainFrame> frame;
+    CHalvexView *view = nullptr;
+    QString patient = nextPatientId();
+
+    Office()
+    {
+        app.SetDataFolder(folder.path());
+        app.ReadStationId();
+        app.SetScreenFactory(std::make_unique<CMainProgramScreens>());
+        QDir::setCurrent(folder.path());
+        zdb::Database db = zdb::Database::open(folder.path(), MainDatabase);
+        for (const QStringList &p :
+             {QStringList{patient, QStringLiteral("Smith"), QStringLiteral("Anna")},
+              QStringList{QStringLiteral("BC000007"), QStringLiteral("Baker"), QStringLiteral("Carl")}})
+            db.addRow(QStringLiteral("PatientInformation"),
+                      {QStringLiteral("ID"), QStringLiteral("LastName"), QStringLiteral("FirstName"),
+                       QStringLiteral("HomeAddress")},
+                      {p.at(0), p.at(1), p.at(2), QStringLiteral("12 Elm Street")});
+        db.close();
+        // Both workstations have started their consoles.
+        zshared::NetworkMonitorFile::resetAndRegister(folder.path(), QStringLiteral("2007.1"), app.StationId);
+        zshared::NetworkMonitorFile::resetAndRegister(folder.path(), QStringLiteral("2007.1"), ztest::otherStation());
+        frame = std::make_unique<CMainFrame>(&doc);
+        frame->InitialUpdateFrame();
+        frame->resize(1024, 740);
+        frame->show();
+        view = frame->GetActiveView();
+        view->FillPatientList(patient);
+    }
+    ~Office() { frame.reset(); }
+
+    CHostedForm *show(int screen) const
+    {
+        switch (screen) {
+        case CHalvexView::PatientInformation:
+            view->ShowPatientInformation();
+            break;
+        case CHalvexView::VisitInfo:
+            view->ShowVisitInfo();
+            break;
+        case CHalvexView::VisitInfoModule:
+            view->ShowVisitInfoModule();
+            break;
+        case CHalvexView::Charges:
+            view->ShowCharges();
+            break;
+        case CHalvexView::ChargesCompany:
+            view->ShowChargesCompany();
+            break;
+        case CHalvexView::Quotes:
+            view->ShowQuotes();
+            break;
+        case CHalvexView::Finance:
+            view->ShowFinance();
+            break;
+        case CHalvexView::HCFA:
+            view->ShowHCFA();
+            break;
+        default:
+            break;
+        }
+        return view->form(CHalvexView::Screen(screen));
+    }
+    // The rows of the patient in every table that holds some.
+    QString rowsOfPatient() const
+    {
+        QStringList counts;
+        for (const auto &[table, column] : PatientTables)
+            counts << table + QLatin1Char('=')
+                          + ztest::sqlite(folder.filePath(MainDatabase),
+                                          QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"%2\" = '%3'")
+                                              .arg(table, column, patient));
+        return counts.join(QLatin1Char(' '));
+    }
+    // The reload of the refresh timer, as its tick runs it.
+    void reload() const { view->OnTimer(CHalvexView::ID_TIMER_REFRESH); }
+};
+
+// Unsaved changes on the screen, typed as a user types them.
+void typeChanges(CHostedForm *form, int control)
+{
+    ztest::DialogDriver driver(form);
+    if (driver.as<zui::DataTable>(control)) {
+        driver.editCell(control, 0, 0, Typed);
+        return;
+    }
+    driver.type(control, Typed, false);
+}
+
+// What the screen's fields show of the patient (or of what was typed).
+QStringList patientTexts(const QWidget *form, const QStringList &looked)
+{
+    QStringList found;
+    const auto take = [&](const QString &text) {
+        for (const QString &l : looked)
+            if (text.contains(l))
+                found << text;
+    };
+    for (const QLineEdit *e : form->findChildren<QLineEdit *>())
+        take(e->text());
+    for (const QPlainTextEdit *e : form->findChildren<QPlainTextEdit *>())
+        take(e->toPlainText());
+    for (const QComboBox *c : form->findChildren<QComboBox *>())
+        take(c->currentText());
+    for (const zui::MaskEdit *e : form->findChildren<zui::MaskEdit *>())
+        take(e->text());
+    return found;
+}
+
+// Presses the screen's Save or Print; a dialog it opens is answered with
+// the choice and OK.
+void pressWriter(QWidget *form, int writer, int choice)
+{
+    if (choice != 0)
+        ztest::whenModal([choice](QWidget *dialog) {
+            ztest::DialogDriver d(dialog);
+            if (choice != 1)
+                d.click(choice);
+            d.click(1);
+        });
+    ztest::DialogDriver(form).click(writer);
+}
+
+} // namespace
+
+class tst_RemovedPatient : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { qunsetenv("ZENTA_LOGIN"); }
+
+    void screens_data()
+    {
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<int>("typedInto");
+        QTest::addColumn<int>("writer");
+        // The choice made in the dialog the writer opens (0: none; 1: only OK).
+        QTest::addColumn<int>("choice");
+        QTest::newRow("patient information: save") << int(CHalvexView::PatientInformation) << 1016 << 1052 << 0;
+        QTest::newRow("visits: save") << int(CHalvexView::VisitInfo) << 1073 << 1052 << 0;
+        QTest::newRow("progress notes: save") << int(CHalvexView::VisitInfoModule) << 1097 << 1052 << 0;
+        QTest::newRow("progress notes: print") << int(CHalvexView::VisitInfoModule) << 1097 << 1066 << 0;
+        QTest::newRow("cash invoice: print") << int(CHalvexView::Charges) << 1073 << 1041 << 0;
+        QTest::newRow("insurance invoice: print") << int(CHalvexView::ChargesCompany) << 1073 << 1041 << 0;
+        QTest::newRow("quote: print") << int(CHalvexView::Quotes) << 1073 << 1041 << 0;
+        QTest::newRow("insurance and finance companies: save") << int(CHalvexView::Finance) << 1089 << 1052 << 0;
+        QTest::newRow("claim: print") << int(CHalvexView::HCFA) << 1163 << 1032 << 1;
+        QTest::newRow("claim: electronic image") << int(CHalvexView::HCFA) << 1163 << 1032 << 1317;
+    }
+
+    // The reload finds the patient gone: the screens are emptied without a
+    // question, the user is told once, and the screen's Save or Print
+    // afterwards writes nothing of the patient.
+    void reloadEmptiesTheScreensAndTellsOnce_data() { screens_data(); }
+    void reloadEmptiesTheScreensAndTellsOnce()
+    {
+        QFETCH(int, screen);
+        QFETCH(int, typedInto);
+        QFETCH(int, writer);
+        QFETCH(int, choice);
+        ztest::StandInOpener opener;
+        Office office;
+        CHostedForm *form = office.show(screen);
+        QVERIFY(form && form->isVisible());
+        typeChanges(form, typedInto);
+        ztest::ScriptedMessages messages;
+
+        QVERIFY(ztest::removePatientElsewhere(office.folder.path(), ztest::otherStation(), office.patient));
+        const QString after = office.rowsOfPatient();
+        office.reload();
+        QCoreApplication::processEvents();
+
+        QCOMPARE(messages.texts(), QStringList{zshared::PatientRemovedText(office.patient)});
+        QCOMPARE(office.view->currentPatientId, QString());
+        // Emptied, and on view only when it is the patient screen: the
+        // empty patient screen takes the place of the patient's own.
+        QCOMPARE(patientTexts(form, {QStringLiteral("Smith"), QStringLiteral("Elm Street"), Typed}), QStringList());
+        CHostedForm *patientScreen = office.view->form(CHalvexView::PatientInformation);
+        QVERIFY(patientScreen && patientScreen->isVisible());
+        QCOMPARE(form->isVisible(), form == patientScreen);
+        QCOMPARE(patientTexts(patientScreen, {QStringLiteral("Smith"), QStringLiteral("Elm Street"), Typed}),
+                 QStringList());
+        // Nothing left to ask about when the screen is left.
+        QVERIFY(office.view->ScreensMayBeLeft());
+        // The patient's screens cannot be had again without a patient.
+        office.show(screen);
+        QCOMPARE(messages.texts().count(zshared::PatientRemovedText(office.patient)), 1);
+        if (form->isVisible())
+            pressWriter(form, writer, choice);
+        QCoreApplication::processEvents();
+        QCOMPARE(messages.texts().count(zshared::PatientRemovedText(office.patient)), 1);
+        QCOMPARE(ztest::filesNaming(office.folder.path(), office.patient), QStringList());
+        QCOMPARE(office.rowsOfPatient(), after);
+        QCOMPARE(opener.arguments().filter(office.patient), QStringList());
+    }
+
+    // Pressed before the reload came: the save or print finds the patient
+    // gone, writes nothing and tells once; the screens are emptied.
+    void writerBeforeTheReloadIsRefused_data() { screens_data(); }
+    void writerBeforeTheReloadIsRefused()
+    {
+        QFETCH(int, screen);
+        QFETCH(int, typedInto);
+        QFETCH(int, writer);
+        QFETCH(int, choice);
+        ztest::StandInOpener opener;
+        Office office;
+        CHostedForm *form = office.show(screen);
+        QVERIFY(form && form->isVisible());
+        typeChanges(form, typedInto);
+        ztest::ScriptedMessages messages;
+
+        QVERIFY(ztest::removePatientElsewhere(office.folder.path(), ztest::otherStation(), office.patient));
+        const QString after = office.rowsOfPatient();
+        pressWriter(form, writer, choice);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(messages.texts(), QStringList{zshared::PatientRemovedText(office.patient)});
+        QCOMPARE(ztest::filesNaming(office.folder.path(), office.patient), QStringList());
+        QCOMPARE(office.rowsOfPatient(), after);
+        QCOMPARE(opener.arguments(), QStringList());
+        QCOMPARE(office.view->currentPatientId, QString());
+        QCOMPARE(patientTexts(form, {QStringLiteral("Smith"), QStringLiteral("Elm Street"), Typed}), QStringList());
+        QVERIFY(office.view->form(CHalvexView::PatientInformation)->isVisible());
+
+        // The reload that follows tells nothing more.
+        office.reload();
+        QCoreApplication::processEvents();
+        QCOMPARE(messages.count(), 1);
+    }
+
+    // A dialog of the patient is open when the reload comes: it closes, the
+    // user is told once, and nothing is written.
+    void dialogOfThePatientOpenAtTheReload_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("claim's print choice") << 0;
+        QTest::newRow("label's surgery date") << 1;
+    }
+    void dialogOfThePatientOpenAtTheReload()
+    {
+        QFETCH(int, command);
+        ztest::StandInOpener opener;
+        Office office;
+        ztest::ScriptedMessages messages;
+        bool closed = false;
+        ztest::whenModal([&](QWidget *dialog) {
+            QVERIFY(ztest::removePatientElsewhere(office.folder.path(), ztest::otherStation(), office.patient));
+            office.reload();
+            QCoreApplication::processEvents();
+            closed = !dialog->isVisible();
+            if (!closed)
+                static_cast<QDialog *>(dialog)->reject();
+        });
+        if (command == 0)
+            ztest::DialogDriver(office.show(CHalvexView::HCFA)).click(1032);
+        else
+            office.view->PrintLabel();
+        QVERIFY(closed);
+        QCOMPARE(messages.texts(), QStringList{zshared::PatientRemovedText(office.patient)});
+        QCOMPARE(ztest::filesNaming(office.folder.path(), office.patient), QStringList());
+        QCOMPARE(opener.arguments(), QStringList());
+    }
+
+    // A patient only changed at the other workstation: the screen's own
+    // question comes first, and Yes stores what was typed here without
+    // undoing what the other workstation stored in the fields left alone.
+    void changedElsewhereAsksFirst()
+    {
+        Office office;
+        CHostedForm *form = office.show(CHalvexView::PatientInformation);
+        typeChanges(form, 1016);
+        ztest::ScriptedMessages messages;
+        messages.answer(zui::IdYes);
+        ztest::sqlite(office.folder.filePath(MainDatabase),
+                      QStringLiteral("UPDATE PatientInformation SET Email = 'anna@example.org' WHERE ID = '%1'")
+                          .arg(office.patient));
+        zshared::NetworkMonitorFile::raise(office.folder.path(), ztest::otherStation(), {},
+                                           {zshared::PatientChangeMain});
+        office.reload();
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Save changes to patient information ?")});
+        QCOMPARE(office.view->currentPatientId, office.patient);
+        const QString row = ztest::sqlite(
+            office.folder.filePath(MainDatabase),
+            QStringLiteral("SELECT HomeAddress, Email FROM PatientInformation WHERE ID = '%1'").arg(office.patient));
+        QVERIFY2(row.contains(Typed) && row.endsWith(QStringLiteral("|anna@example.org")), qPrintable(row));
+        // The screen shows both now.
+        QCOMPARE(ztest::DialogDriver(form).text(1065), QStringLiteral("anna@example.org"));
+    }
+};
+
+QTEST_MAIN(tst_RemovedPatient)
+#include "tst_removedpatient.moc"

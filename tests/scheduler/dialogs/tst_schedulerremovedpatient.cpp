@@ -1,0 +1,226 @@
+// A patient deleted at another workstation (a process of its own) while one
+// of the scheduler's dialogs holds the patient: the staff and operating-room
+// booking dialogs and the patient dialog. The scheduler's reload empties the
+// dialog and tells the user once, and nothing is stored for the patient,
+// also by a Save pressed before the reload came.
+
+#include "scheduler/core/COrvoAppointmentView.h"
+#include "scheduler/dialogs/CDlgPatient.h"
+#include "scheduler/dialogs/CDlgRoomAppointment.h"
+#include "scheduler/dialogs/CDlgStaffAppointment.h"
+#include "platform/ui/PvComboBox.h"
+#include "platform/ui/schedule/ScheduleControl.h"
+#include "shared/patients/RemovedPatients.h"
+#include "shared/suite/ChangeFlags.h"
+#include "shared/suite/ChangePoller.h"
+#include "tests/scheduler/core/SchedulerOffice.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/PatientRemover.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestFiles.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace ztest::SchedulerOffice;
+using V = COrvoAppointmentView;
+using S = CDlgStaffAppointment;
+using R = CDlgRoomAppointment;
+using P = CDlgPatient;
+
+namespace {
+
+enum Kind { StaffBooking, RoomBooking, PatientDialog };
+
+// Each case its own patient: the user is told once per patient and program.
+QString nextPatientId()
+{
+    static int serial = 10;
+    return QStringLiteral("PA0000%1").arg(++serial);
+}
+
+void addPatient(const QString &folder, const QString &id)
+{
+    ztest::sqlite(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                  QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName, HomeAddressCity) "
+                                 "VALUES ('%1', 'Park', 'Ann', 'Old Town')")
+                      .arg(id));
+}
+
+void choosePatient(QWidget *dialog, int listId, const QString &patientId)
+{
+    auto *patients = ztest::DialogDriver(dialog).as<zui::PvComboBox>(listId);
+    patients->setCurrentIndex(patients->findItem(patientId, 2, 0, Qt::CaseInsensitive));
+}
+
+// A new booking of the patient at Monday's first slots, not saved yet: the
+// staff dialog (Smith at 9:00) or the operating-room dialog (OR 1 at 7:30).
+QWidget *book(ztest::SchedulerFixture &s, Kind kind, const QString &patientId)
+{
+    V *view = s.view();
+    const bool rooms = kind == RoomBooking;
+    QTest::mouseClick(view->Radio(rooms ? V::IDC_ROOMS_RADIO : V::IDC_STAFF_RADIO), Qt::LeftButton);
+    ztest::DialogDriver(view).type(V::IDC_DATE, Monday.toString(QStringLiteral("MMddyyyy")));
+    if (rooms) {
+        // The rooms' five-day week, OR 1 among them.
+        QComboBox *style = view->DayStyleCombo();
+        style->setFocus();
+        QTest::keyClick(style, Qt::Key_Home);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(style, Qt::Key_Down);
+        view->RoomSelector()->setCurrentIndex(1);
+    }
+    const QRect slot = rooms ? view->Schedule()->slotRect(Monday, Room1, QTime(7, 30))
+                             : view->Schedule()->slotRect(Monday, Smith, QTime(9, 0));
+    QTest::mouseDClick(view->Schedule(), Qt::LeftButton, Qt::NoModifier, slot.center());
+    QWidget *dialog = rooms ? static_cast<QWidget *>(view->RoomDialog()) : view->StaffDialog();
+    if (!dialog || !dialog->isVisible())
+        return nullptr;
+    ztest::DialogDriver d(dialog);
+    if (rooms) {
+        d.as<QComboBox>(R::IDC_DOCTOR)->setCurrentIndex(0);
+        choosePatient(dialog, R::IDC_PATIENT, patientId);
+        return static_cast<R *>(dialog)->m_strPatientId == patientId ? dialog : nullptr;
+    }
+    choosePatient(dialog, S::IDC_PATIENT, patientId);
+    d.as<QComboBox>(S::IDC_TYPE)->setCurrentIndex(0);
+    return static_cast<S *>(dialog)->m_strPatientId == patientId ? dialog : nullptr;
+}
+
+QString heldPatient(QWidget *dialog, Kind kind)
+{
+    switch (kind) {
+    case StaffBooking:
+        return static_cast<S *>(dialog)->m_strPatientId;
+    case RoomBooking:
+        return static_cast<R *>(dialog)->m_strPatientId;
+    case PatientDialog:
+        return static_cast<P *>(dialog)->m_strPatientId;
+    }
+    return {};
+}
+
+QString storedFor(const ztest::SchedulerFixture &s, const QString &patientId)
+{
+    // A room booking may be stored without a patient; none names this one.
+    const QString ofPatient = QStringLiteral("SELECT count(*) FROM %1 WHERE Name = '%2' OR \"Appointment Name\" "
+                                             "LIKE 'Park%'");
+    return ztest::sqlite(s.database(), ofPatient.arg(QStringLiteral("Personal"), patientId)) + QLatin1Char('/')
+           + ztest::sqlite(s.database(), ofPatient.arg(QStringLiteral("OperatingRooms"), patientId)) + QLatin1Char('/')
+           + ztest::sqlite(QDir(s.folder()).filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                           QStringLiteral("SELECT count(*) FROM PatientInformation WHERE ID = '%1'").arg(patientId));
+}
+
+} // namespace
+
+class tst_SchedulerRemovedPatient : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { useOwnSettingsFolder(); }
+    void init() { clearSettings(); }
+
+    void dialogs_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("reloadFirst");
+        QTest::newRow("staff booking: reload, then Save") << int(StaffBooking) << true;
+        QTest::newRow("staff booking: Save before the reload") << int(StaffBooking) << false;
+        QTest::newRow("operating-room booking: reload, then Save") << int(RoomBooking) << true;
+        QTest::newRow("operating-room booking: Save before the reload") << int(RoomBooking) << false;
+        QTest::newRow("patient dialog: reload, then Save") << int(PatientDialog) << true;
+        QTest::newRow("patient dialog: Save before the reload") << int(PatientDialog) << false;
+    }
+    void dialogs()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, reloadFirst);
+        const QString patient = nextPatientId();
+        ztest::SchedulerFixture s([&](const QString &folder) { addPatient(folder, patient); });
+        const QString removed = zshared::PatientRemovedText(patient);
+        const int saveId = kind == StaffBooking ? int(S::IDC_SAVE) : kind == RoomBooking ? int(R::IDC_SAVE) : 1;
+        ztest::ScriptedMessages messages;
+
+        // What the user does in the dialog once the patient is gone.
+        const auto work = [&](QWidget *dialog) {
+            ztest::DialogDriver d(dialog);
+            QVERIFY(ztest::removePatientElsewhere(s.folder(), OtherStation, patient));
+            if (reloadFirst) {
+                s.view()->Poller()->tick();
+                QCOMPARE(messages.texts(), QStringList{removed});
+                QVERIFY(dialog->isVisible());
+                QCOMPARE(heldPatient(dialog, Kind(kind)), QString());
+                if (kind == PatientDialog)
+                    QCOMPARE(d.text(P::IDC_CITY), QString());
+                d.click(saveId);
+                QCoreApplication::processEvents();
+                QCOMPARE(messages.texts().count(removed), 1);
+            } else {
+                d.click(saveId);
+                QCoreApplication::processEvents();
+                QCOMPARE(messages.texts(), QStringList{removed});
+                QVERIFY(dialog->isVisible());
+                QTRY_COMPARE(heldPatient(dialog, Kind(kind)), QString());
+                // The reload that follows tells nothing more.
+                s.view()->Poller()->tick();
+                QCOMPARE(messages.count(), 1);
+            }
+        };
+
+        if (kind == PatientDialog) {
+            // Opened on the patient, the city changed.
+            P dialog(s.folder());
+            dialog.m_strPatientId = patient;
+            ztest::whenModal([&](QWidget *shown) {
+                ztest::DialogDriver(shown).type(P::IDC_CITY, QStringLiteral("New Town"));
+                work(shown);
+                if (shown->isVisible())
+                    static_cast<QDialog *>(shown)->reject();
+            });
+            dialog.DoModal();
+        } else {
+            QWidget *dialog = book(s, Kind(kind), patient);
+            QVERIFY(dialog);
+            work(dialog);
+        }
+        QCOMPARE(storedFor(s, patient), QStringLiteral("0/0/0"));
+        QCOMPARE(ztest::sqlite(QDir(s.folder()).filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                               QStringLiteral("SELECT count(*) FROM PatientInformation WHERE HomeAddressCity = "
+                                              "'New Town'")),
+                 QStringLiteral("0"));
+    }
+
+    // Only changed at the other workstation: the booking keeps its patient
+    // and what was typed, and nothing is told.
+    void changedElsewhereKeepsWhatWasTyped_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("staff booking") << int(StaffBooking);
+        QTest::newRow("operating-room booking") << int(RoomBooking);
+    }
+    void changedElsewhereKeepsWhatWasTyped()
+    {
+        QFETCH(int, kind);
+        const QString patient = nextPatientId();
+        ztest::SchedulerFixture s([&](const QString &folder) { addPatient(folder, patient); });
+        QWidget *dialog = book(s, Kind(kind), patient);
+        QVERIFY(dialog);
+        const int comments = kind == StaffBooking ? int(S::IDC_COMMENTS) : int(R::IDC_COMMENTS);
+        ztest::DialogDriver d(dialog);
+        d.type(comments, QStringLiteral("bring the scans"));
+        ztest::ScriptedMessages messages;
+        ztest::sqlite(QDir(s.folder()).filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                      QStringLiteral("UPDATE PatientInformation SET FirstName = 'Anne' WHERE ID = '%1'").arg(patient));
+        zshared::ChangeFlags(s.folder(), OtherStation, zshared::PatientChangeMain).RaisePatientChange();
+        s.view()->Poller()->tick();
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(heldPatient(dialog, Kind(kind)), patient);
+        QCOMPARE(d.text(comments), QStringLiteral("bring the scans"));
+    }
+};
+
+QTEST_MAIN(tst_SchedulerRemovedPatient)
+#include "tst_schedulerremovedpatient.moc"

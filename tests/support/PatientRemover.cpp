@@ -1,0 +1,35 @@
+#include "tests/support/PatientRemover.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+
+namespace ztest {
+
+bool removePatientElsewhere(const QString &folder, const QString &station, const QString &patientId)
+{
+    QProcess remover;
+    remover.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-test-patient-remover")),
+                  {folder, station, patientId});
+    if (!remover.waitForFinished(30000) || remover.exitCode() != 0) {
+        qWarning("remover: %s", remover.readAllStandardError().constData());
+        return false;
+    }
+    return remover.readAllStandardOutput().trimmed() == "deleted";
+}
+
+QStringList filesNaming(const QString &folder, const QString &text)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (it.fileName().contains(text))
+            found << QDir(folder).relativeFilePath(path);
+    }
+    return found;
+}
+
+} // namespace ztest

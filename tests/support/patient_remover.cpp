@@ -1,0 +1,37 @@
+// Another workstation that deletes a patient as its Delete command does:
+// every row and file of the patient go (the suite's one delete), then the
+// change flags of the other workstations and programs are raised.
+//
+//   zenta-test-patient-remover <data folder> <station id> <patient id>
+//
+// Prints "deleted" once both are done.
+
+#include "platform/db/Database.h"
+#include "shared/patients/PatientRecords.h"
+#include "shared/suite/ChangeFlags.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <exception>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 4) {
+        std::fprintf(stderr, "usage: zenta-test-patient-remover FOLDER STATION PATIENT\n");
+        return 2;
+    }
+    const QString folder = args.at(1);
+    try {
+        zdb::Database db = zdb::Database::open(folder, QStringLiteral("ORVO_DataBase.mdb"));
+        zshared::PatientRecords::Delete(db, folder, args.at(3));
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    zshared::ChangeFlags(folder, args.at(2), zshared::PatientChangeMain).RaisePatientChange();
+    std::printf("deleted\n");
+    return 0;
+}
