@@ -11,7 +11,6 @@
 #include "photo/viewer/CPhotoViewer.h"
 #include "platform/db/CaseFold.h"
 #include "platform/db/Database.h"
-#include "platform/db/DbError.h"
 #include "platform/os/ProgramLaunch.h"
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/DateEdit.h"
@@ -911,16 +910,6 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
         // transaction), no photo either: the dialog comes back with what was
         // typed and the photos chosen, and Save stores them.
         ShowAddModifyDialogAgain();
-        const auto *db = dynamic_cast<const zdb::DbError *>(&e);
-        if (db && db->code() == zdb::DbError::RowGone) {
-            // No retry brings the row back: the user chooses another.
-            zui::messageBox(QStringLiteral("This patient's record is no longer in the database; it may have been "
-                                           "deleted at another workstation.\nNothing was stored. Please choose the "
-                                           "patient again in \"Patient Select\", or add the patient with "
-                                           "\"New...\" in the \"Photo List\" menu."),
-                            zui::MbOk | zui::MbIconExclamation, QString(), dialog);
-            return;
-        }
         zshared::ReportNotSaved(e, QStringLiteral("The patient and the photos"), dialog);
         return;
     }

@@ -30,8 +30,8 @@ const QString NameTooLong = QStringLiteral(
 const QString NameMissing = QStringLiteral("Please specify a company name before saving");
 const QString SaveQuestion = QStringLiteral("Save changes to Finance information?");
 const QString NotSaved = QStringLiteral("The patient's insurance and finance companies could not be saved: ");
-const QString TypedStays =
-    QStringLiteral("Nothing was stored. What you typed is still here: press Save again to store it.");
+const QString TypedStays = QStringLiteral(
+    "Nothing was stored. What you typed is still here: press Save again to store it.");
 
 struct Office
 {

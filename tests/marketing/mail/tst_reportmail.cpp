@@ -346,8 +346,9 @@ private slots:
                  qPrintable(held.told.first()));
         QVERIFY(held.stayedOpen);
         QVERIFY(f.messages.texts().isEmpty());
-        QCOMPARE(ztest::sqlite(f.data.filePath("ORVO_DataBase.mdb"), "SELECT Body FROM MailTypes WHERE Types = 'Blank'"),
-                 QStringLiteral("Kept while held"));
+        QCOMPARE(
+            ztest::sqlite(f.data.filePath("ORVO_DataBase.mdb"), "SELECT Body FROM MailTypes WHERE Types = 'Blank'"),
+            QStringLiteral("Kept while held"));
     }
 
     void onlyCloseEndsTheDialog()

@@ -659,18 +659,10 @@ private slots:
 
     // Add/Delete/Modify stores what was typed for the patient chosen in it.
     // Without one, Save says what to do (choose the patient, or add one with
-    // New...) and stores nothing, each time it is pressed; a patient deleted
-    // at another workstation meanwhile is told as gone, not as a save to try
-    // again. Once the patient is chosen, Save stores.
-    void modifyNeedsAChosenPatient_data()
-    {
-        QTest::addColumn<bool>("goneMeanwhile");
-        QTest::newRow("none chosen") << false;
-        QTest::newRow("chosen, then deleted elsewhere") << true;
-    }
+    // New...) and stores nothing, each time it is pressed, never that
+    // pressing it again would help. Once the patient is chosen, Save stores.
     void modifyNeedsAChosenPatient()
     {
-        QFETCH(bool, goneMeanwhile);
         ztest::TestDataFolder data;
         ztest::ScriptedMessages messages;
         addDoctor(data, QStringLiteral("MA000000"), QStringLiteral("Miller"), QStringLiteral("Ann"));
@@ -683,22 +675,12 @@ private slots:
         CDlgAddModifyPhotos *dialog = view->addModifyDialog();
         CMultiColumnCombo *patients = dialog->patientCombo();
         ztest::DialogDriver d(dialog);
-        if (goneMeanwhile) {
-            patients->FillList();
-            patients->SetCurRow(1);
-            QCOMPARE(dialog->m_strPatientId, QStringLiteral("BB000002"));
-            ztest::sqlite(mainDb(data), QStringLiteral("DELETE FROM PatientInformation WHERE ID = 'BB000002'"));
-        }
         d.type(CDlgAddModifyPhotos::IDC_FIRSTNAME, QStringLiteral("Cora"));
         d.type(CDlgAddModifyPhotos::IDC_LASTNAME, QStringLiteral("Cole"));
         chooseDoctor(dialog, 0);
-        const QString told =
-            goneMeanwhile
-                ? QStringLiteral("This patient's record is no longer in the database; it may have been deleted at "
-                                 "another workstation.\nNothing was stored. Please choose the patient again in "
-                                 "\"Patient Select\", or add the patient with \"New...\" in the \"Photo List\" menu.")
-                : QStringLiteral("Please choose the patient in \"Patient Select\" first.\nFor a patient who is not in "
-                                 "the list, press Cancel and use \"New...\" in the \"Photo List\" menu.");
+        const QString told = QStringLiteral("Please choose the patient in \"Patient Select\" first.\nFor a patient "
+                                            "who is not in the list, press Cancel and use \"New...\" in the \"Photo "
+                                            "List\" menu.");
         for (int press = 0; press < 2; ++press) {
             messages.clear();
             d.click(CDlgAddModifyPhotos::IDC_SAVE);
@@ -707,7 +689,7 @@ private slots:
             QCOMPARE(d.text(CDlgAddModifyPhotos::IDC_FIRSTNAME), QStringLiteral("Cora"));
         }
         QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT group_concat(FirstName) FROM PatientInformation")),
-                 goneMeanwhile ? QStringLiteral("Amy") : QStringLiteral("Amy,Ben"));
+                 QStringLiteral("Amy,Ben"));
 
         // The patient chosen: the changes go to that patient's row.
         patients->FillList();

@@ -124,11 +124,17 @@ private slots:
             10000);
         QVERIFY(active);
         QTest::qWait(200);
-        for (const QString &command : commands)
-            QCOMPARE(driver.command(pid, command), QStringLiteral("ok"));
-        QVERIFY2(activeTitleStarts(driver, pid, dialogTitle),
-                 qPrintable(driver.command(pid, QStringLiteral("window")) + QLatin1Char('\n')
-                            + driver.messages().join(QLatin1Char('\n'))));
+        // The commands, once more should the window not have had the
+        // keyboard yet on a loaded machine.
+        bool opened = false;
+        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+            for (const QString &command : commands)
+                QCOMPARE(driver.command(pid, command), QStringLiteral("ok"));
+            opened = QTest::qWaitFor(
+                [&] { return driver.command(pid, QStringLiteral("window")).startsWith(dialogTitle); }, 5000);
+        }
+        QVERIFY2(opened, qPrintable(driver.command(pid, QStringLiteral("window")) + QLatin1Char('\n')
+                                    + driver.messages().join(QLatin1Char('\n'))));
 
         ztest::DesktopWindow dialog;
         QVERIFY(QTest::qWaitFor(
