@@ -6,11 +6,16 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMutex>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpacerItem>
 #include <QStringList>
 
 #include <algorithm>
@@ -116,6 +121,31 @@ private:
     bool m_mustChoose;
 };
 
+// A box of a short text is narrower than its caption with the desktop's
+// title-bar buttons beside it, and the desktop then cuts the caption down to
+// a letter or two. Windows sized such a box to its caption; so do we, up to
+// two thirds of the screen. QMessageBox fixes its own size when shown, so
+// the width goes in as a spacer across its layout.
+void widenToCaption(QMessageBox *box, const QString &caption)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box->layout());
+    if (!grid || caption.isEmpty())
+        return;
+    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    // The window's icon and its three buttons, each about a text line
+    // square, their gaps and the frame's margins.
+    int width = metrics.horizontalAdvance(caption) + 8 * metrics.height();
+    if (const QScreen *screen = box->screen())
+        width = qMin(width, screen->availableGeometry().width() * 2 / 3);
+    const QMargins margins = grid->contentsMargins();
+    width -= margins.left() + margins.right();
+    if (width > 0)
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
 } // namespace
 
 static int showBox(const MessageRecord &record, QWidget *parent)
@@ -167,6 +197,7 @@ static int showBox(const MessageRecord &record, QWidget *parent)
             box->setDefaultButton(c.button);
     if (!canEscape && choices.size() == 1)
         box->setEscapeButton(choices.first().button);
+    widenToCaption(box, record.caption);
     box->exec();
     // Ended without a choice (by the program, never by the user): Cancel
     // where there is one, else the only button, else No.

@@ -1,5 +1,6 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowOwner.h"
+#include "tests/support/DialogDriver.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestRunner.h"
 
@@ -7,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFontDatabase>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -99,6 +101,43 @@ private slots:
         // A question that cannot be closed asks the desktop for no close box
         // (one that draws it anyway gets a box that does nothing).
         QCOMPARE(closeBoxShown, !mustChoose);
+    }
+
+    // A short text never makes the box so narrow that the desktop cuts its
+    // caption ("Zenta" shown as "Z... a" beside "Record deleted.").
+    void theCaptionFitsAboveAShortText_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<unsigned>("type");
+        QTest::newRow("main program, OK") << "Zenta" << unsigned(zui::MbOk);
+        QTest::newRow("scheduler, question") << "ZentaAppointment" << unsigned(zui::MbYesNo | zui::MbIconQuestion);
+        QTest::newRow("console, stop") << "Zenta Console" << unsigned(zui::MbOk | zui::MbIconStop);
+    }
+    void theCaptionFitsAboveAShortText()
+    {
+        QFETCH(QString, caption);
+        QFETCH(unsigned, type);
+        int width = 0;
+        QString shown;
+        QTimer::singleShot(50, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            width = box->width();
+            shown = box->windowTitle();
+            ztest::saveScreenshot(box, QStringLiteral("messagebox-%1").arg(caption));
+            box->button(box->standardButtons().testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok)
+                ->click();
+        });
+        zui::messageBox(QStringLiteral("Record deleted."), type, caption);
+        QCOMPARE(shown, caption);
+        QFont title = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+        title.setBold(true);
+        const QFontMetrics metrics(title);
+        // The caption in the desktop's title font, and room for the title
+        // bar's icon and three buttons (openbox's defaults need about six
+        // text lines' widths beside "Zenta").
+        QVERIFY2(width >= metrics.horizontalAdvance(caption) + 6 * metrics.height(),
+                 qPrintable(QStringLiteral("%1 wide").arg(width)));
     }
 
     void aQuestionEndedByTheProgramAnswersNo()
