@@ -103,26 +103,25 @@ void PatientTrackingReport::BuildPatientTrackingReport(ReportContext &context)
         option << context.option(c);
     context.remark = QStringLiteral("Report is generated using: \n <Date of Patient entry into main database>\n"
                                     " as date selector\n Click on each header to sort");
+    // One bar over the three parts of the run: the patients read (and
+    // sorted), their visits read, the rows written. A click stops it in any.
+    RunSteps steps(progress, 3);
     try {
         zdb::Database db = zdb::Database::open(context.dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
         int all = 0;
-        const std::vector<Patient> patients = readPatients(db, context.startDate, context.endDate, &all);
+        steps.begin(0, context.patientCount > 0 ? context.patientCount : tableRows(db, QStringLiteral("PatientInformation")));
+        const std::vector<Patient> patients = readPatients(db, context.startDate, context.endDate, &all, nullptr,
+                                                           [&] { steps.step(); }, [&] { steps.check(); });
         QStringList inRange;
         for (const Patient &p : patients)
             inRange << p.text(Id);
+        steps.begin(1, tableRows(db, QStringLiteral("VisitInformation")));
         const QHash<QString, QList<QVariantList>> visits =
-            readVisits(db, QStringLiteral("VisitInformation"), visitColumns(), inRange);
+            readVisits(db, QStringLiteral("VisitInformation"), visitColumns(), inRange, [&] { steps.step(); });
+        steps.begin(2, qint64(patients.size()));
         TrackingSummary summary;
-        const int total = std::max<int>(1, int(patients.size()));
-        int done = 0;
-        bool cancelled = false;
         for (const Patient &p : patients) {
-            ++done;
-            if (progress.cancelRequested()) {
-                cancelled = true;
-                break;
-            }
-            progress.draw(total, done);
+            steps.step();
             const QString &name = p.name;
             const QString address = addressText(p);
             const auto it = visits.constFind(zdb::foldCase(p.text(Id)));
@@ -178,11 +177,12 @@ void PatientTrackingReport::BuildPatientTrackingReport(ReportContext &context)
                     ++summary.booked;
             }
         }
-        if (cancelled)
-            throw ReportCancelled();
         table.setRedraw(true);
         context.summary = summary;
     } catch (const ReportCancelled &) {
+        // A stopped run shows no part of a report: the rows written so far
+        // go, the summary keeps what it said.
+        table.removeAllRows();
         table.setRedraw(true);
     } catch (const std::exception &e) {
         table.setRedraw(true);

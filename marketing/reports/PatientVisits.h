@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <vector>
 
 namespace zdb {
@@ -32,26 +33,59 @@ struct Patient
     bool has(int column) const { return values.value(column).isValid(); }
 };
 
+// What a long read does at each row (and now and then while it sorts):
+// moves the progress bar and takes the user's cancelling click, which it
+// throws out of the read (ReportCancelled). Empty: nothing.
+using ReadStep = std::function<void()>;
+// What a read does while it sorts, every so many comparisons: takes the
+// cancelling click only.
+using SortCheck = std::function<void()>;
+
 // The patients entered between start and end (both included), in
 // identifier order (letter case ignored); total receives the number of all
 // patients read. A patient without an identifier is left out. With only
 // given, only the patients whose case-folded identifier (zdb::foldCase) is
-// in it are read, through the identifier's indexes.
+// in it are read, through the identifier's indexes. step runs once per
+// patient read, check now and then during the sort.
 std::vector<Patient> readPatients(zdb::Database &db, const QDate &start, const QDate &end, int *total,
-                                  const QSet<QString> *only = nullptr);
+                                  const QSet<QString> *only = nullptr, const ReadStep &step = {},
+                                  const SortCheck &check = {});
 
 // The case-folded identifiers (zdb::foldCase) that have a row in table,
 // read through the identifier's index: a report that lists only patients
-// with rows there need not read the others whole.
-QSet<QString> identifiersWithRows(zdb::Database &db, const QString &table);
+// with rows there need not read the others whole. step runs once per
+// identifier.
+QSet<QString> identifiersWithRows(zdb::Database &db, const QString &table, const ReadStep &step = {});
 
 // The rows of the visit table (columns as named) of the given patients, by
 // case-folded identifier (zdb::foldCase), each patient's rows in table
 // order. Identifiers match by the data layer's look-up rule (letter case
 // ignored, beyond ASCII too). NULL and empty values read as invalid
-// QVariants.
+// QVariants. A text that many rows hold (an office, a doctor, a status) is
+// kept once and shared by them. step runs once per row read: every row of
+// the table when the patients are many of the table's rows (one pass over
+// it), else only their rows (looked up through the identifier's indexes, a
+// few hundred patients at a time, so that no single look-up holds the run).
 QHash<QString, QList<QVariantList>> readVisits(zdb::Database &db, const QString &table, const QStringList &columns,
-                                               const QStringList &patientIds);
+                                               const QStringList &patientIds, const ReadStep &step = {});
+
+// The number of rows of a table: a read's progress total.
+qint64 tableRows(zdb::Database &db, const QString &table);
+
+// Texts that many rows share, kept once: the pool hands out the copy it
+// holds of an equal text (one allocation however many cells show it). It
+// keeps at most Limit texts: a column of texts that differ row by row does
+// not make it grow with the report.
+class SharedTexts
+{
+public:
+    static constexpr int Limit = 4096;
+    QVariant shared(const QVariant &value);
+    QString shared(const QString &text);
+
+private:
+    QSet<QString> m_texts;
+};
 
 // The address text of the hidden address column: street, a line feed,
 // "city, ", "state, " and "zip  ", each part only when present; empty when

@@ -72,26 +72,26 @@ void VisitHistoryReport::BuildVisitReport(ReportContext &context)
         for (int c = 0; c < 5; ++c)
             option << context.option(c);
         int all = 0;
+        // One bar over the parts of the run: the identifiers with visits,
+        // those patients read (and sorted), their visits read, the rows
+        // written. A click stops it in any.
+        RunSteps steps(progress, 4);
         // Only patients with visits can give a row: the others are passed
         // over unread, so the report does not grow with them.
-        const QSet<QString> withVisits = identifiersWithRows(db, QStringLiteral("VisitHistory"));
-        const std::vector<Patient> patients =
-            readPatients(db, context.startDate, context.endDate, &all, &withVisits);
+        steps.begin(0, tableRows(db, QStringLiteral("VisitHistory")));
+        const QSet<QString> withVisits = identifiersWithRows(db, QStringLiteral("VisitHistory"), [&] { steps.step(); });
+        steps.begin(1, withVisits.size());
+        const std::vector<Patient> patients = readPatients(db, context.startDate, context.endDate, &all, &withVisits,
+                                                           [&] { steps.step(); }, [&] { steps.check(); });
         QStringList inRange;
         for (const Patient &p : patients)
             inRange << p.text(Id);
+        steps.begin(2, tableRows(db, QStringLiteral("VisitHistory")));
         const QHash<QString, QList<QVariantList>> visits =
-            readVisits(db, QStringLiteral("VisitHistory"), visitColumns(), inRange);
-        const int total = std::max<int>(1, int(patients.size()));
-        int done = 0;
-        bool cancelled = false;
+            readVisits(db, QStringLiteral("VisitHistory"), visitColumns(), inRange, [&] { steps.step(); });
+        steps.begin(3, qint64(patients.size()));
         for (const Patient &p : patients) {
-            ++done;
-            if (progress.cancelRequested()) {
-                cancelled = true;
-                break;
-            }
-            progress.draw(total, done);
+            steps.step();
             // A patient without a referral counts as the empty text.
             const bool referralOk = p.has(ReferralSource) ? passes(option[2], p.values.at(ReferralSource))
                                                           : option[2] == QLatin1String("all") || option[2].isEmpty();
@@ -111,10 +111,11 @@ void VisitHistoryReport::BuildVisitReport(ReportContext &context)
                                               {PatientId, p.values.at(Id)}});
             }
         }
-        if (cancelled)
-            throw ReportCancelled();
         table.setRedraw(true);
     } catch (const ReportCancelled &) {
+        // A stopped run shows no part of a report: the rows written so far
+        // go.
+        table.removeAllRows();
         table.setRedraw(true);
     } catch (const std::exception &e) {
         table.setRedraw(true);
