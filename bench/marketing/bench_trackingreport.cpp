@@ -91,10 +91,13 @@ public:
         firstPixel = {};
         partStarts.clear();
     }
+    // A new message begins its parts anew (the print's bar runs again
+    // under each of its messages).
     void setMessage(const QString &message) override
     {
         PopupProgress::setMessage(message);
         messages << std::make_pair(message, Clock::now());
+        partStarts.clear();
     }
     void draw(int total, int done) override
     {
@@ -355,6 +358,7 @@ private slots:
             // A build before the rounds gives the parts' times: a click
             // goes to the middle of each part.
             m_popup.partShares = {0, 1.0 / 3, 2.0 / 3};
+            build(); // the file's pages in the cache, as for the rounds
             const double whole = build();
             QList<double> middles;
             const QList<Clock::time_point> starts = m_popup.partStarts;
@@ -407,6 +411,7 @@ private slots:
             m_popup.partShares = {0, 0.5};
             m_popup.messages.clear();
             const QString pdf = QDir(m_folder).filePath(QStringLiteral("PDFReport/Marketing_PatientTracking.pdf"));
+            ReportPrint::PrintTrackingReport(m_folder, m_report, m_popup);
             const auto printStart = Clock::now();
             ReportPrint::PrintTrackingReport(m_folder, m_report, m_popup);
             const double printMs = msBetween(printStart, Clock::now());
