@@ -79,7 +79,10 @@ std::vector<Patient> readPatients(zdb::Database &db, const QDate &start, const Q
         p.values.reserve(PatientColumns);
         for (int c = 0; c < PatientColumns; ++c) {
             const bool many = c == ReferralSource || c == Doctor || c == City || c == State;
-            p.values << (many ? texts.shared(storedValue(row.value(c))) : storedValue(row.value(c)));
+            if (c == EntryDate)
+                p.values << QVariant(entered); // the date read, no text kept
+            else
+                p.values << (many ? texts.shared(storedValue(row.value(c))) : storedValue(row.value(c)));
         }
         patients.push_back(std::move(p));
     };

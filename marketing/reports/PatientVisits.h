@@ -26,7 +26,7 @@ enum PatientColumn { Id, EntryDate, ReferralSource, Doctor, HomeAddress, City, S
 
 struct Patient
 {
-    QVariantList values;     // PatientColumn order; NULL and empty as invalid
+    QVariantList values;     // PatientColumn order; NULL and empty as invalid; EntryDate as its date
     QDate entryDate;
     QString name;            // as the report tables show it
     QString text(int column) const { return values.value(column).toString(); }
@@ -79,7 +79,7 @@ qint64 tableRows(zdb::Database &db, const QString &table);
 class SharedTexts
 {
 public:
-    static constexpr int Limit = 4096;
+    static constexpr int Limit = 65536;
     QVariant shared(const QVariant &value);
     QString shared(const QString &text);
 
