@@ -309,20 +309,23 @@ private slots:
             const QString folder = zbench::benchOffice(n);
             const QString db = QStringLiteral("%OFFICE%/") + MainDatabase;
             Sample peak, barePeak, cpu, bareCpu;
-            const Interleaved r = zbench::interleave(zbench::rounds(), {
-                [&] {
-                    const StartFigure s = runChild({QStringLiteral("--child-start"), QStringLiteral("%OFFICE%")}, folder);
-                    peak.add(s.peakMiB);
-                    cpu.add(s.cpuMs);
-                    return s.ms;
-                },
-                [&] {
-                    const StartFigure b = runChild({QStringLiteral("--child-bare"), hash, db}, folder);
-                    barePeak.add(b.peakMiB);
-                    bareCpu.add(b.cpuMs);
-                    return b.ms;
-                },
-            });
+            const Interleaved r = zbench::interleave(
+                zbench::rounds(),
+                {
+                    [&] {
+                        const StartFigure s = runChild({QStringLiteral("--child-start"), QStringLiteral("%OFFICE%")},
+                                                       folder);
+                        peak.add(s.peakMiB);
+                        cpu.add(s.cpuMs);
+                        return s.ms;
+                    },
+                    [&] {
+                        const StartFigure b = runChild({QStringLiteral("--child-bare"), hash, db}, folder);
+                        barePeak.add(b.peakMiB);
+                        bareCpu.add(b.cpuMs);
+                        return b.ms;
+                    },
+                });
             addRow({n == 0 ? QStringLiteral("start to a usable main window, empty") : QStringLiteral("start to a usable main window"),
                     n, r[0], r[1],
                     QStringLiteral("bare Qt window drawing text + one log-in check + C library reading the selector "

@@ -117,7 +117,8 @@ public:
 class Clicker
 {
 public:
-    Clicker(QWindow *window, double delayMs) : m_window(window)
+    Clicker(QWindow *window, double delayMs)
+        : m_window(window)
     {
         m_press = new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
                                   Qt::LeftButton, Qt::NoModifier);
@@ -142,7 +143,11 @@ public:
         QCoreApplication::removePostedEvents(m_window, QEvent::MouseButtonPress);
         QCoreApplication::removePostedEvents(m_window, QEvent::MouseButtonRelease);
     }
-    void wait() { m_thread.join(); m_thread = std::thread([] {}); }
+    void wait()
+    {
+        m_thread.join();
+        m_thread = std::thread([] {});
+    }
     Clock::time_point clicked() const { return m_clicked; }
 
 private:
@@ -202,7 +207,8 @@ int childBare(int argc, char **argv, const QString &folder)
 {
     QApplication app(argc, argv);
     const qint64 atStart = zbench::peakKiB();
-    const int rows = zbench::benchReadRows(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")), trackingRowsSql());
+    const int rows = zbench::benchReadRows(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                                           trackingRowsSql());
     std::printf("%lld %lld %d\n", static_cast<long long>(atStart), static_cast<long long>(zbench::peakKiB()), rows);
     std::fflush(stdout);
     _exit(0);
@@ -369,8 +375,7 @@ private slots:
                 middles << (from + to) / 2;
             }
             const int rows = m_report.rowCount();
-            qInfo("%d patients: %d rows, build %.0f ms, parts begin at %s", n, rows, whole,
-                  qPrintable([&] {
+            qInfo("%d patients: %d rows, build %.0f ms, parts begin at %s", n, rows, whole, qPrintable([&] {
                       QStringList t;
                       for (const auto &s : starts)
                           t << QString::number(msBetween(opened, s), 'f', 0);
@@ -424,7 +429,8 @@ private slots:
             }
             const double sortAt = msBetween(printStart, sorting);
             const double printAt = msBetween(printStart, printing);
-            const double drawAt = m_popup.partStarts.size() > 1 ? msBetween(printStart, m_popup.partStarts.at(1)) : printAt;
+            const double drawAt = m_popup.partStarts.size() > 1 ? msBetween(printStart, m_popup.partStarts.at(1))
+                                                                : printAt;
             const QList<double> printMiddles{sortAt / 2, (sortAt + printAt) / 2, (drawAt + printMs) / 2};
             qInfo("%d patients: print %.0f ms (sorting at %.0f, printing at %.0f, drawing at %.0f), %lld bytes", n,
                   printMs, sortAt, printAt, drawAt, static_cast<long long>(QFileInfo(pdf).size()));
@@ -455,20 +461,22 @@ private slots:
             const QString folder = zbench::benchOffice(n);
             Sample peak, barePeak, start;
             int rows = 0;
-            const Interleaved r = zbench::interleave(zbench::rounds(3), {
-                [&] {
-                    const Peak p = runPeakChild({QStringLiteral("--child-report"), folder, QString::number(n)});
-                    peak.add(p.peakMiB);
-                    start.add(p.startMiB);
-                    rows = p.rows;
-                    return p.peakMiB;
-                },
-                [&] {
-                    const Peak p = runPeakChild({QStringLiteral("--child-bare"), folder});
-                    barePeak.add(p.peakMiB);
-                    return p.peakMiB;
-                },
-            });
+            const Interleaved r = zbench::interleave(
+                zbench::rounds(3),
+                {
+                    [&] {
+                        const Peak p = runPeakChild({QStringLiteral("--child-report"), folder, QString::number(n)});
+                        peak.add(p.peakMiB);
+                        start.add(p.startMiB);
+                        rows = p.rows;
+                        return p.peakMiB;
+                    },
+                    [&] {
+                        const Peak p = runPeakChild({QStringLiteral("--child-bare"), folder});
+                        barePeak.add(p.peakMiB);
+                        return p.peakMiB;
+                    },
+                });
             addRow({QStringLiteral("peak memory (VmHWM, MiB), process of its own"), n, peak, barePeak,
                     QStringLiteral("C library read of the rows"), r.load,
                     QStringLiteral("%1 rows; %2 KiB a row above the start (%3 MiB)")

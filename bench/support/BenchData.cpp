@@ -190,8 +190,8 @@ void Generator::visits(zdb::Database &db)
         "ID", "Number", "Office", "Doctor", "Consultant", "Payment Type", "Reason For Consultation",
         "Date of Initial Consultation", "Diagnosis# 1", "Date of Procedure Booked", "Procedure# 1",
         "First  Follow up Note", "Status", "Notes"};
-    add(db, QStringLiteral("VisitInformation"), visitColumns,
-        rowsFor(m_options.patients, m_options.visitsPerPatient), [&](int) {
+    add(db, QStringLiteral("VisitInformation"), visitColumns, rowsFor(m_options.patients, m_options.visitsPerPatient),
+        [&](int) {
             const QString id = benchPatientId(anyPatient());
             const QDate seen = dayIn(2005, 2024);
             return QVariantList{
@@ -452,7 +452,8 @@ void copyFolder(const QString &from, const QString &to)
 {
     QProcess cp;
     cp.setProcessChannelMode(QProcess::ForwardedChannels);
-    cp.start(QStringLiteral("cp"), {QStringLiteral("-a"), QStringLiteral("--reflink=auto"), from + QStringLiteral("/."), to});
+    cp.start(QStringLiteral("cp"),
+             {QStringLiteral("-a"), QStringLiteral("--reflink=auto"), from + QStringLiteral("/."), to});
     if (!cp.waitForFinished(-1) || cp.exitStatus() != QProcess::NormalExit || cp.exitCode() != 0)
         throw std::runtime_error("cannot copy " + from.toStdString() + " to " + to.toStdString());
 }

@@ -109,15 +109,16 @@ void PatientTrackingReport::BuildPatientTrackingReport(ReportContext &context)
     try {
         zdb::Database db = zdb::Database::open(context.dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
         int all = 0;
-        steps.begin(0, context.patientCount > 0 ? context.patientCount : tableRows(db, QStringLiteral("PatientInformation")));
-        const std::vector<Patient> patients = readPatients(db, context.startDate, context.endDate, &all, nullptr,
-                                                           [&] { steps.step(); }, [&] { steps.check(); });
+        steps.begin(0, context.patientCount > 0 ? context.patientCount
+                                                : tableRows(db, QStringLiteral("PatientInformation")));
+        const std::vector<Patient> patients = readPatients(
+            db, context.startDate, context.endDate, &all, nullptr, [&] { steps.step(); }, [&] { steps.check(); });
         QStringList inRange;
         for (const Patient &p : patients)
             inRange << p.text(Id);
         steps.begin(1, tableRows(db, QStringLiteral("VisitInformation")));
-        const QHash<QString, QList<QVariantList>> visits =
-            readVisits(db, QStringLiteral("VisitInformation"), visitColumns(), inRange, [&] { steps.step(); });
+        const QHash<QString, QList<QVariantList>> visits = readVisits(db, QStringLiteral("VisitInformation"),
+                                                                      visitColumns(), inRange, [&] { steps.step(); });
         steps.begin(2, qint64(patients.size()));
         TrackingSummary summary;
         for (const Patient &p : patients) {

@@ -101,7 +101,8 @@ std::vector<Patient> readPatients(zdb::Database &db, const QDate &start, const Q
     } else if (only) {
         // Most patients are wanted: one pass over the table, each
         // identifier folded as the look-up folds it.
-        zdb::RowReader reader(db, QStringLiteral("SELECT %1 FROM PatientInformation ORDER BY rowid").arg(patientSelectList()));
+        zdb::RowReader reader(
+            db, QStringLiteral("SELECT %1 FROM PatientInformation ORDER BY rowid").arg(patientSelectList()));
         while (reader.next())
             if (only->contains(zdb::foldCase(reader.text(Id))))
                 take(reader);
@@ -174,8 +175,8 @@ QHash<QString, QList<QVariantList>> readVisits(zdb::Database &db, const QString 
     if (qint64(wanted.size()) * 4 >= tableRows(db, table)) {
         // Many of the table's rows are wanted: one pass over the table in
         // its order, each row's identifier folded as the look-up folds it.
-        zdb::RowReader reader(db, QStringLiteral("SELECT %1, ID FROM %2 ORDER BY rowid")
-                                      .arg(selectList, zdb::Database::quote(table)));
+        zdb::RowReader reader(
+            db, QStringLiteral("SELECT %1, ID FROM %2 ORDER BY rowid").arg(selectList, zdb::Database::quote(table)));
         const int keyColumn = int(columns.size());
         while (reader.next()) {
             if (step)

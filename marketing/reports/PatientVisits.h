@@ -26,7 +26,7 @@ enum PatientColumn { Id, EntryDate, ReferralSource, Doctor, HomeAddress, City, S
 
 struct Patient
 {
-    QVariantList values;     // PatientColumn order; NULL and empty as invalid; EntryDate as its date
+    QVariantList values; // PatientColumn order; NULL and empty as invalid; EntryDate as its date
     QDate entryDate;
     QString name;            // as the report tables show it
     QString text(int column) const { return values.value(column).toString(); }

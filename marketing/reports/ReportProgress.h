@@ -128,7 +128,11 @@ struct ReportCancelled
 class RunSteps
 {
 public:
-    RunSteps(ReportProgress &progress, int parts) : m_progress(progress), m_parts(parts < 1 ? 1 : parts) {}
+    RunSteps(ReportProgress &progress, int parts)
+        : m_progress(progress)
+        , m_parts(parts < 1 ? 1 : parts)
+    {
+    }
 
     // Part `part` (from 0) begins, of about `steps` steps.
     void begin(int part, qint64 steps)
@@ -158,10 +162,7 @@ public:
     static constexpr int PartUnits = 10000;
 
 private:
-    void draw()
-    {
-        m_progress.draw(m_parts * PartUnits, m_part * PartUnits + int(m_done * PartUnits / m_steps));
-    }
+    void draw() { m_progress.draw(m_parts * PartUnits, m_part * PartUnits + int(m_done * PartUnits / m_steps)); }
 
     ReportProgress &m_progress;
     int m_parts;

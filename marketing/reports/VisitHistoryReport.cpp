@@ -81,14 +81,14 @@ void VisitHistoryReport::BuildVisitReport(ReportContext &context)
         steps.begin(0, tableRows(db, QStringLiteral("VisitHistory")));
         const QSet<QString> withVisits = identifiersWithRows(db, QStringLiteral("VisitHistory"), [&] { steps.step(); });
         steps.begin(1, withVisits.size());
-        const std::vector<Patient> patients = readPatients(db, context.startDate, context.endDate, &all, &withVisits,
-                                                           [&] { steps.step(); }, [&] { steps.check(); });
+        const std::vector<Patient> patients = readPatients(
+            db, context.startDate, context.endDate, &all, &withVisits, [&] { steps.step(); }, [&] { steps.check(); });
         QStringList inRange;
         for (const Patient &p : patients)
             inRange << p.text(Id);
         steps.begin(2, tableRows(db, QStringLiteral("VisitHistory")));
-        const QHash<QString, QList<QVariantList>> visits =
-            readVisits(db, QStringLiteral("VisitHistory"), visitColumns(), inRange, [&] { steps.step(); });
+        const QHash<QString, QList<QVariantList>> visits = readVisits(db, QStringLiteral("VisitHistory"),
+                                                                      visitColumns(), inRange, [&] { steps.step(); });
         steps.begin(3, qint64(patients.size()));
         for (const Patient &p : patients) {
             steps.step();

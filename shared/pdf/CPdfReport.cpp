@@ -28,8 +28,7 @@ namespace {
 // A caller's row callback stopped a write: it leaves the writer without a
 // file and without a message.
 struct WriteStopped
-{
-};
+{};
 
 } // namespace
 

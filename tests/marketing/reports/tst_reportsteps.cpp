@@ -30,10 +30,13 @@ public:
         int rows;
     };
 
-    explicit WatchingProgress(const zui::DataTable &table) : m_table(table) {}
+    explicit WatchingProgress(const zui::DataTable &table)
+        : m_table(table)
+    {
+    }
 
-    double clickAtShare = 2;          // above 1: never
-    QString clickUnder;               // with clickAtLook: the message the click comes under
+    double clickAtShare = 2; // above 1: never
+    QString clickUnder;      // with clickAtLook: the message the click comes under
     int clickAtLook = 0;
 
     QList<Draw> draws;
@@ -42,9 +45,13 @@ public:
     bool clicked = false;
     double shareAtClick = -1;
     QString messageAtClick;
-    QHash<QString, int> looksUnder;   // looks for a click, by message shown
+    QHash<QString, int> looksUnder; // looks for a click, by message shown
 
-    void open(const QString &text) override { message = text; open_ = true; }
+    void open(const QString &text) override
+    {
+        message = text;
+        open_ = true;
+    }
     void setMessage(const QString &text) override { message = text; }
     void draw(int total, int done) override { draws << Draw{double(done) / total, m_table.rowCount()}; }
     void clear() override {}
@@ -80,7 +87,8 @@ void fillOffice(const MarketingData &data, int patients)
     const QStringList statuses{"Open", "Booked", "Closed"};
     const QStringList doctors{"Miller, Ann", "Lee, Kim", "Brown, Tom"};
     for (int i = 0; i < patients; ++i) {
-        const QString id = QStringLiteral("%1%2").arg(QChar(u'A' + char16_t(random.bounded(26)))).arg(i + 1, 6, 10, QLatin1Char('0'));
+        const QString id =
+            QStringLiteral("%1%2").arg(QChar(u'A' + char16_t(random.bounded(26)))).arg(i + 1, 6, 10, QLatin1Char('0'));
         db.addRow("PatientInformation", {"ID", "LastName", "FirstName", "EntryDate", "HomeAddressZipCode", "Email"},
                   {id, QStringLiteral("Last%1").arg(i), "Ann", QStringLiteral("3/%1/2024").arg(1 + i % 28), "02134",
                    QStringLiteral("p%1@example.org").arg(i)});
@@ -196,13 +204,13 @@ private slots:
         QVERIFY(data.report.redraw());
         QVERIFY(!context.summary.has_value());
         QVERIFY(!progress.open_);
-        QVERIFY(data.report.columnCount() > 10);   // laid out, empty
+        QVERIFY(data.report.columnCount() > 10); // laid out, empty
     }
 
     void clickStopsThePrintInEveryPart_data()
     {
-        QTest::addColumn<QString>("under");  // the message the click comes under
-        QTest::addColumn<int>("look");       // at that look under it (0: half the rows)
+        QTest::addColumn<QString>("under"); // the message the click comes under
+        QTest::addColumn<int>("look");      // at that look under it (0: half the rows)
         QTest::newRow("texts collected") << "Creating Printing" << 0;
         QTest::newRow("sorted") << "Sorting" << 1;
         // The texts are collected again under this message, then the rows
