@@ -17,7 +17,9 @@
 //
 // The offices are made once into ZENTA_BENCH_DATA (default
 // $TMPDIR/zenta-bench-data/patients-N) and reused by later runs; every
-// change a figure makes goes to a copy of the office's main database.
+// change a figure makes goes to a copy of the office's main database, and
+// every start (and its baseline) runs on the round's own copy of the office
+// with a new user's settings (zbench::FreshRound).
 // ZENTA_BENCH_PATIENTS="5000,50000,200000" picks the sizes,
 // ZENTA_BENCH_ROUNDS (default 5) the rounds of each figure (medians, with
 // the lowest and highest round).
