@@ -13,6 +13,9 @@ namespace PatientVisits {
 
 namespace {
 
+// The patient columns the reports read, by position.
+enum PatientColumn { Id, EntryDate, ReferralSource, Doctor, HomeAddress, City, State, ZipCode, Email, PatientColumns };
+
 // What a report reads of each patient, in the order of PatientColumn, the
 // name last.
 const QString &patientSelectList()
@@ -30,6 +33,33 @@ QVariant storedValue(QVariant v)
     if (!v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
         return QVariant();
     return v;
+}
+
+// The address text of the hidden address column, of exactly its length
+// (one block a patient, kept as long as the report).
+QString addressText(const zdb::RowReader &row)
+{
+    const QVariant zip = storedValue(row.value(ZipCode));
+    if (!zip.isValid())
+        return QString();
+    QStringList parts;
+    const QVariant street = storedValue(row.value(HomeAddress));
+    if (street.isValid())
+        parts << street.toString() << QStringLiteral("\n");
+    for (int c : {City, State}) {
+        const QVariant v = storedValue(row.value(c));
+        if (v.isValid())
+            parts << v.toString() << QStringLiteral(", ");
+    }
+    parts << zip.toString() << QStringLiteral("  ");
+    qsizetype length = 0;
+    for (const QString &part : std::as_const(parts))
+        length += part.size();
+    QString text;
+    text.reserve(length);
+    for (const QString &part : std::as_const(parts))
+        text += part;
+    return text;
 }
 
 } // namespace
@@ -76,14 +106,11 @@ std::vector<Patient> readPatients(zdb::Database &db, const QDate &start, const Q
         Patient p;
         p.entryDate = entered;
         p.name = zmarketing::trimRight(row.text(PatientColumns));
-        p.values.reserve(PatientColumns);
-        for (int c = 0; c < PatientColumns; ++c) {
-            const bool many = c == ReferralSource || c == Doctor || c == City || c == State;
-            if (c == EntryDate)
-                p.values << QVariant(entered); // the date read, no text kept
-            else
-                p.values << (many ? texts.shared(storedValue(row.value(c))) : storedValue(row.value(c)));
-        }
+        p.id = storedValue(id);
+        p.referral = texts.shared(storedValue(row.value(ReferralSource)));
+        p.doctor = texts.shared(storedValue(row.value(Doctor)));
+        p.email = storedValue(row.value(Email));
+        p.address = addressText(row);
         patients.push_back(std::move(p));
     };
     if (only && qint64(only->size()) * 4 < tableRows(db, QStringLiteral("PatientInformation"))) {
@@ -106,8 +133,8 @@ std::vector<Patient> readPatients(zdb::Database &db, const QDate &start, const Q
         while (reader.next())
             if (only->contains(zdb::foldCase(reader.text(Id))))
                 take(reader);
-            else if (step)
-                step();
+            else if (check)
+                check();
     } else {
         zdb::RowReader reader(db, QStringLiteral("SELECT %1 FROM PatientInformation ORDER BY rowid").arg(patientSelectList()));
         while (reader.next())
@@ -121,7 +148,7 @@ std::vector<Patient> readPatients(zdb::Database &db, const QDate &start, const Q
     std::stable_sort(patients.begin(), patients.end(), [&](const Patient &a, const Patient &b) {
         if (check && (++comparisons & 0xFFF) == 0)
             check();
-        return a.text(Id).compare(b.text(Id), Qt::CaseInsensitive) < 0;
+        return a.id.toString().compare(b.id.toString(), Qt::CaseInsensitive) < 0;
     });
     if (total)
         *total = count;
@@ -140,84 +167,96 @@ QSet<QString> identifiersWithRows(zdb::Database &db, const QString &table, const
     return ids;
 }
 
-QHash<QString, QList<QVariantList>> readVisits(zdb::Database &db, const QString &table, const QStringList &columns,
-                                               const QStringList &patientIds, const ReadStep &step)
+void readVisitsOfPatients(zdb::Database &db, const QString &table, const QStringList &columns,
+                          std::vector<Patient> &&patients, const ReadStep &check,
+                          const std::function<void(const Patient &, const VisitRows &)> &write,
+                          const QList<int> &dateColumns, int groupSize)
 {
-    QHash<QString, QList<QVariantList>> visits;
-    if (patientIds.isEmpty())
-        return visits;
+    const size_t groupPatients = size_t(std::max(1, groupSize));
+    // The list in groups, each let go once its patients are written.
+    std::vector<std::vector<Patient>> groups;
+    groups.reserve((patients.size() + groupPatients - 1) / groupPatients);
+    for (size_t first = 0; first < patients.size(); first += groupPatients) {
+        const auto from = patients.begin() + qsizetype(first);
+        const auto to = patients.begin() + qsizetype(std::min(patients.size(), first + groupPatients));
+        groups.emplace_back(std::make_move_iterator(from), std::make_move_iterator(to));
+    }
+    patients = std::vector<Patient>();
+
     QStringList quoted;
     for (const QString &c : columns)
         quoted << zdb::Database::quote(c);
     const QString selectList = quoted.join(QStringLiteral(", "));
+    const size_t width = size_t(columns.size());
+    std::vector<bool> isDate(width, false);
+    for (int c : dateColumns)
+        if (c >= 0 && size_t(c) < width)
+            isDate[size_t(c)] = true;
     SharedTexts texts;
-    // A patient's rows mostly stand together: the list of the row before
-    // serves while the identifier is the same.
-    QString lastKey;
-    QList<QVariantList> *list = nullptr;
-    const auto take = [&](const zdb::RowReader &row, const QString &key) {
-        QVariantList values;
-        values.reserve(qsizetype(columns.size()));
-        for (int c = 0; c < columns.size(); ++c)
-            values << texts.shared(storedValue(row.value(c)));
-        if (!list || key != lastKey) {
-            list = &visits[key];
-            lastKey = key;
-        }
-        list->append(std::move(values));
-    };
 
-    QSet<QString> wanted;
-    wanted.reserve(patientIds.size());
-    for (const QString &id : patientIds)
-        if (!id.isEmpty())
-            wanted.insert(zdb::foldCase(id));
-    if (qint64(wanted.size()) * 4 >= tableRows(db, table)) {
-        // Many of the table's rows are wanted: one pass over the table in
-        // its order, each row's identifier folded as the look-up folds it.
-        zdb::RowReader reader(
-            db, QStringLiteral("SELECT %1, ID FROM %2 ORDER BY rowid").arg(selectList, zdb::Database::quote(table)));
-        const int keyColumn = int(columns.size());
-        while (reader.next()) {
-            if (step)
-                step();
-            const QByteArrayView bytes = reader.utf8(keyColumn);
-            if (bytes.isEmpty())
-                continue;
-            const QString key = zdb::foldCase(QString::fromUtf8(bytes));
-            if (wanted.contains(key))
-                take(reader, key);
+    // A group's rows, in table order: their values (width a row) and the
+    // identifier each belongs to; then, by identifier, the rows in order.
+    std::vector<QVariant> values;
+    std::vector<int> owner;
+    std::vector<int> byKey;
+    std::vector<int> keyStart;
+    QHash<QString, int> keys; // folded identifier: its number in the group
+    std::vector<int> keyOf;   // by patient of the group
+    QStringList ids;
+    for (std::vector<Patient> &group : groups) {
+        keys.clear();
+        keyOf.clear();
+        ids.clear();
+        for (const Patient &p : group) {
+            const QString id = p.id.toString();
+            const QString folded = zdb::foldCase(id);
+            auto it = keys.constFind(folded);
+            if (it == keys.constEnd()) {
+                it = keys.insert(folded, int(keys.size()));
+                ids << id;
+            }
+            keyOf.push_back(*it);
         }
-        return visits;
-    }
-    // Through the identifier's indexes, in table order within each group
-    // of patients, so each patient's list is too (a patient's rows all come
-    // with its group).
-    constexpr qsizetype Group = 512;
-    const QStringList ids(wanted.cbegin(), wanted.cend());
-    for (qsizetype first = 0; first < ids.size(); first += Group) {
-        zdb::MatchingRows reader(db, table, QStringLiteral("ID"), ids.mid(first, Group), selectList);
-        while (reader.next()) {
-            if (step)
-                step();
-            take(reader.row(), reader.key());
+        values.clear();
+        owner.clear();
+        {
+            zdb::MatchingRows reader(db, table, QStringLiteral("ID"), ids, selectList);
+            while (reader.next()) {
+                if (check)
+                    check();
+                const auto key = keys.constFind(reader.key());
+                if (key == keys.constEnd())
+                    continue;
+                for (size_t c = 0; c < width; ++c) {
+                    QVariant v = storedValue(reader.row().value(int(c)));
+                    if (isDate[c] && v.isValid()) {
+                        const QDate d = zmarketing::storedDate(v);
+                        if (d.isValid())
+                            v = QVariant(d);
+                    }
+                    values.push_back(texts.shared(v));
+                }
+                owner.push_back(*key);
+            }
         }
+        // The rows by identifier, each identifier's in table order.
+        keyStart.assign(size_t(keys.size()) + 1, 0);
+        for (int k : owner)
+            ++keyStart[size_t(k) + 1];
+        for (size_t k = 1; k < keyStart.size(); ++k)
+            keyStart[k] += keyStart[k - 1];
+        byKey.resize(owner.size());
+        {
+            std::vector<int> next(keyStart.begin(), keyStart.end() - 1);
+            for (size_t r = 0; r < owner.size(); ++r)
+                byKey[size_t(next[size_t(owner[r])]++)] = int(r);
+        }
+        for (size_t i = 0; i < group.size(); ++i) {
+            const size_t k = size_t(keyOf[i]);
+            write(group[i], VisitRows(values.data(), width, byKey.data() + keyStart[k], keyStart[k + 1] - keyStart[k]));
+        }
+        group = std::vector<Patient>();
     }
-    return visits;
-}
-QString addressText(const Patient &patient)
-{
-    if (!patient.has(ZipCode))
-        return QString();
-    QString text;
-    if (patient.has(HomeAddress))
-        text += patient.text(HomeAddress) + QLatin1Char('\n');
-    if (patient.has(City))
-        text += patient.text(City) + QStringLiteral(", ");
-    if (patient.has(State))
-        text += patient.text(State) + QStringLiteral(", ");
-    text += patient.text(ZipCode) + QStringLiteral("  ");
-    return text;
 }
 
 } // namespace PatientVisits

@@ -100,7 +100,7 @@ QString PrintTrackingReport(const QString &dataFolder, const zui::DataTable &rep
             progress.draw(total, int(j));
             texts << std::move(rows[j].texts);
         }
-        rows = {};
+        rows = std::vector<TrackingRow>();
         const QString path = reportPath(dataFolder, QStringLiteral("Marketing_PatientTracking.pdf"));
         const bool written = CPdfReport(dataFolder).WritePatientTracking(path, texts, [&](int row, int count) {
             if (progress.cancelRequested())
