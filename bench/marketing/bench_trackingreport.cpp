@@ -10,24 +10,29 @@
 //   the first visible progress: from     the popup opened and one pixel of
 //   the click to the first pixel of      its bar drawn, nothing read
 //   the popup's bar
-//   a click stopping the build in each   a loop that only looks for the
-//   of its parts (patients read, visits  click as the popup does (every
-//   read, rows written): from the click  PopupProgress::CancelLookMs)
-//   to the build's return, the table     from the click to the look that
-//   left empty                           sees it
+//   a click stopping the build at points a loop that only looks for the
+//   of each of its parts (the patients   click as the popup does (every
+//   read, sorted; their visits read and  PopupProgress::CancelLookMs):
+//   the rows written, early, half-way,   from the click to the look that
+//   near the end): from the click to     sees it
+//   the build's return, the rows
+//   written so far kept
 //   a click stopping the PDF print in    the same loop
 //   each of its parts (texts collected,
-//   sorted, rows drawn): from the click
-//   to the print's return, no file
+//   sorted, texts collected again, rows
+//   drawn): from the click to the
+//   print's return, no file
 //   peak memory (VmHWM) of a process     a process that reads the rows the
 //   that builds the report               report lists through the SQLite C
 //                                        library, kept as bytes
 //
 // The click is a real left-button press and release posted to a window of
-// this program from another thread at the middle of the part (the parts'
-// times come from a build before the rounds), as the window system hands a
-// user's click on, and taken where the program takes it
-// (zshared::IsLeftClickPending).
+// this program at the moment the popup's bar first reaches a point of the
+// part (or, for the sort, which has no bar, as its message is set), as the
+// window system hands a user's click on, and taken where the program takes
+// it (zshared::IsLeftClickPending). Each stop notes where the run took the
+// click (the bar's share and message then) and the rows it kept, so that a
+// figure is seen to belong to its part.
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/bench_trackingreport
 //
@@ -45,6 +50,7 @@
 
 #include "platform/ui/DataTable.h"
 #include "shared/dialogs/CDlgProgress.h"
+#include "shared/suite/IsLeftClickPending.h"
 
 #include <QApplication>
 #include <QDir>
@@ -60,6 +66,7 @@
 #include <cstdio>
 #include <functional>
 #include <thread>
+#include <tuple>
 
 using zbench::Interleaved;
 using zbench::Sample;
@@ -73,31 +80,74 @@ double msBetween(Clock::time_point a, Clock::time_point b)
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-// The program's popup, noting when its bar first shows a pixel and when
-// the bar first reaches each part of a run (a part's share of the bar).
+// A left click as the window system hands it on: a press and a release
+// posted to the window.
+void postClick(QWindow *window)
+{
+    QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
+                                                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5),
+                                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+// A click left over (a run that ended before it looked) is dropped, not
+// left for the next run: those still queued and those the program holds
+// back for its next look.
+void dropClicks(QWindow *window)
+{
+    QCoreApplication::removePostedEvents(window, QEvent::MouseButtonPress);
+    QCoreApplication::removePostedEvents(window, QEvent::MouseButtonRelease);
+    for (int i = 0; i < 4; ++i)
+        zshared::IsLeftClickPending();
+}
+
+// The program's popup, noting when its bar first shows a pixel, and
+// clicking when the run reaches a point: the first draw at or past a share
+// of the bar under a message, or the message itself (share below 0).
 class WatchedPopup : public PopupProgress
 {
 public:
     Clock::time_point opened;
     Clock::time_point firstPixel;
-    QList<Clock::time_point> partStarts; // the first draw at or past part k's start
-    QList<double> partShares;            // where the parts begin, as shares of the bar
     QList<std::pair<QString, Clock::time_point>> messages;
+
+    // Where to click; an empty message: no click.
+    QString clickUnder;
+    double clickAtShare = 0;
+    QWindow *clickTo = nullptr;
+    // What came of it.
+    Clock::time_point clicked; // when it was posted; unset: not posted
+    bool taken = false;
+    double shareTaken = -1;
+    QString messageTaken;
+
+    void clickAt(const QString &message, double share)
+    {
+        dropClicks(clickTo);
+        clickUnder = message;
+        clickAtShare = share;
+        clicked = {};
+        taken = false;
+        shareTaken = -1;
+        messageTaken.clear();
+    }
 
     void open(const QString &message) override
     {
         PopupProgress::open(message);
         opened = Clock::now();
         firstPixel = {};
-        partStarts.clear();
+        m_message = message;
+        m_share = 0;
+        maybeClick(-1);
     }
-    // A new message begins its parts anew (the print's bar runs again
-    // under each of its messages).
     void setMessage(const QString &message) override
     {
         PopupProgress::setMessage(message);
         messages << std::make_pair(message, Clock::now());
-        partStarts.clear();
+        m_message = message;
+        m_share = 0;
+        maybeClick(-1);
     }
     void draw(int total, int done) override
     {
@@ -106,57 +156,33 @@ public:
         if (firstPixel == Clock::time_point() && popup()
             && int(double(popup()->width() - 20) * done / std::max(1, total)) >= 1)
             firstPixel = now;
-        const double share = double(done) / std::max(1, total);
-        while (partStarts.size() < partShares.size() && share >= partShares.at(partStarts.size()))
-            partStarts << now;
+        m_share = double(done) / std::max(1, total);
+        maybeClick(m_share);
     }
-};
-
-// A left click posted to the window from another thread once the delay
-// has passed; clicked: the moment it was posted.
-class Clicker
-{
-public:
-    Clicker(QWindow *window, double delayMs)
-        : m_window(window)
+    bool cancelRequested() override
     {
-        m_press = new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
-                                  Qt::LeftButton, Qt::NoModifier);
-        m_release = new QMouseEvent(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
-                                    Qt::NoButton, Qt::NoModifier);
-        m_thread = std::thread([this, delayMs] {
-            std::this_thread::sleep_for(std::chrono::microseconds(qint64(delayMs * 1000)));
-            m_clicked = Clock::now();
-            QCoreApplication::postEvent(m_window, m_press);
-            QCoreApplication::postEvent(m_window, m_release);
-            m_posted = true;
-        });
-    }
-    ~Clicker()
-    {
-        m_thread.join();
-        if (!m_posted) {
-            delete m_press;
-            delete m_release;
+        const bool yes = PopupProgress::cancelRequested();
+        if (yes && !taken) {
+            taken = true;
+            shareTaken = m_share;
+            messageTaken = m_message;
         }
-        // A click the work did not take is dropped, not left for the next.
-        QCoreApplication::removePostedEvents(m_window, QEvent::MouseButtonPress);
-        QCoreApplication::removePostedEvents(m_window, QEvent::MouseButtonRelease);
+        return yes;
     }
-    void wait()
-    {
-        m_thread.join();
-        m_thread = std::thread([] {});
-    }
-    Clock::time_point clicked() const { return m_clicked; }
 
 private:
-    QWindow *m_window;
-    QMouseEvent *m_press;
-    QMouseEvent *m_release;
-    std::thread m_thread;
-    Clock::time_point m_clicked;
-    std::atomic<bool> m_posted{false};
+    void maybeClick(double share)
+    {
+        if (clickUnder.isEmpty() || clicked != Clock::time_point() || !m_message.startsWith(clickUnder))
+            return;
+        if (clickAtShare >= 0 ? share < clickAtShare : share >= 0)
+            return;
+        clicked = Clock::now();
+        postClick(clickTo);
+    }
+
+    QString m_message;
+    double m_share = 0;
 };
 
 const QDate Today(2024, 6, 15);
@@ -307,51 +333,99 @@ class bench_TrackingReport : public QObject
     }
 
     // The least work that sees a click: a loop that only looks for it as
-    // the popup does; from the click to the look that sees it.
+    // the popup does; from the click (posted from another thread while the
+    // loop runs) to the look that sees it.
     double bareStop()
     {
         PopupProgress bare;
         bare.open(QStringLiteral("Patient Tracking... \n(press mouse to cancel)"));
-        Clicker click(m_window.windowHandle(), 100);
+        std::atomic<qint64> postedAt{0};
+        QWindow *window = m_window.windowHandle();
+        std::thread clicker([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            postedAt = Clock::now().time_since_epoch().count();
+            postClick(window);
+        });
         while (!bare.cancelRequested()) {
         }
-        const double ms = msBetween(click.clicked(), Clock::now());
+        const auto seen = Clock::now();
+        clicker.join();
         bare.close();
-        return ms;
+        dropClicks(window);
+        return msBetween(Clock::time_point(Clock::duration(postedAt.load())), seen);
     }
 
-    // A build clicked at delay ms: from the click to its return; -1 when
-    // the click came after the build ended (not stopped).
-    double stoppedBuild(double delayMs)
+    // Where a stopped run took its click and what it left.
+    struct Stop
+    {
+        double ms = -1;       // from the click to the run's return; -1: no click came
+        bool stopped = false; // the run took the click (else it ended first)
+        double share = -1;
+        QString message;
+        int rows = 0;
+    };
+
+    // What came of a click on m_popup: a run that returned at end.
+    Stop stopOf(bool stopped, Clock::time_point end)
+    {
+        m_popup.clickUnder.clear();
+        dropClicks(m_window.windowHandle());
+        Stop stop;
+        stop.rows = m_report.rowCount();
+        if (m_popup.clicked == Clock::time_point())
+            return stop;
+        stop.ms = msBetween(m_popup.clicked, end);
+        stop.stopped = stopped && m_popup.taken;
+        stop.share = m_popup.shareTaken;
+        stop.message = m_popup.messageTaken.section(QLatin1Char(' '), 0, 0);
+        return stop;
+    }
+
+    // A build clicked when its bar first reaches share: from the click to
+    // its return, the rows written before the click kept.
+    Stop stoppedBuild(double share)
     {
         ReportContext c = context();
-        Clicker click(m_window.windowHandle(), delayMs);
+        m_popup.clickAt(QStringLiteral("Patient Tracking"), share);
         PatientTrackingReport::BuildPatientTrackingReport(c);
         const auto end = Clock::now();
-        click.wait();
-        if (m_report.rowCount() != 0 || c.summary)
-            return -1;
-        return msBetween(click.clicked(), end);
+        return stopOf(!c.summary, end);
     }
 
-    double stoppedPrint(double delayMs)
+    // The print clicked under a message at a share of its bar (below 0: as
+    // the message is set): from the click to its return, no file written.
+    Stop stoppedPrint(const QString &message, double share)
     {
         const QString pdf = QDir(m_folder).filePath(QStringLiteral("PDFReport/Marketing_PatientTracking.pdf"));
         QFile::remove(pdf);
-        Clicker click(m_window.windowHandle(), delayMs);
+        m_popup.clickAt(message, share);
         const QString path = ReportPrint::PrintTrackingReport(m_folder, m_report, m_popup);
         const auto end = Clock::now();
-        click.wait();
-        if (!path.isEmpty() || QFile::exists(pdf))
-            return -1;
-        return msBetween(click.clicked(), end);
+        return stopOf(path.isEmpty() && !QFile::exists(pdf), end);
+    }
+
+    // Where the stops of one point were taken, over the rounds.
+    static QString stopNote(const QList<Stop> &stops)
+    {
+        QStringList where;
+        for (const Stop &s : stops)
+            where << (s.ms < 0      ? QStringLiteral("no click")
+                      : !s.stopped ? QStringLiteral("ended before a look")
+                                   : QStringLiteral("%1at %2, %3 rows kept")
+                                         .arg(s.message.isEmpty() ? QString() : s.message + QLatin1Char(' '))
+                                         .arg(s.share, 0, 'f', 3)
+                                         .arg(s.rows));
+        where.removeDuplicates();
+        return QStringLiteral("taken: ") + where.join(QStringLiteral("; "));
     }
 
 private slots:
     void initTestCase()
     {
+
         m_window.resize(200, 100);
         m_window.show();
+        m_popup.clickTo = m_window.windowHandle();
         for (int n : zbench::benchSizes())
             zbench::benchOffice(n);
     }
@@ -361,28 +435,22 @@ private slots:
         for (int n : zbench::benchSizes()) {
             m_patients = n;
             m_folder = zbench::benchOffice(n);
-            // A build before the rounds gives the parts' times: a click
-            // goes to the middle of each part.
-            m_popup.partShares = {0, 1.0 / 3, 2.0 / 3};
             build(); // the file's pages in the cache, as for the rounds
-            const double whole = build();
-            QList<double> middles;
-            const QList<Clock::time_point> starts = m_popup.partStarts;
-            const auto opened = m_popup.opened;
-            for (int k = 0; k < starts.size(); ++k) {
-                const double from = msBetween(opened, starts.at(k));
-                const double to = k + 1 < starts.size() ? msBetween(opened, starts.at(k + 1)) : whole;
-                middles << (from + to) / 2;
-            }
             const int rows = m_report.rowCount();
-            qInfo("%d patients: %d rows, build %.0f ms, parts begin at %s", n, rows, whole, qPrintable([&] {
-                      QStringList t;
-                      for (const auto &s : starts)
-                          t << QString::number(msBetween(opened, s), 'f', 0);
-                      return t.join(QStringLiteral(", "));
-                  }()));
+            // The build's parts on its bar: the patients read (and sorted),
+            // the first half; their visits read and the rows written, a
+            // group of patients at a time, the second. At 0.5 the last
+            // patient is read and the sort comes next.
+            const QList<std::pair<QString, double>> points{
+                {QStringLiteral("patients read (bar at 0.25)"), 0.25},
+                {QStringLiteral("patients sorted (bar at 0.5)"), 0.5},
+                {QStringLiteral("visits read, rows written (bar at 0.55)"), 0.55},
+                {QStringLiteral("visits read, rows written (bar at 0.75)"), 0.75},
+                {QStringLiteral("visits read, rows written (bar at 0.98)"), 0.98},
+            };
             Sample firstPixel;
-            QList<Sample> stops(middles.size());
+            QList<Sample> stops(points.size());
+            QList<QList<Stop>> where(points.size());
             QList<std::function<double()>> works{
                 [&] {
                     const double ms = build();
@@ -392,65 +460,59 @@ private slots:
                 [&] { return bareFirstPixel(); },
                 [&] { return bareStop(); },
             };
-            for (int k = 0; k < middles.size(); ++k)
+            for (int k = 0; k < points.size(); ++k)
                 works << [&, k] {
-                    const double ms = stoppedBuild(middles.at(k));
-                    stops[k].add(ms);
-                    return ms;
+                    const Stop stop = stoppedBuild(points.at(k).second);
+                    stops[k].add(stop.ms);
+                    where[k] << stop;
+                    return stop.ms;
                 };
             const Interleaved r = zbench::interleave(zbench::rounds(), works);
             addRow({QStringLiteral("whole build as in the program"), n, r[0], r[1],
                     QStringLiteral("popup + one bar pixel"), r.load, QStringLiteral("%1 rows").arg(rows)});
             addRow({QStringLiteral("first visible progress"), n, firstPixel, r[1],
                     QStringLiteral("popup + one bar pixel"), r.load, QString()});
-            const QStringList parts{QStringLiteral("patients read"), QStringLiteral("visits read"),
-                                    QStringLiteral("rows written")};
             for (int k = 0; k < stops.size(); ++k)
-                addRow({QStringLiteral("stop on a click, %1").arg(parts.value(k)), n, stops.at(k), r[2],
-                        QStringLiteral("a loop that only looks"), r.load,
-                        QStringLiteral("click at %1 ms; -1: not stopped").arg(middles.at(k), 0, 'f', 0)});
+                addRow({QStringLiteral("stop on a click, %1").arg(points.at(k).first), n, stops.at(k), r[2],
+                        QStringLiteral("a loop that only looks"), r.load, stopNote(where.at(k))});
 
             // The PDF print of the whole report, clicked in each of its
-            // parts: texts collected, sorted, rows drawn.
+            // parts: texts collected (the bar under "Creating Printing"),
+            // sorted ("Sorting", no bar: as it is set), under "Printing"
+            // the texts collected again (the bar's first half) and the rows
+            // drawn (its second half).
             build();
-            m_popup.partShares = {0, 0.5};
             m_popup.messages.clear();
             const QString pdf = QDir(m_folder).filePath(QStringLiteral("PDFReport/Marketing_PatientTracking.pdf"));
             ReportPrint::PrintTrackingReport(m_folder, m_report, m_popup);
             const auto printStart = Clock::now();
             ReportPrint::PrintTrackingReport(m_folder, m_report, m_popup);
             const double printMs = msBetween(printStart, Clock::now());
-            Clock::time_point sorting, printing;
-            for (const auto &m : std::as_const(m_popup.messages)) {
-                if (m.first.startsWith(QLatin1String("Sorting")))
-                    sorting = m.second;
-                if (m.first.startsWith(QLatin1String("Printing")))
-                    printing = m.second;
-            }
-            const double sortAt = msBetween(printStart, sorting);
-            const double printAt = msBetween(printStart, printing);
-            const double drawAt = m_popup.partStarts.size() > 1 ? msBetween(printStart, m_popup.partStarts.at(1))
-                                                                : printAt;
-            const QList<double> printMiddles{sortAt / 2, (sortAt + printAt) / 2, (drawAt + printMs) / 2};
-            qInfo("%d patients: print %.0f ms (sorting at %.0f, printing at %.0f, drawing at %.0f), %lld bytes", n,
-                  printMs, sortAt, printAt, drawAt, static_cast<long long>(QFileInfo(pdf).size()));
-            QList<Sample> printStops(printMiddles.size());
+            qInfo("%d patients: print %.0f ms, %lld bytes", n, printMs, static_cast<long long>(QFileInfo(pdf).size()));
+            const QList<std::tuple<QString, QString, double>> printPoints{
+                {QStringLiteral("texts collected (bar at 0.5)"), QStringLiteral("Creating Printing"), 0.5},
+                {QStringLiteral("sorted (as it begins)"), QStringLiteral("Sorting"), -1},
+                {QStringLiteral("texts collected again (bar at 0.25)"), QStringLiteral("Printing"), 0.25},
+                {QStringLiteral("rows drawn (bar at 0.75)"), QStringLiteral("Printing"), 0.75},
+                {QStringLiteral("rows drawn (bar at 0.99)"), QStringLiteral("Printing"), 0.99},
+            };
+            QList<Sample> printStops(printPoints.size());
+            QList<QList<Stop>> printWhere(printPoints.size());
             QList<std::function<double()>> printWorks{[&] { return bareStop(); }};
-            for (int k = 0; k < printMiddles.size(); ++k)
+            for (int k = 0; k < printPoints.size(); ++k)
                 printWorks << [&, k] {
-                    const double ms = stoppedPrint(printMiddles.at(k));
-                    printStops[k].add(ms);
-                    return ms;
+                    const Stop stop = stoppedPrint(std::get<1>(printPoints.at(k)), std::get<2>(printPoints.at(k)));
+                    printStops[k].add(stop.ms);
+                    printWhere[k] << stop;
+                    return stop.ms;
                 };
             const Interleaved p = zbench::interleave(zbench::rounds(), printWorks);
             addRow({QStringLiteral("whole PDF print (for reference)"), n, Sample{{printMs}}, p[0],
                     QStringLiteral("a loop that only looks"), p.load, QString()});
-            const QStringList printParts{QStringLiteral("texts collected"), QStringLiteral("sorted"),
-                                         QStringLiteral("rows drawn")};
             for (int k = 0; k < printStops.size(); ++k)
-                addRow({QStringLiteral("PDF: stop on a click, %1").arg(printParts.at(k)), n, printStops.at(k), p[0],
-                        QStringLiteral("a loop that only looks"), p.load,
-                        QStringLiteral("click at %1 ms; -1: not stopped").arg(printMiddles.at(k), 0, 'f', 0)});
+                addRow({QStringLiteral("PDF: stop on a click, %1").arg(std::get<0>(printPoints.at(k))), n,
+                        printStops.at(k), p[0], QStringLiteral("a loop that only looks"), p.load,
+                        stopNote(printWhere.at(k))});
             m_report.removeAllRows();
         }
     }
