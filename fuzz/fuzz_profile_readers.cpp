@@ -27,7 +27,13 @@ void checkRecord(const ProfileFile &record)
         const QByteArray bytes = record.slotBytes(s);
         require(bytes.size() <= ProfileFile::MaxValueBytes);
         require(!bytes.contains('\0'));
-        require(record.slot(s).size() == bytes.size());
+        // A text reads back as the bytes it came from: one character a byte
+        // in the 8-bit code page, the same bytes again as UTF-8.
+        const QString text = record.slot(s);
+        if (record.textEncoding() == ProfileFile::TextEncoding::Utf8 && bytes.isValidUtf8())
+            require(text.toUtf8() == bytes);
+        else
+            require(text.size() == bytes.size());
     }
 }
 } // namespace
@@ -39,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The profile file reader.
     const ProfileFile record = ProfileFile::fromBytes(input);
     checkRecord(record);
+    require((record.textEncoding() == ProfileFile::TextEncoding::Utf8) == record.textsAreUtf8());
     const ProfileFile::Kind kind = record.kind();
     require((kind == ProfileFile::Kind::NotAProfile) == !record.isProfile());
     const bool proper = ProfileFile::isProperProfile(input);
@@ -52,12 +59,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (int s = 0; s < ProfileFile::SlotCount; ++s)
             require(copy.slotBytes(s) == record.slotBytes(s));
         require(copy.kind() == kind);
+        // And as texts, in the encoding the record was read in.
+        ProfileFile texts;
+        texts.setTextEncoding(record.textEncoding());
+        for (int s = 0; s < ProfileFile::SlotCount; ++s)
+            texts.setSlot(s, record.slot(s));
+        for (int s = 0; s < ProfileFile::SlotCount; ++s)
+            require(texts.slotBytes(s) == record.slotBytes(s));
     }
 
     // The text profile reader, with a fixed day so runs repeat.
     const TextProfile::Result text = TextProfile::parse(input, QDate(2025, 6, 1));
     checkRecord(text.record);
     require(text.record.typeText().isEmpty());
+    require((text.record.textEncoding() == ProfileFile::TextEncoding::Utf8)
+            == QUtf8StringView(input.data(), input.size()).isValidUtf8());
     if (text.ok)
         require(text.record.slotBytes(ProfileFile::LastNameSlot).size() <= TextProfile::MaxValueLength);
 

@@ -154,19 +154,21 @@ bool CDlgRemotePatient::OnInitDialog()
 void CDlgRemotePatient::FillGrid()
 {
     // Which rows the record carries. A record that names a profile in other
-    // words is added as a full one, so the user sees all of it here.
+    // words is added as a full one, so the user sees all of it here; a web
+    // form and a text or e-mail profile (no type text) carry the patient
+    // alone. Every value the patient is added with is thus shown and checked
+    // here, whatever the file it came from.
     const ProfileFile::Kind kind = m_record.kind();
-    int rows = 0;
-    if (kind == ProfileFile::Kind::Full || kind == ProfileFile::Kind::Other)
-        rows = FullRows;
-    else if (kind == ProfileFile::Kind::WebForm)
-        rows = PatientRows;
+    const int rows = kind == ProfileFile::Kind::Full || kind == ProfileFile::Kind::Other ? FullRows : PatientRows;
 
     m_pGrid->setRedraw(false);
     m_pGrid->reset();
     m_pGrid->setColumnCount(1);
     m_pGrid->setRowCount(rows);
     const QStringList &headings = rowHeadings();
+    // The record as its fields take it, which goes back on OK unless a cell
+    // is changed; the caller's record itself stays as it came until then.
+    m_checked = m_record;
     // The date of birth is checked as if it had been typed: one the file
     // gives that is no day of the calendar (02/30/2026, 13/01/2026, a date
     // cut short) is shown empty, marked, and never goes back into the
@@ -174,29 +176,52 @@ void CDlgRemotePatient::FillGrid()
     const QString fileDateOfBirth = m_record.slot(ProfileFile::DateOfBirthSlot);
     const QDate date = dateOfBirth(fileDateOfBirth);
     const bool noDate = !date.isValid() && !isBlankDate(fileDateOfBirth);
-    if (!date.isValid())
-        m_record.setSlot(ProfileFile::DateOfBirthSlot, QString());
+    // A date goes back as the date field holds it ("7/4/1965" as
+    // 07/04/1965), as every other value goes back in its field's form.
+    m_checked.setSlot(ProfileFile::DateOfBirthSlot,
+                      date.isValid() ? date.toString(QStringLiteral("MM/dd/yyyy")) : QString());
     for (int r = 0; r < rows; ++r) {
         m_pGrid->setRowHeading(r, headings.at(r));
-        m_pGrid->setValue(r, 0, r == DateOfBirthRow ? QVariant(date) : QVariant(m_record.slot(r + 1)));
+        m_pGrid->setValue(r, 0, r == DateOfBirthRow ? QVariant(date) : QVariant(m_checked.slot(r + 1)));
     }
     // Every other value is checked as if it had been typed into the
-    // patient's or the insurance form: one its field would not take (a
-    // letter in a phone number, more digits than its places, a state of
-    // more than two letters, a sex that is no entry of the list) is shown
-    // empty, marked, and never goes back into the record.
+    // patient's or the insurance form. One its field takes is shown, and
+    // goes back, as the field holds it (a phone with its mask's brackets
+    // and dash, a state in capitals, a list's entry as the list spells it).
+    // One its field would not take (a letter in a phone number, more digits
+    // than its places, a state of more than two letters, a sex that is no
+    // entry of the list) is shown empty, marked, and never goes back into
+    // the record.
     for (int r = 0; r < rows; ++r) {
         if (r == DateOfBirthRow)
             continue;
-        const QString given = m_record.slot(r + 1);
-        if (zshared::takeAsTyped(rowRule(r), given))
+        const QString given = m_checked.slot(r + 1);
+        QString taken;
+        if (zshared::takeAsTyped(rowRule(r), given, &taken)) {
+            if (taken != given) {
+                m_checked.setSlot(r + 1, taken);
+                m_pGrid->setValue(r, 0, taken);
+            }
             continue;
-        m_record.setSlot(r + 1, QString());
+        }
+        m_checked.setSlot(r + 1, QString());
         m_pGrid->setValue(r, 0, QVariant());
         m_pGrid->setCellBackColor(r, 0, NoDateColor);
         m_pGrid->setCellHint(r, 0, QString(),
                              QStringLiteral("The file gives \"%1\", which the %2 field does not take.")
                                  .arg(given.trimmed(), headings.at(r)));
+    }
+    // A value typed here meets what typing into the form meets: the phone,
+    // social security and age rows take the digits of their masks, the rows
+    // chosen from a list offer its entries.
+    for (int r = 0; r < rows; ++r) {
+        if (r == DateOfBirthRow)
+            continue;
+        const zshared::TypedFieldRule rule = rowRule(r);
+        if (!rule.mask.isEmpty())
+            m_pGrid->setCellMask(r, 0, rule.mask);
+        if (!rule.entries.isEmpty())
+            m_pGrid->setCellList(r, 0, rule.entries.join(QLatin1Char('\t')));
     }
     if (rows > DateOfBirthRow) {
         m_pGrid->setCellMask(DateOfBirthRow, 0, DateMask);
@@ -237,10 +262,12 @@ void CDlgRemotePatient::FitColumns()
     m_pGrid->setColumnWidth(0, int(qMax(valuePixels, 40) * unitsPerPixel));
 }
 
-void CDlgRemotePatient::ReadGrid()
+QStringList CDlgRemotePatient::ReadGrid()
 {
     // Every slot the rows stand for, whatever the kind: rows the grid does
     // not have give empty texts.
+    QStringList refused;
+    const QStringList &headings = rowHeadings();
     const int rows = m_pGrid->rowCount();
     for (int r = 0; r < FullRows; ++r) {
         const QVariant value = r < rows ? m_pGrid->value(r, 0) : QVariant();
@@ -249,21 +276,39 @@ void CDlgRemotePatient::ReadGrid()
             // Only a date goes back; anything else in the row is no date of birth.
             if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
                 text = value.toDate().toString(QStringLiteral("MM/dd/yyyy"));
-        } else {
-            text = cellText(value);
-            // What the fields would not take never goes in, typed here or not.
-            if (!zshared::takeAsTyped(rowRule(r), text))
-                text.clear();
+        } else if (!zshared::takeAsTyped(rowRule(r), cellText(value), &text)) {
+            // What the fields would not take never goes in; typed here, the
+            // user is told and the row marked. What they take goes in as
+            // they hold it.
+            const QString typed = cellText(value).trimmed();
+            refused << QStringLiteral("The %1 field does not take \"%2\".").arg(headings.at(r), typed);
+            m_pGrid->setCellBackColor(r, 0, NoDateColor);
+            m_pGrid->setCellHint(r, 0, QString(), refused.constLast());
+            if (refused.size() == 1)
+                m_pGrid->setCurrentCell(r, 0);
+            text.clear();
         }
         m_record.setSlot(r + 1, text);
     }
+    return refused;
 }
 
 void CDlgRemotePatient::accept()
 {
     m_pGrid->commitEdit();
-    if (m_bModified == 1)
-        ReadGrid();
+    if (m_bModified == 1) {
+        // A value typed here that its field would not take is told, and the
+        // dialog stays for it to be put right: nothing typed is dropped
+        // unseen.
+        const QStringList refused = ReadGrid();
+        if (!refused.isEmpty()) {
+            zui::messageBox(refused.join(QLatin1Char('\n')), MbOk | MbIconExclamation, QString(), this);
+            m_pGrid->setFocus();
+            return;
+        }
+    } else {
+        m_record = m_checked;
+    }
     if (m_record.slot(ProfileFile::LastNameSlot).isEmpty()) {
         zui::messageBox(QStringLiteral("Please enter a proper last name"), MbOk | MbIconExclamation, QString(), this);
         return;

@@ -22,9 +22,13 @@ class DataTable;
 //
 // A full profile shows 85 rows (the patient, then the primary and the
 // secondary insurance), a web-form profile the 27 patient rows with its note
-// in the note box, and a text profile (empty type text) no rows. A record
-// the user did not touch goes back exactly as it came; once any cell was
-// changed every slot is rebuilt from the rows.
+// in the note box, and a text or e-mail profile (empty type text) the 27
+// patient rows. Each value is held to what its field in the patient's or the
+// insurance form would take had it been typed: one the field takes is shown
+// and goes back as the field holds it, one it would not take is shown empty
+// and marked and never goes back. Apart from that, a record the user did not
+// touch goes back as it came; once any cell was changed every slot is
+// rebuilt from the rows.
 class CDlgRemotePatient : public CDataExchangeDialog
 {
     Q_OBJECT
@@ -46,8 +50,8 @@ public:
 
     zui::DataTable *grid() const { return m_pGrid; }
 
-    // The profile record: filled by the caller, rebuilt from the rows on OK
-    // when a cell was changed.
+    // The profile record: filled by the caller; on OK the values as their
+    // fields take them, rebuilt from the rows when a cell was changed.
     zshared::ProfileFile m_record;
     // The note for the new patient.
     QString m_strNote;
@@ -66,9 +70,15 @@ private:
 
     void OnCellChanged();
     void FillGrid();
-    void ReadGrid();
+    // Rebuilds every slot from the rows; the messages for values typed into
+    // them that their fields would not take (those rows are marked and left
+    // empty in the record).
+    QStringList ReadGrid();
     void FitColumns();
 
+    // The record as the fields take its values (FillGrid): what goes back
+    // on OK when no cell was changed.
+    zshared::ProfileFile m_checked;
     zui::DataTable *m_pGrid = nullptr;
     QPlainTextEdit *m_pNote = nullptr;
     CColorLabel m_title;

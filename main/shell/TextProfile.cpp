@@ -1,6 +1,8 @@
 #include "main/shell/TextProfile.h"
 
 #include <QDate>
+#include <QUtf8StringView>
+
 #include <cstring>
 
 bool IsDigitChar(int c)
@@ -76,6 +78,11 @@ const std::array<TextProfile::Key, 13> &TextProfile::keys()
 TextProfile::Result TextProfile::parse(QByteArrayView text, const QDate &today)
 {
     Result result;
+    // A text that is valid UTF-8 throughout (as mail and web forms are
+    // written today) is read as UTF-8; any other as the 8-bit text it was
+    // always written in.
+    if (QUtf8StringView(text.data(), text.size()).isValidUtf8())
+        result.record.setTextEncoding(zshared::ProfileFile::TextEncoding::Utf8);
     const qsizetype n = text.size();
     qsizetype pos = 0;
     for (const Key &key : keys()) {

@@ -12,10 +12,11 @@
 bool IsDigitChar(int c);
 
 // A patient profile written as text, for example an e-mail or a web form
-// saved as a file: lines of a key, a colon and the value, each ended by a
-// carriage return (a line feed may follow). The 13 keys must appear in the
-// order of keys(), each at the start of its own line (blanks before it are
-// allowed); other text before, between and after them is ignored.
+// saved as a file (UTF-8, or 8-bit text in the offices' code page): lines
+// of a key, a colon and the value, each ended by a carriage return (a line
+// feed may follow). The 13 keys must appear in the order of keys(), each at
+// the start of its own line (blanks before it are allowed); other text
+// before, between and after them is ignored.
 class TextProfile
 {
 public:
@@ -40,7 +41,8 @@ public:
         // parts that could be read ("07/04/    ").
         bool dateOfBirthInvalid = false;
         // An empty type text (a text profile carries no insurance) and the
-        // values in their slots.
+        // values in their slots, read as UTF-8 when the whole text is valid
+        // UTF-8 and in the 8-bit code page otherwise.
         zshared::ProfileFile record;
     };
 

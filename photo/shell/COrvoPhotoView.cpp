@@ -9,6 +9,7 @@
 #include "photo/store/PhotoSave.h"
 #include "photo/store/ReferenceLists.h"
 #include "photo/viewer/CPhotoViewer.h"
+#include "platform/db/CaseFold.h"
 #include "platform/db/Database.h"
 #include "platform/os/ProgramLaunch.h"
 #include "platform/settings/InstallSettings.h"
@@ -521,7 +522,7 @@ void COrvoPhotoView::BuildSearchList()
         zui::messageBox(QStringLiteral("Please select a doctor."));
         return;
     }
-    const QString doctor = trimmedRight(m_pDoctors->GetCellText(doctorRow, 0)).toLower();
+    const QString doctor = trimmedRight(m_pDoctors->GetCellText(doctorRow, 0));
     auto progress = std::make_unique<CDlgProgress>();
     progress->Create();
     progress->Open(QStringLiteral("Building Search List..."));
@@ -535,7 +536,7 @@ void COrvoPhotoView::BuildSearchList()
         {QStringList(PatientRows::CellCount), all});
     m_pPatients->SetRows(rows);
     // Every patient, as the Add/Modify dialog lists them after the two rows.
-    if (doctor == QLatin1String("all doctors"))
+    if (zdb::equalIgnoringCase(doctor, u"All Doctors"))
         m_allPatientRows = std::move(rows);
 }
 

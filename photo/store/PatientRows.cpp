@@ -1,5 +1,6 @@
 #include "photo/store/PatientRows.h"
 
+#include "platform/db/CaseFold.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RowReader.h"
@@ -53,8 +54,9 @@ std::shared_ptr<CComboRows> Load(const QString &dataFolder, const QString &docto
         append(cells);
     }
     try {
-        const QString wanted = trimmedRight(doctor).toLower();
-        const bool everyDoctor = wanted == QLatin1String("all doctors");
+        // Letter case ignored by the data layer's one rule, as every look-up.
+        const QString wanted = trimmedRight(doctor);
+        const bool everyDoctor = zdb::equalIgnoringCase(wanted, u"All Doctors");
         zdb::Database db = zdb::Database::open(dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
         const int total = zshared::PatientRecords::Count(db);
         rows->reserve(total + int(leading.size()), qsizetype(total) * CellCount, qsizetype(total) * 96);
@@ -67,7 +69,7 @@ std::shared_ptr<CComboRows> Load(const QString &dataFolder, const QString &docto
         int added = 0;
         while (rs.next()) {
             ++handled;
-            const bool taken = everyDoctor || trimmedRight(rs.text(ColDoctor)).toLower() == wanted;
+            const bool taken = everyDoctor || zdb::equalIgnoringCase(trimmedRight(rs.text(ColDoctor)), wanted);
             if (taken && !rs.isNull(ColId) && !rs.isNull(ColLast) && !rs.isNull(ColFirst)) {
                 const QByteArrayView last = rs.utf8(ColLast);
                 const QByteArrayView first = rs.utf8(ColFirst);

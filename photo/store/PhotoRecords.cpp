@@ -2,6 +2,7 @@
 
 #include "photo/store/PhotoPaths.h"
 
+#include "platform/db/CaseFold.h"
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
 #include "platform/db/Recordset.h"
@@ -122,50 +123,54 @@ void DeletePhotoRecords(const QString &dataFolder, const QString &patientId)
 
 QList<PhotoRow> Find(const QString &dataFolder, const PhotoSearch &search)
 {
-    return reported(QStringLiteral("Error in --BuildThumbnailList--"),
-                    QStringLiteral("Unhandle exceptions - Error in --BuildThumbnailList--"), [&] {
-                        const QString patient = search.patientId.toLower();
-                        const QString procedure = search.procedure.toLower();
-                        const QString doctor = trimmedRight(search.doctor).toLower();
-                        const bool allPatients = patient == QLatin1String("all patients");
-                        // A patient's identifier (plain letters and digits) narrows the
-                        // read in the database; names, which may hold any letter, and
-                        // the dates, stored as typed, are compared here.
-                        QString sql = QStringLiteral("SELECT ID, Date, Procedure, Photo, ThumbNail, Doctor, Note FROM Photos");
-                        QVariantList values;
-                        if (!allPatients) {
-                            sql += QStringLiteral(" WHERE lower(rtrim(ID, ' ' || char(9) || char(10) || char(13))) = ?");
-                            values << patient;
-                        }
-                        sql += QStringLiteral(" ORDER BY rowid");
+    return reported(
+        QStringLiteral("Error in --BuildThumbnailList--"),
+        QStringLiteral("Unhandle exceptions - Error in --BuildThumbnailList--"), [&] {
+            // Letter case is ignored by the data layer's one rule (full case
+            // folding: "ÅZ000002" is "åz000002", as every other look-up of the
+            // suite compares), trailing blanks of the stored values and of the
+            // doctor too.
+            const QString doctor = trimmedRight(search.doctor);
+            const bool allPatients = zdb::equalIgnoringCase(search.patientId, u"All Patients");
+            const bool allProcedures = zdb::equalIgnoringCase(search.procedure, u"All Procedures");
+            const bool allDoctors = zdb::equalIgnoringCase(doctor, u"All Doctors");
+            // A patient's photos come from the index of the identifiers; the
+            // names and the dates, stored as typed, are compared here.
+            zdb::Database db = openDatabase(dataFolder);
+            zdb::Recordset rs = allPatients
+                                    ? db.openTable(Table)
+                                    : db.findRowsIgnoringTrailingBlanks(Table, QStringLiteral("ID"), search.patientId);
+            const int id = rs.columnIndex(QStringLiteral("ID"));
+            const int dateColumn = rs.columnIndex(QStringLiteral("Date"));
+            const int procedureColumn = rs.columnIndex(QStringLiteral("Procedure"));
+            const int photoColumn = rs.columnIndex(QStringLiteral("Photo"));
+            const int thumbnailColumn = rs.columnIndex(QStringLiteral("ThumbNail"));
+            const int doctorColumn = rs.columnIndex(QStringLiteral("Doctor"));
+            const int noteColumn = rs.columnIndex(QStringLiteral("Note"));
 
-                        QList<PhotoRow> found;
-                        zdb::Database db = openDatabase(dataFolder);
-                        zdb::Recordset rs = db.query(sql, values);
-                        for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
-                            PhotoRow row;
-                            row.date = rs.text(1);
-                            const QDate date = zdb::parseDateText(row.date).date();
-                            if (!date.isValid() || date < search.from || date > search.to)
-                                continue;
-                            row.id = rs.text(0);
-                            if (!allPatients && trimmedRight(row.id).toLower() != patient)
-                                continue;
-                            row.procedure = rs.text(2);
-                            if (procedure != QLatin1String("all procedures") && trimmedRight(row.procedure).toLower() != procedure)
-                                continue;
-                            row.photo = PhotoPaths::usedPath(dataFolder, rs.text(3));
-                            row.thumbnail = PhotoPaths::usedPath(dataFolder, rs.text(4));
-                            row.doctor = rs.text(5);
-                            if (doctor != QLatin1String("all doctors") && trimmedRight(row.doctor).toLower() != doctor)
-                                continue;
-                            row.note = rs.text(6);
-                            if (row.photo.isEmpty() || row.thumbnail.isEmpty())
-                                continue;
-                            found.append(row);
-                        }
-                        return found;
-                    });
+            QList<PhotoRow> found;
+            for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
+                PhotoRow row;
+                row.date = rs.text(dateColumn);
+                const QDate date = zdb::parseDateText(row.date).date();
+                if (!date.isValid() || date < search.from || date > search.to)
+                    continue;
+                row.id = rs.text(id);
+                row.procedure = rs.text(procedureColumn);
+                if (!allProcedures && !zdb::equalIgnoringCase(trimmedRight(row.procedure), search.procedure))
+                    continue;
+                row.photo = PhotoPaths::usedPath(dataFolder, rs.text(photoColumn));
+                row.thumbnail = PhotoPaths::usedPath(dataFolder, rs.text(thumbnailColumn));
+                row.doctor = rs.text(doctorColumn);
+                if (!allDoctors && !zdb::equalIgnoringCase(trimmedRight(row.doctor), doctor))
+                    continue;
+                row.note = rs.text(noteColumn);
+                if (row.photo.isEmpty() || row.thumbnail.isEmpty())
+                    continue;
+                found.append(row);
+            }
+            return found;
+        });
 }
 
 QString ReadNote(const QString &dataFolder, const QString &photoPath, bool *found)

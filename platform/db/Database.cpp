@@ -142,6 +142,27 @@ char asciiLower(char c)
     return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
 }
 
+// The length of a text without the blanks at its end: spaces, tabs and
+// line ends.
+bool isTrailingBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+int withoutTrailingBlanks(const char *data, int size)
+{
+    while (size > 0 && isTrailingBlank(char16_t(static_cast<unsigned char>(data[size - 1]))))
+        --size;
+    return size;
+}
+
+qsizetype withoutTrailingBlanks(const QChar *data, qsizetype size)
+{
+    while (size > 0 && isTrailingBlank(data[size - 1].unicode()))
+        --size;
+    return size;
+}
+
 void requireOpen(const std::shared_ptr<Database::Impl> &impl)
 {
     if (!impl)
@@ -885,21 +906,24 @@ bool MatchKey::matches(const CellView &cell) const
     switch (type) {
     case ColumnType::Text: {
         if (cell.kind != CellKind::Text) {
-            const QString text = cellText(type, cell, format);
+            QString text = cellText(type, cell, format);
+            if (ignoreTrailingBlanks)
+                text.truncate(withoutTrailingBlanks(text.constData(), text.size()));
             return !text.isEmpty() && foldCase(text) == folded;
         }
-        if (cell.size == 0)
+        const int size = ignoreTrailingBlanks ? withoutTrailingBlanks(cell.data, cell.size) : cell.size;
+        if (size == 0)
             return false;
-        if (isAscii(cell.data, cell.size)) {
+        if (isAscii(cell.data, size)) {
             // Plain ASCII folds to its lower case: no need to build a text.
-            if (foldedAscii.isEmpty() || cell.size != foldedAscii.size())
+            if (foldedAscii.isEmpty() || size != foldedAscii.size())
                 return false;
-            for (int i = 0; i < cell.size; ++i)
+            for (int i = 0; i < size; ++i)
                 if (asciiLower(cell.data[i]) != foldedAscii.at(i))
                     return false;
             return true;
         }
-        return foldCase(cell.text()) == folded;
+        return foldCase(QString::fromUtf8(cell.data, size)) == folded;
     }
     case ColumnType::DateTime:
         return cell.kind == CellKind::Text && cell.size == storedText.size()
@@ -1058,6 +1082,44 @@ Recordset Database::findRows(const QString &table, const QString &column, const 
             sql = QStringLiteral("SELECT _rowid_, * FROM %1 WHERE %2 IS NOT NULL%3").arg(t, c, order);
             break;
         }
+    }
+    return Recordset::load(m_impl, table, sql, params, &key, info->name);
+}
+
+Recordset Database::findRowsIgnoringTrailingBlanks(const QString &table, const QString &column, const QString &value)
+{
+    requireOpen(m_impl);
+    const ColumnInfo *info = m_impl->column(table, column);
+    if (!info || info->type != ColumnType::Text)
+        return findRows(table, column, value);
+    MatchKey key = MatchKey::make(ColumnType::Text, value.left(withoutTrailingBlanks(value.constData(), value.size())),
+                                  m_impl->format);
+    key.ignoreTrailingBlanks = true;
+    const QString t = quote(table);
+    const QString c = quote(info->name);
+    QString sql;
+    QVariantList params;
+    if (key.never) {
+        sql = QStringLiteral("SELECT _rowid_, * FROM %1 WHERE 0").arg(t);
+    } else {
+        // The texts that begin with one of the value's forms (the NOCASE
+        // index, as findRows reads it), and those with letters of special
+        // folding; the rule then keeps those that are the value and blanks.
+        QStringList variants = caseVariants(key.folded, MaxCaseVariants);
+        if (variants.isEmpty())
+            variants = caseVariantsOfLongestBeginning(key.folded, MaxCaseVariants);
+        QStringList parts;
+        for (const QString &v : std::as_const(variants)) {
+            parts << QStringLiteral("SELECT _rowid_ FROM %1 WHERE %2 >= ? COLLATE NOCASE AND %2 < ? COLLATE NOCASE")
+                         .arg(t, c);
+            // Past every text that begins with it: no UTF-8 byte is 0xF5.
+            QByteArray upper = v.toUtf8();
+            upper.append(char(0xF5));
+            params << v << QVariant::fromValue(RawText{upper});
+        }
+        parts << QStringLiteral("SELECT _rowid_ FROM %1 WHERE %2 GLOB '%3'").arg(t, c, specialFoldingGlob());
+        sql = QStringLiteral("SELECT _rowid_, * FROM %1 WHERE _rowid_ IN (%2)%3")
+                  .arg(t, parts.join(QStringLiteral(" UNION ALL ")), orderClause(QString()));
     }
     return Recordset::load(m_impl, table, sql, params, &key, info->name);
 }

@@ -100,6 +100,11 @@ public:
     // statement. Served by the indexes of schema/ where the column has them.
     Recordset findRows(const QString &table, const QString &column, const QVariant &value,
                        const QString &orderByColumn = {});
+    // The same rule for a text column whose stored texts may end in blanks
+    // that are no part of the value (spaces, tabs, line ends, as a program
+    // or a typist left them): they count on neither side, so "JS000012 "
+    // is found by "js000012" and by "JS000012\t". In table order.
+    Recordset findRowsIgnoringTrailingBlanks(const QString &table, const QString &column, const QString &value);
     // A read-only recordset of any query of ours, values bound in order.
     // Columns taken straight from a table read as that column's kind.
     Recordset query(const QString &sql, const QVariantList &params = {});

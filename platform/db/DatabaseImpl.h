@@ -150,6 +150,7 @@ struct MatchKey
     QByteArray storedText;  // dates: the stored form
     std::optional<Currency> amount;
     bool yes = false;
+    bool ignoreTrailingBlanks = false; // text: blanks at a stored text's end do not count
 
     static MatchKey make(ColumnType type, const QVariant &value, int format);
     bool matches(const CellView &cell) const;

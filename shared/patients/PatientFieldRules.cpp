@@ -29,6 +29,7 @@ TypedFieldRule patientFieldRule(int column)
         break;
     case P::ColState:
         rule.maxLength = StateLength;
+        rule.uppercase = true;
         break;
     case P::ColZipCode:
         rule.maxLength = ZipCodeLength;
@@ -87,6 +88,8 @@ bool takeAsTyped(const TypedFieldRule &rule, const QString &value, QString *take
             }
             out = mask.withLiterals(mask.display(places));
         }
+        if (rule.uppercase)
+            out = out.toUpper();
         if (rule.maxLength > 0 && out.size() > rule.maxLength)
             return false;
         if (!rule.entries.isEmpty()) {

@@ -15,6 +15,7 @@ struct TypedFieldRule
     QString mask;        // empty: no mask
     int maxLength = 0;   // 0: no limit
     QStringList entries; // one of these (in any case); empty: any text
+    bool uppercase = false; // the field shows what is typed in capitals
 };
 
 namespace PatientFieldRules {
@@ -52,7 +53,8 @@ TypedFieldRule insuranceFieldRule(const QString &column);
 // characters than the field holds; an entry of its list. An empty value is
 // always taken. *taken (when given) receives what the field then holds:
 // the value with the mask's separators, the list's entry as the list
-// spells it, the value itself otherwise.
+// spells it, the value in capitals for a field that shows them, the value
+// itself otherwise. What a field holds is what is stored of it.
 bool takeAsTyped(const TypedFieldRule &rule, const QString &value, QString *taken = nullptr);
 
 } // namespace zshared

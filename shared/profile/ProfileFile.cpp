@@ -85,7 +85,18 @@ ProfileFile ProfileFile::fromBytes(QByteArrayView data)
     const qsizetype n = qMin<qsizetype>(data.size(), RecordSize);
     if (n > 0)
         std::memcpy(record.m_bytes.data(), data.data(), size_t(n));
+    record.m_encoding = record.textsAreUtf8() ? TextEncoding::Utf8 : TextEncoding::Ansi;
     return record;
+}
+
+bool ProfileFile::textsAreUtf8() const
+{
+    if (!typeText().isValidUtf8())
+        return false;
+    for (int s = 0; s < SlotCount; ++s)
+        if (!slotBytes(s).isValidUtf8())
+            return false;
+    return true;
 }
 
 QByteArray ProfileFile::typeText() const
@@ -152,7 +163,10 @@ QByteArray ProfileFile::slotBytes(int slot) const
 
 QString ProfileFile::slot(int slot) const
 {
-    return ztext::fromAnsi(slotBytes(slot));
+    const QByteArray bytes = slotBytes(slot);
+    if (m_encoding == TextEncoding::Utf8 && bytes.isValidUtf8())
+        return QString::fromUtf8(bytes);
+    return ztext::fromAnsi(bytes);
 }
 
 void ProfileFile::setSlotBytes(int slot, QByteArrayView value)
@@ -170,7 +184,19 @@ void ProfileFile::setSlotBytes(int slot, QByteArrayView value)
 
 void ProfileFile::setSlot(int slot, const QString &value)
 {
-    setSlotBytes(slot, ztext::toAnsi(value));
+    if (m_encoding == TextEncoding::Ansi) {
+        setSlotBytes(slot, ztext::toAnsi(value));
+        return;
+    }
+    QByteArray bytes = value.toUtf8();
+    if (bytes.size() > MaxValueBytes) {
+        // Back to the first byte of the character that does not fit.
+        qsizetype end = MaxValueBytes;
+        while (end > 0 && (uchar(bytes.at(end)) & 0xC0) == 0x80)
+            --end;
+        bytes.truncate(end);
+    }
+    setSlotBytes(slot, bytes);
 }
 
 bool ProfileFile::write(const QString &dataFolder, const QString &path, QString *error) const

@@ -14,6 +14,13 @@ namespace zshared {
 // and the scheduler write them, so every program reads and writes the record
 // through this one class.
 //
+// The texts are 8-bit, in the code page the offices' files were always
+// written in (ztext::toAnsi), and every writer of the suite writes them so.
+// A record from outside whose texts are all valid UTF-8 (a web form or a
+// program of our time writes names that way) is read as UTF-8 instead, and
+// what is put into that record is written as UTF-8 too, so that its texts
+// never mix the two.
+//
 // Layout (26112 bytes): type text at 0 (512 bytes); slot s (0 to 99) at
 // 512 + 256 * s. Slots 0 to 27: PatientInformation ID to CellPhone; 28 to 56:
 // the primary insurance (FinancialCompanies Type to Insured Employer Phone);
@@ -66,12 +73,29 @@ public:
     static QString primaryInsuranceType() { return QStringLiteral("Primary Insurance"); }
     static QString secondaryInsuranceType() { return QStringLiteral("Secondary Insurance"); }
 
-    // An all-zero record: empty type text and empty slots.
+    // How the record's texts are read and written.
+    enum class TextEncoding {
+        Ansi, // the offices' 8-bit code page (ztext::toAnsi)
+        Utf8,
+    };
+
+    // An all-zero record: empty type text and empty slots, its texts in
+    // the 8-bit code page.
     ProfileFile();
 
     // Reading: the record is zeroed and the first 26112 bytes of data are
-    // copied into it; a shorter input leaves the rest zero.
+    // copied into it; a shorter input leaves the rest zero. Its texts are
+    // read as UTF-8 when all of them are valid UTF-8 (textsAreUtf8), else
+    // in the 8-bit code page.
     static ProfileFile fromBytes(QByteArrayView data);
+    // Whether the type text and every slot's text (each up to its NUL) are
+    // valid UTF-8; plain ASCII is.
+    bool textsAreUtf8() const;
+    TextEncoding textEncoding() const { return m_encoding; }
+    // For a reader that judged the texts itself (a text profile judges the
+    // whole file): how slot() and setSlot() read and write them from now on.
+    // The bytes stay as they are.
+    void setTextEncoding(TextEncoding encoding) { m_encoding = encoding; }
     // The 26112 bytes of the record.
     const QByteArray &bytes() const { return m_bytes; }
 
@@ -92,12 +116,15 @@ public:
 
     // A slot's bytes up to its first NUL, never more than 255 bytes.
     QByteArray slotBytes(int slot) const;
-    // The same as text.
+    // The same as text, read in the record's encoding (a slot of a UTF-8
+    // record that is no valid UTF-8 itself is read in the 8-bit code page).
     QString slot(int slot) const;
     // Zeroes the slot and stores the value with its terminator; a value
     // longer than 255 bytes is cut there so it never reaches the next slot.
     // A value that holds a NUL ends at it, as every reader would read it.
     void setSlotBytes(int slot, QByteArrayView value);
+    // The text in the record's encoding; a UTF-8 text is cut before the
+    // character that would not fit whole.
     void setSlot(int slot, const QString &value);
 
     // Writing: puts a file holding the record in the place of path, a file
@@ -141,10 +168,14 @@ public:
     // names a record holds: removed with the patient.
     static QStringList reportFiles(const QString &dataFolder, const QString &lastName, const QString &firstName);
 
-    bool operator==(const ProfileFile &other) const { return m_bytes == other.m_bytes; }
+    bool operator==(const ProfileFile &other) const
+    {
+        return m_bytes == other.m_bytes && m_encoding == other.m_encoding;
+    }
 
 private:
     QByteArray m_bytes;
+    TextEncoding m_encoding = TextEncoding::Ansi;
 };
 
 } // namespace zshared

@@ -69,7 +69,14 @@ void DialogDriver::type(int id, const QString &text, bool replace) const
         else
             QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
     }
-    QTest::keyClicks(target, text);
+    // QTest types ASCII alone; a letter beyond it ("Å", "Ł", "Ж") comes as a
+    // keyboard of its language sends it: the key of its capital, its text.
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(target, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    }
 }
 
 void DialogDriver::key(int id, int key, Qt::KeyboardModifiers modifiers) const

@@ -38,6 +38,23 @@ std::unique_ptr<CDlgRemotePatient> open(const ProfileFile &record)
     return dialog;
 }
 
+// The sample's values as their fields hold them: its phones in the mask's
+// form. Slots past the rows shown stay as they are.
+ProfileFile inTheFieldsForm(ProfileFile record, int rows = CDlgRemotePatient::FullRows)
+{
+    const QMap<int, QString> phones = {{10, QStringLiteral("(217)555-0134")},
+                                       {21, QStringLiteral("(217)555-0199")},
+                                       {26, QStringLiteral("(217)555-0100")},
+                                       {27, QStringLiteral("(217)555-0177")}};
+    for (auto it = phones.cbegin(); it != phones.cend(); ++it) {
+        QString spaced = it.value();
+        spaced.insert(5, QLatin1Char(' '));
+        if (it.key() <= rows && record.slot(it.key()) == spaced)
+            record.setSlot(it.key(), it.value());
+    }
+    return record;
+}
+
 QString note(const CDlgRemotePatient &dialog)
 {
     return zui::control<QPlainTextEdit>(&dialog, CDlgRemotePatient::IDC_NOTE)->toPlainText();
@@ -57,7 +74,9 @@ private slots:
         QTest::newRow("full profile") << Full << 85;
         QTest::newRow("web form") << WebForm << 27;
         QTest::newRow("other words before the name") << QByteArray("Office Zenta Profile") << 85;
-        QTest::newRow("text profile") << QByteArray() << 0;
+        // A text or e-mail profile carries the patient alone: it is shown
+        // and checked as a web form's is.
+        QTest::newRow("text profile") << QByteArray() << 27;
     }
     void rowsByKindOfProfile()
     {
@@ -70,19 +89,17 @@ private slots:
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Remote Patient Record"));
         QCOMPARE(grid->rowCount(), rows);
         QCOMPARE(dialog->m_bModified, 0);
-        if (rows == 0)
-            return;
         QCOMPARE(grid->rowHeading(0), QStringLiteral("LastName"));
         QCOMPARE(grid->text(0, 0), QStringLiteral("Smith"));
         QCOMPARE(grid->rowHeading(11), QStringLiteral("Social Security"));
         QCOMPARE(grid->text(11, 0), QStringLiteral("123-45-6789"));
         QCOMPARE(grid->rowHeading(26), QStringLiteral("CellPhone"));
-        QCOMPARE(grid->text(26, 0), QStringLiteral("(217) 555-0177"));
+        QCOMPARE(grid->text(26, 0), QStringLiteral("(217)555-0177"));
         QCOMPARE(grid->cellMask(CDlgRemotePatient::DateOfBirthRow, 0), QStringLiteral("MM/DD/YYYY"));
         QCOMPARE(grid->value(CDlgRemotePatient::DateOfBirthRow, 0), QVariant(QDate(1965, 7, 4)));
         if (rows == 27) {
-            // The web form's note stands in slot 29.
-            QCOMPARE(note(*dialog), QStringLiteral("Came in through the web site"));
+            // The web form's note stands in slot 29; a text profile has none.
+            QCOMPARE(note(*dialog), type == WebForm ? QStringLiteral("Came in through the web site") : QString());
             return;
         }
         QCOMPARE(note(*dialog), QString());
@@ -103,15 +120,21 @@ private slots:
         QCOMPARE(dialog->grid()->text(56, 0), QStringLiteral("Secondary Insurance"));
     }
 
-    void untouchedRecordGoesBackAsItCame_data()
+    // A record the user did not touch goes back as it came, each value in
+    // the form its field holds it: the phones with the mask's brackets and
+    // dash, the date of birth with its leading zeros.
+    void untouchedRecordGoesBackInItsFieldsForms_data()
     {
         QTest::addColumn<QByteArray>("type");
-        QTest::newRow("full profile") << Full;
-        QTest::newRow("text profile") << QByteArray();
+        QTest::addColumn<int>("rows");
+        QTest::newRow("full profile") << Full << 85;
+        QTest::newRow("web form") << WebForm << 27;
+        QTest::newRow("text profile") << QByteArray() << 27;
     }
-    void untouchedRecordGoesBackAsItCame()
+    void untouchedRecordGoesBackInItsFieldsForms()
     {
         QFETCH(QByteArray, type);
+        QFETCH(int, rows);
         ProfileFile record = ztest::sampleProfile(type);
         // A date of birth without leading zeros, and no Type slots the grid
         // would show otherwise.
@@ -122,7 +145,11 @@ private slots:
         driver.type(CDlgRemotePatient::IDC_NOTE, QStringLiteral("Checked by Mia"));
         driver.click(zui::IdOk);
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
-        QVERIFY(dialog->m_record == record);
+        ProfileFile expected = inTheFieldsForm(record, rows);
+        expected.setSlot(ProfileFile::DateOfBirthSlot, QStringLiteral("07/04/1965"));
+        for (int s = 0; s < ProfileFile::SlotCount; ++s)
+            QCOMPARE(dialog->m_record.slot(s), expected.slot(s));
+        QVERIFY(dialog->m_record == expected);
         QCOMPARE(dialog->m_strNote, QStringLiteral("Checked by Mia"));
     }
 
@@ -157,7 +184,7 @@ private slots:
         QCOMPARE(back.slot(28), QStringLiteral("Primary Insurance"));
         QCOMPARE(back.slot(57), QStringLiteral("Secondary Insurance"));
         for (int s : {1, 2, 3, 12, 27, 29, 56, 85})
-            QCOMPARE(back.slot(s), record.slot(s));
+            QCOMPARE(back.slot(s), inTheFieldsForm(record).slot(s));
         QCOMPARE(back.typeText(), record.typeText());
         QCOMPARE(back.slot(90), QStringLiteral("beyond the rows"));
     }
@@ -170,7 +197,7 @@ private slots:
         QTest::addColumn<QByteArray>("type");
         QTest::addColumn<QString>("given");
         QTest::addColumn<bool>("touched");  // a cell changed before Add
-        QTest::addColumn<QString>("shown"); // the row's text; "-": no rows
+        QTest::addColumn<QString>("shown"); // the row's text
         QTest::addColumn<bool>("marked");
         QTest::addColumn<QString>("kept");
         QTest::newRow("February 30") << Full << "02/30/2026" << false << "" << true << "";
@@ -178,10 +205,14 @@ private slots:
         QTest::newRow("thirteenth month, touched") << Full << "13/01/2026" << true << "" << true << "";
         QTest::newRow("cut short") << Full << "07/04/    " << false << "" << true << "";
         QTest::newRow("web form, February 30") << WebForm << "02/30/2026" << false << "" << true << "";
-        QTest::newRow("text profile, February 30") << QByteArray() << "02/30/2026" << false << "-" << false << "";
+        QTest::newRow("text profile, February 30") << QByteArray() << "02/30/2026" << false << "" << true << "";
+        QTest::newRow("text profile, thirteenth month, touched")
+            << QByteArray() << "13/01/2026" << true << "" << true << "";
         QTest::newRow("blank") << Full << "  /  /    " << false << "" << false << "";
         QTest::newRow("a date") << Full << "07/04/1965" << false << "07/04/1965" << false << "07/04/1965";
-        QTest::newRow("a date without zeros") << Full << "7/4/1965" << false << "07/04/1965" << false << "7/4/1965";
+        QTest::newRow("a date without zeros") << Full << "7/4/1965" << false << "07/04/1965" << false << "07/04/1965";
+        QTest::newRow("text profile, a date")
+            << QByteArray() << "07/04/1965" << false << "07/04/1965" << false << "07/04/1965";
         QTest::newRow("a date, touched") << Full << "7/4/1965" << true << "07/04/1965" << false << "07/04/1965";
     }
     void impossibleDatesOfBirthAreNeverTaken()
@@ -198,13 +229,9 @@ private slots:
         ztest::DialogDriver driver(dialog.get());
         zui::DataTable *grid = dialog->grid();
         const int row = CDlgRemotePatient::DateOfBirthRow;
-        if (shown == QLatin1String("-")) {
-            QCOMPARE(grid->rowCount(), 0);
-        } else {
-            QCOMPARE(driver.cellText(CDlgRemotePatient::IDC_GRID, row, 0), shown);
-            QCOMPARE(grid->cellBackColor(row, 0).isValid(), marked);
-            QCOMPARE(grid->cellToolTip(row, 0).contains(given.trimmed()), marked);
-        }
+        QCOMPARE(driver.cellText(CDlgRemotePatient::IDC_GRID, row, 0), shown);
+        QCOMPARE(grid->cellBackColor(row, 0).isValid(), marked);
+        QCOMPARE(grid->cellToolTip(row, 0).contains(given.trimmed()), marked);
         if (marked && type == Full && !touched)
             ztest::saveScreenshot(dialog.get(), QStringLiteral("remote_patient_record_no_date"));
         if (touched)
@@ -215,61 +242,87 @@ private slots:
     }
 
     // Every other value too is held to what its field in the patient's or
-    // the insurance form takes when typed: one it would not take is shown
-    // empty and marked, and never stored, touched or not; one it takes goes
-    // as the file gives it.
-    void valuesAFieldWouldNotTakeAreNeverStored_data()
+    // the insurance form takes when typed, whichever format the profile
+    // came in: one it would not take is shown empty and marked, and never
+    // stored, touched or not; one it takes is shown and stored as the field
+    // holds it (a phone in the mask's form, a state in capitals, a list's
+    // entry as the list spells it).
+    void valuesAreStoredAsTheirFieldsHoldThem_data()
     {
         QTest::addColumn<QByteArray>("type");
         QTest::addColumn<int>("slot");
         QTest::addColumn<QString>("given");
         QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("stored"); // shown and stored when taken
         QTest::addColumn<bool>("touched");
         const int primary = ProfileFile::PrimaryBase;
         const int secondary = ProfileFile::SecondaryBase;
-        QTest::newRow("phone with letters") << Full << 10 << "(217) CALL-NOW" << false << false;
-        QTest::newRow("phone, a digit too many") << Full << 10 << "(217) 555-01345" << false << false;
-        QTest::newRow("phone, a digit too many, touched") << Full << 10 << "(217) 555-01345" << false << true;
-        QTest::newRow("phone, digits alone") << Full << 10 << "2175550134" << true << false;
-        QTest::newRow("pager, markup") << Full << 26 << "<b>555</b>" << false << false;
-        QTest::newRow("cell phone of a web form, words") << WebForm << 27 << "555-0177 ext 12" << false << false;
+        const QByteArray Text; // a text or e-mail profile: no type text
+        QTest::newRow("phone with letters") << Full << 10 << "(217) CALL-NOW" << false << "" << false;
+        QTest::newRow("phone, a digit too many") << Full << 10 << "(217) 555-01345" << false << "" << false;
+        QTest::newRow("phone, a digit too many, touched") << Full << 10 << "(217) 555-01345" << false << "" << true;
+        QTest::newRow("phone, digits alone") << Full << 10 << "2175550134" << true << "(217)555-0134" << false;
+        QTest::newRow("phone, digits alone, touched") << Full << 10 << "2175550134" << true << "(217)555-0134" << true;
+        QTest::newRow("phone, three digits") << Full << 26 << "555" << true << "(555" << false;
+        QTest::newRow("phone with blanks") << Full << 21 << "(217) 555-0199" << true << "(217)555-0199" << false;
+        QTest::newRow("phone in the mask's form") << Full << 27 << "(217)555-0177" << true << "(217)555-0177" << false;
+        QTest::newRow("pager, markup") << Full << 26 << "<b>555</b>" << false << "" << false;
+        QTest::newRow("cell phone of a web form, words") << WebForm << 27 << "555-0177 ext 12" << false << "" << false;
+        QTest::newRow("cell phone of a web form, digits")
+            << WebForm << 27 << "2175550177" << true << "(217)555-0177" << false;
         QTest::newRow("work phone, a control character") << Full << 21
                                                          << QStringLiteral("217\x01"
                                                                            "5550199")
-                                                         << false << false;
-        QTest::newRow("social security, a letter") << Full << 12 << "123-45-678X" << false << false;
-        QTest::newRow("social security, too long") << Full << 12 << "123-45-67890" << false << false;
-        QTest::newRow("social security, blank") << Full << 12 << "   -  -    " << true << false;
-        QTest::newRow("age, an exponent") << Full << 17 << "1e3" << false << false;
-        QTest::newRow("age, four digits") << Full << 17 << "1000" << false << false;
-        QTest::newRow("state spelled out") << Full << 6 << "Illinois" << false << false;
-        QTest::newRow("state in small letters") << Full << 6 << "il" << true << false;
-        QTest::newRow("zip code of nine digits") << Full << 7 << "627041234" << false << false;
-        QTest::newRow("zip extension of five") << Full << 8 << "12345" << false << false;
-        QTest::newRow("driver license of ten") << Full << 13 << "S123456789" << false << false;
-        QTest::newRow("work extension of six") << Full << 22 << "123456" << false << false;
-        QTest::newRow("emergency contact of 50") << Full << 23 << QString(50, QLatin1Char('a')) << false << false;
-        QTest::newRow("home address of 251") << Full << 4 << QString(251, QLatin1Char('a')) << false << false;
-        QTest::newRow("sex that is no entry") << Full << 15 << "Robot" << false << false;
-        QTest::newRow("sex that is no entry, web form") << WebForm << 15 << "F" << false << false;
-        QTest::newRow("sex in small letters") << Full << 15 << "female" << true << false;
-        QTest::newRow("marital status that is no entry") << Full << 16 << "It's complicated" << false << false;
+                                                         << false << "" << false;
+        QTest::newRow("social security, a letter") << Full << 12 << "123-45-678X" << false << "" << false;
+        QTest::newRow("social security, too long") << Full << 12 << "123-45-67890" << false << "" << false;
+        QTest::newRow("social security, digits alone") << Full << 12 << "123456789" << true << "123-45-6789" << false;
+        QTest::newRow("social security, blank") << Full << 12 << "   -  -    " << true << "" << false;
+        QTest::newRow("age, an exponent") << Full << 17 << "1e3" << false << "" << false;
+        QTest::newRow("age, four digits") << Full << 17 << "1000" << false << "" << false;
+        QTest::newRow("state spelled out") << Full << 6 << "Illinois" << false << "" << false;
+        QTest::newRow("state in small letters") << Full << 6 << "il" << true << "IL" << false;
+        QTest::newRow("zip code of nine digits") << Full << 7 << "627041234" << false << "" << false;
+        QTest::newRow("zip extension of five") << Full << 8 << "12345" << false << "" << false;
+        QTest::newRow("driver license of ten") << Full << 13 << "S123456789" << false << "" << false;
+        QTest::newRow("work extension of six") << Full << 22 << "123456" << false << "" << false;
+        QTest::newRow("emergency contact of 50") << Full << 23 << QString(50, QLatin1Char('a')) << false << "" << false;
+        QTest::newRow("home address of 251") << Full << 4 << QString(251, QLatin1Char('a')) << false << "" << false;
+        QTest::newRow("sex that is no entry") << Full << 15 << "Robot" << false << "" << false;
+        QTest::newRow("sex that is no entry, web form") << WebForm << 15 << "F" << false << "" << false;
+        QTest::newRow("sex in small letters") << Full << 15 << "female" << true << "Female" << false;
+        QTest::newRow("marital status that is no entry") << Full << 16 << "It's complicated" << false << "" << false;
         QTest::newRow("insured's sex that is no entry")
-            << Full << primary + ztest::InsuredSexColumn << "X" << false << false;
+            << Full << primary + ztest::InsuredSexColumn << "X" << false << "" << false;
         QTest::newRow("relationship that is no entry, touched")
-            << Full << secondary + ztest::RelationshipColumn << "Boss" << false << true;
+            << Full << secondary + ztest::RelationshipColumn << "Boss" << false << "" << true;
         QTest::newRow("another plan that is no entry")
-            << Full << primary + ztest::AnotherPlanColumn << "Maybe" << false << false;
+            << Full << primary + ztest::AnotherPlanColumn << "Maybe" << false << "" << false;
         QTest::newRow("another plan in small letters")
-            << Full << secondary + ztest::AnotherPlanColumn << "yes" << true << false;
-        QTest::newRow("a free column takes anything") << Full << 18 << "<script>x</script>" << true << false;
+            << Full << secondary + ztest::AnotherPlanColumn << "yes" << true << "Yes" << false;
+        QTest::newRow("insured's phone, digits alone")
+            << Full << primary + 15 << "2175550111" << true << "2175550111" << false;
+        QTest::newRow("a free column takes anything")
+            << Full << 18 << "<script>x</script>" << true << "<script>x</script>" << false;
+        // A text or e-mail profile (no type text) is held to the same rules.
+        QTest::newRow("text profile, sex Banana") << Text << 15 << "Banana" << false << "" << false;
+        QTest::newRow("text profile, sex Banana, touched") << Text << 15 << "Banana" << false << "" << true;
+        QTest::newRow("text profile, phone digits alone")
+            << Text << 10 << "2175550134" << true << "(217)555-0134" << false;
+        QTest::newRow("text profile, cell phone with letters") << Text << 27 << "CALL ME" << false << "" << false;
+        QTest::newRow("text profile, state spelled out") << Text << 6 << "Oregon" << false << "" << false;
+        QTest::newRow("text profile, state in small letters") << Text << 6 << "or" << true << "OR" << false;
+        QTest::newRow("text profile, zip code of six") << Text << 7 << "973011" << false << "" << false;
+        QTest::newRow("text profile, age of four") << Text << 17 << "2000" << false << "" << false;
+        QTest::newRow("text profile, sex in capitals") << Text << 15 << "MALE" << true << "Male" << false;
     }
-    void valuesAFieldWouldNotTakeAreNeverStored()
+    void valuesAreStoredAsTheirFieldsHoldThem()
     {
         QFETCH(QByteArray, type);
         QFETCH(int, slot);
         QFETCH(QString, given);
         QFETCH(bool, taken);
+        QFETCH(QString, stored);
         QFETCH(bool, touched);
         ProfileFile record = ztest::sampleProfile(type);
         record.setSlot(slot, given);
@@ -277,21 +330,81 @@ private slots:
         ztest::DialogDriver driver(dialog.get());
         zui::DataTable *grid = dialog->grid();
         const int row = slot - 1;
-        QCOMPARE(driver.cellText(CDlgRemotePatient::IDC_GRID, row, 0), taken ? given : QString());
+        QCOMPARE(driver.cellText(CDlgRemotePatient::IDC_GRID, row, 0), stored);
         QCOMPARE(grid->cellBackColor(row, 0).isValid(), !taken);
         QCOMPARE(grid->cellToolTip(row, 0).contains(QStringLiteral("\"%1\"").arg(given.trimmed())), !taken);
         if (!taken && QTest::currentDataTag() == QLatin1String("phone with letters"))
             ztest::saveScreenshot(dialog.get(), QStringLiteral("remote_patient_record_not_taken"));
+        if (!taken && QTest::currentDataTag() == QLatin1String("text profile, sex Banana"))
+            ztest::saveScreenshot(dialog.get(), QStringLiteral("remote_patient_record_text_profile"));
         if (touched)
             driver.editCell(CDlgRemotePatient::IDC_GRID, 0, 0, QStringLiteral("Baker"));
         driver.click(zui::IdOk);
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
-        QCOMPARE(dialog->m_record.slot(slot), taken ? given : QString());
+        QCOMPARE(dialog->m_record.slot(slot), stored);
         // Nothing else of the record is lost on the way.
-        for (int s = 4; s <= (type == WebForm ? 27 : ProfileFile::LastDataSlot); ++s) {
-            if (s != slot)
-                QCOMPARE(dialog->m_record.slot(s), record.slot(s));
+        const int rows = type == Full ? CDlgRemotePatient::FullRows : CDlgRemotePatient::PatientRows;
+        const ProfileFile expected = inTheFieldsForm(record, rows);
+        for (int s = 4; s <= rows; ++s) {
+            if (s != slot && s != ProfileFile::DateOfBirthSlot)
+                QCOMPARE(dialog->m_record.slot(s), expected.slot(s));
         }
+    }
+
+    // A value typed into the dialog meets what typing into the form meets:
+    // the phone and social security rows take their masks' digits alone; a
+    // value its field would not take is told on "Add to database", its row
+    // marked, and the dialog stays until it is put right: nothing typed is
+    // dropped unseen.
+    void valuesTypedHereMeetTheFieldsRules_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message"); // empty: taken at once
+        QTest::addColumn<QString>("right");   // typed after the message
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("phone, letters among the digits")
+            << Full << 9 << "call2175550134" << "" << "" << "(217)555-0134";
+        QTest::newRow("social security of a text profile") << QByteArray() << 11 << "123x45y6789z" << "" << ""
+                                                           << "123-45-6789";
+        QTest::newRow("state spelled out") << Full << 5 << "Illinois"
+                                           << "The HomeAddressState field does not take \"Illinois\"." << "il"
+                                           << "IL";
+        QTest::newRow("sex of a text profile") << QByteArray() << 14 << "Banana"
+                                               << "The Sex field does not take \"Banana\"." << "female" << "Female";
+        QTest::newRow("zip code of nine digits") << WebForm << 6 << "627041234"
+                                                 << "The HomeAddressZipCode field does not take \"627041234\"."
+                                                 << "62704" << "62704";
+        QTest::newRow("insured's sex") << Full << ProfileFile::PrimaryBase + ztest::InsuredSexColumn - 1 << "X"
+                                       << "The Insured Sex field does not take \"X\"." << "Female" << "Female";
+    }
+    void valuesTypedHereMeetTheFieldsRules()
+    {
+        QFETCH(QByteArray, type);
+        QFETCH(int, row);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, right);
+        QFETCH(QString, stored);
+        ztest::ScriptedMessages messages;
+        auto dialog = open(ztest::sampleProfile(type));
+        ztest::DialogDriver driver(dialog.get());
+        driver.editCell(CDlgRemotePatient::IDC_GRID, row, 0, typed);
+        driver.click(zui::IdOk);
+        if (!message.isEmpty()) {
+            QCOMPARE(messages.texts(), QStringList{message});
+            QVERIFY(dialog->isVisible());
+            QVERIFY(dialog->grid()->cellBackColor(row, 0).isValid());
+            QCOMPARE(dialog->grid()->currentRow(), row);
+            if (QTest::currentDataTag() == QLatin1String("state spelled out"))
+                ztest::saveScreenshot(dialog.get(), QStringLiteral("remote_patient_record_typed_not_taken"));
+            driver.editCell(CDlgRemotePatient::IDC_GRID, row, 0, right);
+            driver.click(zui::IdOk);
+        }
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(messages.count(), message.isEmpty() ? 0 : 1);
+        QCOMPARE(dialog->m_record.slot(row + 1), stored);
     }
 
     void typedDateOfBirthIsStoredAsADate()

@@ -368,6 +368,14 @@ QString selectorText(const CHalvexView *view, int id)
     return view->selector(id)->GetWindowText();
 }
 
+// Writes a file of these bytes, as a colleague's mail program saves one.
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
 } // namespace
 
 class tst_HalvexView : public QObject
@@ -1335,32 +1343,53 @@ private slots:
     // been typed (a date of birth that is no day of the calendar, a letter
     // in a phone number, a sex that is no entry of the list): "Add to
     // database" as it is shown stores the patient without them.
+    // The values its fields take are shown and stored as the fields hold
+    // them: a phone given as bare digits ("2175550134", "555") in the mask's
+    // form, a state in capitals.
     void droppedProfileStoresOnlyWhatItsFieldsTake_data()
     {
         QTest::addColumn<int>("slot");
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("stored"); // the column's value as a query on the stored rows
+        QTest::addColumn<QString>("kept");   // shown and stored; empty: refused
         const QString patient = QStringLiteral("SELECT ID || '|' || quote(%1) FROM PatientInformation");
         QTest::newRow("February 30") << int(ProfileFile::DateOfBirthSlot) << "02/30/2026"
-                                     << patient.arg(QStringLiteral("DateofBirth"));
+                                     << patient.arg(QStringLiteral("DateofBirth")) << "";
         QTest::newRow("thirteenth month")
-            << int(ProfileFile::DateOfBirthSlot) << "13/01/2026" << patient.arg(QStringLiteral("DateofBirth"));
+            << int(ProfileFile::DateOfBirthSlot) << "13/01/2026" << patient.arg(QStringLiteral("DateofBirth")) << "";
         QTest::newRow("phone number with letters")
-            << 10 << "(217) CALL-NOW" << patient.arg(QStringLiteral("HomePhoneNumber"));
+            << 10 << "(217) CALL-NOW" << patient.arg(QStringLiteral("HomePhoneNumber")) << "";
         QTest::newRow("social security number too long") << int(ProfileFile::SocialSecuritySlot) << "123-45-67890"
-                                                         << patient.arg(QStringLiteral("SocialSecurityNumber"));
-        QTest::newRow("sex that is no entry") << 15 << "Robot" << patient.arg(QStringLiteral("Sex"));
-        QTest::newRow("state spelled out") << 6 << "Illinois" << patient.arg(QStringLiteral("HomeAddressState"));
+                                                         << patient.arg(QStringLiteral("SocialSecurityNumber")) << "";
+        QTest::newRow("sex that is no entry") << 15 << "Robot" << patient.arg(QStringLiteral("Sex")) << "";
+        QTest::newRow("state spelled out") << 6 << "Illinois" << patient.arg(QStringLiteral("HomeAddressState")) << "";
         QTest::newRow("insured's sex that is no entry")
             << int(ProfileFile::PrimaryBase) + ztest::InsuredSexColumn << "X"
             << QStringLiteral("SELECT [Patient ID] || '|' || quote([Insured Sex]) FROM FinancialCompanies "
-                              "WHERE Type = 'Primary Insurance'");
+                              "WHERE Type = 'Primary Insurance'")
+            << "";
+        QTest::newRow("home phone, ten digits")
+            << 10 << "2175550134" << patient.arg(QStringLiteral("HomePhoneNumber")) << "(217)555-0134";
+        QTest::newRow("home phone, three digits")
+            << 10 << "555" << patient.arg(QStringLiteral("HomePhoneNumber")) << "(555";
+        QTest::newRow("work phone, ten digits")
+            << 21 << "2175550199" << patient.arg(QStringLiteral("WorkPhoneNumber")) << "(217)555-0199";
+        QTest::newRow("pager, three digits") << 26 << "555" << patient.arg(QStringLiteral("Pager")) << "(555";
+        QTest::newRow("cell phone with blanks")
+            << 27 << "217 555 0177" << patient.arg(QStringLiteral("CellPhone")) << "(217)555-0177";
+        QTest::newRow("social security, digits alone")
+            << int(ProfileFile::SocialSecuritySlot) << "123456789"
+            << patient.arg(QStringLiteral("SocialSecurityNumber")) << "123-45-6789";
+        QTest::newRow("state in small letters") << 6 << "il" << patient.arg(QStringLiteral("HomeAddressState")) << "IL";
+        QTest::newRow("date of birth without zeros") << int(ProfileFile::DateOfBirthSlot) << "7/4/1965"
+                                                     << patient.arg(QStringLiteral("DateofBirth")) << "07/04/1965";
     }
     void droppedProfileStoresOnlyWhatItsFieldsTake()
     {
         QFETCH(int, slot);
         QFETCH(QString, given);
         QFETCH(QString, stored);
+        QFETCH(QString, kept);
         Fixture f;
         TestView *view = f.start();
         zshared::ProfileFile record = ztest::sampleProfile();
@@ -1373,9 +1402,9 @@ private slots:
             ztest::DialogDriver(dialog).click(zui::IdOk);
         });
         view->OnTimer(CHalvexView::ID_TIMER_PROFILE_FILES);
-        QCOMPARE(shown, QString());
+        QCOMPARE(shown, kept);
         QCOMPARE(messages.count(), 0);
-        QCOMPARE(ztest::sqlite(f.folder.filePath(MainDatabase), stored), QStringLiteral("SJ000001|''"));
+        QCOMPARE(ztest::sqlite(f.folder.filePath(MainDatabase), stored), QStringLiteral("SJ000001|'%1'").arg(kept));
     }
 
     void cancelledProfileStaysAndTheNextIsStillOffered()
@@ -1534,14 +1563,15 @@ private slots:
             ztest::DialogDriver(dialog).click(zui::IdOk);
         });
         QVERIFY(!f.doc.OnOpenDocument(file));
-        // Shown with an empty grid, added all the same, with two empty
-        // insurance rows; the file the user opened stays where it is.
-        QCOMPARE(rows, 0);
+        // Shown with the patient's rows and added with two empty insurance
+        // rows, each value as its field holds it; the file the user opened
+        // stays where it is.
+        QCOMPARE(rows, CDlgRemotePatient::PatientRows);
         QCOMPARE(messages.count(), 0);
         const QString db = f.folder.filePath(MainDatabase);
         QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT ID || '|' || DateofBirth || '|' || CellPhone "
                                                   "FROM PatientInformation")),
-                 QStringLiteral("AE000001|03/09/2005|556"));
+                 QStringLiteral("AE000001|03/09/2005|(556"));
         QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT count(*) || '|' || group_concat(Type, '') "
                                                   "FROM FinancialCompanies WHERE \"Patient ID\" = 'AE000001'")),
                  QStringLiteral("2|"));
@@ -1553,6 +1583,137 @@ private slots:
         QVERIFY(!f.doc.OnOpenDocument(file));
         QCOMPARE(messages.lastText(), QStringLiteral("This file is not a proper Zenta Profile or email file."));
         QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT count(*) FROM PatientInformation")), QStringLiteral("1"));
+    }
+
+    // A text or e-mail profile has no type text, yet every value it brings
+    // is shown in the checking dialog and held to the rules of typed input:
+    // a sex that is no entry of the list is shown empty and marked and not
+    // stored, a phone of bare digits is shown and stored in the mask's form.
+    void textProfileValuesAreCheckedAsTyped_data()
+    {
+        QTest::addColumn<QByteArray>("head"); // what stands before the keys
+        QTest::addColumn<bool>("touched");
+        QTest::newRow("text profile") << QByteArray() << false;
+        QTest::newRow("text profile, a cell changed") << QByteArray() << true;
+        QTest::newRow("e-mail") << QByteArray("From: desk@example.com\r\nSubject: New patient\r\n"
+                                              "Content-Type: text/plain\r\n\r\n")
+                                << false;
+    }
+    void textProfileValuesAreCheckedAsTyped()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(bool, touched);
+        Fixture f;
+        f.start();
+        ztest::ScriptedMessages messages;
+        const QString file = f.folder.filePath(QStringLiteral("Zenta Newman.txt"));
+        writeBytes(file, head
+                             + "LastName: Newman\r\nMI: \r\nFirstName: Nora\r\nHomeAddress: 1 Elm\r\n"
+                               "HomeAddressCity: Salem\r\nHomeAddressState: or\r\nHomeAddressZipCode: 97301\r\n"
+                               "HomePhoneNumber: 2175550134\r\nDateofBirth: 7/4/65\r\n"
+                               "Email: nora@example.com\r\nSex: Banana\r\nAge: 60\r\nCellPhone: 555\r\n");
+        QStringList shown;
+        QColor sexColour;
+        QString sexHint;
+        ztest::whenModal([&](QWidget *dialog) {
+            auto *remote = static_cast<CDlgRemotePatient *>(dialog);
+            ztest::DialogDriver driver(dialog);
+            for (int r = 0; r < remote->grid()->rowCount(); ++r)
+                shown << driver.cellText(CDlgRemotePatient::IDC_GRID, r, 0);
+            sexColour = remote->grid()->cellBackColor(14, 0);
+            sexHint = remote->grid()->cellToolTip(14, 0);
+            if (touched)
+                driver.editCell(CDlgRemotePatient::IDC_GRID, 2, 0, QStringLiteral("Nora Jane"));
+            driver.click(zui::IdOk);
+        });
+        QVERIFY(!f.doc.OnOpenDocument(file));
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(shown.size(), CDlgRemotePatient::PatientRows);
+        QCOMPARE(shown.at(0), QStringLiteral("Newman"));
+        QCOMPARE(shown.at(5), QStringLiteral("OR"));
+        QCOMPARE(shown.at(9), QStringLiteral("(217)555-0134"));
+        QCOMPARE(shown.at(10), QStringLiteral("07/04/1965"));
+        QCOMPARE(shown.at(14), QString());
+        QVERIFY(sexColour.isValid());
+        QVERIFY2(sexHint.contains(QLatin1String("\"Banana\"")), qPrintable(sexHint));
+        QCOMPARE(shown.at(26), QStringLiteral("(555"));
+        QCOMPARE(ztest::sqlite(f.folder.filePath(MainDatabase),
+                               QStringLiteral("SELECT ID, FirstName, HomeAddressState, HomePhoneNumber, DateofBirth, "
+                                              "quote(Sex), CellPhone FROM PatientInformation")),
+                 QStringLiteral("NN000001|%1|OR|(217)555-0134|07/04/1965|''|(555")
+                     .arg(touched ? QStringLiteral("Nora Jane") : QStringLiteral("Nora")));
+    }
+
+    // A profile whose texts are all valid UTF-8 is read as UTF-8, any other
+    // in the 8-bit code page of the format; the name is shown and stored as
+    // it was written, whichever of the two.
+    void namesOfProfilesInEitherEncoding_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QByteArray>("lastName"); // as the file holds it
+        QTest::addColumn<QByteArray>("firstName");
+        QTest::addColumn<QString>("name"); // as shown and stored
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("id");
+        const QString muller = QStringLiteral("M\u00fcller");
+        QTest::newRow("text profile in UTF-8") << "text" << QByteArray("M\xc3\xbcller") << QByteArray("Zo\xc3\xab")
+                                               << muller << QStringLiteral("Zo\u00eb") << "MZ000001";
+        QTest::newRow("text profile in Latin-1") << "text" << QByteArray("M\xfcller") << QByteArray("Zo\xeb") << muller
+                                                 << QStringLiteral("Zo\u00eb") << "MZ000001";
+        QTest::newRow("text profile, Greek and Cyrillic in UTF-8")
+            << "text" << QByteArray("\xce\xa9mega") << QByteArray("\xd0\x96\xd0\xb0\xd0\xbd\xd0\xbd\xd0\xb0")
+            << QStringLiteral("\u03a9mega") << QStringLiteral("\u0416\u0430\u043d\u043d\u0430")
+            << QStringLiteral("\u03a9\u0416000001");
+        QTest::newRow("profile file in UTF-8")
+            << "zta" << QByteArray("\xc5\x81uczak") << QByteArray("\xc3\x89mile") << QStringLiteral("\u0141uczak")
+            << QStringLiteral("\u00c9mile") << QStringLiteral("\u0141\u00c9000001");
+        QTest::newRow("profile file in the code page")
+            << "zta" << QByteArray("M\xfcller") << QByteArray("\xc9mile") << muller << QStringLiteral("\u00c9mile")
+            << QStringLiteral("M\u00c9000001");
+    }
+    void namesOfProfilesInEitherEncoding()
+    {
+        QFETCH(QString, format);
+        QFETCH(QByteArray, lastName);
+        QFETCH(QByteArray, firstName);
+        QFETCH(QString, name);
+        QFETCH(QString, first);
+        QFETCH(QString, id);
+        Fixture f;
+        TestView *view = f.start();
+        ztest::ScriptedMessages messages;
+        QString file;
+        if (format == QLatin1String("text")) {
+            file = f.folder.filePath(QStringLiteral("Zenta profile.txt"));
+            writeBytes(file, "LastName: " + lastName + "\r\nMI: \r\nFirstName: " + firstName
+                                 + "\r\nHomeAddress: \r\nHomeAddressCity: \r\nHomeAddressState: \r\n"
+                                   "HomeAddressZipCode: \r\nHomePhoneNumber: \r\nDateofBirth: 7/4/65\r\n"
+                                   "Email: \r\nSex: Female\r\nAge: \r\nCellPhone: \r\n");
+        } else {
+            ProfileFile record;
+            record.setTypeText(ProfileFile::typeTextWebForm());
+            record.setSlotBytes(ProfileFile::LastNameSlot, lastName);
+            record.setSlotBytes(ProfileFile::FirstNameSlot, firstName);
+            record.setSlot(ProfileFile::DateOfBirthSlot, QStringLiteral("07/04/1965"));
+            file = f.folder.filePath(QStringLiteral("profile.zta"));
+            QVERIFY(record.write(file));
+        }
+        QString shownLast;
+        QString shownFirst;
+        ztest::whenModal([&](QWidget *dialog) {
+            ztest::DialogDriver driver(dialog);
+            shownLast = driver.cellText(CDlgRemotePatient::IDC_GRID, 0, 0);
+            shownFirst = driver.cellText(CDlgRemotePatient::IDC_GRID, 2, 0);
+            driver.click(zui::IdOk);
+        });
+        QVERIFY(!f.doc.OnOpenDocument(file));
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(shownLast, name);
+        QCOMPARE(shownFirst, first);
+        QCOMPARE(ztest::sqlite(f.folder.filePath(MainDatabase),
+                               QStringLiteral("SELECT ID, LastName, FirstName FROM PatientInformation")),
+                 QStringLiteral("%1|%2|%3").arg(id, name, first));
+        QCOMPARE(view->currentPatientId, id);
     }
 
     void filesDroppedOnTheWindowAreOfferedInTurn()

@@ -128,6 +128,45 @@ private slots:
             QCOMPARE(r.record.slot(slot), value);
     }
 
+    // A text that is valid UTF-8 throughout is read as UTF-8; any other as
+    // 8-bit text in the offices' code page. The whole file decides, so a
+    // letter elsewhere in the mail settles how the names are read.
+    void namesInEitherEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("lastName");
+        QTest::addColumn<QByteArray>("elsewhere"); // a line of the mail before the keys
+        QTest::addColumn<QString>("read");
+        const QString muller = QStringLiteral("M\u00fcller");
+        QTest::newRow("UTF-8") << QByteArray("M\xc3\xbcller") << QByteArray() << muller;
+        QTest::newRow("Latin-1") << QByteArray("M\xfcller") << QByteArray() << muller;
+        QTest::newRow("code page 1252 letters") << QByteArray("\x8a\x9a"
+                                                              "er")
+                                                << QByteArray() << QStringLiteral("\u0160\u0161er");
+        QTest::newRow("UTF-8 beyond the code page")
+            << QByteArray("\xc5\x81uczak \xce\xa9mega \xd0\x96\xd1\x83\xd0\xba") << QByteArray()
+            << QStringLiteral("\u0141uczak \u03a9mega \u0416\u0443\u043a");
+        QTest::newRow("UTF-8 name, an 8-bit letter elsewhere")
+            << QByteArray("M\xc3\xbcller") << QByteArray("Gr\xfc\xdf Gott") << QStringLiteral("M\u00c3\u00bcller");
+        QTest::newRow("UTF-8 name, a UTF-8 letter elsewhere")
+            << QByteArray("M\xc3\xbcller") << QByteArray("Gr\xc3\xbc\xc3\x9f Gott") << muller;
+    }
+    void namesInEitherEncoding()
+    {
+        QFETCH(QByteArray, lastName);
+        QFETCH(QByteArray, elsewhere);
+        QFETCH(QString, read);
+        QByteArray text = profileText("\r\n", {{"LastName", lastName.constData()}});
+        text.replace("Subject: New patient", "Subject: " + elsewhere);
+        const TextProfile::Result r = TextProfile::parse(text, Today);
+        QVERIFY(r.ok);
+        QCOMPARE(r.record.slot(ProfileFile::LastNameSlot), read);
+        QCOMPARE(r.record.slot(ProfileFile::FirstNameSlot), QStringLiteral("Ann"));
+        // A value typed into the record afterwards keeps to its encoding.
+        ProfileFile record = r.record;
+        record.setSlot(5, read);
+        QCOMPARE(record.slot(5), read);
+    }
+
     void badDateOfBirthIsMarkedAndTheRestRead()
     {
         const TextProfile::Result r = TextProfile::parse(profileText("\r\n", {{"DateofBirth", "7/4/6"}}), Today);

@@ -302,6 +302,95 @@ private slots:
                  QStringLiteral("1"));
     }
 
+    // A patient whose identifier starts with a capital beyond ASCII (the
+    // main program makes "ÅZ000002" for "ångström, Zoë") has her photos
+    // listed right after Save and whenever she is chosen under "By Patient",
+    // as a patient of plain letters has: the search compares identifiers
+    // as every look-up does.
+    void photosOfPatientsOfAnyInitials_data()
+    {
+        QTest::addColumn<QString>("lastName");
+        QTest::addColumn<QString>("firstName");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("\u00c5") << QStringLiteral("\u00e5ngstr\u00f6m") << QStringLiteral("Zo\u00eb")
+                                << QStringLiteral("\u00c5Z000002");
+        QTest::newRow("\u00c9") << QStringLiteral("\u00e9lodie") << QStringLiteral("\u00e8ve")
+                                << QStringLiteral("\u00c9\u00c8000002");
+        QTest::newRow("\u00d6") << QStringLiteral("\u00d6berg") << QStringLiteral("\u00f6rjan")
+                                << QStringLiteral("\u00d6\u00d6000002");
+        QTest::newRow("\u00c7") << QStringLiteral("\u00e7elik") << QStringLiteral("Can")
+                                << QStringLiteral("\u00c7C000002");
+        QTest::newRow("\u0141") << QStringLiteral("\u0142uczak") << QStringLiteral("\u0141ucja")
+                                << QStringLiteral("\u0141\u0141000002");
+        QTest::newRow("\u03a9") << QStringLiteral("\u03c9mega") << QStringLiteral("\u03b1nna")
+                                << QStringLiteral("\u03a9\u0391000002");
+        QTest::newRow("Cyrillic") << QStringLiteral("\u0436\u0443\u043a\u043e\u0432")
+                                  << QStringLiteral("\u0430\u043d\u043d\u0430") << QStringLiteral("\u0416\u0410000002");
+        QTest::newRow("plain letters") << QStringLiteral("smith") << QStringLiteral("john")
+                                       << QStringLiteral("SJ000002");
+    }
+    void photosOfPatientsOfAnyInitials()
+    {
+        QFETCH(QString, lastName);
+        QFETCH(QString, firstName);
+        QFETCH(QString, id);
+        ztest::TestDataFolder data;
+        QTemporaryDir chosen;
+        ztest::ScriptedMessages messages;
+        addDoctor(data, QStringLiteral("MA000000"), QStringLiteral("Miller"), QStringLiteral("Ann"));
+        ztest::sqlite(mainDb(data),
+                      QStringLiteral("INSERT INTO Procedures (Code, Description) VALUES ('10', 'Rhinoplasty')"));
+        // A patient of plain letters the main program added before.
+        ztest::sqlite(mainDb(data), QStringLiteral("UPDATE Configuration SET \"nNumber of Patients\" = 1"));
+        ztest::sqlite(mainDb(data), QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName, Doctor) "
+                                                   "VALUES ('AB000001', 'Able', 'Bea', 'Miller, Ann')"));
+        PhotoView view(data.path());
+        view->OnInitialUpdate();
+
+        QVERIFY(view->OnCommand(COrvoPhotoView::ID_PHOTO_NEW));
+        CDlgAddModifyPhotos *dialog = view->addModifyDialog();
+        ztest::DialogDriver d(dialog);
+        d.type(CDlgAddModifyPhotos::IDC_FIRSTNAME, firstName);
+        d.type(CDlgAddModifyPhotos::IDC_LASTNAME, lastName);
+        d.as<zui::DateEdit>(CDlgAddModifyPhotos::IDC_PHOTODATE)->setValue(QDate::currentDate().addDays(-3));
+        chooseDoctor(dialog, 0);
+        auto *procedure = d.as<QComboBox>(CDlgAddModifyPhotos::IDC_PROCEDURE);
+        procedure->setCurrentIndex(0);
+        emit procedure->activated(0);
+        dialog->m_strPhotoFiles = {picture(chosen, QStringLiteral("a.jpg"), Qt::darkRed),
+                                   picture(chosen, QStringLiteral("b.jpg"), Qt::darkCyan)};
+        d.click(CDlgAddModifyPhotos::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(
+            ztest::sqlite(mainDb(data), QStringLiteral("SELECT ID FROM PatientInformation WHERE ID <> 'AB000001'")),
+            id);
+        QCOMPARE(ztest::sqlite(data.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb")),
+                               QStringLiteral("SELECT count(*) FROM Photos WHERE ID = '%1'").arg(id)),
+                 QStringLiteral("2"));
+
+        // Right after Save: her photos.
+        QCOMPARE(view->m_strPatientId, id);
+        QCOMPARE(view->thumbnailList()->count(), 2);
+        QVERIFY(view->thumbnailList()->item(0)->text().startsWith(lastName));
+
+        // Chosen under "By Patient": the other patient's (none), then hers.
+        CMultiColumnCombo *patients = view->patientSelector();
+        const int other = patients->FindExactRow(1, QStringLiteral("AB000001"));
+        const int her = patients->FindExactRow(1, id);
+        QVERIFY(other >= 0);
+        QVERIFY(her >= 0);
+        patients->FillList();
+        patients->SetCurRow(other);
+        QCOMPARE(view->m_strPatientId, QStringLiteral("AB000001"));
+        QCOMPARE(view->thumbnailList()->count(), 0);
+        patients->SetCurRow(her);
+        QCOMPARE(view->m_strPatientId, id);
+        QCOMPARE(view->thumbnailList()->count(), 2);
+        if (QTest::currentDataTag() == QStringLiteral("\u00c5"))
+            ztest::saveScreenshot(view.view.get(), QStringLiteral("photo_view_by_patient_beyond_ascii"));
+        QCOMPARE(messages.texts(), QStringList());
+    }
+
     // The add/modify dialog is made once and kept; what another workstation
     // adds to the procedures or the doctors meanwhile can be chosen at the
     // next opening, or at once after OK in the procedures dialog (even with

@@ -571,6 +571,75 @@ private slots:
         QCOMPARE(messages.count(), 0);
     }
 
+    // The search compares as every look-up of the suite does (full case
+    // folding), whatever the alphabet of the initials in the identifier or
+    // of the names of the procedure and the doctor; trailing blanks of the
+    // stored values do not count.
+    void findIgnoresLetterCaseInEveryAlphabet_data()
+    {
+        QTest::addColumn<QString>("stored");   // the row's ID, Procedure and Doctor, apart by '|'
+        QTest::addColumn<QString>("searched"); // the search's three
+        QTest::addColumn<bool>("found");
+        const auto row = [](const char *tag, const QString &stored, const QString &searched, bool found) {
+            QTest::newRow(tag) << stored << searched << found;
+        };
+        const QString any = QStringLiteral("|All Procedures|All Doctors");
+        row("Å, as made", QStringLiteral("\u00c5Z000002|Face|Doe, Al"), QStringLiteral("\u00c5Z000002") + any, true);
+        row("Å, other case", QStringLiteral("\u00c5Z000002|Face|Doe, Al"), QStringLiteral("\u00e5z000002") + any, true);
+        row("å stored, Å searched", QStringLiteral("\u00e5z000002|Face|Doe, Al"), QStringLiteral("\u00c5Z000002") + any,
+            true);
+        row("É", QStringLiteral("\u00c9V000003|Face|Doe, Al"), QStringLiteral("\u00e9v000003") + any, true);
+        row("Ö", QStringLiteral("\u00d6O000004|Face|Doe, Al"), QStringLiteral("\u00f6o000004") + any, true);
+        row("Ç", QStringLiteral("\u00c7C000005|Face|Doe, Al"), QStringLiteral("\u00e7c000005") + any, true);
+        row("Ł", QStringLiteral("\u0141U000006|Face|Doe, Al"), QStringLiteral("\u0142u000006") + any, true);
+        row("Ω", QStringLiteral("\u03a9\u0391000007|Face|Doe, Al"), QStringLiteral("\u03c9\u03b1000007") + any, true);
+        row("Cyrillic", QStringLiteral("\u0416\u0410000008|Face|Doe, Al"), QStringLiteral("\u0436\u0430000008") + any,
+            true);
+        row("Å with a trailing blank", QStringLiteral("\u00c5Z000002 |Face|Doe, Al"),
+            QStringLiteral("\u00e5z000002") + any, true);
+        row("Å is no A", QStringLiteral("AZ000002|Face|Doe, Al"), QStringLiteral("\u00c5Z000002") + any, false);
+        row("another patient of the same letters", QStringLiteral("\u00c5Z000012|Face|Doe, Al"),
+            QStringLiteral("\u00c5Z000002") + any, false);
+        row("procedure and doctor beyond ASCII",
+            QStringLiteral("\u00c5Z000002|\u00c9pilation |\u0141uczak, \u00d6rjan "),
+            QStringLiteral("\u00e5z000002|\u00e9PILATION|\u0142UCZAK, \u00f6RJAN  "), true);
+        row("Greek doctor, final sigma",
+            QStringLiteral("All Patients|Face|\u039f\u03b4\u03c5\u03c3\u03c3\u03b5\u03cd\u03c2, \u03a9"),
+            QStringLiteral("All Patients|All Procedures|\u039f\u0394\u03a5\u03a3\u03a3\u0395\u038e\u03a3, \u03c9"),
+            true);
+        row("Cyrillic procedure", QStringLiteral("\u0416\u0410000008|\u0420\u0438\u043d\u043e|Doe, Al"),
+            QStringLiteral("All Patients|\u0420\u0418\u041d\u041e|all doctors"), true);
+        row("German sharp s", QStringLiteral("SA000009|Face|Stra\u00dfe, Al"),
+            QStringLiteral("sa000009|ALL PROCEDURES|STRASSE, AL"), true);
+    }
+    void findIgnoresLetterCaseInEveryAlphabet()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, searched);
+        QFETCH(bool, found);
+        ztest::TestDataFolder data;
+        ztest::ScriptedMessages messages;
+        const QStringList row = stored.split(QLatin1Char('|'));
+        const QStringList search = searched.split(QLatin1Char('|'));
+        // Rows of other patients around it, of plain letters and of others.
+        addRow(data, QStringLiteral("AB000001"), QStringLiteral("3/15/2007"), QStringLiteral("Face"),
+               QStringLiteral("Doe, Al"), QStringLiteral("/first.jpg"));
+        const QString id = row.at(0) == QLatin1String("All Patients") ? QStringLiteral("\u00c9\u00c9000010")
+                                                                      : row.at(0);
+        addRow(data, id, QStringLiteral("3/15/2007"), row.at(1), row.at(2), QStringLiteral("/her.jpg"));
+        addRow(data, QStringLiteral("\u0429\u0429000011"), QStringLiteral("3/15/2007"), QStringLiteral("Knee"),
+               QStringLiteral("Roe, Bo"), QStringLiteral("/last.jpg"));
+        const QList<PhotoRow> rows = PhotoRecords::Find(
+            data.path(), {search.at(0), search.at(1), search.at(2), QDate(2007, 1, 1), QDate(2007, 12, 31)});
+        QStringList got;
+        for (const PhotoRow &r : rows)
+            got << r.photo;
+        QVERIFY2(got.contains(QStringLiteral("/her.jpg")) == found, qPrintable(got.join(QLatin1Char(','))));
+        if (search.at(0) != QLatin1String("All Patients"))
+            QCOMPARE(got.size(), found ? 1 : 0);
+        QCOMPARE(messages.count(), 0);
+    }
+
     void noteOfAPhoto()
     {
         ztest::TestDataFolder data;

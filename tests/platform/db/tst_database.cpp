@@ -634,6 +634,46 @@ private slots:
         }
     }
 
+    // The same rule for a column whose stored texts may end in blanks
+    // (spaces, tabs, line ends) that are no part of the value: they count on
+    // neither side; letter case is ignored in every alphabet.
+    void lookUpIgnoringTrailingBlanks_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("Å as stored") << QStringLiteral("ÅZ000002") << QStringList{"1", "2", "3", "4"};
+        QTest::newRow("å") << QStringLiteral("åz000002") << QStringList{"1", "2", "3", "4"};
+        QTest::newRow("with blanks of its own") << QStringLiteral("ÅZ000002 \t") << QStringList{"1", "2", "3", "4"};
+        QTest::newRow("É") << QStringLiteral("éé000005") << QStringList{"5"};
+        QTest::newRow("Ł") << QStringLiteral("łu000006") << QStringList{"6"};
+        QTest::newRow("Ω") << QStringLiteral("ωα000007") << QStringList{"7"};
+        QTest::newRow("Cyrillic") << QStringLiteral("жа000008") << QStringList{"8"};
+        QTest::newRow("Ç and Ö") << QStringLiteral("çö000009") << QStringList{"9"};
+        QTest::newRow("sharp s") << QStringLiteral("STRASSE") << QStringList{"10"};
+        QTest::newRow("A is no Å") << QStringLiteral("AZ000002") << QStringList{"11"};
+        QTest::newRow("a longer text is another") << QStringLiteral("ÅZ00000") << QStringList();
+        QTest::newRow("blanks only") << QStringLiteral("  ") << QStringList();
+        QTest::newRow("empty") << QString() << QStringList();
+    }
+    void lookUpIgnoringTrailingBlanks()
+    {
+        QFETCH(QString, value);
+        QFETCH(QStringList, expected);
+        Database db = freshDb();
+        db.exec(QStringLiteral("CREATE TABLE Photos (ID TEXT, Photo TEXT)"));
+        db.exec(QStringLiteral("CREATE INDEX Photos_ID_nocase ON Photos (ID COLLATE NOCASE)"));
+        const QStringList ids = {"ÅZ000002", "åz000002 ", "ÅZ000002\t\r\n", "Åz000002",  "ÉÉ000005",
+                                 "ŁU000006", "ΩΑ000007",  "ЖА000008",       "ÇÖ000009",  "Straße ",
+                                 "AZ000002", "ÅZ0000021", " ÅZ000002",      "ÅZ000002x", ""};
+        for (int i = 0; i < ids.size(); ++i)
+            db.addRow(QStringLiteral("Photos"), {"ID", "Photo"}, {ids.at(i), QString::number(i + 1)});
+        Recordset rows = db.findRowsIgnoringTrailingBlanks(QStringLiteral("Photos"), QStringLiteral("ID"), value);
+        QStringList found;
+        for (rows.moveFirst(); !rows.isEOF(); rows.moveNext())
+            found << rows.text(QStringLiteral("Photo"));
+        QCOMPARE(found, expected);
+    }
+
     // --- Forward-only reader ---------------------------------------------
 
     void readerWalksBoundQueryWithTypedValues()

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <string>
 #include <sys/resource.h>
 
 using zshared::ProfileFile;
@@ -161,6 +162,89 @@ private slots:
         record.setSlot(4, QString(length, QLatin1Char('a')));
         QCOMPARE(record.slotBytes(4), QByteArray(stored, 'a'));
         QCOMPARE(record.bytes().at(512 + 256 * 4 + 255), '\0');
+        QCOMPARE(record.slot(5), QStringLiteral("next"));
+    }
+
+    // A record's texts are read as UTF-8 when every one of them is valid
+    // UTF-8, else in the 8-bit code page the offices' files were written in;
+    // what is put into it afterwards is written the same way, so that its
+    // texts never mix the two.
+    void textsAreReadInTheRecordsEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("lastName");  // the bytes of slot 1
+        QTest::addColumn<QByteArray>("firstName"); // the bytes of slot 3
+        QTest::addColumn<bool>("utf8");
+        QTest::addColumn<QString>("readLast");
+        QTest::addColumn<QString>("readFirst");
+        const QString muller = QStringLiteral("M\u00fcller");
+        QTest::newRow("UTF-8 umlaut") << QByteArray("M\xc3\xbcller") << QByteArray("Zo\xc3\xab") << true << muller
+                                      << QStringLiteral("Zo\u00eb");
+        QTest::newRow("code-page umlaut")
+            << QByteArray("M\xfcller") << QByteArray("Zo\xeb") << false << muller << QStringLiteral("Zo\u00eb");
+        QTest::newRow("UTF-8 beyond the code page") << QByteArray("\xc5\x81uczak") << QByteArray("\xce\xa9mega") << true
+                                                    << QStringLiteral("\u0141uczak") << QStringLiteral("\u03a9mega");
+        QTest::newRow("Cyrillic in UTF-8")
+            << QByteArray("\xd0\x96\xd1\x83\xd0\xba\xd0\xbe\xd0\xb2") << QByteArray("Anna") << true
+            << QStringLiteral("\u0416\u0443\u043a\u043e\u0432") << QStringLiteral("Anna");
+        // One text that is no UTF-8 makes the whole record 8-bit.
+        QTest::newRow("mixed: read in the code page")
+            << QByteArray("M\xc3\xbcller") << QByteArray("Zo\xeb") << false << QStringLiteral("M\u00c3\u00bcller")
+            << QStringLiteral("Zo\u00eb");
+        QTest::newRow("plain ASCII") << QByteArray("Smith") << QByteArray("Ann") << true << QStringLiteral("Smith")
+                                     << QStringLiteral("Ann");
+    }
+    void textsAreReadInTheRecordsEncoding()
+    {
+        QFETCH(QByteArray, lastName);
+        QFETCH(QByteArray, firstName);
+        QFETCH(bool, utf8);
+        QFETCH(QString, readLast);
+        QFETCH(QString, readFirst);
+        ProfileFile written;
+        written.setTypeText(ProfileFile::typeTextFull());
+        written.setSlotBytes(ProfileFile::LastNameSlot, lastName);
+        written.setSlotBytes(ProfileFile::FirstNameSlot, firstName);
+        const ProfileFile record = ProfileFile::fromBytes(written.bytes());
+        QCOMPARE(record.textsAreUtf8(), utf8);
+        QCOMPARE(record.textEncoding(), utf8 ? ProfileFile::TextEncoding::Utf8 : ProfileFile::TextEncoding::Ansi);
+        QCOMPARE(record.slot(ProfileFile::LastNameSlot), readLast);
+        QCOMPARE(record.slot(ProfileFile::FirstNameSlot), readFirst);
+
+        // A text put in is written in the record's encoding and reads back
+        // the same; one the code page cannot hold becomes '?' there only.
+        ProfileFile changed = record;
+        const QString city = QStringLiteral("\u0141\u00f3d\u017a");
+        changed.setSlot(5, city);
+        QCOMPARE(changed.slot(5), utf8 ? city : QStringLiteral("?\u00f3d?"));
+        QCOMPARE(changed.slotBytes(5), utf8 ? city.toUtf8()
+                                            : QByteArray("?\xf3"
+                                                         "d?"));
+        QCOMPARE(changed.slot(ProfileFile::LastNameSlot), readLast);
+        QCOMPARE(ProfileFile::fromBytes(changed.bytes()).slot(5), changed.slot(5));
+    }
+
+    // A UTF-8 text longer than a slot is cut before the character that
+    // does not fit whole: the record stays valid UTF-8.
+    void utf8TextsAreCutWholeCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("two-byte letters") << QString(200, QChar(0x00fc)) << 254;
+        QTest::newRow("three-byte letters") << QString(100, QChar(0x20ac)) << 255;
+        QTest::newRow("four-byte letters") << QString::fromUcs4(std::u32string(100, U'\U0001F600').c_str(), 100) << 252;
+        QTest::newRow("a letter across the edge") << QString(254, QLatin1Char('a')) + QChar(0x00fc) << 254;
+    }
+    void utf8TextsAreCutWholeCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, stored);
+        ProfileFile record;
+        record.setTextEncoding(ProfileFile::TextEncoding::Utf8);
+        record.setSlot(5, QStringLiteral("next"));
+        record.setSlot(4, text);
+        QCOMPARE(record.slotBytes(4).size(), stored);
+        QVERIFY(record.slotBytes(4).isValidUtf8());
+        QVERIFY(text.startsWith(record.slot(4)));
         QCOMPARE(record.slot(5), QStringLiteral("next"));
     }
 
