@@ -1091,6 +1091,20 @@ bool Database::hasTable(const QString &table)
     return st.step();
 }
 
+// The row ids of the texts of column c of table t that begin with one of
+// the forms, in ASCII letter case (the NOCASE index): a part of a look-up.
+static void selectBeginningWith(const QString &t, const QString &c, const QStringList &forms, QStringList &parts,
+                                QVariantList &params)
+{
+    for (const QString &form : forms) {
+        parts << QStringLiteral("SELECT _rowid_ FROM %1 WHERE %2 >= ? COLLATE NOCASE AND %2 < ? COLLATE NOCASE").arg(t, c);
+        // Past every text that begins with it: no UTF-8 byte is 0xF5.
+        QByteArray upper = form.toUtf8();
+        upper.append(char(0xF5));
+        params << form << QVariant::fromValue(RawText{upper});
+    }
+}
+
 static QString orderClause(const QString &orderByColumn)
 {
     // Rows with equal values (or all rows, without a column) in table order.
@@ -1168,14 +1182,7 @@ Recordset Database::findRows(const QString &table, const QString &column, const 
                 // ASCII): the texts that begin with one of the forms of the
                 // longest beginning that has few enough of them.
                 variants = caseVariantsOfLongestBeginning(key.folded, MaxCaseVariants);
-                for (const QString &v : variants) {
-                    parts << QStringLiteral("SELECT _rowid_ FROM %1 WHERE %2 >= ? COLLATE NOCASE AND %2 < ? COLLATE NOCASE")
-                                 .arg(t, c);
-                    // Past every text that begins with it: no UTF-8 byte is 0xF5.
-                    QByteArray upper = v.toUtf8();
-                    upper.append(char(0xF5));
-                    params << v << QVariant::fromValue(RawText{upper});
-                }
+                selectBeginningWith(t, c, variants, parts, params);
             }
             parts << QStringLiteral("SELECT _rowid_ FROM %1 WHERE %2 GLOB '%3'").arg(t, c, specialFoldingGlob());
             sql = QStringLiteral("SELECT _rowid_, * FROM %1 WHERE _rowid_ IN (%2)%3")
@@ -1223,14 +1230,7 @@ Recordset Database::findRowsIgnoringTrailingBlanks(const QString &table, const Q
         if (variants.isEmpty())
             variants = caseVariantsOfLongestBeginning(key.folded, MaxCaseVariants);
         QStringList parts;
-        for (const QString &v : std::as_const(variants)) {
-            parts << QStringLiteral("SELECT _rowid_ FROM %1 WHERE %2 >= ? COLLATE NOCASE AND %2 < ? COLLATE NOCASE")
-                         .arg(t, c);
-            // Past every text that begins with it: no UTF-8 byte is 0xF5.
-            QByteArray upper = v.toUtf8();
-            upper.append(char(0xF5));
-            params << v << QVariant::fromValue(RawText{upper});
-        }
+        selectBeginningWith(t, c, variants, parts, params);
         parts << QStringLiteral("SELECT _rowid_ FROM %1 WHERE %2 GLOB '%3'").arg(t, c, specialFoldingGlob());
         sql = QStringLiteral("SELECT _rowid_, * FROM %1 WHERE _rowid_ IN (%2)%3")
                   .arg(t, parts.join(QStringLiteral(" UNION ALL ")), orderClause(QString()));
