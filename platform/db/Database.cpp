@@ -239,7 +239,7 @@ std::optional<DbError> notWritable(const QString &path)
                              : QStringLiteral("the data folder \"%1\"").arg(nativeFolder);
     return DbError::notWritable(
         QStringLiteral("%1 cannot be written by this account (%2): ask the administrator to give the office's "
-                       "group write permission back (zenta-setup \"%3\" --group %4)")
+                       "group write permission back\n(zenta-setup \"%3\" --group %4)")
             .arg(what, accountName(), nativeFolder, folderGroup(folder)));
 }
 

@@ -27,7 +27,7 @@ DbError DbError::locked(const QString &description, const QString &fileName, int
 
 DbError DbError::notWritable(const QString &reason)
 {
-    DbError e(Unspecified, reason + QLatin1Char('.'));
+    DbError e(Unspecified, QString(reason).replace(QLatin1Char('\n'), QLatin1Char(' ')) + QLatin1Char('.'));
     e.m_notWritableReason = reason;
     return e;
 }

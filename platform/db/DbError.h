@@ -29,7 +29,8 @@ public:
     static DbError locked(const QString &description, const QString &fileName, int seconds);
     // A write refused because this account may not write the database file
     // or its folder (reason: what and what to do, in plain words, without a
-    // full stop).
+    // full stop; a line break keeps the command to run on a line of its own
+    // in a message box, and the description has a blank in its place).
     static DbError notWritable(const QString &reason);
 
     unsigned long code() const { return m_code; }

@@ -895,7 +895,7 @@ private slots:
         QCOMPARE(messages.texts(),
                  QStringList{QStringLiteral("The patient's information could not be saved: \"ORVO_DataBase.mdb\" in "
                                             "the data folder \"%1\" cannot be written by this account (%2): ask the "
-                                            "administrator to give the office's group write permission back "
+                                            "administrator to give the office's group write permission back\n"
                                             "(zenta-setup \"%1\" --group %3).\n\nNothing was stored. What you "
                                             "typed is still here: press Save again to store it.")
                                  .arg(folder, ztest::accountName(), ztest::groupName(st.st_gid))});

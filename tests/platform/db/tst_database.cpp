@@ -88,7 +88,7 @@ private:
         const QString what = file.isEmpty() ? QStringLiteral("the data folder \"%1\"").arg(folder)
                                             : QStringLiteral("\"%1\" in the data folder \"%2\"").arg(file, folder);
         return QStringLiteral("%1 cannot be written by this account (%2): ask the administrator to give the office's "
-                              "group write permission back (zenta-setup \"%3\" --group %4)")
+                              "group write permission back\n(zenta-setup \"%3\" --group %4)")
             .arg(what, ztest::accountName(), folder, ztest::groupName(st.st_gid));
     }
 
@@ -986,7 +986,9 @@ private slots:
         } catch (const DbError &e) {
             QVERIFY2(e.isNotWritable(), qPrintable(e.description()));
             QCOMPARE(e.notWritableReason(), notWritableReason(QStringLiteral("t.mdb")));
-            QCOMPARE(e.description(), notWritableReason(QStringLiteral("t.mdb")) + QLatin1Char('.'));
+            QCOMPARE(e.description(),
+                     notWritableReason(QStringLiteral("t.mdb")).replace(QLatin1Char('\n'), QLatin1Char(' '))
+                         + QLatin1Char('.'));
             QVERIFY(ComErrorText(e).contains(QStringLiteral("Description = ") + e.description()));
         }
         QCOMPARE(stored(everything), before);
