@@ -134,16 +134,28 @@ private slots:
                 input.moveTo(QPoint(main.area.right() - 40, main.area.top() + 100));
                 input.press();
                 input.release();
+                // The program may have made its window again meanwhile (a
+                // window that comes to draw with OpenGL is made anew): the
+                // window is the program's of that title the desktop has
+                // active.
                 return QTest::qWaitFor(
-                    [&] { return desktop.activeWindow() == main.id && keyboard(driver, pid).startsWith(mainTitle); },
+                    [&] {
+                        const ztest::DesktopWindow now = desktop.find(pid, mainTitle);
+                        if (now.id)
+                            main = now;
+                        return desktop.activeWindow() == main.id && keyboard(driver, pid).startsWith(mainTitle);
+                    },
                     5000);
             },
             2 * Patience);
+        QStringList windows;
+        for (const ztest::DesktopWindow &w : desktop.windows())
+            windows << QStringLiteral("0x%1 \"%2\" of %3").arg(w.id, 0, 16).arg(w.title).arg(w.pid);
         QVERIFY2(active, qPrintable(QStringLiteral("the desktop's active window 0x%1 (the program's 0x%2), "
-                                                   "the program's keyboard: %3")
+                                                   "the program's keyboard: %3; the desktop's windows: %4")
                                         .arg(desktop.activeWindow(), 0, 16)
                                         .arg(main.id, 0, 16)
-                                        .arg(keyboard(driver, pid))));
+                                        .arg(keyboard(driver, pid), windows.join(QLatin1String(", ")))));
         // A key goes to the control clicked before it, once the program has
         // moved the focus there.
         QString clicked;
