@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 
 namespace zui {
 
@@ -96,6 +97,13 @@ bool DataTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *
     }
     if (!QTableView::edit(index, trigger, event))
         return false;
+    // A cell of several lines opened by Return, F2 or a click is opened to
+    // go on writing in it: the cursor at its end, nothing chosen, so that a
+    // Return adds a line rather than replace the whole text. A typed key
+    // still writes over the cell, as in every other cell.
+    if (trigger != AnyKeyPressed)
+        if (auto *plain = qobject_cast<QPlainTextEdit *>(m_table->m_editor))
+            plain->moveCursor(QTextCursor::End);
     if (state() == EditingState)
         emit m_table->editStarted(index.row(), index.column());
     return true;
