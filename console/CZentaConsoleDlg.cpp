@@ -7,6 +7,7 @@
 #include "platform/os/ProgramLaunch.h"
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/DialogClosing.h"
 #include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowDrag.h"
@@ -129,6 +130,8 @@ CZentaConsoleDlg::CZentaConsoleDlg(const QString &dataFolder, zshared::ReportReq
     zui::bindControl(this, IDC_REFRESH, m_pRefresh);
     zui::bindControl(this, IDC_APPOINTMENT, m_pAppointment);
     zui::connectEvents(this, Events);
+    // A stray Escape never ends the console; Enter stays the Close button's.
+    zui::keysNeverEndMainWindow(this, false);
 
     s_bBitmapLoaded = zshared::LoadBitmapFile(QDir(m_dataFolder).filePath(QStringLiteral("console_bkg.bmp")),
                                               &m_bitmap);

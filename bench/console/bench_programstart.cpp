@@ -34,7 +34,12 @@
 // bench pauses a few milliseconds between its asks, so that a program
 // waiting in its event loop does not spend its time answering them.
 //
-//   QT_QPA_PLATFORM=offscreen build/bench/bench_programstart
+// Every start of every round, the baseline's too, is made on the round's
+// own copy of the office with a new user's settings (bench/support,
+// zbench::FreshRound): the scheduler starts in its default view each time,
+// not in the view the switches of the round before ended on.
+//
+//   QT_QPA_PLATFORM=offscreen build-bench/bench/bench_programstart
 //
 // ZENTA_BENCH_PATIENTS picks the sizes (0 is always measured),
 // ZENTA_BENCH_ROUNDS the rounds (default 5), ZENTA_BENCH_PROGRAMS the
@@ -227,13 +232,17 @@ void endProcess(qint64 pid)
 // The console started on the folder, its button clicked, and the program
 // waited for; switches: the scheduler's view buttons to click in turn
 // afterwards.
-StartFigure runFromConsole(const Program &program, const QString &folder, const QList<int> &switches = {})
+StartFigure runFromConsole(const Program &program, const QString &office, const QList<int> &switches = {})
 {
+    // The round's own copy of the office and of the user's settings: the
+    // view a round switched to is not where the next one starts.
+    const zbench::FreshRound round(office);
+    const QString folder = round.folder();
     QTemporaryDir runtime;
     QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     Driver driver;
     QProcess console;
-    console.setProcessEnvironment(zbench::benchProgramEnvironment(runtime.path(), driver.serverName()));
+    console.setProcessEnvironment(round.environment(runtime.path(), driver.serverName()));
     console.setWorkingDirectory(folder);
     console.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     console.setStandardOutputFile(QProcess::nullDevice());
@@ -271,13 +280,15 @@ StartFigure runFromConsole(const Program &program, const QString &folder, const 
 // The baseline: this program as a bare Qt window with one log-in check that
 // reads the office's patient list through the C library, started directly
 // and waited for the same way.
-StartFigure runBare(const QString &hash, const QString &folder)
+StartFigure runBare(const QString &hash, const QString &office)
 {
+    const zbench::FreshRound round(office);
+    const QString folder = round.folder();
     QTemporaryDir runtime;
     QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     Driver driver;
     QProcess bare;
-    bare.setProcessEnvironment(zbench::benchProgramEnvironment(runtime.path(), driver.serverName()));
+    bare.setProcessEnvironment(round.environment(runtime.path(), driver.serverName()));
     bare.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     StartFigure figure;
     QElapsedTimer clock;

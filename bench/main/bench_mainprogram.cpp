@@ -17,7 +17,9 @@
 //
 // The offices are made once into ZENTA_BENCH_DATA (default
 // $TMPDIR/zenta-bench-data/patients-N) and reused by later runs; every
-// change a figure makes goes to a copy of the office's main database.
+// change a figure makes goes to a copy of the office's main database, and
+// every start (and its baseline) runs on the round's own copy of the office
+// with a new user's settings (zbench::FreshRound).
 // ZENTA_BENCH_PATIENTS="5000,50000,200000" picks the sizes,
 // ZENTA_BENCH_ROUNDS (default 5) the rounds of each figure (medians, with
 // the lowest and highest round).
@@ -131,12 +133,19 @@ struct StartFigure
 // Runs this program as the child of that mode: the time from starting it
 // to its "ready" line, and the peak memory and processor time it reports
 // there.
-StartFigure runChild(const QStringList &arguments)
+// office: the office it starts on; the child is given the round's own copy
+// of it (with a new user's settings, zbench::FreshRound) where its
+// arguments say %OFFICE%.
+StartFigure runChild(const QStringList &given, const QString &office)
 {
+    const zbench::FreshRound round(office);
+    QStringList arguments;
+    for (const QString &a : given)
+        arguments << QString(a).replace(QLatin1String("%OFFICE%"), round.folder());
     QTemporaryDir runtime;
     QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcess child;
-    child.setProcessEnvironment(zbench::benchProgramEnvironment(runtime.path()));
+    child.setProcessEnvironment(round.environment(runtime.path()));
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer clock;
     clock.start();
@@ -300,22 +309,25 @@ private slots:
         all << zbench::benchSizes();
         for (int n : all) {
             const QString folder = zbench::benchOffice(n);
-            const QString db = QDir(folder).filePath(MainDatabase);
+            const QString db = QStringLiteral("%OFFICE%/") + MainDatabase;
             Sample peak, barePeak, cpu, bareCpu;
-            const Interleaved r = zbench::interleave(zbench::rounds(), {
-                [&] {
-                    const StartFigure s = runChild({QStringLiteral("--child-start"), folder});
-                    peak.add(s.peakMiB);
-                    cpu.add(s.cpuMs);
-                    return s.ms;
-                },
-                [&] {
-                    const StartFigure b = runChild({QStringLiteral("--child-bare"), hash, db});
-                    barePeak.add(b.peakMiB);
-                    bareCpu.add(b.cpuMs);
-                    return b.ms;
-                },
-            });
+            const Interleaved r = zbench::interleave(
+                zbench::rounds(),
+                {
+                    [&] {
+                        const StartFigure s = runChild({QStringLiteral("--child-start"), QStringLiteral("%OFFICE%")},
+                                                       folder);
+                        peak.add(s.peakMiB);
+                        cpu.add(s.cpuMs);
+                        return s.ms;
+                    },
+                    [&] {
+                        const StartFigure b = runChild({QStringLiteral("--child-bare"), hash, db}, folder);
+                        barePeak.add(b.peakMiB);
+                        bareCpu.add(b.cpuMs);
+                        return b.ms;
+                    },
+                });
             addRow({n == 0 ? QStringLiteral("start to a usable main window, empty") : QStringLiteral("start to a usable main window"),
                     n, r[0], r[1],
                     QStringLiteral("bare Qt window drawing text + one log-in check + C library reading the selector "

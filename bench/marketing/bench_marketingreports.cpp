@@ -1,9 +1,12 @@
 // Each report of the marketing program built over offices of 5,000, 50,000
 // and 200,000 patients (ZENTA_BENCH_PATIENTS) that hold the same 100,000
-// cash invoices, 100,000 insurance invoices, 100,000 visit records, 100,000
-// progress-note visits and 100,000 operating-room bookings, all of the first
-// 5,000 patients (the shared generator of bench/support): a report that
-// lists those rows takes as long whatever the number of other patients.
+// cash invoices, 100,000 insurance invoices and 100,000 operating-room
+// bookings, all of the first 5,000 patients (the shared generator of
+// bench/support): a report that lists those rows takes as long whatever the
+// number of other patients. Visit records and progress notes are as in
+// every generated office: 1.2 per patient, of every patient, so the patient
+// tracking and visit history reports over every patient grow with the
+// office.
 // Each over every row and over one month. Two baselines, each the sqlite3
 // tool started as a process, its output going to /dev/null:
 // - "aggregate": a plain SQL aggregate of the same rows (count and sums,
@@ -22,7 +25,7 @@
 // ZENTA_BENCH_ROUNDS rounds (5 unless set) with the lowest and highest
 // round, each ratio the median of the rounds' own ratios, beside the load
 // average. The offices are made once into ZENTA_BENCH_DATA (default
-// $TMPDIR/zenta-bench-data/marketing-N) and kept; ZENTA_BENCH_SHOW_SQL set
+// $TMPDIR/zenta-bench-data/marketing-visits-N) and kept; ZENTA_BENCH_SHOW_SQL set
 // prints each baseline's SQL.
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/bench_marketingreports
@@ -133,8 +136,8 @@ class bench_MarketingReports : public QObject
         options.patients = n;
         options.rowPatients = RowPatients;
         const double perPatient = double(Rows) / n;
-        options.visitsPerPatient = perPatient;
-        options.progressNotesPerPatient = perPatient;
+        // Visits and progress notes as in every office (1.2 per patient,
+        // of every patient): the tracking and visit reports list them.
         options.cashInvoicesPerPatient = perPatient;
         options.insuranceInvoicesPerPatient = perPatient;
         options.roomBookingsPerPatient = perPatient;
@@ -143,7 +146,7 @@ class bench_MarketingReports : public QObject
         options.companiesPerPatient = 2000.0 / n;
         options.pastDuePerPatient = 2000.0 / n;
         options.photosPerPatient = 0;
-        return zbench::benchOffice(QStringLiteral("marketing-%1").arg(n), options);
+        return zbench::benchOffice(QStringLiteral("marketing-visits-%1").arg(n), options);
     }
 
     // rowsSql: the rows baseline, for a report that lists rows.

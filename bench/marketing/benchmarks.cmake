@@ -1,1 +1,4 @@
 zenta_benchmark(bench_marketingreports SOURCES bench_marketingreports.cpp LIBS zenta_marketing zenta_benchdata)
+# The patient tracking report over every patient as the user waits for it:
+# its first visible progress, a click stopping it in each part, its peak.
+zenta_benchmark(bench_trackingreport SOURCES bench_trackingreport.cpp LIBS zenta_marketing zenta_benchdata)

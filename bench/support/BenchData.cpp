@@ -14,12 +14,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QStringList>
 
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
+
+#include <stdlib.h>
 
 namespace zbench {
 
@@ -94,6 +97,8 @@ public:
 
 private:
     quint32 next(quint32 bound) { return m_random.bounded(bound); }
+    // Any patient of the office.
+    int anyPatient() { return int(next(quint32(m_options.patients))); }
     int patient()
     {
         const int among = m_options.rowPatients > 0 ? std::min(m_options.rowPatients, m_options.patients)
@@ -185,9 +190,9 @@ void Generator::visits(zdb::Database &db)
         "ID", "Number", "Office", "Doctor", "Consultant", "Payment Type", "Reason For Consultation",
         "Date of Initial Consultation", "Diagnosis# 1", "Date of Procedure Booked", "Procedure# 1",
         "First  Follow up Note", "Status", "Notes"};
-    add(db, QStringLiteral("VisitInformation"), visitColumns,
-        rowsFor(m_options.patients, m_options.visitsPerPatient), [&](int) {
-            const QString id = benchPatientId(patient());
+    add(db, QStringLiteral("VisitInformation"), visitColumns, rowsFor(m_options.patients, m_options.visitsPerPatient),
+        [&](int) {
+            const QString id = benchPatientId(anyPatient());
             const QDate seen = dayIn(2005, 2024);
             return QVariantList{
                 id, id + QStringLiteral("-%1").arg(++m_documents, 6, 10, QLatin1Char('0')), pick(offices, next(100)),
@@ -201,7 +206,7 @@ void Generator::visits(zdb::Database &db)
                                      "Doctor Note", "Office"};
     add(db, QStringLiteral("VisitHistory"), noteColumns, rowsFor(m_options.patients, m_options.progressNotesPerPatient),
         [&](int) {
-            const QString id = benchPatientId(patient());
+            const QString id = benchPatientId(anyPatient());
             return QVariantList{id, id + QStringLiteral("-VIS") + QString::number(++m_documents),
                                 dayIn(2005, 2024).toString(QStringLiteral("MM/dd/yyyy")), pick(doctors, next(100)),
                                 pick(appointmentTypes, next(100)), pick(reasons, next(100)),
@@ -419,9 +424,17 @@ BenchDataCounts makeBenchData(const QString &folder, const BenchDataOptions &opt
     return fillBenchData(folder, options);
 }
 
-QProcessEnvironment benchProgramEnvironment(const QString &runtime, const QString &driver)
+QProcessEnvironment benchProgramEnvironment(const QString &runtime, const QString &driver, const QString &home)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!home.isEmpty()) {
+        // The caches stay the machine's (fonts, shaders): they are no
+        // settings, and building them again is no part of a start.
+        if (!env.contains(QStringLiteral("XDG_CACHE_HOME")))
+            env.insert(QStringLiteral("XDG_CACHE_HOME"), QDir::homePath() + QStringLiteral("/.cache"));
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(home).filePath(QStringLiteral(".config")));
+    }
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     env.insert(QStringLiteral("ZENTA_LOGIN"), QStringLiteral("admin:admin-pass"));
     env.insert(QStringLiteral("ZENTA_MESSAGE_LOG"), QDir(runtime).filePath(QStringLiteral("messages.log")));
@@ -430,6 +443,45 @@ QProcessEnvironment benchProgramEnvironment(const QString &runtime, const QStrin
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     return env;
+}
+
+namespace {
+
+// Copies a folder whole (modes and times kept) into another that exists.
+void copyFolder(const QString &from, const QString &to)
+{
+    QProcess cp;
+    cp.setProcessChannelMode(QProcess::ForwardedChannels);
+    cp.start(QStringLiteral("cp"),
+             {QStringLiteral("-a"), QStringLiteral("--reflink=auto"), from + QStringLiteral("/."), to});
+    if (!cp.waitForFinished(-1) || cp.exitStatus() != QProcess::NormalExit || cp.exitCode() != 0)
+        throw std::runtime_error("cannot copy " + from.toStdString() + " to " + to.toStdString());
+}
+
+} // namespace
+
+FreshRound::FreshRound(const QString &office)
+{
+    // Beside the offices: on the same file system, so a copy may share
+    // their blocks where the file system can.
+    QDir().mkpath(benchDataRoot());
+    QByteArray buffer = QFile::encodeName(QDir(benchDataRoot()).filePath(QStringLiteral("round-XXXXXX")));
+    if (!::mkdtemp(buffer.data()))
+        throw std::runtime_error("cannot make a folder under " + benchDataRoot().toStdString());
+    m_root = QFile::decodeName(buffer);
+    m_folder = QDir(m_root).filePath(QStringLiteral("office"));
+    m_home = QDir(m_root).filePath(QStringLiteral("home"));
+    QDir().mkpath(m_folder);
+    QDir().mkpath(QDir(m_home).filePath(QStringLiteral(".config")));
+    copyFolder(office, m_folder);
+    const QString template_ = qEnvironmentVariable("ZENTA_BENCH_HOME");
+    if (!template_.isEmpty())
+        copyFolder(template_, m_home);
+}
+
+FreshRound::~FreshRound()
+{
+    QDir(m_root).removeRecursively();
 }
 
 // The rows of a query read with the SQLite C library, their text kept as

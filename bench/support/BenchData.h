@@ -25,9 +25,11 @@ struct BenchDataOptions
     double appointmentsPerPatient = 1.5;      // Personal of the scheduler
     double roomBookingsPerPatient = 0.2;      // OperatingRooms of the scheduler
     double photosPerPatient = 0.3;            // Photos (rows only, no picture files)
-    // When set, the rows of every table but the patients' name only the
-    // first rowPatients patients: an office whose other patients have no
-    // invoices, visits or bookings at all.
+    // When set, the invoices, quotes, insurance rows, past-due rows,
+    // bookings and photos name only the first rowPatients patients: an
+    // office whose other patients have none of those. Visits and progress
+    // notes always go to every patient of the office (as in a real office,
+    // where every patient entered came for a consultation).
     int rowPatients = 0;
     quint32 seed = 20240501;                  // the same office for the same seed
 };
@@ -71,7 +73,38 @@ QList<int> benchSizes();
 // holds them does (no string object per cell). Returns the rows read.
 int benchReadRows(const QString &path, const QString &sql, const QStringList &params = {});
 
-QProcessEnvironment benchProgramEnvironment(const QString &runtime, const QString &driver = QString());
+// home: the user's home folder the program starts with (HOME and
+// XDG_CONFIG_HOME, where the programs keep their per-user settings); empty:
+// this process's.
+QProcessEnvironment benchProgramEnvironment(const QString &runtime, const QString &driver = QString(),
+                                            const QString &home = QString());
+
+// A round's own copy of an office and of the user's settings: every round
+// of a benchmark that starts a program begins from the same stored state,
+// whatever the rounds before it stored (a view chosen, a window placed, a
+// row written). The copy is made when the object is, before the round's
+// clock starts, and removed with it. The user's settings are a new user's
+// (an empty home), or a copy of ZENTA_BENCH_HOME when that is set.
+class FreshRound
+{
+public:
+    explicit FreshRound(const QString &office);
+    ~FreshRound();
+    FreshRound(const FreshRound &) = delete;
+    FreshRound &operator=(const FreshRound &) = delete;
+
+    QString folder() const { return m_folder; }
+    QString home() const { return m_home; }
+    QProcessEnvironment environment(const QString &runtime, const QString &driver = QString()) const
+    {
+        return benchProgramEnvironment(runtime, driver, m_home);
+    }
+
+private:
+    QString m_root;
+    QString m_folder;
+    QString m_home;
+};
 
 // Fills a data folder the set-up made (its tables empty). The counters of
 // the Configuration row are set past the numbers handed out, so the

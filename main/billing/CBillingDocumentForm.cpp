@@ -169,9 +169,9 @@ bool CBillingDocumentForm::WriteDocument(bool isNew, QVariantList &record, const
         zshared::ReportFailure(e, QString());
         return false;
     } catch (const std::exception &e) {
-        // Nothing was written: the document stays on show, still to be saved.
-        zshared::ReportFailure(e, QString(), m_texts.writeFailed);
-        zui::messageBox(m_texts.saveFailed);
+        // Nothing was written: the document stays on show, still to be
+        // saved, and Save stores it once the cause has gone. One box says so.
+        zshared::ReportNotSaved(e, m_texts.document, window());
         return false;
     }
     return true;

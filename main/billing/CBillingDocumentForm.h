@@ -64,11 +64,11 @@ protected:
         QString readingHistory;    // the progress popup while the history is read
         QString counterUnreadable; // a new document that cannot be numbered
         QString documentGone;      // Yes/No: store again a document deleted elsewhere meanwhile
-        QString writeFailed;       // what failed in the writing (after the database's text, if any)
-        QString saveFailed;        // then: the save failed
+        QString saveFailed;        // the document could not be shown again after its save
         QString nothingDeleted;    // the document was already gone when deleted
         QString deleteFailed;
         QString history; // the patient's documents in the user's words, for a failed read
+        QString document; // the document in the user's words, for a failed save
     };
     // The ids, in the screen's resource table, of the controls every one of
     // these screens has.

@@ -93,10 +93,11 @@ CFormCharges::CFormCharges()
                         "given.\nThe invoice was not saved."),
          QStringLiteral("This invoice is no longer in the database: it was deleted on another workstation.\n"
                         "Do you want to save it as a new invoice ?"),
-         QStringLiteral("Unhandle exceptions"), QStringLiteral("Error in saving invoice ***Charges*** routine"),
+         QStringLiteral("Error in saving invoice ***Charges*** routine"),
          QStringLiteral("This invoice is no longer in the database: it was deleted on another workstation.\n"
                         "Nothing was deleted."),
-         QStringLiteral("Error in Delete record data ***Charge*** routine"), QStringLiteral("The patient's invoices")},
+         QStringLiteral("Error in Delete record data ***Charge*** routine"), QStringLiteral("The patient's invoices"),
+         QStringLiteral("The invoice")},
         {QStringLiteral("Invoice date:  "), QStringLiteral("Invoice Number: "),
          QStringLiteral("Error in SetupChargeTable --- Form Charge -- "),
          QStringLiteral("Error in cleacring the invoice ---FormCharges--- ")})

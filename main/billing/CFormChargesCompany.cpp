@@ -166,12 +166,11 @@ CFormChargesCompany::CFormChargesCompany()
                         "given.\nThe invoice was not saved."),
          QStringLiteral("This invoice is no longer in the database: it was deleted on another workstation.\n"
                         "Do you want to save it as a new invoice ?"),
-         QStringLiteral("Error in saving Patient data ***Finance*** routine"),
          QStringLiteral("Error in saving new Patient data ***Finance*** routine"),
          QStringLiteral("This invoice is no longer in the database: it was deleted on another workstation.\n"
                         "Nothing was deleted."),
          QStringLiteral("Error in Delete record data ***Company Charge*** routine"),
-         QStringLiteral("The patient's insurance invoices")})
+         QStringLiteral("The patient's insurance invoices"), QStringLiteral("The insurance invoice")})
 {
     m_nCurrentRecord = -1;
 }
@@ -704,7 +703,7 @@ void CFormChargesCompany::OnRecordSpin(int step)
 
 void CFormChargesCompany::OnClickAddModifyCodes()
 {
-    CDlgCodes codes(Host()->DataFolder());
+    CDlgCodes codes(Host()->DataFolder(), window());
     if (codes.DoModal() != zui::IdCancel)
         SetupLabels();
 }

@@ -219,8 +219,9 @@ void CFormFinance::SaveCompanies()
         zdb::Database db = Host()->OpenDatabase();
         FinancialCompaniesStore::save(db, m_strPatientId, companies, &unnamed);
     } catch (const std::exception &e) {
-        // Nothing was written (one transaction); the edits stay to be saved again.
-        zshared::ReportFailure(e, QStringLiteral("Error in saving company data ***Finance*** routine"));
+        // Nothing was written (one transaction); the edits stay to be saved
+        // again. One box says so.
+        zshared::ReportNotSaved(e, QStringLiteral("The patient's insurance and finance companies"), window());
         return;
     }
     Host()->RaiseChangeFlags();

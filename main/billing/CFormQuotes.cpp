@@ -77,10 +77,11 @@ CFormQuotes::CFormQuotes()
                         "The quote was not saved."),
          QStringLiteral("This quote is no longer in the database: it was deleted on another workstation.\n"
                         "Do you want to save it as a new quote ?"),
-         QStringLiteral("Unhandle exceptions"), QStringLiteral("Error in saving invoice ***Quotes*** routine"),
+         QStringLiteral("Error in saving invoice ***Quotes*** routine"),
          QStringLiteral("This quote is no longer in the database: it was deleted on another workstation.\n"
                         "Nothing was deleted."),
-         QStringLiteral("Error in Delete record data ***Quote*** routine"), QStringLiteral("The patient's quotes")},
+         QStringLiteral("Error in Delete record data ***Quote*** routine"), QStringLiteral("The patient's quotes"),
+         QStringLiteral("The quote")},
         {QStringLiteral("Quote date:  "), QStringLiteral("Quote Number: "),
          QStringLiteral("Error in SetupChargeTable --- Form Quotes -- "),
          QStringLiteral("Error in cleacring the invoice ---Quotes--- ")})

@@ -346,7 +346,9 @@ void CRecordGridForm::OnClickSave()
         }
         transaction.commit();
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions"));
+        // Nothing was written (one transaction): the grid keeps every edit,
+        // still to be saved, and Save stores them once the cause has gone.
+        zshared::ReportNotSaved(e, m_layout.records, window());
         return;
     }
 

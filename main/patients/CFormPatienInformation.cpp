@@ -579,8 +579,10 @@ bool CFormPatienInformation::SaveTyped()
         update();
         return true;
     } catch (const std::exception &e) {
-        // What typed stays in the fields for the user to keep.
-        zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions - Save -"));
+        // Nothing was stored (the check and the write each read or write as
+        // a whole): what was typed stays in the fields, and Save stores it
+        // once the cause has gone. One box says so.
+        zshared::ReportNotSaved(e, QStringLiteral("The patient's information"), window());
         return false;
     }
 }
@@ -620,8 +622,11 @@ int CFormPatienInformation::Add()
 {
     zdb::Database db = Host()->OpenDatabase();
     bool asNew = false;
-    const int result =
-        PatientRecords::CheckDuplicates(db, TypedIdentity(), m_loaded, PatientRecords::AddAsNewQuestion(), &asNew);
+    // A failure of the check is the save's: told once by it.
+    PatientRecords::CheckScope scope;
+    scope.callerTellsFailure = true;
+    const int result = PatientRecords::CheckDuplicates(db, TypedIdentity(), m_loaded,
+                                                       PatientRecords::AddAsNewQuestion(), &asNew, scope);
     // Only a different middle initial, and the user wants a new patient:
     // the save inserts, also when a loaded patient was shown.
     if (asNew)
@@ -668,10 +673,7 @@ bool CFormPatienInformation::Save(bool newPatient)
             zshared::ReportFailure(e, QString());
             return false;
         }
-        zshared::ReportFailure(e, QStringLiteral("Error in Save routine"));
-        throw;
-    } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions - in Save routine -"));
+        // Told by the save that called.
         throw;
     }
     // The patient is stored: a patient list that cannot be read now tells

@@ -469,12 +469,7 @@ void CFormVisitInfo::SaveVisitRecord(bool newRecord)
             messageBox(QStringLiteral("This visit record was deleted on another workstation.\n"
                                       "The changes were not saved."),
                        MbOk | MbIconExclamation);
-        else
-            zshared::ReportFailure(e, QString());
-        throw;
-    } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QString(),
-                               QStringLiteral("Error in saving visit information record *** visit info *** routine"));
+        // Any other failure is told once by the save that called.
         throw;
     }
 }
@@ -611,7 +606,6 @@ void CFormVisitInfo::OnCellEdit(int row, int)
 
 void CFormVisitInfo::SaveDataBaseInfo_Setup()
 {
-    const QString routine = QStringLiteral("Error in SaveDataBaseInfo_Setup *** visit info *** routine");
     struct Addition
     {
         DataTable *grid;
@@ -638,8 +632,8 @@ void CFormVisitInfo::SaveDataBaseInfo_Setup()
             a.list->append(ztext::withoutTrailingBlanks(value));
             a.grid->setCellList(a.row, 0, a.list->listText());
         }
-    } catch (const std::exception &e) {
-        zshared::ReportFailure(e, routine);
+    } catch (const std::exception &) {
+        // Told by the save that called.
         throw;
     }
 }
@@ -668,9 +662,11 @@ bool CFormVisitInfo::Save()
     CommitEdits();
     if (!m_bModified)
         return true;
+    bool recordStored = false;
     try {
         const bool wasNew = m_bNewRecord;
         SaveVisitRecord(m_bNewRecord);
+        recordStored = true;
         if (wasNew) {
             // The record has its row now: saving again after a failure below
             // changes that row instead of adding a second one.
@@ -686,10 +682,33 @@ bool CFormVisitInfo::Save()
     } catch (const zshared::PatientRemovedError &) {
         // Told once already: the patient was deleted at another workstation.
         return false;
+    } catch (const zdb::DbError &e) {
+        // A record deleted at another workstation was told as such.
+        if (e.code() != zdb::DbError::RowGone)
+            TellSaveFailure(e, recordStored);
+        return false;
+    } catch (const std::exception &e) {
+        TellSaveFailure(e, recordStored);
+        return false;
     } catch (...) {
         messageBox(QStringLiteral("Error in saving new visit record ***Visit Info*** routine"));
         return false;
     }
+}
+
+void CFormVisitInfo::TellSaveFailure(const std::exception &error, bool recordStored)
+{
+    // Everything typed stays on the screen, still to be saved: Save writes
+    // the record (again) and adds what its lists lack.
+    if (!recordStored) {
+        zshared::ReportNotSaved(error, QStringLiteral("The visit information"), window());
+        return;
+    }
+    Host()->RaiseChangeFlags();
+    messageBox(QStringLiteral("The visit information was saved, but the new entries of its lists could not be added: "
+                              "%1.\n\nWhat you typed is still here: press Save again to add them.")
+                   .arg(zshared::FailureReason(error)),
+               MbOk | MbIconExclamation);
 }
 
 void CFormVisitInfo::OnClickCancel()
@@ -739,7 +758,7 @@ void CFormVisitInfo::OnClickDelete()
 void CFormVisitInfo::OnClickAddCodes()
 {
     try {
-        CDlgCodes codes(Host()->DataFolder());
+        CDlgCodes codes(Host()->DataFolder(), window());
         if (codes.DoModal() == IdCancel)
             return;
         LoadLookupLists();

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <exception>
+
 class QPlainTextEdit;
 
 namespace zui {
@@ -110,6 +112,9 @@ public:
     // Adds the typed office, payment type, consultation reason and status
     // that are not in their lists to their lookup tables.
     void SaveDataBaseInfo_Setup();
+    // A save that failed, told once: nothing stored, or the record stored
+    // without the new entries of its lists.
+    void TellSaveFailure(const std::exception &error, bool recordStored);
 
     // ---- commands
     void OnClickSave();

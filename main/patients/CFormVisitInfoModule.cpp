@@ -372,13 +372,12 @@ bool CFormVisitInfoModule::SaveNotes(const std::function<void(const std::excepti
         m_bRewriteRows = false;
         return false;
     } catch (const std::exception &e) {
-        if (tellFailure) {
+        // Nothing was stored (one transaction): the visit being written and
+        // the changed notes stay on the screen, and Save stores them.
+        if (tellFailure)
             tellFailure(e);
-        } else {
-            zshared::ReportFailure(e, QString(), UnhandledExceptions);
-            messageBox(NoNewInformation);
-        }
-        m_bRewriteRows = false;
+        else
+            zshared::ReportNotSaved(e, QStringLiteral("The progress notes"), window());
         return false;
     }
     m_bRewriteRows = false;
@@ -501,12 +500,14 @@ void CFormVisitInfoModule::EditNote(int row)
             m_pGrid->setValue(row, ColNote, storedNote(dialog.m_strNote));
             m_changedRows.insert(row);
             const bool visitChanged = m_bVisitChanged;
+            const bool rewriteRows = m_bRewriteRows;
             m_bRewriteRows = true;
             m_bVisitChanged = false;
             const bool saved = SaveNotes(
                 [&](const std::exception &e) { zshared::ReportNotSaved(e, QStringLiteral("The note"), &dialog); });
             m_bVisitChanged = visitChanged;
             if (!saved) {
+                m_bRewriteRows = rewriteRows;
                 m_pGrid->setValue(row, ColNote, note);
                 if (!rowWasChanged)
                     m_changedRows.remove(row);

@@ -391,7 +391,9 @@ void CDlgReportMail::OnClickSaveMail()
         }
     } catch (const std::exception &e) {
         m_recipients.clear();
-        zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions"));
+        // Nothing was stored; the body stays in its box for Save Mail.
+        zshared::ReportNotSaved(e, QStringLiteral("The body of the mail type \"%1\"").arg(type), this,
+                                QStringLiteral("Save Mail"));
         return;
     }
     m_recipients.clear();

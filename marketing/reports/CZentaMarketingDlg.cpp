@@ -17,6 +17,7 @@
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/DialogClosing.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/OpenDocument.h"
 #include "platform/ui/WindowDrag.h"
@@ -212,6 +213,10 @@ CZentaMarketingDlg::CZentaMarketingDlg(const QString &dataFolder, zshared::Repor
         m_values << value;
     }
     connectEvents(this, Events);
+    // The program's whole life is this window: Escape (dropping a list or a
+    // cell's edit) and Enter (ending a typed date or search) never end it;
+    // Exit, the close box and the console's close request do.
+    keysNeverEndMainWindow(this, true);
 
     // Dragged by any free point of its surface, as by its caption.
     new WindowDrag(this);
@@ -657,7 +662,7 @@ void CZentaMarketingDlg::OnMail()
             messageBox(QStringLiteral("Please select a report first."));
             return;
         }
-        CDlgReportMail dialog(m_dataFolder);
+        CDlgReportMail dialog(m_dataFolder, this);
         dialog.SetReportContext(m_pProcedureList, m_pReport, m_nReportType);
         dialog.m_startDate = m_pStartDate->value();
         dialog.m_endDate = m_pEndDate->value();

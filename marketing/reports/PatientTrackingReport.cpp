@@ -4,7 +4,6 @@
 #include "marketing/reports/ReportContext.h"
 #include "marketing/reports/ReportFunctions.h"
 
-#include "platform/db/CaseFold.h"
 #include "platform/db/Database.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/MessageBox.h"
@@ -67,14 +66,6 @@ void setUpTable(zui::DataTable &t)
     t.setHeadingHeight(45);
 }
 
-// A stored date column as the cell holds it: the date when it reads as
-// one, else the text as stored.
-QVariant dateCell(const QVariant &stored)
-{
-    const QDate d = zmarketing::storedDate(stored);
-    return d.isValid() ? QVariant(d) : stored;
-}
-
 // An option against a field: "all" lets everything through; otherwise the
 // field, lower-cased without trailing blanks, must be the option, and an
 // empty field never is.
@@ -103,52 +94,45 @@ void PatientTrackingReport::BuildPatientTrackingReport(ReportContext &context)
         option << context.option(c);
     context.remark = QStringLiteral("Report is generated using: \n <Date of Patient entry into main database>\n"
                                     " as date selector\n Click on each header to sort");
+    // One bar over the two parts of the run: the patients read (and
+    // sorted); their visits read and the rows written, a group of patients
+    // at a time. A click stops it in either.
+    RunSteps steps(progress, 2);
     try {
         zdb::Database db = zdb::Database::open(context.dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
         int all = 0;
-        const std::vector<Patient> patients = readPatients(db, context.startDate, context.endDate, &all);
-        QStringList inRange;
-        for (const Patient &p : patients)
-            inRange << p.text(Id);
-        const QHash<QString, QList<QVariantList>> visits =
-            readVisits(db, QStringLiteral("VisitInformation"), visitColumns(), inRange);
+        steps.begin(0, context.patientCount > 0 ? context.patientCount
+                                                : tableRows(db, QStringLiteral("PatientInformation")));
+        std::vector<Patient> patients = readPatients(
+            db, context.startDate, context.endDate, &all, nullptr, [&] { steps.step(); }, [&] { steps.check(); });
+        steps.begin(1, qint64(patients.size()));
         TrackingSummary summary;
-        const int total = std::max<int>(1, int(patients.size()));
-        int done = 0;
-        bool cancelled = false;
-        for (const Patient &p : patients) {
-            ++done;
-            if (progress.cancelRequested()) {
-                cancelled = true;
-                break;
-            }
-            progress.draw(total, done);
-            const QString &name = p.name;
-            const QString address = addressText(p);
-            const auto it = visits.constFind(zdb::foldCase(p.text(Id)));
-            if (it == visits.constEnd() || it->isEmpty()) {
+        const auto writePatient = [&](const Patient &p, const VisitRows &visits) {
+            steps.step();
+            const QVariant address = p.address.isEmpty() ? QVariant() : QVariant(p.address);
+            if (visits.count() == 0) {
                 // Without visits only the options a patient has can apply.
                 const bool statusOk = option[0] == QLatin1String("all") || option[0].isEmpty();
-                if (!statusOk || !passes(option[2], p.values.at(Doctor), true)
-                    || !passes(option[4], p.values.at(ReferralSource)))
-                    continue;
-                zmarketing::appendRow(table, {{PatientName, name},
-                                              {PatientTrackingReport::Doctor, p.values.at(Doctor)},
+                if (!statusOk || !passes(option[2], p.doctor, true) || !passes(option[4], p.referral))
+                    return;
+                zmarketing::appendRow(table, {{PatientName, p.name},
+                                              {PatientTrackingReport::Doctor, p.doctor},
                                               {DaysElapsed, zmarketing::approxDays(p.entryDate, today)},
-                                              {Referral, p.values.at(ReferralSource)},
-                                              {Address, address.isEmpty() ? QVariant() : QVariant(address)},
-                                              {PatientTrackingReport::Email, p.values.at(PatientVisits::Email)},
-                                              {PatientId, p.values.at(Id)}});
+                                              {Referral, p.referral},
+                                              {Address, address},
+                                              {PatientTrackingReport::Email, p.email},
+                                              {PatientId, p.id}});
                 ++summary.listed;
-                continue;
+                return;
             }
-            for (const QVariantList &v : *it) {
-                if (!passes(option[0], v.at(VStatus)) || !passes(option[1], v.at(VReason))
-                    || !passes(option[2], v.at(VDoctor), true) || !passes(option[3], v.at(VConsultant))
-                    || !passes(option[4], p.values.at(ReferralSource)) || !passes(option[5], v.at(VOffice)))
+            for (int r = 0; r < visits.count(); ++r) {
+                const auto v = [&](int column) -> const QVariant & { return visits.value(r, column); };
+                if (!passes(option[0], v(VStatus)) || !passes(option[1], v(VReason))
+                    || !passes(option[2], v(VDoctor), true) || !passes(option[3], v(VConsultant))
+                    || !passes(option[4], p.referral) || !passes(option[5], v(VOffice)))
                     continue;
-                const QDate initial = zmarketing::storedDate(v.at(VInitial));
-                const QDate booked = zmarketing::storedDate(v.at(VBooked));
+                const QDate initial = zmarketing::storedDate(v(VInitial));
+                const QDate booked = zmarketing::storedDate(v(VBooked));
                 int days;
                 if (!initial.isValid())
                     days = zmarketing::approxDays(p.entryDate, today);
@@ -156,33 +140,37 @@ void PatientTrackingReport::BuildPatientTrackingReport(ReportContext &context)
                     days = zmarketing::approxDays(initial, today);
                 else
                     days = zmarketing::approxDays(initial, booked);
-                zmarketing::appendRow(table, {{Status, v.at(VStatus)},
-                                              {PatientName, name},
-                                              {Reason, v.at(VReason)},
-                                              {PatientTrackingReport::Doctor, v.at(VDoctor)},
-                                              {Consultant, v.at(VConsultant)},
-                                              {InitialDate, dateCell(v.at(VInitial))},
-                                              {BookingDate, dateCell(v.at(VBooked))},
-                                              {ProcedureDate, dateCell(v.at(VPerformed))},
+                // The dates come as dates where they read as one (the
+                // read keeps them so), else as the text stored.
+                zmarketing::appendRow(table, {{Status, v(VStatus)},
+                                              {PatientName, p.name},
+                                              {Reason, v(VReason)},
+                                              {PatientTrackingReport::Doctor, v(VDoctor)},
+                                              {Consultant, v(VConsultant)},
+                                              {InitialDate, v(VInitial)},
+                                              {BookingDate, v(VBooked)},
+                                              {ProcedureDate, v(VPerformed)},
                                               {DaysElapsed, days},
-                                              {Referral, p.values.at(ReferralSource)},
-                                              {Office, v.at(VOffice)},
-                                              {FirstFollowUp, v.at(VNote1)},
-                                              {SecondFollowUp, v.at(VNote2)},
-                                              {ThirdFollowUp, v.at(VNote3)},
-                                              {Address, address.isEmpty() ? QVariant() : QVariant(address)},
-                                              {PatientTrackingReport::Email, p.values.at(PatientVisits::Email)},
-                                              {PatientId, p.values.at(Id)}});
+                                              {Referral, p.referral},
+                                              {Office, v(VOffice)},
+                                              {FirstFollowUp, v(VNote1)},
+                                              {SecondFollowUp, v(VNote2)},
+                                              {ThirdFollowUp, v(VNote3)},
+                                              {Address, address},
+                                              {PatientTrackingReport::Email, p.email},
+                                              {PatientId, p.id}});
                 ++summary.listed;
-                if (v.at(VBooked).isValid())
+                if (v(VBooked).isValid())
                     ++summary.booked;
             }
-        }
-        if (cancelled)
-            throw ReportCancelled();
+        };
+        readVisitsOfPatients(db, QStringLiteral("VisitInformation"), visitColumns(), std::move(patients),
+                             [&] { steps.check(); }, writePatient, {VInitial, VBooked, VPerformed});
         table.setRedraw(true);
         context.summary = summary;
     } catch (const ReportCancelled &) {
+        // The rows written so far stay, without a message; the summary
+        // keeps what it said.
         table.setRedraw(true);
     } catch (const std::exception &e) {
         table.setRedraw(true);

@@ -13,6 +13,9 @@ namespace PatientVisits {
 
 namespace {
 
+// The patient columns the reports read, by position.
+enum PatientColumn { Id, EntryDate, ReferralSource, Doctor, HomeAddress, City, State, ZipCode, Email, PatientColumns };
+
 // What a report reads of each patient, in the order of PatientColumn, the
 // name last.
 const QString &patientSelectList()
@@ -32,15 +35,68 @@ QVariant storedValue(QVariant v)
     return v;
 }
 
+// The address text of the hidden address column, of exactly its length
+// (one block a patient, kept as long as the report).
+QString addressText(const zdb::RowReader &row)
+{
+    const QVariant zip = storedValue(row.value(ZipCode));
+    if (!zip.isValid())
+        return QString();
+    QStringList parts;
+    const QVariant street = storedValue(row.value(HomeAddress));
+    if (street.isValid())
+        parts << street.toString() << QStringLiteral("\n");
+    for (int c : {City, State}) {
+        const QVariant v = storedValue(row.value(c));
+        if (v.isValid())
+            parts << v.toString() << QStringLiteral(", ");
+    }
+    parts << zip.toString() << QStringLiteral("  ");
+    qsizetype length = 0;
+    for (const QString &part : std::as_const(parts))
+        length += part.size();
+    QString text;
+    text.reserve(length);
+    for (const QString &part : std::as_const(parts))
+        text += part;
+    return text;
+}
+
 } // namespace
 
+QVariant SharedTexts::shared(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return value;
+    return QVariant(shared(value.toString()));
+}
+
+QString SharedTexts::shared(const QString &text)
+{
+    const auto it = m_texts.constFind(text);
+    if (it != m_texts.constEnd())
+        return *it;
+    if (m_texts.size() < Limit)
+        m_texts.insert(text);
+    return text;
+}
+
+qint64 tableRows(zdb::Database &db, const QString &table)
+{
+    QueryRows count(db, QStringLiteral("SELECT count(*) FROM %1").arg(zdb::Database::quote(table)));
+    return count.next() ? count.integer(0) : 0;
+}
+
 std::vector<Patient> readPatients(zdb::Database &db, const QDate &start, const QDate &end, int *total,
-                                  const QSet<QString> *only)
+                                  const QSet<QString> *only, const ReadStep &step, const SortCheck &check)
 {
     std::vector<Patient> patients;
+    SharedTexts texts;
     int count = 0;
     const auto take = [&](const zdb::RowReader &row) {
         ++count;
+        if (step)
+            step();
         const QVariant id = row.value(Id);
         if (!id.isValid() || id.isNull())
             return;
@@ -50,85 +106,157 @@ std::vector<Patient> readPatients(zdb::Database &db, const QDate &start, const Q
         Patient p;
         p.entryDate = entered;
         p.name = zmarketing::trimRight(row.text(PatientColumns));
-        p.values.reserve(PatientColumns);
-        for (int c = 0; c < PatientColumns; ++c)
-            p.values << storedValue(row.value(c));
+        p.id = storedValue(id);
+        p.referral = texts.shared(storedValue(row.value(ReferralSource)));
+        p.doctor = texts.shared(storedValue(row.value(Doctor)));
+        p.email = storedValue(row.value(Email));
+        p.address = addressText(row);
         patients.push_back(std::move(p));
     };
-    if (only) {
-        // Through the identifier's indexes: the time follows the patients
-        // wanted, not the size of the table.
-        zdb::MatchingRows reader(db, QStringLiteral("PatientInformation"), QStringLiteral("ID"),
-                                 QStringList(only->cbegin(), only->cend()), patientSelectList());
+    if (only && qint64(only->size()) * 4 < tableRows(db, QStringLiteral("PatientInformation"))) {
+        // Through the identifier's indexes, a few hundred patients at a
+        // time: the time follows the patients wanted, not the size of the
+        // table, and no single look-up holds the run.
+        constexpr qsizetype Group = 512;
+        const QStringList ids(only->cbegin(), only->cend());
+        for (qsizetype first = 0; first < ids.size(); first += Group) {
+            zdb::MatchingRows reader(db, QStringLiteral("PatientInformation"), QStringLiteral("ID"),
+                                     ids.mid(first, Group), patientSelectList());
+            while (reader.next())
+                take(reader.row());
+        }
+    } else if (only) {
+        // Most patients are wanted: one pass over the table, each
+        // identifier folded as the look-up folds it.
+        zdb::RowReader reader(
+            db, QStringLiteral("SELECT %1 FROM PatientInformation ORDER BY rowid").arg(patientSelectList()));
         while (reader.next())
-            take(reader.row());
+            if (only->contains(zdb::foldCase(reader.text(Id))))
+                take(reader);
+            else if (check)
+                check();
     } else {
         zdb::RowReader reader(db, QStringLiteral("SELECT %1 FROM PatientInformation ORDER BY rowid").arg(patientSelectList()));
         while (reader.next())
             take(reader);
     }
     // In identifier order, letter case ignored; the patients of one
-    // identifier in table order. Only those in range are sorted.
-    std::stable_sort(patients.begin(), patients.end(), [](const Patient &a, const Patient &b) {
-        return a.text(Id).compare(b.text(Id), Qt::CaseInsensitive) < 0;
+    // identifier in table order. Only those in range are sorted. A click
+    // is taken now and then during the sort too (a cancel leaves the
+    // patients in some order, and the caller drops them).
+    quint32 comparisons = 0;
+    std::stable_sort(patients.begin(), patients.end(), [&](const Patient &a, const Patient &b) {
+        if (check && (++comparisons & 0xFFF) == 0)
+            check();
+        return a.id.toString().compare(b.id.toString(), Qt::CaseInsensitive) < 0;
     });
     if (total)
         *total = count;
     return patients;
 }
 
-QSet<QString> identifiersWithRows(zdb::Database &db, const QString &table)
+QSet<QString> identifiersWithRows(zdb::Database &db, const QString &table, const ReadStep &step)
 {
     QSet<QString> ids;
     QueryRows reader(db, QStringLiteral("SELECT DISTINCT ID FROM %1 WHERE ID IS NOT NULL").arg(zdb::Database::quote(table)));
-    while (reader.next())
+    while (reader.next()) {
+        if (step)
+            step();
         ids.insert(zdb::foldCase(reader.text(0)));
+    }
     return ids;
 }
 
-QHash<QString, QList<QVariantList>> readVisits(zdb::Database &db, const QString &table, const QStringList &columns,
-                                               const QStringList &patientIds)
+void readVisitsOfPatients(zdb::Database &db, const QString &table, const QStringList &columns,
+                          std::vector<Patient> &&patients, const ReadStep &check,
+                          const std::function<void(const Patient &, const VisitRows &)> &write,
+                          const QList<int> &dateColumns, int groupSize)
 {
-    QHash<QString, QList<QVariantList>> visits;
-    if (patientIds.isEmpty())
-        return visits;
+    const size_t groupPatients = size_t(std::max(1, groupSize));
+    // The list in groups, each let go once its patients are written.
+    std::vector<std::vector<Patient>> groups;
+    groups.reserve((patients.size() + groupPatients - 1) / groupPatients);
+    for (size_t first = 0; first < patients.size(); first += groupPatients) {
+        const auto from = patients.begin() + qsizetype(first);
+        const auto to = patients.begin() + qsizetype(std::min(patients.size(), first + groupPatients));
+        groups.emplace_back(std::make_move_iterator(from), std::make_move_iterator(to));
+    }
+    patients = std::vector<Patient>();
+
     QStringList quoted;
     for (const QString &c : columns)
         quoted << zdb::Database::quote(c);
-    // Through the identifier's indexes, in table order, so each patient's
-    // list is too (no sort needed: the lists are apart by identifier). A
-    // patient's rows mostly stand together: the list of the row before
-    // serves while the identifier is the same.
-    zdb::MatchingRows reader(db, table, QStringLiteral("ID"), patientIds, quoted.join(QStringLiteral(", ")));
-    QString lastKey;
-    QList<QVariantList> *list = nullptr;
-    while (reader.next()) {
-        QVariantList row;
-        row.reserve(qsizetype(columns.size()));
-        for (int c = 0; c < columns.size(); ++c)
-            row << storedValue(reader.row().value(c));
-        if (!list || reader.key() != lastKey) {
-            list = &visits[reader.key()];
-            lastKey = reader.key();
-        }
-        list->append(std::move(row));
-    }
-    return visits;
-}
+    const QString selectList = quoted.join(QStringLiteral(", "));
+    const size_t width = size_t(columns.size());
+    std::vector<bool> isDate(width, false);
+    for (int c : dateColumns)
+        if (c >= 0 && size_t(c) < width)
+            isDate[size_t(c)] = true;
+    SharedTexts texts;
 
-QString addressText(const Patient &patient)
-{
-    if (!patient.has(ZipCode))
-        return QString();
-    QString text;
-    if (patient.has(HomeAddress))
-        text += patient.text(HomeAddress) + QLatin1Char('\n');
-    if (patient.has(City))
-        text += patient.text(City) + QStringLiteral(", ");
-    if (patient.has(State))
-        text += patient.text(State) + QStringLiteral(", ");
-    text += patient.text(ZipCode) + QStringLiteral("  ");
-    return text;
+    // A group's rows, in table order: their values (width a row) and the
+    // identifier each belongs to; then, by identifier, the rows in order.
+    std::vector<QVariant> values;
+    std::vector<int> owner;
+    std::vector<int> byKey;
+    std::vector<int> keyStart;
+    QHash<QString, int> keys; // folded identifier: its number in the group
+    std::vector<int> keyOf;   // by patient of the group
+    QStringList ids;
+    for (std::vector<Patient> &group : groups) {
+        keys.clear();
+        keyOf.clear();
+        ids.clear();
+        for (const Patient &p : group) {
+            const QString id = p.id.toString();
+            const QString folded = zdb::foldCase(id);
+            auto it = keys.constFind(folded);
+            if (it == keys.constEnd()) {
+                it = keys.insert(folded, int(keys.size()));
+                ids << id;
+            }
+            keyOf.push_back(*it);
+        }
+        values.clear();
+        owner.clear();
+        {
+            zdb::MatchingRows reader(db, table, QStringLiteral("ID"), ids, selectList);
+            while (reader.next()) {
+                if (check)
+                    check();
+                const auto key = keys.constFind(reader.key());
+                if (key == keys.constEnd())
+                    continue;
+                for (size_t c = 0; c < width; ++c) {
+                    QVariant v = storedValue(reader.row().value(int(c)));
+                    if (isDate[c] && v.isValid()) {
+                        const QDate d = zmarketing::storedDate(v);
+                        if (d.isValid())
+                            v = QVariant(d);
+                    }
+                    values.push_back(texts.shared(v));
+                }
+                owner.push_back(*key);
+            }
+        }
+        // The rows by identifier, each identifier's in table order.
+        keyStart.assign(size_t(keys.size()) + 1, 0);
+        for (int k : owner)
+            ++keyStart[size_t(k) + 1];
+        for (size_t k = 1; k < keyStart.size(); ++k)
+            keyStart[k] += keyStart[k - 1];
+        byKey.resize(owner.size());
+        {
+            std::vector<int> next(keyStart.begin(), keyStart.end() - 1);
+            for (size_t r = 0; r < owner.size(); ++r)
+                byKey[size_t(next[size_t(owner[r])]++)] = int(r);
+        }
+        for (size_t i = 0; i < group.size(); ++i) {
+            const size_t k = size_t(keyOf[i]);
+            write(group[i], VisitRows(values.data(), width, byKey.data() + keyStart[k], keyStart[k + 1] - keyStart[k]));
+        }
+        group = std::vector<Patient>();
+    }
 }
 
 } // namespace PatientVisits

@@ -74,7 +74,11 @@ QString PrintTrackingReport(const QString &dataFolder, const zui::DataTable &rep
         }
         progress.clear();
         progress.setMessage(QStringLiteral("Sorting Tracking Report... \n"));
-        std::stable_sort(rows.begin(), rows.end(), [](const TrackingRow &a, const TrackingRow &b) {
+        // A click is taken now and then during the sort as well.
+        quint32 comparisons = 0;
+        std::stable_sort(rows.begin(), rows.end(), [&](const TrackingRow &a, const TrackingRow &b) {
+            if ((++comparisons & 0xFFF) == 0 && progress.cancelRequested())
+                throw ReportCancelled();
             const int status = a.texts.at(zpdf::TrackingStatus).compare(b.texts.at(zpdf::TrackingStatus), Qt::CaseInsensitive);
             if (status != 0)
                 return status < 0;
@@ -85,17 +89,26 @@ QString PrintTrackingReport(const QString &dataFolder, const zui::DataTable &rep
         });
         progress.clear();
         progress.setMessage(QStringLiteral("Printing Tracking Report... \n"));
+        // The bar's first half while the texts are collected, its second
+        // while the rows are drawn into the document; a click stops both.
+        const int total = 2 * std::max(1, int(rows.size()));
         QStringList texts;
         texts.reserve(qsizetype(rows.size()) * zpdf::TrackingTextCount);
         for (size_t j = 0; j < rows.size(); ++j) {
             if (progress.cancelRequested())
                 throw ReportCancelled();
-            progress.draw(int(rows.size()), int(j));
-            texts << rows[j].texts;
+            progress.draw(total, int(j));
+            texts << std::move(rows[j].texts);
         }
+        rows = std::vector<TrackingRow>();
         const QString path = reportPath(dataFolder, QStringLiteral("Marketing_PatientTracking.pdf"));
-        CPdfReport(dataFolder).WritePatientTracking(path, texts);
-        return path;
+        const bool written = CPdfReport(dataFolder).WritePatientTracking(path, texts, [&](int row, int count) {
+            if (progress.cancelRequested())
+                return false;
+            progress.draw(total, count + row);
+            return true;
+        });
+        return written ? path : QString();
     } catch (const ReportCancelled &) {
         return QString();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QtGlobal>
 #include <QString>
 #include <QStringList>
 
@@ -115,4 +116,57 @@ private:
 // ends quietly.
 struct ReportCancelled
 {
+};
+
+// One bar over the parts of a long run (the reads, the sort, the fill), so
+// that it moves from the click on and a click stops the run in any part:
+// each part has an equal share of the bar, and every step of a part takes
+// the user's pending click first (ReportCancelled when there was one), then
+// draws the bar at the share done. The popup paints only when the bar has
+// grown by a pixel and looks for a click only every few milliseconds, so a
+// step per row costs next to nothing.
+class RunSteps
+{
+public:
+    RunSteps(ReportProgress &progress, int parts)
+        : m_progress(progress)
+        , m_parts(parts < 1 ? 1 : parts)
+    {
+    }
+
+    // Part `part` (from 0) begins, of about `steps` steps.
+    void begin(int part, qint64 steps)
+    {
+        m_part = part;
+        m_steps = steps < 1 ? 1 : steps;
+        m_done = 0;
+        draw();
+    }
+    // One step of the current part done.
+    void step()
+    {
+        check();
+        if (m_done < m_steps)
+            ++m_done;
+        draw();
+    }
+    // Takes a pending click without moving the bar (work whose steps are
+    // not counted, such as the comparisons of a sort).
+    void check()
+    {
+        if (m_progress.cancelRequested())
+            throw ReportCancelled();
+    }
+
+    // The bar's scale: a part is this many units.
+    static constexpr int PartUnits = 10000;
+
+private:
+    void draw() { m_progress.draw(m_parts * PartUnits, m_part * PartUnits + int(m_done * PartUnits / m_steps)); }
+
+    ReportProgress &m_progress;
+    int m_parts;
+    int m_part = 0;
+    qint64 m_steps = 1;
+    qint64 m_done = 0;
 };

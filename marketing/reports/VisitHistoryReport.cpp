@@ -4,7 +4,6 @@
 #include "marketing/reports/ReportContext.h"
 #include "marketing/reports/ReportFunctions.h"
 
-#include "platform/db/CaseFold.h"
 #include "platform/db/Database.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/MessageBox.h"
@@ -72,49 +71,45 @@ void VisitHistoryReport::BuildVisitReport(ReportContext &context)
         for (int c = 0; c < 5; ++c)
             option << context.option(c);
         int all = 0;
+        // One bar over the parts of the run: the identifiers with visits;
+        // those patients read (and sorted); their visits read and the rows
+        // written, a group of patients at a time. A click stops it in any.
+        RunSteps steps(progress, 3);
         // Only patients with visits can give a row: the others are passed
         // over unread, so the report does not grow with them.
-        const QSet<QString> withVisits = identifiersWithRows(db, QStringLiteral("VisitHistory"));
-        const std::vector<Patient> patients =
-            readPatients(db, context.startDate, context.endDate, &all, &withVisits);
-        QStringList inRange;
-        for (const Patient &p : patients)
-            inRange << p.text(Id);
-        const QHash<QString, QList<QVariantList>> visits =
-            readVisits(db, QStringLiteral("VisitHistory"), visitColumns(), inRange);
-        const int total = std::max<int>(1, int(patients.size()));
-        int done = 0;
-        bool cancelled = false;
-        for (const Patient &p : patients) {
-            ++done;
-            if (progress.cancelRequested()) {
-                cancelled = true;
-                break;
-            }
-            progress.draw(total, done);
+        steps.begin(0, tableRows(db, QStringLiteral("VisitHistory")));
+        const QSet<QString> withVisits = identifiersWithRows(db, QStringLiteral("VisitHistory"), [&] { steps.step(); });
+        steps.begin(1, withVisits.size());
+        std::vector<Patient> patients = readPatients(
+            db, context.startDate, context.endDate, &all, &withVisits, [&] { steps.step(); }, [&] { steps.check(); });
+        steps.begin(2, qint64(patients.size()));
+        const auto writePatient = [&](const Patient &p, const VisitRows &visits) {
+            steps.step();
             // A patient without a referral counts as the empty text.
-            const bool referralOk = p.has(ReferralSource) ? passes(option[2], p.values.at(ReferralSource))
-                                                          : option[2] == QLatin1String("all") || option[2].isEmpty();
-            const QString address = addressText(p);
-            for (const QVariantList &v : visits.value(zdb::foldCase(p.text(Id)))) {
-                if (!passes(option[0], v.at(VOffice)) || !passes(option[1], v.at(VDoctor), true) || !referralOk
-                    || !passes(option[3], v.at(VType)) || !passes(option[4], v.at(VReason)))
+            const bool referralOk = p.referral.isValid() ? passes(option[2], p.referral)
+                                                         : option[2] == QLatin1String("all") || option[2].isEmpty();
+            const QVariant address = p.address.isEmpty() ? QVariant() : QVariant(p.address);
+            for (int r = 0; r < visits.count(); ++r) {
+                const auto v = [&](int column) -> const QVariant & { return visits.value(r, column); };
+                if (!passes(option[0], v(VOffice)) || !passes(option[1], v(VDoctor), true) || !referralOk
+                    || !passes(option[3], v(VType)) || !passes(option[4], v(VReason)))
                     continue;
-                zmarketing::appendRow(table, {{Office, v.at(VOffice)},
-                                              {VisitHistoryReport::Doctor, v.at(VDoctor)},
-                                              {VisitDate, v.at(VDate)},
-                                              {Referral, p.values.at(ReferralSource)},
-                                              {VisitType, v.at(VType)},
-                                              {VisitReason, v.at(VReason)},
-                                              {Address, address.isEmpty() ? QVariant() : QVariant(address)},
-                                              {VisitHistoryReport::Email, p.values.at(PatientVisits::Email)},
-                                              {PatientId, p.values.at(Id)}});
+                zmarketing::appendRow(table, {{Office, v(VOffice)},
+                                              {VisitHistoryReport::Doctor, v(VDoctor)},
+                                              {VisitDate, v(VDate)},
+                                              {Referral, p.referral},
+                                              {VisitType, v(VType)},
+                                              {VisitReason, v(VReason)},
+                                              {Address, address},
+                                              {VisitHistoryReport::Email, p.email},
+                                              {PatientId, p.id}});
             }
-        }
-        if (cancelled)
-            throw ReportCancelled();
+        };
+        readVisitsOfPatients(db, QStringLiteral("VisitHistory"), visitColumns(), std::move(patients),
+                             [&] { steps.check(); }, writePatient);
         table.setRedraw(true);
     } catch (const ReportCancelled &) {
+        // The rows written so far stay, without a message.
         table.setRedraw(true);
     } catch (const std::exception &e) {
         table.setRedraw(true);

@@ -11,6 +11,7 @@
 #include "platform/ui/EventTable.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowOwner.h"
 #include "shared/controls/CComboRows.h"
 #include "shared/controls/CMultiColumnCombo.h"
 #include "shared/dialogs/CDlgProgress.h"
@@ -99,6 +100,10 @@ CDlgAddModifyPhotos::CDlgAddModifyPhotos(COrvoPhotoView *view)
     , m_pView(view)
 {
     zui::DialogBuilder::build(this, AddModify130);
+    // Made without a parent (the main window is disabled while it is open,
+    // and a parent would take it with it): it stays above that window all
+    // the same.
+    zui::keepAboveOwner(this, [this]() -> QWidget * { return m_pView; });
     setFixedSize(size());
     zui::bindControls<QLineEdit>(this, {{IDC_FIRSTNAME, &m_pFirstName}, {IDC_LASTNAME, &m_pLastName}, {IDC_MI, &m_pMI}});
     zui::bindControls<zui::DateEdit>(this, {{IDC_DOB, &m_pDOB}, {IDC_PHOTODATE, &m_pPhotoDate}});
@@ -485,6 +490,13 @@ void CDlgAddModifyPhotos::OnSave()
         // Given for another patient than the one selected now: void.
         m_strDeleteConfirmedFor.clear();
     }
+    // Changes and photos go to the patient chosen here: without one there is
+    // no row to store them in, however often Save is pressed.
+    if (!m_bNewPatient && m_strPatientId.isEmpty()) {
+        zui::messageBox(ChooseOrAddThePatient(), zui::MbOk | zui::MbIconExclamation, QString(), this);
+        m_pPatients->setFocus();
+        return;
+    }
     if (m_strFirstName.isEmpty()) {
         zui::messageBox(QStringLiteral("You must have a valid first name"));
         return;
@@ -527,6 +539,12 @@ void CDlgAddModifyPhotos::OnSave()
     if (check == PatientRecords::Declined || check == PatientRecords::Duplicate)
         return;
     EndDialog(ActionSave);
+}
+
+QString CDlgAddModifyPhotos::ChooseOrAddThePatient()
+{
+    return QStringLiteral("Please choose the patient in \"Patient Select\" first.\nFor a patient who is not in "
+                          "the list, press Cancel and use \"New...\" in the \"Photo List\" menu.");
 }
 
 void CDlgAddModifyPhotos::OnCancelButton()

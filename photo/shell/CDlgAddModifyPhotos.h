@@ -89,6 +89,8 @@ private:
     void SetDoctorFromCombo();
     void EndDialog(int action);
     int CheckDuplicates();
+    // Save in modify mode with no patient chosen: what the user must do.
+    static QString ChooseOrAddThePatient();
 
     COrvoPhotoView *m_pView;
     CMultiColumnCombo *m_pPatients = nullptr;

@@ -20,32 +20,30 @@ void DataTableModel::CellPool::reset(size_t width)
     m_usedRows = 0;
 }
 
-DataTableModel::Cell *DataTableModel::CellPool::take()
+QVariant *DataTableModel::CellPool::take()
 {
     if (m_width == 0)
         return nullptr;
     if (!m_free.empty()) {
-        Cell *cells = m_free.back();
+        QVariant *cells = m_free.back();
         m_free.pop_back();
         return cells;
     }
     if (m_usedRows == m_blockRows) {
         // Small tables stay small; large ones grow by blocks of up to 1,024 rows.
         m_blockRows = std::min<size_t>(1024, m_blockRows == 0 ? 8 : m_blockRows * 2);
-        m_blocks.push_back(std::make_unique<Cell[]>(m_blockRows * m_width));
+        m_blocks.push_back(std::make_unique<QVariant[]>(m_blockRows * m_width));
         m_usedRows = 0;
     }
     return m_blocks.back().get() + m_width * m_usedRows++;
 }
 
-void DataTableModel::CellPool::give(Cell *cells)
+void DataTableModel::CellPool::give(QVariant *cells)
 {
     if (!cells)
         return;
-    for (size_t i = 0; i < m_width; ++i) {
-        cells[i].value = QVariant();
-        cells[i].style.reset();
-    }
+    for (size_t i = 0; i < m_width; ++i)
+        cells[i] = QVariant();
     m_free.push_back(cells);
 }
 
@@ -55,7 +53,7 @@ void DataTableModel::repool(size_t count, int skip)
     fresh.reset(count);
     const size_t old = m_pool.width();
     for (Row &r : m_rows) {
-        Cell *cells = fresh.take();
+        QVariant *cells = fresh.take();
         size_t to = 0;
         for (size_t from = 0; from < old && to < count; ++from) {
             if (int(from) == skip)
@@ -63,8 +61,23 @@ void DataTableModel::repool(size_t count, int skip)
             cells[to++] = std::move(r.cells[from]);
         }
         r.cells = cells;
+        if (r.extra) {
+            auto &styles = r.extra->cellStyles;
+            if (skip >= 0 && size_t(skip) < styles.size())
+                styles.erase(styles.begin() + skip);
+            if (styles.size() > count)
+                styles.resize(count);
+        }
     }
     m_pool = std::move(fresh);
+}
+
+DataTableModel::RowExtra &DataTableModel::extraOf(int row)
+{
+    auto &e = m_rows[size_t(row)].extra;
+    if (!e)
+        e = std::make_unique<RowExtra>();
+    return *e;
 }
 
 DataTableModel::DataTableModel(QObject *parent)
@@ -166,7 +179,7 @@ DataTableModel::Row DataTableModel::makeRow(const QVariantList &values)
     r.cells = m_pool.take();
     const qsizetype n = std::min<qsizetype>(values.size(), qsizetype(m_columns.size()));
     for (qsizetype i = 0; i < n; ++i)
-        r.cells[size_t(i)].value = values.at(i);
+        r.cells[size_t(i)] = values.at(i);
     return r;
 }
 
@@ -240,39 +253,42 @@ void DataTableModel::moveRowTo(int from, int to)
 
 QString DataTableModel::rowHeading(int row) const
 {
-    return row >= 0 && size_t(row) < m_rows.size() ? m_rows[size_t(row)].heading : QString();
+    const RowExtra *e = row >= 0 && size_t(row) < m_rows.size() ? m_rows[size_t(row)].extra.get() : nullptr;
+    return e ? e->heading : QString();
 }
 
 void DataTableModel::setRowHeading(int row, const QString &text)
 {
     if (row < 0 || size_t(row) >= m_rows.size())
         return;
-    m_rows[size_t(row)].heading = text;
+    if (!text.isEmpty() || m_rows[size_t(row)].extra)
+        extraOf(row).heading = text;
     if (m_notify)
         emit headerDataChanged(Qt::Vertical, row, row);
 }
 
 int DataTableModel::rowHeight(int row) const
 {
-    return row >= 0 && size_t(row) < m_rows.size() ? m_rows[size_t(row)].height : -1;
+    const RowExtra *e = row >= 0 && size_t(row) < m_rows.size() ? m_rows[size_t(row)].extra.get() : nullptr;
+    return e ? e->height : -1;
 }
 
 void DataTableModel::setRowHeight(int row, int units)
 {
-    if (row >= 0 && size_t(row) < m_rows.size())
-        m_rows[size_t(row)].height = units;
+    if (row >= 0 && size_t(row) < m_rows.size() && (units != -1 || m_rows[size_t(row)].extra))
+        extraOf(row).height = units;
 }
 
 QVariant DataTableModel::value(int row, int column) const
 {
-    return valid(row, column) ? m_rows[size_t(row)].cells[size_t(column)].value : QVariant();
+    return valid(row, column) ? m_rows[size_t(row)].cells[size_t(column)] : QVariant();
 }
 
 void DataTableModel::setValue(int row, int column, const QVariant &value)
 {
     if (!valid(row, column))
         return;
-    m_rows[size_t(row)].cells[size_t(column)].value = value;
+    m_rows[size_t(row)].cells[size_t(column)] = value;
     if (m_notify) {
         const QModelIndex i = createIndex(row, column);
         emit dataChanged(i, i);
@@ -283,13 +299,16 @@ QString DataTableModel::text(int row, int column) const
 {
     if (!valid(row, column))
         return QString();
-    return DisplayFormat::text(m_rows[size_t(row)].cells[size_t(column)].value, format(row, column));
+    return DisplayFormat::text(m_rows[size_t(row)].cells[size_t(column)], format(row, column));
 }
 
 DataTableStyle &DataTableModel::cellStyle(int row, int column)
 {
     Q_ASSERT(valid(row, column));
-    auto &s = m_rows[size_t(row)].cells[size_t(column)].style;
+    auto &styles = extraOf(row).cellStyles;
+    if (styles.size() <= size_t(column))
+        styles.resize(size_t(column) + 1);
+    auto &s = styles[size_t(column)];
     if (!s)
         s = std::make_unique<DataTableStyle>();
     return *s;
@@ -297,7 +316,7 @@ DataTableStyle &DataTableModel::cellStyle(int row, int column)
 
 DataTableStyle &DataTableModel::rowStyle(int row)
 {
-    auto &s = m_rows[size_t(row)].style;
+    auto &s = extraOf(row).style;
     if (!s)
         s = std::make_unique<DataTableStyle>();
     return *s;
@@ -305,12 +324,16 @@ DataTableStyle &DataTableModel::rowStyle(int row)
 
 const DataTableStyle *DataTableModel::cellStyleIfAny(int row, int column) const
 {
-    return valid(row, column) ? m_rows[size_t(row)].cells[size_t(column)].style.get() : nullptr;
+    if (!valid(row, column))
+        return nullptr;
+    const RowExtra *e = m_rows[size_t(row)].extra.get();
+    return e && size_t(column) < e->cellStyles.size() ? e->cellStyles[size_t(column)].get() : nullptr;
 }
 
 const DataTableStyle *DataTableModel::rowStyleIfAny(int row) const
 {
-    return row >= 0 && size_t(row) < m_rows.size() ? m_rows[size_t(row)].style.get() : nullptr;
+    const RowExtra *e = row >= 0 && size_t(row) < m_rows.size() ? m_rows[size_t(row)].extra.get() : nullptr;
+    return e ? e->style.get() : nullptr;
 }
 
 void DataTableModel::stylesChanged(int row, int column)
@@ -434,7 +457,7 @@ Qt::Alignment DataTableModel::alignment(int row, int column) const
     default: break;
     }
     // Money and numbers stand to the right, everything else to the left.
-    const QVariant &val = m_rows[size_t(row)].cells[size_t(column)].value;
+    const QVariant &val = m_rows[size_t(row)].cells[size_t(column)];
     const bool number = DisplayFormat::kind(format(row, column)) == DisplayFormat::Number
         || val.typeId() == QMetaType::Double || val.typeId() == QMetaType::Int || val.typeId() == QMetaType::LongLong;
     return (number ? Qt::AlignRight : Qt::AlignLeft) | v;
@@ -549,7 +572,7 @@ void DataTableModel::sort(const std::vector<DataTableSortKey> &given)
     std::vector<std::vector<SortValue>> values(keys.size(), std::vector<SortValue>(n));
     for (size_t k = 0; k < keys.size(); ++k)
         for (size_t r = 0; r < n; ++r)
-            values[k][r] = sortValueOf(m_rows[r].cells[size_t(keys[k].column)].value,
+            values[k][r] = sortValueOf(m_rows[r].cells[size_t(keys[k].column)],
                                        keys[k].byText ? text(int(r), keys[k].column) : QStringLiteral("x"),
                                        keys[k].byText);
     std::vector<size_t> order(n);
@@ -607,7 +630,7 @@ QVariant DataTableModel::data(const QModelIndex &index, int role) const
         return t.contains(QLatin1Char('\r')) ? ztext::withLineFeeds(t) : t;
     }
     case Qt::EditRole:
-        return m_rows[size_t(r)].cells[size_t(c)].value;
+        return m_rows[size_t(r)].cells[size_t(c)];
     case Qt::BackgroundRole: {
         const QColor b = backColor(r, c);
         return b.isValid() ? QVariant(b) : QVariant();
@@ -632,7 +655,7 @@ bool DataTableModel::setData(const QModelIndex &index, const QVariant &value, in
     const int r = index.row(), c = index.column();
     if (role != Qt::EditRole || !valid(r, c))
         return false;
-    QVariant &cell = m_rows[size_t(r)].cells[size_t(c)].value;
+    QVariant &cell = m_rows[size_t(r)].cells[size_t(c)];
     const bool same = (cell.isNull() && value.isNull()) || (cell.typeId() == value.typeId() && cell == value);
     if (same)
         return true;

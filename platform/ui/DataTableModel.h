@@ -45,8 +45,9 @@ struct DataTableSortKey
 
 // The rows and columns behind a DataTable. Kept in plain vectors, the cells
 // of many rows in one block, so that a hidden table used as an in-memory
-// list or a report of 100,000 rows holds them cheaply; cells carry a style
-// only when one was set.
+// list or a report of 100,000 rows holds them cheaply: a cell costs its
+// value, a row a pointer more; styles, headings and heights take room only
+// where they were set.
 class DataTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -151,38 +152,42 @@ signals:
 private:
     QPersistentModelIndex m_changedCell;
     QVariant m_changedFrom;
-    struct Cell
-    {
-        QVariant value;
-        std::unique_ptr<DataTableStyle> style;
-    };
-    // The rows' cells, one run of width() cells a row, kept in blocks of
+    // The rows' values, one run of width() values a row, kept in blocks of
     // many rows: a report of 100,000 rows costs a few hundred allocations
-    // instead of one a row, and a removed row's cells serve the next row.
+    // instead of one a row, and a removed row's values serve the next row.
+    // A cell is its value alone; what few cells and rows have besides (a
+    // style, a heading, a height) hangs off the row only where it was set.
     class CellPool
     {
     public:
-        // Drops every cell; runs are width cells from now on.
+        // Drops every value; runs are width values from now on.
         void reset(size_t width);
         size_t width() const { return m_width; }
-        Cell *take();             // width() empty cells
-        void give(Cell *cells);   // emptied, for the next take()
+        QVariant *take();             // width() empty values
+        void give(QVariant *cells);   // emptied, for the next take()
 
     private:
         size_t m_width = 0;
-        std::vector<std::unique_ptr<Cell[]>> m_blocks;
+        std::vector<std::unique_ptr<QVariant[]>> m_blocks;
         size_t m_blockRows = 0;   // rows the last block holds
         size_t m_usedRows = 0;    // rows taken from it
-        std::vector<Cell *> m_free;
+        std::vector<QVariant *> m_free;
     };
-    struct Row
+    struct RowExtra
     {
-        Cell *cells = nullptr;    // the pool's cells of the row (columnCount() of them)
         QString heading;
         int height = -1;
         std::unique_ptr<DataTableStyle> style;
+        // By column, as far as the last styled cell.
+        std::vector<std::unique_ptr<DataTableStyle>> cellStyles;
+    };
+    struct Row
+    {
+        QVariant *cells = nullptr;        // the pool's values of the row (columnCount() of them)
+        std::unique_ptr<RowExtra> extra;  // made on first use
     };
 
+    RowExtra &extraOf(int row);
     void beginStructure();
     void endStructure();
     Row makeRow(const QVariantList &values);
@@ -191,8 +196,8 @@ private:
     std::vector<Column> m_columns;
     std::vector<Row> m_rows;
     CellPool m_pool;
-    // Gives the cells of every row a width of count, moving the values of
-    // the columns kept (skip: a column left out).
+    // Gives the cells of every row a width of count, moving the values and
+    // styles of the columns kept (skip: a column left out).
     void repool(size_t count, int skip = -1);
     bool m_notify = true;
     bool m_resetPending = false;

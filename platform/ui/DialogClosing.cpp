@@ -49,6 +49,37 @@ protected:
     }
 };
 
+class MainWindowKeys : public QObject
+{
+public:
+    MainWindowKeys(QDialog *window, bool enterToo)
+        : QObject(window)
+        , m_window(window)
+        , m_enterToo(enterToo)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Only what reaches the window itself: the controls had the key
+        // first and left it.
+        if (watched == m_window && event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<const QKeyEvent *>(event);
+            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            if (key->key() == Qt::Key_Escape || (m_enterToo && enter)) {
+                event->accept();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QDialog *m_window;
+    bool m_enterToo;
+};
+
 // What the user can change in the dialog, as one list of values.
 QVariantList inputState(const QDialog *dialog)
 {
@@ -170,6 +201,11 @@ void closeOnlyByButtons(QDialog *dialog)
 void askBeforeDroppingChanges(QDialog *dialog, std::function<bool()> modified)
 {
     dialog->installEventFilter(new ChangesQuestion(dialog, std::move(modified)));
+}
+
+void keysNeverEndMainWindow(QDialog *window, bool enterToo)
+{
+    window->installEventFilter(new MainWindowKeys(window, enterToo));
 }
 
 void markUnchanged(QDialog *dialog)

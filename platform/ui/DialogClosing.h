@@ -17,6 +17,15 @@ namespace zui {
 // grid cell's edit) are the controls'.
 void closeOnlyByButtons(QDialog *dialog);
 
+// A program's main window made of a dialog: Escape that reaches it does
+// nothing, so a key pressed to drop a list, a cell's edit or a choice never
+// ends the program with what was typed in it. With enterToo, neither does
+// Enter (it would press the window's default button, which ends it): a value
+// ended with Enter stays on the screen. A focused button still takes Enter;
+// the window's own commands, its close box and the program's close request
+// end it as before.
+void keysNeverEndMainWindow(QDialog *window, bool enterToo);
+
 // Escape and the close box of a dialog that holds changes nobody saved ask
 // before the changes are thrown away; No keeps the dialog open with
 // everything typed. Nothing changed: they close it as before, without a

@@ -1,13 +1,24 @@
 #include "platform/ui/MessageBox.h"
 
 #include "platform/ui/RemoteDriver.h"
+#include "platform/ui/WindowOwner.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMutex>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpacerItem>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace zui {
 
@@ -68,18 +79,77 @@ int answerFromName(const QString &name)
     return 0;
 }
 
+namespace {
+
+// A box whose answers are Yes and No only asks a question the program
+// cannot answer for the user: neither Escape nor the close box picks an
+// answer (No would throw away what the question is about), only the two
+// buttons do. A box with Cancel takes Escape and its close box as Cancel;
+// a box of one button as that button.
+class AnswerBox : public QMessageBox
+{
+public:
+    AnswerBox(QWidget *owner, bool mustChoose)
+        : QMessageBox(owner)
+        , m_mustChoose(mustChoose)
+    {
+        if (mustChoose) {
+            setWindowFlag(Qt::CustomizeWindowHint, true);
+            setWindowFlag(Qt::WindowCloseButtonHint, false);
+        }
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (m_mustChoose && event->matches(QKeySequence::Cancel)) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (m_mustChoose) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+
+private:
+    bool m_mustChoose;
+};
+
+// A box of a short text is narrower than its caption with the desktop's
+// title-bar buttons beside it, and the desktop then cuts the caption down to
+// a letter or two. Windows sized such a box to its caption; so do we, up to
+// two thirds of the screen. QMessageBox fixes its own size when shown, so
+// the width goes in as a spacer across its layout.
+void widenToCaption(QMessageBox *box, const QString &caption)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box->layout());
+    if (!grid || caption.isEmpty())
+        return;
+    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    // The window's icon and its three buttons, each about a text line
+    // square, their gaps and the frame's margins.
+    int width = metrics.horizontalAdvance(caption) + 8 * metrics.height();
+    if (const QScreen *screen = box->screen())
+        width = qMin(width, screen->availableGeometry().width() * 2 / 3);
+    const QMargins margins = grid->contentsMargins();
+    width -= margins.left() + margins.right();
+    if (width > 0)
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
+} // namespace
+
 static int showBox(const MessageRecord &record, QWidget *parent)
 {
-    QMessageBox box(parent ? parent : QApplication::activeWindow());
-    box.setWindowTitle(record.caption);
-    box.setText(record.text);
-    switch (record.type & 0xf0) {
-    case MbIconStop: box.setIcon(QMessageBox::Critical); break;
-    case MbIconQuestion: box.setIcon(QMessageBox::Question); break;
-    case MbIconExclamation: box.setIcon(QMessageBox::Warning); break;
-    case MbIconInformation: box.setIcon(QMessageBox::Information); break;
-    default: break;
-    }
     struct Choice { QMessageBox::StandardButton button; int answer; };
     QList<Choice> choices;
     switch (record.type & 0xf) {
@@ -91,25 +161,55 @@ static int showBox(const MessageRecord &record, QWidget *parent)
     case MbRetryCancel: choices = {{QMessageBox::Retry, IdRetry}, {QMessageBox::Cancel, IdCancel}}; break;
     default: choices = {{QMessageBox::Ok, IdOk}}; break;
     }
+    const bool canEscape = std::any_of(choices.begin(), choices.end(),
+                                       [](const Choice &c) { return c.answer == IdCancel; });
+    const bool mustChoose = !canEscape && choices.size() > 1;
+    // Above the window it belongs to, so that a click on that window never
+    // hides it. Made on the heap: should that window go while the box is
+    // open (the program ending), it takes the box with it.
+    QPointer<AnswerBox> box = new AnswerBox(ownerWindow(parent), mustChoose);
+    box->setAttribute(Qt::WA_DeleteOnClose, false);
+    box->setWindowTitle(record.caption);
+    box->setText(record.text);
+    switch (record.type & 0xf0) {
+    case MbIconStop:
+        box->setIcon(QMessageBox::Critical);
+        break;
+    case MbIconQuestion:
+        box->setIcon(QMessageBox::Question);
+        break;
+    case MbIconExclamation:
+        box->setIcon(QMessageBox::Warning);
+        break;
+    case MbIconInformation:
+        box->setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
+    }
     QMessageBox::StandardButtons all;
     for (const Choice &c : choices)
         all |= c.button;
-    box.setStandardButtons(all);
+    box->setStandardButtons(all);
     const int def = defaultAnswer(record.type);
     for (const Choice &c : choices)
         if (c.answer == def)
-            box.setDefaultButton(c.button);
-    const bool canEscape = std::any_of(choices.begin(), choices.end(),
-                                       [](const Choice &c) { return c.answer == IdCancel; });
+            box->setDefaultButton(c.button);
     if (!canEscape && choices.size() == 1)
-        box.setEscapeButton(choices.first().button);
-    box.exec();
-    const auto clicked = box.standardButton(box.clickedButton());
-    for (const Choice &c : choices)
-        if (c.button == clicked)
-            return c.answer;
-    // Closed without a choice: Cancel where there is one, else the only button.
-    return canEscape ? IdCancel : choices.size() == 1 ? choices.first().answer : IdNo;
+        box->setEscapeButton(choices.first().button);
+    widenToCaption(box, record.caption);
+    box->exec();
+    // Ended without a choice (by the program, never by the user): Cancel
+    // where there is one, else the only button, else No.
+    int answer = canEscape ? IdCancel : choices.size() == 1 ? choices.first().answer : IdNo;
+    if (box) {
+        const auto clicked = box->standardButton(box->clickedButton());
+        for (const Choice &c : choices)
+            if (c.button == clicked)
+                answer = c.answer;
+        delete box;
+    }
+    return answer;
 }
 
 int messageBox(const QString &text, unsigned type, const QString &caption, QWidget *parent)

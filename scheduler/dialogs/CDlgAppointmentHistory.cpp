@@ -9,6 +9,7 @@
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/PvComboBox.h"
+#include "platform/ui/WindowOwner.h"
 #include "shared/dialogs/CDlgProgress.h"
 #include "shared/suite/ReportFailure.h"
 
@@ -94,6 +95,10 @@ CDlgAppointmentHistory::CDlgAppointmentHistory(QWidget *parent)
     : CDlgModalBase(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint)
 {
     zui::DialogBuilder::build(this, History175);
+    // The program makes it without a parent: it stays above the
+    // scheduler's window all the same.
+    if (!parent)
+        zui::keepAboveOwner(this, [this]() -> QWidget * { return m_pView; });
     zui::bindControl(this, IDC_PATIENT, m_pPatient);
     zui::bindControls<zui::DataTable>(this, {{IDC_OFFICE, &m_pOffice}, {IDC_PROCEDURES, &m_pProcedures}});
     zui::connectEvents(this, Events);

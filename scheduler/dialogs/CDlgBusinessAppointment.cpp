@@ -10,6 +10,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Text3DLabel.h"
 #include "platform/ui/schedule/ScheduleControl.h"
+#include "platform/ui/WindowOwner.h"
 #include "shared/suite/ReportFailure.h"
 
 #include <QApplication>
@@ -60,6 +61,9 @@ CDlgBusinessAppointment::CDlgBusinessAppointment()
     : CDlgBusinessAppointmentBase(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     zui::DialogBuilder::build(this, Business163);
+    // The program makes it without a parent: it stays above the
+    // scheduler's window all the same.
+    zui::keepAboveOwner(this, [this]() -> QWidget * { return m_pView; });
     setFixedSize(size());
     zui::bindControl(this, IDC_DATE, m_pDate);
     zui::bindControls<QComboBox>(this, {{IDC_START, &m_pStart}, {IDC_DURATION, &m_pDuration}});

@@ -4,6 +4,7 @@
 
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/schedule/ScheduleControl.h"
+#include "platform/ui/WindowOwner.h"
 
 #include <QComboBox>
 #include <QLocale>
@@ -35,6 +36,9 @@ CDlgFindAvailable::CDlgFindAvailable()
     : CDlgFindAvailableBase(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     zui::DialogBuilder::build(this, Find138);
+    // The program makes it without a parent: it stays above the
+    // scheduler's window all the same.
+    zui::keepAboveOwner(this, [this]() -> QWidget * { return m_pView; });
     setFixedSize(size());
     zui::bindControl(this, IDC_TIME, m_pTime);
     zui::bindControl(this, IDC_NEXT, m_pNext);

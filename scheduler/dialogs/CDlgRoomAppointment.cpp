@@ -15,6 +15,7 @@
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/Text3DLabel.h"
 #include "platform/ui/schedule/ScheduleControl.h"
+#include "platform/ui/WindowOwner.h"
 #include "shared/patients/RemovedPatients.h"
 #include "shared/suite/ReportFailure.h"
 #include "shared/suite/StaffTitles.h"
@@ -143,6 +144,10 @@ CDlgRoomAppointment::CDlgRoomAppointment()
     : CDlgRoomAppointmentBase(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     zui::DialogBuilder::build(this, Room145);
+    // Made without a parent (the view disables its window while a booking
+    // is open, and a parent would take this window with it): it stays above
+    // the scheduler's window all the same.
+    zui::keepAboveOwner(this, [this]() -> QWidget * { return m_pView; });
     setFixedSize(size());
     zui::bindControls<QComboBox>(this, {{IDC_DOCTOR, &m_pDoctor}, {IDC_START, &m_pStart}, {IDC_DURATION, &m_pDuration},
                                         {IDC_ANESTHESIOLOGIST, &m_pAnesthesiologist}, {IDC_ANESTHESIA, &m_pAnesthesia},
@@ -281,7 +286,7 @@ void CDlgRoomAppointment::ShowPatient()
 void CDlgRoomAppointment::OnNewPatient()
 {
     try {
-        CDlgPatient patient(m_pView->DataFolder());
+        CDlgPatient patient(m_pView->DataFolder(), this);
         patient.m_strPatientId = m_pPatient->currentIndex() >= 0
                                      ? m_pPatient->itemText(m_pPatient->currentIndex(), PatientListRow::Id)
                                      : QString();

@@ -13,6 +13,7 @@
 #include "platform/ui/DialogClosing.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/schedule/ScheduleItem.h"
+#include "platform/ui/WindowOwner.h"
 #include "shared/suite/ReportFailure.h"
 #include "shared/suite/StaffTitles.h"
 
@@ -163,6 +164,10 @@ CDlgSchedulerSetup::CDlgSchedulerSetup(QWidget *parent)
     : CDlgModalBase(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     zui::DialogBuilder::build(this, Setup131);
+    // The program makes it without a parent: it stays above the
+    // scheduler's window all the same.
+    if (!parent)
+        zui::keepAboveOwner(this, [this]() -> QWidget * { return m_pView; });
     setFixedSize(size());
     zui::bindControls<QComboBox>(this, {{IDC_START, &m_pStart}, {IDC_END, &m_pEnd}, {IDC_INTERVAL, &m_pInterval}});
     zui::bindControls<DataTable>(this, {{IDC_STAGING, &m_pStaging},

@@ -16,6 +16,7 @@
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/Text3DLabel.h"
 #include "platform/ui/schedule/ScheduleControl.h"
+#include "platform/ui/WindowOwner.h"
 #include "shared/patients/RemovedPatients.h"
 #include "shared/suite/ReportFailure.h"
 #include "shared/suite/ReportRequestBlock.h"
@@ -86,6 +87,10 @@ CDlgStaffAppointment::CDlgStaffAppointment()
     : CDlgStaffAppointmentBase(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     zui::DialogBuilder::build(this, Staff144);
+    // Made without a parent (the view disables its window while a booking
+    // is open, and a parent would take this window with it): it stays above
+    // the scheduler's window all the same.
+    zui::keepAboveOwner(this, [this]() -> QWidget * { return m_pView; });
     setFixedSize(size());
     setWindowTitle(QStringLiteral("Appointment"));
     zui::bindControl(this, IDC_PATIENT, m_pPatient);

@@ -12,6 +12,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/OpenDocument.h"
 #include "platform/ui/PictureButton.h"
+#include "platform/ui/WindowOwner.h"
 #include "shared/pdf/ReportFileName.h"
 #include "shared/suite/ReportFailure.h"
 
@@ -117,9 +118,12 @@ const zui::EventTable<D> D::Events{
 };
 
 CDlgAppointmentSearch::CDlgAppointmentSearch()
-    : CDlgAppointmentSearchBase(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : CDlgAppointmentSearchBase(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     zui::DialogBuilder::build(this, Search134);
+    // The program makes it without a parent: it stays above the
+    // scheduler's window all the same.
+    zui::keepAboveOwner(this, [this]() -> QWidget * { return m_pView; });
     zui::bindControl(this, IDC_GRID, m_pGrid);
     zui::bindControls<zui::DateEdit>(this, {{IDC_STARTING_DATE, &m_pStartingDate}, {IDC_ENDING_DATE, &m_pEndingDate}});
     zui::bindControl(this, IDC_PRINT, m_pPrint);

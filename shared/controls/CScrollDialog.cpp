@@ -141,11 +141,12 @@ void CScrollDialog::makeScrollable()
     m_grip->raise();
 
     // A resizable frame with minimise and maximise boxes in place of the
-    // fixed dialog frame.
+    // fixed dialog frame; still a dialog, which the desktop keeps above the
+    // window it belongs to.
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
 }
 
 QRect CScrollDialog::clientRect() const

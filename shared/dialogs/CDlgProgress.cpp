@@ -2,6 +2,7 @@
 
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/PaintNow.h"
+#include "platform/ui/WindowOwner.h"
 #include "shared/SuiteProgram.h"
 
 #include <QCloseEvent>
@@ -52,6 +53,10 @@ CDlgProgress::CDlgProgress(QWidget *parent)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     setModal(false);
+    // Most are made without a parent, by work that knows no window: each
+    // stays above the window that was in use when it came.
+    if (!parent)
+        zui::keepAboveOwner(this);
 }
 
 CDlgProgress::~CDlgProgress() = default;

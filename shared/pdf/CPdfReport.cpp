@@ -23,6 +23,15 @@ const QString CPdfReport::ReopenMessage =
     QStringLiteral("This file may already be opened in PDF Reader.\nPlease close it and reprint.");
 const QString CPdfReport::NothingToPrintMessage = QStringLiteral("There is nothing to print.");
 
+namespace {
+
+// A caller's row callback stopped a write: it leaves the writer without a
+// file and without a message.
+struct WriteStopped
+{};
+
+} // namespace
+
 CPdfReport::CPdfReport(const QString &dataFolder)
     : m_dataFolder(dataFolder.isEmpty() ? QDir::currentPath() : dataFolder)
 {
@@ -63,6 +72,8 @@ void CPdfReport::write(const QString &dataFolder, const QString &path, bool comp
             throw zpdf::PdfReportError(zpdf::PdfReportError::NoPages, QStringLiteral("nothing to print"));
         }
         doc->saveTo(dataFolder, path);
+    } catch (const WriteStopped &) {
+        throw;
     } catch (const zpdf::PdfReportError &e) {
         if (e.kind() != zpdf::PdfReportError::NoPages && onFailure == OnFailure::ShowAndPassOn)
             zui::messageBox(ReopenMessage, zui::MbOk | zui::MbIconExclamation);
@@ -177,11 +188,21 @@ void CPdfReport::WriteLabel(const QString &path, const QStringList &values)
     });
 }
 
-void CPdfReport::WritePatientTracking(const QString &path, const QStringList &rows)
+bool CPdfReport::WritePatientTracking(const QString &path, const QStringList &rows,
+                                      const std::function<bool(int row, int count)> &beforeRow)
 {
     const QString header = headerText();
-    write(m_dataFolder, path, false, OnFailure::ShowAndPassOn,
-          [&](zpdf::PdfDocument &doc) { zpdf::drawPatientTracking(doc, rows, header); });
+    try {
+        write(m_dataFolder, path, false, OnFailure::ShowAndPassOn, [&](zpdf::PdfDocument &doc) {
+            zpdf::drawPatientTracking(doc, rows, header, [&](int row, int count) {
+                if (beforeRow && !beforeRow(row, count))
+                    throw WriteStopped();
+            });
+        });
+    } catch (const WriteStopped &) {
+        return false;
+    }
+    return true;
 }
 
 void CPdfReport::WriteInvoiceList(const QString &path, const QStringList &invoices, const QFont &editFont)

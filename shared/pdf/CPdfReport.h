@@ -118,7 +118,11 @@ public:
     // doctor and initial consultation date; an incomplete last row is
     // ignored. No rows: the title page alone. 22 rows on the first page,
     // 25 on each further one, fewer where bands stand.
-    void WritePatientTracking(const QString &path, const QStringList &rows);
+    // beforeRow, when given, runs before each row is drawn (row from 0,
+    // count); returning false stops the write: nothing is written, nothing
+    // shown, and the result is false.
+    bool WritePatientTracking(const QString &path, const QStringList &rows,
+                              const std::function<bool(int row, int count)> &beforeRow = {});
 
     // The listed cash invoices, each on its own page (or more, for notes
     // longer than a page) laid out as WriteInvoice: 39 texts per invoice in

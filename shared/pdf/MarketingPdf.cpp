@@ -88,7 +88,8 @@ void drawHeadings(PdfDocument &doc)
 
 } // namespace
 
-void drawPatientTracking(PdfDocument &doc, const QStringList &rows, const QString &headerText)
+void drawPatientTracking(PdfDocument &doc, const QStringList &rows, const QString &headerText,
+                         const std::function<void(int row, int count)> &beforeRow)
 {
     TrackingPages pages(doc);
     pages.firstPage(headerText);
@@ -105,6 +106,8 @@ void drawPatientTracking(PdfDocument &doc, const QStringList &rows, const QStrin
     pages.band(StatusBand, 20, QStringLiteral("Status: ") + text(0, TrackingStatus), 1);
     pages.band(DoctorBand, 40, QStringLiteral("Doctor: ") + text(0, TrackingDoctor), 2);
     for (int r = 0; r < count; ++r) {
+        if (beforeRow)
+            beforeRow(r, count);
         const double y = pages.y();
         doc.setFontSize(8);
         doc.setFill(Black);

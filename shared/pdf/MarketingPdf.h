@@ -2,6 +2,8 @@
 
 #include "shared/pdf/PdfDocument.h"
 
+#include <functional>
+
 namespace zpdf {
 
 inline constexpr double LandscapeWidth = 792;
@@ -27,8 +29,10 @@ inline constexpr int LabelsPerSheet = 30;
 inline constexpr double LabelColumnX[3] = {20, 220, 420};
 inline constexpr double LabelRowBaseline[10] = {735, 660, 595, 520, 445, 375, 300, 230, 160, 85};
 
-// The landscape tracking report grouped under status and doctor bands.
-void drawPatientTracking(PdfDocument &doc, const QStringList &rows, const QString &headerText);
+// The landscape tracking report grouped under status and doctor bands;
+// beforeRow, when given, runs before each row (row from 0, count).
+void drawPatientTracking(PdfDocument &doc, const QStringList &rows, const QString &headerText,
+                         const std::function<void(int row, int count)> &beforeRow = {});
 // The address label sheets.
 void drawAddressLabels(PdfDocument &doc, const QStringList &labels);
 // The three lines of one label.

@@ -170,8 +170,12 @@ private slots:
         // The program connects to the driver before its start-up has moved it into the data folder.
         QTRY_COMPARE(ztest::processFolder(photo), canonical(data.path()));
 
-        // Escape ends the console and leaves the modules running.
+        // A stray Escape leaves the console alone; closing its window (the
+        // desktop's close, Alt+F4) ends it and leaves the modules running.
         QCOMPARE(driver.command(consolePid, QStringLiteral("key Escape")), QStringLiteral("ok"));
+        QTest::qWait(300);
+        QVERIFY(ztest::runningProcesses(QStringLiteral("Zenta_Console")).contains(consolePid));
+        QCOMPARE(driver.command(consolePid, QStringLiteral("close")), QStringLiteral("ok"));
         QVERIFY(waitUntilGone(consolePid));
         QVERIFY(ztest::runningProcesses(QStringLiteral("ZentaPhoto")).contains(photo));
         ReportRequestBlock block;
@@ -261,7 +265,7 @@ private slots:
         QTRY_COMPARE(block.dataFolder(), canonical(data.path()));
         QCOMPARE(block.closeRequest(), 0);
         QCOMPARE(block.reportName(), QStringLiteral("Schedule_OR"));
-        QCOMPARE(driver.command(console, QStringLiteral("key Escape")), QStringLiteral("ok"));
+        QCOMPARE(driver.command(console, QStringLiteral("close")), QStringLiteral("ok"));
         QVERIFY(waitUntilGone(console));
     }
 

@@ -147,10 +147,22 @@ private slots:
         QCOMPARE(m_block.closeRequest(), 1);
     }
 
-    void escapeLeavesTheModulesRunning()
+    void escapeNeverEndsTheConsole()
     {
+        // A stray Escape (meant for a window that has just closed) leaves the
+        // console and the modules running, wherever the focus is.
         CZentaConsoleDlg dlg(folder(), &m_block);
-        const int result = run(dlg, [](CZentaConsoleDlg *d) { QTest::keyClick(d, Qt::Key_Escape); });
+        bool stayed = false;
+        const int result = run(dlg, [&stayed](CZentaConsoleDlg *d) {
+            QTest::keyClick(d, Qt::Key_Escape);
+            if (!d->isVisible())
+                return;
+            zui::control(d, 1005)->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTest::qWait(20);
+            stayed = d->isVisible();
+        });
+        QVERIFY(stayed);
         QCOMPARE(result, int(QDialog::Rejected));
         QCOMPARE(m_block.closeRequest(), 0);
     }

@@ -42,7 +42,7 @@ ProgramDriver::~ProgramDriver()
 QProcessEnvironment ProgramDriver::environment() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), m_platform);
     env.insert(QStringLiteral("ZENTA_MESSAGE_LOG"), m_dir.filePath(QStringLiteral("messages.log")));
     env.insert(QStringLiteral("ZENTA_UI_DRIVER"), m_server.fullServerName());
     return env;

@@ -26,6 +26,9 @@ public:
 
     // The environment a program of the test runs with (message log, driver).
     QProcessEnvironment environment() const;
+    // The Qt platform the programs draw on: "offscreen" unless set ("xcb"
+    // for a test on an X server of its own).
+    void setPlatform(const QString &platform) { m_platform = platform; }
     // Starts a built program (see programPath) in the working folder, with
     // the given arguments. The process object stays with the driver. Every
     // program it started, and every one that said hello, is killed when the
@@ -60,6 +63,7 @@ private:
 
     QTemporaryDir m_dir;
     QLocalServer m_server;
+    QString m_platform = QStringLiteral("offscreen");
     struct Peer
     {
         QString name;

@@ -2,7 +2,7 @@
 # program's screen host.
 file(GLOB zenta_test_support_sources CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_LIST_DIR}/*.cpp ${CMAKE_CURRENT_LIST_DIR}/*.h)
-list(FILTER zenta_test_support_sources EXCLUDE REGEX "/(zenta_test_holder[.]cpp|patient_remover[.]cpp|TestRunnerMain[.]cpp|FormHostFixture[.](cpp|h)|RealInput[.](cpp|h))$")
+list(FILTER zenta_test_support_sources EXCLUDE REGEX "/(zenta_test_holder[.]cpp|patient_remover[.]cpp|TestRunnerMain[.]cpp|FormHostFixture[.](cpp|h)|RealInput[.](cpp|h)|DesktopWindows[.](cpp|h))$")
 add_library(zenta_test_support STATIC ${zenta_test_support_sources})
 target_link_libraries(zenta_test_support PUBLIC zenta_qt Qt6::Test zenta_setup)
 
@@ -11,10 +11,12 @@ add_library(zenta_test_formhost STATIC
   ${CMAKE_CURRENT_LIST_DIR}/FormHostFixture.cpp ${CMAKE_CURRENT_LIST_DIR}/FormHostFixture.h)
 target_link_libraries(zenta_test_formhost PUBLIC zenta_test_support zenta_main_host)
 
-# Real mouse events through the X server's test extension (RealInput), for
+# Real mouse events through the X server's test extension (RealInput) and
+# the desktop's windows under a real window manager (DesktopWindows), for
 # the few tests that run on an X server of their own.
 add_library(zenta_test_realinput STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/RealInput.cpp ${CMAKE_CURRENT_LIST_DIR}/RealInput.h)
+  ${CMAKE_CURRENT_LIST_DIR}/RealInput.cpp ${CMAKE_CURRENT_LIST_DIR}/RealInput.h
+  ${CMAKE_CURRENT_LIST_DIR}/DesktopWindows.cpp ${CMAKE_CURRENT_LIST_DIR}/DesktopWindows.h)
 target_link_libraries(zenta_test_realinput PUBLIC zenta_test_support)
 pkg_check_modules(ZENTA_XTEST IMPORTED_TARGET xtst x11)
 if(ZENTA_XTEST_FOUND)

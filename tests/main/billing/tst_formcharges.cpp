@@ -501,8 +501,18 @@ private slots:
         else
             QVERIFY(!office.host->choose(QStringLiteral("DJ000013")));
         QCOMPARE(messages.texts().first(), SaveQuestion);
-        QCOMPARE(messages.lastText(), writeRefused ? QStringLiteral("Error in saving invoice ***Charges*** routine")
-                                                   : QStringLiteral("Please enter a Provider for -Procedure1- entry"));
+        if (writeRefused) {
+            // One box, in plain words, after the question.
+            QCOMPARE(messages.count(), 2);
+            QVERIFY2(messages.lastText().startsWith(QStringLiteral("The invoice could not be saved: the database "
+                                                                   "answered ")),
+                     qPrintable(messages.lastText()));
+            QVERIFY2(messages.lastText().endsWith(QStringLiteral("Nothing was stored. What you typed is still here: "
+                                                                 "press Save again to store it.")),
+                     qPrintable(messages.lastText()));
+        } else {
+            QCOMPARE(messages.lastText(), QStringLiteral("Please enter a Provider for -Procedure1- entry"));
+        }
         QVERIFY(form->IsModified());
         QVERIFY(form->isVisible());
         QCOMPARE(form->patientId(), QStringLiteral("SM000012"));

@@ -29,6 +29,9 @@ const QString NameTooLong = QStringLiteral(
     "The company name cannot exceed 25 characters.\nCorrect the name and resave.");
 const QString NameMissing = QStringLiteral("Please specify a company name before saving");
 const QString SaveQuestion = QStringLiteral("Save changes to Finance information?");
+const QString NotSaved = QStringLiteral("The patient's insurance and finance companies could not be saved: ");
+const QString TypedStays = QStringLiteral(
+    "Nothing was stored. What you typed is still here: press Save again to store it.");
 
 struct Office
 {
@@ -325,8 +328,10 @@ private slots:
             office.driver().click(Form::IDC_CANCEL);
         else
             QVERIFY(!office.host->choose(QStringLiteral("SA000042")));
+        QCOMPARE(messages.count(), 2);
         QCOMPARE(messages.texts().first(), SaveQuestion);
-        QCOMPARE(messages.lastText(), QStringLiteral("Error in saving company data ***Finance*** routine"));
+        QVERIFY2(messages.lastText().startsWith(NotSaved), qPrintable(messages.lastText()));
+        QVERIFY2(messages.lastText().endsWith(TypedStays), qPrintable(messages.lastText()));
         QVERIFY(form->IsModified());
         QVERIFY(form->isVisible());
         QCOMPARE(office.grid()->text(0, 1), QStringLiteral("Aetna"));
@@ -343,8 +348,10 @@ private slots:
         zdb::Database::open(office.folder.path(), MainDatabase)
             .exec(QStringLiteral("ALTER TABLE FinancialCompanies RENAME TO Gone"));
         office.driver().click(Form::IDC_SAVE);
-        QCOMPARE(messages.count(), 2);
-        QCOMPARE(messages.lastText(), QStringLiteral("Error in saving company data ***Finance*** routine"));
+        // One box, in plain words: not the data layer's error text.
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(messages.lastText().startsWith(NotSaved), qPrintable(messages.lastText()));
+        QVERIFY2(messages.lastText().endsWith(TypedStays), qPrintable(messages.lastText()));
         QVERIFY(form->IsModified());
         QCOMPARE(office.host->flagsRaised, 0);
         QCOMPARE(office.grid()->text(0, 1), QStringLiteral("Aetna"));

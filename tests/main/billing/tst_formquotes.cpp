@@ -223,7 +223,13 @@ private slots:
         office.fillQuote();
         office.exec(QStringLiteral("ALTER TABLE PriceQuotes RENAME TO Gone"));
         office.driver().click(Form::IDC_SAVE);
-        QCOMPARE(messages.lastText(), QStringLiteral("Error in saving invoice ***Quotes*** routine"));
+        // One box, in plain words: what was not saved, why, what to do.
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(messages.lastText().startsWith(QStringLiteral("The quote could not be saved: the database answered ")),
+                 qPrintable(messages.lastText()));
+        QVERIFY2(messages.lastText().endsWith(QStringLiteral("Nothing was stored. What you typed is still here: press "
+                                                             "Save again to store it.")),
+                 qPrintable(messages.lastText()));
         QVERIFY(form->IsModified());
         QVERIFY(form->IsNewQuote());
         QCOMPARE(office.cell(Procedure1, Procedure), QStringLiteral("30400 --  Rhinoplasty"));

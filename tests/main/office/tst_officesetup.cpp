@@ -260,6 +260,58 @@ private slots:
                  QDate::currentDate().toString(Qt::ISODate));
     }
 
+    // Another workstation holds the database while the staff or contact
+    // list is saved: one box says that nothing was stored and why, the grid
+    // keeps the new row still to be saved, and Save stores it once the
+    // database is free.
+    void aSaveWhileTheDatabaseIsHeldKeepsTheGrid_data()
+    {
+        QTest::addColumn<bool>("contacts");
+        QTest::newRow("employees") << false;
+        QTest::newRow("contacts") << true;
+    }
+    void aSaveWhileTheDatabaseIsHeldKeepsTheGrid()
+    {
+        QFETCH(bool, contacts);
+        Office office;
+        ztest::ScriptedMessages messages;
+        ztest::ShortDatabaseWait wait;
+        CRecordGridForm *form = contacts ? static_cast<CRecordGridForm *>(office.start(new CFromContact))
+                                         : office.start(new CFormPersonal);
+        const int gridId = contacts ? int(CFromContact::IDC_GRID) : int(CFormPersonal::IDC_GRID);
+        const int last = contacts ? 1 : 2;
+        const int first = contacts ? 3 : 4;
+        ztest::DialogDriver d(form);
+        zui::DataTable *grid = gridOf(form, gridId);
+        d.click(CRecordGridForm::IDC_NEWROW);
+        const int row = grid->rowCount() - 1;
+        if (!contacts)
+            d.editCell(gridId, row, 1, QStringLiteral("Nurse"));
+        d.editCell(gridId, row, last, QStringLiteral("Held"));
+        d.editCell(gridId, row, first, QStringLiteral("Hanna"));
+        const QString table = contacts ? QStringLiteral("Contacts") : QStringLiteral("Employees");
+        const QString lastColumn = QStringLiteral("\"Last Name\"");
+        const QString before = office.sql(QStringLiteral("SELECT count(*) FROM %1").arg(table));
+        ztest::HolderProcess other;
+        const ztest::HeldSave held = ztest::pressWhileHeld(
+            other, office.folder.filePath(MainDatabase), form, messages, [&] { d.click(CRecordGridForm::IDC_SAVE); },
+            [&] { return grid->text(row, last) == QLatin1String("Held") && form->isChanged(); });
+        QCOMPARE(held.told.size(), 1);
+        const QString what = contacts ? QStringLiteral("The contact list") : QStringLiteral("The employee list");
+        QVERIFY2(held.told.first().startsWith(what
+                                              + QStringLiteral(" could not be saved: another program or "
+                                                               "workstation is using \"ORVO_DataBase.mdb\"")),
+                 qPrintable(held.told.first()));
+        QVERIFY2(held.told.first().endsWith(QStringLiteral("Nothing was stored. What you typed is still here: press "
+                                                           "Save again to store it.")),
+                 qPrintable(held.told.first()));
+        QVERIFY(held.stayedOpen);
+        // Pressed again once free: stored.
+        QCOMPARE(office.sql(QStringLiteral("SELECT count(*) FROM %1").arg(table)), QString::number(before.toInt() + 1));
+        QCOMPARE(office.sql(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = 'Held'").arg(table, lastColumn)),
+                 QStringLiteral("1"));
+    }
+
     // The Title cell offers the titles the programs' staff lists look for
     // (the doctor lists take Doctor, some also Surgeon); a typed start
     // completes to one of them.

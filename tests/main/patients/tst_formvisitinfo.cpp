@@ -13,10 +13,13 @@
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DataTableDelegate.h"
 #include "platform/ui/DataTableView.h"
+#include "platform/ui/WindowOwner.h"
 #include "shared/suite/NetworkMonitorFile.h"
 #include "shared/suite/NetworkFlags.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FormHostFixture.h"
+#include "tests/support/HolderProcess.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestMain.h"
@@ -774,14 +777,45 @@ private slots:
                                            QStringLiteral("SM000012-000041"));
         f.edit(V::RowOffice, QStringLiteral("Annex North"));
         f.click(V::IDC_SAVE);
+        // Told once, as what it is.
         QCOMPARE(messages.texts(),
                  (QStringList{QStringLiteral("This visit record was deleted on another workstation.\nThe changes were "
-                                             "not saved."),
-                              QStringLiteral("Error in saving new visit record ***Visit Info*** routine")}));
+                                             "not saved.")}));
         QCOMPARE(storedVisits(f.folder.path(), Patient).size(), 2);
         // The changes stay on view, still to be saved.
         QVERIFY(form->isModified());
         QCOMPARE(f.cell(V::RowOffice), QStringLiteral("Annex North"));
+    }
+
+    // Another workstation holds the database while the visit is saved: one
+    // box says that nothing was stored and why; the record stays on view,
+    // still to be saved, and Save stores it once the database is free.
+    void aSaveWhileTheDatabaseIsHeldKeepsTheRecord()
+    {
+        Fixture f;
+        addVisits(f.folder.path(), Patient, ThreeVisits);
+        ztest::ScriptedMessages messages;
+        ztest::ShortDatabaseWait wait;
+        V *form = f.show();
+        f.edit(V::RowOffice, QStringLiteral("Annex North"));
+        ztest::HolderProcess other;
+        const ztest::HeldSave held = ztest::pressWhileHeld(
+            other, QDir(f.folder.path()).filePath(QStringLiteral("ORVO_DataBase.mdb")), form, messages,
+            [&] { f.click(V::IDC_SAVE); },
+            [&] { return f.cell(V::RowOffice) == QLatin1String("Annex North") && form->isModified(); });
+        QCOMPARE(held.told.size(), 1);
+        QVERIFY2(held.told.first().startsWith(QStringLiteral("The visit information could not be saved: another "
+                                                             "program or workstation is using \"ORVO_DataBase.mdb\"")),
+                 qPrintable(held.told.first()));
+        QVERIFY2(held.told.first().endsWith(QStringLiteral("Nothing was stored. What you typed is still here: press "
+                                                           "Save again to store it.")),
+                 qPrintable(held.told.first()));
+        QVERIFY(held.stayedOpen);
+        QCOMPARE(messages.texts(), QStringList());
+        QVERIFY(!form->isModified());
+        QCOMPARE(ztest::sqlite(QDir(f.folder.path()).filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                               QStringLiteral("SELECT count(*) FROM Office WHERE Types = 'Annex North'")),
+                 QStringLiteral("1"));
     }
 
     void addCodes_data()
@@ -799,13 +833,17 @@ private slots:
         ztest::ScriptedMessages messages;
         V *form = f.show();
         f.edit(V::RowOffice, QStringLiteral("Westside"));
-        ztest::whenModal([button](QWidget *dialog) {
+        QWidget *owner = nullptr;
+        ztest::whenModal([button, &owner](QWidget *dialog) {
+            owner = zui::transientOwner(dialog);
             ztest::DialogDriver d(dialog);
             auto *grid = d.as<zui::DataTable>(1006);
             grid->addRow({QStringLiteral("300.0"), QStringLiteral("Anxiety")});
             d.click(button);
         });
         f.click(V::IDC_ADD_CODES);
+        // The code lists stay above the program's window.
+        QCOMPARE(owner, form->window());
         auto *grid = f.driver().as<zui::DataTable>(V::IDC_RECORD_GRID);
         QCOMPARE(grid->cellList(V::RowDiagnosis1, 0), diagnoses);
         QCOMPARE(grid->cellList(V::RowDiagnosis5, 0), diagnoses);

@@ -810,6 +810,51 @@ private slots:
         QVERIFY(office.form()->IsModified());
     }
 
+    // Another workstation holds the database while a patient is saved (a
+    // new one, or a change of one chosen): one box says that nothing was
+    // stored and why, in plain words; what was typed stays, and Save stores
+    // it once the database is free.
+    void aSaveWhileTheDatabaseIsHeldKeepsWhatWasTyped_data()
+    {
+        QTest::addColumn<bool>("newPatient");
+        QTest::newRow("new patient") << true;
+        QTest::newRow("patient chosen") << false;
+    }
+    void aSaveWhileTheDatabaseIsHeldKeepsWhatWasTyped()
+    {
+        QFETCH(bool, newPatient);
+        Office office;
+        storePatient(office, AnnaSmith);
+        ztest::ScriptedMessages messages;
+        ztest::ShortDatabaseWait wait;
+        Form *form = office.start();
+        if (newPatient) {
+            office.fill(Form::IDC_LASTNAME, QStringLiteral("Baker"));
+            office.fill(Form::IDC_FIRSTNAME, QStringLiteral("Carl"));
+        } else {
+            office.choose(QStringLiteral("SA000042"));
+        }
+        office.fill(Form::IDC_CITY, QStringLiteral("Salem"));
+        ztest::HolderProcess other;
+        const ztest::HeldSave held = ztest::pressWhileHeld(
+            other, office.folder.filePath(MainDatabase), form, messages, [&] { office.save(); },
+            [&] { return office.driver().text(Form::IDC_CITY) == QLatin1String("Salem") && form->IsModified(); });
+        QCOMPARE(held.told.size(), 1);
+        QVERIFY2(held.told.first().startsWith(QStringLiteral("The patient's information could not be saved: another "
+                                                             "program or workstation is using \"ORVO_DataBase.mdb\"")),
+                 qPrintable(held.told.first()));
+        QVERIFY2(held.told.first().endsWith(QStringLiteral("Nothing was stored. What you typed is still here: press "
+                                                           "Save again to store it.")),
+                 qPrintable(held.told.first()));
+        QVERIFY(held.stayedOpen);
+        // Pressed again once free: stored, nothing told.
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(office.sql(QStringLiteral("SELECT count(*) FROM PatientInformation WHERE HomeAddressCity = 'Salem'")),
+                 QStringLiteral("1"));
+        QCOMPARE(office.sql(QStringLiteral("SELECT count(*) FROM PatientInformation")),
+                 newPatient ? QStringLiteral("2") : QStringLiteral("1"));
+    }
+
     // A patient whose record could not be read (the database held by
     // another workstation past the wait) is never shown with the fields of
     // the patient before, and a save of what was not read is refused; the

@@ -21,6 +21,7 @@
 #include "tests/support/FormHostFixture.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/PdfReadBack.h"
+#include "tests/support/HolderProcess.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StandInOpener.h"
 #include "tests/support/TestDataFolder.h"
@@ -46,6 +47,13 @@ const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
 const QString NoNewInformation = QStringLiteral(
     "No new information to save.\nTo add more records, make changes to the\ncurrent visit section, then try again.");
 const QString SaveQuestion = QStringLiteral("Save changes to progress notes ?");
+
+QString notSaved(const QString &reason)
+{
+    return QStringLiteral("The progress notes could not be saved: %1.\n\nNothing was stored. What you typed is still "
+                          "here: press Save again to store it.")
+        .arg(reason);
+}
 
 // The office: two patients, two doctors and a nurse, and the lookup lists.
 void fillOffice(const QString &folder)
@@ -460,10 +468,10 @@ private slots:
         sqlite(f.folder.path(), QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON VisitHistory "
                                                "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
         f.click(Form::IDC_SAVE);
-        QCOMPARE(messages.count(), 2);
-        QVERIFY2(messages.texts().at(0).startsWith(QLatin1String("Code = ")), qPrintable(messages.texts().at(0)));
-        QVERIFY(messages.texts().at(0).contains(QLatin1String("disk full")));
-        QCOMPARE(messages.texts().at(1), NoNewInformation);
+        // One box that says so, not the data layer's error text nor a
+        // claim that there was nothing to save.
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.texts().at(0), notSaved(QStringLiteral("the database answered \"disk full\"")));
         QCOMPARE(sqlite(f.folder.path(), QStringLiteral("SELECT \"nNumber of Invoices\" FROM Configuration")),
                  QStringLiteral("41"));
         QCOMPARE(f.driver().text(Form::IDC_NOTES), QStringLiteral("Written while the table is away."));
@@ -471,9 +479,64 @@ private slots:
 
         // Once the table takes rows again the same visit gets the next number.
         sqlite(f.folder.path(), QStringLiteral("DROP TRIGGER refuse"));
+        messages.clear();
         f.click(Form::IDC_SAVE);
-        QCOMPARE(messages.count(), 2);
+        QCOMPARE(messages.count(), 0);
         QCOMPARE(visitNumbers(f.folder.path(), QStringLiteral("JD000012")), QStringLiteral("JD000012-VIS42"));
+    }
+
+    // Another workstation holds the database while the visit is saved, by
+    // Save or by Yes to the question on leaving: one box tells it, the visit
+    // and its note stay on the screen, and Save stores them once it is free.
+    void aSaveWhileTheDatabaseIsHeldKeepsTheVisit_data()
+    {
+        QTest::addColumn<bool>("byQuestion");
+        QTest::newRow("Save") << false;
+        QTest::newRow("Yes to the question on leaving") << true;
+    }
+    void aSaveWhileTheDatabaseIsHeldKeepsTheVisit()
+    {
+        QFETCH(bool, byQuestion);
+        Fixture f;
+        setInvoiceCounter(f.folder.path(), 41);
+        ztest::ScriptedMessages messages;
+        ztest::ShortDatabaseWait wait;
+        Form *form = f.start(QStringLiteral("JD000012"));
+        f.writeVisit(QStringLiteral("03/04/2008"), QStringLiteral("Typed while another desk saves."));
+        ztest::HolderProcess other;
+        int presses = 0;
+        const ztest::HeldSave held = ztest::pressWhileHeld(
+            other, QDir(f.folder.path()).filePath(MainDatabase), form, messages,
+            [&] {
+                // Once free, the clerk presses Save.
+                if (!byQuestion || presses++ > 0) {
+                    f.click(Form::IDC_SAVE);
+                    return;
+                }
+                messages.answer(zui::IdYes);
+                QVERIFY(!f.host->choose(QStringLiteral("RM000013")));
+                QCOMPARE(f.host->currentPatientId, QStringLiteral("JD000012"));
+            },
+            [&] {
+                return f.driver().text(Form::IDC_NOTES) == QStringLiteral("Typed while another desk saves.")
+                       && form->m_bVisitChanged;
+            });
+        const QString reason = QStringLiteral("another program or workstation is using \"ORVO_DataBase.mdb\" and "
+                                              "kept it locked for longer than ");
+        QStringList told = held.told;
+        if (byQuestion)
+            QCOMPARE(told.takeFirst(), SaveQuestion);
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith(QStringLiteral("The progress notes could not be saved: ") + reason),
+                 qPrintable(told.first()));
+        QVERIFY2(told.first().endsWith(QStringLiteral("Nothing was stored. What you typed is still here: press Save "
+                                                      "again to store it.")),
+                 qPrintable(told.first()));
+        QVERIFY(held.stayedOpen);
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(visitNumbers(f.folder.path(), QStringLiteral("JD000012")), QStringLiteral("JD000012-VIS42"));
+        QCOMPARE(sqlite(f.folder.path(), QStringLiteral("SELECT \"Doctor Note\" FROM VisitHistory")),
+                 QStringLiteral("Typed while another desk saves."));
     }
 
     void saveWithoutADateAsksForOne()

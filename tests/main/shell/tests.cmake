@@ -4,8 +4,12 @@ zenta_test(tst_shell RUNNER
   SOURCES tst_textprofile.cpp tst_profileimport.cpp tst_remoterecordstore.cpp tst_dlgremotepatient.cpp
           tst_halvexapp.cpp tst_statisticsupload.cpp ../../platform/net/FtpTestServer.cpp
   LIBS zenta_main_shell zenta_setup)
-# The main view with the program's screens.
-zenta_test(tst_halvexview SOURCES tst_halvexview.cpp LIBS zenta_main_app)
+# The main view with the program's screens, by theme (HalvexViewFixture.h):
+# screens and commands, tabs and grids, selectors and lists, profiles, the
+# program's close, a database held by another workstation.
+foreach(part IN ITEMS "" tabs lists profiles closing failures)
+  zenta_test(tst_halvexview${part} SOURCES tst_halvexview${part}.cpp HalvexViewFixture.h LIBS zenta_main_app)
+endforeach()
 # The real main program under a test console's block.
 zenta_test(tst_mainprogram SOURCES tst_mainprogram.cpp LIBS zenta_shared TIMEOUT 240)
 add_dependencies(tst_mainprogram Zenta)

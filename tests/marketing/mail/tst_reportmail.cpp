@@ -17,6 +17,7 @@
 #include "tests/support/DialogDriver.h"
 #include "tests/support/OfficeDisplay.h"
 #include "tests/support/PdfReadBack.h"
+#include "tests/support/HolderProcess.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StandInOpener.h"
 #include "tests/support/TestFiles.h"
@@ -319,6 +320,35 @@ private slots:
         QCOMPARE(ztest::sqlite(f.data.filePath("ORVO_DataBase.mdb"), "SELECT count(*) FROM MailTypes"),
                  QStringLiteral("3"));
         QVERIFY(f.messages.texts().isEmpty());
+    }
+
+    // Another workstation holds the database while the body is kept: one
+    // box says that nothing was stored and why; the body stays, and Save
+    // Mail stores it once the database is free.
+    void saveMailWhileTheDatabaseIsHeldKeepsTheBody()
+    {
+        Fixture f;
+        f.open(ReportCity);
+        f.mailTypes()->SetCurRow(2);
+        f.driver().type(M::IDC_BODY, QStringLiteral("Kept while held"));
+        ztest::ShortDatabaseWait wait;
+        ztest::HolderProcess other;
+        const ztest::HeldSave held = ztest::pressWhileHeld(
+            other, f.data.filePath("ORVO_DataBase.mdb"), f.dialog.get(), f.messages,
+            [&] { f.driver().click(M::IDC_SAVE_MAIL); }, [&] { return f.body() == QLatin1String("Kept while held"); });
+        QCOMPARE(held.told.size(), 1);
+        QVERIFY2(held.told.first().startsWith(QStringLiteral("The body of the mail type \"Blank\" could not be saved: "
+                                                             "another program or workstation is using "
+                                                             "\"ORVO_DataBase.mdb\"")),
+                 qPrintable(held.told.first()));
+        QVERIFY2(held.told.first().endsWith(QStringLiteral("Nothing was stored. What you typed is still here: press "
+                                                           "Save Mail again to store it.")),
+                 qPrintable(held.told.first()));
+        QVERIFY(held.stayedOpen);
+        QVERIFY(f.messages.texts().isEmpty());
+        QCOMPARE(
+            ztest::sqlite(f.data.filePath("ORVO_DataBase.mdb"), "SELECT Body FROM MailTypes WHERE Types = 'Blank'"),
+            QStringLiteral("Kept while held"));
     }
 
     void onlyCloseEndsTheDialog()

@@ -567,6 +567,53 @@ private slots:
         QVERIFY(!popup.popup());
     }
 
+    // The program's whole life is its main window: no Escape or Enter ends
+    // it, wherever the user pressed them (a provider being typed, a date, the
+    // report), and what was typed stays; Exit still ends it.
+    void keysNeverEndTheProgram_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("key");
+        for (const char *where : {"provider being typed", "date", "report"}) {
+            QTest::addRow("Escape twice, %s", where) << QString::fromLatin1(where) << int(Qt::Key_Escape);
+            QTest::addRow("Return twice, %s", where) << QString::fromLatin1(where) << int(Qt::Key_Return);
+            QTest::addRow("Enter twice, %s", where) << QString::fromLatin1(where) << int(Qt::Key_Enter);
+        }
+    }
+    void keysNeverEndTheProgram()
+    {
+        QFETCH(QString, where);
+        QFETCH(int, key);
+        Fixture f;
+        f.dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
+        QSignalSpy finished(f.dialog.get(), &QDialog::finished);
+        f.driver().click(D::IDC_CASH);
+        QVERIFY(f.search()->isVisible());
+        if (where == QLatin1String("provider being typed")) {
+            f.driver().editCell(D::IDC_SEARCH_TABLE, 0, 0, QStringLiteral("Lee"), 0);
+        } else if (where == QLatin1String("date")) {
+            f.driver().type(D::IDC_START_DATE, QStringLiteral("01022008"));
+        } else {
+            f.driver().clickCell(D::IDC_REPORT_TABLE, 0, 0);
+        }
+        const QString startDate = f.driver().text(D::IDC_START_DATE);
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.dialog.get(), Qt::Key(key));
+            QTest::qWait(20);
+        }
+        QCOMPARE(finished.count(), 0);
+        QVERIFY(f.dialog->isVisible());
+        QCOMPARE(f.driver().text(D::IDC_START_DATE), startDate);
+        if (where == QLatin1String("date"))
+            QCOMPARE(startDate, QStringLiteral("01/02/2008"));
+        // Escape or a key sent to the window itself: still there.
+        QTest::keyClick(f.dialog.get(), Qt::Key(key));
+        QCOMPARE(finished.count(), 0);
+        f.driver().click(D::IDC_EXIT);
+        QCOMPARE(finished.count(), 1);
+    }
+
     void closeRequestEndsTheDialog()
     {
         ztest::IsolatedRuntime runtime;

@@ -657,6 +657,54 @@ private slots:
         QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT count(*) FROM PatientInformation")), QStringLiteral("0"));
     }
 
+    // Add/Delete/Modify stores what was typed for the patient chosen in it.
+    // Without one, Save says what to do (choose the patient, or add one with
+    // New...) and stores nothing, each time it is pressed, never that
+    // pressing it again would help. Once the patient is chosen, Save stores.
+    void modifyNeedsAChosenPatient()
+    {
+        ztest::TestDataFolder data;
+        ztest::ScriptedMessages messages;
+        addDoctor(data, QStringLiteral("MA000000"), QStringLiteral("Miller"), QStringLiteral("Ann"));
+        ztest::sqlite(mainDb(data), QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName, Doctor) "
+                                                   "VALUES ('AA000001', 'Adams', 'Amy', 'Miller, Ann'), "
+                                                   "('BB000002', 'Brown', 'Ben', 'Miller, Ann')"));
+        PhotoView view(data.path());
+        view->OnInitialUpdate();
+        QVERIFY(view->OnCommand(COrvoPhotoView::ID_PHOTO_MODIFY));
+        CDlgAddModifyPhotos *dialog = view->addModifyDialog();
+        CMultiColumnCombo *patients = dialog->patientCombo();
+        ztest::DialogDriver d(dialog);
+        d.type(CDlgAddModifyPhotos::IDC_FIRSTNAME, QStringLiteral("Cora"));
+        d.type(CDlgAddModifyPhotos::IDC_LASTNAME, QStringLiteral("Cole"));
+        chooseDoctor(dialog, 0);
+        const QString told = QStringLiteral("Please choose the patient in \"Patient Select\" first.\nFor a patient "
+                                            "who is not in the list, press Cancel and use \"New...\" in the \"Photo "
+                                            "List\" menu.");
+        for (int press = 0; press < 2; ++press) {
+            messages.clear();
+            d.click(CDlgAddModifyPhotos::IDC_SAVE);
+            QCOMPARE(messages.texts(), QStringList{told});
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(d.text(CDlgAddModifyPhotos::IDC_FIRSTNAME), QStringLiteral("Cora"));
+        }
+        QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT group_concat(FirstName) FROM PatientInformation")),
+                 QStringLiteral("Amy,Ben"));
+
+        // The patient chosen: the changes go to that patient's row.
+        patients->FillList();
+        patients->SetCurRow(0);
+        QCOMPARE(dialog->m_strPatientId, QStringLiteral("AA000001"));
+        d.type(CDlgAddModifyPhotos::IDC_FIRSTNAME, QStringLiteral("Amelia"));
+        messages.clear();
+        d.click(CDlgAddModifyPhotos::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList());
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT FirstName FROM PatientInformation WHERE ID = "
+                                                            "'AA000001'")),
+                 QStringLiteral("Amelia"));
+    }
+
     // A photo is found by its date: one without a real date is refused at
     // Save, and stored once the date is typed.
     void photosNeedARealPhotoDate()

@@ -786,12 +786,27 @@ private slots:
             t.addRow({QStringLiteral("r%1").arg(r), r, QStringLiteral("x%1").arg(r)});
         t.setCellBold(5, 2, true);
         t.setCellTextColor(6, 0, QColor(Qt::red));
+        // A row's heading, height and looks stay with it as well.
+        const int plain = t.rowHeight(0);
+        QVERIFY(plain != 33 && plain != 21);
+        t.setRowHeading(5, QStringLiteral("five"));
+        t.setRowHeight(5, 33);
+        t.setRowBold(5, true);
+        t.setRowHeading(3, QStringLiteral("three"));
+        t.setRowHeight(3, 21);
+        t.setCellBold(3, 1, true);
 
         t.removeRow(4); // r5 is row 4 now
         QCOMPARE(t.value(4, 0).toString(), QStringLiteral("r5"));
         QVERIFY(t.isCellBold(4, 2));
+        QCOMPARE(t.rowHeading(4), QStringLiteral("five"));
+        QCOMPARE(t.rowHeight(4), 33);
+        t.removeRow(3); // a styled row's cells go back to the pool
+        QCOMPARE(t.value(3, 0).toString(), QStringLiteral("r5"));
         const int added = t.addRow();
-        QCOMPARE(added, rows - 1);
+        QCOMPARE(added, rows - 2);
+        QCOMPARE(t.rowHeading(added), QString());
+        QCOMPARE(t.rowHeight(added), plain);
         for (int c = 0; c < 3; ++c) {
             QVERIFY(!t.value(added, c).isValid());
             QVERIFY(!t.isCellBold(added, c));
@@ -802,24 +817,32 @@ private slots:
         t.addColumn(QStringLiteral("new"));
         QCOMPARE(t.columnCount(), 4);
         t.setValue(1, 3, QStringLiteral("kept"));
+        t.setCellBold(1, 3, true); // past every styled cell of its row
         t.removeColumn(0);
         QCOMPARE(t.columnCount(), 3);
         QCOMPARE(t.value(0, 0), QVariant(-1));
         QCOMPARE(t.value(1, 2).toString(), QStringLiteral("kept"));
-        QCOMPARE(t.value(5, 1).toString(), QStringLiteral("x5"));
-        QVERIFY(t.isCellBold(5, 1));
-        QCOMPARE(t.cellTextColor(6, 0), QColor()); // its column went
-        QCOMPARE(t.value(rows, 0), QVariant(99));
+        QVERIFY(t.isCellBold(1, 2));
+        QCOMPARE(t.value(4, 1).toString(), QStringLiteral("x5"));
+        QVERIFY(t.isCellBold(4, 1));
+        QCOMPARE(t.rowHeading(4), QStringLiteral("five"));
+        QCOMPARE(t.cellTextColor(5, 0), QColor()); // its column went
+        QCOMPARE(t.value(rows - 1, 0), QVariant(99));
 
         t.setSortKey(0, 0, DataTable::Descending);
         t.sort();
         QCOMPARE(t.value(0, 0), QVariant(99));
-        QCOMPARE(t.rowCount(), rows + 1);
-        for (int r = 0; r < t.rowCount(); ++r)
-            if (t.value(r, 0) == QVariant(5)) {
+        QCOMPARE(t.rowCount(), rows);
+        for (int r = 0; r < t.rowCount(); ++r) {
+            const bool five = t.value(r, 0) == QVariant(5);
+            QCOMPARE(t.rowHeading(r), five ? QStringLiteral("five") : QString());
+            QCOMPARE(t.rowHeight(r), five ? 33 : plain);
+            QCOMPARE(t.isCellBold(r, 0), five); // the row's own bold
+            if (five) {
                 QCOMPARE(t.value(r, 1).toString(), QStringLiteral("x5"));
                 QVERIFY(t.isCellBold(r, 1));
             }
+        }
     }
 
     void printsItselfUnderAHeading()

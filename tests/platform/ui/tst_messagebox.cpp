@@ -1,10 +1,14 @@
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowOwner.h"
+#include "tests/support/DialogDriver.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestRunner.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QFontDatabase>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -41,6 +45,162 @@ private slots:
             QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
         });
         QCOMPARE(zui::messageBox(QStringLiteral("Delete it?"), zui::MbYesNo | zui::MbIconQuestion), int(zui::IdNo));
+    }
+
+    // What Escape and the close box answer, as a person meets the box: a
+    // question of Yes and No only must be answered with a button (neither
+    // ends it: the box is still there, and its Yes answers); where there is
+    // Cancel they are Cancel; a box of one button ends with it.
+    void escapeAndCloseBoxAnswer_data()
+    {
+        QTest::addColumn<unsigned>("type");
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<int>("answer");
+        const struct
+        {
+            const char *name;
+            unsigned type;
+            int answer;
+        } kinds[] = {
+            {"yes/no", zui::MbYesNo | zui::MbIconQuestion, zui::IdYes},
+            {"yes/no, No the default", zui::MbYesNo | zui::MbDefButton2, zui::IdYes},
+            {"yes/no/cancel", zui::MbYesNoCancel | zui::MbIconQuestion, zui::IdCancel},
+            {"ok/cancel", zui::MbOkCancel, zui::IdCancel},
+            {"retry/cancel", zui::MbRetryCancel, zui::IdCancel},
+            {"ok", zui::MbOk | zui::MbIconExclamation, zui::IdOk},
+        };
+        for (const auto &kind : kinds) {
+            QTest::addRow("%s, Escape", kind.name) << kind.type << true << kind.answer;
+            QTest::addRow("%s, close box", kind.name) << kind.type << false << kind.answer;
+        }
+    }
+    void escapeAndCloseBoxAnswer()
+    {
+        QFETCH(unsigned, type);
+        QFETCH(bool, escape);
+        QFETCH(int, answer);
+        const bool mustChoose = (type & 0xf) == zui::MbYesNo;
+        bool stayed = false;
+        bool closeBoxShown = true;
+        QTimer::singleShot(50, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            closeBoxShown = box->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+            if (escape)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->close(); // as the close box (or Alt+F4) asks the window to close
+            QTest::qWait(50);
+            stayed = box->isVisible();
+            // A question still open is answered as a person must answer it.
+            if (stayed)
+                QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        });
+        QCOMPARE(zui::messageBox(QStringLiteral("Save changes to general setup ?"), type), answer);
+        QCOMPARE(stayed, mustChoose);
+        // A question that cannot be closed asks the desktop for no close box
+        // (one that draws it anyway gets a box that does nothing).
+        QCOMPARE(closeBoxShown, !mustChoose);
+    }
+
+    // A short text never makes the box so narrow that the desktop cuts its
+    // caption ("Zenta" shown as "Z... a" beside "Record deleted.").
+    void theCaptionFitsAboveAShortText_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<unsigned>("type");
+        QTest::newRow("main program, OK") << "Zenta" << unsigned(zui::MbOk);
+        QTest::newRow("scheduler, question") << "ZentaAppointment" << unsigned(zui::MbYesNo | zui::MbIconQuestion);
+        QTest::newRow("console, stop") << "Zenta Console" << unsigned(zui::MbOk | zui::MbIconStop);
+    }
+    void theCaptionFitsAboveAShortText()
+    {
+        QFETCH(QString, caption);
+        QFETCH(unsigned, type);
+        int width = 0;
+        QString shown;
+        QTimer::singleShot(50, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            width = box->width();
+            shown = box->windowTitle();
+            ztest::saveScreenshot(box, QStringLiteral("messagebox-%1").arg(caption));
+            box->button(box->standardButtons().testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok)
+                ->click();
+        });
+        zui::messageBox(QStringLiteral("Record deleted."), type, caption);
+        QCOMPARE(shown, caption);
+        QFont title = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+        title.setBold(true);
+        const QFontMetrics metrics(title);
+        // The caption in the desktop's title font, and room for the title
+        // bar's icon and three buttons (openbox's defaults need about six
+        // text lines' widths beside "Zenta").
+        QVERIFY2(width >= metrics.horizontalAdvance(caption) + 6 * metrics.height(),
+                 qPrintable(QStringLiteral("%1 wide").arg(width)));
+    }
+
+    void aQuestionEndedByTheProgramAnswersNo()
+    {
+        // The program ending with a question open (its window closing under
+        // it) is no person's choice: the caller sees No and does nothing.
+        QTimer::singleShot(50, [] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            box->reject();
+        });
+        QCOMPARE(zui::messageBox(QStringLiteral("Delete it?"), zui::MbYesNo), int(zui::IdNo));
+    }
+
+    // The box belongs to a window and stays above it: the window it was
+    // given, when that is shown and takes input; else the active window;
+    // else the window the user worked in last.
+    void theBoxBelongsToItsWindow_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::newRow("the window given") << "shown";
+        QTest::newRow("none given: the active window") << "none";
+        QTest::newRow("a hidden one given: the active window") << "hidden";
+        QTest::newRow("a disabled one given: the active window") << "disabled";
+        QTest::newRow("no window active: the last one worked in") << "inactive";
+    }
+    void theBoxBelongsToItsWindow()
+    {
+        QFETCH(QString, given);
+        QWidget main;
+        main.setWindowTitle(QStringLiteral("Main"));
+        main.resize(400, 300);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QDialog other;
+        other.setWindowTitle(QStringLiteral("Other"));
+        if (given == QLatin1String("shown")) {
+            other.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&other));
+        }
+        if (given == QLatin1String("disabled")) {
+            other.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&other));
+            other.setEnabled(false);
+        }
+        if (given == QLatin1String("inactive")) {
+            QApplication::setActiveWindow(nullptr);
+            QTRY_VERIFY(!QApplication::activeWindow());
+        }
+        QWidget *expected = given == QLatin1String("shown") ? &other : &main;
+        QWidget *owner = nullptr;
+        bool enabled = false;
+        QTimer::singleShot(50, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            owner = zui::transientOwner(box);
+            enabled = box->isEnabled();
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        zui::messageBox(QStringLiteral("Told"), zui::MbOk, QString(),
+                        given == QLatin1String("none") ? nullptr : &other);
+        QCOMPARE(owner, expected);
+        QVERIFY(enabled);
     }
 
     void environmentResponderLogsAndAnswers()

@@ -16,3 +16,9 @@ add_dependencies(tst_schedulerprogram ZentaAppointment Zenta_Console)
 zenta_test(tst_twodesks SOURCES tst_twodesks.cpp SchedulerOffice.cpp SchedulerOffice.h
   LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core TIMEOUT 180)
 add_dependencies(tst_twodesks ZentaAppointment)
+# The real programs' dialogs on an X display with a window manager: each
+# belongs to its program's window and stays above it.
+zenta_test(tst_dialogsonx SOURCES tst_dialogsonx.cpp SchedulerOffice.cpp SchedulerOffice.h
+  LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core zenta_marketing zenta_test_realinput
+  TIMEOUT 180)
+add_dependencies(tst_dialogsonx ZentaAppointment ZentaPhoto Zenta_Marketing)

@@ -12,7 +12,9 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/Text3DLabel.h"
+#include "platform/ui/WindowOwner.h"
 #include "platform/ui/schedule/ScheduleControl.h"
+#include "shared/controls/CImageButton.h"
 #include "shared/suite/ChangePoller.h"
 #include "shared/suite/NetworkFlags.h"
 #include "shared/suite/NetworkMonitorFile.h"
@@ -22,6 +24,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestFiles.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -512,6 +515,68 @@ private slots:
     // everything typed and the new item stays on the schedule; nothing is
     // stored. Save once the other workstation let go stores the booking.
     // Every booking dialog, single and series.
+    // Every window the scheduler opens belongs to its main window (the
+    // desktop keeps it above that window), also those the program makes
+    // without a parent: the bookings (shown while the main window is
+    // disabled), the business centre's entry, the setup, the first-available
+    // search and the missed appointments.
+    void everyDialogBelongsToTheSchedulersWindow_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"staff", "room", "business", "setup", "find available", "missed"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void everyDialogBelongsToTheSchedulersWindow()
+    {
+        QFETCH(QString, kind);
+        ztest::SchedulerFixture s;
+        V *view = s.view();
+        ztest::ScriptedMessages messages;
+        QWidget *owner = nullptr;
+        QString shown;
+        const auto noteModal = [&](QWidget *dialog) {
+            owner = zui::transientOwner(dialog);
+            shown = dialog->windowTitle();
+            static_cast<QDialog *>(dialog)->reject();
+        };
+        QWidget *modeless = nullptr;
+        if (kind == QLatin1String("staff")) {
+            showWeek(s, V::IDC_STAFF_RADIO);
+            doubleClickSlot(view, Monday, Smith, QTime(10, 0));
+            modeless = view->StaffDialog();
+        } else if (kind == QLatin1String("room")) {
+            showWeek(s, V::IDC_ROOMS_RADIO);
+            view->RoomSelector()->setCurrentIndex(1);
+            doubleClickSlot(view, Monday, Room1, QTime(7, 30));
+            modeless = view->RoomDialog();
+        } else if (kind == QLatin1String("business")) {
+            showWeek(s, V::IDC_BUSINESS_RADIO);
+            ztest::whenModal(noteModal);
+            doubleClickSlot(view, Monday.addDays(1), QStringLiteral("Business Center"), QTime(12, 0));
+        } else if (kind == QLatin1String("setup")) {
+            ztest::whenModal(noteModal);
+            QTest::mouseClick(view->Button(V::ID_ADMINISTRATION), Qt::LeftButton);
+            QTest::mouseClick(view->Button(V::ID_SETUP_BUTTON), Qt::LeftButton);
+        } else if (kind == QLatin1String("find available")) {
+            showWeek(s, V::IDC_STAFF_RADIO);
+            s.frame()->commandAction(V::ID_FIND_FIRST_AVAILABLE)->trigger();
+            modeless = view->FindAvailableDialog();
+        } else {
+            showWeek(s, V::IDC_STAFF_RADIO);
+            s.frame()->commandAction(V::ID_MISSED_APPOINTMENTS)->trigger();
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && qobject_cast<CDlgAppointmentSearchBase *>(w))
+                    modeless = w;
+        }
+        if (modeless) {
+            QVERIFY(modeless->isVisible());
+            owner = zui::transientOwner(modeless);
+            shown = modeless->windowTitle();
+        }
+        QVERIFY2(!shown.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+        QCOMPARE(owner, static_cast<QWidget *>(s.frame()));
+    }
+
     void aFailedSaveKeepsTheDialog_data()
     {
         QTest::addColumn<QString>("kind");

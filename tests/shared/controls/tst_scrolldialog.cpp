@@ -1,4 +1,5 @@
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/WindowOwner.h"
 #include "shared/controls/CScrollDialog.h"
 #include "shared/controls/CSizeGripBar.h"
 #include "tests/support/DialogDriver.h"
@@ -24,7 +25,8 @@ static const DialogResource SetupLike{
 class SetupDialog : public CScrollDialog
 {
 public:
-    SetupDialog() : CScrollDialog(SetupLike.id)
+    explicit SetupDialog(QWidget *parent = nullptr)
+        : CScrollDialog(SetupLike.id, parent)
     {
         BuildResource(SetupLike);
     }
@@ -53,6 +55,21 @@ class tst_ScrollDialog : public QObject
     }
 
 private slots:
+    // Resizable with minimise and maximise boxes, and still a dialog of
+    // the window it was opened from, which the desktop keeps above it.
+    void belongsToTheWindowItWasOpenedFrom()
+    {
+        QWidget window;
+        window.resize(400, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        SetupDialog dialog(&window);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(zui::transientOwner(&dialog), &window);
+        QVERIFY(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
+    }
+
     void atItsDesignedSizeNothingScrolls()
     {
         SetupDialog dialog;

@@ -1,4 +1,5 @@
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/WindowOwner.h"
 #include "shared/SuiteProgram.h"
 #include "shared/dialogs/CDlgProgress.h"
 #include "tests/support/DialogDriver.h"
@@ -60,6 +61,32 @@ private slots:
         QCOMPARE(dlg.m_label.geometry(), DialogBuilder::toPixels(7, 7, message.width(), message.height()));
         QVERIFY(!dlg.isVisible());
         QVERIFY(dlg.windowFlags() & Qt::FramelessWindowHint);
+    }
+
+    // Made by work that knows no window: it stays above the window in use
+    // when it came, also when another program had the focus meanwhile.
+    void staysAboveTheWindowInUse_data()
+    {
+        QTest::addColumn<bool>("active");
+        QTest::newRow("the window active") << true;
+        QTest::newRow("another program active") << false;
+    }
+    void staysAboveTheWindowInUse()
+    {
+        QFETCH(bool, active);
+        QWidget window;
+        window.resize(300, 200);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        if (!active) {
+            QApplication::setActiveWindow(nullptr);
+            QTRY_VERIFY(!QApplication::activeWindow());
+        }
+        CDlgProgress progress;
+        progress.Open(QStringLiteral("Reading Patient database"));
+        QVERIFY(progress.isVisible());
+        QCOMPARE(zui::transientOwner(&progress), &window);
     }
 
     void messageInLargeBoldRed()

@@ -1,0 +1,180 @@
+// The real programs on an X display with a real window manager (openbox),
+// as an office's desktop has: a dialog belongs to the program's window it
+// was opened from (the desktop's WM_TRANSIENT_FOR names that window), and a
+// click on that window leaves the dialog above it. A dialog that fell behind
+// its window (which waits for it, grey) would look like a frozen program.
+// The scheduler's booking dialogs, the photo program's add/modify dialog
+// (both shown while their main window is disabled) and the marketing
+// program's mail dialog.
+
+#include "marketing/reports/CZentaMarketingDlg.h"
+#include "scheduler/dialogs/CDlgRoomAppointment.h"
+#include "scheduler/dialogs/CDlgStaffAppointment.h"
+#include "shared/suite/ReportRequestBlock.h"
+#include "tests/scheduler/core/SchedulerOffice.h"
+#include "tests/support/DesktopWindows.h"
+#include "tests/support/HolderProcess.h"
+#include "tests/support/IsolatedRuntime.h"
+#include "tests/support/ProgramDriver.h"
+#include "tests/support/RealInput.h"
+#include "tests/support/TestDataFolder.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/VirtualDisplay.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <cstdio>
+
+using namespace ztest::SchedulerOffice;
+
+namespace {
+
+// An X server of the test's own: real clicks must never reach a person's desktop.
+ztest::VirtualDisplay g_display(ztest::VirtualDisplay::Server::OwnAlways);
+
+QString login()
+{
+    return ztest::TestLogins::User + QLatin1Char(':') + ztest::TestLogins::UserPassword;
+}
+
+bool activeTitleStarts(ztest::ProgramDriver &driver, qint64 pid, const QString &title)
+{
+    return QTest::qWaitFor([&] { return driver.command(pid, QStringLiteral("window")).startsWith(title); }, 20000);
+}
+
+} // namespace
+
+class tst_DialogsOnX : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { useOwnSettingsFolder(); }
+    void init() { clearSettings(); }
+    void cleanup() { qunsetenv("ZENTA_LOGIN"); }
+
+    void aDialogStaysAboveItsWindow_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("mainTitle");
+        QTest::addColumn<QStringList>("commands");
+        QTest::addColumn<QString>("dialogTitle");
+        const QString scheduler = QStringLiteral("ZentaAppointment");
+        // The schedule's marked slot, Return books it.
+        const QStringList book{QStringLiteral("click 1002"), QStringLiteral("key Return")};
+        QTest::newRow("scheduler, staff booking")
+            << scheduler << scheduler << book << QStringLiteral("Appointment for Dr. ") + Smith;
+        QTest::newRow("scheduler, operating-room booking")
+            << scheduler << scheduler << book << QStringLiteral("Operating Room Appointment");
+        QTest::newRow("photo, Add/Delete/Modify")
+            << QStringLiteral("ZentaPhoto") << QStringLiteral("ZentaPhoto") << QStringList{QStringLiteral("menu 32772")}
+            << QStringLiteral("Add/Modify existing Information and Photos");
+        QTest::newRow("marketing, mail") << QStringLiteral("Zenta_Marketing") << QStringLiteral("Zenta Marketing")
+                                         << QStringList{QStringLiteral("click %1").arg(CZentaMarketingDlg::IDC_CITY),
+                                                        QStringLiteral("click %1").arg(CZentaMarketingDlg::IDC_MAIL)}
+                                         << QStringLiteral("Mail to the selected list from generated report page");
+    }
+    void aDialogStaysAboveItsWindow()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, mainTitle);
+        QFETCH(QStringList, commands);
+        QFETCH(QString, dialogTitle);
+        ztest::DesktopWindows desktop;
+        QVERIFY2(desktop.problem().isEmpty(), qPrintable(desktop.problem()));
+        ztest::RealInput input;
+        QVERIFY2(input.problem().isEmpty(), qPrintable(input.problem()));
+
+        ztest::TestDataFolder data;
+        const QString folder = QDir(data.path()).canonicalPath();
+        seed(folder);
+        ztest::sqlite(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                      QStringLiteral("UPDATE PatientInformation SET Doctor = 'Smith, John A', HomeAddressCity = "
+                                     "'Boston'"));
+        // Today in the day view: the first staff member, or the first room.
+        const bool rooms = dialogTitle.startsWith(QLatin1String("Operating Room"));
+        setSetting(QStringLiteral("Selector"), rooms ? 0 : 1);
+        setSetting(QStringLiteral("OR"), 1);
+        setSetting(QStringLiteral("Personal"), 0);
+        setSetting(QStringLiteral("Day Style"), 1);
+        setSetting(QStringLiteral("View Mode"), 2);
+        qputenv("ZENTA_LOGIN", login().toUtf8());
+
+        ztest::ProgramDriver driver;
+        // The programs draw on the display, as on a workstation.
+        driver.setPlatform(QStringLiteral("xcb"));
+        ztest::IsolatedRuntime runtime;
+        ztest::HolderProcess console;
+        QVERIFY(console.holdBlock(QLatin1String(zshared::ReportRequestBlock::Name), zshared::ReportRequestBlock::Size));
+        const qint64 pid = driver.startWorkstation(
+            program, folder, Station, 0, [&](qint64 started) { return activeTitleStarts(driver, started, mainTitle); });
+        QVERIFY(pid);
+        // The clerk clicks into the program's window first (the desktop gives
+        // it the keyboard then).
+        ztest::DesktopWindow main;
+        QVERIFY(QTest::qWaitFor([&] { return (main = desktop.find(pid, mainTitle)).id != 0; }, 10000));
+        const bool active = QTest::qWaitFor(
+            [&] {
+                input.moveTo(QPoint(main.area.right() - 40, main.area.top() + 100));
+                input.press();
+                input.release();
+                return QTest::qWaitFor([&] { return desktop.activeWindow() == main.id; }, 1000);
+            },
+            10000);
+        QVERIFY(active);
+        QTest::qWait(200);
+        // The commands, once more should the window not have had the
+        // keyboard yet on a loaded machine.
+        bool opened = false;
+        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+            for (const QString &command : commands)
+                QCOMPARE(driver.command(pid, command), QStringLiteral("ok"));
+            opened = QTest::qWaitFor(
+                [&] { return driver.command(pid, QStringLiteral("window")).startsWith(dialogTitle); }, 5000);
+        }
+        QVERIFY2(opened, qPrintable(driver.command(pid, QStringLiteral("window")) + QLatin1Char('\n')
+                                    + driver.messages().join(QLatin1Char('\n'))));
+
+        ztest::DesktopWindow dialog;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                dialog = desktop.find(pid, dialogTitle, true);
+                main = desktop.find(pid, mainTitle);
+                return dialog.id && main.id && dialog.id != main.id;
+            },
+            10000));
+        // The desktop knows whose dialog it is.
+        QCOMPARE(QStringLiteral("0x%1").arg(dialog.transientFor, 0, 16), QStringLiteral("0x%1").arg(main.id, 0, 16));
+
+        // A click on the program's window, beside the dialog: the dialog
+        // stays above the window (the window manager raises the window and
+        // what belongs to it).
+        QPoint beside(main.area.right() - 20, main.area.bottom() - 20);
+        if (dialog.area.contains(beside))
+            beside = QPoint(main.area.left() + 20, main.area.bottom() - 20);
+        QVERIFY(!dialog.area.contains(beside));
+        input.moveTo(beside);
+        input.press();
+        input.release();
+        QTest::qWait(500);
+        QVERIFY2(desktop.stackPosition(dialog.id) > desktop.stackPosition(main.id),
+                 qPrintable(QStringLiteral("dialog at %1, its window at %2 of the stack")
+                                .arg(desktop.stackPosition(dialog.id))
+                                .arg(desktop.stackPosition(main.id))));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (!g_display.isAvailable()) {
+        std::fprintf(stderr, "No X server could be started (Xvfb).\n");
+        return 1;
+    }
+    QCoreApplication app(argc, argv);
+    tst_DialogsOnX test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_dialogsonx.moc"

@@ -1,0 +1,194 @@
+#include "tests/support/DesktopWindows.h"
+
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QThread>
+
+#ifdef ZENTA_HAVE_XTEST
+// The X headers come last: their macros (None, Bool, Status...) would clash
+// with Qt's names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
+
+namespace ztest {
+
+#ifdef ZENTA_HAVE_XTEST
+
+namespace {
+
+// The values of a property of 32-bit items (windows, cardinals).
+QList<unsigned long> longs(Display *display, Window window, const char *name, Atom type)
+{
+    QList<unsigned long> values;
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 4096, False, type, &actualType,
+                           &format, &count, &after, &data)
+            == Success
+        && data && format == 32) {
+        const auto *items = reinterpret_cast<const unsigned long *>(data);
+        for (unsigned long i = 0; i < count; ++i)
+            values << items[i];
+    }
+    if (data)
+        XFree(data);
+    return values;
+}
+
+QString title(Display *display, Window window)
+{
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    QString text;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 4096, False,
+                           XInternAtom(display, "UTF8_STRING", False), &actualType, &format, &count, &after, &data)
+            == Success
+        && data && format == 8)
+        text = QString::fromUtf8(reinterpret_cast<const char *>(data), int(count));
+    if (data)
+        XFree(data);
+    if (text.isEmpty()) {
+        char *name = nullptr;
+        if (XFetchName(display, window, &name) && name) {
+            text = QString::fromLocal8Bit(name);
+            XFree(name);
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+DesktopWindows::DesktopWindows()
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display) {
+        m_problem = QStringLiteral("no X server (DISPLAY)");
+        return;
+    }
+    m_display = display;
+    const QString manager = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (manager.isEmpty()) {
+        m_problem = QStringLiteral("no window manager: the package openbox is not installed");
+        return;
+    }
+    m_manager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_manager.setStandardOutputFile(QProcess::nullDevice());
+    m_manager.start(manager, {QStringLiteral("--sm-disable")});
+    if (!m_manager.waitForStarted(5000)) {
+        m_problem = QStringLiteral("openbox did not start");
+        return;
+    }
+    // Up once it names itself on the root window.
+    QElapsedTimer clock;
+    clock.start();
+    const Window root = DefaultRootWindow(display);
+    while (longs(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).isEmpty()) {
+        if (clock.elapsed() > 10000 || m_manager.state() != QProcess::Running) {
+            m_problem = QStringLiteral("openbox did not take the display");
+            return;
+        }
+        QThread::msleep(50);
+    }
+}
+
+DesktopWindows::~DesktopWindows()
+{
+    if (m_manager.state() != QProcess::NotRunning) {
+        m_manager.terminate();
+        if (!m_manager.waitForFinished(3000)) {
+            m_manager.kill();
+            m_manager.waitForFinished(3000);
+        }
+    }
+    if (m_display)
+        XCloseDisplay(static_cast<Display *>(m_display));
+}
+
+QList<DesktopWindow> DesktopWindows::windows() const
+{
+    QList<DesktopWindow> list;
+    if (!m_display)
+        return list;
+    auto *display = static_cast<Display *>(m_display);
+    XSync(display, False);
+    const Window root = DefaultRootWindow(display);
+    for (const unsigned long id : longs(display, root, "_NET_CLIENT_LIST_STACKING", XA_WINDOW)) {
+        DesktopWindow w;
+        w.id = id;
+        w.title = title(display, id);
+        const QList<unsigned long> pid = longs(display, id, "_NET_WM_PID", XA_CARDINAL);
+        w.pid = pid.isEmpty() ? 0 : qint64(pid.first());
+        Window owner = 0;
+        if (XGetTransientForHint(display, id, &owner))
+            w.transientFor = owner;
+        XWindowAttributes attributes;
+        Window child = 0;
+        int x = 0;
+        int y = 0;
+        if (XGetWindowAttributes(display, id, &attributes)
+            && XTranslateCoordinates(display, id, root, 0, 0, &x, &y, &child))
+            w.area = QRect(x, y, attributes.width, attributes.height);
+        list << w;
+    }
+    return list;
+}
+
+unsigned long DesktopWindows::activeWindow() const
+{
+    if (!m_display)
+        return 0;
+    auto *display = static_cast<Display *>(m_display);
+    XSync(display, False);
+    const QList<unsigned long> active = longs(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+    return active.isEmpty() ? 0 : active.first();
+}
+
+#else
+
+DesktopWindows::DesktopWindows()
+    : m_problem(QStringLiteral("built without the X libraries (libxtst-dev)"))
+{
+}
+
+DesktopWindows::~DesktopWindows() = default;
+
+QList<DesktopWindow> DesktopWindows::windows() const
+{
+    return {};
+}
+
+unsigned long DesktopWindows::activeWindow() const
+{
+    return 0;
+}
+
+#endif
+
+DesktopWindow DesktopWindows::find(qint64 pid, const QString &title, bool exact) const
+{
+    const QList<DesktopWindow> list = windows();
+    for (auto it = list.crbegin(); it != list.crend(); ++it)
+        if (it->pid == pid && (exact ? it->title == title : it->title.startsWith(title)))
+            return *it;
+    return {};
+}
+
+int DesktopWindows::stackPosition(unsigned long id) const
+{
+    const QList<DesktopWindow> list = windows();
+    for (int i = 0; i < list.size(); ++i)
+        if (list.at(i).id == id)
+            return i;
+    return -1;
+}
+
+} // namespace ztest

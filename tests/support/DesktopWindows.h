@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+
+namespace ztest {
+
+// One window of a program as the window manager of the X display manages it.
+struct DesktopWindow
+{
+    unsigned long id = 0;
+    QString title;
+    qint64 pid = 0;
+    // The window it is transient for (WM_TRANSIENT_FOR): the desktop keeps
+    // it above that one. 0 for none.
+    unsigned long transientFor = 0;
+    QRect area; // on the screen, without the frame
+};
+
+// The desktop of the X display of DISPLAY (a server of the test's own,
+// VirtualDisplay::Server::OwnAlways) with a real window manager (openbox)
+// on it, as an office's desktop has, so that stacking and focus are the
+// window manager's. The manager ends with the object.
+class DesktopWindows
+{
+public:
+    DesktopWindows();
+    ~DesktopWindows();
+    DesktopWindows(const DesktopWindows &) = delete;
+    DesktopWindows &operator=(const DesktopWindows &) = delete;
+
+    // Empty once the window manager runs; else why not.
+    QString problem() const { return m_problem; }
+
+    // The windows the manager manages, from the bottom of the stack to the top.
+    QList<DesktopWindow> windows() const;
+    // The first of them, from the top, of that process whose title starts
+    // with title (is title, when exact).
+    DesktopWindow find(qint64 pid, const QString &title, bool exact = false) const;
+    // The window that has the keyboard (_NET_ACTIVE_WINDOW), 0 for none.
+    unsigned long activeWindow() const;
+    // Index in windows() (the stacking order), -1 when gone.
+    int stackPosition(unsigned long id) const;
+
+private:
+    void *m_display = nullptr;
+    QProcess m_manager;
+    QString m_problem;
+};
+
+} // namespace ztest
