@@ -21,3 +21,6 @@ zenta_test(tst_screenkeys SOURCES tst_screenkeys.cpp LIBS zenta_main_app zenta_t
 # Random keys in the grids and boxes of the screens that store what is
 # typed, each followed by Save and a reading.
 zenta_test(tst_screensaves SOURCES tst_screensaves.cpp LIBS zenta_main_app zenta_test_formhost)
+# Random keys in the remote patient dialog, each sequence ended by adding
+# the patient to the database.
+zenta_test(tst_remotepatientkeys SOURCES tst_remotepatientkeys.cpp LIBS zenta_main_shell zenta_setup)
