@@ -813,7 +813,8 @@ QStringList savedAndShownDiffer(const QMap<QString, QString> &before, const QMap
             for (const QString &r : storedRows)
                 if (!shownRows.contains(r))
                     added << r;
-            faults << QStringLiteral("%1: what the save stored is not what was shown: shown only [%2], stored only [%3]")
+            faults << QStringLiteral(
+                          "%1: what the save stored is not what was shown: shown only [%2], stored only [%3]")
                           .arg(it.key(), gone.join(QStringLiteral("; ")), added.join(QStringLiteral("; ")));
         } else {
             faults << QStringLiteral("%1 showed '%2'; saved and read again it shows '%3'")
@@ -1018,7 +1019,7 @@ QStringList walkBoxesByKeys(QWidget *window, const BoxWalk &walk, QStringList *b
     Words words;
     QRandomGenerator random(walk.seed);
     QPointer<QWidget> top = window;
-    QStringList givenUp; // boxes a click does not reach
+    QStringList givenUp;              // boxes a click does not reach
     QList<QPointer<QWidget>> keeping; // boxes that said why they keep the cursor
     for (int round = 0; round < walk.rounds && top && faults.isEmpty(); ++round) {
         for (const QPointer<QWidget> &box : boxesOf(top, walk.skip)) {

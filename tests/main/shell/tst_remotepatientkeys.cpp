@@ -96,10 +96,10 @@ private slots:
                 for (int r = 0; r < grid->rowCount(); ++r) {
                     if (r == CDlgRemotePatient::DateOfBirthRow)
                         continue;
-                    const zshared::TypedFieldRule rule =
-                        r < CDlgRemotePatient::PatientRows
-                            ? zshared::patientFieldRule(r + 1)
-                            : zshared::insuranceFieldRule(CDlgRemotePatient::rowHeadings().at(r));
+                    const zshared::TypedFieldRule rule = r < CDlgRemotePatient::PatientRows
+                                                             ? zshared::patientFieldRule(r + 1)
+                                                             : zshared::insuranceFieldRule(
+                                                                 CDlgRemotePatient::rowHeadings().at(r));
                     if (!zshared::takeAsTyped(rule, grid->text(r, 0)))
                         grid->setValue(r, 0, rule.entries.isEmpty() ? QString() : rule.entries.first());
                 }
@@ -114,12 +114,14 @@ private slots:
             zdb::Database db = zdb::Database::open(folder.path(), QStringLiteral("ORVO_DataBase.mdb"));
             ProfileFile back = zshared::ProfileFileBuilder::forPatient(db, added);
             const QString note = ztest::sqlite(
-                mainDatabase, QStringLiteral("SELECT replace(Note, char(13), '') FROM PatientInformation WHERE ID = '%1'")
-                                  .arg(added));
+                mainDatabase,
+                QStringLiteral("SELECT replace(Note, char(13), '') FROM PatientInformation WHERE ID = '%1'")
+                    .arg(added));
             back.setTypeText(type);
             if (type == WebForm)
                 back.setSlot(29, note);
-            ztest::sqlite(mainDatabase, QStringLiteral("DELETE FROM PatientInformation; DELETE FROM FinancialCompanies;"));
+            ztest::sqlite(mainDatabase,
+                          QStringLiteral("DELETE FROM PatientInformation; DELETE FROM FinancialCompanies;"));
             return show(back, note);
         };
         ztest::KeyWalk walk;

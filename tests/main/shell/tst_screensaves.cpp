@@ -160,8 +160,8 @@ QMap<QString, QString> bodyKept(QWidget *window, bool)
 {
     const QMap<QString, QString> shown = ztest::shownIn(window);
     QMap<QString, QString> kept;
-    for (const QString &key : {QStringLiteral("list %1").arg(CMailForm::IDC_MAILTYPE),
-                               QStringLiteral("box %1").arg(CMailForm::IDC_BODY)})
+    for (const QString &key :
+         {QStringLiteral("list %1").arg(CMailForm::IDC_MAILTYPE), QStringLiteral("box %1").arg(CMailForm::IDC_BODY)})
         kept.insert(key, shown.value(key));
     return kept;
 }
@@ -194,9 +194,10 @@ class tst_ScreenSaves : public QObject
                 ztest::storeKnownPatient(db);
                 // A named company of every type: a column without a name
                 // is refused, and the walk would have few saves to check.
-                for (const char *type : {"Primary Financial", "Secondary Financial", "Primary Credit Card",
-                                         "Secondary Credit Card"})
-                    ztest::addCompany(db, Patient, {{1, QLatin1String(type)}, {2, QStringLiteral("Co ") + QLatin1String(type)}});
+                for (const char *type :
+                     {"Primary Financial", "Secondary Financial", "Primary Credit Card", "Secondary Credit Card"})
+                    ztest::addCompany(db, Patient,
+                                      {{1, QLatin1String(type)}, {2, QStringLiteral("Co ") + QLatin1String(type)}});
             }
             ztest::sqlite(folder.filePath(QStringLiteral("ORVO_DataBase.mdb")),
                           QStringLiteral("INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") VALUES "
@@ -302,23 +303,28 @@ private slots:
             << int(CHalvexView::Finance) << false << "click:1089:0:0 Medicare Tab"
             << "SELECT group_concat(\"Company Name\", ',') FROM FinancialCompanies "
                "WHERE \"Patient ID\" = 'SA000042' AND Type = 'Primary Insurance'"
-            << "Blue Shield,Medicare" << "";
+            << "Blue Shield,Medicare"
+            << "";
         QTest::newRow("Return, Return in an address adds a line to it")
             << int(CHalvexView::Finance) << true << "click:1089:1:1 Return Return Suite9 Tab"
             << "SELECT replace(\"Company Address\", char(13) || char(10), '/') FROM FinancialCompanies "
                "WHERE Type = 'Secondary Insurance'"
-            << "151 Farmington Ave/Suite9" << "";
+            << "151 Farmington Ave/Suite9"
+            << "";
         QTest::newRow("a cash invoice's date made no day (02/31) is refused at Save")
             << int(CHalvexView::Charges) << true << "click:1073 Later click:1043 Home 0231"
-            << "SELECT count(*) FROM ChargesHistory WHERE Notes LIKE '%Later%'" << "0"
+            << "SELECT count(*) FROM ChargesHistory WHERE Notes LIKE '%Later%'"
+            << "0"
             << " Invalid date entered. Please reenter a proper date ";
         QTest::newRow("a quote's date made no day (02/31) is refused at Save")
             << int(CHalvexView::Quotes) << true << "click:1073 Later click:1043 Home 0231"
-            << "SELECT count(*) FROM PriceQuotes WHERE Notes LIKE '%Later%'" << "0"
+            << "SELECT count(*) FROM PriceQuotes WHERE Notes LIKE '%Later%'"
+            << "0"
             << " Invalid date entered. Please reenter a proper date ";
         QTest::newRow("a body saved with no mail type chosen is told not stored")
             << int(CHalvexView::Mail) << false << "click:1099 Hello"
-            << "SELECT count(*) FROM MailTypes WHERE Body LIKE '%Hello%'" << "0"
+            << "SELECT count(*) FROM MailTypes WHERE Body LIKE '%Hello%'"
+            << "0"
             << "No mail type is chosen: a body is stored only under its mail type, and this one was not stored.";
     }
     void reportedKeys()

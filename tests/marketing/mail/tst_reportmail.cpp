@@ -387,8 +387,8 @@ private slots:
         walk.kept = [](QWidget *window, bool) {
             const QMap<QString, QString> shown = ztest::shownIn(window);
             QMap<QString, QString> kept;
-            for (const QString &key : {QStringLiteral("list %1").arg(M::IDC_MAIL_TYPE),
-                                       QStringLiteral("box %1").arg(M::IDC_BODY)})
+            for (const QString &key :
+                 {QStringLiteral("list %1").arg(M::IDC_MAIL_TYPE), QStringLiteral("box %1").arg(M::IDC_BODY)})
                 kept.insert(key, shown.value(key));
             return kept;
         };
