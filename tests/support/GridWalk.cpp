@@ -68,17 +68,46 @@ QString nameOf(const zui::DataTable *table)
     return name;
 }
 
+WalkInput &walkInput()
+{
+    static WalkInput input;
+    return input;
+}
+
+void sendClick(QWidget *widget, const QPoint &at)
+{
+    if (walkInput().click)
+        walkInput().click(widget, at);
+    else
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void sendKey(QWidget *window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    if (walkInput().key)
+        walkInput().key(window->window(), key, modifiers);
+    else
+        QTest::keyClick(window->window()->windowHandle(), Qt::Key(key), modifiers);
+}
+
+void sendChar(QWidget *window, QChar typed)
+{
+    if (walkInput().type)
+        walkInput().type(window->window(), typed);
+    else
+        QTest::keyClick(window->window()->windowHandle(), typed.toLatin1());
+}
+
 void clickCell(zui::DataTable *table, int row, int column)
 {
     const QModelIndex index = table->model()->index(row, column);
     table->view()->scrollTo(index);
-    QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      table->view()->visualRect(index).center());
+    sendClick(table->view()->viewport(), table->view()->visualRect(index).center());
 }
 
 void typeKey(QWidget *window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QTest::keyClick(window->window()->windowHandle(), Qt::Key(key), modifiers);
+    sendKey(window, key, modifiers);
 }
 
 void activate(QWidget *window)
@@ -133,7 +162,7 @@ QStringList walkGridsByTab(QWidget *window, QStringList *grids)
         activate(window);
         // An empty list gets its first row as a clerk makes it: Insert.
         if (table->rowCount() == 0 && table->userRowEditing()) {
-            QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+            sendClick(table->view()->viewport(), QPoint(5, 5));
             if (focusIn(table))
                 typeKey(window, Qt::Key_Insert);
         }
@@ -168,6 +197,11 @@ QStringList walkGridsByTab(QWidget *window, QStringList *grids)
 // ---- random keys ---------------------------------------------------------
 
 namespace ztest {
+
+void setWalkInput(const WalkInput &input)
+{
+    walkInput() = input;
+}
 
 quint32 keyWalkSeed(quint32 fixed)
 {
@@ -551,7 +585,7 @@ void GridKeyWalk::typeWord()
     const QString before = current.isValid() ? m_table->text(current.row(), current.column()) : QString();
     const int said = m_said.said();
     for (QChar ch : word)
-        QTest::keyClick(window()->windowHandle(), ch.toLatin1());
+        sendChar(window(), ch);
     if (!m_table)
         return;
     const bool told = m_said.said() != said
@@ -611,7 +645,7 @@ void GridKeyWalk::pressKey(int key, Qt::KeyboardModifiers mods)
         if (const std::optional<QString> text = editorText(m_table))
             m_open->text = *text;
     const int said = m_said.said();
-    QTest::keyClick(window()->windowHandle(), Qt::Key(key), mods);
+    sendKey(window(), key, mods);
     if (!m_table)
         return;
     const bool told = m_said.said() != said;
@@ -657,7 +691,7 @@ void GridKeyWalk::clickOther()
     if (stops.isEmpty()) {
         m_trail << QStringLiteral("click");
         // An empty grid: a click on it gives it the focus.
-        QTest::mouseClick(m_table->view()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        sendClick(m_table->view()->viewport(), QPoint(5, 5));
         if (m_table && !focusIn(m_table))
             m_table->view()->setFocus(Qt::MouseFocusReason);
     } else {
@@ -1077,7 +1111,7 @@ QStringList walkBoxesByKeys(QWidget *window, const BoxWalk &walk, QStringList *b
             if (how == Add && line && line->text().size() + word.size() > room)
                 how = Over;
             const int beforeClick = said.said();
-            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(box->width() / 2, box->height() / 2));
+            sendClick(box, QPoint(box->width() / 2, box->height() / 2));
             if (!box)
                 continue;
             // The box left said why it keeps the cursor (a date typed in
@@ -1114,7 +1148,7 @@ QStringList walkBoxesByKeys(QWidget *window, const BoxWalk &walk, QStringList *b
                 static_cast<QPlainTextEdit *>(box.data())->selectAll();
             const int before = said.said();
             for (QChar ch : word)
-                QTest::keyClick(top->window()->windowHandle(), ch.toLatin1());
+                sendChar(top, ch);
             if (!box)
                 continue;
             const QString text = line ? (line->inputMask().isEmpty() ? line->text() : line->displayText())

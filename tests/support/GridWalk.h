@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QChar>
+#include <QPoint>
 #include <QStringList>
+
+#include <functional>
 
 class QWidget;
 
@@ -104,6 +108,18 @@ struct BoxWalk
     QStringList skip;
 };
 QStringList walkBoxesByKeys(QWidget *window, const BoxWalk &walk, QStringList *boxes = nullptr);
+
+// How the walks press keys and click: straight into Qt (QTest) unless a
+// test routes them elsewhere, as a test on an X display of its own does
+// through the server (RealInput), with a person's keys. Each member left
+// empty keeps QTest's way; setWalkInput({}) restores them all.
+struct WalkInput
+{
+    std::function<void(QWidget *window, int key, Qt::KeyboardModifiers modifiers)> key;
+    std::function<void(QWidget *window, QChar typed)> type;
+    std::function<void(QWidget *widget, const QPoint &at)> click;
+};
+void setWalkInput(const WalkInput &input);
 
 // The seed and the number of sequences a test uses: its fixed ones, or
 // ZENTA_KEYWALK_SEED and ZENTA_KEYWALK_SEQUENCES when set (other seeds,
