@@ -187,6 +187,24 @@ private:
 
 const QDate Today(2024, 6, 15);
 
+// The report as a clerk asks for it: every visit of every patient, all of
+// each option.
+ReportContext trackingContext(const QString &folder, int patients, zui::DataTable *report, zui::DataTable *procedures,
+                              ReportProgress *progress)
+{
+    ReportContext c;
+    c.dataFolder = folder;
+    c.report = report;
+    c.procedureList = procedures;
+    c.startDate = QDate(2000, 1, 1);
+    c.endDate = QDate(2025, 12, 31);
+    c.options = QStringList(6, QStringLiteral("All"));
+    c.patientCount = patients;
+    c.progress = progress;
+    c.clock = [] { return QDateTime(Today, QTime(9, 0)); };
+    return c;
+}
+
 // The memory children: the report built in a process of its own, or the
 // rows it lists read through the C library; each prints its VmHWM in KiB
 // at its start and after the work, and the rows.
@@ -197,16 +215,7 @@ int childReport(int argc, char **argv, const QString &folder, int patients)
     zui::DataTable report;
     zui::DataTable procedures;
     SilentProgress progress;
-    ReportContext c;
-    c.dataFolder = folder;
-    c.report = &report;
-    c.procedureList = &procedures;
-    c.startDate = QDate(2000, 1, 1);
-    c.endDate = QDate(2025, 12, 31);
-    c.options = QStringList(6, QStringLiteral("All"));
-    c.patientCount = patients;
-    c.progress = &progress;
-    c.clock = [] { return QDateTime(Today, QTime(9, 0)); };
+    ReportContext c = trackingContext(folder, patients, &report, &procedures, &progress);
     PatientTrackingReport::BuildPatientTrackingReport(c);
     std::printf("%lld %lld %d\n", static_cast<long long>(atStart), static_cast<long long>(zbench::peakKiB()),
                 report.rowCount());
@@ -295,20 +304,7 @@ class bench_TrackingReport : public QObject
     // The window the clicks go to: the program's main dialog stands there.
     QWidget m_window;
 
-    ReportContext context()
-    {
-        ReportContext c;
-        c.dataFolder = m_folder;
-        c.report = &m_report;
-        c.procedureList = &m_procedures;
-        c.startDate = QDate(2000, 1, 1);
-        c.endDate = QDate(2025, 12, 31);
-        c.options = QStringList(6, QStringLiteral("All"));
-        c.patientCount = m_patients;
-        c.progress = &m_popup;
-        c.clock = [] { return QDateTime(Today, QTime(9, 0)); };
-        return c;
-    }
+    ReportContext context() { return trackingContext(m_folder, m_patients, &m_report, &m_procedures, &m_popup); }
 
     // One build as in the program; its whole time.
     double build()

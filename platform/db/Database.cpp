@@ -12,9 +12,14 @@
 #include <QSqlDriver>
 #include <QSqlError>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zdb {
 
@@ -163,6 +168,81 @@ qsizetype withoutTrailingBlanks(const QChar *data, qsizetype size)
     return size;
 }
 
+QString newConnectionName()
+{
+    return QStringLiteral("zenta-%1").arg(connectionSerial.fetchAndAddRelaxed(1));
+}
+
+// Opens a connection of Qt's SQLite driver to the file under that name and
+// gives its SQLite handle. SQLite opens a file this account may not write
+// read-only, without a word: the first write then fails.
+sqlite3 *openConnection(const QString &name, const QString &path)
+{
+    QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    connection.setDatabaseName(path);
+    if (!connection.open()) {
+        const QSqlError e = connection.lastError();
+        throw DbError(DbError::Unspecified, e.databaseText().isEmpty() ? e.text() : e.databaseText());
+    }
+    sqlite3 *handle = nullptr;
+    const QVariant driverHandle = connection.driver()->handle();
+    if (driverHandle.isValid() && qstrcmp(driverHandle.typeName(), "sqlite3*") == 0)
+        handle = *static_cast<sqlite3 *const *>(driverHandle.constData());
+    if (!handle)
+        throw DbError(DbError::Unspecified, QStringLiteral("The SQLite driver gave no connection."));
+    return handle;
+}
+
+void closeConnection(const QString &name)
+{
+    {
+        QSqlDatabase connection = QSqlDatabase::database(name, false);
+        if (connection.isOpen())
+            connection.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+QString accountName()
+{
+    if (const struct passwd *account = ::getpwuid(::getuid()))
+        return QString::fromLocal8Bit(account->pw_name);
+    return QString::number(::getuid());
+}
+
+// The group that owns the folder: the office's, as the set-up leaves it.
+QString folderGroup(const QString &folder)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(folder).constData(), &st) == 0)
+        if (const struct group *g = ::getgrgid(st.st_gid))
+            return QString::fromLocal8Bit(g->gr_name);
+    return QStringLiteral("<the office's group>");
+}
+
+// A write SQLite refused as read-only, told in plain words when this account
+// may not write the file or its folder (the folder holds the file's journal
+// while a write lasts). Nothing when the cause is another (a file system
+// mounted read-only): SQLite's own text then.
+std::optional<DbError> notWritable(const QString &path)
+{
+    const QFileInfo file(path);
+    const QString folder = file.absolutePath();
+    const bool fileRefused = ::access(QFile::encodeName(path).constData(), W_OK) != 0 && errno == EACCES;
+    const bool folderRefused = !fileRefused && ::access(QFile::encodeName(folder).constData(), W_OK) != 0
+                               && errno == EACCES;
+    if (!fileRefused && !folderRefused)
+        return std::nullopt;
+    const QString nativeFolder = QDir::toNativeSeparators(folder);
+    const QString what = fileRefused
+                             ? QStringLiteral("\"%1\" in the data folder \"%2\"").arg(file.fileName(), nativeFolder)
+                             : QStringLiteral("the data folder \"%1\"").arg(nativeFolder);
+    return DbError::notWritable(
+        QStringLiteral("%1 cannot be written by this account (%2): ask the administrator to give the office's "
+                       "group write permission back\n(zenta-setup \"%3\" --group %4)")
+            .arg(what, accountName(), nativeFolder, folderGroup(folder)));
+}
+
 void requireOpen(const std::shared_ptr<Database::Impl> &impl)
 {
     if (!impl)
@@ -215,6 +295,9 @@ DbError Database::Impl::error(int rc) const
     const int primary = rc & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         return lockedError(path);
+    if (primary == SQLITE_READONLY && path != QLatin1String(":memory:"))
+        if (std::optional<DbError> refused = notWritable(path))
+            return *refused;
     QString text = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString();
     if (text.isEmpty())
         text = QString::fromUtf8(sqlite3_errstr(rc));
@@ -435,12 +518,53 @@ Database::Impl::~Impl()
     for (Cached &c : statements)
         sqlite3_finalize(c.stmt);
     statements.clear();
-    {
-        QSqlDatabase connection = QSqlDatabase::database(connectionName, false);
-        if (connection.isOpen())
-            connection.close();
+    closeConnection(connectionName);
+}
+
+void Database::Impl::reopenIfWritableAgain()
+{
+    if (!handle || transactionDepth > 0 || path == QLatin1String(":memory:"))
+        return;
+    if (sqlite3_db_readonly(handle, "main") != 1 || !sqlite3_get_autocommit(handle))
+        return;
+    if (::access(QFile::encodeName(path).constData(), W_OK) != 0)
+        return;
+    // Nothing of the connection in use: no statement of the cache stepping
+    // or handed out, and no statement beside them (one a reader holds).
+    if (std::any_of(statements.begin(), statements.end(), [](const Cached &c) { return c.inUse; }))
+        return;
+    for (sqlite3_stmt *s = sqlite3_next_stmt(handle, nullptr); s; s = sqlite3_next_stmt(handle, s)) {
+        if (sqlite3_stmt_busy(s)
+            || std::none_of(statements.begin(), statements.end(), [s](const Cached &c) { return c.stmt == s; }))
+            return;
     }
-    QSqlDatabase::removeDatabase(connectionName);
+    // The same file: one put in its place is another database, which a
+    // new open reaches.
+    const auto sameFile = [this] {
+        quint64 d = 0, i = 0;
+        return fileIdentity(path, &d, &i) && d == device && i == inode;
+    };
+    if (!sameFile())
+        return;
+    const QString name = newConnectionName();
+    sqlite3 *fresh = nullptr;
+    try {
+        fresh = openConnection(name, path);
+    } catch (const DbError &) {
+        closeConnection(name);
+        return;
+    }
+    if (sqlite3_db_readonly(fresh, "main") != 0 || !sameFile()) {
+        closeConnection(name);
+        return;
+    }
+    sqlite3_busy_timeout(fresh, busyWait.load());
+    for (Cached &c : statements)
+        sqlite3_finalize(c.stmt);
+    statements.clear();
+    closeConnection(connectionName);
+    connectionName = name;
+    handle = fresh;
 }
 
 QSqlDatabase Database::Impl::db() const
@@ -529,27 +653,17 @@ Database Database::openPath(const QString &path, bool mayCreate)
         if (std::shared_ptr<Impl> shared = openFiles.value(key).lock()) {
             quint64 device = 0, inode = 0;
             // The same file still: not one put in its place since.
-            if (fileIdentity(shared->path, &device, &inode) && device == shared->device && inode == shared->inode)
+            if (fileIdentity(shared->path, &device, &inode) && device == shared->device && inode == shared->inode) {
+                shared->reopenIfWritableAgain();
                 return Database(shared);
+            }
         }
     }
 
     auto impl = std::make_shared<Impl>();
-    impl->connectionName = QStringLiteral("zenta-%1").arg(connectionSerial.fetchAndAddRelaxed(1));
+    impl->connectionName = newConnectionName();
     impl->path = memory ? path : QFileInfo(path).absoluteFilePath();
-    {
-        QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), impl->connectionName);
-        connection.setDatabaseName(impl->path);
-        if (!connection.open()) {
-            const QSqlError e = connection.lastError();
-            throw DbError(DbError::Unspecified, e.databaseText().isEmpty() ? e.text() : e.databaseText());
-        }
-        const QVariant handle = connection.driver()->handle();
-        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-            impl->handle = *static_cast<sqlite3 *const *>(handle.constData());
-        if (!impl->handle)
-            throw DbError(DbError::Unspecified, QStringLiteral("The SQLite driver gave no connection."));
-    }
+    impl->handle = openConnection(impl->connectionName, impl->path);
     // Several programs and workstations share the files: wait for a busy
     // file instead of failing at once.
     sqlite3_busy_timeout(impl->handle, busyWait.load());
@@ -977,6 +1091,20 @@ bool Database::hasTable(const QString &table)
     return st.step();
 }
 
+// The row ids of the texts of column c of table t that begin with one of
+// the forms, in ASCII letter case (the NOCASE index): a part of a look-up.
+static void selectBeginningWith(const QString &t, const QString &c, const QStringList &forms, QStringList &parts,
+                                QVariantList &params)
+{
+    for (const QString &form : forms) {
+        parts << QStringLiteral("SELECT _rowid_ FROM %1 WHERE %2 >= ? COLLATE NOCASE AND %2 < ? COLLATE NOCASE").arg(t, c);
+        // Past every text that begins with it: no UTF-8 byte is 0xF5.
+        QByteArray upper = form.toUtf8();
+        upper.append(char(0xF5));
+        params << form << QVariant::fromValue(RawText{upper});
+    }
+}
+
 static QString orderClause(const QString &orderByColumn)
 {
     // Rows with equal values (or all rows, without a column) in table order.
@@ -1054,14 +1182,7 @@ Recordset Database::findRows(const QString &table, const QString &column, const 
                 // ASCII): the texts that begin with one of the forms of the
                 // longest beginning that has few enough of them.
                 variants = caseVariantsOfLongestBeginning(key.folded, MaxCaseVariants);
-                for (const QString &v : variants) {
-                    parts << QStringLiteral("SELECT _rowid_ FROM %1 WHERE %2 >= ? COLLATE NOCASE AND %2 < ? COLLATE NOCASE")
-                                 .arg(t, c);
-                    // Past every text that begins with it: no UTF-8 byte is 0xF5.
-                    QByteArray upper = v.toUtf8();
-                    upper.append(char(0xF5));
-                    params << v << QVariant::fromValue(RawText{upper});
-                }
+                selectBeginningWith(t, c, variants, parts, params);
             }
             parts << QStringLiteral("SELECT _rowid_ FROM %1 WHERE %2 GLOB '%3'").arg(t, c, specialFoldingGlob());
             sql = QStringLiteral("SELECT _rowid_, * FROM %1 WHERE _rowid_ IN (%2)%3")
@@ -1109,14 +1230,7 @@ Recordset Database::findRowsIgnoringTrailingBlanks(const QString &table, const Q
         if (variants.isEmpty())
             variants = caseVariantsOfLongestBeginning(key.folded, MaxCaseVariants);
         QStringList parts;
-        for (const QString &v : std::as_const(variants)) {
-            parts << QStringLiteral("SELECT _rowid_ FROM %1 WHERE %2 >= ? COLLATE NOCASE AND %2 < ? COLLATE NOCASE")
-                         .arg(t, c);
-            // Past every text that begins with it: no UTF-8 byte is 0xF5.
-            QByteArray upper = v.toUtf8();
-            upper.append(char(0xF5));
-            params << v << QVariant::fromValue(RawText{upper});
-        }
+        selectBeginningWith(t, c, variants, parts, params);
         parts << QStringLiteral("SELECT _rowid_ FROM %1 WHERE %2 GLOB '%3'").arg(t, c, specialFoldingGlob());
         sql = QStringLiteral("SELECT _rowid_, * FROM %1 WHERE _rowid_ IN (%2)%3")
                   .arg(t, parts.join(QStringLiteral(" UNION ALL ")), orderClause(QString()));
@@ -1134,6 +1248,7 @@ int Database::exec(const QString &sql, const QVariantList &params)
 {
     requireOpen(m_impl);
     const QString head = sql.trimmed().left(6).toUpper();
+    m_impl->reopenIfWritableAgain();
     const int changed = m_impl->exec(sql, params);
     if (head == QLatin1String("CREATE") || head == QLatin1String("ALTER ") || head.startsWith(QLatin1String("DROP")))
         m_impl->forgetColumns();
@@ -1161,6 +1276,8 @@ Transaction::Transaction(Database &db)
 {
     requireOpen(m_impl);
     const int level = m_impl->transactionDepth + 1;
+    if (level == 1)
+        m_impl->reopenIfWritableAgain();
     m_impl->exec(level == 1 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT zenta_%1").arg(level));
     m_impl->transactionDepth = level;
     m_level = level;

@@ -72,6 +72,14 @@ struct Database::Impl
     ~Impl();
 
     QSqlDatabase db() const;
+    // Before a write that begins a transaction or stands alone: a connection
+    // SQLite opened read-only (the file was not writable by this account
+    // then) is opened again once the file is writable, so that the write
+    // does not fail for good. Only while nothing of the connection is in
+    // use (no transaction, no statement stepping); otherwise, and when the
+    // file is still not writable, the connection stays as it is and the
+    // write fails with the layer's error.
+    void reopenIfWritableAgain();
     // The table's columns; a missing table is DbError::NoSuchTable.
     const QList<ColumnInfo> &columns(const QString &table);
     // The column of the table by name (letter case ignored), read again from

@@ -25,6 +25,13 @@ DbError DbError::locked(const QString &description, const QString &fileName, int
     return e;
 }
 
+DbError DbError::notWritable(const QString &reason)
+{
+    DbError e(Unspecified, QString(reason).replace(QLatin1Char('\n'), QLatin1Char(' ')) + QLatin1Char('.'));
+    e.m_notWritableReason = reason;
+    return e;
+}
+
 QString DbError::message() const
 {
     // The texts the system gives for the codes this layer raises.

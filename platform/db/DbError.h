@@ -27,6 +27,11 @@ public:
     // A file another program or workstation kept locked past the busy wait
     // (fileName: the database's file name, seconds: the wait).
     static DbError locked(const QString &description, const QString &fileName, int seconds);
+    // A write refused because this account may not write the database file
+    // or its folder (reason: what and what to do, in plain words, without a
+    // full stop; a line break keeps the command to run on a line of its own
+    // in a message box, and the description has a blank in its place).
+    static DbError notWritable(const QString &reason);
 
     unsigned long code() const { return m_code; }
     QString message() const;            // the system's text for the code
@@ -38,6 +43,11 @@ public:
     bool isLocked() const { return !m_lockedFile.isEmpty(); }
     QString lockedFile() const { return m_lockedFile; }
     int lockedSeconds() const { return m_lockedSeconds; }
+    // Whether the file or its folder may not be written by this account:
+    // nothing was written, and the same step works once the administrator
+    // has given the write permission back.
+    bool isNotWritable() const { return !m_notWritableReason.isEmpty(); }
+    QString notWritableReason() const { return m_notWritableReason; }
 
 private:
     unsigned long m_code;
@@ -46,6 +56,7 @@ private:
     bool m_hasInfo = true;
     QString m_lockedFile;
     int m_lockedSeconds = 0;
+    QString m_notWritableReason;
 };
 
 // The four-line text every database routine shows before its own message.

@@ -27,6 +27,7 @@ qint64 insertRow(Database::Impl &impl, const QString &table, const QStringList &
     if (columns.size() != values.size())
         throw DbError(DbError::Unspecified,
                       QStringLiteral("The number of field names and values differ."));
+    impl.reopenIfWritableAgain();
     QStringList names;
     QStringList marks;
     QVariantList bound;
@@ -220,6 +221,7 @@ void Recordset::update()
         bound << it.value();
     }
     const qint64 rowId = m_rows.rowId(m_pos);
+    m_db->reopenIfWritableAgain();
     int changed = 0;
     {
         Statement st(*m_db, QStringLiteral("UPDATE %1 SET %2 WHERE %3")
@@ -259,6 +261,7 @@ void Recordset::deleteCurrent()
 {
     requireTable("delete");
     requireCurrent();
+    m_db->reopenIfWritableAgain();
     int changed = 0;
     {
         Statement st(*m_db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(Database::quote(m_table), rowCondition()));

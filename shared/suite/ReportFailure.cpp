@@ -33,6 +33,8 @@ QString FailureReason(const std::exception &error)
                 .arg(db->lockedFile(), db->lockedSeconds() == 1
                                            ? QStringLiteral("1 second")
                                            : QStringLiteral("%1 seconds").arg(db->lockedSeconds()));
+        if (db->isNotWritable())
+            return db->notWritableReason();
         const QString said = db->description().isEmpty() ? db->message() : db->description();
         return QStringLiteral("the database answered \"%1\"").arg(said.trimmed());
     }

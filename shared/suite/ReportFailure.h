@@ -54,8 +54,9 @@ void ReportNotRead(const QString &what, const QString &readWhen, const QString &
 bool IsDatabaseError(const std::exception &error);
 
 // Why a routine failed, in the user's words, without a full stop: another
-// program or workstation holding the database, or what the database or the
-// program said.
+// program or workstation holding the database, a database file or folder
+// this account may not write (and what the administrator does about it), or
+// what the database or the program said.
 QString FailureReason(const std::exception &error);
 
 // A save that failed and wrote nothing, told in one box by a window that

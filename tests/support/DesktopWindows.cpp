@@ -65,11 +65,29 @@ QString title(Display *display, Window window)
     return text;
 }
 
+// A window may go between the window manager's list naming it and the
+// question about it (a splash or a box closing): Xlib's own handler ends the
+// process on that BadWindow. The request then fails and the window is passed
+// over; any other error still ends the test as before.
+XErrorHandler defaultHandler = nullptr;
+
+int passOverGoneWindows(Display *display, XErrorEvent *error)
+{
+    if (error->error_code == BadWindow || error->error_code == BadDrawable)
+        return 0;
+    return defaultHandler ? defaultHandler(display, error) : 0;
+}
+
 } // namespace
 
 DesktopWindows::DesktopWindows()
 {
     Display *display = XOpenDisplay(nullptr);
+    if (display) {
+        XErrorHandler previous = XSetErrorHandler(passOverGoneWindows);
+        if (previous != passOverGoneWindows)
+            defaultHandler = previous;
+    }
     if (!display) {
         m_problem = QStringLiteral("no X server (DISPLAY)");
         return;
@@ -134,8 +152,9 @@ QList<DesktopWindow> DesktopWindows::windows() const
         Window child = 0;
         int x = 0;
         int y = 0;
-        if (XGetWindowAttributes(display, id, &attributes)
-            && XTranslateCoordinates(display, id, root, 0, 0, &x, &y, &child))
+        if (!XGetWindowAttributes(display, id, &attributes))
+            continue; // gone since the list was read
+        if (XTranslateCoordinates(display, id, root, 0, 0, &x, &y, &child))
             w.area = QRect(x, y, attributes.width, attributes.height);
         list << w;
     }

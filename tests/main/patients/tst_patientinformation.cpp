@@ -18,6 +18,7 @@
 #include "tests/support/FormHostFixture.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/OfficeDisplay.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
@@ -30,6 +31,8 @@
 #include <QTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using Form = CFormPatienInformation;
 using ztest::TestLogins;
@@ -849,6 +852,64 @@ private slots:
         QVERIFY(held.stayedOpen);
         // Pressed again once free: stored, nothing told.
         QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(office.sql(QStringLiteral("SELECT count(*) FROM PatientInformation WHERE HomeAddressCity = 'Salem'")),
+                 QStringLiteral("1"));
+        QCOMPARE(office.sql(QStringLiteral("SELECT count(*) FROM PatientInformation")),
+                 newPatient ? QStringLiteral("2") : QStringLiteral("1"));
+    }
+
+    // The main database's file had lost its write permission when the
+    // screen first reached it (a colleague's chmod): the save says in plain
+    // words that this account may not write it and what the administrator
+    // does; what was typed stays. Once the permission is back, the same
+    // Save stores it, without the program being started again.
+    void aSaveWhileTheFileIsNotWritableIsStoredOnceItIs_data()
+    {
+        QTest::addColumn<bool>("newPatient");
+        QTest::newRow("new patient") << true;
+        QTest::newRow("patient chosen") << false;
+    }
+    void aSaveWhileTheFileIsNotWritableIsStoredOnceItIs()
+    {
+        ZTEST_AS_ORDINARY_USER();
+        QFETCH(bool, newPatient);
+        Office office;
+        storePatient(office, AnnaSmith);
+        const QString file = office.folder.filePath(MainDatabase);
+        const QFile::Permissions writable = QFile::permissions(file);
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup));
+        ztest::ScriptedMessages messages;
+        Form *form = office.start();
+        if (newPatient) {
+            office.fill(Form::IDC_LASTNAME, QStringLiteral("Baker"));
+            office.fill(Form::IDC_FIRSTNAME, QStringLiteral("Carl"));
+        } else {
+            office.choose(QStringLiteral("SA000042"));
+        }
+        office.fill(Form::IDC_CITY, QStringLiteral("Salem"));
+        office.save();
+
+        const QString folder = QDir::toNativeSeparators(QFileInfo(file).absolutePath());
+        struct stat st = {};
+        QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("The patient's information could not be saved: \"ORVO_DataBase.mdb\" in "
+                                            "the data folder \"%1\" cannot be written by this account (%2): ask the "
+                                            "administrator to give the office's group write permission back\n"
+                                            "(zenta-setup \"%1\" --group %3).\n\nNothing was stored. What you "
+                                            "typed is still here: press Save again to store it.")
+                                 .arg(folder, ztest::accountName(), ztest::groupName(st.st_gid))});
+        QCOMPARE(office.driver().text(Form::IDC_CITY), QStringLiteral("Salem"));
+        QVERIFY(form->IsModified());
+        QCOMPARE(office.sql(QStringLiteral("SELECT count(*) FROM PatientInformation WHERE HomeAddressCity = 'Salem'")),
+                 QStringLiteral("0"));
+
+        // The permission given back: Save stores it, nothing told.
+        QVERIFY(QFile::setPermissions(file, writable));
+        messages.clear();
+        office.save();
+        QCOMPARE(messages.texts(), QStringList());
+        QVERIFY(!form->IsModified());
         QCOMPARE(office.sql(QStringLiteral("SELECT count(*) FROM PatientInformation WHERE HomeAddressCity = 'Salem'")),
                  QStringLiteral("1"));
         QCOMPARE(office.sql(QStringLiteral("SELECT count(*) FROM PatientInformation")),

@@ -6,6 +6,7 @@
 #include "tests/main/shell/ProfileSamples.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/IsolatedRuntime.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
@@ -16,6 +17,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using zshared::ReportRequestBlock;
 using ztest::TestLogins;
@@ -54,6 +57,18 @@ QString mainWindowTitle(ztest::ProgramDriver &driver, qint64 pid)
         return title.startsWith(QStringLiteral("Zenta ("));
     }, 20000);
     return title;
+}
+
+// Takes the write permission of a file or folder away (true) or gives it
+// back to the owner and the group (false), keeping its other modes.
+bool setWritable(const QString &path, bool writable)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st = {};
+    if (::stat(native.constData(), &st) != 0)
+        return false;
+    const mode_t modes = st.st_mode & 07777;
+    return ::chmod(native.constData(), writable ? modes | S_IWUSR | S_IWGRP : modes & ~mode_t(0222)) == 0;
 }
 
 QStringList statisticsCopies(const QString &folder)
@@ -222,6 +237,74 @@ private slots:
         // The program goes on; the file the user named stays where it is.
         QCOMPARE(zenta->state(), QProcess::Running);
         QVERIFY(QFileInfo::exists(elsewhere.filePath(QStringLiteral("Smith_john.zta"))));
+    }
+
+    // The main database had lost its write permission when the program
+    // opened it (behind the log-in box) and has it back by the log-in: the
+    // program starts and saves a patient, without being started again. A
+    // save while the data folder is not writable says in plain words what
+    // the administrator does; the same Save stores it once the folder is
+    // writable again.
+    void aDatabaseWritableAgainIsWrittenWithoutARestart()
+    {
+        ZTEST_AS_ORDINARY_USER();
+        Console console;
+        QVERIFY(console.up);
+        ztest::TestDataFolder data;
+        const QString folder = QDir(data.path()).canonicalPath();
+        const QString file = QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb"));
+        QVERIFY(setWritable(file, false));
+        ztest::ProgramDriver driver;
+        QProcess *zenta = driver.start(Zenta, folder);
+        const qint64 pid = driver.waitForProgram(Zenta);
+        QVERIFY(pid);
+        const auto command = [&](const QString &line) { return driver.command(pid, line) == QLatin1String("ok"); };
+        QVERIFY(QTest::qWaitFor([&] {
+            return driver.command(pid, QStringLiteral("window")).startsWith(QLatin1String("Log In\t"));
+        }, 20000));
+        QVERIFY(setWritable(file, true));
+        QVERIFY(command(QStringLiteral("click 1078")));
+        QVERIFY(command(QStringLiteral("type ") + TestLogins::User));
+        QVERIFY(command(QStringLiteral("click 1079")));
+        QVERIFY(command(QStringLiteral("type ") + TestLogins::UserPassword));
+        QVERIFY(command(QStringLiteral("click 1")));
+        QCOMPARE(mainWindowTitle(driver, pid), QStringLiteral("Zenta (Surgical Medical Office)"));
+        QCOMPARE(usageCount(data), QStringLiteral("1"));
+
+        // The patient information screen: last name, first name, city, Save.
+        const auto fill = [&](int id, const QString &text) {
+            return command(QStringLiteral("click %1").arg(id)) && command(QStringLiteral("type ") + text);
+        };
+        QVERIFY(fill(1043, QStringLiteral("Moreau")));
+        QVERIFY(fill(1045, QStringLiteral("Claire")));
+        QVERIFY(fill(1048, QStringLiteral("Salem")));
+        QVERIFY(command(QStringLiteral("click 1052")));
+        const QString stored = QStringLiteral("SELECT LastName, FirstName, HomeAddressCity FROM PatientInformation");
+        QTRY_COMPARE_WITH_TIMEOUT(ztest::sqlite(file, stored), QStringLiteral("Moreau|Claire|Salem"), 10000);
+        QCOMPARE(driver.messages(), QStringList());
+
+        QVERIFY(setWritable(folder, false));
+        QVERIFY(fill(1048, QStringLiteral(" Heights")));
+        QVERIFY(command(QStringLiteral("click 1052")));
+        struct stat st = {};
+        QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
+        const QString told =
+            QStringLiteral("The patient's information could not be saved: the data folder \"%1\" cannot be written by "
+                           "this account (%2): ask the administrator to give the office's group write permission "
+                           "back\n(zenta-setup \"%1\" --group %3).\n\nNothing was stored. What you typed is still "
+                           "here: press Save again to store it.")
+                .arg(QDir::toNativeSeparators(folder), ztest::accountName(), ztest::groupName(st.st_gid));
+        const bool toldSo = driver.waitForMessage(told);
+        QVERIFY(setWritable(folder, true));
+        QVERIFY2(toldSo, qPrintable(driver.messages().join(QLatin1Char('\n'))));
+        QCOMPARE(ztest::sqlite(file, stored), QStringLiteral("Moreau|Claire|Salem"));
+        QVERIFY(command(QStringLiteral("click 1052")));
+        QTRY_COMPARE_WITH_TIMEOUT(ztest::sqlite(file, stored), QStringLiteral("Moreau|Claire|Salem Heights"), 10000);
+        QCOMPARE(driver.messages().size(), 1);
+
+        QCOMPARE(driver.command(pid, QStringLiteral("close")), QStringLiteral("ok"));
+        QVERIFY(zenta->waitForFinished(20000));
+        QCOMPARE(zenta->exitCode(), 0);
     }
 
     void closeRequestEndsTheProgramWithoutAsking()

@@ -5,10 +5,12 @@
 #include "platform/db/MatchingRows.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RowReader.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,7 +18,36 @@
 
 #include <limits>
 
+#include <sys/stat.h>
+
 using namespace zdb;
+
+namespace {
+
+// Gives a file or folder modes for a while; its own again when it goes.
+class ModesFor
+{
+public:
+    ModesFor(const QString &path, QFile::Permissions modes)
+        : m_path(path)
+        , m_before(QFile::permissions(path))
+    {
+        m_set = QFile::setPermissions(path, modes);
+    }
+    ~ModesFor() { restore(); }
+    bool isSet() const { return m_set; }
+    bool restore() { return QFile::setPermissions(m_path, m_before); }
+
+private:
+    QString m_path;
+    QFile::Permissions m_before;
+    bool m_set = false;
+};
+
+const QFile::Permissions ReadOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+const QFile::Permissions ReadOnlyFolder = ReadOnly | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+
+} // namespace
 
 class tst_Database : public QObject
 {
@@ -47,6 +78,20 @@ private:
     {
         return stored(QStringLiteral("SELECT \"%1\" FROM People WHERE ID = '%2'").arg(column, id));
     }
+    // What a write this account may not make says: the file (or, with no
+    // file, the folder) and what the administrator does.
+    QString notWritableReason(const QString &file) const
+    {
+        const QString folder = QDir::toNativeSeparators(QFileInfo(m_path).absolutePath());
+        struct stat st = {};
+        ::stat(QFile::encodeName(folder).constData(), &st);
+        const QString what = file.isEmpty() ? QStringLiteral("the data folder \"%1\"").arg(folder)
+                                            : QStringLiteral("\"%1\" in the data folder \"%2\"").arg(file, folder);
+        return QStringLiteral("%1 cannot be written by this account (%2): ask the administrator to give the office's "
+                              "group write permission back\n(zenta-setup \"%3\" --group %4)")
+            .arg(what, ztest::accountName(), folder, ztest::groupName(st.st_gid));
+    }
+
     static QStringList idsOf(Recordset rows)
     {
         QStringList ids;
@@ -874,6 +919,166 @@ private slots:
         QCOMPARE(stored(QStringLiteral("SELECT rowid, * FROM People")), before);
         db.addRow(QStringLiteral("People"), {"ID"}, {"LK000003"});
         QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM People")), QStringLiteral("4"));
+    }
+
+    // --- A file or folder this account may not write ------------------------
+
+    // SQLite opens a file this account may not write read-only, without a
+    // word, and such a connection never writes. Each kind of write through
+    // one fails with the plain reason while the file is not writable, writes
+    // nothing, and works on the same Database once the file is writable
+    // again: no program has to be started again.
+    void aFileNotWritableAtTheOpenIsWrittenOnceItIs_data()
+    {
+        QTest::addColumn<QString>("write");
+        for (const char *write :
+             {"transaction", "statement", "row added", "rows deleted", "recordset row changed", "recordset row added",
+              "recordset row deleted", "transaction of a handle opened again", "format upgraded"})
+            QTest::newRow(write) << QString::fromLatin1(write);
+    }
+    void aFileNotWritableAtTheOpenIsWrittenOnceItIs()
+    {
+        ZTEST_AS_ORDINARY_USER();
+        QFETCH(QString, write);
+        freshDb();
+        if (write == QLatin1String("format upgraded"))
+            ztest::sqlite(m_path, QStringLiteral("PRAGMA user_version = 0"));
+        const QString everything = QStringLiteral("SELECT rowid, * FROM People; PRAGMA user_version;");
+        const QString before = stored(everything);
+        ModesFor readOnly(m_path, ReadOnly);
+        QVERIFY(readOnly.isSet());
+        Database db = Database::open(m_path);
+        QCOMPARE(db.openTable(QStringLiteral("People")).count(), 3);
+        const auto attempt = [&](const QString &id) {
+            const QString people = QStringLiteral("People");
+            if (write == QLatin1String("transaction")) {
+                Transaction tx(db);
+                db.addRow(people, {"ID"}, {id});
+                tx.commit();
+            } else if (write == QLatin1String("statement")) {
+                db.exec(QStringLiteral("UPDATE People SET \"Last Name\" = ? WHERE ID = 'SM000002'"), {id});
+            } else if (write == QLatin1String("row added")) {
+                db.addRow(people, {"ID"}, {id});
+            } else if (write == QLatin1String("rows deleted")) {
+                db.deleteRows(people, QStringLiteral("ID"), QStringLiteral("SM000002"));
+            } else if (write == QLatin1String("recordset row changed")) {
+                Recordset rows = db.findRows(people, QStringLiteral("ID"), QStringLiteral("SM000002"));
+                rows.setValue(QStringLiteral("Last Name"), id);
+                rows.update();
+            } else if (write == QLatin1String("recordset row added")) {
+                Recordset rows = db.openTable(people);
+                rows.addNew({"ID"}, {id});
+            } else if (write == QLatin1String("recordset row deleted")) {
+                Recordset rows = db.findRows(people, QStringLiteral("ID"), QStringLiteral("OX000003"));
+                rows.deleteCurrent();
+            } else if (write == QLatin1String("transaction of a handle opened again")) {
+                Database again = Database::open(m_path);
+                Transaction tx(again);
+                again.addRow(people, {"ID"}, {id});
+                tx.commit();
+            } else {
+                db.upgradeFormat();
+            }
+        };
+        try {
+            attempt(QStringLiteral("RO000001"));
+            QFAIL("wrote a file this account may not write");
+        } catch (const DbError &e) {
+            QVERIFY2(e.isNotWritable(), qPrintable(e.description()));
+            QCOMPARE(e.notWritableReason(), notWritableReason(QStringLiteral("t.mdb")));
+            QCOMPARE(e.description(),
+                     notWritableReason(QStringLiteral("t.mdb")).replace(QLatin1Char('\n'), QLatin1Char(' '))
+                         + QLatin1Char('.'));
+            QVERIFY(ComErrorText(e).contains(QStringLiteral("Description = ") + e.description()));
+        }
+        QCOMPARE(stored(everything), before);
+
+        // Writable again: the next write works, on the same Database.
+        QVERIFY(readOnly.restore());
+        try {
+            attempt(QStringLiteral("RW000002"));
+        } catch (const DbError &e) {
+            QFAIL(qPrintable(QStringLiteral("not written once writable: ") + e.description()));
+        }
+        const QString after = stored(everything);
+        QVERIFY(after != before);
+        QVERIFY(!after.contains(QLatin1String("RO000001")));
+        // The connection stays one for the file and the thread.
+        QCOMPARE(Database::open(m_path).sql().connectionName(), db.sql().connectionName());
+    }
+
+    // A connection handed out again by a new open is writable once the file
+    // is, for a statement of Qt's on it too.
+    void aConnectionHandedOutAgainIsWritableOnceTheFileIs()
+    {
+        ZTEST_AS_ORDINARY_USER();
+        freshDb();
+        ModesFor readOnly(m_path, ReadOnly);
+        QVERIFY(readOnly.isSet());
+        Database db = Database::open(m_path);
+        QVERIFY_THROWS_EXCEPTION(DbError, db.addRow(QStringLiteral("People"), {"ID"}, {"RO000001"}));
+        QVERIFY(readOnly.restore());
+        Database again = Database::open(m_path);
+        {
+            QSqlQuery insert(again.sql());
+            QVERIFY2(insert.exec(QStringLiteral("INSERT INTO People (ID) VALUES ('QT000001')")),
+                     qPrintable(insert.lastError().text()));
+        }
+        QCOMPARE(stored(QStringLiteral("SELECT ID FROM People WHERE ID LIKE 'QT%'")), QStringLiteral("QT000001"));
+    }
+
+    // A connection is opened again only while nothing of it is in use:
+    // under a reader that walks, a write still fails (with SQLite's text,
+    // the file being writable); the reader walks on, and once it is gone
+    // the next write works.
+    void aConnectionInUseIsNotOpenedAgainUnderIt()
+    {
+        ZTEST_AS_ORDINARY_USER();
+        freshDb();
+        ModesFor readOnly(m_path, ReadOnly);
+        QVERIFY(readOnly.isSet());
+        Database db = Database::open(m_path);
+        QVERIFY(readOnly.restore());
+        {
+            RowReader rows(db, QStringLiteral("SELECT ID FROM People ORDER BY rowid"));
+            QVERIFY(rows.next());
+            try {
+                db.addRow(QStringLiteral("People"), {"ID"}, {"RU000001"});
+                QFAIL("a connection in use was opened again");
+            } catch (const DbError &e) {
+                QVERIFY(!e.isNotWritable());
+                QVERIFY2(e.description().contains(QLatin1String("readonly")), qPrintable(e.description()));
+            }
+            QCOMPARE(rows.text(0), QStringLiteral("OB000001"));
+            QVERIFY(rows.next());
+            QCOMPARE(rows.text(0), QStringLiteral("SM000002"));
+        }
+        db.addRow(QStringLiteral("People"), {"ID"}, {"RU000002"});
+        QCOMPARE(stored(QStringLiteral("SELECT ID FROM People WHERE ID LIKE 'RU%'")), QStringLiteral("RU000002"));
+    }
+
+    // A data folder this account may not write refuses the journal of every
+    // write: the plain reason names the folder. The connection, opened
+    // writable, writes again as soon as the folder is writable.
+    void aFolderNotWritableIsToldInPlainWords()
+    {
+        ZTEST_AS_ORDINARY_USER();
+        Database db = freshDb();
+        ModesFor readOnly(m_dir.path(), ReadOnlyFolder);
+        QVERIFY(readOnly.isSet());
+        try {
+            Transaction tx(db);
+            db.addRow(QStringLiteral("People"), {"ID"}, {"RO000001"});
+            tx.commit();
+            QFAIL("wrote in a folder this account may not write");
+        } catch (const DbError &e) {
+            QVERIFY2(e.isNotWritable(), qPrintable(e.description()));
+            QCOMPARE(e.notWritableReason(), notWritableReason(QString()));
+        }
+        QVERIFY(readOnly.restore());
+        db.addRow(QStringLiteral("People"), {"ID"}, {"RW000001"});
+        QCOMPARE(stored(QStringLiteral("SELECT ID FROM People WHERE ID LIKE 'R%' ORDER BY ID")),
+                 QStringLiteral("RW000001"));
     }
 
     void foldCaseIsFull_data()
