@@ -88,6 +88,15 @@ bool DataTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *
         }
         return QTableView::edit(index, trigger, event);
     }
+    // A double click opens the cell it is on, which becomes the current
+    // one: a press the window system paired with an earlier one on this
+    // spot may not have moved the cursor there (the grid had lost the
+    // focus between them), and the typing must stand in the cell shown.
+    if (trigger == DoubleClicked && index != currentIndex()) {
+        setCurrentIndex(index);
+        if (currentIndex() != index)
+            return true; // the form kept the cursor where it was
+    }
     bool cancel = false;
     emit m_table->beforeEdit(index.row(), index.column(), cancel);
     if (cancel) {

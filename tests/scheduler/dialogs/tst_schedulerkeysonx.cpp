@@ -11,6 +11,8 @@
 #include "scheduler/dialogs/CDlgSchedulerSetup.h"
 #include "tests/scheduler/core/SchedulerOffice.h"
 
+#include "platform/ui/DataTable.h"
+#include "platform/ui/DataTableView.h"
 #include "platform/ui/KeyRefusal.h"
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/schedule/ScheduleControl.h"
@@ -25,9 +27,9 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QRadioButton>
 #include <QHash>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <cstdio>
@@ -95,21 +97,14 @@ ztest::WalkInput throughTheServer(ztest::RealInput &input, QStringList &lost)
         input.key(xCharName(typed));
         settle(window, typed);
     };
-    // Two clicks of a person on one spot are a double click only when
-    // meant: the walk's clicks on a spot it clicked a moment before wait
-    // for the double-click time to pass, as a person's separate clicks do.
-    auto last = std::make_shared<std::pair<QPoint, QElapsedTimer>>();
-    walk.click = [&input, settle, last](QWidget *widget, const QPoint &at) {
+    // The walk's clicks follow each other fast: two on one spot within the
+    // double-click time are a double click to the program, as a person's.
+    walk.click = [&input, settle](QWidget *widget, const QPoint &at) {
         QWidget *window = widget->window();
         const QPoint screen = widget->mapToGlobal(at);
-        const qint64 pause = QApplication::doubleClickInterval() + 100;
-        if (last->second.isValid() && (last->first - screen).manhattanLength() < 10 && last->second.elapsed() < pause)
-            QTest::qWait(int(pause - last->second.elapsed()));
-        *last = {screen, QElapsedTimer()};
         input.moveTo(screen);
         input.press();
         input.release();
-        last->second.start();
         settle(window, QStringLiteral("click"));
     };
     return walk;
@@ -202,6 +197,69 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         QCOMPARE(grids.size(), 1);
         QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("not handled in time: ") + lost.join(QLatin1Char(' '))));
+    }
+
+    // A click the server pairs with one a moment before on the same cell
+    // (a double click) after Down and Tab took the cursor to the new row
+    // and the focus to the next list: the cell clicked opens and becomes
+    // the current one, and what is typed is stored there.
+    void aDoubleClickMakesItsCellCurrent()
+    {
+        ztest::TestDataFolder data;
+        COrvoAppointmentApp app;
+        app.SetDataFolder(data.path());
+        const QString db = data.filePath(QStringLiteral("ORVO_DataBase.mdb"));
+        ztest::sqlite(db, QStringLiteral("INSERT INTO Rooms (Type, Color) VALUES ('OR 1', 255), ('OR 2', NULL);"
+                                         "INSERT INTO VisitType (Type, Color) VALUES ('New Patient', 50);"
+                                         "INSERT INTO AnesthesiaType (Type) VALUES ('General');"
+                                         "INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") VALUES "
+                                         "('BA000001', 'Doctor', 'Brown', 'Ann');"));
+        ztest::ScriptedMessages messages;
+        ztest::RealInput input;
+        // However slow the machine, the two clicks are one double click.
+        const int interval = QApplication::doubleClickInterval();
+        QApplication::setDoubleClickInterval(60000);
+        const auto restore = qScopeGuard([interval] { QApplication::setDoubleClickInterval(interval); });
+        D setup;
+        setup.OnInitDialog();
+        setup.show();
+        setup.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&setup));
+        auto *grid = ztest::DialogDriver(&setup).as<zui::DataTable>(D::IDC_ROOMS);
+        QVERIFY(grid && grid->rowCount() == 2);
+        const QPoint cell = grid->view()->viewport()->mapToGlobal(
+            grid->view()->visualRect(grid->model()->index(1, 0)).center());
+        // A click on the dialog's corner first: the cell's first click
+        // pairs with no earlier one.
+        input.moveTo(setup.mapToGlobal(QPoint(2, 2)));
+        input.press();
+        input.release();
+        input.moveTo(cell);
+        input.press();
+        input.release();
+        QVERIFY(input.settle(&setup));
+        QVERIFY(!grid->isEditing());
+        input.key(QStringLiteral("Down"));
+        QVERIFY(input.settle(&setup));
+        QCOMPARE(grid->currentRow(), 2);
+        input.key(QStringLiteral("Tab"));
+        QVERIFY(input.settle(&setup));
+        QVERIFY(!grid->isAncestorOf(QApplication::focusWidget()));
+        input.moveTo(cell);
+        input.press();
+        input.release();
+        QVERIFY(input.settle(&setup));
+        QVERIFY(grid->isEditing());
+        QCOMPARE(grid->currentRow(), 1);
+        input.type(QStringLiteral("Zz"));
+        input.key(QStringLiteral("Return"));
+        QVERIFY(input.settle(&setup));
+        QCOMPARE(grid->currentRow(), 1);
+        QCOMPARE(grid->text(1, 0), QStringLiteral("Zz"));
+        setup.OnOK();
+        QVERIFY2(!setup.isVisible(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+        QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT group_concat(Type, ',') FROM Rooms")),
+                 QStringLiteral("OR 1,Zz"));
     }
 
     // The operating-room booking: its Phone box shows the patient's number
