@@ -221,6 +221,10 @@ void CFormCharges::StartNewDocument()
 void CFormCharges::OnClickSave()
 {
     m_pGrid->commitEdit();
+    // A date typed in part is refused with a word, never stored as the
+    // date the field held before.
+    if (!m_pDate->settle())
+        return;
     if (!m_bModified)
         return;
     const char *missing = m_pGrid->text(FeeGrid::RowAmountDue, FeeGrid::ColDate).isEmpty()

@@ -205,6 +205,10 @@ int CFormQuotes::SaveQuote()
 void CFormQuotes::OnClickSave()
 {
     m_pGrid->commitEdit();
+    // A date typed in part is refused with a word, never stored as the
+    // date the field held before.
+    if (!m_pDate->settle())
+        return;
     if (!m_bModified)
         return;
     if (const char *missing = MissingFirstLine()) {

@@ -123,16 +123,24 @@ int FinancialCompaniesStore::save(zdb::Database &db, const QString &patientId, c
         }
         const QString &type = companyTypes().at(c);
         const QVariantList values = QVariantList{patientId, type} + attributes;
-        bool found = false;
+        // Of two rows of one type the later one is what load shows, so it
+        // is the one the save writes: what was typed over it is stored.
+        const auto isOfType = [&](const zdb::Recordset &row) {
+            return row.text(PatientIdColumn) == patientId && row.text(TypeColumn) == type;
+        };
+        int matches = 0;
         zdb::Recordset rows = db.findRows(FinancialCompaniesTable, PatientIdColumn, patientId);
-        for (rows.moveFirst(); !rows.isEOF() && !found; rows.moveNext()) {
-            if (rows.text(PatientIdColumn) == patientId && rows.text(TypeColumn) == type) {
+        for (rows.moveFirst(); !rows.isEOF(); rows.moveNext())
+            if (isOfType(rows))
+                ++matches;
+        int seen = 0;
+        for (rows.moveFirst(); !rows.isEOF() && seen < matches; rows.moveNext()) {
+            if (isOfType(rows) && ++seen == matches) {
                 rows.setValues(financialCompaniesColumns(), values);
                 rows.update();
-                found = true;
             }
         }
-        if (!found)
+        if (matches == 0)
             db.addRow(FinancialCompaniesTable, financialCompaniesColumns(), values);
         ++written;
     }

@@ -211,15 +211,32 @@ void CMailForm::SaveChangesPrompt()
 bool CMailForm::SaveMailType()
 {
     TakeTexts();
+    // A body is stored under its mail type: without one, or with one no
+    // longer among the types, nothing is stored, and the user is told so
+    // (the body stays in its box).
+    if (m_strMailType.isEmpty()) {
+        zui::messageBox(QStringLiteral("No mail type is chosen: a body is stored only under its mail type, and "
+                                       "this one was not stored."),
+                        zui::MbOk | zui::MbIconExclamation, QString(), window());
+        return false;
+    }
     try {
         zdb::Database db = Host()->OpenDatabase();
         zdb::Recordset rows = db.openTable(MailTypesTable);
-        for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
+        bool stored = false;
+        for (rows.moveFirst(); !rows.isEOF() && !stored; rows.moveNext()) {
             if (rows.text(TypesColumn) != m_strMailType)
                 continue;
             rows.setValues({TypesColumn, BodyColumn}, {m_strMailType, m_strBody});
             rows.update();
-            break;
+            stored = true;
+        }
+        if (!stored) {
+            zui::messageBox(QStringLiteral("The mail type \"%1\" is no longer among the mail types: the body was not "
+                                           "stored.")
+                                .arg(m_strMailType),
+                            zui::MbOk | zui::MbIconExclamation, QString(), window());
+            return false;
         }
     } catch (const std::exception &e) {
         // Nothing was stored; the body stays in its box for Save Type.
@@ -227,8 +244,7 @@ bool CMailForm::SaveMailType()
                                 QStringLiteral("Save Type"));
         return false;
     }
-    if (!m_strMailType.isEmpty())
-        m_bBodyChanged = false;
+    m_bBodyChanged = false;
     return true;
 }
 

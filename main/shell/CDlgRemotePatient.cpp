@@ -237,9 +237,13 @@ void CDlgRemotePatient::FillGrid()
     if (kind == ProfileFile::Kind::WebForm)
         m_pNote->setPlainText(m_strNote = m_record.slot(29));
     if (rows == FullRows) {
-        // The blocks are named by their place, whatever their Type slots say.
+        // The blocks are named by their place, whatever their Type slots
+        // say, and are not typed in: a block stored under another name is
+        // one no screen or claim reads.
         m_pGrid->setValue(PrimaryRow, 0, ProfileFile::primaryInsuranceType());
         m_pGrid->setValue(SecondaryRow, 0, ProfileFile::secondaryInsuranceType());
+        m_pGrid->setCellReadOnly(PrimaryRow, 0, true);
+        m_pGrid->setCellReadOnly(SecondaryRow, 0, true);
     }
     FitColumns();
     m_pGrid->setRedraw(true);

@@ -377,16 +377,28 @@ void CDlgReportMail::OnClickSaveMail()
         return;
     }
     const QString type = SelectedMailType();
+    // The body goes under the type the box shows, never under another one
+    // chosen before: a box emptied or holding a name that is no type says so.
+    const QString shown = m_pMailTypes->GetWindowText();
+    if (shown != type) {
+        messageBox(shown.isEmpty() ? QStringLiteral("Please choose the mail type to keep the mail body under.")
+                                   : QStringLiteral("There is no mail type \"%1\": please choose one from the list "
+                                                    "to keep the mail body under.")
+                                         .arg(shown),
+                   MbOk | MbIconExclamation);
+        return;
+    }
+    bool stored = false;
     try {
         zdb::Database db = zdb::Database::open(m_dataFolder, mainDatabase());
         zdb::Recordset rs = db.openTable(QStringLiteral("MailTypes"));
-        for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
+        for (rs.moveFirst(); !rs.isEOF() && !stored; rs.moveNext()) {
             // The type exactly as stored: letter case counts.
             if (rs.text(QStringLiteral("Types")) == type) {
                 rs.setValues({QStringLiteral("Types"), QStringLiteral("Body")}, {type, m_strBody});
                 rs.update();
                 m_strShownBody = m_strBody;
-                break;
+                stored = true;
             }
         }
     } catch (const std::exception &e) {
@@ -397,6 +409,12 @@ void CDlgReportMail::OnClickSaveMail()
         return;
     }
     m_recipients.clear();
+    // Removed at another workstation since the list was read: nothing to
+    // keep the body under.
+    if (!stored)
+        messageBox(QStringLiteral("The mail type \"%1\" is no longer among the mail types: the body was not stored.")
+                       .arg(type),
+                   MbOk | MbIconExclamation);
 }
 
 void CDlgReportMail::OpenPdf(const QString &path)

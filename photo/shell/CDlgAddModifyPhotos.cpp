@@ -302,10 +302,28 @@ void CDlgAddModifyPhotos::TakeControls()
 
 void CDlgAddModifyPhotos::SetDoctorFromCombo()
 {
-    // A doctor chosen in the list with the keys counts as chosen.
-    const int item = m_pDoctors->GetCurSel();
-    if (item >= 0)
-        m_strDoctor = trimmedRight(m_pDoctors->GetCellText(m_pDoctors->GetCurSelData(), 0));
+    // The doctor is the one the box shows: one chosen in the list (with the
+    // mouse or the keys), or the patient's stored doctor as it is shown. A
+    // text that names no doctor is no doctor: Save asks for one rather than
+    // store the doctor chosen before, which the box no longer shows.
+    const QString shown = trimmedRight(m_pDoctors->GetWindowText());
+    if (shown == m_strDoctor)
+        return;
+    // A name typed as listed, in any letter case, is that doctor, stored as
+    // the list spells it.
+    // Another doctor typed is a change of the patient, stored with the
+    // photos like one chosen in the list.
+    const QString before = m_strDoctor;
+    m_strDoctor.clear();
+    for (int row = 0; row < m_pDoctors->GetRowCount(); ++row) {
+        const QString listed = trimmedRight(m_pDoctors->GetCellText(row, 0));
+        if (!shown.isEmpty() && listed.compare(shown, Qt::CaseInsensitive) == 0) {
+            m_strDoctor = listed;
+            break;
+        }
+    }
+    if (m_strDoctor != before && m_nProgramChange == 0)
+        m_bPatientChanged = true;
 }
 
 void CDlgAddModifyPhotos::OnPatientDataChanged()
@@ -345,6 +363,10 @@ void CDlgAddModifyPhotos::OnSelectPatient()
         const QString doctor = m_strDoctor;
         m_pDoctors->SetCurRow(m_pDoctors->FindRow(0, doctor));
         m_strDoctor = doctor;
+        // A stored doctor no longer in the list shows as stored, and is
+        // kept until another is chosen.
+        if (m_pDoctors->GetWindowText().isEmpty())
+            m_pDoctors->SetWindowText(doctor);
     } else {
         m_pSex->setCurrentIndex(-1);
         m_pDoctors->SetCurRow(-1);
@@ -533,6 +555,10 @@ void CDlgAddModifyPhotos::OnSave()
             return;
         }
     }
+    // A date of birth typed in part is refused with a word, never stored
+    // as the date the field held before.
+    if (!m_pDOB->settle())
+        return;
     m_strPhotoDate = m_pPhotoDate->text();
     m_strDOB = m_pDOB->text();
     const int check = CheckDuplicates();

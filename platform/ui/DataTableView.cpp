@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 
 namespace zui {
 
@@ -87,6 +88,15 @@ bool DataTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *
         }
         return QTableView::edit(index, trigger, event);
     }
+    // A double click opens the cell it is on, which becomes the current
+    // one: a press the window system paired with an earlier one on this
+    // spot may not have moved the cursor there (the grid had lost the
+    // focus between them), and the typing must stand in the cell shown.
+    if (trigger == DoubleClicked && index != currentIndex()) {
+        setCurrentIndex(index);
+        if (currentIndex() != index)
+            return true; // the form kept the cursor where it was
+    }
     bool cancel = false;
     emit m_table->beforeEdit(index.row(), index.column(), cancel);
     if (cancel) {
@@ -96,6 +106,13 @@ bool DataTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *
     }
     if (!QTableView::edit(index, trigger, event))
         return false;
+    // A cell of several lines opened by Return, F2 or a click is opened to
+    // go on writing in it: the cursor at its end, nothing chosen, so that a
+    // Return adds a line rather than replace the whole text. A typed key
+    // still writes over the cell, as in every other cell.
+    if (trigger != AnyKeyPressed)
+        if (auto *plain = qobject_cast<QPlainTextEdit *>(m_table->m_editor))
+            plain->moveCursor(QTextCursor::End);
     if (state() == EditingState)
         emit m_table->editStarted(index.row(), index.column());
     return true;

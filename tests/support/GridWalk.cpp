@@ -9,7 +9,9 @@
 #include "platform/ui/KeyRefusal.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PvComboBox.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -66,17 +68,46 @@ QString nameOf(const zui::DataTable *table)
     return name;
 }
 
+WalkInput &walkInput()
+{
+    static WalkInput input;
+    return input;
+}
+
+void sendClick(QWidget *widget, const QPoint &at)
+{
+    if (walkInput().click)
+        walkInput().click(widget, at);
+    else
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void sendKey(QWidget *window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    if (walkInput().key)
+        walkInput().key(window->window(), key, modifiers);
+    else
+        QTest::keyClick(window->window()->windowHandle(), Qt::Key(key), modifiers);
+}
+
+void sendChar(QWidget *window, QChar typed)
+{
+    if (walkInput().type)
+        walkInput().type(window->window(), typed);
+    else
+        QTest::keyClick(window->window()->windowHandle(), typed.toLatin1());
+}
+
 void clickCell(zui::DataTable *table, int row, int column)
 {
     const QModelIndex index = table->model()->index(row, column);
     table->view()->scrollTo(index);
-    QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      table->view()->visualRect(index).center());
+    sendClick(table->view()->viewport(), table->view()->visualRect(index).center());
 }
 
 void typeKey(QWidget *window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QTest::keyClick(window->window()->windowHandle(), Qt::Key(key), modifiers);
+    sendKey(window, key, modifiers);
 }
 
 void activate(QWidget *window)
@@ -131,7 +162,7 @@ QStringList walkGridsByTab(QWidget *window, QStringList *grids)
         activate(window);
         // An empty list gets its first row as a clerk makes it: Insert.
         if (table->rowCount() == 0 && table->userRowEditing()) {
-            QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+            sendClick(table->view()->viewport(), QPoint(5, 5));
             if (focusIn(table))
                 typeKey(window, Qt::Key_Insert);
         }
@@ -166,6 +197,11 @@ QStringList walkGridsByTab(QWidget *window, QStringList *grids)
 // ---- random keys ---------------------------------------------------------
 
 namespace ztest {
+
+void setWalkInput(const WalkInput &input)
+{
+    walkInput() = input;
+}
 
 quint32 keyWalkSeed(quint32 fixed)
 {
@@ -381,7 +417,9 @@ QStringList rowsOf(const zui::DataTable *t, bool setOfRows)
                 continue;
             if (t->isCellReadOnly(r, c))
                 continue;
-            const QString text = t->text(r, c).trimmed();
+            // Lines as they show (a table's CR LF, a box's LF), one row a line.
+            QString text = t->text(r, c).trimmed();
+            text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
             blank = blank && text.isEmpty();
             cells << text;
         }
@@ -547,7 +585,7 @@ void GridKeyWalk::typeWord()
     const QString before = current.isValid() ? m_table->text(current.row(), current.column()) : QString();
     const int said = m_said.said();
     for (QChar ch : word)
-        QTest::keyClick(window()->windowHandle(), ch.toLatin1());
+        sendChar(window(), ch);
     if (!m_table)
         return;
     const bool told = m_said.said() != said
@@ -607,7 +645,7 @@ void GridKeyWalk::pressKey(int key, Qt::KeyboardModifiers mods)
         if (const std::optional<QString> text = editorText(m_table))
             m_open->text = *text;
     const int said = m_said.said();
-    QTest::keyClick(window()->windowHandle(), Qt::Key(key), mods);
+    sendKey(window(), key, mods);
     if (!m_table)
         return;
     const bool told = m_said.said() != said;
@@ -653,7 +691,7 @@ void GridKeyWalk::clickOther()
     if (stops.isEmpty()) {
         m_trail << QStringLiteral("click");
         // An empty grid: a click on it gives it the focus.
-        QTest::mouseClick(m_table->view()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        sendClick(m_table->view()->viewport(), QPoint(5, 5));
         if (m_table && !focusIn(m_table))
             m_table->view()->setFocus(Qt::MouseFocusReason);
     } else {
@@ -744,14 +782,20 @@ bool GridKeyWalk::sequence(int number, int length, QStringList &faults)
                 if (!shows(text, w, t.kind, t.mask))
                     fault(QStringLiteral("'%1' is not in %2, which holds '%3'").arg(w, where(t.index), text));
         }
-        // No other cell of the grid changed.
+        // No other cell of the grid changed (but for line breaks Return
+        // added at the end of a cell of several lines).
+        const auto withoutEndBreaks = [](QString s) {
+            while (!s.isEmpty() && (s.back() == QLatin1Char('\n') || s.back() == QLatin1Char('\r')))
+                s.chop(1);
+            return s;
+        };
         for (const auto &[index, text] : std::as_const(cells)) {
             if (!index.isValid() || checked.contains(index) || m_loose.contains(index))
                 continue;
             if (!m_table->isTabStop(index.row(), index.column()))
                 continue; // a cell the form fills itself
             const QString now = m_table->text(index.row(), index.column());
-            if (now != text)
+            if (withoutEndBreaks(now) != withoutEndBreaks(text))
                 fault(QStringLiteral("%1 changed from '%2' to '%3', no word was typed in it")
                           .arg(where(index), text, now));
         }
@@ -780,42 +824,131 @@ bool GridKeyWalk::sequence(int number, int length, QStringList &faults)
     return true;
 }
 
-QStringList savedAndShownDiffer(QWidget *before, QWidget *after, const QMap<QString, QPair<bool, QStringList>> &shown)
+// What a save changed of what the window showed, a line each.
+QStringList savedAndShownDiffer(const QMap<QString, QString> &before, const QMap<QString, QString> &after)
 {
-    Q_UNUSED(before);
     QStringList faults;
-    for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
-        zui::DataTable *t = nullptr;
-        for (zui::DataTable *g : after->findChildren<zui::DataTable *>())
-            if (g->objectName() == it.key())
-                t = g;
-        if (!t) {
-            faults << QStringLiteral("grid %1 is not shown after the save").arg(it.key());
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (!after.contains(it.key())) {
+            faults << QStringLiteral("%1 is not shown after the save").arg(it.key());
             continue;
         }
-        const bool setOfRows = it.value().first;
-        const QStringList stored = rowsOf(t, setOfRows);
-        if (stored != it.value().second) {
+        const QString stored = after.value(it.key());
+        if (stored == it.value())
+            continue;
+        if (it.key().startsWith(QLatin1String("grid "))) {
+            // Rows: which were shown only, which came back only.
+            const QStringList shownRows = it.value().split(QLatin1Char('\n'));
+            const QStringList storedRows = stored.split(QLatin1Char('\n'));
             QStringList gone, added;
-            for (const QString &r : it.value().second)
-                if (!stored.contains(r))
+            for (const QString &r : shownRows)
+                if (!storedRows.contains(r))
                     gone << r;
-            for (const QString &r : stored)
-                if (!it.value().second.contains(r))
+            for (const QString &r : storedRows)
+                if (!shownRows.contains(r))
                     added << r;
             faults << QStringLiteral(
                           "%1: what the save stored is not what was shown: shown only [%2], stored only [%3]")
-                          .arg(nameOf(t), gone.join(QStringLiteral("; ")), added.join(QStringLiteral("; ")));
+                          .arg(it.key(), gone.join(QStringLiteral("; ")), added.join(QStringLiteral("; ")));
+        } else {
+            faults << QStringLiteral("%1 showed '%2'; saved and read again it shows '%3'")
+                          .arg(it.key(), it.value(), stored);
         }
-        if (setOfRows)
-            for (int r = 0; r < t->rowCount(); ++r)
-                if (isBlankRow(t, r))
-                    faults << QStringLiteral("%1: the save stored a blank row (row %2)").arg(nameOf(t)).arg(r);
     }
     return faults;
 }
 
+// Wholly blank rows a save brought back in the grids that take new rows.
+QStringList blankRowsStored(QWidget *window)
+{
+    QStringList faults;
+    for (zui::DataTable *t : window->findChildren<zui::DataTable *>())
+        if (t->isVisible() && !t->isReadOnly() && t->userRowEditing())
+            for (int r = 0; r < t->rowCount(); ++r)
+                if (isBlankRow(t, r))
+                    faults << QStringLiteral("%1: the save stored a blank row (row %2)").arg(nameOf(t)).arg(r);
+    return faults;
+}
+
+// A control that is part of another one the walk reads as a whole (a
+// grid's editor, a list's field, a masked box's line).
+bool partOfAnother(const QWidget *w, const QWidget *window)
+{
+    for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (qobject_cast<const zui::DataTable *>(p) || qobject_cast<const QComboBox *>(p)
+            || qobject_cast<const zui::PvComboBox *>(p) || p->inherits("CMultiColumnCombo")
+            || qobject_cast<const zui::MaskEdit *>(p) || qobject_cast<const zui::DateEdit *>(p)
+            || qobject_cast<const zui::CurrencyEdit *>(p) || qobject_cast<const QAbstractSpinBox *>(p)
+            || p->inherits("QAbstractItemView"))
+            return true;
+    return false;
+}
+
+// The id of the control a widget is or is part of.
+QString controlName(const QWidget *w, const QWidget *window)
+{
+    for (const QWidget *p = w; p && p != window; p = p->parentWidget())
+        if (!p->objectName().isEmpty())
+            return p->objectName();
+    return QString();
+}
+
+QString boxText(const QWidget *w)
+{
+    const auto lines = [](QString text) {
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        while (!text.isEmpty() && text.back().isSpace())
+            text.chop(1);
+        return text;
+    };
+    if (const auto *m = qobject_cast<const zui::MaskEdit *>(w))
+        return lines(m->lineEdit()->displayText());
+    if (const auto *d = qobject_cast<const zui::DateEdit *>(w))
+        return lines(d->lineEdit()->displayText());
+    if (const auto *c = qobject_cast<const zui::CurrencyEdit *>(w))
+        return lines(c->lineEdit()->displayText());
+    if (const auto *e = qobject_cast<const QLineEdit *>(w))
+        return lines(e->inputMask().isEmpty() ? e->text() : e->displayText());
+    if (const auto *p = qobject_cast<const QPlainTextEdit *>(w))
+        return lines(p->toPlainText());
+    return QString();
+}
+
 } // namespace
+
+QMap<QString, QString> shownIn(QWidget *window)
+{
+    QMap<QString, QString> shown;
+    QMap<QString, int> seen;
+    const auto add = [&](const QString &kind, const QWidget *w, const QString &text) {
+        QString key = QStringLiteral("%1 %2").arg(kind, controlName(w, window));
+        const int n = seen[key]++;
+        if (n > 0)
+            key += QStringLiteral(" #%1").arg(n + 1);
+        shown.insert(key, text);
+    };
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window) || partOfAnother(w, window))
+            continue;
+        if (auto *t = qobject_cast<zui::DataTable *>(w)) {
+            if (!t->isReadOnly())
+                add(QStringLiteral("grid"), t, rowsOf(t, t->userRowEditing()).join(QLatin1Char('\n')));
+        } else if (auto *list = qobject_cast<zui::PvComboBox *>(w)) {
+            add(QStringLiteral("list"), w, list->text());
+        } else if (w->inherits("CMultiColumnCombo")) {
+            add(QStringLiteral("list"), w, w->property("text").toString());
+        } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            add(QStringLiteral("list"), w, combo->currentText());
+        } else if (qobject_cast<zui::MaskEdit *>(w) || qobject_cast<zui::DateEdit *>(w)
+                   || qobject_cast<zui::CurrencyEdit *>(w) || qobject_cast<QLineEdit *>(w)
+                   || qobject_cast<QPlainTextEdit *>(w)) {
+            add(QStringLiteral("box"), w, boxText(w));
+        } else if (auto *check = qobject_cast<QAbstractButton *>(w); check && check->isCheckable()) {
+            add(QStringLiteral("check"), w, check->isChecked() ? QStringLiteral("on") : QStringLiteral("off"));
+        }
+    }
+    return shown;
+}
 
 QStringList walkGridsByKeys(QWidget *window, const KeyWalk &walk, QStringList *grids)
 {
@@ -848,9 +981,7 @@ QStringList walkGridsByKeys(QWidget *window, const KeyWalk &walk, QStringList *g
             if (!walk.saveAndReload)
                 continue;
             // What is shown, then saved and read again.
-            QMap<QString, QPair<bool, QStringList>> shown;
-            for (zui::DataTable *t : walkableGrids(top, {}))
-                shown.insert(t->objectName(), {t->userRowEditing(), rowsOf(t, t->userRowEditing())});
+            const QMap<QString, QString> shown = walk.kept ? walk.kept(top, false) : shownIn(top);
             bool refused = false;
             QWidget *again = walk.saveAndReload(top, refused);
             if (!again) {
@@ -861,7 +992,8 @@ QStringList walkGridsByKeys(QWidget *window, const KeyWalk &walk, QStringList *g
                 top = again;
                 continue;
             }
-            const QStringList differ = savedAndShownDiffer(top, again, shown);
+            QStringList differ = savedAndShownDiffer(shown, walk.kept ? walk.kept(again, true) : shownIn(again));
+            differ << blankRowsStored(again);
             top = again;
             if (!differ.isEmpty()) {
                 for (const QString &d : differ)
@@ -890,27 +1022,51 @@ bool insideGridOrList(const QWidget *w)
 
 QStringList walkBoxesByKeys(QWidget *window, quint32 seed, QStringList *boxes)
 {
-    QStringList faults;
-    MessageCounter said;
-    QRandomGenerator random(seed);
-    Words words;
+    BoxWalk walk;
+    walk.seed = seed;
+    return walkBoxesByKeys(window, walk, boxes);
+}
+
+namespace {
+
+QList<QPointer<QWidget>> boxesOf(QWidget *window, const QStringList &skip)
+{
     QList<QPointer<QWidget>> found;
+    const auto wanted = [&](QWidget *e) {
+        return e->isVisible() && e->isEnabled() && !insideGridOrList(e) && !skip.contains(controlName(e, window));
+    };
     for (QLineEdit *e : window->findChildren<QLineEdit *>())
-        if (e->isVisible() && e->isEnabled() && !insideGridOrList(e))
+        if (wanted(e))
             found << e;
     for (QPlainTextEdit *e : window->findChildren<QPlainTextEdit *>())
-        if (e->isVisible() && e->isEnabled() && !insideGridOrList(e))
+        if (wanted(e))
             found << e;
-    for (const QPointer<QWidget> &box : std::as_const(found)) {
-        if (!box || !box->isVisible())
-            continue;
-        QWidget *outer = box->parentWidget();
-        QString name = box->objectName().isEmpty() && outer ? outer->objectName() : box->objectName();
-        name = QStringLiteral("%1 box %2").arg(window->metaObject()->className(), name);
-        if (boxes)
-            *boxes << name;
-        for (int n = 0; n < 3 && box; ++n) {
-            activate(window);
+    return found;
+}
+
+} // namespace
+
+QStringList walkBoxesByKeys(QWidget *window, const BoxWalk &walk, QStringList *boxes)
+{
+    QStringList faults;
+    MessageCounter said;
+    Words words;
+    QRandomGenerator random(walk.seed);
+    QPointer<QWidget> top = window;
+    QStringList givenUp;              // boxes a click does not reach
+    QList<QPointer<QWidget>> keeping; // boxes that said why they keep the cursor
+    for (int round = 0; round < walk.rounds && top && faults.isEmpty(); ++round) {
+        for (const QPointer<QWidget> &box : boxesOf(top, walk.skip)) {
+            if (!box || !box->isVisible())
+                continue;
+            QWidget *outer = box->parentWidget();
+            QString name = box->objectName().isEmpty() && outer ? outer->objectName() : box->objectName();
+            name = QStringLiteral("%1 box %2").arg(top->metaObject()->className(), name);
+            if (givenUp.contains(name))
+                continue;
+            if (boxes && round == 0)
+                *boxes << name;
+            activate(top);
             Kind kind = Kind::Text;
             QString mask;
             int room = 1000;
@@ -934,38 +1090,87 @@ QStringList walkBoxesByKeys(QWidget *window, quint32 seed, QStringList *boxes)
             }
             if (line)
                 room = line->maxLength();
+            // What the clerk does in it this time: types a word over what
+            // it holds, adds one to a text, types a part of a date, number
+            // or amount and leaves it so, or leaves the box alone.
+            enum { Over, Add, Part, Alone } how = Over;
+            const quint32 pick = random.bounded(8u);
+            if (pick == 7)
+                how = Alone;
+            else if (pick >= 5 && kind == Kind::Text)
+                how = Add;
+            else if (pick >= 5)
+                how = Part;
+            if (how == Alone)
+                continue;
             QString word = words.make(kind, mask);
+            if (how == Part)
+                word = word.left(std::max<qsizetype>(1, word.size() / 2));
             if (kind == Kind::Text && room < word.size())
                 word = word.right(room);
-            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(box->width() / 2, box->height() / 2));
+            if (how == Add && line && line->text().size() + word.size() > room)
+                how = Over;
+            const int beforeClick = said.said();
+            sendClick(box, QPoint(box->width() / 2, box->height() / 2));
             if (!box)
-                break;
+                continue;
+            // The box left said why it keeps the cursor (a date typed in
+            // part; it says so once for one text): this one waits.
+            if (!box->hasFocus() && !box->isAncestorOf(QApplication::focusWidget())) {
+                if (said.said() != beforeClick)
+                    keeping << QApplication::focusWidget();
+                if (keeping.contains(QApplication::focusWidget()))
+                    continue;
+                // A date typed in part keeps the cursor, told once for it.
+                const QWidget *focus = QApplication::focusWidget();
+                const auto *date = focus ? qobject_cast<const zui::DateEdit *>(focus->parentWidget()) : nullptr;
+                if (date && date->hasUnsettledText())
+                    continue;
+            }
             if (!box->hasFocus() && !box->isAncestorOf(QApplication::focusWidget())) {
                 const bool readOnly = line ? line->isReadOnly() : qobject_cast<QPlainTextEdit *>(box)->isReadOnly();
                 if (!readOnly)
                     faults << QStringLiteral("%1: a click does not put the cursor in it").arg(name);
-                break;
+                givenUp << name;
+                continue;
             }
             // A clerk's pause: what the box does on taking the focus is done.
             QCoreApplication::processEvents();
             if (!box)
-                break;
-            if (line)
+                continue;
+            if (line && how == Add)
+                line->end(false);
+            else if (line)
                 line->selectAll();
+            else if (how == Add)
+                static_cast<QPlainTextEdit *>(box.data())->moveCursor(QTextCursor::End);
             else
                 static_cast<QPlainTextEdit *>(box.data())->selectAll();
             const int before = said.said();
             for (QChar ch : word)
-                QTest::keyClick(window->window()->windowHandle(), ch.toLatin1());
+                sendChar(top, ch);
             if (!box)
-                break;
+                continue;
             const QString text = line ? (line->inputMask().isEmpty() ? line->text() : line->displayText())
                                       : static_cast<QPlainTextEdit *>(box.data())->toPlainText();
             if (!shows(text, word, kind, mask) && said.said() == before)
                 faults
                     << QStringLiteral("%1: '%2' typed, the box shows '%3' and nothing said why").arg(name, word, text);
-            Q_UNUSED(random);
         }
+        if (!walk.saveAndReload || !top || !faults.isEmpty())
+            continue;
+        // What is shown, then saved and read again.
+        const QMap<QString, QString> shown = walk.kept ? walk.kept(top, false) : shownIn(top);
+        bool refused = false;
+        QWidget *again = walk.saveAndReload(top, refused);
+        if (!again) {
+            faults << QStringLiteral("the save failed (seed %1, round %2)").arg(walk.seed).arg(round);
+            break;
+        }
+        if (!refused)
+            for (const QString &d : savedAndShownDiffer(shown, walk.kept ? walk.kept(again, true) : shownIn(again)))
+                faults << QStringLiteral("%1 (seed %2, round %3)").arg(d).arg(walk.seed).arg(round);
+        top = again;
     }
     return faults;
 }
@@ -986,6 +1191,8 @@ void typeAsReported(QWidget *root, const QString &keys)
         {QStringLiteral("PageUp"), {Qt::Key_PageUp, Qt::NoModifier}},
         {QStringLiteral("PageDown"), {Qt::Key_PageDown, Qt::NoModifier}},
         {QStringLiteral("Escape"), {Qt::Key_Escape, Qt::NoModifier}},
+        {QStringLiteral("Home"), {Qt::Key_Home, Qt::NoModifier}},
+        {QStringLiteral("End"), {Qt::Key_End, Qt::NoModifier}},
     };
     QWidget *top = root->window();
     activate(top);

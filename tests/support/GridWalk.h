@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QChar>
+#include <QPoint>
 #include <QStringList>
+
+#include <functional>
 
 class QWidget;
 
@@ -21,6 +25,8 @@ namespace ztest {
 QStringList walkGridsByTab(QWidget *window, QStringList *grids = nullptr);
 
 } // namespace ztest
+
+#include <QMap>
 
 #include <functional>
 
@@ -49,6 +55,19 @@ namespace ztest {
 // led to it. The window must be shown; message boxes are answered with
 // their default buttons (or by the caller's responder, which still sees
 // them).
+// What a window shows, by a name that stays the same in another window of
+// its kind (its control's id, the kind of box, its place among the id's):
+// every shown box (masked, date and money boxes as they show their text),
+// list (its text), check box and grid (its rows in the cells one can type
+// in; a grid that takes new rows as a sorted set without wholly blank rows).
+// What a save keeps, unless a test says what else.
+QMap<QString, QString> shownIn(QWidget *window);
+
+// What the window shows that its save is to keep: stored false gives what
+// is shown before the save, stored true what the window shows of it once it
+// was saved and read again. Empty: shownIn, both times.
+using ShownBySave = std::function<QMap<QString, QString>(QWidget *window, bool stored)>;
+
 struct KeyWalk
 {
     quint32 seed = 1;
@@ -60,6 +79,8 @@ struct KeyWalk
     // asks more of) sets refused and returns the window as it stands.
     // Empty: no save is checked.
     std::function<QWidget *(QWidget *window, bool &refused)> saveAndReload;
+    // What the save is to keep; empty: shownIn.
+    ShownBySave kept;
     // Object names of the grids to walk; empty: every grid.
     QStringList only;
 };
@@ -71,6 +92,34 @@ QStringList walkGridsByKeys(QWidget *window, const KeyWalk &walk, QStringList *g
 // a message or a refused-key note says why not. A box that only shows a
 // value must say so when typed into.
 QStringList walkBoxesByKeys(QWidget *window, quint32 seed = 1, QStringList *boxes = nullptr);
+
+// The same in rounds, a word in every box each round, with a save after
+// each round when saveAndReload is given (as KeyWalk's): what the window
+// shows after the save and a reading is what it showed before (kept), or
+// the save was refused with a word.
+struct BoxWalk
+{
+    quint32 seed = 1;
+    int rounds = 3;
+    std::function<QWidget *(QWidget *window, bool &refused)> saveAndReload;
+    ShownBySave kept;
+    // Object names of boxes (or of the controls they are part of) to leave
+    // alone: boxes whose typing is another test's.
+    QStringList skip;
+};
+QStringList walkBoxesByKeys(QWidget *window, const BoxWalk &walk, QStringList *boxes = nullptr);
+
+// How the walks press keys and click: straight into Qt (QTest) unless a
+// test routes them elsewhere, as a test on an X display of its own does
+// through the server (RealInput), with a person's keys. Each member left
+// empty keeps QTest's way; setWalkInput({}) restores them all.
+struct WalkInput
+{
+    std::function<void(QWidget *window, int key, Qt::KeyboardModifiers modifiers)> key;
+    std::function<void(QWidget *window, QChar typed)> type;
+    std::function<void(QWidget *widget, const QPoint &at)> click;
+};
+void setWalkInput(const WalkInput &input);
 
 // The seed and the number of sequences a test uses: its fixed ones, or
 // ZENTA_KEYWALK_SEED and ZENTA_KEYWALK_SEQUENCES when set (other seeds,
@@ -84,9 +133,9 @@ namespace ztest {
 
 // Keys as a clerk reports them, typed through the window system into root's
 // window: words separated by blanks, each a key (Return, Enter, Tab,
-// Shift+Tab, Up, Down, PageUp, PageDown, Escape), a click ("click:ID:row:col"
-// on a cell of the grid of that id, "click:ID" on its empty part or on the
-// control of that id) or a text typed as it stands.
+// Shift+Tab, Up, Down, PageUp, PageDown, Escape, Home, End), a click
+// ("click:ID:row:col" on a cell of the grid of that id, "click:ID" on its
+// empty part or on the control of that id) or a text typed as it stands.
 void typeAsReported(QWidget *root, const QString &keys);
 
 } // namespace ztest

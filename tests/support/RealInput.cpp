@@ -1,10 +1,16 @@
 #include "tests/support/RealInput.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QTest>
+#include <QWidget>
+
 #ifdef ZENTA_HAVE_XTEST
 // The X headers come last: their macros (None, Bool, Status...) would clash
 // with Qt's names.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <xcb/xcb.h>
 #endif
 
 namespace ztest {
@@ -20,6 +26,37 @@ unsigned buttonNumber(Qt::MouseButton button)
     case Qt::MiddleButton: return 2;
     default: return 1;
     }
+}
+
+// The notes settle() sends, seen as the program reads its events.
+class MarkerFilter : public QAbstractNativeEventFilter
+{
+public:
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto *note = static_cast<const xcb_client_message_event_t *>(message);
+        if (note->type != marker)
+            return false;
+        seen = note->data.data32[0];
+        return true;
+    }
+    unsigned long marker = 0;
+    quint32 seen = 0;
+};
+
+MarkerFilter &markerFilter()
+{
+    static MarkerFilter *filter = [] {
+        auto *f = new MarkerFilter;
+        QCoreApplication::instance()->installNativeEventFilter(f);
+        return f;
+    }();
+    return *filter;
 }
 
 } // namespace
@@ -99,6 +136,30 @@ void RealInput::type(const QString &text)
         key(c.isUpper() ? QStringLiteral("shift+") + c.toLower() : QString(c));
 }
 
+bool RealInput::settle(const QWidget *window)
+{
+    if (!m_display || !window || !QCoreApplication::instance())
+        return false;
+    auto *display = static_cast<Display *>(m_display);
+    if (!m_marker)
+        m_marker = XInternAtom(display, "ZENTA_INPUT_TAKEN", False);
+    MarkerFilter &filter = markerFilter();
+    filter.marker = m_marker;
+    XEvent note{};
+    note.xclient.type = ClientMessage;
+    note.xclient.window = Window(window->window()->winId());
+    note.xclient.message_type = m_marker;
+    note.xclient.format = 32;
+    note.xclient.data.l[0] = long(++m_sent);
+    XSendEvent(display, note.xclient.window, False, NoEventMask, &note);
+    XSync(display, False);
+    const quint32 awaited = m_sent;
+    const bool taken = QTest::qWaitFor([&] { return filter.seen == awaited; }, 5000);
+    // What the events became (the window system's queue) is delivered too.
+    QCoreApplication::processEvents();
+    return taken;
+}
+
 #else
 
 RealInput::RealInput()
@@ -112,6 +173,10 @@ void RealInput::press(Qt::MouseButton) {}
 void RealInput::release(Qt::MouseButton) {}
 void RealInput::key(const QString &) {}
 void RealInput::type(const QString &) {}
+bool RealInput::settle(const QWidget *)
+{
+    return false;
+}
 
 #endif
 

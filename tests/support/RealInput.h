@@ -3,6 +3,8 @@
 #include <QPoint>
 #include <QString>
 
+class QWidget;
+
 namespace ztest {
 
 // Mouse events made by the X server itself (its test extension), for tests
@@ -32,10 +34,17 @@ public:
     // text typed letter by letter (capitals with Shift).
     void key(const QString &name);
     void type(const QString &text);
+    // Returns once this program (the test's own, on "xcb") has handled all
+    // that was sent before: a note sent to the window after the events
+    // comes back through the program's queue, which keeps the server's
+    // order. False when it did not come within a few seconds.
+    bool settle(const QWidget *window);
 
 private:
     void *m_display = nullptr;
     QString m_problem;
+    unsigned long m_marker = 0;
+    quint32 m_sent = 0;
 };
 
 } // namespace ztest

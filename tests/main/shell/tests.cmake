@@ -18,3 +18,9 @@ add_dependencies(tst_mainprogram Zenta)
 zenta_test(tst_removedpatient SOURCES tst_removedpatient.cpp LIBS zenta_main_app)
 # Random keys in every grid and box of every screen of the main program.
 zenta_test(tst_screenkeys SOURCES tst_screenkeys.cpp LIBS zenta_main_app zenta_test_formhost TIMEOUT 240)
+# Random keys in the grids and boxes of the screens that store what is
+# typed, each followed by Save and a reading.
+zenta_test(tst_screensaves SOURCES tst_screensaves.cpp LIBS zenta_main_app zenta_test_formhost)
+# Random keys in the remote patient dialog, each sequence ended by adding
+# the patient to the database.
+zenta_test(tst_remotepatientkeys SOURCES tst_remotepatientkeys.cpp LIBS zenta_main_shell zenta_setup)

@@ -15,6 +15,7 @@
 #include "tests/marketing/MarketingData.h"
 #include "tests/support/AdminSettingsFile.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/GridWalk.h"
 #include "tests/support/OfficeDisplay.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/HolderProcess.h"
@@ -349,6 +350,83 @@ private slots:
         QCOMPARE(
             ztest::sqlite(f.data.filePath("ORVO_DataBase.mdb"), "SELECT Body FROM MailTypes WHERE Types = 'Blank'"),
             QStringLiteral("Kept while held"));
+    }
+
+    // A clerk's random words in the dialog's boxes (tests/support/GridWalk.h),
+    // each round ended by Save Mail: a dialog opened again on the mail type
+    // the box showed shows the body that was shown, or Save Mail said why
+    // it stored nothing.
+    void randomKeysInTheBoxesAndSaveMail()
+    {
+        Fixture f;
+        f.open(ReportCity);
+        f.mailTypes()->SetCurRow(0);
+        std::unique_ptr<M> previous;
+        int stored = 0;
+        ztest::BoxWalk walk;
+        walk.seed = ztest::keyWalkSeed(181);
+        walk.rounds = 6;
+        // The type box's own words are the next test's: a name typed there
+        // that is no type leaves nothing to keep the body under.
+        walk.skip = {QString::number(M::IDC_MAIL_TYPE)};
+        walk.saveAndReload = [&](QWidget *, bool &refused) -> QWidget * {
+            const int said = f.messages.count();
+            f.driver().click(M::IDC_SAVE_MAIL);
+            refused = f.messages.count() > said;
+            if (refused)
+                return f.dialog.get();
+            ++stored;
+            const QString type = f.mailTypes()->GetWindowText();
+            previous = std::move(f.dialog);
+            previous->hide();
+            f.open(ReportCity);
+            f.mailTypes()->SetCurRow(f.mailTypes()->FindRow(0, type));
+            return f.dialog.get();
+        };
+        // What Save Mail keeps: the body under the type the box shows.
+        walk.kept = [](QWidget *window, bool) {
+            const QMap<QString, QString> shown = ztest::shownIn(window);
+            QMap<QString, QString> kept;
+            for (const QString &key :
+                 {QStringLiteral("list %1").arg(M::IDC_MAIL_TYPE), QStringLiteral("box %1").arg(M::IDC_BODY)})
+                kept.insert(key, shown.value(key));
+            return kept;
+        };
+        QStringList boxes;
+        const QStringList faults = ztest::walkBoxesByKeys(f.dialog.get(), walk, &boxes);
+        qInfo() << "boxes walked:" << boxes << "saves stored:" << stored;
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY(stored > 0);
+    }
+
+    // The mail type box left empty, or holding a name that is no type,
+    // after a type was chosen: Save Mail says so and stores nothing (it
+    // stored the body under the type chosen before, which the box no
+    // longer showed).
+    void saveMailUnderNoTypeSaysSo_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("emptied") << QString() << "Please choose the mail type to keep the mail body under.";
+        QTest::newRow("no type") << "Flyer"
+                                 << "There is no mail type \"Flyer\": please choose one from the list to keep the "
+                                    "mail body under.";
+    }
+    void saveMailUnderNoTypeSaysSo()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, told);
+        Fixture f;
+        f.open(ReportCity);
+        f.mailTypes()->SetCurRow(0);
+        f.driver().type(M::IDC_BODY, QStringLiteral("Kept words"));
+        f.mailTypes()->SetWindowText(typed);
+        f.driver().click(M::IDC_SAVE_MAIL);
+        QCOMPARE(f.messages.texts(), QStringList{told});
+        QCOMPARE(ztest::sqlite(f.data.filePath("ORVO_DataBase.mdb"),
+                               "SELECT count(*) FROM MailTypes WHERE Body = 'Kept words'"),
+                 QStringLiteral("0"));
+        QCOMPARE(f.body(), QStringLiteral("Kept words"));
     }
 
     void onlyCloseEndsTheDialog()

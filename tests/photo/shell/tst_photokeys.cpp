@@ -1,20 +1,48 @@
-// A clerk's random keys in every grid of the photo program's dialogs
+// A clerk's random keys in every grid and box of the photo program's dialogs
 // (tests/support/GridWalk.h), with their saves: every word typed stands where
-// it was typed or is answered with a word, and what OK stores is what the
-// dialog showed (blank rows left out).
+// it was typed or is answered with a word, and what OK or Save stores is what
+// the dialog showed (blank rows left out).
+#include "photo/shell/CDlgAddModifyPhotos.h"
 #include "photo/shell/CDlgProcedures.h"
 #include "photo/shell/CDlgSetup.h"
+#include "photo/shell/COrvoPhotoView.h"
+#include "shared/controls/CMultiColumnCombo.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/DialogBuilder.h"
+#include "shared/suite/Logins.h"
 
 #include "tests/support/GridWalk.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/VirtualDisplay.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+
+namespace {
+
+// Before the application object: the photo view draws with OpenGL.
+ztest::VirtualDisplay g_display;
+
+QString picture(const QTemporaryDir &dir, int n)
+{
+    QImage image(160, 120, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv(n * 37 % 360, 200, 200));
+    const QString path = dir.filePath(QStringLiteral("photo%1.jpg").arg(n));
+    image.save(path, "JPG");
+    return path;
+}
+
+} // namespace
 
 class tst_PhotoKeys : public QObject
 {
@@ -87,6 +115,231 @@ private slots:
         qInfo() << "grids walked:" << grids;
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         QCOMPARE(grids.size(), 1);
+    }
+
+    // A clerk's random words in the boxes of Add/Delete/Modify, each round
+    // ended by Save with a photo chosen: the patient's fields, the dialog
+    // opened again on the patient, and the photo's date, procedure and
+    // note, read from its row, are what the dialog showed, or Save said
+    // why it stored nothing.
+    void randomKeysInTheAddModifyDialog_data()
+    {
+        QTest::addColumn<bool>("addNew");
+        QTest::newRow("modify") << false;
+        QTest::newRow("add new") << true;
+    }
+    void randomKeysInTheAddModifyDialog()
+    {
+        QFETCH(bool, addNew);
+        ztest::TestDataFolder data;
+        QTemporaryDir photos;
+        ztest::ScriptedMessages messages;
+        const QString mainDb = data.filePath(QStringLiteral("ORVO_DataBase.mdb"));
+        const QString photoDb = data.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb"));
+        ztest::sqlite(mainDb,
+                      QStringLiteral("INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") VALUES "
+                                     "('MA000000', 'Doctor', 'Miller', 'Ann'), ('LB000001', 'Doctor', 'Lee', 'Bo');"
+                                     "INSERT INTO Procedures (Code, Description) VALUES ('10', 'Rhinoplasty'), "
+                                     "('20', 'Facelift');"
+                                     "INSERT INTO PatientInformation (ID, LastName, FirstName, Sex, Doctor) VALUES "
+                                     "('SJ000001', 'Smith', 'John', 'Male', 'Miller, Ann');"));
+        zshared::Logins logins(data.path());
+        PhotoProgramContext context;
+        context.dataFolder = data.path();
+        context.flags = zshared::ChangeFlags(data.path(), QStringLiteral("AA:BB:CC:DD:EE:01"),
+                                             zshared::PatientChangePhoto);
+        context.logins = &logins;
+        COrvoPhotoView view(context);
+        view.resize(900, 620);
+        view.show();
+        view.OnInitialUpdate();
+        QString patient = addNew ? QString() : QStringLiteral("SJ000001");
+        int stored = 0;
+        int photo = 0;
+        QStringList silent;
+        // The dialog as a clerk opens it: for a new patient, or on the
+        // patient chosen (with a doctor and a procedure chosen).
+        const auto open = [&]() -> CDlgAddModifyPhotos * {
+            if (!view.OnCommand(patient.isEmpty() ? COrvoPhotoView::ID_PHOTO_NEW : COrvoPhotoView::ID_PHOTO_MODIFY))
+                return nullptr;
+            CDlgAddModifyPhotos *dialog = view.addModifyDialog();
+            if (!patient.isEmpty()) {
+                CMultiColumnCombo *patients = dialog->patientCombo();
+                patients->FillList();
+                patients->SetCurRow(patients->FindExactRow(0, patient) >= 0 ? patients->FindExactRow(0, patient) : 0);
+            } else {
+                dialog->doctorCombo()->FillList();
+                dialog->doctorCombo()->SetCurRow(0);
+            }
+            // The procedure of the photos to come, chosen from its list.
+            auto *procedure = zui::control<QComboBox>(dialog, CDlgAddModifyPhotos::IDC_PROCEDURE);
+            procedure->setCurrentIndex(++photo % procedure->count());
+            emit procedure->activated(procedure->currentIndex());
+            if (!QTest::qWaitForWindowActive(dialog))
+                return nullptr;
+            return dialog;
+        };
+        CDlgAddModifyPhotos *dialog = open();
+        QVERIFY(dialog);
+        ztest::BoxWalk walk;
+        walk.seed = ztest::keyWalkSeed(addNew ? 130 : 131);
+        walk.rounds = 40;
+        // The patient selector chooses whom the dialog shows: no data. The
+        // doctor box's own words are typedDoctor's (a random word names no
+        // doctor and would have every Save refused).
+        walk.skip = {QString::number(CDlgAddModifyPhotos::IDC_PATIENT),
+                     QString::number(CDlgAddModifyPhotos::IDC_DOCTOR)};
+        walk.saveAndReload = [&](QWidget *, bool &refused) -> QWidget * {
+            // A photo chosen with Get Photos...
+            dialog->m_strPhotoFiles = {picture(photos, ++photo)};
+            const int said = messages.count();
+            dialog->OnSave();
+            refused = dialog->isVisible();
+            if (refused) {
+                // Said now, or said for a date typed in part when it was left.
+                if (messages.count() == said
+                    && !zui::control<zui::DateEdit>(dialog, CDlgAddModifyPhotos::IDC_DOB)->hasUnsettledText()
+                    && !zui::control<zui::DateEdit>(dialog, CDlgAddModifyPhotos::IDC_PHOTODATE)->hasUnsettledText())
+                    silent << QStringLiteral("Save refused without a word (photo %1)").arg(photo);
+                return dialog;
+            }
+            ++stored;
+            patient = view.m_strPatientId;
+            // Modify again the patient just stored, as a clerk would.
+            dialog = open();
+            return dialog;
+        };
+        walk.kept = [&](QWidget *window, bool saved) {
+            QMap<QString, QString> kept = ztest::shownIn(window);
+            kept.remove(QStringLiteral("list %1").arg(CDlgAddModifyPhotos::IDC_PATIENT));
+            if (saved) {
+                // The photo's part is its row's, not the dialog's next photo.
+                const QStringList row = ztest::sqlite(
+                                            photoDb,
+                                            QStringLiteral("SELECT Date, Procedure, replace(Note, char(13), '') "
+                                                           "FROM Photos WHERE ID = '%1' ORDER BY rowid DESC LIMIT 1")
+                                                .arg(patient))
+                                            .split(QLatin1Char('|'));
+                kept.insert(
+                    QStringLiteral("box %1").arg(CDlgAddModifyPhotos::IDC_PHOTODATE),
+                    QDate::fromString(row.value(0), QStringLiteral("M/d/yyyy")).toString(QStringLiteral("MM/dd/yyyy")));
+                kept.insert(QStringLiteral("list %1").arg(CDlgAddModifyPhotos::IDC_PROCEDURE), row.value(1));
+                kept.insert(QStringLiteral("box %1").arg(CDlgAddModifyPhotos::IDC_NOTE),
+                            row.mid(2).join(QLatin1Char('|')));
+            }
+            return kept;
+        };
+        QStringList boxes;
+        const QStringList faults = ztest::walkBoxesByKeys(dialog, walk, &boxes);
+        qInfo() << "boxes walked:" << boxes << "saves stored:" << stored;
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY2(silent.isEmpty(), qPrintable(silent.join(QLatin1Char('\n'))));
+        QVERIFY(stored > 0);
+    }
+
+    // The doctor box typed into and left, then Save with a photo chosen:
+    // the doctor stored with the patient is the one the box shows, or Save
+    // says a doctor is wanted and stores nothing (never the doctor the box
+    // showed before). The box picks from the list: leaving it shows the row
+    // its text begins, or nothing for a text that begins none.
+    void typedDoctor_data()
+    {
+        QTest::addColumn<QString>("before");     // the patient's doctor
+        QTest::addColumn<QString>("typed");      // null: the box left alone
+        QTest::addColumn<bool>("deleteTheRest"); // the rest the box fills in
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("stored"); // empty: refused
+        QTest::newRow("names no doctor") << QStringLiteral("Miller, Ann") << QStringLiteral("Zed") << false << QString()
+                                         << QString();
+        QTest::newRow("part of a name") << QStringLiteral("Miller, Ann") << QStringLiteral("Le") << true
+                                        << QStringLiteral("Lee, Bo") << QStringLiteral("Lee, Bo");
+        QTest::newRow("begun, filled in") << QStringLiteral("Miller, Ann") << QStringLiteral("Le") << false
+                                          << QStringLiteral("Lee, Bo") << QStringLiteral("Lee, Bo");
+        QTest::newRow("another doctor") << QStringLiteral("Miller, Ann") << QStringLiteral("Lee, Bo") << false
+                                        << QStringLiteral("Lee, Bo") << QStringLiteral("Lee, Bo");
+        QTest::newRow("in other letters") << QStringLiteral("Miller, Ann") << QStringLiteral("lee, bo") << false
+                                          << QStringLiteral("Lee, Bo") << QStringLiteral("Lee, Bo");
+        QTest::newRow("the same doctor") << QStringLiteral("Miller, Ann") << QStringLiteral("Miller, Ann") << false
+                                         << QStringLiteral("Miller, Ann") << QStringLiteral("Miller, Ann");
+        // A doctor since removed from the staff list stays the patient's
+        // until another is chosen; a row that begins no doctor is refused.
+        QTest::newRow("no longer listed, left alone") << QStringLiteral("Gone, Al") << QString() << false
+                                                      << QStringLiteral("Gone, Al") << QStringLiteral("Gone, Al");
+        QTest::newRow("no longer listed, typed again")
+            << QStringLiteral("Gone, Al") << QStringLiteral("Gone, Al") << false << QString() << QString();
+    }
+    void typedDoctor()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(bool, deleteTheRest);
+        QFETCH(QString, shown);
+        QFETCH(QString, stored);
+        ztest::TestDataFolder data;
+        QTemporaryDir photos;
+        ztest::ScriptedMessages messages;
+        const QString mainDb = data.filePath(QStringLiteral("ORVO_DataBase.mdb"));
+        const QString photoDb = data.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb"));
+        ztest::sqlite(mainDb,
+                      QStringLiteral("INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") VALUES "
+                                     "('MA000000', 'Doctor', 'Miller', 'Ann'), ('LB000001', 'Doctor', 'Lee', 'Bo');"
+                                     "INSERT INTO Procedures (Code, Description) VALUES ('10', 'Rhinoplasty');"
+                                     "INSERT INTO PatientInformation (ID, LastName, FirstName, Sex, Doctor) VALUES "
+                                     "('SJ000001', 'Smith', 'John', 'Male', '%1');")
+                          .arg(before));
+        zshared::Logins logins(data.path());
+        PhotoProgramContext context;
+        context.dataFolder = data.path();
+        context.flags = zshared::ChangeFlags(data.path(), QStringLiteral("AA:BB:CC:DD:EE:01"),
+                                             zshared::PatientChangePhoto);
+        context.logins = &logins;
+        COrvoPhotoView view(context);
+        view.resize(900, 620);
+        view.show();
+        view.OnInitialUpdate();
+        QVERIFY(view.OnCommand(COrvoPhotoView::ID_PHOTO_MODIFY));
+        CDlgAddModifyPhotos *dialog = view.addModifyDialog();
+        CMultiColumnCombo *patients = dialog->patientCombo();
+        patients->FillList();
+        patients->SetCurRow(patients->FindExactRow(0, QStringLiteral("SJ000001")));
+        auto *procedure = zui::control<QComboBox>(dialog, CDlgAddModifyPhotos::IDC_PROCEDURE);
+        procedure->setCurrentIndex(0);
+        emit procedure->activated(0);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QCOMPARE(dialog->doctorCombo()->GetWindowText(), before);
+
+        // Typed as a clerk types: into the box, over what it shows.
+        auto *box = dialog->doctorCombo()->findChild<QLineEdit *>();
+        QVERIFY(box);
+        if (!typed.isNull()) {
+            QTest::mouseClick(box, Qt::LeftButton);
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Delete);
+            QTest::keyClicks(box, typed);
+            if (deleteTheRest)
+                QTest::keyClick(box, Qt::Key_Delete);
+            // The clerk leaves the box for Save.
+            QTest::keyClick(box, Qt::Key_Tab);
+        }
+        QCOMPARE(dialog->doctorCombo()->GetWindowText(), shown);
+        dialog->m_strPhotoFiles = {picture(photos, 1)};
+        messages.clear();
+        QTest::mouseClick(zui::control<QAbstractButton>(dialog, CDlgAddModifyPhotos::IDC_SAVE), Qt::LeftButton);
+
+        const QString doctor = ztest::sqlite(
+            mainDb, QStringLiteral("SELECT Doctor FROM PatientInformation WHERE ID = 'SJ000001'"));
+        const QString photoRows = ztest::sqlite(photoDb, QStringLiteral("SELECT count(*) FROM Photos"));
+        if (stored.isEmpty()) {
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(messages.texts(), QStringList{QStringLiteral("You must have a valid doctor")});
+            QCOMPARE(dialog->doctorCombo()->GetWindowText(), shown);
+            QCOMPARE(doctor, before);
+            QCOMPARE(photoRows, QStringLiteral("0"));
+        } else {
+            QVERIFY2(!dialog->isVisible(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+            QCOMPARE(doctor, stored);
+            QCOMPARE(photoRows, QStringLiteral("1"));
+        }
     }
 };
 

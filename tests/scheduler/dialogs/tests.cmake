@@ -10,3 +10,8 @@ zenta_test(tst_schedulerremovedpatient SOURCES tst_schedulerremovedpatient.cpp .
 # Random keys in every grid and box of the scheduler's dialogs.
 zenta_test(tst_schedulerkeys SOURCES tst_schedulerkeys.cpp ../core/SchedulerOffice.cpp ../core/SchedulerOffice.h
   LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core TIMEOUT 240)
+# The same for the set-up's rooms and the operating-room booking's boxes,
+# with real keys on an X server of the test's own.
+zenta_test(tst_schedulerkeysonx SOURCES tst_schedulerkeysonx.cpp ../core/SchedulerOffice.cpp
+  ../core/SchedulerOffice.h LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core
+  zenta_test_realinput TIMEOUT 240)
