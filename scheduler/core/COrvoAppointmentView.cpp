@@ -1626,7 +1626,7 @@ void COrvoAppointmentView::RaiseChangeFlag(Entry entry)
 QString COrvoAppointmentView::NoRoomsText()
 {
     return QStringLiteral("There are no operating rooms on the schedule,\ntherefore no operating room appointments can "
-                          "be made.\nPlease add the rooms in Settings, Scheduler..., then start the scheduler again.");
+                          "be made.\nPlease add the rooms (Settings, Scheduler...) and start the scheduler again.");
 }
 
 void COrvoAppointmentView::OnBeforeAddItem(const QDate &, const QString &owner, const QTime &, long, bool &cancel)
