@@ -205,6 +205,17 @@ private:
                 const QRect g = w->frameGeometry();
                 send(QStringLiteral("%1\t%2,%3,%4,%5").arg(w->windowTitle()).arg(g.x()).arg(g.y())
                          .arg(g.width()).arg(g.height()));
+            } else if (command == QLatin1String("focus")) {
+                // What the program itself takes as having the keyboard, which
+                // on a real display follows the window manager's choice only
+                // once the program has read the desktop's focus events.
+                QWidget *w = QApplication::activeWindow();
+                if (!w) {
+                    send(QStringLiteral("none"));
+                    continue;
+                }
+                QWidget *focus = QApplication::focusWidget();
+                send(w->windowTitle() + QLatin1Char('\t') + (focus ? focus->objectName() : QString()));
             } else if (command == QLatin1String("desktoptitle")) {
                 QWidget *w = activeWindow();
                 if (!w) {

@@ -20,6 +20,11 @@ namespace zui {
 //                  "error ..." when there is none
 //   window         "<title>\t<x>,<y>,<width>,<height>" of the active
 //                  window (or the first visible one), "none" without one
+//   focus          "<title>\t<id>" of the window that has the keyboard and
+//                  of its control that has the focus (empty id when none or
+//                  one without an id); "none" while no window of the program
+//                  has the keyboard (on a real display: until the program has
+//                  read the desktop's focus change)
 //   desktoptitle   the active window's title as the desktop shows it (with
 //                  the application's display name when one is set)
 //   property <id> <name>

@@ -171,6 +171,34 @@ unsigned long DesktopWindows::activeWindow() const
     return active.isEmpty() ? 0 : active.first();
 }
 
+bool DesktopWindows::waitForManager(int timeoutMs) const
+{
+    if (!m_display)
+        return false;
+    auto *display = static_cast<Display *>(m_display);
+    const Window root = DefaultRootWindow(display);
+    // A window of no one's that is never shown: the manager answers a
+    // request for the frame it would give it by setting the frame's sizes
+    // on it, after the events that came before the request.
+    const Window probe = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = probe;
+    request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XSync(display, False);
+    QElapsedTimer clock;
+    clock.start();
+    bool answered = false;
+    while (!(answered = !longs(display, probe, "_NET_FRAME_EXTENTS", XA_CARDINAL).isEmpty())
+           && clock.elapsed() < timeoutMs)
+        QThread::msleep(20);
+    XDestroyWindow(display, probe);
+    XSync(display, False);
+    return answered;
+}
+
 #else
 
 DesktopWindows::DesktopWindows()
@@ -188,6 +216,11 @@ QList<DesktopWindow> DesktopWindows::windows() const
 unsigned long DesktopWindows::activeWindow() const
 {
     return 0;
+}
+
+bool DesktopWindows::waitForManager(int) const
+{
+    return false;
 }
 
 #endif

@@ -43,6 +43,10 @@ public:
     unsigned long activeWindow() const;
     // Index in windows() (the stacking order), -1 when gone.
     int stackPosition(unsigned long id) const;
+    // Waits until the window manager has handled what the server gave it
+    // so far (a click sent with RealInput, say): it answers a question put
+    // after them, in turn. False when it did not within the time.
+    bool waitForManager(int timeoutMs = 30000) const;
 
 private:
     void *m_display = nullptr;

@@ -65,7 +65,10 @@ VirtualDisplay::VirtualDisplay(Server server)
             dup2(null, STDOUT_FILENO);
             dup2(null, STDERR_FILENO);
         }
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
+        // -noreset: an X server resets itself each time its last client
+        // goes and refuses the clients that come meanwhile; a test's rows
+        // each open the display afresh after the last one closed it.
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-screen", "0", "1280x1024x24",
                static_cast<char *>(nullptr));
         _exit(127);
     }

@@ -38,9 +38,20 @@ QString login()
     return ztest::TestLogins::User + QLatin1Char(':') + ztest::TestLogins::UserPassword;
 }
 
+// The limits are generous: a loaded machine is slow, never wrong, and each
+// wait ends as soon as what it waits for holds.
+constexpr int Patience = 30000;
+
 bool activeTitleStarts(ztest::ProgramDriver &driver, qint64 pid, const QString &title)
 {
-    return QTest::qWaitFor([&] { return driver.command(pid, QStringLiteral("window")).startsWith(title); }, 20000);
+    return QTest::qWaitFor([&] { return driver.command(pid, QStringLiteral("window")).startsWith(title); }, Patience);
+}
+
+// "<window title>\t<id of the focused control>" as the program sees it
+// ("none" while it has not taken the keyboard).
+QString keyboard(ztest::ProgramDriver &driver, qint64 pid)
+{
+    return driver.command(pid, QStringLiteral("focus"));
 }
 
 } // namespace
@@ -108,33 +119,61 @@ private slots:
         ztest::HolderProcess console;
         QVERIFY(console.holdBlock(QLatin1String(zshared::ReportRequestBlock::Name), zshared::ReportRequestBlock::Size));
         const qint64 pid = driver.startWorkstation(
-            program, folder, Station, 0, [&](qint64 started) { return activeTitleStarts(driver, started, mainTitle); });
+            program, folder, Station, 0, [&](qint64 started) { return activeTitleStarts(driver, started, mainTitle); },
+            2 * Patience);
         QVERIFY(pid);
-        // The clerk clicks into the program's window first (the desktop gives
-        // it the keyboard then).
+        // The clerk clicks into the program's window first: the desktop gives
+        // it the keyboard, and the program takes it once it has read the
+        // desktop's focus change (later than the desktop says so on a loaded
+        // machine). Keys sent before would go nowhere. A window still being
+        // set up by the desktop may miss the click: the clerk clicks again.
         ztest::DesktopWindow main;
-        QVERIFY(QTest::qWaitFor([&] { return (main = desktop.find(pid, mainTitle)).id != 0; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return (main = desktop.find(pid, mainTitle)).id != 0; }, Patience));
         const bool active = QTest::qWaitFor(
             [&] {
                 input.moveTo(QPoint(main.area.right() - 40, main.area.top() + 100));
                 input.press();
                 input.release();
-                return QTest::qWaitFor([&] { return desktop.activeWindow() == main.id; }, 1000);
+                // The program may have made its window again meanwhile (a
+                // window that comes to draw with OpenGL is made anew): the
+                // window is the program's of that title the desktop has
+                // active.
+                return QTest::qWaitFor(
+                    [&] {
+                        const ztest::DesktopWindow now = desktop.find(pid, mainTitle);
+                        if (now.id)
+                            main = now;
+                        return desktop.activeWindow() == main.id && keyboard(driver, pid).startsWith(mainTitle);
+                    },
+                    5000);
             },
-            10000);
-        QVERIFY(active);
-        QTest::qWait(200);
-        // The commands, once more should the window not have had the
-        // keyboard yet on a loaded machine.
-        bool opened = false;
-        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
-            for (const QString &command : commands)
-                QCOMPARE(driver.command(pid, command), QStringLiteral("ok"));
-            opened = QTest::qWaitFor(
-                [&] { return driver.command(pid, QStringLiteral("window")).startsWith(dialogTitle); }, 5000);
+            2 * Patience);
+        QStringList windows;
+        for (const ztest::DesktopWindow &w : desktop.windows())
+            windows << QStringLiteral("0x%1 \"%2\" of %3").arg(w.id, 0, 16).arg(w.title).arg(w.pid);
+        QVERIFY2(active, qPrintable(QStringLiteral("the desktop's active window 0x%1 (the program's 0x%2), "
+                                                   "the program's keyboard: %3; the desktop's windows: %4")
+                                        .arg(desktop.activeWindow(), 0, 16)
+                                        .arg(main.id, 0, 16)
+                                        .arg(keyboard(driver, pid), windows.join(QLatin1String(", ")))));
+        // A key goes to the control clicked before it, once the program has
+        // moved the focus there.
+        QString clicked;
+        for (const QString &command : commands) {
+            if (command.startsWith(QLatin1String("key ")) && !clicked.isEmpty())
+                QVERIFY2(QTest::qWaitFor([&] { return keyboard(driver, pid).endsWith(QLatin1Char('\t') + clicked); },
+                                         Patience),
+                         qPrintable(QStringLiteral("the focus is not on %1 for \"%2\": %3")
+                                        .arg(clicked, command, keyboard(driver, pid))));
+            QCOMPARE(driver.command(pid, command), QStringLiteral("ok"));
+            if (command.startsWith(QLatin1String("click ")))
+                clicked = command.section(QLatin1Char(' '), 1);
         }
-        QVERIFY2(opened, qPrintable(driver.command(pid, QStringLiteral("window")) + QLatin1Char('\n')
-                                    + driver.messages().join(QLatin1Char('\n'))));
+        const bool opened = QTest::qWaitFor(
+            [&] { return driver.command(pid, QStringLiteral("window")).startsWith(dialogTitle); }, Patience);
+        QVERIFY2(opened,
+                 qPrintable(driver.command(pid, QStringLiteral("window")) + QLatin1Char('\n') + keyboard(driver, pid)
+                            + QLatin1Char('\n') + driver.messages().join(QLatin1Char('\n'))));
 
         ztest::DesktopWindow dialog;
         QVERIFY(QTest::qWaitFor(
@@ -143,7 +182,7 @@ private slots:
                 main = desktop.find(pid, mainTitle);
                 return dialog.id && main.id && dialog.id != main.id;
             },
-            10000));
+            Patience));
         // The desktop knows whose dialog it is.
         QCOMPARE(QStringLiteral("0x%1").arg(dialog.transientFor, 0, 16), QStringLiteral("0x%1").arg(main.id, 0, 16));
 
@@ -157,7 +196,7 @@ private slots:
         input.moveTo(beside);
         input.press();
         input.release();
-        QTest::qWait(500);
+        QVERIFY(desktop.waitForManager(Patience));
         QVERIFY2(desktop.stackPosition(dialog.id) > desktop.stackPosition(main.id),
                  qPrintable(QStringLiteral("dialog at %1, its window at %2 of the stack")
                                 .arg(desktop.stackPosition(dialog.id))
