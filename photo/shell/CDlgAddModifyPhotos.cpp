@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 using zshared::PatientRecords;
 using zui::ControlKind;
@@ -125,6 +126,8 @@ CDlgAddModifyPhotos::CDlgAddModifyPhotos(COrvoPhotoView *view)
     connect(m_pPatients, &CMultiColumnCombo::command, this, [this](int code) {
         if (code == CMultiColumnCombo::CbnSelChange || code == CMultiColumnCombo::CbnSelEndOk)
             OnSelectPatient();
+        else if (code == CMultiColumnCombo::CbnSetFocus)
+            ShowNoUnchosenPatient();
     });
     connect(m_pDoctors, &CMultiColumnCombo::command, this, [this](int code) {
         if (code == CMultiColumnCombo::CbnSelChange || code == CMultiColumnCombo::CbnSelEndOk)
@@ -324,6 +327,17 @@ void CDlgAddModifyPhotos::SetDoctorFromCombo()
     }
     if (m_strDoctor != before && m_nProgramChange == 0)
         m_bPatientChanged = true;
+}
+
+void CDlgAddModifyPhotos::ShowNoUnchosenPatient()
+{
+    // Focus coming back to the list shows the row it last stood on, and with
+    // none chosen that is the first patient: a name that Save would then say
+    // is not chosen. With no patient chosen the box stays empty instead.
+    if (m_bNewPatient || !m_strPatientId.isEmpty())
+        return;
+    const QSignalBlocker quiet(m_pPatients);
+    m_pPatients->SetCurRow(-1);
 }
 
 void CDlgAddModifyPhotos::OnPatientDataChanged()

@@ -78,6 +78,7 @@ public:
     QString m_strLastFolder;
 
 private:
+    void ShowNoUnchosenPatient();
     void OnPatientDataChanged();
     void OnSelectPatient();
     void OnSelectDoctor();

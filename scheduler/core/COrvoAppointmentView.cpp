@@ -1623,7 +1623,13 @@ void COrvoAppointmentView::RaiseChangeFlag(Entry entry)
 
 // ---- the schedule control's events
 
-void COrvoAppointmentView::OnBeforeAddItem(const QDate &, const QString &, const QTime &, long, bool &cancel)
+QString COrvoAppointmentView::NoRoomsText()
+{
+    return QStringLiteral("There are no operating rooms on the schedule,\ntherefore no operating room appointments can "
+                          "be made.\nPlease add the rooms (Settings, Scheduler...) and start the scheduler again.");
+}
+
+void COrvoAppointmentView::OnBeforeAddItem(const QDate &, const QString &owner, const QTime &, long, bool &cancel)
 {
     if (m_strSelectedName.isEmpty()) {
         zui::messageBox(QStringLiteral(
@@ -1635,6 +1641,15 @@ void COrvoAppointmentView::OnBeforeAddItem(const QDate &, const QString &, const
     BeginEdit();
     if (m_nRoomsChecked && (m_schedule->ViewMode() == 8 || m_schedule->ViewMode() == 9)) {
         zui::messageBox(QStringLiteral("You cannot add appointments for OR's in daily or monthly view modes"));
+        cancel = true;
+        EndEdit();
+        return;
+    }
+    // A room booking belongs to the room of its column. Without a room on
+    // the schedule (none set up yet, or set up since this start) it would be
+    // stored for no room, and no room's schedule would ever show it again.
+    if (m_nRoomsChecked && owner.trimmed().isEmpty()) {
+        zui::messageBox(NoRoomsText());
         cancel = true;
         EndEdit();
         return;

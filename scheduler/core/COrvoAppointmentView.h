@@ -185,6 +185,8 @@ public:
     void SaveBusinessCenterAppointment(long key);
     // What a dialog of a kind books, in the user's words ("The appointment").
     static QString BookingName(AppointmentStore::Entry entry);
+    // Said when a room booking is begun with no room on the schedule.
+    static QString NoRoomsText();
 
     // ---- storage (write mode 1 to 4); messages, then the failure is thrown on
     // A drag or a resize writes only the appointment's place (Fields::Placement).

@@ -705,6 +705,60 @@ private slots:
                  QStringLiteral("Amelia"));
     }
 
+    // "Patient Select" shows a patient only once one is chosen. Focus passing
+    // through it, a refused Save, and the focus it is given back after the
+    // message leave it empty: it never shows a name that Save then says is
+    // not chosen. What was typed stays.
+    void thePatientBoxShowsOnlyAChosenPatient()
+    {
+        ztest::TestDataFolder data;
+        ztest::ScriptedMessages messages;
+        addDoctor(data, QStringLiteral("MA000000"), QStringLiteral("Miller"), QStringLiteral("Ann"));
+        ztest::sqlite(mainDb(data), QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName, Doctor) "
+                                                   "VALUES ('AA000001', 'Adams', 'Amy', 'Miller, Ann')"));
+        PhotoView view(data.path());
+        view->OnInitialUpdate();
+        QVERIFY(view->OnCommand(COrvoPhotoView::ID_PHOTO_MODIFY));
+        CDlgAddModifyPhotos *dialog = view->addModifyDialog();
+        QApplication::setActiveWindow(dialog);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        CMultiColumnCombo *patients = dialog->patientCombo();
+        auto *patientText = patients->findChild<QLineEdit *>();
+        QVERIFY(patientText);
+        ztest::DialogDriver d(dialog);
+        d.type(CDlgAddModifyPhotos::IDC_NOTE, QStringLiteral("Left side"));
+        const auto toFirstName = [&d] {
+            d.widget(CDlgAddModifyPhotos::IDC_FIRSTNAME)->setFocus();
+            QTRY_VERIFY(d.widget(CDlgAddModifyPhotos::IDC_FIRSTNAME)->hasFocus());
+        };
+        for (int pass = 0; pass < 2; ++pass) {
+            patientText->setFocus();
+            QTRY_VERIFY(patientText->hasFocus());
+            QCOMPARE(patients->GetWindowText(), QString());
+            toFirstName();
+            QCOMPARE(patients->GetWindowText(), QString());
+        }
+        for (int press = 0; press < 2; ++press) {
+            messages.clear();
+            d.click(CDlgAddModifyPhotos::IDC_SAVE);
+            QCOMPARE(messages.texts().size(), 1);
+            QCOMPARE(patients->GetWindowText(), QString());
+            toFirstName();
+            QCOMPARE(patients->GetWindowText(), QString());
+        }
+        QCOMPARE(d.text(CDlgAddModifyPhotos::IDC_NOTE), QStringLiteral("Left side"));
+        QCOMPARE(dialog->m_strPatientId, QString());
+
+        // Chosen, the patient stays shown as focus comes and goes.
+        patients->FillList();
+        patients->SetCurRow(0);
+        QCOMPARE(dialog->m_strPatientId, QStringLiteral("AA000001"));
+        patientText->setFocus();
+        toFirstName();
+        QCOMPARE(patients->GetWindowText(), QStringLiteral("Adams, Amy"));
+        QCOMPARE(dialog->m_strPatientId, QStringLiteral("AA000001"));
+    }
+
     // A photo is found by its date: one without a real date is refused at
     // Save, and stored once the date is typed.
     void photosNeedARealPhotoDate()

@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -507,6 +508,29 @@ private slots:
         QCOMPARE(view->Schedule()->Items().Count(), 0);
         QVERIFY(!view->RoomDialog()->isVisible());
         QVERIFY(view->Poller()->isActive());
+    }
+
+    // A room booking is made in its room's column. With no room on the
+    // schedule (none set up yet, or set up while the scheduler runs, which
+    // takes them at its next start) a booking would be stored for no room
+    // and never be shown again: it is refused with a message that says what
+    // to do, and nothing is stored.
+    void roomsCannotBeBookedWithoutARoom()
+    {
+        ztest::SchedulerFixture s([](const QString &folder) {
+            ztest::sqlite(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                          QStringLiteral("DELETE FROM Rooms;"));
+        });
+        V *view = s.view();
+        showWeek(s, V::IDC_ROOMS_RADIO);
+        QCOMPARE(view->RoomSelector()->text(), QStringLiteral("All Rooms"));
+        ztest::ScriptedMessages messages;
+        doubleClickSlot(view, Monday, QString(), QTime(9, 0));
+        QCOMPARE(messages.texts(), QStringList{V::NoRoomsText()});
+        QCOMPARE(view->Schedule()->Items().Count(), 0);
+        QVERIFY(!view->RoomDialog() || !view->RoomDialog()->isVisible());
+        QVERIFY(view->Poller()->isActive());
+        QCOMPARE(rooms(s, QStringLiteral("count(*)")), QStringLiteral("0"));
     }
 
     // Another workstation holds the schedule's database past the wait when
