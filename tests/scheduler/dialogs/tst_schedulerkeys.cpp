@@ -8,6 +8,7 @@
 #include "scheduler/dialogs/CDlgRoomAppointment.h"
 #include "scheduler/dialogs/CDlgSchedulerSetup.h"
 #include "tests/scheduler/core/SchedulerOffice.h"
+#include "tests/scheduler/dialogs/SetupUnderKeys.h"
 
 #include "platform/ui/DataTable.h"
 #include "platform/ui/KeyRefusal.h"
@@ -35,43 +36,19 @@ class tst_SchedulerKeys : public QObject
 private slots:
     void randomKeysInTheSetup()
     {
-        ztest::TestDataFolder data;
-        COrvoAppointmentApp app;
-        app.SetDataFolder(data.path());
-        ztest::sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
-                      QStringLiteral("INSERT INTO Rooms (Type, Color) VALUES ('OR 1', 255), ('OR 2', NULL);"
-                                     "INSERT INTO AnesthesiaType (Type) VALUES ('General');"
-                                     "INSERT INTO VisitType (Type, Color) VALUES ('New Patient', 50);"
-                                     "INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") VALUES "
-                                     "('BA000001', 'Doctor', 'Brown', 'Ann');"));
+        ztest::SetupUnderKeys setup;
         ztest::ScriptedMessages messages;
-        auto setup = std::make_unique<D>();
-        setup->OnInitDialog();
-        setup->show();
-        QVERIFY(QTest::qWaitForWindowActive(setup.get()));
-        std::unique_ptr<D> previous;
+        QVERIFY(setup.open());
         ztest::KeyWalk walk;
         walk.seed = ztest::keyWalkSeed(131);
         walk.sequences = ztest::keyWalkSequences(100);
-        walk.saveAndReload = [&](QWidget *, bool &refused) -> QWidget * {
-            setup->OnOK();
-            // A save refused with a word keeps the dialog and what was typed.
-            if (setup->isVisible()) {
-                refused = true;
-                return setup.get();
-            }
-            previous = std::move(setup);
-            setup = std::make_unique<D>();
-            setup->OnInitDialog();
-            setup->show();
-            return QTest::qWaitForWindowActive(setup.get()) ? setup.get() : nullptr;
-        };
+        walk.saveAndReload = [&](QWidget *, bool &refused) { return setup.saveAndReload(refused); };
         QStringList grids;
-        const QStringList faults = ztest::walkGridsByKeys(setup.get(), walk, &grids);
+        const QStringList faults = ztest::walkGridsByKeys(setup.dialog(), walk, &grids);
         qInfo() << "grids walked:" << grids;
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         QCOMPARE(grids.size(), 4);
-        const QStringList boxFaults = ztest::walkBoxesByKeys(setup.get(), ztest::keyWalkSeed(132));
+        const QStringList boxFaults = ztest::walkBoxesByKeys(setup.dialog(), ztest::keyWalkSeed(132));
         QVERIFY2(boxFaults.isEmpty(), qPrintable(boxFaults.join(QLatin1Char('\n'))));
     }
 
@@ -99,23 +76,14 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QString, rooms);
         QFETCH(QString, anesthesia);
-        ztest::TestDataFolder data;
-        COrvoAppointmentApp app;
-        app.SetDataFolder(data.path());
-        const QString db = data.filePath(QStringLiteral("ORVO_DataBase.mdb"));
-        ztest::sqlite(db, QStringLiteral("INSERT INTO Rooms (Type, Color) VALUES ('OR 1', 255), ('OR 2', NULL);"
-                                         "INSERT INTO VisitType (Type, Color) VALUES ('New Patient', 50);"
-                                         "INSERT INTO AnesthesiaType (Type) VALUES ('Local');"
-                                         "INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") VALUES "
-                                         "('BA000001', 'Doctor', 'Brown', 'Ann');"));
+        ztest::SetupUnderKeys office(QStringLiteral("Local"));
+        const QString db = office.database();
         ztest::ScriptedMessages messages;
-        D setup;
-        setup.OnInitDialog();
-        setup.show();
-        QVERIFY(QTest::qWaitForWindowActive(&setup));
+        D *setup = office.open();
+        QVERIFY(setup);
         // Save clicked as the clerk does.
-        ztest::typeAsReported(&setup, keys + QStringLiteral(" click:1"));
-        QVERIFY2(!setup.isVisible(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+        ztest::typeAsReported(setup, keys + QStringLiteral(" click:1"));
+        QVERIFY2(!setup->isVisible(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
         QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT group_concat(Type, ',') FROM Rooms")), rooms);
         QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT group_concat(Type, ',') FROM AnesthesiaType")), anesthesia);
     }

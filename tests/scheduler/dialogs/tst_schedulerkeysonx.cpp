@@ -10,6 +10,7 @@
 #include "scheduler/dialogs/CDlgRoomAppointment.h"
 #include "scheduler/dialogs/CDlgSchedulerSetup.h"
 #include "tests/scheduler/core/SchedulerOffice.h"
+#include "tests/scheduler/dialogs/SetupUnderKeys.h"
 
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DataTableView.h"
@@ -154,46 +155,19 @@ private slots:
     // cells, each followed by Save and the set-up opened again.
     void randomKeysInTheRooms()
     {
-        ztest::TestDataFolder data;
-        COrvoAppointmentApp app;
-        app.SetDataFolder(data.path());
-        ztest::sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
-                      QStringLiteral("INSERT INTO Rooms (Type, Color) VALUES ('OR 1', 255), ('OR 2', NULL);"
-                                     "INSERT INTO AnesthesiaType (Type) VALUES ('General');"
-                                     "INSERT INTO VisitType (Type, Color) VALUES ('New Patient', 50);"
-                                     "INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") VALUES "
-                                     "('BA000001', 'Doctor', 'Brown', 'Ann');"));
+        ztest::SetupUnderKeys setup;
         ztest::ScriptedMessages messages;
         ztest::RealInput input;
         QStringList lost;
         ztest::setWalkInput(throughTheServer(input, lost));
-        const auto open = [] {
-            auto setup = std::make_unique<D>();
-            setup->OnInitDialog();
-            setup->show();
-            setup->activateWindow();
-            return setup;
-        };
-        auto setup = open();
-        QVERIFY(QTest::qWaitForWindowActive(setup.get()));
-        std::unique_ptr<D> previous;
+        QVERIFY(setup.open());
         ztest::KeyWalk walk;
         walk.seed = ztest::keyWalkSeed(151);
         walk.sequences = ztest::keyWalkSequences(30);
         walk.only = {QString::number(D::IDC_ROOMS)};
-        walk.saveAndReload = [&](QWidget *, bool &refused) -> QWidget * {
-            setup->OnOK();
-            // A save refused with a word keeps the dialog and what was typed.
-            if (setup->isVisible()) {
-                refused = true;
-                return setup.get();
-            }
-            previous = std::move(setup);
-            setup = open();
-            return QTest::qWaitForWindowActive(setup.get()) ? setup.get() : nullptr;
-        };
+        walk.saveAndReload = [&](QWidget *, bool &refused) { return setup.saveAndReload(refused); };
         QStringList grids;
-        const QStringList faults = ztest::walkGridsByKeys(setup.get(), walk, &grids);
+        const QStringList faults = ztest::walkGridsByKeys(setup.dialog(), walk, &grids);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         QCOMPARE(grids.size(), 1);
         QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("not handled in time: ") + lost.join(QLatin1Char(' '))));
@@ -205,26 +179,16 @@ private slots:
     // the current one, and what is typed is stored there.
     void aDoubleClickMakesItsCellCurrent()
     {
-        ztest::TestDataFolder data;
-        COrvoAppointmentApp app;
-        app.SetDataFolder(data.path());
-        const QString db = data.filePath(QStringLiteral("ORVO_DataBase.mdb"));
-        ztest::sqlite(db, QStringLiteral("INSERT INTO Rooms (Type, Color) VALUES ('OR 1', 255), ('OR 2', NULL);"
-                                         "INSERT INTO VisitType (Type, Color) VALUES ('New Patient', 50);"
-                                         "INSERT INTO AnesthesiaType (Type) VALUES ('General');"
-                                         "INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") VALUES "
-                                         "('BA000001', 'Doctor', 'Brown', 'Ann');"));
+        ztest::SetupUnderKeys office;
+        const QString db = office.database();
         ztest::ScriptedMessages messages;
         ztest::RealInput input;
         // However slow the machine, the two clicks are one double click.
         const int interval = QApplication::doubleClickInterval();
         QApplication::setDoubleClickInterval(60000);
         const auto restore = qScopeGuard([interval] { QApplication::setDoubleClickInterval(interval); });
-        D setup;
-        setup.OnInitDialog();
-        setup.show();
-        setup.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&setup));
+        QVERIFY(office.open());
+        D &setup = *office.dialog();
         auto *grid = ztest::DialogDriver(&setup).as<zui::DataTable>(D::IDC_ROOMS);
         QVERIFY(grid && grid->rowCount() == 2);
         const QPoint cell = grid->view()->viewport()->mapToGlobal(
