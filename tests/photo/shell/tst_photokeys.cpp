@@ -11,6 +11,7 @@
 #include "platform/ui/DialogBuilder.h"
 #include "shared/suite/Logins.h"
 
+#include "tests/photo/shell/PhotoViewFixture.h"
 #include "tests/support/GridWalk.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
@@ -143,15 +144,8 @@ private slots:
                                      "('20', 'Facelift');"
                                      "INSERT INTO PatientInformation (ID, LastName, FirstName, Sex, Doctor) VALUES "
                                      "('SJ000001', 'Smith', 'John', 'Male', 'Miller, Ann');"));
-        zshared::Logins logins(data.path());
-        PhotoProgramContext context;
-        context.dataFolder = data.path();
-        context.flags = zshared::ChangeFlags(data.path(), QStringLiteral("AA:BB:CC:DD:EE:01"),
-                                             zshared::PatientChangePhoto);
-        context.logins = &logins;
-        COrvoPhotoView view(context);
-        view.resize(900, 620);
-        view.show();
+        ztest::PhotoView office(data.path());
+        COrvoPhotoView &view = *office;
         view.OnInitialUpdate();
         QString patient = addNew ? QString() : QStringLiteral("SJ000001");
         int stored = 0;
@@ -287,15 +281,8 @@ private slots:
                                      "INSERT INTO PatientInformation (ID, LastName, FirstName, Sex, Doctor) VALUES "
                                      "('SJ000001', 'Smith', 'John', 'Male', '%1');")
                           .arg(before));
-        zshared::Logins logins(data.path());
-        PhotoProgramContext context;
-        context.dataFolder = data.path();
-        context.flags = zshared::ChangeFlags(data.path(), QStringLiteral("AA:BB:CC:DD:EE:01"),
-                                             zshared::PatientChangePhoto);
-        context.logins = &logins;
-        COrvoPhotoView view(context);
-        view.resize(900, 620);
-        view.show();
+        ztest::PhotoView office(data.path());
+        COrvoPhotoView &view = *office;
         view.OnInitialUpdate();
         QVERIFY(view.OnCommand(COrvoPhotoView::ID_PHOTO_MODIFY));
         CDlgAddModifyPhotos *dialog = view.addModifyDialog();

@@ -13,6 +13,7 @@
 #include "shared/patients/RemovedPatients.h"
 #include "shared/suite/Logins.h"
 #include "shared/suite/NetworkMonitorFile.h"
+#include "tests/photo/shell/PhotoViewFixture.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/PatientRemover.h"
 #include "tests/support/ScriptedMessages.h"
@@ -33,7 +34,7 @@ namespace {
 // Before the application object: the viewer draws with OpenGL.
 ztest::VirtualDisplay g_display;
 
-const QString Station = QStringLiteral("AA:BB:CC:DD:EE:01");
+const QString Station = ztest::PhotoStation;
 
 QString picture(const QTemporaryDir &dir, const QString &name, QColor colour)
 {
@@ -58,8 +59,8 @@ struct PhotoOffice
     ztest::TestDataFolder data;
     QTemporaryDir chosen;
     QString patient = nextPatientId();
-    std::unique_ptr<zshared::Logins> logins;
-    std::unique_ptr<COrvoPhotoView> view;
+    std::unique_ptr<ztest::PhotoView> shown;
+    COrvoPhotoView *view = nullptr;
 
     PhotoOffice()
     {
@@ -81,15 +82,8 @@ struct PhotoOffice
         request.files = {picture(chosen, QStringLiteral("a.jpg"), Qt::darkRed)};
         PhotoSave::StorePhotos(request);
 
-        logins = std::make_unique<zshared::Logins>(data.path());
-        PhotoProgramContext context;
-        context.dataFolder = data.path();
-        context.flags = zshared::ChangeFlags(data.path(), Station, zshared::PatientChangePhoto);
-        context.logins = logins.get();
-        context.closeRequested = [] { return false; };
-        view = std::make_unique<COrvoPhotoView>(context);
-        view->resize(900, 620);
-        view->show();
+        shown = std::make_unique<ztest::PhotoView>(data.path());
+        view = shown->view.get();
         view->OnInitialUpdate();
         // The patient (after the empty row and "All Patients").
         view->patientSelector()->SetCurRow(2);

@@ -16,6 +16,7 @@
 #include "shared/suite/ChangePoller.h"
 #include "shared/suite/Logins.h"
 #include "shared/suite/NetworkMonitorFile.h"
+#include "tests/photo/shell/PhotoViewFixture.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/ScriptedMessages.h"
@@ -47,7 +48,7 @@ namespace {
 // Before the application object: the viewer draws with OpenGL.
 ztest::VirtualDisplay g_display;
 
-const QString Station = QStringLiteral("AA:BB:CC:DD:EE:01");
+const QString Station = ztest::PhotoStation;
 const QString Other = QStringLiteral("AA:BB:CC:DD:EE:02");
 
 QString mainDb(const ztest::TestDataFolder &data)
@@ -73,27 +74,7 @@ QString picture(const QTemporaryDir &dir, const QString &name, QColor colour)
     return path;
 }
 
-// The view of a photo program on the folder, as the start-up makes it.
-struct PhotoView
-{
-    zshared::Logins logins;
-    bool closeRequest = false;
-    std::unique_ptr<COrvoPhotoView> view;
-
-    explicit PhotoView(const QString &folder)
-        : logins(folder)
-    {
-        PhotoProgramContext context;
-        context.dataFolder = folder;
-        context.flags = zshared::ChangeFlags(folder, Station, zshared::PatientChangePhoto);
-        context.logins = &logins;
-        context.closeRequested = [this] { return closeRequest; };
-        view = std::make_unique<COrvoPhotoView>(context);
-        view->resize(900, 620);
-        view->show();
-    }
-    COrvoPhotoView *operator->() const { return view.get(); }
-};
+using ztest::PhotoView;
 
 QString flag(const QString &folder, const QString &station, int column)
 {
