@@ -166,6 +166,19 @@ QMap<QString, QString> bodyKept(QWidget *window, bool)
     return kept;
 }
 
+// What a save of the screen stores and shows again: what the screen's own
+// check says, or (null) every cell and box it shows.
+ztest::ShownBySave keptBy(int screen)
+{
+    if (screen == CHalvexView::VisitInfoModule)
+        return visitsKept;
+    if (screen == CHalvexView::ChargesCompany)
+        return invoiceKept;
+    if (screen == CHalvexView::Mail || screen == CHalvexView::MailAll)
+        return bodyKept;
+    return {};
+}
+
 } // namespace
 
 class tst_ScreenSaves : public QObject
@@ -357,12 +370,7 @@ private slots:
         walk.seed = ztest::keyWalkSeed(800 + quint32(screen));
         walk.sequences = ztest::keyWalkSequences(30);
         walk.saveAndReload = [&](QWidget *, bool &refused) { return office.saveAndReload(refused); };
-        if (screen == CHalvexView::VisitInfoModule)
-            walk.kept = visitsKept;
-        else if (screen == CHalvexView::ChargesCompany)
-            walk.kept = invoiceKept;
-        else if (screen == CHalvexView::Mail || screen == CHalvexView::MailAll)
-            walk.kept = bodyKept;
+        walk.kept = keptBy(screen);
         QStringList grids;
         const QStringList faults = ztest::walkGridsByKeys(office.form, walk, &grids);
         qInfo() << "grids walked:" << grids << "saves stored:" << office.stored << "refused:" << office.refusals;
@@ -380,12 +388,7 @@ private slots:
         walk.seed = ztest::keyWalkSeed(900 + quint32(screen));
         walk.rounds = 4;
         walk.saveAndReload = [&](QWidget *, bool &refused) { return office.saveAndReload(refused); };
-        if (screen == CHalvexView::VisitInfoModule)
-            walk.kept = visitsKept;
-        else if (screen == CHalvexView::ChargesCompany)
-            walk.kept = invoiceKept;
-        else if (screen == CHalvexView::Mail || screen == CHalvexView::MailAll)
-            walk.kept = bodyKept;
+        walk.kept = keptBy(screen);
         QStringList boxes;
         const QStringList faults = ztest::walkBoxesByKeys(office.form, walk, &boxes);
         qInfo() << "boxes walked:" << boxes << "saves stored:" << office.stored << "refused:" << office.refusals;
