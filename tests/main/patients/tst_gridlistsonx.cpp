@@ -200,19 +200,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    if (!g_display.isAvailable()) {
-        std::fprintf(stderr, "No X server could be started (Xvfb).\n");
-        return 1;
-    }
-    // Real X events need the real X platform, whatever the test run asks for.
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    tst_GridListsOnX test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return ztest::checkWiring(QTest::qExec(&test, argc, argv));
-}
+ZENTA_REAL_X_TEST_MAIN(tst_GridListsOnX, g_display)
 
 #include "tst_gridlistsonx.moc"
