@@ -405,7 +405,7 @@ class bench_TrackingReport : public QObject
     {
         QStringList where;
         for (const Stop &s : stops)
-            where << (s.ms < 0      ? QStringLiteral("no click")
+            where << (s.ms < 0     ? QStringLiteral("no click")
                       : !s.stopped ? QStringLiteral("ended before a look")
                                    : QStringLiteral("%1at %2, %3 rows kept")
                                          .arg(s.message.isEmpty() ? QString() : s.message + QLatin1Char(' '))
@@ -418,7 +418,6 @@ class bench_TrackingReport : public QObject
 private slots:
     void initTestCase()
     {
-
         m_window.resize(200, 100);
         m_window.show();
         m_popup.clickTo = m_window.windowHandle();

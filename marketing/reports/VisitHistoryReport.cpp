@@ -105,8 +105,9 @@ void VisitHistoryReport::BuildVisitReport(ReportContext &context)
                                               {PatientId, p.id}});
             }
         };
-        readVisitsOfPatients(db, QStringLiteral("VisitHistory"), visitColumns(), std::move(patients),
-                             [&] { steps.check(); }, writePatient);
+        readVisitsOfPatients(
+            db, QStringLiteral("VisitHistory"), visitColumns(), std::move(patients), [&] { steps.check(); },
+            writePatient);
         table.setRedraw(true);
     } catch (const ReportCancelled &) {
         // The rows written so far stay, without a message.

@@ -1097,7 +1097,8 @@ static void selectBeginningWith(const QString &t, const QString &c, const QStrin
                                 QVariantList &params)
 {
     for (const QString &form : forms) {
-        parts << QStringLiteral("SELECT _rowid_ FROM %1 WHERE %2 >= ? COLLATE NOCASE AND %2 < ? COLLATE NOCASE").arg(t, c);
+        parts << QStringLiteral("SELECT _rowid_ FROM %1 WHERE %2 >= ? COLLATE NOCASE AND %2 < ? COLLATE NOCASE")
+                     .arg(t, c);
         // Past every text that begins with it: no UTF-8 byte is 0xF5.
         QByteArray upper = form.toUtf8();
         upper.append(char(0xF5));

@@ -163,8 +163,8 @@ private:
         // Drops every value; runs are width values from now on.
         void reset(size_t width);
         size_t width() const { return m_width; }
-        QVariant *take();             // width() empty values
-        void give(QVariant *cells);   // emptied, for the next take()
+        QVariant *take();           // width() empty values
+        void give(QVariant *cells); // emptied, for the next take()
 
     private:
         size_t m_width = 0;
@@ -183,8 +183,8 @@ private:
     };
     struct Row
     {
-        QVariant *cells = nullptr;        // the pool's values of the row (columnCount() of them)
-        std::unique_ptr<RowExtra> extra;  // made on first use
+        QVariant *cells = nullptr;       // the pool's values of the row (columnCount() of them)
+        std::unique_ptr<RowExtra> extra; // made on first use
     };
 
     RowExtra &extraOf(int row);

@@ -29,17 +29,17 @@ int checkWiring(int testResult);
 // server of its own (display: a VirtualDisplay made before the application
 // object, so that the server stands when Qt connects to it): real X events
 // need the real X platform, whatever the test run asks for.
-#define ZENTA_REAL_X_TEST_MAIN(TestObject, display)                                                                \
-    int main(int argc, char **argv)                                                                                \
-    {                                                                                                              \
-        if (!(display).isAvailable()) {                                                                            \
-            std::fprintf(stderr, "No X server could be started (Xvfb).\n");                                        \
-            return 1;                                                                                              \
-        }                                                                                                          \
-        qputenv("QT_QPA_PLATFORM", "xcb");                                                                         \
-        QApplication app(argc, argv);                                                                              \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                                   \
-        TestObject test;                                                                                           \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                                 \
-        return ztest::checkWiring(QTest::qExec(&test, argc, argv));                                                \
+#define ZENTA_REAL_X_TEST_MAIN(TestObject, display) \
+    int main(int argc, char **argv) \
+    { \
+        if (!(display).isAvailable()) { \
+            std::fprintf(stderr, "No X server could be started (Xvfb).\n"); \
+            return 1; \
+        } \
+        qputenv("QT_QPA_PLATFORM", "xcb"); \
+        QApplication app(argc, argv); \
+        app.setAttribute(Qt::AA_Use96Dpi, true); \
+        TestObject test; \
+        QTEST_SET_MAIN_SOURCE_PATH \
+        return ztest::checkWiring(QTest::qExec(&test, argc, argv)); \
     }

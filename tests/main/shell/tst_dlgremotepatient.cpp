@@ -364,20 +364,30 @@ private slots:
         QTest::addColumn<QString>("message"); // empty: taken at once
         QTest::addColumn<QString>("right");   // typed after the message
         QTest::addColumn<QString>("stored");
-        QTest::newRow("phone, letters among the digits")
-            << Full << 9 << "call2175550134" << "" << "" << "(217)555-0134";
-        QTest::newRow("social security of a text profile") << QByteArray() << 11 << "123x45y6789z" << "" << ""
+        QTest::newRow("phone, letters among the digits") << Full << 9 << "call2175550134"
+                                                         << ""
+                                                         << ""
+                                                         << "(217)555-0134";
+        QTest::newRow("social security of a text profile") << QByteArray() << 11 << "123x45y6789z"
+                                                           << ""
+                                                           << ""
                                                            << "123-45-6789";
         QTest::newRow("state spelled out") << Full << 5 << "Illinois"
-                                           << "The HomeAddressState field does not take \"Illinois\"." << "il"
+                                           << "The HomeAddressState field does not take \"Illinois\"."
+                                           << "il"
                                            << "IL";
         QTest::newRow("sex of a text profile") << QByteArray() << 14 << "Banana"
-                                               << "The Sex field does not take \"Banana\"." << "female" << "Female";
+                                               << "The Sex field does not take \"Banana\"."
+                                               << "female"
+                                               << "Female";
         QTest::newRow("zip code of nine digits") << WebForm << 6 << "627041234"
                                                  << "The HomeAddressZipCode field does not take \"627041234\"."
-                                                 << "62704" << "62704";
+                                                 << "62704"
+                                                 << "62704";
         QTest::newRow("insured's sex") << Full << ProfileFile::PrimaryBase + ztest::InsuredSexColumn - 1 << "X"
-                                       << "The Insured Sex field does not take \"X\"." << "Female" << "Female";
+                                       << "The Insured Sex field does not take \"X\"."
+                                       << "Female"
+                                       << "Female";
     }
     void valuesTypedHereMeetTheFieldsRules()
     {

@@ -259,9 +259,9 @@ private slots:
         const qint64 pid = driver.waitForProgram(Zenta);
         QVERIFY(pid);
         const auto command = [&](const QString &line) { return driver.command(pid, line) == QLatin1String("ok"); };
-        QVERIFY(QTest::qWaitFor([&] {
-            return driver.command(pid, QStringLiteral("window")).startsWith(QLatin1String("Log In\t"));
-        }, 20000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return driver.command(pid, QStringLiteral("window")).startsWith(QLatin1String("Log In\t")); },
+            20000));
         QVERIFY(setWritable(file, true));
         QVERIFY(command(QStringLiteral("click 1078")));
         QVERIFY(command(QStringLiteral("type ") + TestLogins::User));

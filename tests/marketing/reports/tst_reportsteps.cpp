@@ -284,8 +284,8 @@ private slots:
         }
         zdb::Database db = data.mainDb();
         int all = 0;
-        std::vector<PatientVisits::Patient> patients =
-            PatientVisits::readPatients(db, QDate(2024, 1, 1), QDate(2024, 12, 31), &all);
+        std::vector<PatientVisits::Patient> patients = PatientVisits::readPatients(db, QDate(2024, 1, 1),
+                                                                                   QDate(2024, 12, 31), &all);
         QCOMPARE(int(patients.size()), 60);
         QStringList order;
         for (const auto &p : patients)

@@ -25,7 +25,7 @@ public:
                                           "INSERT INTO AnesthesiaType (Type) VALUES ('%1');"
                                           "INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") VALUES "
                                           "('BA000001', 'Doctor', 'Brown', 'Ann');")
-                                .arg(anesthesia));
+                               .arg(anesthesia));
     }
 
     QString database() const { return m_data.filePath(QStringLiteral("ORVO_DataBase.mdb")); }
