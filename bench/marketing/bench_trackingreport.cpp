@@ -56,6 +56,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
+#include <QPointingDevice>
 #include <QProcess>
 #include <QTest>
 #include <QWidget>
@@ -421,6 +422,9 @@ private slots:
         m_window.resize(200, 100);
         m_window.show();
         m_popup.clickTo = m_window.windowHandle();
+        // The clicks are posted from a thread of their own: the mouse they
+        // name is made here, on the application's thread, once.
+        QPointingDevice::primaryPointingDevice();
         for (int n : zbench::benchSizes())
             zbench::benchOffice(n);
     }
