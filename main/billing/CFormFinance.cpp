@@ -193,9 +193,11 @@ void CFormFinance::SaveChangesPrompt()
 
 void CFormFinance::SaveCompanies()
 {
+    // A cell still being typed in is part of what is saved (its edit is
+    // what marks the screen changed).
+    m_pGrid->commitEdit();
     if (!m_bModified)
         return;
-    m_pGrid->commitEdit();
     if (!m_bLoaded) {
         zshared::ReportNotRead(QStringLiteral("The patient's insurance and finance companies"), window());
         return;

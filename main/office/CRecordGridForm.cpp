@@ -4,6 +4,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/EventTable.h"
+#include "platform/ui/KeyRefusal.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/Text3DLabel.h"
@@ -77,7 +78,7 @@ void CRecordGridForm::SetUpControls()
     }
     // The identifiers are given by Save, never typed.
     m_pGrid->setColumnReadOnly(0, true);
-    m_pGrid->setColumnReadOnlyReason(0, QStringLiteral("The ID is given by Save; it is not typed."));
+    m_pGrid->setColumnReadOnlyReason(0, zui::givenBySaveText());
     m_pGrid->setSortKey(0, m_layout.lastNameColumn, zui::DataTable::Ascending, zui::DataTable::SortByText);
 }
 
@@ -223,11 +224,26 @@ void CRecordGridForm::OnClickNewRow()
 {
     // The new row stays at the bottom until the next Save.
     m_pGrid->setAutoSort(false);
+    m_newRowDate = QDate::currentDate();
     QVariantList values;
     for (const Column &c : m_layout.columns)
-        values << (c.date ? QVariant(QDate::currentDate()) : QVariant());
+        values << (c.date ? QVariant(m_newRowDate) : QVariant());
     const int row = m_pGrid->addRow(values);
     m_pGrid->setCurrentCell(row, 1);
+    // The cell shown as current takes what is typed next.
+    m_pGrid->setFocus(Qt::OtherFocusReason);
+}
+
+bool CRecordGridForm::IsUntouchedRow(int row) const
+{
+    for (int c = 1; c < m_layout.columns.size(); ++c) {
+        const QVariant value = m_pGrid->value(row, c);
+        if (m_layout.columns.at(c).date && value.toDate() == m_newRowDate && m_newRowDate.isValid())
+            continue;
+        if (!m_pGrid->text(row, c).trimmed().isEmpty())
+            return false;
+    }
+    return true;
 }
 
 void CRecordGridForm::OnClickDeleteRow()
@@ -265,9 +281,11 @@ void CRecordGridForm::OnClickCancel()
 
 void CRecordGridForm::OnClickSave()
 {
+    // A cell still being typed in is part of what is saved (its edit is
+    // what marks the screen changed).
+    m_pGrid->commitEdit();
     if (!m_bChanged)
         return;
-    m_pGrid->commitEdit();
     const QStringList names = ColumnNames();
 
     // The new rows are checked before anything is written: a refused row
@@ -279,7 +297,9 @@ void CRecordGridForm::OnClickSave()
             continue;
         const QString last = m_pGrid->text(row, m_layout.lastNameColumn).trimmed();
         const QString first = m_pGrid->text(row, m_layout.firstNameColumn).trimmed();
-        if (last.isEmpty() && first.isEmpty()) {
+        // A row New added and left as it came is dropped; one that holds
+        // anything typed is a person, whose names are asked for.
+        if (IsUntouchedRow(row)) {
             blankRows << row;
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include "main/shell/CFormHost.h"
 
+#include <QDate>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -78,6 +79,9 @@ public:
     // Close: the table read again (edits gone), the screen hidden.
     void OnClickCancel();
     void OnClickNewRow();
+    // Nothing typed into a new row: each cell empty, a date cell as New
+    // filled it.
+    bool IsUntouchedRow(int row) const;
     void OnClickPrint();
     // A cell the user changed; a date column takes dates only.
     void OnGridChange(int row, int column);
@@ -117,6 +121,9 @@ private:
     // The identifiers the grid was read with: only their records may be
     // deleted by a save.
     QSet<QString> m_loadedIds;
+    // The date New put into a new row's date cells: a row that holds only
+    // those is as blank as one that holds nothing.
+    QDate m_newRowDate;
 
     zui::Text3DLabel *m_pTitle = nullptr;
     zui::DataTable *m_pGrid = nullptr;

@@ -408,6 +408,10 @@ void CFormPatienInformation::DropPatient()
     // Nobody is left to save the changes for: they go without a question.
     m_bModified = false;
     SetupID(QString());
+    // Nor does the next patient typed in take the removed one's sex,
+    // marital status, doctor or referral from the lists.
+    ShowNoPatient();
+    m_bModified = false;
 }
 
 void CFormPatienInformation::SetupID(const QString &patientId)

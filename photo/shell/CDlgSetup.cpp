@@ -4,6 +4,7 @@
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/DialogClosing.h"
+#include "platform/ui/KeyRefusal.h"
 #include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/suite/ReportFailure.h"
@@ -57,6 +58,7 @@ CDlgSetup::CDlgSetup(const QString &dataFolder, QWidget *parent)
         m_pGrid->addColumn(QString::fromLatin1(Headings[c]), Widths[c]);
     // Identifiers are the program's to give.
     m_pGrid->setColumnReadOnly(Personnel::ID, true);
+    m_pGrid->setColumnReadOnlyReason(Personnel::ID, zui::givenBySaveText());
     m_pGrid->setColumnMask(Personnel::ZipCode, QStringLiteral("#####"));
     m_pGrid->setColumnMask(Personnel::ZipCodeExt, QStringLiteral("#####"));
     m_pGrid->setColumnMask(Personnel::PhoneNumber, QStringLiteral("(###)###-####"));

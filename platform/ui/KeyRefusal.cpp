@@ -92,6 +92,11 @@ QString readOnlyBoxText()
     return QStringLiteral("This box shows a value and cannot be typed in.");
 }
 
+QString givenBySaveText()
+{
+    return QStringLiteral("The ID is given by Save; it is not typed.");
+}
+
 QString maskRefusalText(QChar maskLetter)
 {
     switch (maskLetter.unicode()) {

@@ -29,6 +29,9 @@ void tellRefusedTyping(QLineEdit *line);
 // Why a read-only box takes no typing, and why a place of a mask refuses a
 // character.
 QString readOnlyBoxText();
+// Why a grid's identifier cell takes no typing: the save gives identifiers
+// (a typed one would change whose row it is).
+QString givenBySaveText();
 QString maskRefusalText(QChar maskLetter);
 
 } // namespace zui

@@ -3,15 +3,50 @@
 #include "platform/os/ProgramLaunch.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
+#include <QUrl>
 #include <QWidget>
 
 namespace zui {
 
+namespace {
+
+// The file a target names, as a path; empty for an address ("https:",
+// "mailto:").
+QString localFile(const QString &target, const QString &workingFolder)
+{
+    const QUrl url(target);
+    if (url.isLocalFile())
+        return url.toLocalFile();
+    if (target.contains(QLatin1Char(':')) && !QFileInfo(target).isAbsolute())
+        return QString();
+    return QFileInfo(target).isAbsolute() || workingFolder.isEmpty() ? target : QDir(workingFolder).filePath(target);
+}
+
+} // namespace
+
 bool openDocument(const QString &target, const QString &workingFolder, const QString &failureText, QWidget *window)
 {
+    const QString file = localFile(target, workingFolder);
     return zos::shellOpen(
-        target, workingFolder, [failureText] { messageBox(failureText); }, window);
+        target, workingFolder,
+        [failureText, file] {
+            // A document removed meanwhile (by another workstation, with its
+            // patient) is no missing reader.
+            if (!file.isEmpty() && !QFileInfo::exists(file))
+                messageBox(documentGoneText(file));
+            else
+                messageBox(failureText);
+        },
+        window);
+}
+
+QString documentGoneText(const QString &file)
+{
+    return QStringLiteral("The document %1 is no longer there: it was removed before it could be shown.")
+        .arg(QDir::toNativeSeparators(file));
 }
 
 bool openHelpPage(const QString &page, const QString &failureText, QWidget *window)

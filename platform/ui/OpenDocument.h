@@ -15,6 +15,10 @@ namespace zui {
 bool openDocument(const QString &target, const QString &workingFolder, const QString &failureText,
                   QWidget *window = nullptr);
 
+// What the user is told instead of failureText when the document's file is
+// gone by the time the desktop's opener fails on it.
+QString documentGoneText(const QString &file);
+
 // A help page the same way; a ".htm" page that cannot be opened is tried
 // ending in ".html" before the user is told.
 bool openHelpPage(const QString &page, const QString &failureText, QWidget *window = nullptr);

@@ -69,7 +69,7 @@ const zui::DialogResource View101{
     101, QString(), 529, 153,
     {
         {1001, ControlKind::DateEdit, QString(), 140, 34, 53, 11},
-        {1000, ControlKind::DateEdit, QString(), 133, 6, 67, 11, zui::ReadOnly},
+        {1000, ControlKind::DateEdit, QString(), 133, 6, 67, 11, zui::Hidden | zui::ReadOnly},
         {1002, ControlKind::Schedule, QString(), 0, 80, 529, 73},
         {1004, ControlKind::RadioButton, QStringLiteral("Staff"), 221, 38, 33, 9},
         {1005, ControlKind::RadioButton, QStringLiteral("Rooms"), 221, 26, 33, 9},

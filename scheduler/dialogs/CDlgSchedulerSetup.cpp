@@ -10,6 +10,7 @@
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DataTableView.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/KeyRefusal.h"
 #include "platform/ui/DialogClosing.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/schedule/ScheduleItem.h"
@@ -195,6 +196,10 @@ CDlgSchedulerSetup::CDlgSchedulerSetup(QWidget *parent)
     m_pEmployees->setColumnList(16, QStringLiteral("Single\tMarried\tDivorced\tSeperated"));
     m_pEmployees->setColumnList(18, QStringLiteral("Active\tOn leave\tSuspended\tTerminated\tOn Vacation"));
     m_pEmployees->setColumnReadOnly(ColColor, true);
+    // The identifiers are given by Save: one typed over would make another
+    // person of the row (and drop the stored one with its bookings' link).
+    m_pEmployees->setColumnReadOnly(ColId, true);
+    m_pEmployees->setColumnReadOnlyReason(ColId, zui::givenBySaveText());
     m_pEmployees->setUserRowEditing(true);
     // Tab goes the way the dialog reads: the schedule settings, the three
     // lists from left to right, the staff below them, then the buttons; so

@@ -141,6 +141,11 @@ private slots:
             << int(Screen::Personal) << "click:1064:1:3 Q Up Z"
             << "SELECT MI FROM Employees ORDER BY ID"
             << "Z\nQ" << false;
+        QTest::newRow("New, then the words go into the new row's cells")
+            << int(Screen::Personal) << "click:1026 Nurse Tab Doe Tab Tab Jo"
+            << "SELECT Title || ',' || \"Last Name\" || ',' || \"First Name\" FROM Employees WHERE \"Last Name\" = "
+               "'Doe'"
+            << "Nurse,Doe,Jo" << false;
         QTest::newRow("a key typed on the ID says why it is refused")
             << int(Screen::Personal) << "click:1064:0:0 X"
             << "SELECT count(*) FROM Employees WHERE ID LIKE 'X%'"
@@ -177,6 +182,48 @@ private slots:
         save();
         QCOMPARE(ztest::sqlite(folder.filePath(MainDatabase), query), stored);
         QCOMPARE(zui::refusedKeyCount() > notes, told);
+    }
+
+    // A new row without names: left as New made it, Save drops it; holding
+    // anything typed, it is a person whose names are asked for, and nothing
+    // is stored until they are given.
+    void newRowWithoutNames_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<int>("rowsShown");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("left as New made it") << "click:1026 click:1064:0:3 Q"
+                                             << " Changes will not take effect until "
+                                                "the program is closed and restarted again "
+                                             << 2 << "BA000001,CB000002";
+        QTest::newRow("a title alone") << "click:1026 Nurse"
+                                       << "Please enter a Last name" << 3 << "BA000001,CB000002";
+        QTest::newRow("a middle initial alone") << "click:1026 Tab Tab Q"
+                                                << "Please enter a Title" << 3 << "BA000001,CB000002";
+    }
+    void newRowWithoutNames()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, told);
+        QFETCH(int, rowsShown);
+        QFETCH(QString, stored);
+        ztest::TestDataFolder folder;
+        fillOffice(folder);
+        ztest::FormHostFixture host(folder.path());
+        ztest::ScriptedMessages messages;
+        auto *staff = host.show(new CFormPersonal, QRect(5, 0, 650, 475));
+        ztest::typeAsReported(staff, keys);
+        staff->OnClickSave();
+        QVERIFY2(messages.count() > 0 && messages.records().first().text == told,
+                 qPrintable(messages.texts().join('|')));
+        auto *grid = staff->findChild<zui::DataTable *>(QStringLiteral("1064"));
+        QVERIFY(grid);
+        QCOMPARE(grid->rowCount(), rowsShown);
+        QCOMPARE(
+            ztest::sqlite(folder.filePath(MainDatabase),
+                          QStringLiteral("SELECT group_concat(ID, ',') FROM (SELECT ID FROM Employees ORDER BY ID)")),
+            stored);
     }
 
     // Code lists: Down and a word in each grid, Tab between them: every

@@ -77,8 +77,9 @@ struct Office
               QStringList{QStringLiteral("BC000007"), QStringLiteral("Baker"), QStringLiteral("Carl")}})
             db.addRow(QStringLiteral("PatientInformation"),
                       {QStringLiteral("ID"), QStringLiteral("LastName"), QStringLiteral("FirstName"),
-                       QStringLiteral("HomeAddress")},
-                      {p.at(0), p.at(1), p.at(2), QStringLiteral("12 Elm Street")});
+                       QStringLiteral("HomeAddress"), QStringLiteral("Sex"), QStringLiteral("MaritalStatus")},
+                      {p.at(0), p.at(1), p.at(2), QStringLiteral("12 Elm Street"), QStringLiteral("Female"),
+                       QStringLiteral("Married")});
         db.close();
         // Both workstations have started their consoles.
         zshared::NetworkMonitorFile::resetAndRegister(folder.path(), QStringLiteral("2007.1"), app.StationId);
@@ -242,7 +243,10 @@ private slots:
         CHostedForm *patientScreen = office.view->form(CHalvexView::PatientInformation);
         QVERIFY(patientScreen && patientScreen->isVisible());
         QCOMPARE(form->isVisible(), form == patientScreen);
-        QCOMPARE(patientTexts(patientScreen, {QStringLiteral("Smith"), QStringLiteral("Elm Street"), Typed}),
+        // Its lists too: a patient typed in next is not given the removed
+        // one's sex or marital status.
+        QCOMPARE(patientTexts(patientScreen, {QStringLiteral("Smith"), QStringLiteral("Elm Street"), Typed,
+                                              QStringLiteral("Female"), QStringLiteral("Married")}),
                  QStringList());
         // Nothing left to ask about when the screen is left.
         QVERIFY(office.view->ScreensMayBeLeft());

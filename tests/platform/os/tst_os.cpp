@@ -6,7 +6,9 @@
 #include "platform/os/SingleInstance.h"
 #include "platform/os/StationIdentity.h"
 #include "tests/support/HolderProcess.h"
+#include "platform/ui/OpenDocument.h"
 #include "tests/support/IsolatedRuntime.h"
+#include "tests/support/ScriptedMessages.h"
 #include "tests/support/StandInOpener.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
@@ -332,6 +334,28 @@ private slots:
         delete gone;
         QTRY_COMPARE_WITH_TIMEOUT(zos::runningOpeners(), 0, 20000);
         QCOMPARE(failures, 1);
+    }
+
+    // A document removed before the opener fails on it (with its patient,
+    // at another workstation) is told as gone, not as a missing reader.
+    void aDocumentRemovedMeanwhileIsToldSo()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("report.pdf"));
+        const QString noReader = QStringLiteral("PDF Reader was not found to open the report.");
+        ztest::writeFile(path);
+        ztest::StandInOpener opener(4);
+        opener.setAnswerDelay(1);
+        ztest::ScriptedMessages messages;
+        QVERIFY(zui::openDocument(path, dir.path(), noReader));
+        QVERIFY(QFile::remove(path));
+        QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, 20000);
+        QCOMPARE(messages.lastText(), zui::documentGoneText(path));
+        // Still there, named relative to the folder: the reader's failure.
+        ztest::writeFile(path);
+        QVERIFY(zui::openDocument(QStringLiteral("report.pdf"), dir.path(), noReader));
+        QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 2, 20000);
+        QCOMPARE(messages.lastText(), noReader);
     }
 
     void shellOpenNeverRunsTheDocument_data()

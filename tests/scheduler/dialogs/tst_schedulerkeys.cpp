@@ -86,6 +86,25 @@ private slots:
         QVERIFY2(!setup->isVisible(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
         QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT group_concat(Type, ',') FROM Rooms")), rooms);
         QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT group_concat(Type, ',') FROM AnesthesiaType")), anesthesia);
+        // The staff stay who they were: an identifier is Save's to give,
+        // and a key typed on one is told, not taken.
+        QCOMPARE(
+            ztest::sqlite(db, QStringLiteral("SELECT group_concat(ID || ' ' || \"Last Name\", ',') FROM Employees")),
+            QStringLiteral("BA000001 Brown"));
+    }
+
+    void aKeyOnAStaffIdentifierIsTold()
+    {
+        ztest::SetupUnderKeys office;
+        ztest::ScriptedMessages messages;
+        D *setup = office.open();
+        QVERIFY(setup);
+        const int notes = zui::refusedKeyCount();
+        ztest::typeAsReported(setup, QStringLiteral("click:1064:0:0 R click:1"));
+        QVERIFY(zui::refusedKeyCount() > notes);
+        QCOMPARE(zui::lastRefusedKey(), zui::givenBySaveText());
+        QCOMPARE(ztest::sqlite(office.database(), QStringLiteral("SELECT group_concat(ID, ',') FROM Employees")),
+                 QStringLiteral("BA000001"));
     }
 
     // The operating-room booking's Phone box shows the patient's number:
