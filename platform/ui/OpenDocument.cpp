@@ -30,12 +30,13 @@ QString localFile(const QString &target, const QString &workingFolder)
 bool openDocument(const QString &target, const QString &workingFolder, const QString &failureText, QWidget *window)
 {
     const QString file = localFile(target, workingFolder);
+    const bool there = !file.isEmpty() && QFileInfo::exists(file);
     return zos::shellOpen(
         target, workingFolder,
-        [failureText, file] {
+        [failureText, file, there] {
             // A document removed meanwhile (by another workstation, with its
             // patient) is no missing reader.
-            if (!file.isEmpty() && !QFileInfo::exists(file))
+            if (there && !QFileInfo::exists(file))
                 messageBox(documentGoneText(file));
             else
                 messageBox(failureText);

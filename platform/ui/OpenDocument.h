@@ -16,7 +16,7 @@ bool openDocument(const QString &target, const QString &workingFolder, const QSt
                   QWidget *window = nullptr);
 
 // What the user is told instead of failureText when the document's file is
-// gone by the time the desktop's opener fails on it.
+// gone by the time the desktop's opener fails on it (it was there when asked).
 QString documentGoneText(const QString &file);
 
 // A help page the same way; a ".htm" page that cannot be opened is tried

@@ -196,9 +196,9 @@ CDlgSchedulerSetup::CDlgSchedulerSetup(QWidget *parent)
     m_pEmployees->setColumnList(16, QStringLiteral("Single\tMarried\tDivorced\tSeperated"));
     m_pEmployees->setColumnList(18, QStringLiteral("Active\tOn leave\tSuspended\tTerminated\tOn Vacation"));
     m_pEmployees->setColumnReadOnly(ColColor, true);
-    // The identifiers are given by Save: one typed over would make another
-    // person of the row (and drop the stored one with its bookings' link).
-    m_pEmployees->setColumnReadOnly(ColId, true);
+    // A stored person's identifier stays (the load makes its cell read-only):
+    // one typed over would make another person of the row and drop the
+    // stored one, whom the bookings name.
     m_pEmployees->setColumnReadOnlyReason(ColId, zui::givenBySaveText());
     m_pEmployees->setUserRowEditing(true);
     // Tab goes the way the dialog reads: the schedule settings, the three
@@ -334,6 +334,8 @@ void CDlgSchedulerSetup::LoadEmployees()
             m_pEmployees->setValue(row, c, value);
         }
         m_pEmployees->setRowBackColor(row, rowColor(m_pStaging->value(r, ColColor)));
+        if (!m_pEmployees->text(row, ColId).trimmed().isEmpty())
+            m_pEmployees->setCellReadOnly(row, ColId, true);
         ++m_nStaffCount;
     }
     m_pEmployees->setColumnMask(8, QStringLiteral("nnnnn"));
