@@ -533,11 +533,19 @@ void CFormPatienInformation::ShowNoPatient()
 
 void CFormPatienInformation::OnNew()
 {
+    // What was typed is not emptied away unasked: the question Close asks
+    // comes first (a save that fails keeps it on the screen).
+    if (!PromptToLeave())
+        return;
     ShowNoPatient();
     Host()->SelectNoPatient();
     m_bNewPatient = true;
+    m_bModified = false;
     // A new patient has nothing stored to be read.
     m_bNotRead = false;
+    // The new patient's name is typed next.
+    if (QWidget *last = zui::control<QWidget>(this, IDC_LASTNAME))
+        last->setFocus(Qt::OtherFocusReason);
 }
 
 QString CFormPatienInformation::IncompleteSsnMessage()

@@ -75,6 +75,9 @@ const QString CDlgReportMail::BadAddressQuestion = QStringLiteral(
     " Some email addresses are either corrupt or non existing. \n (For checking emails, please go to the "
     "New/Current page for each patient.) \n  Would you like to continue sending emails to the proper email "
     "addresses ? ");
+const QString CDlgReportMail::ReplaceStoredBodyQuestion = QStringLiteral(
+    "The mail type \"%1\" holds a stored mail body that is not the one shown.\nReplace it with the "
+    "body shown ?");
 const QString CDlgReportMail::ReplaceBodyQuestion = QStringLiteral(
     "The mail body was changed and not saved.\nReplace it with the stored body of this mail type?");
 
@@ -395,6 +398,12 @@ void CDlgReportMail::OnClickSaveMail()
         for (rs.moveFirst(); !rs.isEOF() && !stored; rs.moveNext()) {
             // The type exactly as stored: letter case counts.
             if (rs.text(QStringLiteral("Types")) == type) {
+                // A stored letter this dialog never showed (the box showed its
+                // type from the start, unpicked) is not replaced unasked.
+                const QString before = rs.text(QStringLiteral("Body"));
+                if (type != m_appliedMailType && !before.isEmpty() && before != m_strBody
+                    && messageBox(ReplaceStoredBodyQuestion.arg(type), MbYesNo | MbIconQuestion) != IdYes)
+                    return;
                 rs.setValues({QStringLiteral("Types"), QStringLiteral("Body")}, {type, m_strBody});
                 rs.update();
                 m_strShownBody = m_strBody;

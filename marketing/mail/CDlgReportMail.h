@@ -56,6 +56,9 @@ public:
     static const QString NoEmailEntries;
     static const QString BadAddressQuestion;
     static const QString ReplaceBodyQuestion;
+    // Asked by Save Mail before it replaces a stored body (of the type named)
+    // that the dialog never showed.
+    static const QString ReplaceStoredBodyQuestion;
 
     explicit CDlgReportMail(const QString &dataFolder, QWidget *parent = nullptr);
     ~CDlgReportMail() override;

@@ -11,6 +11,12 @@
 
 namespace zui {
 
+namespace {
+// Milliseconds without a key after which typing on a refused cell is a new
+// attempt.
+constexpr qint64 RefusedAttemptPause = 1500;
+} // namespace
+
 DataTableView::DataTableView(DataTable *table)
     : QTableView(table)
     , m_table(table)
@@ -65,15 +71,19 @@ bool DataTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *
         // without asking again. Either way the key is used up: looking for a
         // cell that starts with it would move the cursor, and the next key
         // would write over another cell.
-        if (index == m_refused)
+        if (index == m_refused && m_refusedAt.isValid() && m_refusedAt.elapsed() < RefusedAttemptPause) {
+            m_refusedAt.restart();
             return true;
+        }
         if (!m_table->isCellShown(index.row(), index.column())) {
             m_refused = index;
+            m_refusedAt.restart();
             m_table->refuseTyping(index, QStringLiteral("The cursor's cell is not shown: click the cell to type in."));
             return true;
         }
         if (!(model()->flags(index) & Qt::ItemIsEditable)) {
             m_refused = index;
+            m_refusedAt.restart();
             const QString reason = m_table->m_readOnlyReasons.value(index.column());
             m_table->refuseTyping(index, reason.isEmpty() ? QStringLiteral("This cell cannot be changed.") : reason);
             return true;
@@ -98,10 +108,15 @@ bool DataTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *
             return true; // the form kept the cursor where it was
     }
     bool cancel = false;
+    const int focusLosses = m_focusLosses;
     emit m_table->beforeEdit(index.row(), index.column(), cancel);
     if (cancel) {
-        if (trigger == AnyKeyPressed)
+        // A refusal told in a window of its own was seen: the next key asks
+        // again (the rest of this word went to that window).
+        if (trigger == AnyKeyPressed && m_focusLosses == focusLosses) {
             m_refused = index;
+            m_refusedAt.restart();
+        }
         return true; // the key or click that asked for the edit is used up
     }
     if (!QTableView::edit(index, trigger, event))
@@ -147,6 +162,12 @@ void DataTableView::keyReleaseEvent(QKeyEvent *event)
     // same key pressed again at once is a new press.
     m_table->m_lastKey = nullptr;
     QTableView::keyReleaseEvent(event);
+}
+
+void DataTableView::focusOutEvent(QFocusEvent *event)
+{
+    ++m_focusLosses;
+    QTableView::focusOutEvent(event);
 }
 
 void DataTableView::focusInEvent(QFocusEvent *event)

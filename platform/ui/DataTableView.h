@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QTableView>
 
 namespace zui {
@@ -35,6 +36,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -51,6 +53,12 @@ private:
     // A cell whose edit the form refused for a typed key: the keys typed on
     // after it are the same attempt and are not asked about again.
     QPersistentModelIndex m_refused;
+    // When the last key of that attempt came: after a pause the typing is a
+    // new attempt, asked about again.
+    QElapsedTimer m_refusedAt;
+    // Times the grid lost the focus: a refusal that took it (a message box)
+    // was seen, and the next key is a new attempt.
+    int m_focusLosses = 0;
     // The same for keys typed where no cell takes them.
     bool m_refusedNoCell = false;
 };

@@ -545,6 +545,34 @@ private slots:
         QCOMPARE(messages.count(), 1);
     }
 
+    // New with typed changes asks as Close does; Yes stores them, No lets
+    // them go. Either way the new patient's name is typed next, in Last Name.
+    void newAsksFirstAndTakesTheNextName_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("city");
+        QTest::newRow("yes") << int(zui::IdYes) << "Peoria";
+        QTest::newRow("no") << int(zui::IdNo) << "Springfield";
+    }
+    void newAsksFirstAndTakesTheNextName()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, city);
+        Office office;
+        storePatient(office, AnnaSmith);
+        office.start();
+        office.choose(QStringLiteral("SA000042"));
+        office.fill(Form::IDC_CITY, QStringLiteral("Peoria"));
+        ztest::ScriptedMessages messages;
+        messages.answer(answer);
+        office.driver().click(Form::IDC_NEW);
+        QCOMPARE(messages.texts(), QStringList{SaveQuestion});
+        QCOMPARE(office.sql(QStringLiteral("SELECT HomeAddressCity FROM PatientInformation")), city);
+        QCOMPARE(office.driver().text(Form::IDC_CITY), QString());
+        office.driver().keysToFocus(QStringLiteral("Brown"));
+        QCOMPARE(office.driver().text(Form::IDC_LASTNAME), QStringLiteral("Brown"));
+    }
+
     void referralSourcesAreAddedWithEnter()
     {
         Office office;

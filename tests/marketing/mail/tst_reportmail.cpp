@@ -403,6 +403,34 @@ private slots:
     // after a type was chosen: Save Mail says so and stores nothing (it
     // stored the body under the type chosen before, which the box no
     // longer showed).
+    // The box shows its first type from the opening, its stored letter
+    // unseen: a body typed at once and saved replaces that letter only when
+    // the user says so.
+    void saveMailAsksBeforeReplacingALetterNeverShown_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("no") << int(zui::IdNo) << "Please call us.";
+        QTest::newRow("yes") << int(zui::IdYes) << "Typed at once";
+    }
+    void saveMailAsksBeforeReplacingALetterNeverShown()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, stored);
+        Fixture f;
+        f.open(ReportCity);
+        f.mailTypes()->setFocus();
+        QCOMPARE(f.mailTypes()->GetWindowText(), QStringLiteral("Reminder"));
+        f.driver().type(M::IDC_BODY, QStringLiteral("Typed at once"));
+        f.messages.answer(answer);
+        f.driver().click(M::IDC_SAVE_MAIL);
+        QCOMPARE(f.messages.texts(), QStringList{M::ReplaceStoredBodyQuestion.arg(QStringLiteral("Reminder"))});
+        QCOMPARE(
+            ztest::sqlite(f.data.filePath("ORVO_DataBase.mdb"), "SELECT Body FROM MailTypes WHERE Types = 'Reminder'"),
+            stored);
+        QCOMPARE(f.body(), QStringLiteral("Typed at once"));
+    }
+
     void saveMailUnderNoTypeSaysSo_data()
     {
         QTest::addColumn<QString>("typed");

@@ -547,6 +547,33 @@ private slots:
         g.driver.keyToFocus(Qt::Key_Right);
         g.driver.keysToFocus(QStringLiteral("12"));
         QCOMPARE(said, 2);
+        // A pause makes the next word a new try, asked about again.
+        QTest::qWait(1700);
+        g.driver.keysToFocus(QStringLiteral("34"));
+        QCOMPARE(said, 3);
+    }
+
+    // A refusal told in a window of its own (a message box takes the focus
+    // and gives it back) was seen: the next key typed is a new try. The
+    // word typed after the box was closed never goes without a word.
+    void aGreyCellToldInABoxAsksAgainAfterIt()
+    {
+        GridDialog g;
+        QLineEdit box(&g.dialog);
+        box.show();
+        int said = 0;
+        connect(g.table, &DataTable::beforeEdit, this, [&](int r, int c, bool &cancel) {
+            if (r == 0 && c == 3) {
+                ++said;
+                cancel = true;
+                box.setFocus();
+                g.table->view()->setFocus();
+            }
+        });
+        g.driver.clickCell(GridId, 0, 3);
+        g.driver.keysToFocus(QStringLiteral("golf"));
+        QCOMPARE(said, 4);
+        QVERIFY(!g.table->isEditing());
     }
 
     void beforeEditCancelsGrayCells()
