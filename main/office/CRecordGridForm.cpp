@@ -19,6 +19,7 @@
 
 namespace {
 
+const QString InvalidDateText = QStringLiteral(" Invalid date entered. Please reenter a proper date ");
 const QString RestartNote = QStringLiteral(
     " Changes will not take effect until the program is closed and restarted again ");
 const QString EraseWarning = QStringLiteral(
@@ -177,14 +178,8 @@ void CRecordGridForm::OnGridChange(int row, int column)
     // A date column stores dates: a text that is none is refused where it
     // is typed (the table would keep no part of it), and the cell gets back
     // what it held.
-    if (!m_layout.columns.value(column).date)
-        return;
-    const QVariant v = m_pGrid->value(row, column);
-    const bool date = v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime;
-    if (date || stored(v).isNull())
-        return;
-    m_pGrid->setValue(row, column, m_pGrid->valueBeforeEdit(row, column));
-    zui::messageBox(QStringLiteral(" Invalid date entered. Please reenter a proper date "));
+    if (m_layout.columns.value(column).date)
+        m_pGrid->refuseTextThatIsNoDate(row, column, InvalidDateText);
 }
 
 void CRecordGridForm::SaveChangesPrompt()
@@ -304,16 +299,23 @@ void CRecordGridForm::OnClickSave()
             continue;
         }
         const char *refusal = nullptr;
-        if (m_layout.titleColumn >= 0 && m_pGrid->text(row, m_layout.titleColumn).trimmed().isEmpty())
+        int missing = -1; // the column of what is missing
+        if (m_layout.titleColumn >= 0 && m_pGrid->text(row, m_layout.titleColumn).trimmed().isEmpty()) {
             refusal = "Please enter a Title";
-        else if (last.isEmpty())
+            missing = m_layout.titleColumn;
+        } else if (last.isEmpty()) {
             refusal = "Please enter a Last name";
-        else if (first.isEmpty())
+            missing = m_layout.lastNameColumn;
+        } else if (first.isEmpty()) {
             refusal = "Please enter a First name";
+            missing = m_layout.firstNameColumn;
+        }
         if (refusal) {
-            m_pGrid->setCurrentCell(row, 1);
+            m_pGrid->setCurrentCell(row, missing);
             zui::messageBox(QString::fromUtf8(refusal));
             zui::messageBox(QStringLiteral("Unhandle exceptions"));
+            // What is missing is typed next, in the cell shown current.
+            m_pGrid->setFocus(Qt::OtherFocusReason);
             return;
         }
         newRows << row;

@@ -6,6 +6,7 @@
 #include "platform/ui/DataTableView.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/KeyRefusal.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/VirtualKey.h"
 
 #include <QAbstractButton>
@@ -701,6 +702,16 @@ void DataTable::setCellReadOnly(int row, int column, bool readOnly)
 {
     if (inside(this, row, column))
         m_model->cellStyle(row, column).readOnly = readOnly;
+}
+
+bool DataTable::refuseTextThatIsNoDate(int row, int column, const QString &message)
+{
+    const QVariant v = value(row, column);
+    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime || v.toString().trimmed().isEmpty())
+        return false;
+    setValue(row, column, valueBeforeEdit(row, column));
+    messageBox(message);
+    return true;
 }
 
 QVariant DataTable::valueBeforeEdit(int row, int column) const

@@ -167,6 +167,11 @@ public:
     // Delete), so that a form refusing the change can give it back; the
     // cell's value when its last change was the program's.
     QVariant valueBeforeEdit(int row, int column) const;
+    // After an edit of a cell of a date column: a text that is no date (the
+    // table would keep no part of it) is refused with the message, and the
+    // cell gets back what it held before the edit. True when refused; an
+    // emptied cell is no refusal.
+    bool refuseTextThatIsNoDate(int row, int column, const QString &message);
     void setCellTextColor(int row, int column, const QColor &color);
     QColor cellTextColor(int row, int column) const;
     void setCellBold(int row, int column, bool bold);

@@ -132,7 +132,7 @@ const zui::EventTable<D> D::Events{
     {D::IDC_VISITTYPES, &DataTable::cellClicked, &D::OnVisitTypeColorCell},
     {D::IDC_VISITTYPES, &DataTable::rowInserted, &D::OnVisitTypeRowInserted},
     {D::IDC_EMPLOYEES, &DataTable::cellClicked, &D::OnEmployeeColorCell},
-    {D::IDC_EMPLOYEES, &DataTable::cellChanged, &D::OnEmployeesChanged},
+    {D::IDC_EMPLOYEES, &DataTable::cellChanged, &D::OnEmployeeCellChanged},
     {D::IDC_EMPLOYEES, &DataTable::rowDeleted, &D::OnEmployeesChanged},
     {D::IDC_EMPLOYEES, &DataTable::rowInserted, &D::OnEmployeeRowInserted},
 };
@@ -430,6 +430,16 @@ void CDlgSchedulerSetup::OnEmployeesChanged()
     m_bStaffChanged = 1;
 }
 
+void CDlgSchedulerSetup::OnEmployeeCellChanged(int row, int column)
+{
+    m_bStaffChanged = 1;
+    // A date cell keeps dates only: a text that is none would be shown here
+    // and stored as nothing.
+    if (DateColumns.contains(column))
+        m_pEmployees->refuseTextThatIsNoDate(row, column,
+                                             QStringLiteral(" Invalid date entered. Please reenter a proper date "));
+}
+
 void CDlgSchedulerSetup::OnEmployeeRowInserted(int row)
 {
     m_bStaffChanged = 1;
@@ -489,6 +499,8 @@ bool CDlgSchedulerSetup::CheckBeforeSave()
             m_pEmployees->setCurrentCell(r, title.isEmpty() ? ColTitle : last.isEmpty() ? ColLastName
                                                                       : first.isEmpty() ? ColFirstName : ColId);
             zui::messageBox(problem);
+            // What is missing is typed next, in the cell shown current.
+            m_pEmployees->setFocus(Qt::OtherFocusReason);
             return false;
         }
         ++named;

@@ -73,6 +73,7 @@ public:
     void OnVisitTypeColorCell(int row, int column);
     void OnEmployeeColorCell(int row, int column);
     void OnEmployeesChanged();
+    void OnEmployeeCellChanged(int row, int column);
     void OnEmployeeRowInserted(int row);
     void OnVisitTypeRowInserted(int row);
     void SetTitleChoices();

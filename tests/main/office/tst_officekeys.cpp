@@ -193,14 +193,15 @@ private slots:
         QTest::addColumn<QString>("told");
         QTest::addColumn<int>("rowsShown");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("left as New made it") << "click:1026 click:1064:0:3 Q"
-                                             << " Changes will not take effect until "
-                                                "the program is closed and restarted again "
-                                             << 2 << "BA000001,CB000002";
+        QTest::addColumn<int>("missing"); // the column typed into next
+        QTest::newRow("left as New made it")
+            << "click:1026 click:1064:0:3 Q"
+            << " Changes will not take effect until the program is closed and restarted again " << 2
+            << "BA000001,CB000002" << -1;
         QTest::newRow("a title alone") << "click:1026 Nurse"
-                                       << "Please enter a Last name" << 3 << "BA000001,CB000002";
+                                       << "Please enter a Last name" << 3 << "BA000001,CB000002" << 2;
         QTest::newRow("a middle initial alone") << "click:1026 Tab Tab Q"
-                                                << "Please enter a Title" << 3 << "BA000001,CB000002";
+                                                << "Please enter a Title" << 3 << "BA000001,CB000002" << 1;
     }
     void newRowWithoutNames()
     {
@@ -208,13 +209,14 @@ private slots:
         QFETCH(QString, told);
         QFETCH(int, rowsShown);
         QFETCH(QString, stored);
+        QFETCH(int, missing);
         ztest::TestDataFolder folder;
         fillOffice(folder);
         ztest::FormHostFixture host(folder.path());
         ztest::ScriptedMessages messages;
         auto *staff = host.show(new CFormPersonal, QRect(5, 0, 650, 475));
-        ztest::typeAsReported(staff, keys);
-        staff->OnClickSave();
+        // Save clicked as the clerk does.
+        ztest::typeAsReported(staff, keys + QStringLiteral(" click:1052"));
         QVERIFY2(messages.count() > 0 && messages.records().first().text == told,
                  qPrintable(messages.texts().join('|')));
         auto *grid = staff->findChild<zui::DataTable *>(QStringLiteral("1064"));
@@ -224,6 +226,11 @@ private slots:
             ztest::sqlite(folder.filePath(MainDatabase),
                           QStringLiteral("SELECT group_concat(ID, ',') FROM (SELECT ID FROM Employees ORDER BY ID)")),
             stored);
+        if (missing < 0)
+            return;
+        // What is missing is typed next, where the screen shows it is wanted.
+        ztest::typeAsReported(staff, QStringLiteral("Doe Tab"));
+        QCOMPARE(grid->text(2, missing), QStringLiteral("Doe"));
     }
 
     // Code lists: Down and a word in each grid, Tab between them: every

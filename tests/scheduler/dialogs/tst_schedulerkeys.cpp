@@ -93,6 +93,26 @@ private slots:
             QStringLiteral("BA000001 Brown"));
     }
 
+    // A staff date cell keeps dates only: a text that is none is refused
+    // where it is typed and the cell gets back what it held; a date is stored.
+    void staffDatesAreDatesOnly()
+    {
+        ztest::SetupUnderKeys office;
+        ztest::ScriptedMessages messages;
+        D *setup = office.open();
+        QVERIFY(setup);
+        ztest::typeAsReported(setup, QStringLiteral("click:1064:0:12 notadate Tab"));
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral(" Invalid date entered. Please reenter a proper date ")});
+        auto *staff = setup->findChild<zui::DataTable *>(QStringLiteral("1064"));
+        QVERIFY(staff);
+        QCOMPARE(staff->text(0, 12), QString());
+        ztest::typeAsReported(setup, QStringLiteral("click:1064:0:19 03/14/1970 Tab click:1"));
+        QVERIFY(!setup->isVisible());
+        QCOMPARE(ztest::sqlite(office.database(), QStringLiteral("SELECT ifnull(\"Date of Birth\", '') || '|' || "
+                                                                 "ifnull(\"Starting Date\", '') FROM Employees")),
+                 QStringLiteral("|1970-03-14"));
+    }
+
     void aKeyOnAStaffIdentifierIsTold()
     {
         ztest::SetupUnderKeys office;

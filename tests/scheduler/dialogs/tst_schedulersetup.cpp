@@ -345,6 +345,16 @@ private slots:
             if (!message.isEmpty()) {
                 QCOMPARE(messages.texts(), QStringList{message});
                 QCOMPARE(d.cellText(D::IDC_EMPLOYEES, 3, 0), row.at(0));
+                // What is missing is typed next, in the cell shown current.
+                const QHash<QString, int> missing{{QStringLiteral("Please enter a Title"), 1},
+                                                  {QStringLiteral("Please enter a Last name"), 2},
+                                                  {QStringLiteral("Please enter a First name"), 4}};
+                if (missing.contains(message)) {
+                    d.keysToFocus(QStringLiteral("Zed"));
+                    d.keyToFocus(Qt::Key_Tab);
+                    QCOMPARE(d.cellText(D::IDC_EMPLOYEES, 3, missing.value(message)), QStringLiteral("Zed"));
+                }
+                messages.answer(zui::IdYes);
                 d.click(D::IDC_CANCEL);
             }
         });
