@@ -1234,8 +1234,16 @@ int DataTable::rowsPerPage() const
 
 void DataTable::userInsertRow(int before)
 {
-    const int column = std::max(0, currentColumn());
+    int column = std::max(0, currentColumn());
     const int r = insertRow(before);
+    // A new row is typed from its first cell (the code before its
+    // description), whichever column the cursor came from.
+    for (int c = 0; c < columnCount(); ++c) {
+        if (isTabStop(r, c)) {
+            column = c;
+            break;
+        }
+    }
     setCurrentCell(r, column);
     emit rowInserted(r);
 }

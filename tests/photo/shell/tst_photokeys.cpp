@@ -52,8 +52,9 @@ class tst_PhotoKeys : public QObject
 private slots:
     // The keys a clerk reported: Down, a code, Tab, its description, Down
     // and a code again: Down after the description adds a row, as it does
-    // on a cell not being edited, and the text typed next goes there (the
-    // cursor keeps its column); the description stays.
+    // on a cell not being edited, and the text typed next goes into its
+    // first cell, the code (a code already listed is refused with a word);
+    // the description stays.
     void downAfterTheDescriptionKeepsIt()
     {
         ztest::TestDataFolder data;
@@ -61,12 +62,14 @@ private slots:
         CDlgProcedures dialog(data.path());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        ztest::typeAsReported(&dialog, QStringLiteral("click:1006 Down P1 Tab Facelift Down P1 Return"));
+        ztest::typeAsReported(&dialog, QStringLiteral("click:1006 Down P1 Tab Facelift Down P2 Tab Browlift Return"));
         QCOMPARE(messages.count(), 0);
+        ztest::typeAsReported(&dialog, QStringLiteral("Down P1 Return"));
+        QCOMPARE(messages.count(), 1);
         dialog.accept();
         QCOMPARE(ztest::sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
                                QStringLiteral("SELECT group_concat(Code || '=' || Description, ',') FROM Procedures")),
-                 QStringLiteral("P1=Facelift,=P1"));
+                 QStringLiteral("P1=Facelift,P2=Browlift"));
     }
 
     void randomKeysInEveryGrid_data()

@@ -698,11 +698,16 @@ private slots:
         QList<int> inserted, deleted;
         connect(g.table, &DataTable::rowInserted, this, [&](int r) { inserted << r; });
         connect(g.table, &DataTable::rowDeleted, this, [&](int r) { deleted << r; });
-        g.driver.clickCell(GridId, 1, 0);
+        g.driver.clickCell(GridId, 1, 1);
         g.driver.keyToFocus(Qt::Key_Down); // past the last row
         QCOMPARE(g.table->rowCount(), 3);
+        // A new row is typed from its first cell, whichever column the
+        // cursor came from.
+        QCOMPARE(g.table->currentColumn(), 0);
+        g.driver.keyToFocus(Qt::Key_Right);
         g.driver.keyToFocus(Qt::Key_Insert);
         QCOMPARE(g.table->rowCount(), 4);
+        QCOMPARE(g.table->currentColumn(), 0);
         QCOMPARE(inserted, (QList<int>{2, 2}));
         g.driver.clickCell(GridId, 0, 0);
         g.driver.keyToFocus(Qt::Key_Delete);
