@@ -7,6 +7,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/EventTable.h"
+#include "platform/ui/KeyRefusal.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PictureButton.h"
@@ -797,6 +798,19 @@ void CFormPatienInformation::OnDoctorKeyDown(int &keyCode, int &)
 
 void CFormPatienInformation::OnDoctorLeft()
 {
+    // A doctor typed in full (or completed by the box) is chosen on leaving
+    // as by Enter: Tab never drops the name the box shows.
+    const QString typed = m_pDoctors->text();
+    const int entry = m_pDoctors->findItem(typed, 0, 0, Qt::CaseSensitive);
+    if (entry >= 0 && entry != m_nDoctorIndex) {
+        m_strKeptDoctor.clear();
+        SelectEntry(m_pDoctors, entry);
+        OnModified();
+        return;
+    }
+    const QString chosen = m_nDoctorIndex >= 0 ? m_pDoctors->itemText(m_nDoctorIndex) : m_strKeptDoctor;
+    if (entry < 0 && !typed.trimmed().isEmpty() && typed != chosen)
+        zui::tellRefusedKey(m_pDoctors, PatientRecords::NoSuchDoctorText(typed));
     ProgramChange change(this);
     SelectEntry(m_pDoctors, m_nDoctorIndex);
 }

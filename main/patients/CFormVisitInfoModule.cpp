@@ -9,8 +9,10 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/EventTable.h"
+#include "platform/ui/KeyRefusal.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/OpenDocument.h"
+#include "shared/patients/PatientRecords.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/Text3DLabel.h"
@@ -607,6 +609,16 @@ void CFormVisitInfoModule::OnDoctorKeyDown(int &keyCode, int &)
 
 void CFormVisitInfoModule::OnDoctorLeft()
 {
+    // A doctor typed in full (or completed by the box) is chosen on leaving
+    // as by Enter: Tab never drops the name the box shows.
+    const QString typed = m_pDoctor->text();
+    const int entry = m_pDoctor->findItem(typed, 0, 0, Qt::CaseSensitive);
+    if (entry >= 0 && entry != m_nDoctorIndex) {
+        m_nDoctorIndex = entry;
+        m_bVisitChanged = true;
+    } else if (entry < 0 && !typed.trimmed().isEmpty() && typed != m_strDoctor) {
+        zui::tellRefusedKey(m_pDoctor, zshared::PatientRecords::NoSuchDoctorText(typed));
+    }
     SelectQuietly(m_pDoctor, m_nDoctorIndex);
     m_strDoctor = ListText(m_pDoctor);
 }
@@ -645,6 +657,18 @@ void CFormVisitInfoModule::OnReasonKeyDown(int &keyCode, int &)
 
 void CFormVisitInfoModule::OnReasonLeft()
 {
+    // A reason of the list typed in full and left with Tab is chosen as
+    // Enter chooses it; another text is told, not dropped unseen.
+    const QString typed = m_pReason->text();
+    const int entry = m_pReason->findItem(typed, 0, 0, Qt::CaseSensitive);
+    if (entry >= 0 && entry != m_nReasonIndex) {
+        m_nReasonIndex = entry;
+        m_bVisitChanged = true;
+    } else if (entry < 0 && !typed.trimmed().isEmpty() && typed != m_strReason) {
+        zui::tellRefusedKey(m_pReason, QStringLiteral("\"%1\" is none of the consultation reasons of the list: "
+                                                      "choose one from it.")
+                                           .arg(typed.trimmed()));
+    }
     if (m_nReasonIndex < 0)
         m_nReasonIndex = NoIndex;
     SelectQuietly(m_pReason, m_nReasonIndex);

@@ -62,6 +62,9 @@ public:
     static QString SsnDigits(const QString &ssn);
     // Told when a number is neither empty nor all nine digits.
     static QString IncompleteSsnText();
+    // Told when a doctor's box is left holding a name that is none of its
+    // doctors (the doctor chosen before stays).
+    static QString NoSuchDoctorText(const QString &typed);
 
     // The duplicate check before every save, of a new or of a loaded patient:
     // 1. A social security number that is not empty and not the loaded one

@@ -14,6 +14,8 @@
 #include "shared/dialogs/CDlgPassword.h"
 #include "shared/suite/NetworkFlags.h"
 #include "shared/patients/RemovedPatients.h"
+#include "platform/ui/KeyRefusal.h"
+#include "shared/patients/PatientRecords.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FormHostFixture.h"
 #include "tests/support/HolderProcess.h"
@@ -611,6 +613,33 @@ private slots:
         d.key(Form::IDC_DOCTOR, Qt::Key_Return);
         d.click(Form::IDC_CITY);
         QCOMPARE(d.as<zui::PvComboBox>(Form::IDC_DOCTOR)->text(), QString());
+    }
+
+    // A doctor typed in full and left with Tab is chosen, as by Enter, and
+    // stored; a name that is no doctor of the list is told, and the doctor
+    // chosen before stays.
+    void aDoctorTypedAndLeftWithTabIsChosen()
+    {
+        Office office;
+        addDoctor(office, QStringLiteral("Jones"), QStringLiteral("Mary"), QStringLiteral("A"));
+        addDoctor(office, QStringLiteral("Park"), QStringLiteral("Lee"), QString());
+        storePatient(office, AnnaSmith);
+        office.start();
+        ztest::ScriptedMessages messages;
+        office.choose(QStringLiteral("SA000042"));
+        const ztest::DialogDriver d = office.driver();
+        d.type(Form::IDC_DOCTOR, QStringLiteral("Park, Lee"));
+        d.click(Form::IDC_CITY);
+        QCOMPARE(d.as<zui::PvComboBox>(Form::IDC_DOCTOR)->text(), QStringLiteral("Park, Lee"));
+        const int notes = zui::refusedKeyCount();
+        d.type(Form::IDC_DOCTOR, QStringLiteral("Nobody"));
+        d.click(Form::IDC_CITY);
+        QCOMPARE(zui::refusedKeyCount(), notes + 1);
+        QCOMPARE(zui::lastRefusedKey(), zshared::PatientRecords::NoSuchDoctorText(QStringLiteral("Nobody")));
+        QCOMPARE(d.as<zui::PvComboBox>(Form::IDC_DOCTOR)->text(), QStringLiteral("Park, Lee"));
+        office.save();
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(office.sql(QStringLiteral("SELECT Doctor FROM PatientInformation")), QStringLiteral("Park, Lee"));
     }
 
     void deleteIsRefusedWithoutAStoredPatient()

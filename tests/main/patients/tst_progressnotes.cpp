@@ -268,6 +268,28 @@ private slots:
         QVERIFY2(doctors->toolTip().contains(QLatin1String("whose title is Doctor")), qPrintable(doctors->toolTip()));
     }
 
+    // A doctor and a reason typed and left with Tab (a click elsewhere) are
+    // taken as Enter takes them, and stored with the visit.
+    void doctorAndReasonLeftWithTabAreKept()
+    {
+        Fixture f;
+        setInvoiceCounter(f.folder.path(), 41);
+        ztest::ScriptedMessages messages;
+        f.start(QStringLiteral("JD000012"));
+        ztest::DialogDriver d = f.driver();
+        d.type(Form::IDC_VISITDATE, QStringLiteral("03142025"));
+        d.type(Form::IDC_DOCTOR, QStringLiteral("Quinn, Michaela"));
+        d.key(Form::IDC_OFFICE, Qt::Key_Down);
+        d.key(Form::IDC_VISITTYPE, Qt::Key_Down);
+        d.type(Form::IDC_REASON, QStringLiteral("Post-op check"));
+        f.typeNote(QStringLiteral("Seen."));
+        f.click(Form::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(sqlite(f.folder.path(), QStringLiteral("SELECT \"Doctor Name\" || '|' || \"Visit Reason\" FROM "
+                                                        "VisitHistory WHERE ID = 'JD000012'")),
+                 QStringLiteral("Quinn, Michaela|Post-op check"));
+    }
+
     void savesNumberVisitsFromTheInvoiceCounter_data()
     {
         QTest::addColumn<bool>("invoiceBetween");
