@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+#include <QTimer>
 
 namespace zui {
 
@@ -97,6 +98,18 @@ protected:
         // the owner set now goes with it.
         if (object == m_dialog && event->type() == QEvent::Show)
             takeOwner();
+        // A click on the owner while it waits, disabled, for this dialog
+        // gives it the desktop's keyboard, which it cannot take: the dialog
+        // takes it back, so that what is typed next is not lost.
+        if (object == m_ownerWindow && event->type() == QEvent::WindowActivate && !m_ownerWindow->isEnabled()
+            && m_dialog->isVisible() && m_dialog->isEnabled()) {
+            QTimer::singleShot(0, m_dialog, [dialog = m_dialog] {
+                if (dialog->isVisible()) {
+                    dialog->raise();
+                    dialog->activateWindow();
+                }
+            });
+        }
         return false;
     }
 
@@ -118,9 +131,16 @@ private:
         QWindow *ownerHandle = owner->windowHandle();
         if (handle && ownerHandle && handle->transientParent() != ownerHandle)
             handle->setTransientParent(ownerHandle);
+        if (m_ownerWindow != owner) {
+            if (m_ownerWindow)
+                m_ownerWindow->removeEventFilter(this);
+            m_ownerWindow = owner;
+            owner->installEventFilter(this);
+        }
     }
 
     QWidget *m_dialog;
+    QPointer<QWidget> m_ownerWindow;
     std::function<QWidget *()> m_owner;
 };
 

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -20,6 +21,35 @@ class tst_MessageBox : public QObject
     Q_OBJECT
 
 private slots:
+    // A click on a window that waits, disabled, for its dialog gives that
+    // window the keyboard it cannot use: the dialog takes it back, and
+    // what is typed next lands in the dialog.
+    void aDialogTakesTheKeyboardBackFromItsWaitingOwner()
+    {
+        QWidget owner;
+        owner.resize(300, 200);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowActive(&owner));
+        QDialog dialog;
+        QLineEdit box(&dialog);
+        zui::keepAboveOwner(&dialog, [&owner] { return &owner; });
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        box.setFocus();
+        owner.setEnabled(false);
+        owner.activateWindow();
+        QTRY_VERIFY(dialog.isActiveWindow());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("kept"));
+        QCOMPARE(box.text(), QStringLiteral("kept"));
+        // An owner that takes input keeps the keyboard it was given.
+        dialog.setModal(false);
+        owner.setEnabled(true);
+        owner.activateWindow();
+        QTRY_VERIFY(owner.isActiveWindow());
+        QTest::qWait(50);
+        QVERIFY(owner.isActiveWindow());
+    }
+
     void scriptedAnswersInOrderAndRecords()
     {
         ztest::ScriptedMessages messages;
