@@ -19,7 +19,6 @@
 
 namespace {
 
-const QString InvalidDateText = QStringLiteral(" Invalid date entered. Please reenter a proper date ");
 const QString RestartNote = QStringLiteral(
     " Changes will not take effect until the program is closed and restarted again ");
 const QString EraseWarning = QStringLiteral(
@@ -179,7 +178,7 @@ void CRecordGridForm::OnGridChange(int row, int column)
     // is typed (the table would keep no part of it), and the cell gets back
     // what it held.
     if (m_layout.columns.value(column).date)
-        m_pGrid->refuseTextThatIsNoDate(row, column, InvalidDateText);
+        m_pGrid->refuseTextThatIsNoDate(row, column);
 }
 
 void CRecordGridForm::SaveChangesPrompt()

@@ -35,21 +35,26 @@ static bool isAddress(const QString &target)
 // The opener's one argument: an absolute path for a file (so it can never
 // be taken for an option), the address as it stands otherwise. Empty when
 // there is nothing to open.
+QString documentFile(const QString &target, const QString &workingFolder)
+{
+    if (target.trimmed().isEmpty() || isAddress(target))
+        return {};
+    QString path = target;
+    const QUrl url(target, QUrl::StrictMode);
+    if (url.isValid() && url.isLocalFile())
+        path = url.toLocalFile();
+    const QDir base(workingFolder.isEmpty() ? QDir::currentPath() : workingFolder);
+    return QFileInfo(base.filePath(path)).absoluteFilePath();
+}
+
 static QString openerArgument(const QString &target, const QString &workingFolder)
 {
     if (target.trimmed().isEmpty())
         return {};
     if (isAddress(target))
         return QUrl(target, QUrl::StrictMode).toString(QUrl::FullyEncoded);
-    QString path = target;
-    const QUrl url(target, QUrl::StrictMode);
-    if (url.isValid() && url.isLocalFile())
-        path = url.toLocalFile();
-    const QDir base(workingFolder.isEmpty() ? QDir::currentPath() : workingFolder);
-    const QFileInfo file(base.filePath(path));
-    if (!file.exists())
-        return {};
-    return file.absoluteFilePath();
+    const QString file = documentFile(target, workingFolder);
+    return QFileInfo::exists(file) ? file : QString();
 }
 
 namespace {

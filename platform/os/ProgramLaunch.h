@@ -20,6 +20,10 @@ bool startProgram(const QString &program, const QStringList &arguments, const QS
 // The desktop's opener of documents and addresses, found in PATH.
 inline constexpr const char *DesktopOpener = "xdg-open";
 
+// The file a target of shellOpen names (a path, relative to workingFolder,
+// or a "file:" address), as an absolute path; empty for another address.
+QString documentFile(const QString &target, const QString &workingFolder);
+
 // What shellOpen calls when the document could not be opened.
 using OpenFailed = std::function<void()>;
 

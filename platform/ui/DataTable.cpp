@@ -4,6 +4,7 @@
 #include "platform/ui/DataTableHeader.h"
 #include "platform/ui/DataTablePrinter.h"
 #include "platform/ui/DataTableView.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/KeyRefusal.h"
 #include "platform/ui/MessageBox.h"
@@ -704,13 +705,13 @@ void DataTable::setCellReadOnly(int row, int column, bool readOnly)
         m_model->cellStyle(row, column).readOnly = readOnly;
 }
 
-bool DataTable::refuseTextThatIsNoDate(int row, int column, const QString &message)
+bool DataTable::refuseTextThatIsNoDate(int row, int column)
 {
     const QVariant v = value(row, column);
     if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime || v.toString().trimmed().isEmpty())
         return false;
     setValue(row, column, valueBeforeEdit(row, column));
-    messageBox(message);
+    messageBox(DateEdit::invalidDateMessage());
     return true;
 }
 

@@ -168,10 +168,10 @@ public:
     // cell's value when its last change was the program's.
     QVariant valueBeforeEdit(int row, int column) const;
     // After an edit of a cell of a date column: a text that is no date (the
-    // table would keep no part of it) is refused with the message, and the
-    // cell gets back what it held before the edit. True when refused; an
-    // emptied cell is no refusal.
-    bool refuseTextThatIsNoDate(int row, int column, const QString &message);
+    // table would keep no part of it) is refused with the date boxes' own
+    // message, and the cell gets back what it held before the edit. True
+    // when refused; an emptied cell is no refusal.
+    bool refuseTextThatIsNoDate(int row, int column);
     void setCellTextColor(int row, int column, const QColor &color);
     QColor cellTextColor(int row, int column) const;
     void setCellBold(int row, int column, bool bold);

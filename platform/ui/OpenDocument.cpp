@@ -6,30 +6,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
-#include <QUrl>
 #include <QWidget>
 
 namespace zui {
 
-namespace {
-
-// The file a target names, as a path; empty for an address ("https:",
-// "mailto:").
-QString localFile(const QString &target, const QString &workingFolder)
-{
-    const QUrl url(target);
-    if (url.isLocalFile())
-        return url.toLocalFile();
-    if (target.contains(QLatin1Char(':')) && !QFileInfo(target).isAbsolute())
-        return QString();
-    return QFileInfo(target).isAbsolute() || workingFolder.isEmpty() ? target : QDir(workingFolder).filePath(target);
-}
-
-} // namespace
-
 bool openDocument(const QString &target, const QString &workingFolder, const QString &failureText, QWidget *window)
 {
-    const QString file = localFile(target, workingFolder);
+    const QString file = zos::documentFile(target, workingFolder);
     const bool there = !file.isEmpty() && QFileInfo::exists(file);
     return zos::shellOpen(
         target, workingFolder,

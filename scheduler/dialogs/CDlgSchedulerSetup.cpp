@@ -436,8 +436,7 @@ void CDlgSchedulerSetup::OnEmployeeCellChanged(int row, int column)
     // A date cell keeps dates only: a text that is none would be shown here
     // and stored as nothing.
     if (DateColumns.contains(column))
-        m_pEmployees->refuseTextThatIsNoDate(row, column,
-                                             QStringLiteral(" Invalid date entered. Please reenter a proper date "));
+        m_pEmployees->refuseTextThatIsNoDate(row, column);
 }
 
 void CDlgSchedulerSetup::OnEmployeeRowInserted(int row)

@@ -119,6 +119,19 @@ const QMap<QString, QString> CarlBaker = {
     {"DateofBirth", "07/04/1960"},
 };
 
+// A new patient, Carl Baker, typed in, or Anna Smith chosen; then the city
+// Salem typed for either.
+void typeSalemFor(const Office &office, bool newPatient)
+{
+    if (newPatient) {
+        office.fill(Form::IDC_LASTNAME, QStringLiteral("Baker"));
+        office.fill(Form::IDC_FIRSTNAME, QStringLiteral("Carl"));
+    } else {
+        office.choose(QStringLiteral("SA000042"));
+    }
+    office.fill(Form::IDC_CITY, QStringLiteral("Salem"));
+}
+
 void addDoctor(const Office &office, const QString &last, const QString &first, const QString &mi,
                const QString &title = QStringLiteral("Doctor"))
 {
@@ -888,13 +901,7 @@ private slots:
         ztest::ScriptedMessages messages;
         ztest::ShortDatabaseWait wait;
         Form *form = office.start();
-        if (newPatient) {
-            office.fill(Form::IDC_LASTNAME, QStringLiteral("Baker"));
-            office.fill(Form::IDC_FIRSTNAME, QStringLiteral("Carl"));
-        } else {
-            office.choose(QStringLiteral("SA000042"));
-        }
-        office.fill(Form::IDC_CITY, QStringLiteral("Salem"));
+        typeSalemFor(office, newPatient);
         ztest::HolderProcess other;
         const ztest::HeldSave held = ztest::pressWhileHeld(
             other, office.folder.filePath(MainDatabase), form, messages, [&] { office.save(); },
@@ -937,13 +944,7 @@ private slots:
         QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup));
         ztest::ScriptedMessages messages;
         Form *form = office.start();
-        if (newPatient) {
-            office.fill(Form::IDC_LASTNAME, QStringLiteral("Baker"));
-            office.fill(Form::IDC_FIRSTNAME, QStringLiteral("Carl"));
-        } else {
-            office.choose(QStringLiteral("SA000042"));
-        }
-        office.fill(Form::IDC_CITY, QStringLiteral("Salem"));
+        typeSalemFor(office, newPatient);
         office.save();
 
         const QString folder = QDir::toNativeSeparators(QFileInfo(file).absolutePath());

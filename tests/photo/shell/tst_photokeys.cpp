@@ -43,6 +43,18 @@ QString picture(const QTemporaryDir &dir, int n)
     return path;
 }
 
+// Two doctors, Miller and Lee, the procedures given (SQL value rows) and
+// John Smith, a patient of the doctor given.
+void fillPhotoOffice(const QString &mainDb, const QString &procedures, const QString &doctor)
+{
+    ztest::sqlite(mainDb, QStringLiteral("INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") VALUES "
+                                         "('MA000000', 'Doctor', 'Miller', 'Ann'), ('LB000001', 'Doctor', 'Lee', 'Bo');"
+                                         "INSERT INTO Procedures (Code, Description) VALUES %1;"
+                                         "INSERT INTO PatientInformation (ID, LastName, FirstName, Sex, Doctor) VALUES "
+                                         "('SJ000001', 'Smith', 'John', 'Male', '%2');")
+                              .arg(procedures, doctor));
+}
+
 } // namespace
 
 class tst_PhotoKeys : public QObject
@@ -140,13 +152,8 @@ private slots:
         ztest::ScriptedMessages messages;
         const QString mainDb = data.filePath(QStringLiteral("ORVO_DataBase.mdb"));
         const QString photoDb = data.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb"));
-        ztest::sqlite(mainDb,
-                      QStringLiteral("INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") VALUES "
-                                     "('MA000000', 'Doctor', 'Miller', 'Ann'), ('LB000001', 'Doctor', 'Lee', 'Bo');"
-                                     "INSERT INTO Procedures (Code, Description) VALUES ('10', 'Rhinoplasty'), "
-                                     "('20', 'Facelift');"
-                                     "INSERT INTO PatientInformation (ID, LastName, FirstName, Sex, Doctor) VALUES "
-                                     "('SJ000001', 'Smith', 'John', 'Male', 'Miller, Ann');"));
+        fillPhotoOffice(mainDb, QStringLiteral("('10', 'Rhinoplasty'), ('20', 'Facelift')"),
+                        QStringLiteral("Miller, Ann"));
         ztest::PhotoView office(data.path());
         COrvoPhotoView &view = *office;
         view.OnInitialUpdate();
@@ -277,13 +284,7 @@ private slots:
         ztest::ScriptedMessages messages;
         const QString mainDb = data.filePath(QStringLiteral("ORVO_DataBase.mdb"));
         const QString photoDb = data.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb"));
-        ztest::sqlite(mainDb,
-                      QStringLiteral("INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") VALUES "
-                                     "('MA000000', 'Doctor', 'Miller', 'Ann'), ('LB000001', 'Doctor', 'Lee', 'Bo');"
-                                     "INSERT INTO Procedures (Code, Description) VALUES ('10', 'Rhinoplasty');"
-                                     "INSERT INTO PatientInformation (ID, LastName, FirstName, Sex, Doctor) VALUES "
-                                     "('SJ000001', 'Smith', 'John', 'Male', '%1');")
-                          .arg(before));
+        fillPhotoOffice(mainDb, QStringLiteral("('10', 'Rhinoplasty')"), before);
         ztest::PhotoView office(data.path());
         COrvoPhotoView &view = *office;
         view.OnInitialUpdate();

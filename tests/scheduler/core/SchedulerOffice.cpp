@@ -3,14 +3,20 @@
 #include "scheduler/core/AppointmentStore.h"
 #include "scheduler/core/CMainFrame.h"
 #include "scheduler/core/COrvoAppointmentView.h"
+#include "scheduler/core/SchedulerWindows.h"
 #include "scheduler/dialogs/SchedulerDialogs.h"
 #include "scheduler/reports/SchedulerReports.h"
+#include "platform/ui/schedule/ScheduleControl.h"
+#include "platform/ui/PvComboBox.h"
 #include "shared/SuiteInfo.h"
 #include "shared/suite/NetworkMonitorFile.h"
 #include "shared/suite/SuiteSettings.h"
+#include "tests/support/DialogDriver.h"
 #include "tests/support/TestFiles.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QRadioButton>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -105,6 +111,26 @@ QString flag(const QString &dataFolder, int column, const QString &station)
     zshared::NetworkMonitorFile::read(dataFolder, &record);
     const int slot = record.slotOf(station);
     return slot < 0 ? QString() : record.flag(column, slot);
+}
+
+QWidget *openBookingAt730(COrvoAppointmentView *view, bool room)
+{
+    using V = COrvoAppointmentView;
+    QTest::mouseClick(view->Radio(room ? V::IDC_ROOMS_RADIO : V::IDC_STAFF_RADIO), Qt::LeftButton);
+    DialogDriver(view).type(V::IDC_DATE, Monday.toString(QStringLiteral("MMddyyyy")));
+    if (room)
+        view->RoomSelector()->setCurrentIndex(1);
+    QComboBox *style = view->DayStyleCombo();
+    style->setFocus();
+    QTest::keyClick(style, Qt::Key_Home);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(style, Qt::Key_Down);
+    const QRect slot = view->Schedule()->slotRect(Monday, room ? Room1 : Smith, QTime(7, 30));
+    if (slot.isEmpty())
+        return nullptr;
+    QTest::mouseDClick(view->Schedule(), Qt::LeftButton, Qt::NoModifier, slot.center());
+    QWidget *dialog = room ? static_cast<QWidget *>(view->RoomDialog()) : static_cast<QWidget *>(view->StaffDialog());
+    return dialog && dialog->isVisible() ? dialog : nullptr;
 }
 
 } // namespace SchedulerOffice

@@ -11,6 +11,7 @@
 #include <memory>
 
 class CMainFrame;
+class QWidget;
 class COrvoAppointmentView;
 
 namespace ztest {
@@ -49,6 +50,10 @@ void setSetting(const QString &name, int value);
 int setting(const QString &name, int fallback = -1);
 // The flag of a column of a station's slot.
 QString flag(const QString &dataFolder, int column, const QString &station = Station);
+// The view's day of Monday for the operating rooms (room true) or the staff,
+// and the booking dialog a double click opens at 7:30 in the column of the
+// first room (Smith); null when no dialog is shown.
+QWidget *openBookingAt730(COrvoAppointmentView *view, bool room);
 } // namespace SchedulerOffice
 
 // The scheduler without its start-up: the application object over a test

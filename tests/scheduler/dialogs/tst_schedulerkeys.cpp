@@ -134,20 +134,8 @@ private slots:
         using namespace ztest::SchedulerOffice;
         ztest::ScriptedMessages messages;
         ztest::SchedulerFixture s;
-        V *view = s.view();
-        QTest::mouseClick(view->Radio(V::IDC_ROOMS_RADIO), Qt::LeftButton);
-        ztest::DialogDriver(view).type(V::IDC_DATE, Monday.toString(QStringLiteral("MMddyyyy")));
-        view->RoomSelector()->setCurrentIndex(1);
-        QComboBox *style = view->DayStyleCombo();
-        style->setFocus();
-        QTest::keyClick(style, Qt::Key_Home);
-        for (int i = 0; i < 3; ++i)
-            QTest::keyClick(style, Qt::Key_Down);
-        const QRect slot = view->Schedule()->slotRect(Monday, Room1, QTime(7, 30));
-        QVERIFY(!slot.isEmpty());
-        QTest::mouseDClick(view->Schedule(), Qt::LeftButton, Qt::NoModifier, slot.center());
-        QWidget *dialog = view->RoomDialog();
-        QVERIFY(dialog && dialog->isVisible());
+        QWidget *dialog = openBookingAt730(s.view(), true);
+        QVERIFY(dialog);
         QWidget *phone = ztest::DialogDriver(dialog).widget(CDlgRoomAppointment::IDC_PHONE);
         QVERIFY(phone);
         QVERIFY(!(phone->focusPolicy() & Qt::TabFocus));
@@ -171,28 +159,8 @@ private slots:
         using namespace ztest::SchedulerOffice;
         ztest::ScriptedMessages messages;
         ztest::SchedulerFixture s;
-        V *view = s.view();
-        QTest::mouseClick(view->Radio(room ? V::IDC_ROOMS_RADIO : V::IDC_STAFF_RADIO), Qt::LeftButton);
-        ztest::DialogDriver(view).type(V::IDC_DATE, Monday.toString(QStringLiteral("MMddyyyy")));
-        QComboBox *style = view->DayStyleCombo();
-        style->setFocus();
-        QTest::keyClick(style, Qt::Key_Home);
-        for (int i = 0; i < 3; ++i)
-            QTest::keyClick(style, Qt::Key_Down);
-        QWidget *dialog = nullptr;
-        if (room) {
-            view->RoomSelector()->setCurrentIndex(1);
-            const QRect slot = view->Schedule()->slotRect(Monday, Room1, QTime(7, 30));
-            QVERIFY(!slot.isEmpty());
-            QTest::mouseDClick(view->Schedule(), Qt::LeftButton, Qt::NoModifier, slot.center());
-            dialog = view->RoomDialog();
-        } else {
-            const QRect slot = view->Schedule()->slotRect(Monday, Smith, QTime(7, 30));
-            QVERIFY(!slot.isEmpty());
-            QTest::mouseDClick(view->Schedule(), Qt::LeftButton, Qt::NoModifier, slot.center());
-            dialog = view->StaffDialog();
-        }
-        QVERIFY(dialog && dialog->isVisible());
+        QWidget *dialog = openBookingAt730(s.view(), room);
+        QVERIFY(dialog);
         QStringList boxes;
         const QStringList faults = ztest::walkBoxesByKeys(dialog, ztest::keyWalkSeed(145), &boxes);
         qInfo() << "boxes walked:" << boxes;

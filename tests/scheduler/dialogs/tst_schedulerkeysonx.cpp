@@ -115,21 +115,8 @@ ztest::WalkInput throughTheServer(ztest::RealInput &input, QStringList &lost)
 // shown, and the booking dialog of the first room's 7:30.
 QWidget *openRoomBooking(V *view)
 {
-    using namespace ztest::SchedulerOffice;
-    QTest::mouseClick(view->Radio(V::IDC_ROOMS_RADIO), Qt::LeftButton);
-    ztest::DialogDriver(view).type(V::IDC_DATE, Monday.toString(QStringLiteral("MMddyyyy")));
-    view->RoomSelector()->setCurrentIndex(1);
-    QComboBox *style = view->DayStyleCombo();
-    style->setFocus();
-    QTest::keyClick(style, Qt::Key_Home);
-    for (int i = 0; i < 3; ++i)
-        QTest::keyClick(style, Qt::Key_Down);
-    const QRect slot = view->Schedule()->slotRect(Monday, Room1, QTime(7, 30));
-    if (slot.isEmpty())
-        return nullptr;
-    QTest::mouseDClick(view->Schedule(), Qt::LeftButton, Qt::NoModifier, slot.center());
-    QWidget *dialog = view->RoomDialog();
-    if (!dialog || !dialog->isVisible())
+    QWidget *dialog = ztest::SchedulerOffice::openBookingAt730(view, true);
+    if (!dialog)
         return nullptr;
     dialog->activateWindow();
     return QTest::qWaitForWindowActive(dialog) ? dialog : nullptr;
