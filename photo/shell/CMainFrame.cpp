@@ -83,7 +83,9 @@ CMainFrame::CMainFrame(COrvoPhotoView *view, const QString &dataFolder)
     setWindowTitle(QStringLiteral("ZentaPhoto"));
     setCentralWidget(view);
     BuildMenus();
-    connect(view, &COrvoPhotoView::dialogShown, this, [this](bool shown) { menuBar()->setEnabled(!shown); });
+    // The main window waits, disabled, while the Add/Modify dialog is open
+    // (the dialog takes the keyboard back when the window is clicked).
+    connect(view, &COrvoPhotoView::dialogShown, this, [this](bool shown) { setEnabled(!shown); });
 }
 
 CMainFrame::~CMainFrame()

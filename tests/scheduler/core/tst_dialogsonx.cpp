@@ -201,6 +201,10 @@ private slots:
                  qPrintable(QStringLiteral("dialog at %1, its window at %2 of the stack")
                                 .arg(desktop.stackPosition(dialog.id))
                                 .arg(desktop.stackPosition(main.id))));
+        // And the keyboard stays with the dialog: the window, which waits for
+        // it, takes no typing, and what the clerk types next is not lost.
+        QVERIFY2(QTest::qWaitFor([&] { return keyboard(driver, pid).startsWith(dialogTitle); }, Patience),
+                 qPrintable(keyboard(driver, pid)));
     }
 };
 
