@@ -720,6 +720,14 @@ QVariant DataTable::valueBeforeEdit(int row, int column) const
     return m_model->valueBefore(row, column);
 }
 
+QVariant DataTable::shownValue(int row, int column) const
+{
+    if (m_editor && m_editIndex.isValid() && m_editIndex.row() == row && m_editIndex.column() == column
+        && DataTableDelegate::editorChanged(m_editor))
+        return DataTableDelegate::editorText(m_editor);
+    return value(row, column);
+}
+
 bool DataTable::isCellReadOnly(int row, int column) const
 {
     return m_model->isReadOnly(row, column);

@@ -167,6 +167,9 @@ public:
     // Delete), so that a form refusing the change can give it back; the
     // cell's value when its last change was the program's.
     QVariant valueBeforeEdit(int row, int column) const;
+    // What the cell shows: its value, or while its editor is open and holds
+    // other text than it opened with, that text as typed.
+    QVariant shownValue(int row, int column) const;
     // After an edit of a cell of a date column: a text that is no date (the
     // table would keep no part of it) is refused with the date boxes' own
     // message, and the cell gets back what it held before the edit. True

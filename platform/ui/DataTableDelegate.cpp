@@ -172,6 +172,12 @@ QString DataTableDelegate::editorText(QWidget *editor)
     return QString();
 }
 
+bool DataTableDelegate::editorChanged(QWidget *editor)
+{
+    const QVariant initial = editor->property(InitialText);
+    return initial.isValid() && editorText(editor) != initial.toString();
+}
+
 void DataTableDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     const DataTableModel *m = m_table->model();

@@ -26,6 +26,8 @@ public:
     static QRect dropMarkRect(const QRect &cell);
     // The text an editor holds.
     static QString editorText(QWidget *editor);
+    // Whether an editor holds other text than it opened with.
+    static bool editorChanged(QWidget *editor);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,18 +1,12 @@
 #include "platform/ui/DialogClosing.h"
 
-#include "platform/ui/DataTable.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ShownState.h"
 
-#include <QAbstractButton>
-#include <QAbstractSpinBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextEdit>
 #include <QTimer>
 
 namespace zui {
@@ -83,40 +77,7 @@ private:
 // What the user can change in the dialog, as one list of values.
 QVariantList inputState(const QDialog *dialog)
 {
-    QVariantList state;
-    const QList<QWidget *> children = dialog->findChildren<QWidget *>();
-    for (const QWidget *w : children) {
-        // A grid's cell editor is part of the grid, which is read whole.
-        bool inGrid = false;
-        for (const QWidget *p = w->parentWidget(); p && p != dialog && !inGrid; p = p->parentWidget())
-            inGrid = qobject_cast<const DataTable *>(p) != nullptr;
-        if (inGrid)
-            continue;
-        if (const auto *table = qobject_cast<const DataTable *>(w)) {
-            state << table->rowCount() << table->columnCount();
-            for (int r = 0; r < table->rowCount(); ++r)
-                for (int c = 0; c < table->columnCount(); ++c)
-                    state << table->value(r, c);
-        } else if (const auto *line = qobject_cast<const QLineEdit *>(w)) {
-            // The line of an editable list is read with its list.
-            if (!line->isReadOnly() && !qobject_cast<const QComboBox *>(line->parentWidget()))
-                state << line->text();
-        } else if (const auto *plain = qobject_cast<const QPlainTextEdit *>(w)) {
-            if (!plain->isReadOnly())
-                state << plain->toPlainText();
-        } else if (const auto *rich = qobject_cast<const QTextEdit *>(w)) {
-            if (!rich->isReadOnly())
-                state << rich->toPlainText();
-        } else if (const auto *combo = qobject_cast<const QComboBox *>(w)) {
-            state << combo->currentIndex() << combo->currentText();
-        } else if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(w)) {
-            state << spin->text();
-        } else if (const auto *button = qobject_cast<const QAbstractButton *>(w)) {
-            if (button->isCheckable())
-                state << button->isChecked();
-        }
-    }
-    return state;
+    return ShownState::read(dialog);
 }
 
 class ChangesQuestion : public QObject
@@ -131,6 +92,16 @@ public:
     }
 
     void markUnchanged() { m_shown = inputState(m_dialog); }
+
+    // True when the dialog may close: nothing changed, or the user chose to
+    // throw the changes away.
+    bool keepsChanges()
+    {
+        const bool changed = m_modified ? m_modified() : inputState(m_dialog) != m_shown;
+        if (!changed)
+            return true;
+        return messageBox(dropChangesQuestion(), MbYesNo | MbIconQuestion | MbDefButton2, QString(), m_dialog) == IdYes;
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -170,16 +141,6 @@ protected:
     }
 
 private:
-    // True when the dialog may close: nothing changed, or the user chose to
-    // throw the changes away.
-    bool keepsChanges()
-    {
-        const bool changed = m_modified ? m_modified() : inputState(m_dialog) != m_shown;
-        if (!changed)
-            return true;
-        return messageBox(dropChangesQuestion(), MbYesNo | MbIconQuestion | MbDefButton2, QString(), m_dialog) == IdYes;
-    }
-
     QDialog *m_dialog;
     std::function<bool()> m_modified;
     QVariantList m_shown;
@@ -206,6 +167,16 @@ void askBeforeDroppingChanges(QDialog *dialog, std::function<bool()> modified)
 void keysNeverEndMainWindow(QDialog *window, bool enterToo)
 {
     window->installEventFilter(new MainWindowKeys(window, enterToo));
+}
+
+bool mayDropChanges(QDialog *dialog)
+{
+    const auto questions =
+        dialog->findChildren<ChangesQuestion *>(QStringLiteral("changesQuestion"), Qt::FindDirectChildrenOnly);
+    for (ChangesQuestion *question : questions)
+        if (!question->keepsChanges())
+            return false;
+    return true;
 }
 
 void markUnchanged(QDialog *dialog)

@@ -35,6 +35,12 @@ void keysNeverEndMainWindow(QDialog *window, bool enterToo);
 // from what they held when the dialog was last shown.
 void askBeforeDroppingChanges(QDialog *dialog, std::function<bool()> modified = {});
 
+// What a dialog's own Cancel or Close button asks before it closes, so
+// that Cancel, Escape, the close box and Alt+F4 do the same: true when the
+// dialog holds no unsaved changes or the user chose to lose them. A dialog
+// without askBeforeDroppingChanges may always close.
+bool mayDropChanges(QDialog *dialog);
+
 // What the dialog's controls hold now is the new starting point (a record
 // loaded at the user's choice is no change of the user's).
 void markUnchanged(QDialog *dialog);
