@@ -4,12 +4,14 @@
 #include "platform/ui/DataTableView.h"
 
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/DialogClosing.h"
 #include "platform/ui/CurrencyEdit.h"
 #include "platform/ui/EditMask.h"
 #include "platform/ui/KeyRefusal.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PvComboBox.h"
+#include "platform/ui/VirtualKey.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -20,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTest>
 #include <QWindow>
 
@@ -132,7 +135,8 @@ void leaveFromTheEnd(QWidget *window, zui::DataTable *table, bool back, QStringL
         return; // the form took the click elsewhere (a message, another screen)
     typeKey(window, Qt::Key_1);
     const bool editing = table->isEditing();
-    typeKey(window, Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+    // Shift+Tab as the window system gives it: Backtab, with Shift.
+    typeKey(window, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
     if (table->isEditing())
         faults << QStringLiteral("%1: %2 left the editor open").arg(nameOf(table), how);
     if (focusIn(table) && table->currentRow() == row && table->currentColumn() == column) {
@@ -154,6 +158,7 @@ void leaveFromTheEnd(QWidget *window, zui::DataTable *table, bool back, QStringL
 QStringList walkGridsByTab(QWidget *window, QStringList *grids)
 {
     QStringList faults;
+    int walked = 0;
     const QList<zui::DataTable *> tables = window->findChildren<zui::DataTable *>();
     for (const QPointer<zui::DataTable> table : tables) {
         if (!table || !table->isVisible() || !table->isEnabled() || table->isReadOnly())
@@ -168,6 +173,7 @@ QStringList walkGridsByTab(QWidget *window, QStringList *grids)
         }
         if (!table || endStop(table, false) < 0)
             continue;
+        ++walked;
         if (grids)
             *grids << nameOf(table);
         leaveFromTheEnd(window, table, false, faults);
@@ -189,6 +195,9 @@ QStringList walkGridsByTab(QWidget *window, QStringList *grids)
             typeKey(window, Qt::Key_Tab);
         }
     }
+    // A walk that walks nothing finds nothing: it fails.
+    if (walked == 0)
+        faults << QStringLiteral("%1: no grid to walk with Tab").arg(QString::fromLatin1(window->metaObject()->className()));
     return faults;
 }
 
@@ -229,6 +238,11 @@ public:
         m_previous = zui::setMessageResponder([this](const zui::MessageRecord &record) {
             ++m_count;
             m_last = record.text;
+            const unsigned buttons = record.type & 0xF;
+            if (m_answer != 0 && (buttons == zui::MbYesNo || buttons == zui::MbYesNoCancel)) {
+                m_questions << record;
+                return m_answer;
+            }
             return m_previous ? m_previous(record) : zui::defaultAnswer(record.type);
         });
     }
@@ -236,11 +250,25 @@ public:
     // Message boxes and refused-key notes.
     int said() const { return m_count + zui::refusedKeyCount(); }
     QString last() const { return m_last; }
+    // Until stopAnswering: every question (Yes and No) is answered so, and
+    // noted; the other boxes are answered as before.
+    void answerQuestions(int answer)
+    {
+        m_answer = answer;
+        m_questions.clear();
+    }
+    QList<zui::MessageRecord> stopAnswering()
+    {
+        m_answer = 0;
+        return std::exchange(m_questions, {});
+    }
 
 private:
     zui::MessageResponder m_previous;
     int m_count = 0;
     QString m_last;
+    int m_answer = 0;
+    QList<zui::MessageRecord> m_questions;
 };
 
 enum class Kind { Text, Date, Money, Masked };
@@ -291,6 +319,24 @@ public:
         }
         }
         return {};
+    }
+
+    // Whether the cell's kind has words it must refuse: dates and amounts
+    // (a masked date too); any text a mask lets through is one it takes.
+    static bool canBeWrong(Kind kind, const QString &mask)
+    {
+        return kind == Kind::Date || kind == Kind::Money || (kind == Kind::Masked && zui::EditMask(mask).isDate());
+    }
+    // A word of the cell's look that is none of its kind: a day no month
+    // has, a date in letters, an amount in letters.
+    QString wrong(Kind kind, const QString &mask)
+    {
+        const int n = ++m_n;
+        if (kind == Kind::Masked && zui::EditMask(mask).isDate())
+            return QStringLiteral("0230%1").arg(1900 + n % 100);
+        if (kind == Kind::Date && n % 2)
+            return QStringLiteral("02/30/%1").arg(1900 + n % 100);
+        return QStringLiteral("Qz%1").arg(n, 4, 10, QLatin1Char('0'));
     }
 
 private:
@@ -455,16 +501,39 @@ QList<zui::DataTable *> walkableGrids(QWidget *window, const QStringList &only)
     return found;
 }
 
-// Where a word went, and what its cell is to hold at the end.
-struct Target
+// An edit of a cell, from its editor's opening to its close.
+struct Edit
 {
     QPersistentModelIndex index;
-    QString before;    // the cell's text when the edit began
-    QStringList words; // the words of the open edit
+    QString before;    // the cell's text when the editor opened
+    QStringList words; // the words typed into it
     Kind kind = Kind::Text;
     QString mask;
-    QString text; // what its editor held last
+    QString text;         // what its editor held last
+    bool refused = false; // a word typed that the cell is to refuse
 };
+
+// Texts compared as a clerk reads them: lines as lines, whatever ends them,
+// and no blanks at either end.
+QString asRead(QString text)
+{
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).trimmed();
+}
+
+// Whether the focus widget is one that Tab can reach outside the grid: the
+// window has another place for the focus to go.
+bool windowHasOtherTabStops(const zui::DataTable *table)
+{
+    const QWidget *window = table->window();
+    for (const QWidget *w : window->findChildren<QWidget *>()) {
+        if (w->window() != window || !w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (w == table || table->isAncestorOf(w))
+            continue;
+        return true;
+    }
+    return false;
+}
 
 class GridKeyWalk
 {
@@ -476,10 +545,28 @@ public:
         , m_said(said)
         , m_seed(seed)
     {
+        // The key code the table acts on, after the forms' handlers had it
+        // (connected after theirs, these hear it last), and whether one of
+        // them moved the cursor itself.
+        const auto heard = [this](int &code, int) {
+            m_code = code;
+            if (m_table && m_table->view()->currentIndex() != m_keyFrom)
+                m_formMoved = true;
+        };
+        QObject::connect(table, &zui::DataTable::keyPressed, &m_context, heard);
+        QObject::connect(table, &zui::DataTable::editorKey, &m_context, heard);
+        QObject::connect(table, &zui::DataTable::keyDown, &m_context, heard);
+        QObject::connect(qApp, &QApplication::focusChanged, &m_context, [this](QWidget *, QWidget *now) {
+            if (m_table && now && now != m_table && !m_table->isAncestorOf(now))
+                m_focusLeft = true;
+        });
     }
 
     // One sequence; false when the grid went away.
     bool sequence(int number, int length, QStringList &faults);
+    // Words that stood in a cell as typed, over the sequences walked.
+    int wordsThatStood() const { return m_stood; }
+    QString trail() const { return m_trail.join(QLatin1Char(' ')); }
 
 private:
     void fault(const QString &what)
@@ -505,29 +592,48 @@ private:
     void typeWord();
     void pressKey(int key, Qt::KeyboardModifiers mods);
     void clickOther();
-    // The open edit ended: its words are what the cell holds, or (a word
-    // said) what it held before.
-    void editEnded(bool dropped, bool told);
+    // A clerk's pause after each key or click: what the program queued
+    // (a message after an edit closed) is done before the next one.
+    void pause() { QCoreApplication::processEvents(); }
+    // What the open editor shows, kept before a key that may close it.
+    void noteEditor();
+    // After a key, a word or a click: the edit that closed is judged, one
+    // that opened is followed, and every cell holds what it is to hold.
+    void settle(bool told, bool escape);
+    void judge(const Edit &edit, bool told, bool escape);
+    void checkCells();
+    // Cells of rows added since the last look: what they hold when added.
+    void noteNewCells();
+    QString expectedAt(const QModelIndex &index) const;
+    void expect(const QModelIndex &index, const QString &text);
     bool focusInGrid() const { return m_table && focusIn(m_table); }
     QWidget *window() const { return m_table->window(); }
     int tabStopAhead(int row, int column, bool back) const;
+    // The editor is one that keeps Up and Down (several lines) or a list
+    // that is open.
+    bool editorKeepsArrows() const;
 
     QPointer<zui::DataTable> m_table;
     QRandomGenerator &m_random;
     Words &m_words;
     MessageCounter &m_said;
     quint32 m_seed;
+    QObject m_context;
     int m_number = 0;
     QStringList m_trail;
     QStringList m_faults;
-    std::optional<Target> m_open;         // the edit the words went into
-    QList<Target> m_done;                 // edits ended, cells to check
-    QStringList m_allWords;               // words of this sequence
-    QStringList m_toldWords;              // words a message answered
-    QList<QPersistentModelIndex> m_loose; // cells whose edits a word answered
+    std::optional<Edit> m_open;                            // the edit under way
+    QList<QPair<QPersistentModelIndex, QString>> m_cells; // what each cell is to hold
+    QStringList m_allWords;                                // words of this sequence
+    int m_stood = 0;
     // A word refused on this cell, nothing done since: the next word is the
     // same attempt, which the refusal answered already.
     QPersistentModelIndex m_refusedCell;
+    // Heard while a key is handled.
+    int m_code = -1;
+    QPersistentModelIndex m_keyFrom;
+    bool m_formMoved = false;
+    bool m_focusLeft = false;
 };
 
 int GridKeyWalk::tabStopAhead(int row, int column, bool back) const
@@ -540,32 +646,138 @@ int GridKeyWalk::tabStopAhead(int row, int column, bool back) const
     return -1;
 }
 
-void GridKeyWalk::editEnded(bool dropped, bool told)
+bool GridKeyWalk::editorKeepsArrows() const
 {
-    if (!m_open)
-        return;
-    Target t = *m_open;
-    m_open.reset();
-    if (dropped) {
-        // Escape: the cell holds what it held before the edit, which an
-        // earlier edit of it may have left.
-        for (const Target &done : std::as_const(m_done))
-            if (done.index == t.index)
-                return;
-        t.words.clear();
-    } else if (told) {
-        // A word said for the edit: the cell holds it or what it held.
-        m_toldWords << t.words;
-        m_loose << t.index;
-        return;
+    if (!m_table->isEditing())
+        return false;
+    QWidget *f = QApplication::focusWidget();
+    for (QWidget *w = f; w && w != m_table; w = w->parentWidget()) {
+        if (qobject_cast<QPlainTextEdit *>(w))
+            return true;
+        if (auto *combo = qobject_cast<QComboBox *>(w))
+            return combo->view()->isVisible();
     }
-    // A later edit of the same cell replaces what an earlier one left.
-    for (int i = int(m_done.size()) - 1; i >= 0; --i)
-        if (m_done.at(i).index == t.index) {
-            t.before = m_done.at(i).before;
-            m_done.removeAt(i);
+    return false;
+}
+
+QString GridKeyWalk::expectedAt(const QModelIndex &index) const
+{
+    for (const auto &[cell, text] : m_cells)
+        if (cell == index)
+            return text;
+    return m_table->text(index.row(), index.column());
+}
+
+void GridKeyWalk::expect(const QModelIndex &index, const QString &text)
+{
+    for (auto &[cell, held] : m_cells)
+        if (cell == index) {
+            held = text;
+            return;
         }
-    m_done << t;
+    m_cells.append({QPersistentModelIndex(index), text});
+}
+
+void GridKeyWalk::noteNewCells()
+{
+    QSet<QPair<int, int>> known;
+    for (const auto &[cell, text] : std::as_const(m_cells))
+        if (cell.isValid())
+            known.insert({cell.row(), cell.column()});
+    for (int r = 0; r < m_table->rowCount(); ++r)
+        for (int c = 0; c < m_table->columnCount(); ++c)
+            if (!known.contains({r, c}))
+                m_cells.append({QPersistentModelIndex(m_table->model()->index(r, c)), m_table->text(r, c)});
+}
+
+void GridKeyWalk::noteEditor()
+{
+    if (m_open && m_table->isEditing())
+        if (const std::optional<QString> text = editorText(m_table))
+            m_open->text = *text;
+}
+
+void GridKeyWalk::judge(const Edit &edit, bool told, bool escape)
+{
+    if (!edit.index.isValid())
+        return; // its row went (a refusal, a form's own tidying): the row count says
+    const QString text = m_table->text(edit.index.row(), edit.index.column());
+    const bool givenBack = asRead(text) == asRead(edit.before);
+    bool kept = false;
+    if (edit.kind == Kind::Text || edit.words.isEmpty()) {
+        // What the editor held as the edit ended; a date, an amount or a
+        // mask left as it opened leaves the cell as it was.
+        kept = edit.kind == Kind::Text ? asRead(text) == asRead(edit.text) : givenBack;
+    } else {
+        kept = true;
+        for (const QString &w : edit.words)
+            kept = kept && shows(text, w, edit.kind, edit.mask);
+    }
+    const QString typed = edit.words.isEmpty() ? QStringLiteral("its edit")
+                                               : QStringLiteral("'%1'").arg(edit.words.join(QStringLiteral("' '")));
+    if (escape) {
+        if (!givenBack)
+            fault(QStringLiteral("%1 holds '%2' after Escape dropped its edit; it held '%3'")
+                      .arg(where(edit.index), text, edit.before));
+    } else if (edit.refused) {
+        // A date that is none, an amount that is none: refused with a
+        // word, and the cell gets back what it held.
+        if (!told)
+            fault(QStringLiteral("%1 typed into %2, which takes none, and nothing said why (it holds '%3')")
+                      .arg(typed, where(edit.index), text));
+        else if (!givenBack)
+            fault(QStringLiteral("%1 refused in %2, which holds '%3'; it held '%4'")
+                      .arg(typed, where(edit.index), text, edit.before));
+    } else if (told) {
+        if (!kept && !givenBack)
+            fault(QStringLiteral("%1 holds '%2' after a word was said for %3: neither its edit '%4' nor what it "
+                                 "held, '%5'")
+                      .arg(where(edit.index), text, typed, edit.text, edit.before));
+    } else if (!kept) {
+        fault(QStringLiteral("%1 holds '%2'; %3 ended holding '%4'").arg(where(edit.index), text, typed, edit.text));
+    }
+    if (kept && !edit.words.isEmpty() && !givenBack)
+        ++m_stood;
+    expect(edit.index, text);
+}
+
+void GridKeyWalk::checkCells()
+{
+    for (const auto &[index, text] : std::as_const(m_cells)) {
+        if (!index.isValid() || !m_table->isTabStop(index.row(), index.column()))
+            continue; // a cell the form fills itself
+        const QString now = m_table->text(index.row(), index.column());
+        if (asRead(now) != asRead(text)) {
+            fault(QStringLiteral("%1 changed from '%2' to '%3', no word was typed in it").arg(where(index), text, now));
+            expect(index, now); // told once
+        }
+    }
+}
+
+void GridKeyWalk::settle(bool told, bool escape)
+{
+    if (!m_table)
+        return;
+    const QModelIndex current = m_table->view()->currentIndex();
+    if (m_open && !(m_table->isEditing() && current == m_open->index)) {
+        const Edit ended = *m_open;
+        m_open.reset();
+        judge(ended, told, escape);
+    }
+    if (!m_open && m_table->isEditing() && current.isValid()) {
+        // An edit opened without a word (Return, Enter, a double click):
+        // what its editor holds at its end is what the cell holds.
+        const std::optional<QString> text = editorText(m_table);
+        m_open = Edit{QPersistentModelIndex(current),
+                      expectedAt(current),
+                      {},
+                      kindOf(m_table, current.row(), current.column()),
+                      m_table->cellMask(current.row(), current.column()),
+                      text.value_or(QString())};
+    }
+    noteEditor();
+    noteNewCells();
+    checkCells();
 }
 
 void GridKeyWalk::typeWord()
@@ -574,18 +786,22 @@ void GridKeyWalk::typeWord()
         clickOther();
         return;
     }
+    noteEditor();
     const QModelIndex current = m_table->view()->currentIndex();
     const int rows = m_table->rowCount();
     const Kind kind = current.isValid() ? kindOf(m_table, current.row(), current.column()) : Kind::Text;
     const QString mask = current.isValid() ? m_table->cellMask(current.row(), current.column()) : QString();
-    const QString word = m_words.make(kind, mask);
+    // Now and then what the cell cannot take: a date that is no day, an
+    // amount that is no number.
+    const bool wrong = kind != Kind::Text && m_words.canBeWrong(kind, mask) && m_random.bounded(4u) == 0;
+    const QString word = wrong ? m_words.wrong(kind, mask) : m_words.make(kind, mask);
     m_trail << QStringLiteral("'%1'").arg(word);
     m_allWords << word;
     const bool wasEditing = m_table->isEditing();
-    const QString before = current.isValid() ? m_table->text(current.row(), current.column()) : QString();
     const int said = m_said.said();
     for (QChar ch : word)
         sendChar(window(), ch);
+    pause();
     if (!m_table)
         return;
     const bool told = m_said.said() != said
@@ -593,17 +809,26 @@ void GridKeyWalk::typeWord()
     const QModelIndex now = m_table->view()->currentIndex();
     const std::optional<QString> text = editorText(m_table);
     if (told && !(text && text->contains(word))) {
-        m_toldWords << word;
+        // Refused at the keys: the cell holds what it held.
         m_refusedCell = current;
+        settle(true, false);
         return;
     }
     m_refusedCell = QPersistentModelIndex();
     if (!current.isValid()) {
         // No current cell: a grid that takes new rows starts one for it.
-        if (!text || !text->contains(word) || m_table->rowCount() != rows + 1 || !m_table->userRowEditing())
+        if (!text || !text->contains(word) || m_table->rowCount() != rows + 1 || !m_table->userRowEditing()) {
             fault(QStringLiteral("'%1' typed into the grid with no current cell went nowhere, with no word").arg(word));
-        else
-            m_open = Target{QPersistentModelIndex(now), QString(), {word}, kind, mask};
+            return;
+        }
+        noteNewCells();
+        m_open = Edit{QPersistentModelIndex(now),
+                      m_table->text(now.row(), now.column()),
+                      {word},
+                      kindOf(m_table, now.row(), now.column()),
+                      m_table->cellMask(now.row(), now.column()),
+                      *text};
+        settle(told, false);
         return;
     }
     if (!m_table->isCellShown(current.row(), current.column())) {
@@ -619,41 +844,73 @@ void GridKeyWalk::typeWord()
                   .arg(word, where(current), text ? QStringLiteral("'%1'").arg(*text) : QStringLiteral("no editor")));
         return;
     }
+    if (m_table->rowCount() != rows)
+        fault(QStringLiteral("'%1' typed on %2 changed the rows from %3 to %4")
+                  .arg(word, where(current))
+                  .arg(rows)
+                  .arg(m_table->rowCount()));
     if (m_open && m_open->index == QPersistentModelIndex(current) && wasEditing) {
         m_open->words << word;
+        m_open->refused = m_open->refused || wrong;
     } else {
+        // The editor the word opened; one still open on another cell was
+        // closed by it (judged in settle, as after any key).
         if (m_open)
-            editEnded(false, false);
-        m_open = Target{QPersistentModelIndex(current), before, {word}, kind, mask};
+            settle(told, false);
+        m_open = Edit{QPersistentModelIndex(current), expectedAt(current), {word}, kind, mask, *text, wrong};
     }
     m_open->text = *text;
+    settle(told, false);
 }
 
 void GridKeyWalk::pressKey(int key, Qt::KeyboardModifiers mods)
 {
     m_refusedCell = QPersistentModelIndex();
-    m_trail << keyName(key, mods);
     if (!focusInGrid()) {
         // Keys outside the grid are not this walk's: back into it.
-        m_trail.removeLast();
         clickOther();
         return;
     }
-    const QModelIndex current = m_table->view()->currentIndex();
+    m_trail << keyName(key, mods);
+    noteEditor();
+    // The cursor's cell, followed where a sort the key's commit set off
+    // takes its row: the table acts from there.
+    const QPersistentModelIndex current(m_table->view()->currentIndex());
     const bool editing = m_table->isEditing();
-    if (m_open && editing)
-        if (const std::optional<QString> text = editorText(m_table))
-            m_open->text = *text;
+    const int rows = m_table->rowCount();
+    const bool arrowsKept = editorKeepsArrows();
     const int said = m_said.said();
+    m_code = -1;
+    m_keyFrom = current;
+    m_formMoved = false;
+    m_focusLeft = false;
     sendKey(window(), key, mods);
+    pause();
     if (!m_table)
         return;
     const bool told = m_said.said() != said;
+    settle(told, key == Qt::Key_Escape);
     const QModelIndex now = m_table->view()->currentIndex();
-    if (m_open && !(m_table->isEditing() && now == m_open->index))
-        editEnded(key == Qt::Key_Escape, told);
     const bool tab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
     const bool back = key == Qt::Key_Backtab || (mods & Qt::ShiftModifier);
+    // The key as the table acted on it: the one pressed unless a form's
+    // handler gave another, dropped it or moved the cursor itself.
+    const bool asPressed = !told && !m_formMoved && m_code == zui::VirtualKey::fromQt(key);
+    // Rows: Down on the last row of a grid that takes new rows adds one,
+    // the cursor on it; no other key adds or removes any.
+    // (An empty grid's no cell counts as its last row.)
+    const bool addsRow = asPressed && key == Qt::Key_Down && current.row() == rows - 1
+                         && m_table->userRowEditing() && !m_table->isReadOnly() && !arrowsKept;
+    if (addsRow && (m_table->rowCount() != rows + 1 || m_table->currentRow() != rows))
+        fault(QStringLiteral("Down on %1, the last row, added no row to type in (%2 rows, cursor on %3)")
+                  .arg(where(current))
+                  .arg(m_table->rowCount())
+                  .arg(where(now)));
+    else if (!addsRow && !told && m_table->rowCount() != rows)
+        fault(QStringLiteral("%1 on %2 changed the rows from %3 to %4")
+                  .arg(keyName(key, mods), where(current))
+                  .arg(rows)
+                  .arg(m_table->rowCount()));
     if (!focusInGrid()) {
         if (told)
             return;
@@ -671,9 +928,23 @@ void GridKeyWalk::pressKey(int key, Qt::KeyboardModifiers mods)
     if (now.isValid() && !m_table->isCellShown(now.row(), now.column()))
         fault(QStringLiteral("%1 on %2 put the cursor on %3, a cell not shown")
                   .arg(keyName(key, mods), where(current), where(now)));
-    else if (tab && now.isValid() && now != current && !m_table->isTabStop(now.row(), now.column()) && !told)
+    else if (tab && now.isValid() && current != now && !m_table->isTabStop(now.row(), now.column()) && !told)
         fault(QStringLiteral("%1 on %2 stopped on %3, which takes no typing")
                   .arg(keyName(key, mods), where(current), where(now)));
+    if (tab && asPressed && current.isValid()) {
+        // Tab goes to the next cell Tab stops at; from the last one (back:
+        // the first) it leaves the grid, if the window has anywhere else.
+        const int ahead = tabStopAhead(current.row(), current.column(), back);
+        const int cols = m_table->columnCount();
+        if (ahead >= 0 && (now.row() != ahead / cols || now.column() != ahead % cols))
+            fault(QStringLiteral("%1 on %2 went to %3, not to the next cell Tab stops at, %4")
+                      .arg(keyName(key, mods), where(current), where(now),
+                           where(m_table->model()->index(ahead / cols, ahead % cols))));
+        else if (ahead < 0 && !m_focusLeft && windowHasOtherTabStops(m_table))
+            fault(QStringLiteral("%1 on %2, the %3 cell Tab stops at%4, stayed in the grid")
+                      .arg(keyName(key, mods), where(current), back ? QStringLiteral("first") : QStringLiteral("last"),
+                           editing ? QStringLiteral(" (editing)") : QString()));
+    }
 }
 
 void GridKeyWalk::clickOther()
@@ -682,6 +953,7 @@ void GridKeyWalk::clickOther()
     if (!m_table)
         return;
     activate(m_table->window());
+    noteEditor();
     QList<QPair<int, int>> stops;
     for (int r = 0; r < m_table->rowCount(); ++r)
         for (int c = 0; c < m_table->columnCount(); ++c)
@@ -699,8 +971,8 @@ void GridKeyWalk::clickOther()
         m_trail << QStringLiteral("click(%1,%2)").arg(r).arg(c);
         clickCell(m_table, r, c);
     }
-    if (m_table && m_open && !(m_table->isEditing() && m_table->view()->currentIndex() == m_open->index))
-        editEnded(false, m_said.said() != said);
+    pause();
+    settle(m_said.said() != said, false);
 }
 
 bool GridKeyWalk::sequence(int number, int length, QStringList &faults)
@@ -709,19 +981,14 @@ bool GridKeyWalk::sequence(int number, int length, QStringList &faults)
     m_trail.clear();
     m_faults.clear();
     m_open.reset();
-    m_done.clear();
+    m_cells.clear();
     m_allWords.clear();
-    m_toldWords.clear();
-    m_loose.clear();
     m_refusedCell = QPersistentModelIndex();
     QWidget *top = m_table->window();
     activate(top);
     const WindowTexts start = textsOf(top);
     // The cells at the start, by their place after whatever sorting follows.
-    QList<QPair<QPersistentModelIndex, QString>> cells;
-    for (int r = 0; r < m_table->rowCount(); ++r)
-        for (int c = 0; c < m_table->columnCount(); ++c)
-            cells.append({QPersistentModelIndex(m_table->model()->index(r, c)), m_table->text(r, c)});
+    noteNewCells();
     clickOther();
     static const int Keys[] = {Qt::Key_Return, Qt::Key_Enter,  Qt::Key_Tab,      Qt::Key_Backtab, Qt::Key_Up,
                                Qt::Key_Down,   Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Escape};
@@ -737,68 +1004,23 @@ bool GridKeyWalk::sequence(int number, int length, QStringList &faults)
                 clickOther();
                 continue;
             }
-            pressKey(key == Qt::Key_Backtab ? Qt::Key_Tab : key,
-                     key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            // Shift+Tab as the window system gives it: Backtab, with Shift.
+            pressKey(key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         } else
             clickOther();
     }
     if (!m_table)
         return false;
     // The walk ends as a save begins: what is being typed is kept.
-    if (m_table->isEditing()) {
+    if (m_faults.isEmpty() && m_table->isEditing()) {
         m_trail << QStringLiteral("(end)");
+        noteEditor();
         const int said = m_said.said();
         m_table->commitEdit();
-        editEnded(false, m_said.said() != said);
-    } else if (m_open) {
-        editEnded(false, false);
+        pause();
+        settle(m_said.said() != said, false);
     }
     if (m_faults.isEmpty()) {
-        // Each edit's cell holds its words, or what it held before.
-        QList<QPersistentModelIndex> checked;
-        for (const Target &t : std::as_const(m_done)) {
-            if (!t.index.isValid() || m_loose.contains(t.index))
-                continue;
-            checked << t.index;
-            const QString text = m_table->text(t.index.row(), t.index.column());
-            if (t.words.isEmpty()) {
-                if (text != t.before)
-                    fault(QStringLiteral("%1 holds '%2' after its edit was dropped; it held '%3'")
-                              .arg(where(t.index), text, t.before));
-                continue;
-            }
-            // A text cell holds what its editor held; the others show the
-            // words their way (a mask's literals, a date, an amount).
-            const auto lines = [](QString s) {
-                return s.replace(QLatin1String("\r\n"), QLatin1String("\n")).trimmed();
-            };
-            if (t.kind == Kind::Text && !t.text.isEmpty()) {
-                if (lines(text) != lines(t.text))
-                    fault(
-                        QStringLiteral("%1 holds '%2'; its edit ended holding '%3'").arg(where(t.index), text, t.text));
-                continue;
-            }
-            for (const QString &w : t.words)
-                if (!shows(text, w, t.kind, t.mask))
-                    fault(QStringLiteral("'%1' is not in %2, which holds '%3'").arg(w, where(t.index), text));
-        }
-        // No other cell of the grid changed (but for line breaks Return
-        // added at the end of a cell of several lines).
-        const auto withoutEndBreaks = [](QString s) {
-            while (!s.isEmpty() && (s.back() == QLatin1Char('\n') || s.back() == QLatin1Char('\r')))
-                s.chop(1);
-            return s;
-        };
-        for (const auto &[index, text] : std::as_const(cells)) {
-            if (!index.isValid() || checked.contains(index) || m_loose.contains(index))
-                continue;
-            if (!m_table->isTabStop(index.row(), index.column()))
-                continue; // a cell the form fills itself
-            const QString now = m_table->text(index.row(), index.column());
-            if (withoutEndBreaks(now) != withoutEndBreaks(text))
-                fault(QStringLiteral("%1 changed from '%2' to '%3', no word was typed in it")
-                          .arg(where(index), text, now));
-        }
         // No word stands where it was not typed: other cells, other grids, boxes.
         const WindowTexts end = textsOf(top);
         for (const QString &w : std::as_const(m_allWords)) {
@@ -960,8 +1182,15 @@ QStringList walkGridsByKeys(QWidget *window, const KeyWalk &walk, QStringList *g
     QStringList names;
     for (zui::DataTable *t : walkableGrids(window, walk.only))
         names << t->objectName();
+    // A walk that walks nothing finds nothing: it fails.
+    if (names.isEmpty())
+        faults << QStringLiteral("%1: no grid to type in (seed %2)")
+                      .arg(QString::fromLatin1(window->metaObject()->className()))
+                      .arg(walk.seed);
     for (const QString &name : std::as_const(names)) {
-        for (int n = 0; n < walk.sequences && top; ++n) {
+        int walked = 0, stood = 0;
+        bool found = false;
+        for (int n = 0; n < walk.sequences && top && !found; ++n) {
             zui::DataTable *table = nullptr;
             for (zui::DataTable *t : walkableGrids(top, walk.only))
                 if (t->objectName() == name)
@@ -971,21 +1200,57 @@ QStringList walkGridsByKeys(QWidget *window, const KeyWalk &walk, QStringList *g
             if (n == 0 && grids)
                 *grids << nameOf(table);
             GridKeyWalk one(table, random, words, said, walk.seed);
-            QStringList found;
-            if (!one.sequence(n, walk.length, found))
+            QStringList sequenceFaults;
+            if (!one.sequence(n, walk.length, sequenceFaults))
                 break;
-            if (!found.isEmpty()) {
-                faults << found;
-                break; // one fault a grid: the next would follow from it
+            ++walked;
+            stood += one.wordsThatStood();
+            if (!sequenceFaults.isEmpty()) {
+                faults << sequenceFaults;
+                found = true; // one fault a grid: the next would follow from it
+                break;
             }
-            if (!walk.saveAndReload)
+            // The sequence ends with a way out of the window or a save.
+            const int ends = int(walk.waysOut.size()) + (walk.saveAndReload ? 1 : 0);
+            if (ends == 0)
                 continue;
-            // What is shown, then saved and read again.
+            const int end = int(random.bounded(quint32(ends)));
             const QMap<QString, QString> shown = walk.kept ? walk.kept(top, false) : shownIn(top);
+            const QString at = QStringLiteral("(seed %1, sequence %2: %3)").arg(walk.seed).arg(n).arg(one.trail());
+            if (end < walk.waysOut.size()) {
+                // What was typed is kept, stored or asked about; Yes to a
+                // save question stores it.
+                const WayOut &way = walk.waysOut.at(end);
+                const int answer = random.bounded(2u) ? zui::IdYes : zui::IdNo;
+                said.answerQuestions(answer);
+                QWidget *again = way.take(top);
+                const QList<zui::MessageRecord> asked = said.stopAnswering();
+                if (!again) {
+                    faults << QStringLiteral("%1: %2 failed %3").arg(name, way.name, at);
+                    break;
+                }
+                const QStringList differ =
+                    savedAndShownDiffer(shown, walk.kept ? walk.kept(again, true) : shownIn(again));
+                top = again;
+                if (differ.isEmpty())
+                    continue;
+                QString lost;
+                if (asked.isEmpty())
+                    lost = QStringLiteral("%1 threw away what was typed without a question").arg(way.name);
+                for (const zui::MessageRecord &q : asked)
+                    if (answer == zui::IdYes && q.text != zui::dropChangesQuestion())
+                        lost = QStringLiteral("%1: Yes to \"%2\" did not store what was shown").arg(way.name, q.text);
+                if (lost.isEmpty())
+                    continue; // dropped at the clerk's word
+                faults << QStringLiteral("%1 %2: %3").arg(lost, at, differ.join(QStringLiteral("; ")));
+                found = true;
+                break;
+            }
+            // What is shown, then saved and read again.
             bool refused = false;
             QWidget *again = walk.saveAndReload(top, refused);
             if (!again) {
-                faults << QStringLiteral("%1: the save failed (sequence %2)").arg(name).arg(n);
+                faults << QStringLiteral("%1: the save failed %2").arg(name, at);
                 break;
             }
             if (refused) {
@@ -997,10 +1262,16 @@ QStringList walkGridsByKeys(QWidget *window, const KeyWalk &walk, QStringList *g
             top = again;
             if (!differ.isEmpty()) {
                 for (const QString &d : differ)
-                    faults << QStringLiteral("%1 (seed %2, sequence %3)").arg(d).arg(walk.seed).arg(n);
+                    faults << QStringLiteral("%1 %2").arg(d, at);
+                found = true;
                 break;
             }
         }
+        if (!found && stood == 0)
+            faults << QStringLiteral("%1: no word typed stood in a cell over %2 sequences (seed %3)")
+                          .arg(name)
+                          .arg(walked)
+                          .arg(walk.seed);
     }
     return faults;
 }
@@ -1055,6 +1326,7 @@ QStringList walkBoxesByKeys(QWidget *window, const BoxWalk &walk, QStringList *b
     QPointer<QWidget> top = window;
     QStringList givenUp;              // boxes a click does not reach
     QList<QPointer<QWidget>> keeping; // boxes that said why they keep the cursor
+    int typed = 0;                    // words typed into a box
     for (int round = 0; round < walk.rounds && top && faults.isEmpty(); ++round) {
         for (const QPointer<QWidget> &box : boxesOf(top, walk.skip)) {
             if (!box || !box->isVisible())
@@ -1147,6 +1419,7 @@ QStringList walkBoxesByKeys(QWidget *window, const BoxWalk &walk, QStringList *b
             else
                 static_cast<QPlainTextEdit *>(box.data())->selectAll();
             const int before = said.said();
+            ++typed;
             for (QChar ch : word)
                 sendChar(top, ch);
             if (!box)
@@ -1172,6 +1445,11 @@ QStringList walkBoxesByKeys(QWidget *window, const BoxWalk &walk, QStringList *b
                 faults << QStringLiteral("%1 (seed %2, round %3)").arg(d).arg(walk.seed).arg(round);
         top = again;
     }
+    // A walk that walks nothing finds nothing: it fails.
+    if (typed == 0)
+        faults << QStringLiteral("%1: no box to type in (seed %2)")
+                      .arg(QString::fromLatin1(window->metaObject()->className()))
+                      .arg(walk.seed);
     return faults;
 }
 

@@ -35,7 +35,8 @@ namespace ztest {
 // A clerk's random keys in every grid of a window, one grid after the
 // other, as sequences drawn from a fixed seed: a unique word typed (one
 // the cell takes: digits in a mask's places, a date in a date cell, an
-// amount in a money cell), Return, Enter, Tab, Shift+Tab, Up, Down, Page
+// amount in a money cell; now and then a date or an amount that is none),
+// Return, Enter, Tab, Shift+Tab, Up, Down, Page
 // Up, Page Down, Escape, a click on another cell. A grid is every
 // zui::DataTable of the window that is shown, takes typing and has a cell
 // to type in (or takes new rows). After each key and each sequence:
@@ -46,11 +47,24 @@ namespace ztest {
 //    grid without a current cell, it starts a row of a grid that takes new
 //    rows or is refused with a word;
 //  - no other cell of the window changed, and no word stands anywhere else;
-//  - only Tab and Shift+Tab take the focus out of the grid, and only from
-//    its last (first) cell Tab stops at; Tab stops only on such cells;
+//    a date or an amount the cell cannot take is refused with a word and
+//    the cell gets back what it held; a cell whose edit a word answered
+//    holds its edit or what it held;
+//  - Tab and Shift+Tab (sent as the window system sends it, Backtab) go
+//    to the next (previous) cell Tab stops at, and from the last (first)
+//    one out of the grid when the window has anywhere else to go; no other
+//    key takes the focus out of the grid;
+//  - Down on the last row of a grid that takes new rows adds a row, the
+//    cursor on it; no other key adds or removes a row;
 //  - with save given: what the window shows after a save and a reload is
 //    what it showed before (rows that a grid takes new rows in compared as
-//    a set, wholly blank rows left out and never stored).
+//    a set, wholly blank rows left out and never stored);
+//  - with waysOut given: after a way out, what was typed is kept, stored,
+//    or was asked about (Yes to a save question stores it).
+// A walk that finds no grid to type in, or where no word typed ever stood
+// in a cell, fails: it tested nothing. Keys the forms turn into others
+// (Return moving along a row) are held to what the table does with the
+// key it is given.
 // Returns the faults, each naming the grid, the seed and the keys that
 // led to it. The window must be shown; message boxes are answered with
 // their default buttons (or by the caller's responder, which still sees
@@ -68,6 +82,17 @@ QMap<QString, QString> shownIn(QWidget *window);
 // was saved and read again. Empty: shownIn, both times.
 using ShownBySave = std::function<QMap<QString, QString>(QWidget *window, bool stored)>;
 
+// A way out of a window, taken with what was typed still on it: another
+// screen's button, the window's Close or close box, the program's close.
+struct WayOut
+{
+    QString name; // as a fault tells it ("the close box")
+    // Takes the way out, then comes back as a clerk would: returns the
+    // window that then shows what the program kept (the same one shown
+    // again, or one opened anew), or null when it could not.
+    std::function<QWidget *(QWidget *window)> take;
+};
+
 struct KeyWalk
 {
     quint32 seed = 1;
@@ -81,6 +106,11 @@ struct KeyWalk
     std::function<QWidget *(QWidget *window, bool &refused)> saveAndReload;
     // What the save is to keep; empty: shownIn.
     ShownBySave kept;
+    // Each sequence ends with one of these, drawn from the seed (or with
+    // the save, when given): what the window showed is kept, stored or
+    // asked about; every question asked then is answered Yes or No, drawn
+    // too, and Yes to one that offers to save stores what was shown.
+    QList<WayOut> waysOut;
     // Object names of the grids to walk; empty: every grid.
     QStringList only;
 };
