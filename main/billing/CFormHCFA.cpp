@@ -386,6 +386,7 @@ const zui::EventTable<CFormHCFA> &CFormHCFA::Events()
             {F::IDC_COMPANY_MIRROR, &zui::PvComboBox::selectionChanged, &F::OnSelectInsuredList},
             {F::IDC_CODES, &zui::PictureButton::mouseUp, &F::OnClickCodes},
             {F::IDC_SERVICE_CHARGES, &zui::DataTable::cellChanged, &F::OnChargeChanged},
+            {F::IDC_SERVICE_LINES, &zui::DataTable::cellChanged, &F::OnServiceLineChanged},
             {F::IDC_COMPANY_LIST, &CMultiColumnCombo::command, &F::OnCompanyListCommand},
         };
         for (const CheckGroup &g : CheckGroups)
@@ -1104,6 +1105,15 @@ void CFormHCFA::OnChargeChanged(int row, int column)
     if (column == 0 && !zbilling::settleTypedAmount(m_pCharges, row, column))
         zui::messageBox(zbilling::invalidAmountMessage());
     UpdateTotalCharge();
+}
+
+void CFormHCFA::OnServiceLineChanged(int row, int column)
+{
+    // The dates of service (24 A, from and to) are dates or nothing, as
+    // every date of the claim: a text that is none would go onto the claim
+    // and its image as typed. It is refused where it is typed.
+    if (column == 0 || column == 1)
+        m_pLines->refuseTextThatIsNoDate(row, column);
 }
 
 void CFormHCFA::UpdateTotalCharge()

@@ -129,6 +129,7 @@ public:
     // A charge typed in column F: an amount beyond what an office can mean
     // is refused; then the totals.
     void OnChargeChanged(int row, int column);
+    void OnServiceLineChanged(int row, int column);
     // Box 28 from the charges and box 30 from 28 less 29.
     void UpdateTotalCharge();
     void UpdateBalanceDue();

@@ -5,6 +5,7 @@
 
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogClosing.h"
+#include "platform/ui/DisplayFormat.h"
 #include "platform/ui/CurrencyEdit.h"
 #include "platform/ui/EditMask.h"
 #include "platform/ui/KeyRefusal.h"
@@ -239,6 +240,7 @@ public:
             ++m_count;
             m_last = record.text;
             const unsigned buttons = record.type & 0xF;
+            m_texts << record.text;
             if (m_answer != 0 && (buttons == zui::MbYesNo || buttons == zui::MbYesNoCancel)) {
                 m_questions << record;
                 return m_answer;
@@ -256,7 +258,10 @@ public:
     {
         m_answer = answer;
         m_questions.clear();
+        m_texts.clear();
     }
+    // Every box shown since answerQuestions, in order.
+    QStringList texts() const { return m_texts; }
     QList<zui::MessageRecord> stopAnswering()
     {
         m_answer = 0;
@@ -269,6 +274,7 @@ private:
     QString m_last;
     int m_answer = 0;
     QList<zui::MessageRecord> m_questions;
+    QStringList m_texts;
 };
 
 enum class Kind { Text, Date, Money, Masked };
@@ -450,6 +456,21 @@ WindowTexts textsOf(QWidget *window)
     return w;
 }
 
+// A cell's text as shown: what its editor holds while it is open and
+// changed (as the cell shows it once taken: "7364" as "$7,364.00"), else
+// the cell's own text.
+// Cleared while the walk reads what a window would show once the cell
+// still in its editor gave back what it held (a refusal).
+bool g_readEditors = true;
+
+QString shownText(const zui::DataTable *t, int r, int c)
+{
+    const QVariant shown = t->shownValue(r, c);
+    if (!g_readEditors || shown == t->value(r, c))
+        return t->text(r, c);
+    return zui::DisplayFormat::text(t->model()->valueFromTyped(r, c, shown.toString()), t->cellFormat(r, c));
+}
+
 // Rows as the grid shows them in the cells one can type in, for comparing
 // what was shown with what a save stored.
 QStringList rowsOf(const zui::DataTable *t, bool setOfRows)
@@ -461,10 +482,13 @@ QStringList rowsOf(const zui::DataTable *t, bool setOfRows)
         for (int c = 0; c < t->columnCount(); ++c) {
             if (!t->isCellShown(r, c) && t->isColumnHidden(c))
                 continue;
-            if (t->isCellReadOnly(r, c))
+            // Read-only cells, and the grey ones the form fills itself (a
+            // total): what a save keeps is what was typed.
+            if (t->isCellReadOnly(r, c) || (t->isCellShown(r, c) && !t->isTabStop(r, c)))
                 continue;
-            // Lines as they show (a table's CR LF, a box's LF), one row a line.
-            QString text = t->text(r, c).trimmed();
+            // Lines as they show (a table's CR LF, a box's LF), one row a line;
+            // the cell still in its editor as typed.
+            QString text = shownText(t, r, c).trimmed();
             text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
             blank = blank && text.isEmpty();
             cells << text;
@@ -562,8 +586,12 @@ public:
         });
     }
 
-    // One sequence; false when the grid went away.
-    bool sequence(int number, int length, QStringList &faults);
+    // One sequence; false when the grid went away. It ends as a save
+    // begins (what is being typed is kept), or, for a way out of the
+    // window, with the editor still open as the clerk left it.
+    bool sequence(int number, int length, bool editorLeftOpen, QStringList &faults);
+    // The sequence ended with a cell still in its editor.
+    bool endedEditing() const { return m_table && m_table->isEditing(); }
     // Words that stood in a cell as typed, over the sequences walked.
     int wordsThatStood() const { return m_stood; }
     QString trail() const { return m_trail.join(QLatin1Char(' ')); }
@@ -850,8 +878,9 @@ void GridKeyWalk::typeWord()
                   .arg(rows)
                   .arg(m_table->rowCount()));
     if (m_open && m_open->index == QPersistentModelIndex(current) && wasEditing) {
+        // Two dates in one cell are none.
+        m_open->refused = m_open->refused || wrong || (kind == Kind::Date && !m_open->words.isEmpty());
         m_open->words << word;
-        m_open->refused = m_open->refused || wrong;
     } else {
         // The editor the word opened; one still open on another cell was
         // closed by it (judged in settle, as after any key).
@@ -975,7 +1004,7 @@ void GridKeyWalk::clickOther()
     settle(m_said.said() != said, false);
 }
 
-bool GridKeyWalk::sequence(int number, int length, QStringList &faults)
+bool GridKeyWalk::sequence(int number, int length, bool editorLeftOpen, QStringList &faults)
 {
     m_number = number;
     m_trail.clear();
@@ -986,6 +1015,12 @@ bool GridKeyWalk::sequence(int number, int length, QStringList &faults)
     m_refusedCell = QPersistentModelIndex();
     QWidget *top = m_table->window();
     activate(top);
+    // An edit a way out left open (the clerk stayed): ended as the clerk
+    // goes on elsewhere, before the sequence begins.
+    if (m_table->isEditing()) {
+        m_table->commitEdit();
+        pause();
+    }
     const WindowTexts start = textsOf(top);
     // The cells at the start, by their place after whatever sorting follows.
     noteNewCells();
@@ -1011,8 +1046,10 @@ bool GridKeyWalk::sequence(int number, int length, QStringList &faults)
     }
     if (!m_table)
         return false;
-    // The walk ends as a save begins: what is being typed is kept.
-    if (m_faults.isEmpty() && m_table->isEditing()) {
+    // The walk ends as a save begins: what is being typed is kept. Left
+    // open for a way out, an edit holds what the cell can take: a date
+    // that is none is refused when it is ended, whichever way that is.
+    if (m_faults.isEmpty() && m_table->isEditing() && (!editorLeftOpen || (m_open && m_open->refused))) {
         m_trail << QStringLiteral("(end)");
         noteEditor();
         const int said = m_said.said();
@@ -1047,7 +1084,8 @@ bool GridKeyWalk::sequence(int number, int length, QStringList &faults)
 }
 
 // What a save changed of what the window showed, a line each.
-QStringList savedAndShownDiffer(const QMap<QString, QString> &before, const QMap<QString, QString> &after)
+QStringList savedAndShownDiffer(const QMap<QString, QString> &before, const QMap<QString, QString> &after,
+                                const QString &what = QStringLiteral("saved and read again"))
 {
     QStringList faults;
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
@@ -1070,11 +1108,10 @@ QStringList savedAndShownDiffer(const QMap<QString, QString> &before, const QMap
                 if (!shownRows.contains(r))
                     added << r;
             faults << QStringLiteral(
-                          "%1: what the save stored is not what was shown: shown only [%2], stored only [%3]")
-                          .arg(it.key(), gone.join(QStringLiteral("; ")), added.join(QStringLiteral("; ")));
+                          "%1: what came back is not what was shown: shown only [%3], %2 only [%4]")
+                          .arg(it.key(), what, gone.join(QStringLiteral("; ")), added.join(QStringLiteral("; ")));
         } else {
-            faults << QStringLiteral("%1 showed '%2'; saved and read again it shows '%3'")
-                          .arg(it.key(), it.value(), stored);
+            faults << QStringLiteral("%1 showed '%2'; %3 it shows '%4'").arg(it.key(), it.value(), what, stored);
         }
     }
     return faults;
@@ -1199,9 +1236,13 @@ QStringList walkGridsByKeys(QWidget *window, const KeyWalk &walk, QStringList *g
                 break;
             if (n == 0 && grids)
                 *grids << nameOf(table);
+            // The sequence ends with a way out of the window or a save.
+            const int ends = int(walk.waysOut.size()) + (walk.saveAndReload ? 1 : 0);
+            const int end = ends > 0 ? int(random.bounded(quint32(ends))) : -1;
             GridKeyWalk one(table, random, words, said, walk.seed);
             QStringList sequenceFaults;
-            if (!one.sequence(n, walk.length, sequenceFaults))
+            const bool leftOpen = end >= 0 && end < walk.waysOut.size() && walk.waysOut.at(end).editorLeftOpen;
+            if (!one.sequence(n, walk.length, leftOpen, sequenceFaults))
                 break;
             ++walked;
             stood += one.wordsThatStood();
@@ -1210,12 +1251,16 @@ QStringList walkGridsByKeys(QWidget *window, const KeyWalk &walk, QStringList *g
                 found = true; // one fault a grid: the next would follow from it
                 break;
             }
-            // The sequence ends with a way out of the window or a save.
-            const int ends = int(walk.waysOut.size()) + (walk.saveAndReload ? 1 : 0);
-            if (ends == 0)
+            if (end < 0)
                 continue;
-            const int end = int(random.bounded(quint32(ends)));
             const QMap<QString, QString> shown = walk.kept ? walk.kept(top, false) : shownIn(top);
+            // The same, the cell still in its editor as it was before the
+            // edit: what a refusal of the edit, told, gives back.
+            g_readEditors = false;
+            const QMap<QString, QString> givenBack = !one.endedEditing() ? shown
+                                                     : walk.kept                ? walk.kept(top, false)
+                                                                                : shownIn(top);
+            g_readEditors = true;
             const QString at = QStringLiteral("(seed %1, sequence %2: %3)").arg(walk.seed).arg(n).arg(one.trail());
             if (end < walk.waysOut.size()) {
                 // What was typed is kept, stored or asked about; Yes to a
@@ -1229,10 +1274,16 @@ QStringList walkGridsByKeys(QWidget *window, const KeyWalk &walk, QStringList *g
                     faults << QStringLiteral("%1: %2 failed %3").arg(name, way.name, at);
                     break;
                 }
-                const QStringList differ =
-                    savedAndShownDiffer(shown, walk.kept ? walk.kept(again, true) : shownIn(again));
+                const QMap<QString, QString> after = walk.kept ? walk.kept(again, true) : shownIn(again);
+                const QStringList differ = savedAndShownDiffer(shown, after, QStringLiteral("back after ") + way.name);
                 top = again;
                 if (differ.isEmpty())
+                    continue;
+                // The edit left open was refused on the way with a word (a
+                // date that is none, a code not listed): the cell got back
+                // what it held, everything else is kept or stored.
+                const bool toldOnTheWay = said.texts().size() > asked.size();
+                if (toldOnTheWay && savedAndShownDiffer(givenBack, after).isEmpty())
                     continue;
                 QString lost;
                 if (asked.isEmpty())
@@ -1242,7 +1293,9 @@ QStringList walkGridsByKeys(QWidget *window, const KeyWalk &walk, QStringList *g
                         lost = QStringLiteral("%1: Yes to \"%2\" did not store what was shown").arg(way.name, q.text);
                 if (lost.isEmpty())
                     continue; // dropped at the clerk's word
-                faults << QStringLiteral("%1 %2: %3").arg(lost, at, differ.join(QStringLiteral("; ")));
+                faults << QStringLiteral("%1 %2: %3 [said: %4]")
+                              .arg(lost, at, differ.join(QStringLiteral("; ")),
+                                   said.texts().join(QStringLiteral(" | ")));
                 found = true;
                 break;
             }
@@ -1274,6 +1327,36 @@ QStringList walkGridsByKeys(QWidget *window, const KeyWalk &walk, QStringList *g
                           .arg(walk.seed);
     }
     return faults;
+}
+
+QList<WayOut> waysOutOfDialog(std::function<QWidget *()> reopen, int cancelId)
+{
+    const auto back = [reopen](QWidget *window) -> QWidget * {
+        QCoreApplication::processEvents();
+        return window && window->isVisible() ? window : reopen();
+    };
+    QList<WayOut> ways;
+    WayOut escape{QStringLiteral("Escape"), [back](QWidget *window) {
+                      activate(window);
+                      sendKey(window, Qt::Key_Escape);
+                      return back(window);
+                  }};
+    escape.editorLeftOpen = false;
+    ways << escape;
+    ways << WayOut{QStringLiteral("the close box"), [back](QWidget *window) {
+                       window->close();
+                       return back(window);
+                   }};
+    if (cancelId >= 0)
+        ways << WayOut{QStringLiteral("Cancel"), [back, cancelId](QWidget *window) {
+                           auto *cancel = window->findChild<QAbstractButton *>(QString::number(cancelId));
+                           if (!cancel)
+                               return static_cast<QWidget *>(nullptr);
+                           activate(window);
+                           sendClick(cancel, cancel->rect().center());
+                           return back(window);
+                       }};
+    return ways;
 }
 
 // ---- boxes ---------------------------------------------------------------

@@ -91,7 +91,16 @@ struct WayOut
     // window that then shows what the program kept (the same one shown
     // again, or one opened anew), or null when it could not.
     std::function<QWidget *(QWidget *window)> take;
+    // The sequence before it ends with the cell still in its editor, as
+    // the clerk left it; false for a way out whose first key would drop
+    // the edit (Escape), which ends it as a save does.
+    bool editorLeftOpen = true;
 };
+
+// The ways out every dialog has: Escape, its close box (Alt+F4 is the
+// same request), and its Cancel button when an id is given. Each comes
+// back as a clerk does: the dialog still shown, or reopen()'s new one.
+QList<WayOut> waysOutOfDialog(std::function<QWidget *()> reopen, int cancelId = -1);
 
 struct KeyWalk
 {

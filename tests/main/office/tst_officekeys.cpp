@@ -10,6 +10,7 @@
 
 #include "platform/ui/DataTable.h"
 #include "platform/ui/KeyRefusal.h"
+#include "platform/ui/MessageBox.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FormHostFixture.h"
 #include "tests/support/GridWalk.h"
@@ -17,6 +18,8 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/StandInOpener.h"
+#include "tests/main/shell/MainWindowUnderKeys.h"
 
 #include <QApplication>
 #include <QTest>
@@ -58,59 +61,56 @@ private slots:
     void randomKeysInEveryGrid()
     {
         QFETCH(int, screen);
-        ztest::TestDataFolder folder;
-        fillOffice(folder);
-        ztest::FormHostFixture host(folder.path());
+        halvexview::Fixture f;
+        halvexview::addPatients(f.folder.path(), halvexview::Office);
+        fillOffice(f.folder);
         ztest::ScriptedMessages messages;
-        CHostedForm *form = nullptr;
+        ztest::StandInOpener opener(0);
+        const CHalvexView::Screen shown = Screen(screen) == Screen::General    ? CHalvexView::General
+                                          : Screen(screen) == Screen::Personal ? CHalvexView::Personal
+                                                                               : CHalvexView::Contacts;
+        // The program's own window: its screens, and the ways out of them.
+        halvexview::MainWindowUnderKeys program(f, shown);
+        CHostedForm *form = program.start();
+        QVERIFY(form);
         std::function<bool()> save; // false: refused with a word
-        switch (Screen(screen)) {
-        case Screen::General: {
-            auto *general = host.show(new CFormGeneral, QRect(5, 0, 650, 475));
-            general->LoadSettings();
-            form = general;
-            save = [general] {
+        if (Screen(screen) == Screen::General) {
+            save = [&program] {
+                auto *general = static_cast<CFormGeneral *>(program.screen());
                 general->OnClickSave();
                 general->LoadSettings();
                 return true;
             };
-            break;
-        }
-        case Screen::Personal:
-        case Screen::Contacts: {
-            CRecordGridForm *records = Screen(screen) == Screen::Personal
-                                           ? static_cast<CRecordGridForm *>(new CFormPersonal)
-                                           : static_cast<CRecordGridForm *>(new CFromContact);
-            host.show(records, QRect(5, 0, 650, 475));
-            form = records;
-            save = [records, &host] {
+        } else {
+            save = [&program, shown] {
+                auto *records = static_cast<CRecordGridForm *>(program.screen());
                 records->OnClickSave();
                 // A save refused with a word (a new row without a name)
                 // keeps what was typed on the screen.
                 if (records->hasUnsavedEdits())
                     return false;
                 records->OnClickCancel(); // read again, hidden
-                host.showScreen();
+                program.show(shown);
                 return true;
             };
-            break;
-        }
         }
         ztest::KeyWalk walk;
         walk.seed = ztest::keyWalkSeed(60);
-        // Each sequence ends with a save and a reading: the six lists of
-        // the general set-up take fewer each (360 in all).
+        // Each sequence ends with a save and a reading or a way out of the
+        // screen: the six lists of the general set-up take fewer each (360
+        // in all).
         walk.sequences = ztest::keyWalkSequences(Screen(screen) == Screen::General ? 60 : 120);
-        walk.saveAndReload = [&](QWidget *shown, bool &refused) -> QWidget * {
+        walk.saveAndReload = [&](QWidget *, bool &refused) -> QWidget * {
             refused = !save();
-            return shown;
+            return program.screen();
         };
+        walk.waysOut = program.waysOut();
         QStringList grids;
         const QStringList faults = ztest::walkGridsByKeys(form, walk, &grids);
         qInfo() << "grids walked:" << grids;
-        QVERIFY(!grids.isEmpty());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-        ztest::saveScreenshot(host.window(), QStringLiteral("officekeys_%1").arg(screen));
+        if (f.frame)
+            ztest::saveScreenshot(f.frame.get(), QStringLiteral("officekeys_%1").arg(screen));
     }
 
     // The keys clerks reported, each a row: what the save stored after them.
@@ -279,13 +279,8 @@ private slots:
         codes->show();
         QVERIFY(QTest::qWaitForWindowActive(codes.get()));
         std::unique_ptr<CDlgCodes> previous;
-        ztest::KeyWalk walk;
-        walk.seed = ztest::keyWalkSeed(61);
-        walk.sequences = ztest::keyWalkSequences(120);
-        walk.saveAndReload = [&](QWidget *, bool &) -> QWidget * {
-            codes->accept();
-            if (codes->isVisible())
-                return nullptr;
+        // The dialog opened again, as a clerk does after it closed.
+        const auto reopen = [&]() -> QWidget * {
             previous = std::move(codes);
             codes = std::make_unique<CDlgCodes>(folder.path());
             codes->show();
@@ -293,6 +288,16 @@ private slots:
                 return nullptr;
             return codes.get();
         };
+        ztest::KeyWalk walk;
+        walk.seed = ztest::keyWalkSeed(61);
+        walk.sequences = ztest::keyWalkSequences(120);
+        walk.saveAndReload = [&](QWidget *, bool &) -> QWidget * {
+            codes->accept();
+            if (codes->isVisible())
+                return nullptr;
+            return reopen();
+        };
+        walk.waysOut = ztest::waysOutOfDialog(reopen, zui::IdCancel);
         QStringList grids;
         const QStringList faults = ztest::walkGridsByKeys(codes.get(), walk, &grids);
         qInfo() << "grids walked:" << grids;

@@ -9,11 +9,13 @@
 
 #include "platform/db/Database.h"
 #include "platform/ui/DataTable.h"
+#include "tests/main/shell/MainWindowUnderKeys.h"
 #include "tests/support/FormHostFixture.h"
 #include "tests/support/GridWalk.h"
 #include "tests/support/KnownPatient.h"
 #include "tests/support/OfficeDisplay.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/StandInOpener.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 
@@ -24,16 +26,40 @@ class tst_ScreenKeys : public QObject
 {
     Q_OBJECT
 
-    void screens()
+    // The screens that show a grid to type in, and those that show boxes
+    // (the financial companies show only their grid); the profile is never
+    // shown, and the office lists' screens are walked with their saves in
+    // tst_officekeys.
+    void screens(bool grids)
     {
         QTest::addColumn<int>("screen");
+        const QList<int> withGrids = {CHalvexView::VisitInfo,      CHalvexView::Quotes,  CHalvexView::Charges,
+                                      CHalvexView::ChargesCompany, CHalvexView::Finance, CHalvexView::HCFA,
+                                      CHalvexView::MIRCal};
         for (int s = 1; s <= CHalvexView::ScreenCount; ++s) {
-            // Never shown; the office lists' screens are walked with their saves elsewhere.
             if (s == CHalvexView::Profile || s == CHalvexView::General || s == CHalvexView::Personal
                 || s == CHalvexView::Contacts)
                 continue;
-            QTest::addRow("screen %d", s) << s;
+            if (grids ? withGrids.contains(s) : s != CHalvexView::Finance)
+                QTest::addRow("screen %d", s) << s;
         }
+    }
+
+    // The known patient (Ann J Smith, with insurance and a visit record),
+    // Carl Baker, a doctor, lists to choose from.
+    static void prepare(const ztest::TestDataFolder &folder)
+    {
+        {
+            zdb::Database db = zdb::Database::open(folder.path(), QStringLiteral("ORVO_DataBase.mdb"));
+            ztest::storeKnownPatient(db);
+        }
+        ztest::sqlite(folder.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                      QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName) VALUES "
+                                     "('BC000007', 'Baker', 'Carl');"
+                                     "INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") VALUES "
+                                     "('BA000001', 'Doctor', 'Brown', 'Ann');"
+                                     "INSERT INTO PaymentType (Description) VALUES ('Check'), ('Kk');"
+                                     "INSERT INTO Status (Description) VALUES ('Active');"));
     }
 
     struct Office
@@ -45,15 +71,7 @@ class tst_ScreenKeys : public QObject
 
         CHostedForm *show(int screen)
         {
-            {
-                zdb::Database db = zdb::Database::open(folder.path(), QStringLiteral("ORVO_DataBase.mdb"));
-                ztest::storeKnownPatient(db);
-            }
-            ztest::sqlite(folder.filePath(QStringLiteral("ORVO_DataBase.mdb")),
-                          QStringLiteral("INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") VALUES "
-                                         "('BA000001', 'Doctor', 'Brown', 'Ann');"
-                                         "INSERT INTO PaymentType (Description) VALUES ('Check'), ('Kk');"
-                                         "INSERT INTO Status (Description) VALUES ('Active');"));
+            prepare(folder);
             host = std::make_unique<ztest::FormHostFixture>(folder.path());
             host->currentPatientId = QStringLiteral("SA000042");
             CHostedForm *form = factory.CreateForm(screen);
@@ -65,16 +83,23 @@ class tst_ScreenKeys : public QObject
     };
 
 private slots:
-    void randomKeysInEveryGrid_data() { screens(); }
+    void randomKeysInEveryGrid_data() { screens(true); }
     void randomKeysInEveryGrid()
     {
         QFETCH(int, screen);
-        Office office;
-        CHostedForm *form = office.show(screen);
+        halvexview::Fixture f;
+        prepare(f.folder);
+        ztest::ScriptedMessages messages;
+        ztest::StandInOpener opener(0);
+        // In the program's own window: each sequence ends with a way out of
+        // the screen.
+        halvexview::MainWindowUnderKeys program(f, CHalvexView::Screen(screen));
+        CHostedForm *form = program.start();
         QVERIFY(form);
         ztest::KeyWalk walk;
         walk.seed = ztest::keyWalkSeed(600 + quint32(screen));
         walk.sequences = ztest::keyWalkSequences(100);
+        walk.waysOut = program.waysOut();
         QStringList grids;
         const QStringList faults = ztest::walkGridsByKeys(form, walk, &grids);
         qInfo() << "grids walked:" << grids;
@@ -126,7 +151,7 @@ private slots:
         QCOMPARE(fees->text(16, 0), QStringLiteral("12/15/2026"));
     }
 
-    void randomKeysInEveryBox_data() { screens(); }
+    void randomKeysInEveryBox_data() { screens(false); }
     void randomKeysInEveryBox()
     {
         QFETCH(int, screen);

@@ -126,6 +126,13 @@ private slots:
             shown = open();
             return shown.get();
         };
+        walk.waysOut = ztest::waysOutOfDialog(
+            [&]() -> QWidget * {
+                previous = std::move(shown);
+                shown = open();
+                return shown.get();
+            },
+            2);
         QStringList grids;
         const QStringList faults = ztest::walkGridsByKeys(shown.get(), walk, &grids);
         qInfo() << "grids walked:" << grids;

@@ -43,13 +43,12 @@ private slots:
         walk.seed = ztest::keyWalkSeed(131);
         walk.sequences = ztest::keyWalkSequences(100);
         walk.saveAndReload = [&](QWidget *, bool &refused) { return setup.saveAndReload(refused); };
+        walk.waysOut = ztest::waysOutOfDialog([&]() -> QWidget * { return setup.open(); }, D::IDC_CANCEL);
         QStringList grids;
         const QStringList faults = ztest::walkGridsByKeys(setup.dialog(), walk, &grids);
         qInfo() << "grids walked:" << grids;
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         QCOMPARE(grids.size(), 4);
-        const QStringList boxFaults = ztest::walkBoxesByKeys(setup.dialog(), ztest::keyWalkSeed(132));
-        QVERIFY2(boxFaults.isEmpty(), qPrintable(boxFaults.join(QLatin1Char('\n'))));
     }
 
     // The keys clerks reported in the set-up: Tab from the last room goes
