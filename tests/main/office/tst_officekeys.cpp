@@ -121,35 +121,36 @@ private slots:
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("told"); // a note says why a key was refused
+        QTest::addColumn<bool>("leaves"); // the last key takes the focus out of the grid
         QTest::newRow("Down, a word, Down on the last payment type adds a row each time")
             << int(Screen::General) << "click:1130:1:0 Down Cash Down Amex"
             << "SELECT group_concat(Description, ',') FROM PaymentType"
-            << "Check,Kk,Cash,Amex" << false;
+            << "Check,Kk,Cash,Amex" << false << false;
         QTest::newRow("a word typed into an empty list starts its first row")
             << int(Screen::General) << "click:1127 Check"
             << "SELECT group_concat(Types, ',') FROM Office"
-            << "Check" << false;
+            << "Check" << false << false;
         QTest::newRow("Down then Escape leaves no blank row")
             << int(Screen::General) << "click:1130:1:0 Down Escape Down Escape"
             << "SELECT count(*) || ',' || sum(Description = '') FROM PaymentType"
-            << "2,0" << false;
+            << "2,0" << false << false;
         QTest::newRow("Shift+Tab from Title closes its editor and leaves the grid")
-            << int(Screen::Personal) << "click:1064:1:1 Nurse Shift+Tab"
-            << "SELECT Title FROM Employees WHERE ID = 'CB000002'"
-            << "Nurse" << false;
+            << int(Screen::Personal) << "click:1064:0:1 Nurse Shift+Tab"
+            << "SELECT Title FROM Employees WHERE ID = 'BA000001'"
+            << "Nurse" << false << true;
         QTest::newRow("Up with the editor open keeps the word and moves up")
             << int(Screen::Personal) << "click:1064:1:3 Q Up Z"
             << "SELECT MI FROM Employees ORDER BY ID"
-            << "Z\nQ" << false;
+            << "Z\nQ" << false << false;
         QTest::newRow("New, then the words go into the new row's cells")
             << int(Screen::Personal) << "click:1026 Nurse Tab Doe Tab Tab Jo"
             << "SELECT Title || ',' || \"Last Name\" || ',' || \"First Name\" FROM Employees WHERE \"Last Name\" = "
                "'Doe'"
-            << "Nurse,Doe,Jo" << false;
+            << "Nurse,Doe,Jo" << false << false;
         QTest::newRow("a key typed on the ID says why it is refused")
             << int(Screen::Personal) << "click:1064:0:0 X"
             << "SELECT count(*) FROM Employees WHERE ID LIKE 'X%'"
-            << "0" << true;
+            << "0" << true << false;
     }
     void reportedKeys()
     {
@@ -158,6 +159,7 @@ private slots:
         QFETCH(QString, query);
         QFETCH(QString, stored);
         QFETCH(bool, told);
+        QFETCH(bool, leaves);
         ztest::TestDataFolder folder;
         fillOffice(folder);
         ztest::FormHostFixture host(folder.path());
@@ -179,6 +181,13 @@ private slots:
         for (zui::DataTable *t : form->findChildren<zui::DataTable *>())
             QVERIFY2(!t->isEditing() || t->hasFocus() || t->isAncestorOf(QApplication::focusWidget()),
                      "an editor stayed open after the focus left its grid");
+        if (leaves) {
+            QWidget *focus = QApplication::focusWidget();
+            for (zui::DataTable *t : form->findChildren<zui::DataTable *>()) {
+                QVERIFY2(!t->isEditing(), "the last key left an editor open");
+                QVERIFY2(focus != t && !t->isAncestorOf(focus), "the last key left the focus in the grid");
+            }
+        }
         save();
         QCOMPARE(ztest::sqlite(folder.filePath(MainDatabase), query), stored);
         QCOMPARE(zui::refusedKeyCount() > notes, told);

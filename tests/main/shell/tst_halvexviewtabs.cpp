@@ -173,8 +173,12 @@ private slots:
     void everyGridOfEveryScreenIsLeftByTab_data()
     {
         QTest::addColumn<int>("screen");
+        // Patient information, progress notes and the two mail screens show
+        // no grid to walk (the progress notes' visits are only read).
         for (int s = 1; s <= CHalvexView::ScreenCount; ++s)
-            QTest::addRow("screen %d", s) << s;
+            if (s != CHalvexView::PatientInformation && s != CHalvexView::VisitInfoModule && s != CHalvexView::Mail
+                && s != CHalvexView::MailAll)
+                QTest::addRow("screen %d", s) << s;
     }
 
     void everyGridOfEveryScreenIsLeftByTab()

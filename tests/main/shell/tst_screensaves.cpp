@@ -21,12 +21,14 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/Text3DLabel.h"
+#include "tests/main/shell/MainWindowUnderKeys.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FormHostFixture.h"
 #include "tests/support/GridWalk.h"
 #include "tests/support/KnownPatient.h"
 #include "tests/support/OfficeDisplay.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/StandInOpener.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 
@@ -38,19 +40,26 @@ namespace {
 
 const QString Patient = QStringLiteral("SA000042");
 
-// The screens whose Save stores what is typed.
-void savingScreens()
+// The screens whose Save stores what is typed: those that show a grid to
+// type in (grids), or those that show boxes (the financial companies show
+// only their grid).
+void savingScreens(bool grids)
 {
     QTest::addColumn<int>("screen");
-    QTest::newRow("patient information") << int(CHalvexView::PatientInformation);
+    if (!grids)
+        QTest::newRow("patient information") << int(CHalvexView::PatientInformation);
     QTest::newRow("visit information") << int(CHalvexView::VisitInfo);
-    QTest::newRow("progress notes") << int(CHalvexView::VisitInfoModule);
+    if (!grids)
+        QTest::newRow("progress notes") << int(CHalvexView::VisitInfoModule);
     QTest::newRow("quote") << int(CHalvexView::Quotes);
     QTest::newRow("cash invoice") << int(CHalvexView::Charges);
     QTest::newRow("insurance invoice") << int(CHalvexView::ChargesCompany);
-    QTest::newRow("financial companies") << int(CHalvexView::Finance);
-    QTest::newRow("mail") << int(CHalvexView::Mail);
-    QTest::newRow("group mail") << int(CHalvexView::MailAll);
+    if (grids)
+        QTest::newRow("financial companies") << int(CHalvexView::Finance);
+    if (!grids) {
+        QTest::newRow("mail") << int(CHalvexView::Mail);
+        QTest::newRow("group mail") << int(CHalvexView::MailAll);
+    }
 }
 
 // Whether the screen still has changes it did not store (a save refused
@@ -246,6 +255,15 @@ class tst_ScreenSaves : public QObject
             case CHalvexView::MailAll:
                 chooseMailType(1);
                 return true;
+            default:
+                return beginOn(screen, form);
+            }
+        }
+
+        // The first steps on a screen of documents or companies.
+        static bool beginOn(int screen, CHostedForm *form)
+        {
+            switch (CHalvexView::Screen(screen)) {
             case CHalvexView::Quotes:
             case CHalvexView::Charges:
                 ztest::typeAsReported(form, QStringLiteral("click:1040:0:0 01/02/2020 Tab Exam Tab Brown Tab"));
@@ -359,25 +377,51 @@ private slots:
         QCOMPARE(office.messages.texts(), told.isEmpty() ? QStringList() : QStringList{told});
     }
 
-    void randomKeysInEveryGridAndSave_data() { savingScreens(); }
+    void randomKeysInEveryGridAndSave_data() { savingScreens(true); }
     void randomKeysInEveryGridAndSave()
     {
         QFETCH(int, screen);
-        Office office;
-        QVERIFY(office.show(screen));
-        QVERIFY(office.begin());
+        halvexview::Fixture f;
+        Office::prepared(f.folder);
+        ztest::sqlite(f.folder.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                      QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName) VALUES "
+                                     "('BC000007', 'Baker', 'Carl')"));
+        ztest::ScriptedMessages messages;
+        ztest::StandInOpener opener(0);
+        // In the program's own window: each sequence ends with the screen's
+        // Save, read again by showing it again, or with a way out of it.
+        halvexview::MainWindowUnderKeys program(f, CHalvexView::Screen(screen));
+        QVERIFY(program.start());
+        QVERIFY(Office::beginOn(screen, program.screen()));
+        int stored = 0;
+        QStringList refusals;
         ztest::KeyWalk walk;
         walk.seed = ztest::keyWalkSeed(800 + quint32(screen));
         walk.sequences = ztest::keyWalkSequences(30);
-        walk.saveAndReload = [&](QWidget *, bool &refused) { return office.saveAndReload(refused); };
+        walk.saveAndReload = [&](QWidget *, bool &refused) -> QWidget * {
+            CHostedForm *form = program.screen();
+            const int said = messages.count();
+            save(screen, form);
+            refused = unsaved(screen, form);
+            if (refused) {
+                refusals << (messages.count() > said ? messages.lastText() : QStringLiteral("(nothing said)"));
+                return form;
+            }
+            ++stored;
+            // Read again as a clerk looks again: another screen, then this one.
+            program.show(CHalvexView::PatientInformation);
+            program.show(CHalvexView::Screen(screen));
+            return program.screen();
+        };
         walk.kept = keptBy(screen);
+        walk.waysOut = program.waysOut();
         QStringList grids;
-        const QStringList faults = ztest::walkGridsByKeys(office.form, walk, &grids);
-        qInfo() << "grids walked:" << grids << "saves stored:" << office.stored << "refused:" << office.refusals;
+        const QStringList faults = ztest::walkGridsByKeys(program.screen(), walk, &grids);
+        qInfo() << "grids walked:" << grids << "saves stored:" << stored << "refused:" << refusals;
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
-    void randomKeysInEveryBoxAndSave_data() { savingScreens(); }
+    void randomKeysInEveryBoxAndSave_data() { savingScreens(false); }
     void randomKeysInEveryBoxAndSave()
     {
         QFETCH(int, screen);

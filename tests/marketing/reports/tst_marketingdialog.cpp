@@ -187,9 +187,8 @@ private slots:
     void everyGridIsLeftByTab_data()
     {
         QTest::addColumn<int>("report");
-        for (const int id : {int(D::IDC_CITY), int(D::IDC_STATE), int(D::IDC_ZIPCODE), int(D::IDC_REFERRAL),
-                             int(D::IDC_PROCEDURE), int(D::IDC_FINANCIAL), int(D::IDC_SCHEDULED), int(D::IDC_CASH),
-                             int(D::IDC_INSURANCE), int(D::IDC_TRACKING)})
+        // The other reports show no grid that takes the keyboard.
+        for (const int id : {int(D::IDC_FINANCIAL), int(D::IDC_SCHEDULED), int(D::IDC_CASH), int(D::IDC_TRACKING)})
             QTest::addRow("report %d", id) << id;
     }
     void everyGridIsLeftByTab()

@@ -1,7 +1,7 @@
-// A clerk's random keys in every grid and box of the marketing program's
-// dialog, for every report that shows a grid to type in (the provider and
-// search filters), as tests/support/GridWalk.h walks them: every word typed
-// stands where it was typed or is answered with a word.
+// A clerk's random keys in the marketing program's dialog, as
+// tests/support/GridWalk.h walks them: in the grids of the reports that show
+// one to type in (their search options), and in the boxes of every report.
+// Every word typed stands where it was typed or is answered with a word.
 #include "marketing/reports/CZentaMarketingDlg.h"
 #include "marketing/reports/ReportProgress.h"
 #include "platform/settings/InstallSettings.h"
@@ -15,48 +15,82 @@
 #include <QDir>
 #include <QTest>
 
+#include <memory>
+
 using D = CZentaMarketingDlg;
 
 class tst_MarketingKeys : public QObject
 {
     Q_OBJECT
 
-private slots:
-    void randomKeysInEveryGridAndBox_data()
+    // The reports, those that show a grid to type in (the search options
+    // of the financial, scheduled, cash and tracking reports) or all.
+    static void reports(bool grids)
     {
         QTest::addColumn<int>("report");
         for (const int id : {int(D::IDC_CITY), int(D::IDC_STATE), int(D::IDC_ZIPCODE), int(D::IDC_REFERRAL),
                              int(D::IDC_PROCEDURE), int(D::IDC_FINANCIAL), int(D::IDC_SCHEDULED), int(D::IDC_CASH),
                              int(D::IDC_INSURANCE), int(D::IDC_TRACKING)})
-            QTest::addRow("report %d", id) << id;
+            if (!grids || id == D::IDC_FINANCIAL || id == D::IDC_SCHEDULED || id == D::IDC_CASH
+                || id == D::IDC_TRACKING)
+                QTest::addRow("report %d", id) << id;
     }
-    void randomKeysInEveryGridAndBox()
+
+    struct Office
     {
-        QFETCH(int, report);
         ztest::MarketingData data;
-        data.addPatient("SA000001", "Smith", "Anne", {{"HomeAddressCity", "Boston"}});
-        data.add("Employees", {{"Title", "Doctor"}, {"Last Name", "Miller"}, {"First Name", "Ann"}});
-        zset::InstallSettings(data.path()).setValue(QLatin1String(zset::InstallSettings::KeyOfficeType), 1);
-        QDir(data.path()).mkpath("PDFReport");
         ztest::ScriptedMessages messages;
         ztest::StandInOpener opened;
         SilentProgress progress;
-        D dialog(data.path(), nullptr);
-        dialog.setProgress(&progress);
-        dialog.OnInitDialog();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        ztest::DialogDriver(&dialog).click(report);
+        std::unique_ptr<D> dialog;
+
+        // The main dialog on an office of one patient and a doctor, the
+        // report chosen.
+        bool open(int report)
+        {
+            data.addPatient("SA000001", "Smith", "Anne", {{"HomeAddressCity", "Boston"}});
+            data.add("Employees", {{"Title", "Doctor"}, {"Last Name", "Miller"}, {"First Name", "Ann"}});
+            zset::InstallSettings(data.path()).setValue(QLatin1String(zset::InstallSettings::KeyOfficeType), 1);
+            QDir(data.path()).mkpath("PDFReport");
+            dialog = std::make_unique<D>(data.path(), nullptr);
+            dialog->setProgress(&progress);
+            dialog->OnInitDialog();
+            if (!QTest::qWaitForWindowExposed(dialog.get()))
+                return false;
+            ztest::DialogDriver(dialog.get()).click(report);
+            return true;
+        }
+    };
+
+private slots:
+    // The search options are the report's: no way out keeps them (each
+    // report's panel is laid out anew, and nothing stores them).
+    void randomKeysInEveryGrid_data() { reports(true); }
+    void randomKeysInEveryGrid()
+    {
+        QFETCH(int, report);
+        Office office;
+        QVERIFY(office.open(report));
         ztest::KeyWalk walk;
         walk.seed = ztest::keyWalkSeed(quint32(report));
         walk.sequences = ztest::keyWalkSequences(60);
         QStringList grids;
-        const QStringList faults = ztest::walkGridsByKeys(&dialog, walk, &grids);
+        const QStringList faults = ztest::walkGridsByKeys(office.dialog.get(), walk, &grids);
         qInfo() << "grids walked:" << grids;
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    void randomKeysInEveryBox_data() { reports(false); }
+    void randomKeysInEveryBox()
+    {
+        QFETCH(int, report);
+        Office office;
+        QVERIFY(office.open(report));
         QStringList boxes;
-        const QStringList boxFaults = ztest::walkBoxesByKeys(&dialog, ztest::keyWalkSeed(quint32(report) + 1), &boxes);
+        const QStringList faults =
+            ztest::walkBoxesByKeys(office.dialog.get(), ztest::keyWalkSeed(quint32(report) + 1), &boxes);
         qInfo() << "boxes walked:" << boxes;
-        QVERIFY2(boxFaults.isEmpty(), qPrintable(boxFaults.join(QLatin1Char('\n'))));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 };
 
