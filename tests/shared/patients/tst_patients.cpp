@@ -6,6 +6,8 @@
 #include "platform/db/Recordset.h"
 #include "shared/patients/PatientIdentifier.h"
 #include "shared/patients/PatientRecords.h"
+#include "shared/patients/RemovedPatients.h"
+#include "shared/suite/ReportFailure.h"
 #include "shared/profile/MailMergeNamesFile.h"
 #include "shared/profile/ProfileFile.h"
 #include "shared/suite/PhotoFolders.h"
@@ -563,6 +565,43 @@ private slots:
         // The link itself is gone; one in the templates' place is the
         // office's own and stays.
         QCOMPARE(QFileInfo(folder.filePath(link)).isSymLink(), link.startsWith(QLatin1String("ZentaDocuments")));
+    }
+
+    // A command for a patient given none (an empty identifier: nothing
+    // chosen, or a window that found its patient gone and emptied itself)
+    // is refused with the message, each time, and writes nothing: no
+    // document or row of nobody. A patient who is there passes.
+    void nothingIsWrittenForNobody()
+    {
+        ztest::TestDataFolder folder;
+        zdb::Database db = zdb::Database::open(folder.filePath(QStringLiteral("ORVO_DataBase.mdb")));
+        db.exec(QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName) VALUES "
+                               "('SA000042', 'Smith', 'Ann')"));
+        QVERIFY_THROWS_EXCEPTION(zshared::NoPatientError, zshared::RequirePatient(db, QString()));
+        QVERIFY_THROWS_EXCEPTION(zshared::NoPatientError, zshared::RequirePatient(folder.path(), QString()));
+        ztest::ScriptedMessages messages;
+        bool written = false;
+        for (int press = 0; press < 2; ++press) {
+            try {
+                zshared::WritePatientFiles(folder.path(), QString(), [&] {
+                    written = true;
+                    return QStringList();
+                });
+                QFAIL("written for nobody");
+            } catch (const std::exception &e) {
+                zshared::ReportFailure(e, QStringLiteral("Error in Save routine"));
+            }
+        }
+        QVERIFY(!written);
+        QCOMPARE(messages.texts(), QStringList(2, zshared::NoPatientText()));
+        QCOMPARE(zshared::NotSavedText(zshared::NoPatientError(), QStringLiteral("The invoice")),
+                 zshared::NoPatientText());
+
+        zshared::RequirePatient(db, QStringLiteral("SA000042"));
+        QCOMPARE(zshared::WritePatientFiles(folder.path(), QStringLiteral("SA000042"),
+                                            [] { return QStringList{QStringLiteral("written")}; }),
+                 QStringList{QStringLiteral("written")});
+        QVERIFY_THROWS_EXCEPTION(zshared::PatientRemovedError, zshared::RequirePatient(db, QStringLiteral("sa000042")));
     }
 
     void readingRules()
