@@ -1001,7 +1001,7 @@ void COrvoPhotoView::PollChanges()
     // deleted there are emptied, and the user told once; with every
     // patient's photos on view, only those of the patients deleted go.
     zshared::PatientWatch::CheckShownPatients(m_context.dataFolder, window());
-    DropPhotosOfRemovedPatients();
+    const QStringList photosGone = DropPhotosOfRemovedPatients();
     // The selector, read again, shows the search on view: "All Patients",
     // or its patient while still listed. Nothing is searched again, so the
     // photos on view and the viewer stay as they are.
@@ -1017,16 +1017,18 @@ void COrvoPhotoView::PollChanges()
         m_strPatientId.clear();
         Search();
     }
+    // Told over the view as it now stands.
+    zshared::PatientWatch::PatientsGone(photosGone, window());
 }
 
-void COrvoPhotoView::DropPhotosOfRemovedPatients()
+QStringList COrvoPhotoView::DropPhotosOfRemovedPatients()
 {
     QStringList onView;
     for (const PhotoListEntry &entry : std::as_const(m_entries))
         if (!onView.contains(entry.row.id))
             onView << entry.row.id;
     if (onView.isEmpty())
-        return;
+        return {};
     QStringList gone;
     try {
         zdb::Database db = zdb::Database::open(m_context.dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
@@ -1035,10 +1037,10 @@ void COrvoPhotoView::DropPhotosOfRemovedPatients()
                 gone << id;
     } catch (const std::exception &) {
         // Unreadable now: the photos stay until a look succeeds.
-        return;
+        return {};
     }
     if (gone.isEmpty())
-        return;
+        return {};
     for (qsizetype i = m_entries.size() - 1; i >= 0; --i) {
         if (!gone.contains(m_entries.at(i).row.id))
             continue;
@@ -1053,5 +1055,5 @@ void COrvoPhotoView::DropPhotosOfRemovedPatients()
     }
     if (m_pViewer)
         m_pViewer->update();
-    zshared::PatientWatch::PatientsGone(gone, window());
+    return gone;
 }

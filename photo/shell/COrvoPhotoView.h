@@ -175,9 +175,9 @@ private:
     // list and the viewer.
     void DropPatient();
     // The reload: the photos on view of patients deleted at another
-    // workstation leave the list and the viewer (the user told once per
-    // patient); the others stay until the next search.
-    void DropPhotosOfRemovedPatients();
+    // workstation leave the list and the viewer; the others stay until the
+    // next search. Returns those patients (the user is still to be told).
+    QStringList DropPhotosOfRemovedPatients();
 
     PhotoProgramContext m_context;
     QPixmap m_background;
