@@ -411,12 +411,13 @@ private slots:
         Office office;
         const QString names = zshared::MailMergeNamesFile::filePath(office.folder.path());
         // The last export of the names file: this patient and another.
-        QCOMPARE(zshared::MailMergeNamesFile::write(
-                     office.folder.path(),
-                     zshared::MailMergeNamesFile::content(
-                         {{QStringLiteral("Baker"), QStringLiteral("Carl"), {}, {}, {}, {}, {}, QStringLiteral("BC000007")},
-                          {QStringLiteral("Smith"), QStringLiteral("Anna"), {}, {}, {}, {}, {}, office.patient}})),
-                 zshared::MailMergeNamesFile::WriteStatus::Ok);
+        QCOMPARE(
+            zshared::MailMergeNamesFile::write(
+                office.folder.path(),
+                zshared::MailMergeNamesFile::content(
+                    {{QStringLiteral("Baker"), QStringLiteral("Carl"), {}, {}, {}, {}, {}, QStringLiteral("BC000007")},
+                     {QStringLiteral("Smith"), QStringLiteral("Anna"), {}, {}, {}, {}, {}, office.patient}})),
+            zshared::MailMergeNamesFile::WriteStatus::Ok);
         ztest::ScriptedMessages messages;
 
         QVERIFY(ztest::removePatientElsewhere(office.folder.path(), ztest::otherStation(), office.patient));

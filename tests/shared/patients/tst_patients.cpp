@@ -446,17 +446,16 @@ private slots:
         // field of another patient's line.
         using zshared::MailMergeNamesFile;
         const auto line = [&](const QString &id, const QString &lastName) {
-            return MailMergeNamesFile::patientLine({lastName, QStringLiteral("Ann"), QStringLiteral(" "),
-                                                    QStringLiteral("12 Elm Street"), QStringLiteral("Salem"),
-                                                    QStringLiteral("OR"), QStringLiteral("97301"), id,
-                                                    QStringLiteral("03/15/1961"), QStringLiteral("46"),
-                                                    QStringLiteral("Female")});
+            return MailMergeNamesFile::patientLine(
+                {lastName, QStringLiteral("Ann"), QStringLiteral(" "), QStringLiteral("12 Elm Street"),
+                 QStringLiteral("Salem"), QStringLiteral("OR"), QStringLiteral("97301"), id,
+                 QStringLiteral("03/15/1961"), QStringLiteral("46"), QStringLiteral("Female")});
         };
         const QByteArray kept = MailMergeNamesFile::headerLine() + line(other, QStringLiteral("Jones"))
                                 + line(QStringLiteral(" "), gone) + line(other + QStringLiteral("0"), gone);
         const QByteArray exported = MailMergeNamesFile::headerLine() + line(other, QStringLiteral("Jones"))
-                                 + line(gone, QStringLiteral("Smith")) + line(QStringLiteral(" "), gone)
-                                 + line(other + QStringLiteral("0"), gone) + line(gone, QStringLiteral("Smith"));
+                                    + line(gone, QStringLiteral("Smith")) + line(QStringLiteral(" "), gone)
+                                    + line(other + QStringLiteral("0"), gone) + line(gone, QStringLiteral("Smith"));
         QCOMPARE(MailMergeNamesFile::write(folder.path(), exported), MailMergeNamesFile::WriteStatus::Ok);
 
         ztest::ScriptedMessages messages;
