@@ -1,5 +1,11 @@
 #include "platform/ui/KeyRefusal.h"
 
+#include "platform/ui/CurrencyEdit.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/MaskEdit.h"
+#include "platform/ui/MaskedTyping.h"
+#include "platform/ui/MessageBox.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -42,10 +48,11 @@ protected:
         QString why;
         if (line->isReadOnly())
             why = readOnlyBoxText();
-        else if (!line->inputMask().isEmpty() && !line->displayText().contains(QLatin1Char(' ')))
-            why = QStringLiteral("The box is full: no more can be typed in it.");
         else if (!line->inputMask().isEmpty())
-            why = maskRefusalText(key->text().at(0).isDigit() ? QChar(QLatin1Char('a')) : QChar(QLatin1Char('n')));
+            // What the place the key would have gone to takes, not a guess
+            // from the key: a digit refused by a full box of digits is no
+            // place for letters.
+            why = maskedRefusalAtCaret(line, key->text().at(0));
         else if (line->text().size() >= line->maxLength())
             why = QStringLiteral("The box is full: no more can be typed in it.");
         else
@@ -75,6 +82,51 @@ void tellRefusedKey(QWidget *where, const QString &why, const QRect &area)
         return;
     const QRect place = area.isValid() ? area : where->rect();
     QToolTip::showText(where->mapToGlobal(place.bottomLeft()), why, where, place, 6000);
+}
+
+bool canTellRefusal(const QWidget *box)
+{
+    if (!box || !box->isVisible())
+        return false;
+    const QWidget *window = box->window();
+    if (window->isHidden() || !window->isActiveWindow())
+        return false;
+    const QWidget *modal = QApplication::activeModalWidget();
+    return !modal || modal == window;
+}
+
+void tellRefusedText(QWidget *box, const QString &why)
+{
+    ++g_count;
+    g_last = why;
+    messageBox(why, MbOk | MbIconExclamation);
+    if (!box || !box->isVisible())
+        return;
+    // The correction is typed where the refused text was, over what the
+    // box holds now.
+    box->setFocus(Qt::OtherFocusReason);
+    QLineEdit *line = qobject_cast<QLineEdit *>(box);
+    if (!line)
+        line = box->findChild<QLineEdit *>();
+    if (line)
+        line->selectAll();
+}
+
+bool settleTypedBoxes(QWidget *root)
+{
+    if (!root)
+        return true;
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if (!w->isVisible())
+            continue;
+        if (auto *mask = qobject_cast<MaskEdit *>(w); mask && !mask->settle())
+            return false;
+        if (auto *date = qobject_cast<DateEdit *>(w); date && !date->settle())
+            return false;
+        if (auto *money = qobject_cast<CurrencyEdit *>(w); money && !money->settle())
+            return false;
+    }
+    return true;
 }
 
 int refusedKeyCount()
