@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 #include <QToolTip>
 #include <QWidget>
 
@@ -95,11 +97,53 @@ bool canTellRefusal(const QWidget *box)
     return !modal || modal == window;
 }
 
+namespace {
+// The click that took the focus from a box whose text was then refused
+// does nothing more: its press was cut short by the message, and Save,
+// Close or another screen's button must not go on as if the text had been
+// taken (a Save would store what the box shows after the refusal). Its
+// press and release are dropped until the events at hand are done.
+class ClickSwallow : public QObject
+{
+public:
+    explicit ClickSwallow(QWidget *taker)
+        : QObject(qApp)
+        , m_taker(taker)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            break;
+        default:
+            return false;
+        }
+        auto *w = qobject_cast<QWidget *>(watched);
+        return w && m_taker && (w == m_taker || m_taker->isAncestorOf(w));
+    }
+
+private:
+    QPointer<QWidget> m_taker;
+};
+} // namespace
+
 void tellRefusedText(QWidget *box, const QString &why)
 {
     ++g_count;
     g_last = why;
+    QWidget *taker = QApplication::focusWidget();
+    ClickSwallow *swallow = nullptr;
+    if (taker && box && taker != box && !box->isAncestorOf(taker))
+        swallow = new ClickSwallow(taker);
     messageBox(why, MbOk | MbIconExclamation);
+    if (swallow)
+        QTimer::singleShot(0, swallow, [swallow] { swallow->deleteLater(); });
     if (!box || !box->isVisible())
         return;
     // The correction is typed where the refused text was, over what the
