@@ -152,8 +152,15 @@ void tellRefusedText(QWidget *box, const QString &why)
     QLineEdit *line = qobject_cast<QLineEdit *>(box);
     if (!line)
         line = box->findChild<QLineEdit *>();
-    if (line)
+    if (line) {
         line->selectAll();
+        // Also once the focus has come to rest: a line the focus comes back
+        // to by the program's hand may place its caret itself.
+        QTimer::singleShot(0, line, [line] {
+            if (line->hasFocus())
+                line->selectAll();
+        });
+    }
 }
 
 bool settleTypedBoxes(QWidget *root)
