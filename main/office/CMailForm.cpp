@@ -201,11 +201,11 @@ bool CMailForm::SettleMailType()
     // A name typed and left is told, not dropped unseen: the box shows the
     // type the body is kept under, and the cursor goes back to it.
     if (refused)
-        zui::tellRefusedText(m_pMailTypes,
-                             listed ? QStringLiteral("The mail type \"%1\" was typed but not chosen: press Enter in the "
-                                                     "box, or pick it from the list, to choose it.")
-                                          .arg(typed)
-                                    : QStringLiteral("This version will not allow generating new mail types"));
+        zui::tellRefusedText(
+            m_pMailTypes, listed ? QStringLiteral("The mail type \"%1\" was typed but not chosen: press Enter in the "
+                                                  "box, or pick it from the list, to choose it.")
+                                       .arg(typed)
+                                 : QStringLiteral("This version will not allow generating new mail types"));
     return !refused;
 }
 

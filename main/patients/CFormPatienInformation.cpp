@@ -840,9 +840,9 @@ bool CFormPatienInformation::SettleDoctor()
     // Another name is told in a message, not in a note that the Tab closes,
     // while the box shows the doctor it keeps; the cursor goes back to it.
     if (refused)
-        zui::tellRefusedText(m_pDoctors, zshared::WithStaffListHint(PatientRecords::NoSuchDoctorText(typed),
-                                                                      m_pDoctors->count() == 0,
-                                                                      CEmployeeList::Doctors()));
+        zui::tellRefusedText(m_pDoctors,
+                             zshared::WithStaffListHint(PatientRecords::NoSuchDoctorText(typed),
+                                                        m_pDoctors->count() == 0, CEmployeeList::Doctors()));
     return !refused;
 }
 

@@ -633,9 +633,8 @@ bool CFormVisitInfoModule::SettleDoctor()
     // Another name is told in a message, not in a note that the Tab closes,
     // while the box shows the doctor it keeps; the cursor goes back to it.
     if (refused)
-        zui::tellRefusedText(m_pDoctor,
-                             zshared::WithStaffListHint(zshared::PatientRecords::NoSuchDoctorText(typed),
-                                                        m_pDoctor->count() == 0, CEmployeeList::Doctors()));
+        zui::tellRefusedText(m_pDoctor, zshared::WithStaffListHint(zshared::PatientRecords::NoSuchDoctorText(typed),
+                                                                   m_pDoctor->count() == 0, CEmployeeList::Doctors()));
     return !refused;
 }
 
@@ -681,12 +680,14 @@ void CFormVisitInfoModule::OnReasonKeyDown(int &keyCode, int &)
 
 QString CFormVisitInfoModule::NoSuchReasonText(const QString &typed) const
 {
-    const QString refused =
-        QStringLiteral("\"%1\" is none of the consultation reasons of the list: choose one from it.").arg(typed.trimmed());
+    const QString refused = QStringLiteral(
+                                "\"%1\" is none of the consultation reasons of the list: choose one from it.")
+                                .arg(typed.trimmed());
     if (m_pReason->count() > 0)
         return refused;
-    return refused + QStringLiteral("\n\nThe list is empty: the consultation reasons are set up in General Setup "
-                                    "(Consultation Reasons).");
+    return refused
+           + QStringLiteral("\n\nThe list is empty: the consultation reasons are set up in General Setup "
+                            "(Consultation Reasons).");
 }
 
 void CFormVisitInfoModule::OnReasonLeft()

@@ -64,7 +64,7 @@ private:
     QLineEdit *m_edit;
     EditMask m_mask;
     bool m_uppercase = false;
-    QString m_settled;      // the text the box held before the typing being done
+    QString m_settled; // the text the box held before the typing being done
     bool m_bSettling = false;
 };
 

@@ -35,10 +35,29 @@ QVector<Place> placesOf(const QLineEdit *line)
             continue;
         }
         switch (c.unicode()) {
-        case '>': case '<': case '!': case '[': case ']': case '{': case '}':
+        case '>':
+        case '<':
+        case '!':
+        case '[':
+        case ']':
+        case '{':
+        case '}':
             continue;
-        case 'A': case 'a': case 'N': case 'n': case 'X': case 'x': case '9': case '0':
-        case 'D': case 'd': case '#': case 'H': case 'h': case 'B': case 'b':
+        case 'A':
+        case 'a':
+        case 'N':
+        case 'n':
+        case 'X':
+        case 'x':
+        case '9':
+        case '0':
+        case 'D':
+        case 'd':
+        case '#':
+        case 'H':
+        case 'h':
+        case 'B':
+        case 'b':
             places.append(Place{position, char(c.unicode())});
             break;
         default:
@@ -52,7 +71,7 @@ QVector<Place> placesOf(const QLineEdit *line)
 bool isDigitPlace(char letter)
 {
     return letter == '9' || letter == '0' || letter == 'D' || letter == 'd' || letter == '#' || letter == 'H'
-        || letter == 'h' || letter == 'B' || letter == 'b';
+           || letter == 'h' || letter == 'B' || letter == 'b';
 }
 
 bool takes(char letter, QChar c)

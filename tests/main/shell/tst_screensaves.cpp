@@ -316,12 +316,12 @@ private slots:
         QTest::addColumn<int>("box");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("told");
-        QTest::newRow("patient's doctor") << int(CHalvexView::PatientInformation)
-                                          << int(CFormPatienInformation::IDC_DOCTOR) << QStringLiteral("Nobody Known")
-                                          << QStringLiteral("\"Nobody Known\" is none of the doctors");
-        QTest::newRow("patient's referral") << int(CHalvexView::PatientInformation)
-                                            << int(CFormPatienInformation::IDC_REFERRAL) << QStringLiteral("Radio X")
-                                            << QStringLiteral("This is a new referral source entry.");
+        QTest::newRow("patient's doctor")
+            << int(CHalvexView::PatientInformation) << int(CFormPatienInformation::IDC_DOCTOR)
+            << QStringLiteral("Nobody Known") << QStringLiteral("\"Nobody Known\" is none of the doctors");
+        QTest::newRow("patient's referral")
+            << int(CHalvexView::PatientInformation) << int(CFormPatienInformation::IDC_REFERRAL)
+            << QStringLiteral("Radio X") << QStringLiteral("This is a new referral source entry.");
         QTest::newRow("visit's doctor") << int(CHalvexView::VisitInfoModule) << int(CFormVisitInfoModule::IDC_DOCTOR)
                                         << QStringLiteral("Nobody Known")
                                         << QStringLiteral("\"Nobody Known\" is none of the doctors");

@@ -49,7 +49,10 @@ struct Masked
         const ControlKind control = kind == Kind::MaskBox   ? ControlKind::MaskEdit
                                     : kind == Kind::DateBox ? ControlKind::DateEdit
                                                             : ControlKind::DataTable;
-        DialogBuilder::build(&dialog, {130, QStringLiteral("Masked"), 220, 80,
+        DialogBuilder::build(&dialog, {130,
+                                       QStringLiteral("Masked"),
+                                       220,
+                                       80,
                                        {
                                            {BoxId, control, kind == Kind::MaskBox ? mask : QString(), 5, 5, 120,
                                             kind == Kind::GridCell ? 40 : 12},
@@ -245,10 +248,10 @@ private slots:
         QTest::addColumn<QString>("note");
         QTest::newRow("digit into a full colour") << QStringLiteral("nnnnnnnn") << QStringLiteral("123456789")
                                                   << QStringLiteral("The box is full: no more can be typed in it.");
-        QTest::newRow("letter into a colour") << QStringLiteral("nnnnnnnn") << QStringLiteral("65x")
-                                              << QStringLiteral("Only a digit can be typed here.");
-        QTest::newRow("digit into a letter place") << QStringLiteral("aa") << QStringLiteral("x7")
-                                                   << QStringLiteral("Only a letter can be typed here.");
+        QTest::newRow("letter into a colour")
+            << QStringLiteral("nnnnnnnn") << QStringLiteral("65x") << QStringLiteral("Only a digit can be typed here.");
+        QTest::newRow("digit into a letter place")
+            << QStringLiteral("aa") << QStringLiteral("x7") << QStringLiteral("Only a letter can be typed here.");
         QTest::newRow("digit into a full phone") << QStringLiteral("(###)###-####") << QStringLiteral("55512345678")
                                                  << QStringLiteral("The box is full: no more can be typed in it.");
     }
@@ -310,7 +313,10 @@ private slots:
         QFETCH(QString, typed);
         ztest::ScriptedMessages messages;
         QDialog dialog;
-        DialogBuilder::build(&dialog, {130, QStringLiteral("Money"), 200, 60,
+        DialogBuilder::build(&dialog, {130,
+                                       QStringLiteral("Money"),
+                                       200,
+                                       60,
                                        {
                                            {BoxId, ControlKind::CurrencyEdit, QString(), 5, 5, 90, 12},
                                            {NextId, ControlKind::Edit, QString(), 5, 30, 90, 12},
@@ -362,7 +368,9 @@ private slots:
                 const int notes = refusedKeyCount();
                 QChar typed;
                 switch (action) {
-                case 0: case 1: case 2:
+                case 0:
+                case 1:
+                case 2:
                     typed = QChar(u'0' + random.bounded(10));
                     break;
                 case 3:
