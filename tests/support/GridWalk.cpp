@@ -544,8 +544,8 @@ QString asRead(QString text)
     return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).trimmed();
 }
 
-// Whether the focus widget is one that Tab can reach outside the grid: the
-// window has another place for the focus to go.
+// Whether the window has a control outside the grid that Tab can take the
+// focus to.
 bool windowHasOtherTabStops(const zui::DataTable *table)
 {
     const QWidget *window = table->window();
