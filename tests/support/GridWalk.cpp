@@ -1065,6 +1065,10 @@ bool GridKeyWalk::sequence(int number, int length, bool editorLeftOpen, QStringL
         // No word stands where it was not typed: other cells, other grids, boxes.
         const WindowTexts end = textsOf(top);
         for (const QString &w : std::as_const(m_allWords)) {
+            // Only the words of letters are the walk's alone: digits, dates
+            // and amounts may stand inside other texts.
+            if (!w.startsWith(QLatin1String("Qz")))
+                continue;
             int found = 0;
             for (const auto &[grid, texts] : end.grids) {
                 const auto before = start.grids.find(grid);
