@@ -1106,15 +1106,12 @@ QStringList savedAndShownDiffer(const QMap<QString, QString> &before, const QMap
             continue;
         if (it.key().startsWith(QLatin1String("grid "))) {
             // Rows: which were shown only, which came back only.
-            const QStringList shownRows = it.value().split(QLatin1Char('\n'));
-            const QStringList storedRows = stored.split(QLatin1Char('\n'));
-            QStringList gone, added;
-            for (const QString &r : shownRows)
-                if (!storedRows.contains(r))
-                    gone << r;
-            for (const QString &r : storedRows)
-                if (!shownRows.contains(r))
-                    added << r;
+            // (Rows counted: a row shown twice and stored once is one gone.)
+            QStringList gone = it.value().split(QLatin1Char('\n'));
+            QStringList added = stored.split(QLatin1Char('\n'));
+            for (qsizetype i = gone.size() - 1; i >= 0; --i)
+                if (added.removeOne(gone.at(i)))
+                    gone.removeAt(i);
             faults << QStringLiteral(
                           "%1: what came back is not what was shown: shown only [%3], %2 only [%4]")
                           .arg(it.key(), what, gone.join(QStringLiteral("; ")), added.join(QStringLiteral("; ")));
@@ -1199,7 +1196,9 @@ QMap<QString, QString> shownIn(QWidget *window)
             continue;
         if (auto *t = qobject_cast<zui::DataTable *>(w)) {
             if (!t->isReadOnly())
-                add(QStringLiteral("grid"), t, rowsOf(t, t->userRowEditing()).join(QLatin1Char('\n')));
+                // Rows a clerk adds, or that the grid sorts itself, in any order.
+                add(QStringLiteral("grid"), t,
+                    rowsOf(t, t->userRowEditing() || t->autoSort()).join(QLatin1Char('\n')));
         } else if (auto *list = qobject_cast<zui::PvComboBox *>(w)) {
             add(QStringLiteral("list"), w, list->text());
         } else if (w->inherits("CMultiColumnCombo")) {

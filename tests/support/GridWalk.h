@@ -73,7 +73,8 @@ namespace ztest {
 // its kind (its control's id, the kind of box, its place among the id's):
 // every shown box (masked, date and money boxes as they show their text),
 // list (its text), check box and grid (its rows in the cells one can type
-// in; a grid that takes new rows as a sorted set without wholly blank rows).
+// in; a grid that takes new rows or sorts its rows itself as a sorted set
+// without wholly blank rows).
 // What a save keeps, unless a test says what else.
 QMap<QString, QString> shownIn(QWidget *window);
 
