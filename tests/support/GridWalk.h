@@ -19,6 +19,8 @@ namespace ztest {
 //  - the same backwards, Shift+Tab from its first such cell;
 //  - Tab from the first cell to where it leaves the grid stops only on
 //    cells that are seen and open to typing.
+// Shift+Tab is sent as the window system sends it (Backtab, with Shift). A
+// window without such a grid is a fault: the walk tested nothing.
 // The window must be shown and active; message boxes are the caller's
 // (a ScriptedMessages). Returns what went wrong, a line a fault naming the
 // grid; grids, when given, receives the object names of the grids walked.
@@ -36,8 +38,8 @@ namespace ztest {
 // other, as sequences drawn from a fixed seed: a unique word typed (one
 // the cell takes: digits in a mask's places, a date in a date cell, an
 // amount in a money cell; now and then a date or an amount that is none),
-// Return, Enter, Tab, Shift+Tab, Up, Down, Page
-// Up, Page Down, Escape, a click on another cell. A grid is every
+// Return, Enter, Tab, Shift+Tab, Up, Down, Page Up, Page Down, Escape, a
+// click on another cell. A grid is every
 // zui::DataTable of the window that is shown, takes typing and has a cell
 // to type in (or takes new rows). After each key and each sequence:
 //  - a word stands in the cell that was current and shown when its typing
