@@ -5,6 +5,7 @@
 // lists' screens, whose saves the walk checks too, are tst_officekeys'.
 
 #include "main/app/CMainProgramScreens.h"
+#include "main/billing/CFormHCFA.h"
 #include "main/shell/CHalvexView.h"
 
 #include "platform/db/Database.h"
@@ -100,6 +101,15 @@ private slots:
         walk.seed = ztest::keyWalkSeed(600 + quint32(screen));
         walk.sequences = ztest::keyWalkSequences(100);
         walk.waysOut = program.waysOut();
+        // The claim's total and balance (boxes 28 and 30) are worked out from
+        // its charges: a charge still in its editor changes them once taken.
+        if (screen == CHalvexView::HCFA)
+            walk.kept = [](QWidget *window, bool) {
+                QMap<QString, QString> shown = ztest::shownIn(window);
+                shown.remove(QStringLiteral("box %1").arg(int(CFormHCFA::IDC_TOTAL_CHARGE)));
+                shown.remove(QStringLiteral("box %1").arg(int(CFormHCFA::IDC_BALANCE_DUE)));
+                return shown;
+            };
         QStringList grids;
         const QStringList faults = ztest::walkGridsByKeys(form, walk, &grids);
         qInfo() << "grids walked:" << grids;
