@@ -144,13 +144,12 @@ bool CZentaConsoleApp::LocksReachOtherWorkstations(const QString &dataFolder)
     const QString why = mount ? zos::locksStayLocal(*mount) : QString();
     if (why.isEmpty())
         return true;
-    StartUpFailed(
-        QStringLiteral("The data folder %1 lies on %2 (%3): the locks the programs take there stay on this "
-                       "workstation.\nThe workstations share the databases only through those locks; without "
-                       "them two workstations would damage the databases, so the programs cannot be started."
-                       "\nAsk your administrator to mount the share with locking (see the administration "
-                       "guide, \"Sharing the data folder\").")
-            .arg(QDir::toNativeSeparators(dataFolder), mount->source, why));
+    StartUpFailed(QStringLiteral("The data folder %1 lies on %2 (%3): the locks the programs take there stay on this "
+                                 "workstation.\nThe workstations share the databases only through those locks; without "
+                                 "them two workstations would damage the databases, so the programs cannot be started."
+                                 "\nAsk your administrator to mount the share with locking (see the administration "
+                                 "guide, \"Sharing the data folder\").")
+                      .arg(QDir::toNativeSeparators(dataFolder), mount->source, why));
     return false;
 }
 

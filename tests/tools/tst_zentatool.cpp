@@ -38,7 +38,8 @@ public:
         QVERIFY(QDir().mkpath(tools()) && QDir().mkpath(build() + QStringLiteral("/bin")));
         ztest::writeFile(build() + QStringLiteral("/CMakeCache.txt"));
         ztest::writeScript(tools() + QStringLiteral("/dpkg-query"), QStringLiteral("printf 'install ok installed'"));
-        ztest::writeScript(tools() + QStringLiteral("/apt-get"), QStringLiteral("echo \"apt-get $*\" >> '%1'").arg(log()));
+        ztest::writeScript(tools() + QStringLiteral("/apt-get"),
+                           QStringLiteral("echo \"apt-get $*\" >> '%1'").arg(log()));
         const QString then = setupProgram.isEmpty() ? QString() : QStringLiteral("exec '%1' \"$@\"").arg(setupProgram);
         ztest::writeScript(tools() + QStringLiteral("/make-setup"),
                            QStringLiteral("cat > \"$1\" <<'END'\n#!/bin/sh\necho \"zenta-setup $* in $(pwd)\" >> "
@@ -53,8 +54,9 @@ public:
                                           "'%2/make-setup' '%3/bin/zenta-setup'\n"
                                           "'%2/make-console' '%3/bin/Zenta_Console'")
                                .arg(log(), tools(), build()));
-        ztest::writeScript(tools() + QStringLiteral("/ctest"),
-                           QStringLiteral("echo \"ctest $* (jobs ${CTEST_PARALLEL_LEVEL:-unset})\" >> '%1'").arg(log()));
+        ztest::writeScript(
+            tools() + QStringLiteral("/ctest"),
+            QStringLiteral("echo \"ctest $* (jobs ${CTEST_PARALLEL_LEVEL:-unset})\" >> '%1'").arg(log()));
     }
 
     QString tools() const { return m_work.filePath(QStringLiteral("stand-ins")); }
@@ -100,9 +102,8 @@ private:
 bool otherAccountEnters(const QString &folder, gid_t group)
 {
     QProcess other;
-    other.start(QStringLiteral("setpriv"),
-                {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=%1").arg(group), QStringLiteral("--clear-groups"),
-                 QStringLiteral("ls"), folder});
+    other.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=%1").arg(group),
+                                            QStringLiteral("--clear-groups"), QStringLiteral("ls"), folder});
     return other.waitForFinished(10000) && other.exitStatus() == QProcess::NormalExit && other.exitCode() == 0
            && other.readAllStandardOutput().contains("ORVO_DataBase.mdb");
 }
@@ -125,7 +126,8 @@ private slots:
         const QStringList lines = tool.lines();
         QCOMPARE(lines.size(), 3);
         // One build of the six programs, and nothing else.
-        QVERIFY2(lines.at(0).startsWith(QStringLiteral("cmake --build %1 ").arg(tool.build())), qPrintable(lines.at(0)));
+        QVERIFY2(lines.at(0).startsWith(QStringLiteral("cmake --build %1 ").arg(tool.build())),
+                 qPrintable(lines.at(0)));
         QVERIFY2(lines.at(0).contains(QStringLiteral(
                      " --target Zenta_Console Zenta ZentaAppointment Zenta_Marketing ZentaPhoto zenta-setup ")),
                  qPrintable(lines.at(0)));
@@ -147,25 +149,28 @@ private slots:
         nproc.start(QStringLiteral("nproc"), QStringList());
         QVERIFY(nproc.waitForFinished(10000));
         const QString all = QString::fromLatin1(nproc.readAllStandardOutput()).trimmed();
-        const QString programs = QStringLiteral("Zenta_Console Zenta ZentaAppointment Zenta_Marketing ZentaPhoto zenta-setup");
-        QTest::newRow("start, no count") << QStringList{QStringLiteral("start")} << QString() << QString()
-                                         << QStringLiteral("cmake --build %BUILD --parallel %1 --target %2 (jobs unset)")
-                                                .arg(all, programs);
+        const QString programs = QStringLiteral(
+            "Zenta_Console Zenta ZentaAppointment Zenta_Marketing ZentaPhoto zenta-setup");
+        QTest::newRow("start, no count")
+            << QStringList{QStringLiteral("start")} << QString() << QString()
+            << QStringLiteral("cmake --build %BUILD --parallel %1 --target %2 (jobs unset)").arg(all, programs);
         QTest::newRow("start, the user's count")
-            << QStringList{QStringLiteral("start")} << QStringLiteral("CMAKE_BUILD_PARALLEL_LEVEL") << QStringLiteral("2")
-            << QStringLiteral("cmake --build %BUILD --target %1 (jobs 2)").arg(programs);
+            << QStringList{QStringLiteral("start")} << QStringLiteral("CMAKE_BUILD_PARALLEL_LEVEL")
+            << QStringLiteral("2") << QStringLiteral("cmake --build %BUILD --target %1 (jobs 2)").arg(programs);
         QTest::newRow("test, no count") << QStringList{QStringLiteral("test")} << QString() << QString()
                                         << QStringLiteral("cmake --build %BUILD --parallel %1 (jobs unset)").arg(all);
         QTest::newRow("test, the user's count")
-            << QStringList{QStringLiteral("test")} << QStringLiteral("CMAKE_BUILD_PARALLEL_LEVEL") << QStringLiteral("3")
-            << QStringLiteral("cmake --build %BUILD (jobs 3)");
+            << QStringList{QStringLiteral("test")} << QStringLiteral("CMAKE_BUILD_PARALLEL_LEVEL")
+            << QStringLiteral("3") << QStringLiteral("cmake --build %BUILD (jobs 3)");
         QTest::newRow("test, the user's test count")
             << QStringList{QStringLiteral("test"), QStringLiteral("-R"), QStringLiteral("tst_x")}
             << QStringLiteral("CTEST_PARALLEL_LEVEL") << QStringLiteral("2")
-            << QStringLiteral("cmake --build %BUILD --parallel %1 (jobs unset)\nctest --output-on-failure -R tst_x (jobs 2)")
+            << QStringLiteral(
+                   "cmake --build %BUILD --parallel %1 (jobs unset)\nctest --output-on-failure -R tst_x (jobs 2)")
                    .arg(all);
         QTest::newRow("test, no test count")
-            << QStringList{QStringLiteral("test")} << QStringLiteral("CMAKE_BUILD_PARALLEL_LEVEL") << QStringLiteral("3")
+            << QStringList{QStringLiteral("test")} << QStringLiteral("CMAKE_BUILD_PARALLEL_LEVEL")
+            << QStringLiteral("3")
             << QStringLiteral("cmake --build %BUILD (jobs 3)\nctest --output-on-failure --parallel %1 (jobs unset)")
                    .arg(all);
     }
@@ -211,7 +216,8 @@ private slots:
         QCOMPARE(tool.run({QStringLiteral("start"), QStringLiteral("--group"), group, data}), 0);
         QVERIFY2(tool.lines().value(1).startsWith(QStringLiteral("zenta-setup %1 --group %2 in ").arg(data, group)),
                  qPrintable(tool.lines().join(QLatin1Char('\n'))));
-        struct stat st{};
+        struct stat st
+        {};
         QCOMPARE(::stat(QFile::encodeName(data).constData(), &st), 0);
         QCOMPARE(st.st_gid, officeGid);
         QCOMPARE(int(st.st_mode & 07777), 02770);
@@ -245,7 +251,8 @@ private slots:
         QCOMPARE(tool.run({QStringLiteral("start"), QStringLiteral("--group"), QStringLiteral("no-such-group-zenta"),
                            data.path()}),
                  2);
-        QVERIFY2(tool.told().contains(QStringLiteral("there is no group no-such-group-zenta")), qPrintable(tool.told()));
+        QVERIFY2(tool.told().contains(QStringLiteral("there is no group no-such-group-zenta")),
+                 qPrintable(tool.told()));
         QCOMPARE(tool.lines(), QStringList());
     }
 };

@@ -74,7 +74,8 @@ void saveScreenPart(const QRect &area, const QString &name)
     if (dir.isEmpty())
         dir = QDir::currentPath() + QStringLiteral("/screenshots");
     QDir().mkpath(dir);
-    QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+    QGuiApplication::primaryScreen()
+        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
         .save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 

@@ -33,16 +33,18 @@ const QStringList Styles{QStringLiteral("Daily Planner"), QStringLiteral("One Da
 
 enum Id { DropList = 1001, Editable = 1002, PvList = 1003, PvEditable = 1004, MultiColumn = 1005, ListBox = 1006 };
 
-const zui::DialogResource Lists{
-    100, QStringLiteral("Lists"), 200, 140,
-    {
-        {DropList, ControlKind::DropList, QString(), 5, 5, 90, 100},
-        {Editable, ControlKind::ComboBox, QString(), 100, 5, 90, 100},
-        {PvList, ControlKind::PvComboBox, QString(), 5, 25, 90, 12, zui::ReadOnly},
-        {PvEditable, ControlKind::PvComboBox, QString(), 100, 25, 90, 12},
-        {MultiColumn, ControlKind::ComboBox, QString(), 5, 45, 90, 100},
-        {ListBox, ControlKind::ListBox, QString(), 100, 45, 90, 60},
-    }};
+const zui::DialogResource Lists{100,
+                                QStringLiteral("Lists"),
+                                200,
+                                140,
+                                {
+                                    {DropList, ControlKind::DropList, QString(), 5, 5, 90, 100},
+                                    {Editable, ControlKind::ComboBox, QString(), 100, 5, 90, 100},
+                                    {PvList, ControlKind::PvComboBox, QString(), 5, 25, 90, 12, zui::ReadOnly},
+                                    {PvEditable, ControlKind::PvComboBox, QString(), 100, 25, 90, 12},
+                                    {MultiColumn, ControlKind::ComboBox, QString(), 5, 45, 90, 100},
+                                    {ListBox, ControlKind::ListBox, QString(), 100, 45, 90, 60},
+                                }};
 
 // The dialog with each list holding the day styles, and what each list
 // tells its form, in order.
@@ -54,7 +56,8 @@ struct Form
         for (const int id : {DropList, Editable}) {
             auto *combo = zui::control<QComboBox>(&dialog, id);
             combo->addItems(Styles);
-            QObject::connect(combo, &QComboBox::activated, [this](int i) { told << QStringLiteral("activated %1").arg(i); });
+            QObject::connect(combo, &QComboBox::activated,
+                             [this](int i) { told << QStringLiteral("activated %1").arg(i); });
             QObject::connect(combo, &QComboBox::textActivated,
                              [this](const QString &t) { told << QStringLiteral("textActivated ") + t; });
             QObject::connect(combo, &QComboBox::currentIndexChanged,
@@ -88,10 +91,7 @@ struct Form
         dialog.show();
         dialog.activateWindow();
     }
-    ~Form()
-    {
-        multi.reset();
-    }
+    ~Form() { multi.reset(); }
 
     // The entry the list shows as chosen.
     QString shown(int id) const
@@ -107,7 +107,10 @@ struct Form
         return zui::control<QComboBox>(&dialog, id)->currentText();
     }
 
-    QWidget *control(int id) const { return id == MultiColumn ? multi.get() : dialog.findChild<QWidget *>(QString::number(id)); }
+    QWidget *control(int id) const
+    {
+        return id == MultiColumn ? multi.get() : dialog.findChild<QWidget *>(QString::number(id));
+    }
 
     // First: the lists still tell while the dialog goes.
     QStringList told;
@@ -185,8 +188,9 @@ private slots:
             const char *name;
             int id;
         } lists[] = {
-            {"drop-down list", DropList}, {"editable combo box", Editable}, {"outside library's list", PvList},
-            {"outside library's combo", PvEditable}, {"multi-column combo", MultiColumn},
+            {"drop-down list", DropList},        {"editable combo box", Editable},
+            {"outside library's list", PvList},  {"outside library's combo", PvEditable},
+            {"multi-column combo", MultiColumn},
         };
         for (const auto &list : lists) {
             QTest::addRow("%s, by place", list.name) << list.id << "currentIndex" << 3;
@@ -220,9 +224,9 @@ private slots:
         QTRY_VERIFY(!QApplication::activePopupWidget());
         // Told all of it: the same, in the same order.
         QTest::qWait(50);
-        QVERIFY2(form.told == byAPerson, qPrintable(QStringLiteral("driver: %1\nperson: %2")
-                                                       .arg(form.told.join(QStringLiteral(", ")),
-                                                            byAPerson.join(QStringLiteral(", ")))));
+        QVERIFY2(form.told == byAPerson,
+                 qPrintable(QStringLiteral("driver: %1\nperson: %2")
+                                .arg(form.told.join(QStringLiteral(", ")), byAPerson.join(QStringLiteral(", ")))));
     }
 
     // An entry the list does not have: told, and the list is as after a

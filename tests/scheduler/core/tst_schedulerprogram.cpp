@@ -156,13 +156,16 @@ private slots:
         QVERIFY(waitForMainWindow(driver, pid));
         // The days shown, counted from the schedule's first and last date.
         const auto shownDays = [&] {
-            const QDate first = QDate::fromString(scheduleProperty(driver, pid, QStringLiteral("firstDate")), Qt::ISODate);
-            const QDate last = QDate::fromString(scheduleProperty(driver, pid, QStringLiteral("lastDate")), Qt::ISODate);
+            const QDate first = QDate::fromString(scheduleProperty(driver, pid, QStringLiteral("firstDate")),
+                                                  Qt::ISODate);
+            const QDate last = QDate::fromString(scheduleProperty(driver, pid, QStringLiteral("lastDate")),
+                                                 Qt::ISODate);
             return first.isValid() && last.isValid() ? int(first.daysTo(last)) + 1 : 0;
         };
         QCOMPARE(shownDays(), 1);
         // No such entry: told, and nothing changes.
-        QVERIFY(driver.command(pid, QStringLiteral("set 1007 currentText Fortnight")).startsWith(QStringLiteral("error")));
+        QVERIFY(
+            driver.command(pid, QStringLiteral("set 1007 currentText Fortnight")).startsWith(QStringLiteral("error")));
         QCOMPARE(shownDays(), 1);
         const struct
         {
@@ -175,7 +178,8 @@ private slots:
             {"currentIndex 1", "One Day", 1},
         };
         for (const auto &c : choices) {
-            QCOMPARE(driver.command(pid, QStringLiteral("set 1007 %1").arg(QLatin1String(c.choice))), QStringLiteral("ok"));
+            QCOMPARE(driver.command(pid, QStringLiteral("set 1007 %1").arg(QLatin1String(c.choice))),
+                     QStringLiteral("ok"));
             QVERIFY2(QTest::qWaitFor([&] { return shownDays() == c.days; }, 10000),
                      qPrintable(QStringLiteral("%1: %2 days shown").arg(QLatin1String(c.choice)).arg(shownDays())));
             QCOMPARE(driver.command(pid, QStringLiteral("property 1007 currentText")), QLatin1String(c.shown));

@@ -231,11 +231,12 @@ private slots:
         for (int c = 1; c < patients->columnCount(); ++c)
             QVERIFY2(dropped->isColumnHidden(c), qPrintable(QString::number(c)));
         // No wider than the names and the frame around them.
-        QVERIFY2(dropped->window()->width() < dropped->columnWidth(0) + 60,
-                 qPrintable(QStringLiteral("%1 for a column of %2")
-                                .arg(dropped->window()->width())
-                                .arg(dropped->columnWidth(0))));
-        ztest::saveScreenshot(dialog, room ? QStringLiteral("room_patient_list") : QStringLiteral("staff_patient_list"));
+        QVERIFY2(
+            dropped->window()->width() < dropped->columnWidth(0) + 60,
+            qPrintable(
+                QStringLiteral("%1 for a column of %2").arg(dropped->window()->width()).arg(dropped->columnWidth(0))));
+        ztest::saveScreenshot(dialog,
+                              room ? QStringLiteral("room_patient_list") : QStringLiteral("staff_patient_list"));
         patients->comboBox()->hidePopup();
     }
 
