@@ -56,14 +56,15 @@
 // The work a stop does after its click is seen does not show in wall time
 // on a busy machine; it is counted in instructions under callgrind:
 //
-//   valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file=stop.%p
+//   valgrind --tool=callgrind --collect-atstart=no --separate-threads=yes
+//     --callgrind-out-file=stop.%p
 //     build-bench/bench/bench_trackingreport --child-stop-instructions FOLDER PATIENTS
 //
-// (one command line)
-//
-// counts only what each print and build does from the look that sees the
-// click to its return (one dump a stop, named after its point; FOLDER: an
-// office of PATIENTS patients, e.g. $TMPDIR/zenta-bench-data/patients-5000).
+// (one command line) counts only what each print and build does from the
+// look that sees the click to its return (one dump a stop, named after its
+// point; the program's thread is the dump's -01 file, the worker that frees
+// what a stop let go of the -02 one; FOLDER: an office of PATIENTS
+// patients, e.g. $TMPDIR/zenta-bench-data/patients-5000).
 #include "bench/support/BenchData.h"
 #include "bench/support/BenchMemory.h"
 #include "bench/support/BenchRun.h"
