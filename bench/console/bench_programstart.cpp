@@ -520,7 +520,8 @@ int main(int argc, char **argv)
     zbench::endStartedProgramsAtExit();
     QApplication app(argc, argv);
     ProgramStartBench bench;
-    return zbench::runParts(QApplication::arguments().mid(1),
-                            {{QStringLiteral("startFromTheConsole"), [&] { bench.startFromTheConsole(); }}},
-                            [&] { bench.init(); }, [] { ProgramStartBench::printTable(); });
+    return zbench::runParts(
+        QApplication::arguments().mid(1),
+        {{QStringLiteral("startFromTheConsole"), [&] { bench.startFromTheConsole(); }}}, [&] { bench.init(); },
+        [] { ProgramStartBench::printTable(); });
 }

@@ -775,8 +775,9 @@ int main(int argc, char **argv)
     zbench::endStartedProgramsAtExit();
     QApplication app(argc, argv);
     TrackingReportBench bench;
-    return zbench::runParts(QApplication::arguments().mid(1),
-                            {{QStringLiteral("progressAndStop"), [&] { bench.progressAndStop(); }},
-                             {QStringLiteral("peakMemory"), [&] { bench.peakMemory(); }}},
-                            [&] { bench.init(); }, [] { TrackingReportBench::printTable(); });
+    return zbench::runParts(
+        QApplication::arguments().mid(1),
+        {{QStringLiteral("progressAndStop"), [&] { bench.progressAndStop(); }},
+         {QStringLiteral("peakMemory"), [&] { bench.peakMemory(); }}},
+        [&] { bench.init(); }, [] { TrackingReportBench::printTable(); });
 }

@@ -160,7 +160,8 @@ int runParts(const QStringList &arguments, const QList<BenchPart> &parts, const 
         names << p.name;
     for (const QString &a : arguments)
         if (!names.contains(a)) {
-            std::fprintf(stderr, "no part \"%s\"; the parts: %s\n", qPrintable(a), qPrintable(names.join(QStringLiteral(", "))));
+            std::fprintf(stderr, "no part \"%s\"; the parts: %s\n", qPrintable(a),
+                         qPrintable(names.join(QStringLiteral(", "))));
             return 2;
         }
     QElapsedTimer total;

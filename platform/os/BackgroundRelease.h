@@ -23,7 +23,7 @@ class BackgroundRelease
 {
 public:
     // Takes value over; it is destroyed on the worker thread.
-    template <typename T>
+    template<typename T>
     static void release(T &&value)
     {
         static_assert(!std::is_lvalue_reference_v<T>, "hand the value over with std::move");
@@ -43,7 +43,7 @@ public:
     };
 
 private:
-    template <typename T>
+    template<typename T>
     struct Held : Value
     {
         explicit Held(T &&v)
@@ -56,7 +56,7 @@ private:
 };
 
 // BackgroundRelease::release, for short.
-template <typename T>
+template<typename T>
 void releaseInBackground(T &&value)
 {
     BackgroundRelease::release(std::forward<T>(value));

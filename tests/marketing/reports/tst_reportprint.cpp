@@ -26,10 +26,15 @@ class tst_ReportPrint : public QObject
     {
         data.addPatient("SA000001", "Smith", "Anne");
         for (int i = 1; i <= 3; ++i)
-            data.add("ChargesHistory", {{"ID", "SA000001"}, {"Invoice Number", QString("SA000001-INV%1").arg(i)},
-                                        {"Invoice Date", "3/1/2024"}, {"Service1 Date", "2024-03-10"},
-                                        {"Service1 Doctor", "Miller, Ann"}, {"Service1 Procedure", "Knee"},
-                                        {"SubTotal", "100"}, {"BillTo", "Anne Smith"}, {"NotesInvoice", "Net 30"},
+            data.add("ChargesHistory", {{"ID", "SA000001"},
+                                        {"Invoice Number", QString("SA000001-INV%1").arg(i)},
+                                        {"Invoice Date", "3/1/2024"},
+                                        {"Service1 Date", "2024-03-10"},
+                                        {"Service1 Doctor", "Miller, Ann"},
+                                        {"Service1 Procedure", "Knee"},
+                                        {"SubTotal", "100"},
+                                        {"BillTo", "Anne Smith"},
+                                        {"NotesInvoice", "Net 30"},
                                         {"Due Date", "2024-04-10"}});
     }
 

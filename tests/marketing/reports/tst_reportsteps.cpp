@@ -292,7 +292,7 @@ private slots:
     void stoppedRunLeavesItsWorkToTheWorker_data()
     {
         QTest::addColumn<QString>("run");
-        QTest::addColumn<double>("share"); // a build's click: at this share of the bar
+        QTest::addColumn<double>("share");  // a build's click: at this share of the bar
         QTest::addColumn<QString>("under"); // a print's click: under this message,
         QTest::addColumn<int>("look");      // at that look under it (0: half the rows)
         // What goes to the worker: the patients read and their shared

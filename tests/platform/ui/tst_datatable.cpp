@@ -72,8 +72,8 @@ private slots:
         QTest::addColumn<int>("handedOver");
         QTest::newRow("large, reset") << 6000 << QVariant() << true << 1;
         QTest::newRow("large, rows removed") << 6000 << QVariant() << false << 1;
-        QTest::newRow("large, a date and time") << 6000 << QVariant(QDateTime(QDate(2024, 3, 1), QTime(9, 0))) << true
-                                                << 1;
+        QTest::newRow("large, a date and time")
+            << 6000 << QVariant(QDateTime(QDate(2024, 3, 1), QTime(9, 0))) << true << 1;
         QTest::newRow("large, a colour") << 6000 << QVariant(QColor(Qt::red)) << true << 0;
         QTest::newRow("small") << 500 << QVariant() << true << 0;
     }
@@ -90,8 +90,9 @@ private slots:
         for (int r = 0; r < rows; ++r) {
             QVariantList row;
             for (int c = 0; c < 17; ++c)
-                row << (c == 5 ? QVariant(QDate(2024, 1, 1).addDays(r)) : c == 8 ? QVariant(r)
-                                                                           : QVariant(QStringLiteral("r%1c%2").arg(r).arg(c)));
+                row << (c == 5   ? QVariant(QDate(2024, 1, 1).addDays(r))
+                        : c == 8 ? QVariant(r)
+                                 : QVariant(QStringLiteral("r%1c%2").arg(r).arg(c)));
             values << row;
         }
         table.addRows(values);
