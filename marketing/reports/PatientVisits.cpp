@@ -154,10 +154,9 @@ std::vector<Patient> readPatients(zdb::Database &db, const QDate &start, const Q
     }
     // In identifier order, letter case ignored; the patients of one
     // identifier in table order. Only those in range are sorted. A click
-    // is taken now and then during the sort too (a cancel leaves the
-    // patients in some order, and the caller drops them).
-    // The patients' numbers are sorted, not the patients: a sort stopped
-    // half-way holds no patient of its own that would be freed here.
+    // is taken now and then during the sort too. The patients' numbers are
+    // sorted, not the patients: a sort stopped half-way holds no patient of
+    // its own that would be freed here.
     std::vector<int> order(patients.size());
     std::iota(order.begin(), order.end(), 0);
     quint32 comparisons = 0;
