@@ -27,7 +27,7 @@ public:
     static void release(T &&value)
     {
         static_assert(!std::is_lvalue_reference_v<T>, "hand the value over with std::move");
-        enqueue(std::make_unique<Held<std::decay_t<T>>>(std::move(value)));
+        enqueue(std::make_unique<Held<std::decay_t<T>>>(std::forward<T>(value)));
     }
 
     // The values handed over that are not yet let go (the one being let go

@@ -98,8 +98,9 @@ private slots:
         rows.push_back(std::make_unique<QStringList>(texts));
         zos::releaseInBackground(std::move(texts));
         zos::releaseInBackground(std::move(rows));
-        QVERIFY(texts.isEmpty());
-        QVERIFY(rows.empty());
+        // What the caller keeps is empty and usable, as a moved-from list is.
+        QVERIFY(texts.isEmpty()); // NOLINT(bugprone-use-after-move)
+        QVERIFY(rows.empty());    // NOLINT(bugprone-use-after-move)
         texts << QStringLiteral("again");
         zos::BackgroundRelease::waitForAll();
         QCOMPARE(kept, QStringLiteral("4711"));
