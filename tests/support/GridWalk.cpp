@@ -198,7 +198,8 @@ QStringList walkGridsByTab(QWidget *window, QStringList *grids)
     }
     // A walk that walks nothing finds nothing: it fails.
     if (walked == 0)
-        faults << QStringLiteral("%1: no grid to walk with Tab").arg(QString::fromLatin1(window->metaObject()->className()));
+        faults << QStringLiteral("%1: no grid to walk with Tab")
+                      .arg(QString::fromLatin1(window->metaObject()->className()));
     return faults;
 }
 
@@ -650,9 +651,9 @@ private:
     int m_number = 0;
     QStringList m_trail;
     QStringList m_faults;
-    std::optional<Edit> m_open;                            // the edit under way
+    std::optional<Edit> m_open;                           // the edit under way
     QList<QPair<QPersistentModelIndex, QString>> m_cells; // what each cell is to hold
-    QStringList m_allWords;                                // words of this sequence
+    QStringList m_allWords;                               // words of this sequence
     int m_stood = 0;
     // A word refused on this cell, nothing done since: the next word is the
     // same attempt, which the refusal answered already.
@@ -932,8 +933,8 @@ void GridKeyWalk::pressKey(int key, Qt::KeyboardModifiers mods)
     // Rows: Down on the last row of a grid that takes new rows adds one,
     // the cursor on it; no other key adds or removes any.
     // (An empty grid's no cell counts as its last row.)
-    const bool addsRow = asPressed && key == Qt::Key_Down && current.row() == rows - 1
-                         && m_table->userRowEditing() && !m_table->isReadOnly() && !arrowsKept;
+    const bool addsRow = asPressed && key == Qt::Key_Down && current.row() == rows - 1 && m_table->userRowEditing()
+                         && !m_table->isReadOnly() && !arrowsKept;
     if (addsRow && (m_table->rowCount() != rows + 1 || m_table->currentRow() != rows))
         fault(QStringLiteral("Down on %1, the last row, added no row to type in (%2 rows, cursor on %3)")
                   .arg(where(current))
@@ -1112,8 +1113,7 @@ QStringList savedAndShownDiffer(const QMap<QString, QString> &before, const QMap
             for (qsizetype i = gone.size() - 1; i >= 0; --i)
                 if (added.removeOne(gone.at(i)))
                     gone.removeAt(i);
-            faults << QStringLiteral(
-                          "%1: what came back is not what was shown: shown only [%3], %2 only [%4]")
+            faults << QStringLiteral("%1: what came back is not what was shown: shown only [%3], %2 only [%4]")
                           .arg(it.key(), what, gone.join(QStringLiteral("; ")), added.join(QStringLiteral("; ")));
         } else {
             faults << QStringLiteral("%1 showed '%2'; %3 it shows '%4'").arg(it.key(), it.value(), what, stored);
@@ -1197,8 +1197,7 @@ QMap<QString, QString> shownIn(QWidget *window)
         if (auto *t = qobject_cast<zui::DataTable *>(w)) {
             if (!t->isReadOnly())
                 // Rows a clerk adds, or that the grid sorts itself, in any order.
-                add(QStringLiteral("grid"), t,
-                    rowsOf(t, t->userRowEditing() || t->autoSort()).join(QLatin1Char('\n')));
+                add(QStringLiteral("grid"), t, rowsOf(t, t->userRowEditing() || t->autoSort()).join(QLatin1Char('\n')));
         } else if (auto *list = qobject_cast<zui::PvComboBox *>(w)) {
             add(QStringLiteral("list"), w, list->text());
         } else if (w->inherits("CMultiColumnCombo")) {
@@ -1265,8 +1264,8 @@ QStringList walkGridsByKeys(QWidget *window, const KeyWalk &walk, QStringList *g
             // edit: what a refusal of the edit, told, gives back.
             g_readEditors = false;
             const QMap<QString, QString> givenBack = !one.endedEditing() ? shown
-                                                     : walk.kept                ? walk.kept(top, false)
-                                                                                : shownIn(top);
+                                                     : walk.kept         ? walk.kept(top, false)
+                                                                         : shownIn(top);
             g_readEditors = true;
             const QString at = QStringLiteral("(seed %1, sequence %2: %3)").arg(walk.seed).arg(n).arg(one.trail());
             if (end < walk.waysOut.size()) {

@@ -441,6 +441,39 @@ private slots:
             QVERIFY2(!bytes.contains(piece), piece);
     }
 
+    // The dates of service (24 A, from and to) take dates only: a text that
+    // is none is refused where it is typed, with the date boxes' message,
+    // and the cell gets back what it held; a date and an emptied cell stay.
+    void serviceDatesAreDatesOnly_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("from, a day no month has") << 0 << "02/30/2024" << "01/15/2024" << true;
+        QTest::newRow("to, two dates run together") << 1 << "01/16/202401/17/2024" << "01/15/2024" << true;
+        QTest::newRow("from, letters") << 0 << "soon" << "01/15/2024" << true;
+        QTest::newRow("to, a date") << 1 << "01/16/2024" << "01/16/2024" << false;
+    }
+    void serviceDatesAreDatesOnly()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(bool, told);
+        Office office;
+        office.addPatient(JohnDoe);
+        office.start();
+        ztest::ScriptedMessages messages;
+        office.cell(Form::IDC_SERVICE_LINES, 2, column, QStringLiteral("01/15/2024"));
+        QCOMPARE(messages.texts(), QStringList());
+        office.cell(Form::IDC_SERVICE_LINES, 2, column, typed);
+        QCOMPARE(messages.texts(),
+                 told ? QStringList{QStringLiteral(" Invalid date entered. Please reenter a proper date ")}
+                      : QStringList());
+        QCOMPARE(office.driver().cellText(Form::IDC_SERVICE_LINES, 2, column), shown);
+    }
+
     void amountsNoOfficeCanMeanAreRefusedWhereTyped()
     {
         Office office;
@@ -474,39 +507,6 @@ private slots:
         QCOMPARE(messages.texts(), QStringList(2, invalid));
         QCOMPARE(office.text(Form::IDC_LAB_CHARGES), QStringLiteral("$0.00"));
 }
-
-    // The dates of service (24 A, from and to) take dates only: a text that
-    // is none is refused where it is typed, with the date boxes' message,
-    // and the cell gets back what it held; a date and an emptied cell stay.
-    void serviceDatesAreDatesOnly_data()
-    {
-        QTest::addColumn<int>("column");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("shown");
-        QTest::addColumn<bool>("told");
-        QTest::newRow("from, a day no month has") << 0 << "02/30/2024" << "01/15/2024" << true;
-        QTest::newRow("to, two dates run together") << 1 << "01/16/202401/17/2024" << "01/15/2024" << true;
-        QTest::newRow("from, letters") << 0 << "soon" << "01/15/2024" << true;
-        QTest::newRow("to, a date") << 1 << "01/16/2024" << "01/16/2024" << false;
-    }
-    void serviceDatesAreDatesOnly()
-    {
-        QFETCH(int, column);
-        QFETCH(QString, typed);
-        QFETCH(QString, shown);
-        QFETCH(bool, told);
-        Office office;
-        office.addPatient(JohnDoe);
-        office.start();
-        ztest::ScriptedMessages messages;
-        office.cell(Form::IDC_SERVICE_LINES, 2, column, QStringLiteral("01/15/2024"));
-        QCOMPARE(messages.texts(), QStringList());
-        office.cell(Form::IDC_SERVICE_LINES, 2, column, typed);
-        QCOMPARE(messages.texts(),
-                 told ? QStringList{QStringLiteral(" Invalid date entered. Please reenter a proper date ")}
-                      : QStringList());
-        QCOMPARE(office.driver().cellText(Form::IDC_SERVICE_LINES, 2, column), shown);
-    }
 
     // Tab and Shift+Tab go from cell to cell of the claim's tables, on to
     // the next line after the last column; what is typed after them lands

@@ -103,8 +103,9 @@ public:
         QList<ztest::WayOut> ways;
         ways << ztest::WayOut{QStringLiteral("another screen"), [this](QWidget *) {
                                   return leaving([this] {
-                                      show(m_screen == CHalvexView::PatientInformation ? CHalvexView::VisitInfo
-                                                                                       : CHalvexView::PatientInformation);
+                                      show(m_screen == CHalvexView::PatientInformation
+                                               ? CHalvexView::VisitInfo
+                                               : CHalvexView::PatientInformation);
                                   });
                               }};
         if (const int close = closeButton(); close > 0)

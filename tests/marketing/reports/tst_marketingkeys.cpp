@@ -87,8 +87,8 @@ private slots:
         Office office;
         QVERIFY(office.open(report));
         QStringList boxes;
-        const QStringList faults =
-            ztest::walkBoxesByKeys(office.dialog.get(), ztest::keyWalkSeed(quint32(report) + 1), &boxes);
+        const QStringList faults = ztest::walkBoxesByKeys(office.dialog.get(), ztest::keyWalkSeed(quint32(report) + 1),
+                                                          &boxes);
         qInfo() << "boxes walked:" << boxes;
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
