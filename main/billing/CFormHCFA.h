@@ -141,7 +141,9 @@ public:
     // whether to print it before the program closes; Yes prints (a
     // cancelled or failed print keeps the screen).
     void SaveChangesPrompt() override;
-    bool isModified() const { return m_bModified; }
+    bool isModified() const { return HasUnsavedChanges(); }
+    bool KeepsChangesOver(WayOut way) const override;
+    void DropPatient() override;
 
     // ---- the outputs
     // The claim PDF ("<data folder>/PDFReport/<patient>_HCFA1500.pdf"),
@@ -214,10 +216,8 @@ private:
     double m_dYOffset = 0.2;
     // Set while the form fills the hidden company list itself.
     bool m_bFillingMirror = true;
-    // Typed or chosen by the user since the claim was read or printed.
-    bool m_bModified = false;
-    void OnEdit();
-    void OnListCommand(int code);
+    // A new claim for the patient (none: an empty claim).
+    void NewClaim(const QString &patientId);
     int m_nProgramChange = 0;
     QImage m_picture;
 };

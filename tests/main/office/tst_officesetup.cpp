@@ -458,7 +458,7 @@ private slots:
                  stored);
     }
 
-    void refusedRowWritesNothingAndCloseDropsEdits()
+    void refusedRowWritesNothingAndCloseAsksBeforeDroppingEdits()
     {
         Office office;
         office.db().exec(QStringLiteral("DELETE FROM Employees"));
@@ -475,8 +475,11 @@ private slots:
                  (QStringList{QStringLiteral("Please enter a Title"), QStringLiteral("Unhandle exceptions")}));
         QCOMPARE(office.sql(QStringLiteral("SELECT count(*) || ifnull(max(City), '') FROM Employees")),
                  QStringLiteral("1"));
-        // Close reads the table again.
+        // Close asks about the edits first; No lets it read the table again.
+        messages.clear();
+        messages.answer(zui::IdNo);
         d.click(CRecordGridForm::IDC_CLOSE);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Save changes to employee information ?")});
         QVERIFY(!form->isVisible());
         QCOMPARE(gridOf(form, CFormPersonal::IDC_GRID)->rowCount(), 1);
         QCOMPARE(gridOf(form, CFormPersonal::IDC_GRID)->text(0, 6), QString());

@@ -512,7 +512,10 @@ private slots:
         QCOMPARE(office.sql(QStringLiteral("SELECT Sex FROM PatientInformation")), shown);
     }
 
-    void typingInMaskedFieldsAloneDoesNotAskToSave()
+    // Typed by keys alone (no click in the field), the change is seen: the
+    // question comes, No drops it, and Yes saves before the chosen patient
+    // loads; a text typed back to what was loaded is no change.
+    void typingInMaskedFieldsIsAskedAbout()
     {
         Office office;
         storePatient(office, AnnaSmith);
@@ -520,18 +523,28 @@ private slots:
         Form *form = office.start();
         office.choose(QStringLiteral("SA000042"));
         ztest::ScriptedMessages messages;
+        const QString city = office.driver().text(Form::IDC_CITY);
         office.driver().type(Form::IDC_CITY, QStringLiteral("Peoria"));
+        office.driver().type(Form::IDC_CITY, city);
         office.choose(QStringLiteral("BC000007"));
         QCOMPARE(messages.texts(), QStringList());
         QCOMPARE(form->patientId(), QStringLiteral("BC000007"));
-        // A click in the field marks the record changed: the question comes,
-        // and Yes saves before the chosen patient loads.
-        office.fill(Form::IDC_CITY, QStringLiteral("Joliet"));
+
+        const QString bakersCity = QStringLiteral("SELECT HomeAddressCity FROM PatientInformation WHERE ID = 'BC000007'");
+        const QString stored = office.sql(bakersCity);
+        office.driver().type(Form::IDC_CITY, QStringLiteral("Peoria"));
+        messages.answer(zui::IdNo);
+        office.choose(QStringLiteral("SA000042"));
+        QCOMPARE(messages.texts(), QStringList{SaveQuestion});
+        QCOMPARE(office.sql(bakersCity), stored);
+        office.choose(QStringLiteral("BC000007"));
+
+        messages.clear();
+        office.driver().type(Form::IDC_CITY, QStringLiteral("Joliet"));
         messages.answer(zui::IdYes);
         office.choose(QStringLiteral("SA000042"));
         QCOMPARE(messages.texts(), QStringList{SaveQuestion});
-        QCOMPARE(office.sql(QStringLiteral("SELECT HomeAddressCity FROM PatientInformation WHERE ID = 'BC000007'")),
-                 QStringLiteral("Joliet"));
+        QCOMPARE(office.sql(bakersCity), QStringLiteral("Joliet"));
         QCOMPARE(office.host->currentPatientId, QStringLiteral("SA000042"));
         QCOMPARE(form->patientId(), QStringLiteral("SA000042"));
         QCOMPARE(office.driver().text(Form::IDC_FIRSTNAME), QStringLiteral("Anna"));
