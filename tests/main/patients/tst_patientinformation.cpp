@@ -793,6 +793,42 @@ private slots:
         QVERIFY(!QFileInfo::exists(photos));
     }
 
+    // Delete with unsaved changes: the patient goes with what was typed for
+    // it, without the save question (whose Yes could only be refused for a
+    // patient removed here); the screen is empty and nothing is left to ask
+    // about at the next choice of a patient. A cancelled delete keeps the
+    // typing.
+    void deleteWithUnsavedChangesAsksNothingMore()
+    {
+        Office office;
+        storePatient(office, AnnaSmith);
+        storePatient(office, CarlBaker);
+        Form *form = office.start();
+        office.choose(QStringLiteral("SA000042"));
+        office.driver().type(Form::IDC_CITY, QStringLiteral("Dublin"));
+        ztest::ScriptedMessages messages;
+        answerPassword(TestLogins::ErasePassword, 2);
+        office.driver().click(Form::IDC_DELETE);
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(office.driver().text(Form::IDC_CITY), QStringLiteral("Dublin"));
+        QVERIFY(form->IsModified());
+
+        answerPassword(TestLogins::ErasePassword);
+        office.driver().click(Form::IDC_DELETE);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Record deleted.")});
+        QCOMPARE(office.sql(QStringLiteral("SELECT COUNT(*) FROM PatientInformation WHERE ID = 'SA000042'")),
+                 QStringLiteral("0"));
+        QCOMPARE(office.driver().text(Form::IDC_LASTNAME), QString());
+        QCOMPARE(office.driver().text(Form::IDC_CITY), QString());
+        QVERIFY(!form->IsModified());
+        QVERIFY(form->IsNewPatient());
+
+        messages.clear();
+        office.choose(QStringLiteral("BC000007"));
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(office.driver().text(Form::IDC_LASTNAME), QStringLiteral("Baker"));
+    }
+
     void aDeleteThatFailsPartWayRemovesNothing()
     {
         Office office;
