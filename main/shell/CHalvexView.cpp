@@ -1255,6 +1255,13 @@ void CHalvexView::OnSelectName()
     if (!ScreensMayBeLeft(chosen == m_strScreensPatient ? CHostedForm::WayOut::ReadAgain
                                                         : CHostedForm::WayOut::OtherPatient)) {
         ShowPatientInSelectors(previous);
+        // The list closes up after telling of the choice, showing the row
+        // chosen there: once it has, the selectors show the screen's
+        // patient again.
+        QTimer::singleShot(0, this, [this, previous] {
+            if (currentPatientId == previous)
+                ShowPatientInSelectors(previous);
+        });
         return;
     }
     currentRow = findExact(m_pByName, 1, chosen);

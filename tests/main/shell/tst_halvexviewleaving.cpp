@@ -5,13 +5,16 @@
 
 #include "tests/main/shell/HalvexViewFixture.h"
 
+#include "main/billing/CDlgHCFASetup.h"
 #include "main/billing/CDlgPrintType.h"
+#include "main/office/CDlgCodes.h"
 
 #include "platform/ui/DialogClosing.h"
 #include "shared/suite/ChangePoller.h"
 #include "tests/support/PdfReadBack.h"
 
 #include <QAction>
+#include <QSignalSpy>
 
 using namespace halvexview;
 
@@ -67,8 +70,8 @@ struct ScreenCase
     const char *mailType = nullptr;
 };
 
-const char *const Patient = "Save changes to patient information ?";
-const char *const Quote = "Save changes to charges ?";
+const char *const PatientQuestion = "Save changes to patient information ?";
+const char *const ChargesQuestion = "Save changes to charges ?";
 const char *const Page = "Would like to save the current invoice ?";
 const char *const Claim = "The claim was changed since it was last printed.\nPrint the claim before the program "
                           "closes ?";
@@ -83,7 +86,7 @@ const int Billing = CHalvexView::ID_BILLING;
 const int Admin = CHalvexView::ID_ADMINISTRATION;
 
 const ScreenCase Screens[] = {
-    {"patient information", Patients, -1, CFormPatienInformation::IDC_CITY, -1, -1, Patient, Patient,
+    {"patient information", Patients, -1, CFormPatienInformation::IDC_CITY, -1, -1, PatientQuestion, PatientQuestion,
      "SELECT HomeAddressCity FROM PatientInformation WHERE ID = 'SA000042'", 0, CFormPatienInformation::IDC_CLOSE,
      CFormPatienInformation::IDC_NEW},
     {"visit history", Patients, 1, CFormVisitInfo::IDC_NOTES, -1, -1, "Save changes to Visit information ?",
@@ -92,12 +95,12 @@ const ScreenCase Screens[] = {
     {"progress notes", Patients, 2, CFormVisitInfoModule::IDC_NOTES, -1, -1, "Save changes to progress notes ?",
      nullptr, "SELECT \"Doctor Note\" FROM VisitHistory WHERE ID = 'SA000042'", 0, CFormVisitInfoModule::IDC_CANCEL,
      0, CFormVisitInfoModule::IDC_VISITDATE, "03142025"},
-    {"price quote", Patients, 3, CFeeDocumentForm::IDC_NOTES, -1, -1, Quote, Page,
+    {"price quote", Patients, 3, CFeeDocumentForm::IDC_NOTES, -1, -1, ChargesQuestion, Page,
      "SELECT Notes FROM PriceQuotes WHERE ID = 'SA000042'", 0, CFeeDocumentForm::IDC_CLOSE, CFeeDocumentForm::IDC_NEW},
     {"insurance and finance", Billing, 0, CFormFinance::IDC_GRID, 0, 0, "Save changes to Finance information?",
      nullptr, "SELECT group_concat(\"Company Name\") FROM FinancialCompanies WHERE \"Patient ID\" = 'SA000042'", 0,
      CFormFinance::IDC_CANCEL, 0},
-    {"cash invoice", Billing, 1, CFeeDocumentForm::IDC_NOTES, -1, -1, Quote, Page,
+    {"cash invoice", Billing, 1, CFeeDocumentForm::IDC_NOTES, -1, -1, ChargesQuestion, Page,
      "SELECT Notes FROM ChargesHistory WHERE ID = 'SA000042'", 0, CFeeDocumentForm::IDC_CLOSE,
      CFeeDocumentForm::IDC_NEW},
     {"insurance invoice", Billing, 2, CFormChargesCompany::IDC_NOTES, -1, -1, "Save changes to Comapny Charges ?",
@@ -372,6 +375,187 @@ private slots:
         QVERIFY(showScreen(view, c));
         QVERIFY(f.frame->close());
         QCOMPARE(messages.texts(), QStringList());
+    }
+
+    // The console's close request when the save asked for is refused: the
+    // program stays with the typing, polls on, and is not asked again at
+    // every tick; a request raised anew (a console started again clears it)
+    // asks again, and No lets the program go.
+    void closeRequestWhoseSaveIsRefusedAsksOnce()
+    {
+        Fixture f;
+        setUpOffice(f);
+        CHalvexView *view = f.showMainWindow();
+        choose(view, QStringLiteral("Bak"));
+        CHostedForm *form = shownScreen(view);
+        QVERIFY(qobject_cast<CFormPatienInformation *>(form));
+        ztest::DialogDriver d(form);
+        d.type(CFormPatienInformation::IDC_FIRSTNAME, QString());
+        d.key(CFormPatienInformation::IDC_FIRSTNAME, Qt::Key_Delete);
+        ztest::ScriptedMessages messages;
+        bool raised = true;
+        view->poller()->setCloseRequest([&raised] { return raised; });
+        QSignalSpy polled(view->poller(), &zshared::ChangePoller::polled);
+        messages.answer({zui::IdYes, zui::IdOk});
+        view->poller()->tick();
+        QTRY_VERIFY(view->poller()->isActive());
+        QCOMPARE(messages.texts(), (QStringList{QString::fromLatin1(PatientQuestion),
+                                                QStringLiteral("Please fill out all the highlighted fields.")}));
+        QVERIFY(f.frame->isVisible());
+        QCOMPARE(d.text(CFormPatienInformation::IDC_LASTNAME), QStringLiteral("Baker"));
+        QCOMPARE(d.text(CFormPatienInformation::IDC_FIRSTNAME), QString());
+
+        view->poller()->tick();
+        view->poller()->tick();
+        QCOMPARE(polled.count(), 2);
+        QCOMPARE(messages.count(), 2);
+        QVERIFY(f.frame->isVisible());
+
+        raised = false;
+        view->poller()->tick();
+        raised = true;
+        messages.answer(zui::IdNo);
+        view->poller()->tick();
+        QTRY_VERIFY(!f.frame->isVisible());
+        QCOMPARE(messages.texts().mid(2), QStringList{QString::fromLatin1(PatientQuestion)});
+        QCOMPARE(ztest::sqlite(f.folder.filePath(MainDatabase),
+                               QStringLiteral("SELECT FirstName FROM PatientInformation WHERE ID = 'BC000007'")),
+                 QStringLiteral("Carl"));
+    }
+
+    // Quote notes typed, another patient chosen, Yes refused: the selectors
+    // stay on the quote's patient with the quote, and its later save is that
+    // patient's.
+    void aRefusedSaveKeepsTheSelectorsOnTheScreensPatient()
+    {
+        Fixture f;
+        setUpOffice(f);
+        ztest::sqlite(f.folder.filePath(MainDatabase),
+                      QStringLiteral("UPDATE PriceQuotes SET \"Service1 Date\" = NULL"));
+        CHalvexView *view = f.showMainWindow();
+        choose(view, QStringLiteral("Smith"));
+        CHostedForm *form = showScreen(view, Screens[3]);
+        auto *quote = qobject_cast<CFormQuotes *>(form);
+        QVERIFY(quote);
+        ztest::DialogDriver d(form);
+        d.type(CFeeDocumentForm::IDC_NOTES, Typed);
+        ztest::ScriptedMessages messages;
+        messages.answer({zui::IdYes, zui::IdOk});
+        choose(view, QStringLiteral("Bak"));
+        QCOMPARE(messages.texts(), (QStringList{QString::fromLatin1(ChargesQuestion),
+                                                QStringLiteral("Please enter a Date for -Procedure1- entry")}));
+        QCOMPARE(view->currentPatientId, QStringLiteral("SA000042"));
+        QCOMPARE(selectorText(view, CHalvexView::IDC_BYID), QStringLiteral("SA000042"));
+        QTRY_VERIFY2(selectorText(view, CHalvexView::IDC_BYNAME).startsWith(QLatin1String("Smith")),
+                     qPrintable(selectorText(view, CHalvexView::IDC_BYNAME)));
+        QCOMPARE(quote->patientId(), QStringLiteral("SA000042"));
+        QCOMPARE(d.text(CFeeDocumentForm::IDC_NOTES), Typed);
+
+        // The date typed, Save stores the quote under its own patient.
+        d.as<zui::DataTable>(CFeeDocumentForm::IDC_GRID)->setValue(0, 0, QDate(2024, 5, 2));
+        messages.clear();
+        d.click(CFeeDocumentForm::IDC_SAVE);
+        QCOMPARE(ztest::sqlite(f.folder.filePath(MainDatabase),
+                               QStringLiteral("SELECT group_concat(ID || ':' || Notes) FROM PriceQuotes")),
+                 QStringLiteral("SA000042:Salem"));
+    }
+
+    // The dialogs of the program: Cancel, Escape and the close box (Alt+F4)
+    // ask before what was typed goes (No keeps the dialog with it, Yes lets
+    // it go); where Escape and the close box end nothing, the typing stays.
+    void everyWayOutOfEveryDialog_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("asks");
+        for (const char *dialog : {"code lists", "claim setup", "note", "user accounts", "remote patient record"})
+            for (const char *way : {"Cancel", "Escape", "close box"}) {
+                const bool ends = QByteArray(dialog) != "claim setup" || QByteArray(way) == "Cancel";
+                QTest::addRow("%s: %s", dialog, way) << QString::fromLatin1(dialog) << QString::fromLatin1(way)
+                                                    << ends;
+            }
+    }
+    void everyWayOutOfEveryDialog()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, way);
+        QFETCH(bool, asks);
+        Fixture f;
+        setUpOffice(f);
+        ztest::sqlite(f.folder.filePath(MainDatabase),
+                      QStringLiteral("INSERT INTO VisitHistory (ID, \"Visit Number\", \"Visit Date\", \"Doctor "
+                                     "Note\") VALUES ('SA000042', 'SA000042-VIS1', '03/01/2024', 'Boston')"));
+        CHalvexView *view = f.showMainWindow();
+        choose(view, QStringLiteral("Smith"));
+        ztest::ScriptedMessages messages;
+        int box = 0;
+        int cancel = zui::IdCancel;
+        if (dialog == QLatin1String("code lists"))
+            box = CDlgCodes::IDC_FACILITY_ID;
+        else if (dialog == QLatin1String("claim setup"))
+            box = CDlgHCFASetup::IDC_PIN, cancel = CDlgHCFASetup::IDC_CANCEL;
+        else if (dialog == QLatin1String("note"))
+            box = CDlgNote::NoteId;
+        else if (dialog == QLatin1String("user accounts"))
+            box = CDlgUserAccounts::UserNameId;
+        else
+            box = CDlgRemotePatient::IDC_NOTE;
+
+        bool kept = false;
+        bool done = false;
+        const auto leave = [&way, cancel](QWidget *window) {
+            if (way == QLatin1String("Cancel"))
+                ztest::DialogDriver(window).click(cancel);
+            else if (way == QLatin1String("Escape"))
+                QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_Escape);
+            else
+                window->close();
+        };
+        const auto act = [&](QWidget *window) {
+            ztest::DialogDriver d(window);
+            d.type(box, Typed);
+            if (asks)
+                messages.answer(zui::IdNo);
+            leave(window);
+            kept = window->isVisible() && d.text(box).contains(Typed);
+            messages.answer(zui::IdYes);
+            if (asks)
+                leave(window);
+            else
+                d.click(cancel);
+            done = true;
+        };
+        if (dialog == QLatin1String("user accounts")) {
+            ztest::whenModal([&](QWidget *login) {
+                ztest::whenModal(act);
+                ztest::DialogDriver d(login);
+                d.type(CDlgLogIn::UserNameId, TestLogins::AdminUser);
+                d.type(CDlgLogIn::PasswordId, TestLogins::AdminPassword);
+                d.click(zui::IdOk);
+            });
+        } else {
+            ztest::whenModal(act);
+        }
+        if (dialog == QLatin1String("code lists")) {
+            CHostedForm *form = showScreen(view, Screens[11]);
+            ztest::DialogDriver(form).click(CFormGeneral::IDC_CODES);
+        } else if (dialog == QLatin1String("claim setup")) {
+            CHostedForm *form = showScreen(view, Screens[7]);
+            ztest::DialogDriver(form).click(CFormHCFA::IDC_SETUP);
+        } else if (dialog == QLatin1String("note")) {
+            CHostedForm *form = showScreen(view, Screens[2]);
+            ztest::DialogDriver(form).clickCell(CFormVisitInfoModule::IDC_VISITGRID, 0,
+                                                CFormVisitInfoModule::ColNote);
+        } else if (dialog == QLatin1String("user accounts")) {
+            click(view, Admin);
+            click(view, CHalvexView::ID_SUB1);
+        } else {
+            view->AddRemoteRecord(ztest::sampleProfile(), false);
+        }
+        QTRY_VERIFY(done);
+        QVERIFY(kept);
+        QCOMPARE(messages.texts().filter(zui::dropChangesQuestion()).size(), asks ? 2 : 1);
+        QVERIFY(!QApplication::activeModalWidget());
     }
 };
 
