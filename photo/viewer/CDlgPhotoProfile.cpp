@@ -38,7 +38,7 @@ static const zui::DialogResource Profile140{
 using D = CDlgPhotoProfile;
 static const zui::EventTable<D> Events{
     {1, &QPushButton::clicked, &D::accept},
-    {2, &QPushButton::clicked, &D::reject},
+    {2, &QPushButton::clicked, &D::OnCancel},
 };
 
 CDlgPhotoProfile::CDlgPhotoProfile(const QString &dataFolder, const QString &photoPath,
@@ -57,7 +57,14 @@ CDlgPhotoProfile::CDlgPhotoProfile(const QString &dataFolder, const QString &pho
     for (const auto &[id, text] : texts)
         zui::setControlText(zui::control<QLabel>(this, id), text);
     zui::connectEvents(this, Events);
-    zui::askBeforeDroppingChanges(this);
+    zui::askBeforeDroppingChanges(this, [this] { return m_shown.isChanged(); });
+    zui::saveChangesWith(this, [this] { accept(); });
+}
+
+void CDlgPhotoProfile::OnCancel()
+{
+    if (zui::mayDropChanges(this))
+        reject();
 }
 
 int CDlgPhotoProfile::DoModal()
@@ -68,6 +75,8 @@ int CDlgPhotoProfile::DoModal()
         return QDialog::Rejected;
     }
     m_pNote->setPlainText(m_strNote);
+    // The note as stored is where the user starts from.
+    m_shown.markUnchanged();
     return exec();
 }
 
@@ -87,5 +96,6 @@ void CDlgPhotoProfile::accept()
         zshared::ReportNotSaved(e, QStringLiteral("The photo's note"), this, QStringLiteral("OK"));
         return;
     }
+    m_shown.markUnchanged();
     QDialog::accept();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "photo/store/PhotoDescription.h"
+#include "platform/ui/ShownState.h"
 
 #include <QDialog>
 
@@ -26,8 +27,11 @@ public:
     // Runs the dialog; false when the photo's row could not be read.
     int DoModal();
     void accept() override;
+    // Cancel: asks first when the note was changed, as Escape does.
+    void OnCancel();
 
 private:
+    zui::ShownState m_shown{this};
     QString m_strDataFolder;
     QString m_strPhotoPath;
     QPlainTextEdit *m_pNote = nullptr;

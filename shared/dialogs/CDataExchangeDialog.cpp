@@ -1,6 +1,7 @@
 #include "shared/dialogs/CDataExchangeDialog.h"
 
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/DialogClosing.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QPushButton>
@@ -17,7 +18,7 @@ void CDataExchangeDialog::BuildResource(const zui::DialogResource &resource)
     if (auto *ok = zui::control<QPushButton>(this, zui::IdOk))
         connect(ok, &QPushButton::clicked, this, &CDataExchangeDialog::accept);
     if (auto *cancel = zui::control<QPushButton>(this, zui::IdCancel))
-        connect(cancel, &QPushButton::clicked, this, &CDataExchangeDialog::reject);
+        connect(cancel, &QPushButton::clicked, this, &CDataExchangeDialog::OnCancel);
 }
 
 int CDataExchangeDialog::DoModal()
@@ -43,6 +44,13 @@ void CDataExchangeDialog::setVisible(bool visible)
     if (visible && !isVisible())
         OnInitDialog();
     QDialog::setVisible(visible);
+}
+
+void CDataExchangeDialog::OnCancel()
+{
+    // The dialog's own Cancel asks as its Escape and close box do.
+    if (zui::mayDropChanges(this))
+        reject();
 }
 
 void CDataExchangeDialog::accept()

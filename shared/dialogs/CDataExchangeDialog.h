@@ -27,6 +27,9 @@ public:
     bool UpdateData(bool save = true);
 
     void accept() override;
+    // Cancel (button 2): asks first when the dialog holds unsaved changes
+    // (zui::askBeforeDroppingChanges), then ends it.
+    void OnCancel();
     void setVisible(bool visible) override;
 
     // Stores the fields once OK has read them back, before the dialog

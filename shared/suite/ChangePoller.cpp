@@ -22,6 +22,13 @@ void ChangePoller::stop()
     m_timer.stop();
 }
 
+void ChangePoller::closeRefused()
+{
+    m_closeAnswered = true;
+    m_closed = false;
+    start();
+}
+
 void ChangePoller::hold()
 {
     ++m_holds;
@@ -40,9 +47,13 @@ void ChangePoller::tick()
     if (m_closed)
         return;
     if (m_closeRequest && m_closeRequest()) {
-        m_closed = true;
-        emit closeRequested();
-        return;
+        if (!m_closeAnswered) {
+            m_closed = true;
+            emit closeRequested();
+            return;
+        }
+    } else {
+        m_closeAnswered = false;
     }
     if (m_holds > 0)
         return;     // release() starts the timer again

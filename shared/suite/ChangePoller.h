@@ -14,7 +14,9 @@ namespace zshared {
 // clearing its flags).
 //
 // - The close request ends the polling for good: closeRequested() is
-//   emitted and the timer is not started again.
+//   emitted and the timer is not started again, unless the program stays
+//   open (closeRefused()): then the polling goes on and that request is not
+//   told again (nothing resets it); one withdrawn and raised anew is.
 // - "Not while editing": between hold() and release() (or while a Hold
 //   lives) the timer stays off, so no reload runs under an edit in
 //   progress or a list being refilled; release() starts it again with a
@@ -40,6 +42,10 @@ public:
     void start();
     // Stops the timer until the next start().
     void stop();
+    // The program did not close on the close request (the user kept what
+    // was typed, or its save failed): polling goes on, and the request
+    // already told is not told again at every tick.
+    void closeRefused();
     void hold();
     void release();
     bool isHeld() const { return m_holds > 0; }
@@ -76,6 +82,7 @@ private:
     std::function<void()> m_poll;
     int m_holds = 0;
     bool m_closed = false;
+    bool m_closeAnswered = false;
 };
 
 } // namespace zshared

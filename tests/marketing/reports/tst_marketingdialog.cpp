@@ -13,6 +13,7 @@
 #include "shared/pdf/CPdfReport.h"
 #include "shared/suite/ReportRequestBlock.h"
 #include "tests/marketing/MarketingData.h"
+#include "platform/ui/DialogClosing.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/GridWalk.h"
 #include "tests/support/IsolatedRuntime.h"
@@ -373,7 +374,8 @@ private slots:
     // While the mail dialog is open the main dialog takes no click: the
     // report it mails to stays as it is, there is no second mail dialog and
     // Exit waits. The console's close request ends the program with the
-    // mail dialog open: the mail dialog closes first, sending nothing.
+    // mail dialog open: the mail dialog closes first, sending nothing, once
+    // the subject typed in it was asked about.
     void mailDialogHoldsTheProgramUntilTheCloseRequest()
     {
         ztest::IsolatedRuntime runtime;
@@ -402,6 +404,8 @@ private slots:
             QCOMPARE(shownMailDialogs(), QList<CDlgReportMail *>{mail});
             QVERIFY(f.dialog->isVisible());
             QCOMPARE(finished.count(), 0);
+            // The subject typed is asked about first: Yes lets it go.
+            f.messages.answer(zui::IdYes);
             console.setCloseRequest(1);
             held = true;
         }, 10000);
@@ -412,7 +416,7 @@ private slots:
         QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
         QVERIFY(!f.dialog->isVisible());
-        QCOMPARE(f.messages.count(), 0);
+        QCOMPARE(f.messages.texts(), QStringList{zui::dropChangesQuestion()});
         QCOMPARE(f.opened.urls().size(), 0);
     }
 

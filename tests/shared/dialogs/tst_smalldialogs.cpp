@@ -1,4 +1,5 @@
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/DialogClosing.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Text3DLabel.h"
 #include "shared/dialogs/CDlgNote.h"
@@ -137,8 +138,12 @@ private slots:
         QCOMPARE(dlg.m_strNote, tooLong);
     }
 
+    // Cancel after typing asks before the typing goes (as Escape does);
+    // Yes returns the caller's text unchanged.
     void noteCancelKeepsTheCallersText()
     {
+        ztest::ScriptedMessages messages;
+        messages.answer(zui::IdYes);
         CDlgNote dlg;
         dlg.m_strNote = QStringLiteral("Original");
         ztest::whenModal([&](QWidget *d) {
@@ -148,6 +153,7 @@ private slots:
         });
         QCOMPARE(dlg.DoModal(), zui::IdCancel);
         QCOMPARE(dlg.m_strNote, QStringLiteral("Original"));
+        QCOMPARE(messages.texts(), QStringList{zui::dropChangesQuestion()});
     }
 
     void splashIsABorderedPictureOnly()
