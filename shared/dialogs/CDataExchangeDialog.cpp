@@ -17,8 +17,13 @@ void CDataExchangeDialog::BuildResource(const zui::DialogResource &resource)
     setFixedSize(size());
     if (auto *ok = zui::control<QPushButton>(this, zui::IdOk))
         connect(ok, &QPushButton::clicked, this, &CDataExchangeDialog::accept);
+    // Cancel asks what Escape and the close box ask of a dialog that holds
+    // unsaved changes (zui::askBeforeDroppingChanges); No keeps it open.
     if (auto *cancel = zui::control<QPushButton>(this, zui::IdCancel))
-        connect(cancel, &QPushButton::clicked, this, &CDataExchangeDialog::OnCancel);
+        connect(cancel, &QPushButton::clicked, this, [this] {
+            if (zui::mayDropChanges(this))
+                reject();
+        });
 }
 
 int CDataExchangeDialog::DoModal()
@@ -44,13 +49,6 @@ void CDataExchangeDialog::setVisible(bool visible)
     if (visible && !isVisible())
         OnInitDialog();
     QDialog::setVisible(visible);
-}
-
-void CDataExchangeDialog::OnCancel()
-{
-    // The dialog's own Cancel asks as its Escape and close box do.
-    if (zui::mayDropChanges(this))
-        reject();
 }
 
 void CDataExchangeDialog::accept()

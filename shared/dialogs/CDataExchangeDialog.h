@@ -27,9 +27,6 @@ public:
     bool UpdateData(bool save = true);
 
     void accept() override;
-    // Cancel (button 2): asks first when the dialog holds unsaved changes
-    // (zui::askBeforeDroppingChanges), then ends it.
-    void OnCancel();
     void setVisible(bool visible) override;
 
     // Stores the fields once OK has read them back, before the dialog
@@ -40,7 +37,8 @@ public:
 
 protected:
     // Builds the dialog's controls from its resource table; buttons 1 (OK)
-    // and 2 (Cancel) end the dialog.
+    // and 2 (Cancel) end the dialog (Cancel after the question Escape asks,
+    // where the dialog asks one).
     void BuildResource(const zui::DialogResource &resource);
     // Exchanges each field with its control, in the dialog's order.
     virtual void DoDataExchange(bool save) {}

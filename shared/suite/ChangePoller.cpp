@@ -22,13 +22,6 @@ void ChangePoller::stop()
     m_timer.stop();
 }
 
-void ChangePoller::closeRefused()
-{
-    m_closeAnswered = true;
-    m_closed = false;
-    start();
-}
-
 void ChangePoller::hold()
 {
     ++m_holds;
@@ -46,14 +39,10 @@ void ChangePoller::tick()
     m_timer.stop();
     if (m_closed)
         return;
-    if (m_closeRequest && m_closeRequest()) {
-        if (!m_closeAnswered) {
-            m_closed = true;
-            emit closeRequested();
-            return;
-        }
-    } else {
-        m_closeAnswered = false;
+    if (isCloseRequestPending()) {
+        m_closed = true;
+        emit closeRequested();
+        return;
     }
     if (m_holds > 0)
         return;     // release() starts the timer again
@@ -68,6 +57,22 @@ void ChangePoller::tick()
     }
     release();
     emit polled();
+}
+
+void ChangePoller::closeRefused()
+{
+    m_bRequestRefused = true;
+    m_closed = false;
+    start();
+}
+
+bool ChangePoller::isCloseRequestPending() const
+{
+    const bool raised = m_closeRequest && m_closeRequest();
+    // Seen cleared: the next raising is a request of its own.
+    if (!raised)
+        m_bRequestRefused = false;
+    return raised && !m_bRequestRefused;
 }
 
 } // namespace zshared

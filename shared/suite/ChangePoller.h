@@ -13,10 +13,13 @@ namespace zshared {
 // program's poll (reading its change flags, reloading what changed and
 // clearing its flags).
 //
-// - The close request ends the polling for good: closeRequested() is
-//   emitted and the timer is not started again, unless the program stays
-//   open (closeRefused()): then the polling goes on and that request is not
-//   told again (nothing resets it); one withdrawn and raised anew is.
+// - The close request ends the polling: closeRequested() is emitted once
+//   and the timer is not started again. A program that stays open all the
+//   same (its user kept what was typed: a save asked for failed) says so
+//   with closeRefused(): the polling goes on, and the request already acted
+//   on is not acted on again at every tick (nothing clears it while the
+//   console that raised it lives). A request seen cleared (a new console
+//   clears it at its start) and raised again is a new one.
 // - "Not while editing": between hold() and release() (or while a Hold
 //   lives) the timer stays off, so no reload runs under an edit in
 //   progress or a list being refilled; release() starts it again with a
@@ -42,10 +45,6 @@ public:
     void start();
     // Stops the timer until the next start().
     void stop();
-    // The program did not close on the close request (the user kept what
-    // was typed, or its save failed): polling goes on, and the request
-    // already told is not told again at every tick.
-    void closeRefused();
     void hold();
     void release();
     bool isHeld() const { return m_holds > 0; }
@@ -56,6 +55,12 @@ public:
 
     // One tick now, as the timer's would run.
     void tick();
+
+    // The program did not close on the request it was told of: polling
+    // starts again, and that request is not told again.
+    void closeRefused();
+    // A close request is raised that the program has not been told of.
+    bool isCloseRequestPending() const;
 
     // Holds the poller for as long as it lives.
     class Hold
@@ -82,7 +87,9 @@ private:
     std::function<void()> m_poll;
     int m_holds = 0;
     bool m_closed = false;
-    bool m_closeAnswered = false;
+    // The raised request was told and the program stayed open; forgotten
+    // once the request is seen cleared.
+    mutable bool m_bRequestRefused = false;
 };
 
 } // namespace zshared

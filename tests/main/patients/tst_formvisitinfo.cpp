@@ -16,6 +16,7 @@
 #include "platform/ui/WindowOwner.h"
 #include "shared/suite/NetworkMonitorFile.h"
 #include "shared/suite/NetworkFlags.h"
+#include "platform/ui/DialogClosing.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FormHostFixture.h"
 #include "tests/support/HolderProcess.h"
@@ -833,6 +834,9 @@ private slots:
         ztest::ScriptedMessages messages;
         V *form = f.show();
         f.edit(V::RowOffice, QStringLiteral("Westside"));
+        // Cancel asks before the added code goes, as Escape does.
+        if (button == zui::IdCancel)
+            messages.answer(zui::IdYes);
         QWidget *owner = nullptr;
         ztest::whenModal([button, &owner](QWidget *dialog) {
             owner = zui::transientOwner(dialog);
@@ -851,7 +855,8 @@ private slots:
         // The record on view is untouched, its change still to be saved.
         QCOMPARE(f.cell(V::RowOffice), QStringLiteral("Westside"));
         QVERIFY(form->isModified());
-        QCOMPARE(messages.count(), 0);
+        QCOMPARE(messages.texts(),
+                 button == zui::IdCancel ? QStringList{zui::dropChangesQuestion()} : QStringList());
     }
 
     void notesAreLimited()

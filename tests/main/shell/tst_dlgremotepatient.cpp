@@ -493,6 +493,9 @@ private slots:
         int result = 0;
         CDlgRemotePatient dialog;
         dialog.m_record = record;
+        // Cancel asks as Escape does; Yes lets the change go.
+        ztest::ScriptedMessages messages;
+        messages.answer(zui::IdYes);
         ztest::whenModal([](QWidget *modal) {
             ztest::DialogDriver driver(modal);
             driver.editCell(CDlgRemotePatient::IDC_GRID, 0, 0, QStringLiteral("Jones"));
@@ -500,6 +503,7 @@ private slots:
         });
         result = dialog.DoModal();
         QCOMPARE(result, int(zui::IdCancel));
+        QCOMPARE(messages.texts(), QStringList{zui::dropChangesQuestion()});
         QVERIFY(dialog.m_record == record);
     }
 
