@@ -91,6 +91,7 @@ CMainFrame::CMainFrame(COrvoPhotoView *view, const QString &dataFolder)
     // The main window waits, disabled, while the Add/Modify dialog is open
     // (the dialog takes the keyboard back when the window is clicked).
     connect(view, &COrvoPhotoView::dialogShown, this, [this](bool shown) { setEnabled(!shown); });
+    connect(view, &COrvoPhotoView::closeRequested, this, &CMainFrame::CloseOnRequest, Qt::QueuedConnection);
 }
 
 CMainFrame::~CMainFrame()
