@@ -493,7 +493,6 @@ private slots:
         int result = 0;
         CDlgRemotePatient dialog;
         dialog.m_record = record;
-        // Cancel asks as Escape does; Yes lets the change go.
         ztest::ScriptedMessages messages;
         messages.answer(zui::IdYes);
         ztest::whenModal([](QWidget *modal) {
@@ -502,8 +501,8 @@ private slots:
             driver.click(zui::IdCancel);
         });
         result = dialog.DoModal();
-        QCOMPARE(result, int(zui::IdCancel));
         QCOMPARE(messages.texts(), QStringList{zui::dropChangesQuestion()});
+        QCOMPARE(result, int(zui::IdCancel));
         QVERIFY(dialog.m_record == record);
     }
 

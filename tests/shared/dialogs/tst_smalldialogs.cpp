@@ -138,22 +138,27 @@ private slots:
         QCOMPARE(dlg.m_strNote, tooLong);
     }
 
-    // Cancel after typing asks before the typing goes (as Escape does);
-    // Yes returns the caller's text unchanged.
-    void noteCancelKeepsTheCallersText()
+    // Cancel asks what Escape asks: No keeps the dialog with the typing,
+    // Yes lets it go and the caller's text stays.
+    void noteCancelAsksAndKeepsTheCallersText()
     {
         ztest::ScriptedMessages messages;
-        messages.answer(zui::IdYes);
         CDlgNote dlg;
         dlg.m_strNote = QStringLiteral("Original");
+        bool stayed = false;
         ztest::whenModal([&](QWidget *d) {
             DialogDriver driver(d);
             driver.type(1073, QStringLiteral("Changed"));
+            messages.answer(zui::IdNo);
+            driver.click(2);
+            stayed = d->isVisible() && driver.text(1073) == QLatin1String("Changed");
+            messages.answer(zui::IdYes);
             driver.click(2);
         });
         QCOMPARE(dlg.DoModal(), zui::IdCancel);
+        QVERIFY(stayed);
+        QCOMPARE(messages.texts(), (QStringList{zui::dropChangesQuestion(), zui::dropChangesQuestion()}));
         QCOMPARE(dlg.m_strNote, QStringLiteral("Original"));
-        QCOMPARE(messages.texts(), QStringList{zui::dropChangesQuestion()});
     }
 
     void splashIsABorderedPictureOnly()
