@@ -310,7 +310,9 @@ private slots:
             CDlgProcedures procedures(p.data.path(), p.view);
             procedures.exec();
         } else if (kind.name == QLatin1String("profile")) {
-            CDlgPhotoProfile profile(p.data.path(), Photo, {}, p.view);
+            PhotoDescription description;
+            description.patientId = QStringLiteral("AA000001");
+            CDlgPhotoProfile profile(p.data.path(), Photo, description, p.view);
             profile.DoModal();
         } else {
             CDlgGridSettings grid(Qt::black, 3, p.view);
