@@ -319,6 +319,21 @@ private slots:
             grid.exec();
         }
     }
+
+    // The main view holds no typing of the office's: its patient, procedure
+    // and doctor boxes and its dates only choose the photos shown. The close
+    // then asks nothing.
+    void theMainViewAsksNothing()
+    {
+        PhotoProgram p;
+        ztest::ScriptedMessages messages;
+        ztest::DialogDriver d(p.view);
+        d.type(COrvoPhotoView::IDC_FROM, QStringLiteral("01022020"));
+        d.type(COrvoPhotoView::IDC_PATIENTS, QStringLiteral("Ad"));
+        p.frame->close();
+        QVERIFY(!p.frame->isVisible());
+        QCOMPARE(messages.texts(), QStringList());
+    }
 };
 
 ZENTA_TEST_MAIN(tst_PhotoWaysOut)

@@ -333,6 +333,20 @@ private slots:
             setup.DoModal();
         }
     }
+
+    // The schedule itself holds no typing of the office's: its date box and
+    // its choices only say what is shown, and every booking is stored when
+    // its dialog ends. File > Exit then closes without a question.
+    void theScheduleItselfAsksNothing()
+    {
+        ztest::SchedulerFixture s;
+        ztest::ScriptedMessages messages;
+        showMonday(s.view(), V::IDC_STAFF_RADIO);
+        ztest::DialogDriver(s.view()).type(V::IDC_DATE, Monday.addDays(1).toString(QStringLiteral("MMddyyyy")));
+        s.frame()->findChild<QAction *>(QString::number(CMainFrame::ID_APP_EXIT))->trigger();
+        QVERIFY(!s.frame()->isVisible());
+        QCOMPARE(messages.texts(), QStringList());
+    }
 };
 
 ZENTA_OFFICE_TEST_CLASS(tst_SchedulerWaysOut)
