@@ -574,8 +574,7 @@ void CDlgReportMail::OnClickEmail()
             // The subject and the body went out: nothing of them is lost now.
             m_strShownBody = m_strBody;
             m_shown.markUnchanged();
-        }
-        else if (result == zshared::MailUserAbort || result == zshared::MailNotSupported)
+        } else if (result == zshared::MailUserAbort || result == zshared::MailNotSupported)
             m_pProgress->setMessage(QStringLiteral("Email transcation was aborted."));
         else
             m_pProgress->setMessage(QStringLiteral("Email transaction failed..."));

@@ -82,9 +82,9 @@ private slots:
         const QString mail = QStringLiteral("Mail to the selected list from generated report page");
         for (const QString &end : {QStringLiteral("key Escape"), QStringLiteral("click 1027")}) {
             QCOMPARE(driver.command(pid, QStringLiteral("click 1019")), QStringLiteral("ok"));
-            QVERIFY(QTest::qWaitFor([&] {
-                return driver.command(pid, QStringLiteral("window")).startsWith(mail + QLatin1Char('\t'));
-            }, 10000));
+            QVERIFY(QTest::qWaitFor(
+                [&] { return driver.command(pid, QStringLiteral("window")).startsWith(mail + QLatin1Char('\t')); },
+                10000));
             QCOMPARE(driver.command(pid, end), QStringLiteral("ok"));
             QVERIFY(waitForMainDialog(driver, pid));
         }

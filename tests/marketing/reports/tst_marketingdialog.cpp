@@ -648,46 +648,48 @@ private slots:
         QObject guard;
         closeMailDialogsLater(&guard);
         bool checked = false;
-        ztest::whenModal([&](QWidget *modal) {
-            auto *mail = qobject_cast<CDlgReportMail *>(modal);
-            QVERIFY(mail);
-            QVERIFY(QTest::qWaitForWindowExposed(mail));
-            ztest::DialogDriver d(mail);
-            if (typed == QLatin1String("subject"))
-                d.type(CDlgReportMail::IDC_SUBJECT, QStringLiteral("Spring hours"));
-            else if (typed == QLatin1String("body"))
-                d.type(CDlgReportMail::IDC_BODY, QStringLiteral("We open at eight."));
-            else if (typed == QLatin1String("attachment"))
-                d.click(CDlgReportMail::IDC_SEND_ATTACHMENT);
-            if (answer)
-                f.messages.answer(answer);
-            console.setCloseRequest(1);
-            if (!answer) {
+        ztest::whenModal(
+            [&](QWidget *modal) {
+                auto *mail = qobject_cast<CDlgReportMail *>(modal);
+                QVERIFY(mail);
+                QVERIFY(QTest::qWaitForWindowExposed(mail));
+                ztest::DialogDriver d(mail);
+                if (typed == QLatin1String("subject"))
+                    d.type(CDlgReportMail::IDC_SUBJECT, QStringLiteral("Spring hours"));
+                else if (typed == QLatin1String("body"))
+                    d.type(CDlgReportMail::IDC_BODY, QStringLiteral("We open at eight."));
+                else if (typed == QLatin1String("attachment"))
+                    d.click(CDlgReportMail::IDC_SEND_ATTACHMENT);
+                if (answer)
+                    f.messages.answer(answer);
+                console.setCloseRequest(1);
+                if (!answer) {
+                    checked = true;
+                    return;
+                }
+                QTRY_COMPARE(f.messages.count(), 1);
+                QCOMPARE(f.messages.texts(), QStringList{zui::dropChangesQuestion()});
+                if (answer == zui::IdNo) {
+                    // Kept: the program and the mail stay, and the request that
+                    // nothing resets is not asked about again.
+                    QTest::qWait(3 * D::CloseCheckMs);
+                    QCOMPARE(f.messages.count(), 1);
+                    QVERIFY(mail->isVisible());
+                    QCOMPARE(finished.count(), 0);
+                    if (typed == QLatin1String("body"))
+                        QCOMPARE(d.as<QPlainTextEdit>(CDlgReportMail::IDC_BODY)->toPlainText(),
+                                 QStringLiteral("We open at eight."));
+                    else
+                        QCOMPARE(d.text(CDlgReportMail::IDC_SUBJECT), QStringLiteral("Spring hours"));
+                    // The clerk's own Close asks as ever; Yes lets it go.
+                    f.messages.answer(zui::IdYes);
+                    d.click(CDlgReportMail::IDC_CLOSE);
+                    QCOMPARE(f.messages.count(), 2);
+                    QVERIFY(!mail->isVisible());
+                }
                 checked = true;
-                return;
-            }
-            QTRY_COMPARE(f.messages.count(), 1);
-            QCOMPARE(f.messages.texts(), QStringList{zui::dropChangesQuestion()});
-            if (answer == zui::IdNo) {
-                // Kept: the program and the mail stay, and the request that
-                // nothing resets is not asked about again.
-                QTest::qWait(3 * D::CloseCheckMs);
-                QCOMPARE(f.messages.count(), 1);
-                QVERIFY(mail->isVisible());
-                QCOMPARE(finished.count(), 0);
-                if (typed == QLatin1String("body"))
-                    QCOMPARE(d.as<QPlainTextEdit>(CDlgReportMail::IDC_BODY)->toPlainText(),
-                             QStringLiteral("We open at eight."));
-                else
-                    QCOMPARE(d.text(CDlgReportMail::IDC_SUBJECT), QStringLiteral("Spring hours"));
-                // The clerk's own Close asks as ever; Yes lets it go.
-                f.messages.answer(zui::IdYes);
-                d.click(CDlgReportMail::IDC_CLOSE);
-                QCOMPARE(f.messages.count(), 2);
-                QVERIFY(!mail->isVisible());
-            }
-            checked = true;
-        }, 10000);
+            },
+            10000);
         clickAsTheUser(f.driver().widget(D::IDC_MAIL));
         QVERIFY(checked);
         QVERIFY(shownMailDialogs().isEmpty());

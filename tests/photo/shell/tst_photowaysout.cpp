@@ -42,8 +42,8 @@ struct Dialog
 {
     QString name;
     int cancelId;
-    QString storedSql;   // on ORVO_DataBase.mdb, or the photo database for the profile
-    QString typed;       // what a store leaves there
+    QString storedSql; // on ORVO_DataBase.mdb, or the photo database for the profile
+    QString typed;     // what a store leaves there
 };
 
 const QList<Dialog> &dialogs()
@@ -73,16 +73,16 @@ struct PhotoProgram
 
     PhotoProgram()
     {
-        ztest::sqlite(db(), QStringLiteral(
-                                "INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") VALUES "
-                                "('MA000000', 'Doctor', 'Miller', 'Ann');"
-                                "INSERT INTO Procedures (Code, Description) VALUES ('10', 'Rhinoplasty');"
-                                "INSERT INTO PatientInformation (ID, LastName, MI, FirstName, Doctor) VALUES "
-                                "('AA000001', 'Adams', 'B', 'Amy', 'Miller, Ann'), "
-                                "('BB000002', 'Brown', '', 'Ben', 'Miller, Ann')"));
-        ztest::sqlite(photoDb(),
-                      QStringLiteral("INSERT INTO Photos (ID, Photo, Note) VALUES ('AA000001', '%1', 'before')")
-                          .arg(Photo));
+        ztest::sqlite(db(),
+                      QStringLiteral("INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") VALUES "
+                                     "('MA000000', 'Doctor', 'Miller', 'Ann');"
+                                     "INSERT INTO Procedures (Code, Description) VALUES ('10', 'Rhinoplasty');"
+                                     "INSERT INTO PatientInformation (ID, LastName, MI, FirstName, Doctor) VALUES "
+                                     "('AA000001', 'Adams', 'B', 'Amy', 'Miller, Ann'), "
+                                     "('BB000002', 'Brown', '', 'Ben', 'Miller, Ann')"));
+        ztest::sqlite(
+            photoDb(),
+            QStringLiteral("INSERT INTO Photos (ID, Photo, Note) VALUES ('AA000001', '%1', 'before')").arg(Photo));
         PhotoProgramContext context;
         context.dataFolder = data.path();
         context.flags = zshared::ChangeFlags(data.path(), ztest::PhotoStation, zshared::PatientChangePhoto);
@@ -144,9 +144,9 @@ private slots:
         const Dialog &kind = dialogs().at(dialog);
         PhotoProgram p;
         const auto stored = [&] {
-            return kind.storedSql.isEmpty() ? QString()
-                                            : ztest::sqlite(kind.name == QLatin1String("profile") ? p.photoDb() : p.db(),
-                                                            kind.storedSql);
+            return kind.storedSql.isEmpty()
+                       ? QString()
+                       : ztest::sqlite(kind.name == QLatin1String("profile") ? p.photoDb() : p.db(), kind.storedSql);
         };
         const QString before = stored();
         ztest::ScriptedMessages messages;

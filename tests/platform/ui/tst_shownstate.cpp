@@ -205,7 +205,7 @@ private slots:
         if (answer)
             messages.answer(answer);
         QCOMPARE(programMayClose(), mayClose);
-        QCOMPARE(messages.texts(), !typed     ? QStringList()
+        QCOMPARE(messages.texts(), !typed    ? QStringList()
                                    : canSave ? QStringList{saveChangesQuestion()}
                                              : QStringList{dropChangesQuestion()});
         QCOMPARE(stored, saved);

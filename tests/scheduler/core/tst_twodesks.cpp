@@ -168,8 +168,8 @@ private slots:
         if (!daysAhead)
             QCOMPARE(driver.command(asked, QStringLiteral("property 1002 itemCount")), QStringLiteral("1"));
         QCOMPARE(driver.messages().size(), 2);
-        QVERIFY(driver.messages().last().endsWith(QString(zui::dropChangesQuestion()).replace(QLatin1Char('\n'),
-                                                                                              QLatin1String("\\n"))));
+        QVERIFY(driver.messages().last().endsWith(
+            QString(zui::dropChangesQuestion()).replace(QLatin1Char('\n'), QLatin1String("\\n"))));
     }
 };
 

@@ -44,8 +44,8 @@ struct Dialog
 {
     QString name;
     int cancelId;
-    int textId;            // the box typed into by keys (0: the setup's rooms)
-    QString storedSql;     // what a store writes of it
+    int textId;        // the box typed into by keys (0: the setup's rooms)
+    QString storedSql; // what a store writes of it
     bool modal;
 };
 
@@ -173,8 +173,7 @@ private slots:
                 } else if (kind.textId == CDlgRoomAppointment::IDC_PROCEDURE) {
                     chooseDoctor(d);
                     d.click(CDlgRoomAppointment::IDC_CONFIRMED);
-                }
-                else
+                } else
                     d.clickCell(CDlgSchedulerSetup::IDC_VISITTYPES, 0, 1); // the chooser answers red
                 return;
             }
@@ -226,8 +225,8 @@ private slots:
                 question = other ? zshared::PatientRecords::OtherPatientQuestion()
                                  : zshared::PatientRecords::NewPatientQuestion();
                 if (other)
-                    d.as<zui::PvComboBox>(CDlgPatient::IDC_SELECTOR)->setCurrentIndex(
-                        d.as<zui::PvComboBox>(CDlgPatient::IDC_SELECTOR)->findItem(Roe));
+                    d.as<zui::PvComboBox>(CDlgPatient::IDC_SELECTOR)
+                        ->setCurrentIndex(d.as<zui::PvComboBox>(CDlgPatient::IDC_SELECTOR)->findItem(Roe));
                 else
                     d.click(CDlgPatient::IDC_NEW);
                 QCOMPARE(messages.texts(), QStringList{question});

@@ -39,8 +39,8 @@ private slots:
             for (const int answer : {int(zui::IdYes), int(zui::IdNo), int(zui::IdCancel)})
                 QTest::addRow("%s, program's close, %d", dialog, answer) << dialog << "program" << answer << false;
         }
-        QTest::newRow("user accounts, pasted by mouse, Cancel, No") << "user accounts" << "Cancel" << int(zui::IdNo)
-                                                                    << true;
+        QTest::newRow("user accounts, pasted by mouse, Cancel, No") << "user accounts"
+                                                                    << "Cancel" << int(zui::IdNo) << true;
         for (const char *way : {"Cancel", "Escape", "close box"})
             QTest::addRow("password, %s", way) << "password" << way << 0 << false;
     }
