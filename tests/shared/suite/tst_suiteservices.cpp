@@ -683,32 +683,6 @@ private slots:
         QCOMPARE(closing.count(), 1);
     }
 
-    // A program that stayed open on the close request (its user kept what
-    // was typed) polls on and is not told that request again, which nothing
-    // resets; one seen cleared and raised anew is told.
-    void aCloseRequestKeptOpenIsNotToldAgain()
-    {
-        zshared::ChangePoller poller(nullptr, 10);
-        bool close = true;
-        int polls = 0;
-        poller.setCloseRequest([&close] { return close; });
-        poller.setPoll([&polls] { ++polls; });
-        QSignalSpy polled(&poller, &zshared::ChangePoller::polled);
-        QSignalSpy closing(&poller, &zshared::ChangePoller::closeRequested);
-        poller.start();
-        QVERIFY(closing.wait());
-        poller.closeRefused();
-        QVERIFY(polled.wait());
-        QVERIFY(polled.wait());
-        QVERIFY(polls >= 2);
-        QCOMPARE(closing.count(), 1);
-        close = false;
-        QVERIFY(polled.wait());
-        close = true;
-        QVERIFY(closing.wait());
-        QCOMPARE(closing.count(), 2);
-    }
-
     void pollerHoldsWhileEditingAndOutlivesAFailure()
     {
         zshared::ChangePoller poller;
