@@ -1,13 +1,17 @@
 #pragma once
 
 #include "photo/store/PhotoDescription.h"
+#include "platform/ui/ShownState.h"
 
 #include <QDialog>
 
 class QPlainTextEdit;
 
 // "Profile": one photo's patient, procedure and doctor, and its note, which
-// OK stores in the photo's row of Photos.
+// OK stores in the photo's row of Photos. The photo's patient (the
+// description's identifier) deleted at another workstation: the profile is
+// refused at opening, its OK stores nothing and tells so, and the reload
+// closes it.
 class CDlgPhotoProfile : public QDialog
 {
     Q_OBJECT
@@ -23,12 +27,17 @@ public:
                      QWidget *parent = nullptr);
 
     QString m_strNote;
-    // Runs the dialog; false when the photo's row could not be read.
+    // Runs the dialog; Rejected, after its message, when the photo's row
+    // could not be read or its patient is gone.
     int DoModal();
     void accept() override;
+    // Cancel: asks first when the note was changed, as Escape does.
+    void OnCancel();
 
 private:
+    zui::ShownState m_shown{this};
     QString m_strDataFolder;
     QString m_strPhotoPath;
+    QString m_strPatientId;
     QPlainTextEdit *m_pNote = nullptr;
 };
