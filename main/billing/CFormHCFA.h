@@ -35,7 +35,9 @@ class Text3DLabel;
 // Choosing a company fills the insured's boxes from that company's row;
 // boxes 28 and 30 follow the charges and the amount paid; the check boxes
 // of a group act as radio buttons. The claim is never stored: it lives until
-// the next SetupID and leaves the program only through Print, as a PDF over
+// the next SetupID for another patient (asked about first; the same patient
+// shown again keeps what was typed) and leaves the program only through
+// Print, as a PDF over
 // the form's picture, a PDF of the values alone (for paper forms) or the
 // electronic claim image for a billing site.
 class CFormHCFA : public CHostedForm

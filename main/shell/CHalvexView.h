@@ -200,8 +200,10 @@ public:
     bool IsTimerActive(int timer) const;
     // The period a timer was last started with (-1 when it never was).
     int TimerPeriod(int timer) const;
-    // A timer fired: the console's close request ends the program; the
-    // refresh tick reloads the patients another program changed; the
+    // A timer fired: the console's close request closes the program after
+    // the screens' questions (once: a program kept open by a failed save is
+    // not asked again until the request is raised anew); the refresh tick
+    // reloads the patients another program changed; the
     // profile-file tick offers the profile files put into the data folder.
     // Every tick re-arms the refresh timer and, while profile files remain,
     // brings the next profile-file tick closer.
