@@ -424,4 +424,3 @@ void CFeeDocumentForm::OnGridMouseDown()
     if (m_pGrid->hasBlockSelection())
         m_pGrid->clearSelection();
 }
-

@@ -94,7 +94,7 @@ const zui::EventTable<F> F::Events{
     {F::IDC_TRACKING, &zui::DataTable::cellChanged, &F::OnTrackingCellChanged}, // 9
     {F::IDC_TRACKING, &zui::DataTable::editorKey, &F::OnTrackingKeyPress},      // 47
     {F::IDC_TRACKING, &zui::DataTable::keyDown, &F::OnTrackingKeyDown},
-    {F::IDC_VERIFICATION, &zui::DataTable::beforeEdit, &F::OnGridEditStart},    // 38
+    {F::IDC_VERIFICATION, &zui::DataTable::beforeEdit, &F::OnGridEditStart}, // 38
     {F::IDC_VERIFICATION, &zui::DataTable::cellChanged, &F::OnVerificationChanged},
     {F::IDC_RECORD_SPIN, &zui::HorizontalUpDown::deltaPos, &F::OnRecordSpin},
 };

@@ -317,6 +317,9 @@ QString rowText(const zdb::Recordset &row, const QString &column)
 const QString MainTable = QStringLiteral("PatientInformation");
 const QString CompaniesTable = QStringLiteral("FinancialCompanies");
 const QString PrintFailed = QStringLiteral("Error in printing the report");
+// The second line of the question about a claim typed and not printed.
+const QString PrintBeforeTheClose = QStringLiteral("Print the claim before the program closes ?");
+const QString PrintBeforeAnother = QStringLiteral("Print the claim before another patient's claim takes its place ?");
 
 // Box 24: where the form's columns fall within each table, in pixels of
 // the picture (the table's own frame aside).
@@ -1022,12 +1025,8 @@ void CFormHCFA::SaveChangesPrompt()
         table->commitEdit();
     // The claim is kept nowhere: what was typed leaves the program only by
     // Print, so that is what Yes does.
-    const QString question =
-        Leaving() == WayOut::ProgramEnd
-            ? QStringLiteral("The claim was changed since it was last printed.\nPrint the claim before the "
-                             "program closes ?")
-            : QStringLiteral("The claim was changed since it was last printed.\nPrint the claim before another "
-                             "patient's claim takes its place ?");
+    const QString question = QStringLiteral("The claim was changed since it was last printed.\n")
+                             + (Leaving() == WayOut::ProgramEnd ? PrintBeforeTheClose : PrintBeforeAnother);
     if (zui::messageBox(question, zui::MbYesNo | zui::MbIconQuestion) != zui::IdYes) {
         // Thrown away at the user's word.
         m_shown.markUnchanged();

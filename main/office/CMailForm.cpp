@@ -38,8 +38,8 @@ const QString MailFailed = QStringLiteral("Email transaction failed...");
 
 int s_resultPause = 2000;
 
-const QString LetterQuestion =
-    QStringLiteral("The mail typed here is not sent, printed or saved.\nClose it and lose what was typed ?");
+const QString LetterQuestion = QStringLiteral(
+    "The mail typed here is not sent, printed or saved.\nClose it and lose what was typed ?");
 
 } // namespace
 

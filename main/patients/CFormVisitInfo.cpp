@@ -290,7 +290,7 @@ bool CFormVisitInfo::AskToSave()
     if (!HasUnsavedChanges())
         return true;
     if (messageBox(QStringLiteral("Save changes to Visit information ?"), MbYesNo | MbIconQuestion) == IdYes)
-        return Save();   // a failed save keeps the changes, unsaved
+        return Save(); // a failed save keeps the changes, unsaved
     // Thrown away at the user's word: not asked about again.
     m_shown.markUnchanged();
     return true;
@@ -796,4 +796,3 @@ void CFormVisitInfo::OnGridKey(int &keyCode, int)
     if (keyCode == VirtualKey::Return || keyCode == VirtualKey::Up || keyCode == VirtualKey::Down)
         keyCode = VirtualKey::Tab;
 }
-

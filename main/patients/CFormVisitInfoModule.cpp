@@ -262,7 +262,7 @@ void CFormVisitInfoModule::SaveChangesPrompt()
     if (!HasUnsavedChanges())
         return;
     if (messageBox(QStringLiteral("Save changes to progress notes ?"), MbYesNo | MbIconQuestion) != IdYes)
-        m_shown.markUnchanged();   // thrown away at the user's word
+        m_shown.markUnchanged(); // thrown away at the user's word
     else if (!SaveNotes())
         KeepScreen();   // the note stays on the screen, unsaved
 }
@@ -337,8 +337,7 @@ void CFormVisitInfoModule::OnClickSave()
     SaveNotes();
 }
 
-bool CFormVisitInfoModule::SaveNotes(const std::function<void(const std::exception &)> &tellFailure,
-                                     bool withVisit)
+bool CFormVisitInfoModule::SaveNotes(const std::function<void(const std::exception &)> &tellFailure, bool withVisit)
 {
     // The cursor may still be in a box (a question answered without leaving
     // it): a date, doctor or reason typed that is none is refused here too.

@@ -194,11 +194,20 @@ const ScreenResource Screens[CHalvexView::ScreenCount + 1] = {
 // editable ones first, then those that keep their changes while they are
 // hidden (each screen says over which ways out it keeps them,
 // CHostedForm::KeepsChangesOver).
-const CHalvexView::Screen AskedScreens[] = {
-    CHalvexView::PatientInformation, CHalvexView::Finance, CHalvexView::VisitInfo, CHalvexView::VisitInfoModule,
-    CHalvexView::Charges,            CHalvexView::ChargesCompany, CHalvexView::Quotes, CHalvexView::Personal,
-    CHalvexView::Contacts,           CHalvexView::General,    CHalvexView::HCFA,     CHalvexView::MIRCal,
-    CHalvexView::Mail,               CHalvexView::MailAll};
+const CHalvexView::Screen AskedScreens[] = {CHalvexView::PatientInformation,
+                                            CHalvexView::Finance,
+                                            CHalvexView::VisitInfo,
+                                            CHalvexView::VisitInfoModule,
+                                            CHalvexView::Charges,
+                                            CHalvexView::ChargesCompany,
+                                            CHalvexView::Quotes,
+                                            CHalvexView::Personal,
+                                            CHalvexView::Contacts,
+                                            CHalvexView::General,
+                                            CHalvexView::HCFA,
+                                            CHalvexView::MIRCal,
+                                            CHalvexView::Mail,
+                                            CHalvexView::MailAll};
 // The screens that load the patient when it changes while they are shown.
 const CHalvexView::Screen PatientScreens[] = {CHalvexView::PatientInformation,
                                               CHalvexView::Finance,

@@ -530,7 +530,8 @@ private slots:
         QCOMPARE(messages.texts(), QStringList());
         QCOMPARE(form->patientId(), QStringLiteral("BC000007"));
 
-        const QString bakersCity = QStringLiteral("SELECT HomeAddressCity FROM PatientInformation WHERE ID = 'BC000007'");
+        const QString bakersCity = QStringLiteral(
+            "SELECT HomeAddressCity FROM PatientInformation WHERE ID = 'BC000007'");
         const QString stored = office.sql(bakersCity);
         office.driver().type(Form::IDC_CITY, QStringLiteral("Peoria"));
         messages.answer(zui::IdNo);

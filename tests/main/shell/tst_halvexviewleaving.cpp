@@ -35,9 +35,15 @@ enum Way {
     CloseRequest, // the console's Close all Modules, an accepted upgrade
     WayCount
 };
-const char *const WayNames[WayCount] = {"another screen", "the same button", "another patient",
-                                        "its Close",      "its New",         "the close box",
-                                        "File > Exit",    "the header's Close", "the console's close request"};
+const char *const WayNames[WayCount] = {"another screen",
+                                        "the same button",
+                                        "another patient",
+                                        "its Close",
+                                        "its New",
+                                        "the close box",
+                                        "File > Exit",
+                                        "the header's Close",
+                                        "the console's close request"};
 constexpr unsigned bit(Way way)
 {
     return 1u << way;
@@ -55,9 +61,9 @@ struct ScreenCase
 {
     const char *name;
     int category;
-    int sub;                 // the sub-button, -1 for none
-    int box;                 // typed into
-    int row;                 // a grid's cell, -1 for a box
+    int sub; // the sub-button, -1 for none
+    int box; // typed into
+    int row; // a grid's cell, -1 for a box
     int column;
     const char *question;    // the screen's save question
     const char *newQuestion; // asked by its New (when it differs)
@@ -93,12 +99,12 @@ const ScreenCase Screens[] = {
      "Save changes to Visit information ?", "SELECT Notes FROM VisitInformation WHERE ID = 'SA000042'", 0,
      CFormVisitInfo::IDC_CANCEL, CFormVisitInfo::IDC_ADD_NEW},
     {"progress notes", Patients, 2, CFormVisitInfoModule::IDC_NOTES, -1, -1, "Save changes to progress notes ?",
-     nullptr, "SELECT \"Doctor Note\" FROM VisitHistory WHERE ID = 'SA000042'", 0, CFormVisitInfoModule::IDC_CANCEL,
-     0, CFormVisitInfoModule::IDC_VISITDATE, "03142025"},
+     nullptr, "SELECT \"Doctor Note\" FROM VisitHistory WHERE ID = 'SA000042'", 0, CFormVisitInfoModule::IDC_CANCEL, 0,
+     CFormVisitInfoModule::IDC_VISITDATE, "03142025"},
     {"price quote", Patients, 3, CFeeDocumentForm::IDC_NOTES, -1, -1, ChargesQuestion, Page,
      "SELECT Notes FROM PriceQuotes WHERE ID = 'SA000042'", 0, CFeeDocumentForm::IDC_CLOSE, CFeeDocumentForm::IDC_NEW},
-    {"insurance and finance", Billing, 0, CFormFinance::IDC_GRID, 0, 0, "Save changes to Finance information?",
-     nullptr, "SELECT group_concat(\"Company Name\") FROM FinancialCompanies WHERE \"Patient ID\" = 'SA000042'", 0,
+    {"insurance and finance", Billing, 0, CFormFinance::IDC_GRID, 0, 0, "Save changes to Finance information?", nullptr,
+     "SELECT group_concat(\"Company Name\") FROM FinancialCompanies WHERE \"Patient ID\" = 'SA000042'", 0,
      CFormFinance::IDC_CANCEL, 0},
     {"cash invoice", Billing, 1, CFeeDocumentForm::IDC_NOTES, -1, -1, ChargesQuestion, Page,
      "SELECT Notes FROM ChargesHistory WHERE ID = 'SA000042'", 0, CFeeDocumentForm::IDC_CLOSE,
@@ -108,18 +114,15 @@ const ScreenCase Screens[] = {
      CFormChargesCompany::IDC_CLOSE, CFormChargesCompany::IDC_NEW},
     {"claim", Billing, 3, 1203, -1, -1, Claim, nullptr, "", KeptForPatient, 0, 0},
     {"send mail", CHalvexView::ID_SENDMAIL, -1, CMailForm::IDC_BODY, -1, -1, RecallType, nullptr,
-     "SELECT Body FROM MailTypes WHERE Types = 'Recall'", KeptByOffice, CMailForm::IDC_CLOSE, 0, 0, nullptr,
-     "Recall"},
+     "SELECT Body FROM MailTypes WHERE Types = 'Recall'", KeptByOffice, CMailForm::IDC_CLOSE, 0, 0, nullptr, "Recall"},
     {"send mail without a type", CHalvexView::ID_SENDMAIL, -1, CMailForm::IDC_SUBJECT, -1, -1, Letter, nullptr, "",
      KeptByOffice, CMailForm::IDC_CLOSE, 0},
     {"group mail", CHalvexView::ID_GROUPMAIL, 0, CMailForm::IDC_BODY, -1, -1, RecallType, nullptr,
-     "SELECT Body FROM MailTypes WHERE Types = 'Recall'", KeptByOffice, CMailForm::IDC_CLOSE, 0, 0, nullptr,
-     "Recall"},
+     "SELECT Body FROM MailTypes WHERE Types = 'Recall'", KeptByOffice, CMailForm::IDC_CLOSE, 0, 0, nullptr, "Recall"},
     {"general setup", Admin, 1, CFormGeneral::IDC_OFFICE_NAME, -1, -1, "Save changes to general setup ?", nullptr,
      "SELECT OfficeName FROM Configuration", KeptByOffice, CFormGeneral::IDC_CLOSE, 0},
     {"general setup list", Admin, 1, CFormGeneral::IDC_PAYMENTS, 0, 0, "Save changes to general setup ?", nullptr,
-     "SELECT group_concat(Description) FROM PaymentType", KeptByOffice,
-     CFormGeneral::IDC_CLOSE, 0},
+     "SELECT group_concat(Description) FROM PaymentType", KeptByOffice, CFormGeneral::IDC_CLOSE, 0},
     {"employees", Admin, 2, CFormPersonal::IDC_GRID, 0, 6, "Save changes to employee information ?", nullptr,
      "SELECT City FROM Employees", KeptByOffice, CRecordGridForm::IDC_CLOSE, 0},
     {"contacts", Admin, 3, CFromContact::IDC_GRID, 0, 5, "Save changes to contact information ?", nullptr,
@@ -471,8 +474,7 @@ private slots:
         for (const char *dialog : {"code lists", "claim setup", "note", "user accounts", "remote patient record"})
             for (const char *way : {"Cancel", "Escape", "close box"}) {
                 const bool ends = QByteArray(dialog) != "claim setup" || QByteArray(way) == "Cancel";
-                QTest::addRow("%s: %s", dialog, way) << QString::fromLatin1(dialog) << QString::fromLatin1(way)
-                                                    << ends;
+                QTest::addRow("%s: %s", dialog, way) << QString::fromLatin1(dialog) << QString::fromLatin1(way) << ends;
             }
     }
     void everyWayOutOfEveryDialog()
@@ -544,8 +546,7 @@ private slots:
             ztest::DialogDriver(form).click(CFormHCFA::IDC_SETUP);
         } else if (dialog == QLatin1String("note")) {
             CHostedForm *form = showScreen(view, Screens[2]);
-            ztest::DialogDriver(form).clickCell(CFormVisitInfoModule::IDC_VISITGRID, 0,
-                                                CFormVisitInfoModule::ColNote);
+            ztest::DialogDriver(form).clickCell(CFormVisitInfoModule::IDC_VISITGRID, 0, CFormVisitInfoModule::ColNote);
         } else if (dialog == QLatin1String("user accounts")) {
             click(view, Admin);
             click(view, CHalvexView::ID_SUB1);

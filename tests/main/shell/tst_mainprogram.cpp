@@ -361,7 +361,8 @@ private slots:
                  (QStringList{QStringLiteral("Zenta\tSave changes to general setup ?"),
                               QStringLiteral("Zenta\t Changes will not take effect until the program is closed and "
                                              "restarted again ")}));
-        QCOMPARE(ztest::sqlite(file, QStringLiteral("SELECT OfficeName FROM Configuration")), QStringLiteral("Lakeside"));
+        QCOMPARE(ztest::sqlite(file, QStringLiteral("SELECT OfficeName FROM Configuration")),
+                 QStringLiteral("Lakeside"));
     }
 
     void closeRequestWaitsForTheOpenDialog()
