@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(DataFolderPath::maxBytes(QStringLiteral("TEST")), 480);
         QCOMPARE(DataFolderPath::statisticsCopyName(QStringLiteral("TEST42"), QDate(2025, 3, 9)),
                  QStringLiteral("FTP-TEST42-03-09-2025.mdb"));
-        QCOMPARE(DataFolderPath::maxBytes(QStringLiteral("TEST42")), 479);
+        QCOMPARE(DataFolderPath::maxBytes(QStringLiteral("TEST42")), 478);
     }
 
     void limitIsWhereSqliteStops_data()
@@ -166,10 +166,12 @@ private slots:
         QVERIFY(QFile::link(target, link));
         QCOMPARE(DataFolderPath::resolved(link), target);
         QCOMPARE(DataFolderPath::problem(DataFolderPath::resolved(link)), QString());
-        const QString deeper = link + QStringLiteral("/new/Data");
-        QCOMPARE(DataFolderPath::resolved(deeper), target + QStringLiteral("/new/Data"));
-        QVERIFY(DataFolderPath::problem(DataFolderPath::resolved(deeper)).startsWith(
-            QStringLiteral("its path is %1 bytes long").arg(bytesOf(target) + 9)));
+        // Short as given, over the limit as reached.
+        const QString deeper = link + QStringLiteral("/new/Data-folder");
+        QVERIFY(bytesOf(deeper) < 100);
+        QCOMPARE(DataFolderPath::resolved(deeper), target + QStringLiteral("/new/Data-folder"));
+        QVERIFY(DataFolderPath::problem(DataFolderPath::resolved(deeper))
+                    .startsWith(QStringLiteral("its path is %1 bytes long").arg(bytesOf(target) + 16)));
         QVERIFY(!QFileInfo::exists(target + QStringLiteral("/new")));
         QCOMPARE(DataFolderPath::resolved(top.filePath(QStringLiteral("a/../b/./c"))),
                  QDir(top.path()).canonicalPath() + QStringLiteral("/b/c"));
