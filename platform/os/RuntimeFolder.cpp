@@ -95,8 +95,8 @@ QString runtimeFolder(QString *problem)
     } else if (session && folder == base) {
         *problem = QStringLiteral("The programs keep what they share while they run in %1, the runtime folder "
                                   "XDG_RUNTIME_DIR names, and that folder cannot be used: %2.\nLog in to the "
-                                  "desktop again (its session makes that folder for you alone), or have the "
-                                  "administrator close it to others (chmod 700), then start the console again.")
+                                  "desktop again (its session makes that folder for you alone), or close it to "
+                                  "others (chmod 700 %1), then start the console again.")
                        .arg(folder, why);
     } else if (!session && folder == temp) {
         *problem = QStringLiteral("The programs keep what they share while they run in %1 (this session has no "

@@ -42,6 +42,8 @@ qsizetype bytesOf(const QString &text)
 // made, the folder itself only when make is true.
 QString folderOfBytes(const QString &top, int bytes, bool make)
 {
+    if (!QDir().mkpath(top))
+        return QString();
     QString path = QDir(top).canonicalPath();
     while (bytesOf(path) + 1 + 200 + 1 + 20 < bytes)
         path += QLatin1Char('/') + QString(100, QChar(0x03A9));
@@ -242,7 +244,7 @@ private slots:
         ok(driver, scheduler, QStringLiteral("click 1002"));
         ok(driver, scheduler, QStringLiteral("key Return"));
         QVERIFY(QTest::qWaitFor(
-            [&] { return driver.command(scheduler, QStringLiteral("set 1001 currentIndex 1")) == QLatin1String("ok"); },
+            [&] { return driver.command(scheduler, QStringLiteral("set 1001 currentIndex 0")) == QLatin1String("ok"); },
             10000));
         ok(driver, scheduler, QStringLiteral("set 1113 currentIndex 0"));
         ok(driver, scheduler, QStringLiteral("click 1052"));
@@ -274,10 +276,12 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return activeTitle(driver, photos) != QLatin1String("Add pictures"); }, 15000));
         ok(driver, photos, QStringLiteral("click 1041"));
         const QString photoDb = QDir(folder).filePath(QStringLiteral("ORVO_Photo_DataBase.mdb"));
+        QTRY_COMPARE_WITH_TIMEOUT(ztest::sqlite(photoDb, QStringLiteral("SELECT count(*) FROM Photos")),
+                                  QStringLiteral("1"), 20000);
         const QString smith =
             ztest::sqlite(mainDb, QStringLiteral("SELECT ID FROM PatientInformation WHERE LastName = 'Smith'"));
-        QTRY_COMPARE_WITH_TIMEOUT(ztest::sqlite(photoDb, QStringLiteral("SELECT ID FROM Photos")), smith, 20000);
         QVERIFY(!smith.isEmpty());
+        QCOMPARE(ztest::sqlite(photoDb, QStringLiteral("SELECT ID FROM Photos")), smith);
         const QString stored = ztest::sqlite(photoDb, QStringLiteral("SELECT Photo FROM Photos"));
         QVERIFY2(QFileInfo(QDir(folder).filePath(stored)).size() > 0, qPrintable(stored));
 

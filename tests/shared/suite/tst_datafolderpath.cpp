@@ -34,6 +34,8 @@ qsizetype bytesOf(const QString &text)
 // as far as it goes.
 QString folderOfBytes(const QString &top, int bytes)
 {
+    if (!QDir().mkpath(top))
+        return QString();
     QString path = QDir(top).canonicalPath();
     while (bytesOf(path) + 1 + 200 + 1 + 20 < bytes)
         path += QLatin1Char('/') + QString(100, QChar(0x03A9));
