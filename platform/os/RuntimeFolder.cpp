@@ -47,7 +47,8 @@ static QString makePrivateFolder(const QString &path)
 // name its owner's; empty when they cannot.
 static QString sharedHolderProblem(const QString &path)
 {
-    struct stat st{};
+    struct stat st
+    {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return QStringLiteral("it cannot be read (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
     if ((st.st_mode & S_ISVTX) != 0 || (st.st_mode & 022) == 0)
@@ -83,7 +84,8 @@ QString runtimeFolder(QString *problem)
     struct stat st
     {};
     if (session && ::stat(QFile::encodeName(base).constData(), &st) == 0 && st.st_uid != ::getuid()) {
-        const QString also = folder == base ? QString() : QStringLiteral(", and %1 cannot be used: %2").arg(folder, why);
+        const QString also = folder == base ? QString()
+                                            : QStringLiteral(", and %1 cannot be used: %2").arg(folder, why);
         *problem = QStringLiteral("XDG_RUNTIME_DIR names %1, the runtime folder of another user (user id %2; you "
                                   "are %3)%4.\nLog in to the desktop with your own account (a session taken over "
                                   "with su or sudo keeps the other user's XDG_RUNTIME_DIR) and start the console "

@@ -19,9 +19,12 @@ qsizetype bytesOf(const QString &text)
 
 QStringList DataFolderPath::databaseFiles()
 {
-    return {QStringLiteral("ORVO_DataBase.mdb"),   QStringLiteral("Scheduler_DataBase.mdb"),
-            QStringLiteral("ORVO_Photo_DataBase.mdb"), QStringLiteral("NET_DataBase.mdb"),
-            QStringLiteral("Reports.mdb"),         QStringLiteral("FTPdata_DataBase.mdb")};
+    return {QStringLiteral("ORVO_DataBase.mdb"),
+            QStringLiteral("Scheduler_DataBase.mdb"),
+            QStringLiteral("ORVO_Photo_DataBase.mdb"),
+            QStringLiteral("NET_DataBase.mdb"),
+            QStringLiteral("Reports.mdb"),
+            QStringLiteral("FTPdata_DataBase.mdb")};
 }
 
 QString DataFolderPath::statisticsCopyName(const QString &installationId, const QDate &day)

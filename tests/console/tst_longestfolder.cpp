@@ -65,7 +65,8 @@ QStringList treeState(const QString &folder)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        struct stat st{};
+        struct stat st
+        {};
         ::lstat(QFile::encodeName(path).constData(), &st);
         state << QStringLiteral("%1 %2 %3.%4 %5")
                      .arg(QDir(folder).relativeFilePath(path))
@@ -128,7 +129,7 @@ private slots:
 
     void setUpTakesTheLimitAndRefusesOneByteMore_data()
     {
-        QTest::addColumn<int>("over");   // bytes over the limit
+        QTest::addColumn<int>("over");    // bytes over the limit
         QTest::addColumn<bool>("exists"); // the folder made (empty) beforehand
         QTest::addColumn<bool>("linked"); // named through a short link to its parent
         QTest::newRow("at the limit") << 0 << false << false;
@@ -201,10 +202,11 @@ private slots:
         QVERIFY(!folder.isEmpty());
         QCOMPARE(bytesOf(QDir(folder).filePath(QStringLiteral("ORVO_Photo_DataBase.mdb-journal"))), qsizetype(512));
         const QString mainDb = QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb"));
-        ztest::sqlite(mainDb, QStringLiteral("INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") "
-                                             "VALUES ('MA000000', 'Doctor', 'Miller', 'Ann');"
-                                             "INSERT INTO VisitType (Type, Color) VALUES ('New Patient', 12640511);"
-                                             "INSERT INTO Procedures (Code, Description) VALUES ('10', 'Rhinoplasty')"));
+        ztest::sqlite(mainDb,
+                      QStringLiteral("INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") "
+                                     "VALUES ('MA000000', 'Doctor', 'Miller', 'Ann');"
+                                     "INSERT INTO VisitType (Type, Color) VALUES ('New Patient', 12640511);"
+                                     "INSERT INTO Procedures (Code, Description) VALUES ('10', 'Rhinoplasty')"));
         // The scheduler opens on the staff's day of today.
         zset::ProgramSettings settings = zshared::ProgramSettings(zshared::SuiteProgram::Scheduler);
         settings.SetInt(QStringLiteral("Selector"), 1);
@@ -212,8 +214,8 @@ private slots:
         settings.SetInt(QStringLiteral("Day Style"), 1);
         settings.SetInt(QStringLiteral("View Mode"), 2);
         QTemporaryDir pictures;
-        const QString photo =
-            ztest::writeJpeg(pictures.filePath(QStringLiteral("knee.jpg")), QSize(320, 240), QColor(200, 40, 40));
+        const QString photo = ztest::writeJpeg(pictures.filePath(QStringLiteral("knee.jpg")), QSize(320, 240),
+                                               QColor(200, 40, 40));
         qputenv("ZENTA_LOGIN", (TestLogins::User + QLatin1Char(':') + TestLogins::UserPassword).toUtf8());
 
         ztest::ProgramDriver driver;
@@ -227,13 +229,14 @@ private slots:
         QVERIFY(main);
         QVERIFY(waitForTitle(driver, main, QStringLiteral("Zenta (")));
         QCOMPARE(ztest::processFolder(main), folder);
-        for (const QString &line : {QStringLiteral("click 1043"), QStringLiteral("type Moreau"),
-                                    QStringLiteral("click 1045"), QStringLiteral("type Claire"),
-                                    QStringLiteral("click 1048"), QStringLiteral("type Salem"),
-                                    QStringLiteral("click 1052")})
+        for (const QString &line :
+             {QStringLiteral("click 1043"), QStringLiteral("type Moreau"), QStringLiteral("click 1045"),
+              QStringLiteral("type Claire"), QStringLiteral("click 1048"), QStringLiteral("type Salem"),
+              QStringLiteral("click 1052")})
             ok(driver, main, line);
         QTRY_COMPARE_WITH_TIMEOUT(
-            ztest::sqlite(mainDb, QStringLiteral("SELECT LastName, FirstName, HomeAddressCity FROM PatientInformation")),
+            ztest::sqlite(mainDb,
+                          QStringLiteral("SELECT LastName, FirstName, HomeAddressCity FROM PatientInformation")),
             QStringLiteral("Moreau|Claire|Salem"), 15000);
 
         // The scheduler: a booking of that patient at a slot of today.
@@ -268,7 +271,8 @@ private slots:
               QStringLiteral("key Return"), QStringLiteral("click 1033"), QStringLiteral("key Down"),
               QStringLiteral("key Return")})
             ok(driver, photos, line);
-        QTRY_COMPARE(driver.command(photos, QStringLiteral("property 1033 currentText")), QStringLiteral("Rhinoplasty"));
+        QTRY_COMPARE(driver.command(photos, QStringLiteral("property 1033 currentText")),
+                     QStringLiteral("Rhinoplasty"));
         ok(driver, photos, QStringLiteral("click 1001"));
         QVERIFY(waitForTitle(driver, photos, QStringLiteral("Add pictures")));
         ok(driver, photos, QStringLiteral("type \"%1\"").arg(photo));
@@ -278,8 +282,8 @@ private slots:
         const QString photoDb = QDir(folder).filePath(QStringLiteral("ORVO_Photo_DataBase.mdb"));
         QTRY_COMPARE_WITH_TIMEOUT(ztest::sqlite(photoDb, QStringLiteral("SELECT count(*) FROM Photos")),
                                   QStringLiteral("1"), 20000);
-        const QString smith =
-            ztest::sqlite(mainDb, QStringLiteral("SELECT ID FROM PatientInformation WHERE LastName = 'Smith'"));
+        const QString smith = ztest::sqlite(
+            mainDb, QStringLiteral("SELECT ID FROM PatientInformation WHERE LastName = 'Smith'"));
         QVERIFY(!smith.isEmpty());
         QCOMPARE(ztest::sqlite(photoDb, QStringLiteral("SELECT ID FROM Photos")), smith);
         const QString stored = ztest::sqlite(photoDb, QStringLiteral("SELECT Photo FROM Photos"));
@@ -324,13 +328,20 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("installationId");
         const QString id = QStringLiteral("Praxis-Ωmega-Zürich-0042");
-        QTest::newRow("console") << "Zenta_Console" << "Zenta Console" << QString();
-        QTest::newRow("console, identifier") << "Zenta_Console" << "Zenta Console" << id;
-        QTest::newRow("main program") << "Zenta" << "Zenta" << QString();
-        QTest::newRow("main program, identifier") << "Zenta" << "Zenta" << id;
-        QTest::newRow("scheduler") << "ZentaAppointment" << "ZentaAppointment" << QString();
-        QTest::newRow("photo program") << "ZentaPhoto" << "ZentaPhoto" << QString();
-        QTest::newRow("marketing program") << "Zenta_Marketing" << "Zenta Marketing" << QString();
+        QTest::newRow("console") << "Zenta_Console"
+                                 << "Zenta Console" << QString();
+        QTest::newRow("console, identifier") << "Zenta_Console"
+                                             << "Zenta Console" << id;
+        QTest::newRow("main program") << "Zenta"
+                                      << "Zenta" << QString();
+        QTest::newRow("main program, identifier") << "Zenta"
+                                                  << "Zenta" << id;
+        QTest::newRow("scheduler") << "ZentaAppointment"
+                                   << "ZentaAppointment" << QString();
+        QTest::newRow("photo program") << "ZentaPhoto"
+                                       << "ZentaPhoto" << QString();
+        QTest::newRow("marketing program") << "Zenta_Marketing"
+                                           << "Zenta Marketing" << QString();
     }
     void oneByteOverIsRefusedBeforeAnythingIsWritten()
     {

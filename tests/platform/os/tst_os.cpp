@@ -56,18 +56,18 @@ private slots:
     // /tmp), and the private folder made there must be this user's alone.
     void runtimeFolderIsTheUsersAlone_data()
     {
-        QTest::addColumn<bool>("session");  // XDG_RUNTIME_DIR set, else the fallback under TMPDIR
-        QTest::addColumn<int>("holderMode"); // XDG_RUNTIME_DIR's mode, or TMPDIR's
+        QTest::addColumn<bool>("session");    // XDG_RUNTIME_DIR set, else the fallback under TMPDIR
+        QTest::addColumn<int>("holderMode");  // XDG_RUNTIME_DIR's mode, or TMPDIR's
         QTest::addColumn<int>("privateMode"); // the fallback's own folder, made beforehand (0: not made)
         QTest::addColumn<bool>("otherOwner"); // that folder (the session's or the fallback's) another user's
-        QTest::addColumn<QString>("told");   // empty: the folder is used
+        QTest::addColumn<QString>("told");    // empty: the folder is used
         QTest::newRow("session folder 0700") << true << 0700 << 0 << false << QString();
-        QTest::newRow("session folder 0777") << true << 0777 << 0 << false
-                                             << "others may enter or change it (mode 0777";
-        QTest::newRow("session folder 0755") << true << 0755 << 0 << false
-                                             << "others may enter or change it (mode 0755";
-        QTest::newRow("session folder 1777") << true << 01777 << 0 << false
-                                             << "others may enter or change it (mode 1777";
+        QTest::newRow("session folder 0777")
+            << true << 0777 << 0 << false << "others may enter or change it (mode 0777";
+        QTest::newRow("session folder 0755")
+            << true << 0755 << 0 << false << "others may enter or change it (mode 0755";
+        QTest::newRow("session folder 1777")
+            << true << 01777 << 0 << false << "others may enter or change it (mode 1777";
         QTest::newRow("session folder of another user")
             << true << 0700 << 0 << true << "the runtime folder of another user (user id ";
         QTest::newRow("fallback in a sticky folder open to all") << false << 01777 << 0 << false << QString();
@@ -120,8 +120,9 @@ private slots:
         if (told.isEmpty()) {
             QCOMPARE(folder, expected);
             QCOMPARE(problem, QString());
-            QCOMPARE(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
-                                                        | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+            QCOMPARE(QFileInfo(folder).permissions()
+                         & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                            | QFile::WriteOther | QFile::ExeOther),
                      QFile::Permissions());
             QCOMPARE(zos::privateRuntimeFolder(QStringLiteral("upgrade")), expected + QStringLiteral("/upgrade"));
             return;

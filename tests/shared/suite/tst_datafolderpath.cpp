@@ -58,8 +58,7 @@ QString writeThroughSqlite(const QString &path)
             rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
         return rc == SQLITE_OK;
     };
-    if (step("CREATE TABLE IF NOT EXISTS t (a); INSERT INTO t VALUES (1)")
-        && step("BEGIN; INSERT INTO t VALUES (2)")) {
+    if (step("CREATE TABLE IF NOT EXISTS t (a); INSERT INTO t VALUES (1)") && step("BEGIN; INSERT INTO t VALUES (2)")) {
         if (!QFileInfo::exists(path + QLatin1String(zdb::Database::JournalSuffix)))
             result = QStringLiteral("no journal beside it");
         step("COMMIT");
@@ -114,8 +113,8 @@ private slots:
             const QString folder = folderOfBytes(top.filePath(QString::number(extra)), most + extra);
             QCOMPARE(bytesOf(folder), qsizetype(most + extra));
             if (!installationId.isEmpty())
-                QVERIFY(zset::InstallSettings(folder).setValue(
-                    QLatin1String(zset::InstallSettings::KeyInstallationId), installationId));
+                QVERIFY(zset::InstallSettings(folder).setValue(QLatin1String(zset::InstallSettings::KeyInstallationId),
+                                                               installationId));
             for (const QString &name : std::as_const(names)) {
                 const QString path = QDir(folder).filePath(name);
                 const bool tooLong = extra > 0 && bytesOf(name) == bytesOf(longest);
