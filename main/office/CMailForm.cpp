@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/EventTable.h"
+#include "platform/ui/KeyRefusal.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/PvComboBox.h"
@@ -179,12 +180,33 @@ void CMailForm::OnMailTypeKeyDown(int &keyCode, int &shift)
 
 void CMailForm::RestoreMailTypeSelection()
 {
+    // Left while the window goes or waits behind another: the typing stays
+    // to be settled when the box is left for good, or by Save.
+    if (m_pMailTypes && zui::canTellRefusal(m_pMailTypes))
+        SettleMailType();
+}
+
+bool CMailForm::SettleMailType()
+{
     if (!m_pMailTypes)
-        return;
+        return true;
+    const QString typed = m_pMailTypes->text();
+    const QString chosen = m_nMailTypePos >= 0 ? m_pMailTypes->itemText(m_nMailTypePos) : QString();
+    const bool listed = m_pMailTypes->findItem(typed, 0, 0, Qt::CaseSensitive) >= 0;
+    const bool refused = !typed.trimmed().isEmpty() && typed != chosen;
     // Restoring is no new choice: the body stays as it is.
     m_bLoading = true;
     m_pMailTypes->setCurrentIndex(m_nMailTypePos);
     m_bLoading = false;
+    // A name typed and left is told, not dropped unseen: the box shows the
+    // type the body is kept under, and the cursor goes back to it.
+    if (refused)
+        zui::tellRefusedText(
+            m_pMailTypes, listed ? QStringLiteral("The mail type \"%1\" was typed but not chosen: press Enter in the "
+                                                  "box, or pick it from the list, to choose it.")
+                                       .arg(typed)
+                                 : QStringLiteral("This version will not allow generating new mail types"));
+    return !refused;
 }
 
 void CMailForm::OnClickSave()
@@ -210,6 +232,10 @@ void CMailForm::SaveChangesPrompt()
 
 bool CMailForm::SaveMailType()
 {
+    // The cursor may still be in the mail-type box (a question answered
+    // without leaving it): a name typed there is settled first.
+    if (!SettleMailType())
+        return false;
     TakeTexts();
     // A body is stored under its mail type: without one, or with one no
     // longer among the types, nothing is stored, and the user is told so

@@ -58,6 +58,9 @@ public:
     void OnMailTypeKeyDown(int &keyCode, int &shift);
     // The remembered choice back in the box (when the field loses the focus).
     void RestoreMailTypeSelection();
+    // The mail-type box shows the chosen type again; a name typed there is
+    // told: false when one was.
+    bool SettleMailType();
     // Stores the body under the chosen type; nothing without one.
     void OnClickSave();
     // False when storing failed (the user was told; the body stays).

@@ -568,8 +568,10 @@ bool CFormPatienInformation::SaveTyped()
     }
     try {
         // A typed date or number that is not whole is refused, never stored
-        // as empty.
-        if (!m_pBirthDate->settle())
+        // as empty; a doctor or source that is no entry, never stored as the
+        // one chosen before. The cursor may still be in the box (a question
+        // answered without leaving it).
+        if (!SettleDoctor() || !SettleReferral() || !zui::settleTypedBoxes(this))
             return false;
         auto *ssn = qobject_cast<zui::MaskEdit *>(m_pFieldControls[ColSSN]);
         const int ssnDigits = ssn ? int(ssn->clipText().size()) : 0;
@@ -764,13 +766,26 @@ void CFormPatienInformation::OnReferralSelected()
 
 void CFormPatienInformation::OnReferralLeft()
 {
+    if (zui::canTellRefusal(m_pReferrals))
+        SettleReferral();
+}
+
+bool CFormPatienInformation::SettleReferral()
+{
     const QString text = m_pReferrals->text();
     m_bNewReferral = m_pReferrals->findItem(text, 0, 0, Qt::CaseSensitive) < 0;
-    if (m_bNewReferral && !text.isEmpty())
-        zui::messageBox(QStringLiteral("This is a new referral source entry.  \nPlease retype the information and "
-                                       "press ENTER to add it to the list."));
-    ProgramChange change(this);
-    SelectEntry(m_pReferrals, m_nReferralIndex);
+    const QString chosen = m_nReferralIndex >= 0 ? m_pReferrals->itemText(m_nReferralIndex) : m_strKeptReferral;
+    const bool refused = m_bNewReferral && !text.isEmpty() && text != chosen;
+    {
+        ProgramChange change(this);
+        SelectEntry(m_pReferrals, m_nReferralIndex);
+    }
+    // The box shows the source it keeps while the user reads why the typed
+    // one was not taken, and the cursor goes back to type it again.
+    if (refused)
+        zui::tellRefusedText(m_pReferrals, QStringLiteral("This is a new referral source entry.  \nPlease retype the "
+                                                          "information and press ENTER to add it to the list."));
+    return !refused;
 }
 
 void CFormPatienInformation::OnDoctorSelected()
@@ -798,6 +813,14 @@ void CFormPatienInformation::OnDoctorKeyDown(int &keyCode, int &)
 
 void CFormPatienInformation::OnDoctorLeft()
 {
+    // Left while the window goes or waits behind another: the typing stays
+    // to be settled when the box is left for good, or by Save.
+    if (zui::canTellRefusal(m_pDoctors))
+        SettleDoctor();
+}
+
+bool CFormPatienInformation::SettleDoctor()
+{
     // A doctor typed in full (or completed by the box) is chosen on leaving
     // as by Enter: Tab never drops the name the box shows.
     const QString typed = m_pDoctors->text();
@@ -806,13 +829,21 @@ void CFormPatienInformation::OnDoctorLeft()
         m_strKeptDoctor.clear();
         SelectEntry(m_pDoctors, entry);
         OnModified();
-        return;
+        return true;
     }
     const QString chosen = m_nDoctorIndex >= 0 ? m_pDoctors->itemText(m_nDoctorIndex) : m_strKeptDoctor;
-    if (entry < 0 && !typed.trimmed().isEmpty() && typed != chosen)
-        zui::tellRefusedKey(m_pDoctors, PatientRecords::NoSuchDoctorText(typed));
-    ProgramChange change(this);
-    SelectEntry(m_pDoctors, m_nDoctorIndex);
+    const bool refused = entry < 0 && !typed.trimmed().isEmpty() && typed != chosen;
+    {
+        ProgramChange change(this);
+        SelectEntry(m_pDoctors, m_nDoctorIndex);
+    }
+    // Another name is told in a message, not in a note that the Tab closes,
+    // while the box shows the doctor it keeps; the cursor goes back to it.
+    if (refused)
+        zui::tellRefusedText(m_pDoctors,
+                             zshared::WithStaffListHint(PatientRecords::NoSuchDoctorText(typed),
+                                                        m_pDoctors->count() == 0, CEmployeeList::Doctors()));
+    return !refused;
 }
 
 // ---- date of birth and age

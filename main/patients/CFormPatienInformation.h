@@ -170,6 +170,10 @@ private:
     void OnDoctorSelected();
     void OnDoctorKeyDown(int &keyCode, int &shift);
     void OnDoctorLeft();
+    // What the list box shows is an entry, or what it held before with the
+    // user told why not: false when a typed text was refused.
+    bool SettleDoctor();
+    bool SettleReferral();
     void OnBirthDateText();
     void OnBirthDatePicked();
 

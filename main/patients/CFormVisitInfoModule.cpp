@@ -338,7 +338,9 @@ void CFormVisitInfoModule::OnClickSave()
 
 bool CFormVisitInfoModule::SaveNotes(const std::function<void(const std::exception &)> &tellFailure)
 {
-    if (!m_pDate->settle())
+    // The cursor may still be in a box (a question answered without leaving
+    // it): a date, doctor or reason typed that is none is refused here too.
+    if (!m_pDate->settle() || !SettleDoctor() || !SettleReason())
         return false;
     ExchangeNotes(true);
     if (m_bVisitChanged) {
@@ -609,18 +611,31 @@ void CFormVisitInfoModule::OnDoctorKeyDown(int &keyCode, int &)
 
 void CFormVisitInfoModule::OnDoctorLeft()
 {
+    // Left while the window goes or waits behind another: the typing stays
+    // to be settled when the box is left for good, or by Save.
+    if (zui::canTellRefusal(m_pDoctor))
+        SettleDoctor();
+}
+
+bool CFormVisitInfoModule::SettleDoctor()
+{
     // A doctor typed in full (or completed by the box) is chosen on leaving
     // as by Enter: Tab never drops the name the box shows.
     const QString typed = m_pDoctor->text();
     const int entry = m_pDoctor->findItem(typed, 0, 0, Qt::CaseSensitive);
+    const bool refused = entry < 0 && !typed.trimmed().isEmpty() && typed != m_strDoctor;
     if (entry >= 0 && entry != m_nDoctorIndex) {
         m_nDoctorIndex = entry;
         m_bVisitChanged = true;
-    } else if (entry < 0 && !typed.trimmed().isEmpty() && typed != m_strDoctor) {
-        zui::tellRefusedKey(m_pDoctor, zshared::PatientRecords::NoSuchDoctorText(typed));
     }
     SelectQuietly(m_pDoctor, m_nDoctorIndex);
     m_strDoctor = ListText(m_pDoctor);
+    // Another name is told in a message, not in a note that the Tab closes,
+    // while the box shows the doctor it keeps; the cursor goes back to it.
+    if (refused)
+        zui::tellRefusedText(m_pDoctor, zshared::WithStaffListHint(zshared::PatientRecords::NoSuchDoctorText(typed),
+                                                                   m_pDoctor->count() == 0, CEmployeeList::Doctors()));
+    return !refused;
 }
 
 void CFormVisitInfoModule::OnOfficeSelected()
@@ -647,31 +662,60 @@ void CFormVisitInfoModule::OnReasonKeyDown(int &keyCode, int &)
 {
     if (keyCode != VirtualKey::Return)
         return;
-    m_strReason = ListText(m_pReason);
-    if (m_strReason.isEmpty())
+    const QString typed = ListText(m_pReason);
+    if (typed.isEmpty())
         return;
-    const int found = m_pReason->findItem(m_strReason, 0, 0, Qt::CaseSensitive);
-    m_nReasonIndex = found >= 0 ? found : NoIndex;
+    const int found = m_pReason->findItem(typed, 0, 0, Qt::CaseSensitive);
+    // Enter on a reason that is no entry is refused as leaving the box is:
+    // it would otherwise be kept for the print but stored as no reason.
+    if (found < 0) {
+        keyCode = 0;
+        SettleReason();
+        return;
+    }
+    m_strReason = typed;
+    m_nReasonIndex = found;
     m_pReason->setCurrentIndex(m_nReasonIndex);
+}
+
+QString CFormVisitInfoModule::NoSuchReasonText(const QString &typed) const
+{
+    const QString refused = QStringLiteral(
+                                "\"%1\" is none of the consultation reasons of the list: choose one from it.")
+                                .arg(typed.trimmed());
+    if (m_pReason->count() > 0)
+        return refused;
+    return refused
+           + QStringLiteral("\n\nThe list is empty: the consultation reasons are set up in General Setup "
+                            "(Consultation Reasons).");
 }
 
 void CFormVisitInfoModule::OnReasonLeft()
 {
+    if (zui::canTellRefusal(m_pReason))
+        SettleReason();
+}
+
+bool CFormVisitInfoModule::SettleReason()
+{
     // A reason of the list typed in full and left with Tab is chosen as
-    // Enter chooses it; another text is told, not dropped unseen.
+    // Enter chooses it; another text is told in a message while the box
+    // shows the reason it keeps, never stored as none.
     const QString typed = m_pReason->text();
     const int entry = m_pReason->findItem(typed, 0, 0, Qt::CaseSensitive);
+    const QString kept = m_nReasonIndex >= 0 ? m_pReason->itemText(m_nReasonIndex) : QString();
+    const bool refused = entry < 0 && !typed.trimmed().isEmpty() && typed != kept;
     if (entry >= 0 && entry != m_nReasonIndex) {
         m_nReasonIndex = entry;
+        m_strReason = m_pReason->itemText(entry);
         m_bVisitChanged = true;
-    } else if (entry < 0 && !typed.trimmed().isEmpty() && typed != m_strReason) {
-        zui::tellRefusedKey(m_pReason, QStringLiteral("\"%1\" is none of the consultation reasons of the list: "
-                                                      "choose one from it.")
-                                           .arg(typed.trimmed()));
     }
     if (m_nReasonIndex < 0)
         m_nReasonIndex = NoIndex;
     SelectQuietly(m_pReason, m_nReasonIndex);
+    if (refused)
+        zui::tellRefusedText(m_pReason, NoSuchReasonText(typed));
+    return !refused;
 }
 
 void CFormVisitInfoModule::OnDateChanged()

@@ -119,6 +119,11 @@ private:
     void OnReasonSelected();
     void OnReasonKeyDown(int &keyCode, int &shift);
     void OnReasonLeft();
+    // What the doctor and reason boxes show is an entry, or what they held
+    // before with the user told why not: false when a typed text was refused.
+    bool SettleDoctor();
+    bool SettleReason();
+    QString NoSuchReasonText(const QString &typed) const;
     void OnDateChanged();
     void OnNotesChanged();
     void OnGridCellClicked(int row, int column);

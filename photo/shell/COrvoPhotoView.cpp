@@ -998,9 +998,62 @@ void COrvoPhotoView::PollChanges()
     if (m_pDialog)
         m_pDialog->BuildPatientList();
     // The photos, the add/modify dialog and the profile of a patient
-    // deleted there are emptied, and the user told once (before the
-    // selector goes back to its first row, which forgets the patient).
+    // deleted there are emptied, and the user told once; with every
+    // patient's photos on view, only those of the patients deleted go.
     zshared::PatientWatch::CheckShownPatients(m_context.dataFolder, window());
+    const QStringList photosGone = DropPhotosOfRemovedPatients();
+    // The selector, read again, shows the search on view: "All Patients",
+    // or its patient while still listed. Nothing is searched again, so the
+    // photos on view and the viewer stay as they are.
     m_pPatients->FillList();
-    m_pPatients->SetCurRow(0);
+    const int shown = m_strPatientId.isEmpty() ? -1 : m_pPatients->FindRow(1, m_strPatientId);
+    const bool updating = m_bUpdating;
+    m_bUpdating = true;
+    m_pPatients->SetCurRow(std::max(shown, 0));
+    m_bUpdating = updating;
+    // A patient no longer in this doctor's list can no longer be searched
+    // for here: the view forgets it, as a new choice of doctor does.
+    if (shown < 0 && !m_strPatientId.isEmpty()) {
+        m_strPatientId.clear();
+        Search();
+    }
+    // Told over the view as it now stands.
+    zshared::PatientWatch::PatientsGone(photosGone, window());
+}
+
+QStringList COrvoPhotoView::DropPhotosOfRemovedPatients()
+{
+    QStringList onView;
+    for (const PhotoListEntry &entry : std::as_const(m_entries))
+        if (!onView.contains(entry.row.id))
+            onView << entry.row.id;
+    if (onView.isEmpty())
+        return {};
+    QStringList gone;
+    try {
+        zdb::Database db = zdb::Database::open(m_context.dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
+        for (const QString &id : std::as_const(onView))
+            if (!zshared::PatientExists(db, id))
+                gone << id;
+    } catch (const std::exception &) {
+        // Unreadable now: the photos stay until a look succeeds.
+        return {};
+    }
+    if (gone.isEmpty())
+        return {};
+    for (qsizetype i = m_entries.size() - 1; i >= 0; --i) {
+        if (!gone.contains(m_entries.at(i).row.id))
+            continue;
+        if (m_pViewer)
+            m_pViewer->RemovePhoto(m_entries.at(i).row.photo);
+        delete m_pThumbnails->takeItem(int(i));
+        m_entries.removeAt(i);
+        if (m_nSelectedEntry == i)
+            m_nSelectedEntry = -1;
+        else if (m_nSelectedEntry > i)
+            --m_nSelectedEntry;
+    }
+    if (m_pViewer)
+        m_pViewer->update();
+    return gone;
 }

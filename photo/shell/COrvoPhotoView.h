@@ -174,6 +174,10 @@ private:
     // That patient was deleted at another workstation: its photos leave the
     // list and the viewer.
     void DropPatient();
+    // The reload: the photos on view of patients deleted at another
+    // workstation leave the list and the viewer; the others stay until the
+    // next search. Returns those patients (the user is still to be told).
+    QStringList DropPhotosOfRemovedPatients();
 
     PhotoProgramContext m_context;
     QPixmap m_background;

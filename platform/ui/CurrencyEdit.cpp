@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zui {
@@ -37,12 +38,21 @@ CurrencyEdit::CurrencyEdit(QWidget *parent)
     tellRefusedTyping(m_edit);
     m_edit->installEventFilter(this);
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &t) {
+        // A text without a digit is no amount typed: nothing ("", "$", "-").
+        // One with digits that reads as no amount ("1,2,3": commas out of
+        // their places) is refused when the field is left, as is an amount
+        // no office can mean; neither is taken as some other amount.
+        const bool hasDigit = std::any_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+        const QVariant read = DisplayFormat::parse(t, QStringLiteral("$#,##0.00"));
         double v = 0;
-        if (!DisplayFormat::readNumber(t, &v))
-            v = 0;
+        if (hasDigit) {
+            if (read.typeId() != QMetaType::Double) {
+                m_bTooLarge = true;
+                return;
+            }
+            v = read.toDouble();
+        }
         v = cents(v);
-        // An amount no office can mean is not taken: it is refused when the
-        // field is left.
         m_bTooLarge = !withinTypedRange(v);
         if (m_bTooLarge)
             return;
@@ -51,7 +61,10 @@ CurrencyEdit::CurrencyEdit(QWidget *parent)
             emit changed();
         }
     });
-    connect(m_edit, &QLineEdit::editingFinished, this, &CurrencyEdit::settle);
+    connect(m_edit, &QLineEdit::editingFinished, this, [this] {
+        if (canTellRefusal(this))
+            settle();
+    });
 }
 
 CurrencyEdit::~CurrencyEdit()
@@ -72,30 +85,25 @@ QString CurrencyEdit::tooLargeMessage()
     return QStringLiteral(" Invalid amount entered. Please reenter a proper amount ");
 }
 
-void CurrencyEdit::settle()
+bool CurrencyEdit::settle()
 {
     if (m_bTooLarge) {
         // Refused where it was typed: the field goes back to the amount it
         // had before this entry (the digits typed on the way to the refused
-        // amount are no amount the user meant either).
+        // amount are no amount the user meant either). The user is told and
+        // the field takes the focus back for another amount.
         m_bTooLarge = false;
         if (m_value != m_settled) {
             m_value = m_settled;
             emit changed();
         }
         m_edit->setText(format(m_value));
-        // The user is told and the field keeps the focus to take another
-        // amount; not while its window goes (hidden, closed, taken down),
-        // where nobody could answer.
-        if (isVisible() && !window()->isHidden()) {
-            messageBox(tooLargeMessage(), MbOk | MbIconExclamation);
-            m_edit->setFocus();
-            m_edit->selectAll();
-        }
-        return;
+        tellRefusedText(this, tooLargeMessage());
+        return false;
     }
     m_settled = m_value;
     m_edit->setText(format(m_value));
+    return true;
 }
 
 QString CurrencyEdit::format(double value)

@@ -32,11 +32,16 @@ public:
 
     QLineEdit *lineEdit() const { return m_edit; }
 
+    // The typed text is settled when the field is left (or Return), and
+    // before a save: false when it was refused (or could not be told yet).
+    bool settle();
+
     static QString format(double value);
-    // An amount beyond zdb::LargestTypedAmount is refused where it is typed:
-    // leaving the field (or Return) tells the user with tooLargeMessage(),
-    // puts back the amount the field had before that entry and gives the
-    // field the focus again.
+    // An amount beyond zdb::LargestTypedAmount, or digits that read as no
+    // amount ("1,2,3"), are refused where they are typed: leaving the field
+    // (or Return) tells the user with tooLargeMessage(), puts back the
+    // amount the field had before that entry and gives the field the focus
+    // again.
     static bool withinTypedRange(double value);
     static QString tooLargeMessage();
 
@@ -48,13 +53,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The typed text is settled when the field is left (or Return).
-    void settle();
-
     QLineEdit *m_edit;
     double m_value = 0;
     double m_settled = 0;       // the amount before the entry being typed
-    bool m_bTooLarge = false;   // the typed text is an amount refused
+    bool m_bTooLarge = false;   // the typed text is refused: no amount, or one too large
 };
 
 } // namespace zui

@@ -7,6 +7,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/EditMask.h"
 #include "platform/ui/KeyRefusal.h"
+#include "platform/ui/MaskedTyping.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ReadableInk.h"
 
@@ -149,6 +150,9 @@ QWidget *DataTableDelegate::createEditor(QWidget *parent, const QStyleOptionView
         const EditMask mask(m->mask(r, c));
         if (!mask.isEmpty())
             line->setInputMask(mask.lineEditMask());
+        // A click past the typing puts the caret where typing goes on;
+        // Delete closes the gap it makes.
+        keepMaskedTypingInOrder(line);
         line->setAlignment(m->alignment(r, c) & Qt::AlignHorizontal_Mask);
         if (mask.isEmpty())
             line->setPlaceholderText(m->placeholder(r, c));
@@ -221,13 +225,20 @@ void DataTableDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
     // An edit that changed nothing leaves the value (and its kind) alone.
     if (typed == editor->property(InitialText).toString())
         return;
-    // A date cell never takes a text that is no whole date: the cell keeps
-    // its value and the user is told once the edit has closed.
-    if (EditMask(m_table->model()->mask(index.row(), index.column())).isDate()
-        && !DateEdit::isEmptyOrWholeDate(typed)) {
+    // A date cell never takes a text that is no whole date, nor a masked
+    // cell one with a blank place between the characters typed ("65     9"
+    // in a number's places): the cell keeps its value and the user is told
+    // once the edit has closed.
+    const EditMask mask(m_table->model()->mask(index.row(), index.column()));
+    const auto *line = qobject_cast<QLineEdit *>(editor);
+    QString refused;
+    if (mask.isDate() && !DateEdit::isEmptyOrWholeDate(typed))
+        refused = DateEdit::invalidDateMessage();
+    else if (!mask.isEmpty() && line && !line->inputMask().isEmpty() && hasBlankInside(line))
+        refused = blankInsideMessage();
+    if (!refused.isEmpty()) {
         QMetaObject::invokeMethod(
-            m_table, [] { messageBox(DateEdit::invalidDateMessage(), MbOk | MbIconExclamation); },
-            Qt::QueuedConnection);
+            m_table, [refused] { messageBox(refused, MbOk | MbIconExclamation); }, Qt::QueuedConnection);
         return;
     }
     model->setData(index, m_table->model()->valueFromTyped(index.row(), index.column(), typed), Qt::EditRole);

@@ -4,6 +4,7 @@
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/EditMask.h"
 #include "platform/ui/EventTable.h"
+#include "platform/ui/MaskedTyping.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
@@ -41,13 +42,16 @@ DateEdit::DateEdit(QWidget *parent)
     setFocusProxy(m_edit);
     setFocusPolicy(Qt::StrongFocus);
     tellRefusedTyping(m_edit);
+    keepMaskedTypingInOrder(m_edit);
     m_edit->installEventFilter(this);
     connect(m_edit, &QLineEdit::textEdited, this, &DateEdit::typed);
     connect(m_edit, &QLineEdit::editingFinished, this, [this] {
         // Left for another field, or Return. A field whose window goes
         // (hidden, closed, taken down) is left alone: nobody could correct
         // it there, and no message may come up while the window goes.
-        if (isVisible() && !window()->isHidden())
+        // Nor while another window has the keyboard: the typing stays to be
+        // settled when the field is left for good, or by a save.
+        if (canTellRefusal(this))
             settle();
     });
     connect(m_button, &QToolButton::clicked, this, &DateEdit::showCalendar);
@@ -133,21 +137,15 @@ bool DateEdit::settle()
     if (m_bSettling)
         return false;
     if (!hasUnsettledText()) {
-        m_told.clear();
         show(m_date);
         return true;
     }
-    // Never taken as no date: the typed text stays to be corrected, the
-    // field keeps its date, and the user is told once for what was typed
-    // (leaving the field to press Save tells it; the save is then refused
-    // without a second message).
+    // Never taken as no date, and never shown where a date belongs: the
+    // user is told, the field shows the date it keeps, and it takes the
+    // focus back with that date selected for the correction.
     m_bSettling = true;
-    if (m_told != m_edit->displayText()) {
-        m_told = m_edit->displayText();
-        messageBox(invalidDateMessage(), MbOk | MbIconExclamation);
-    }
-    m_edit->setFocus();
-    m_edit->selectAll();
+    show(m_date);
+    tellRefusedText(this, invalidDateMessage());
     m_bSettling = false;
     return false;
 }

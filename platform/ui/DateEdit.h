@@ -51,10 +51,9 @@ public:
 
     // What the user typed is settled before the date is used: a text that is
     // no whole date ("02/29/2001", "13/45/1990", "12/05/20") is refused with
-    // invalidDateMessage() (once for one text), stays to be corrected while
-    // the field keeps its date, and the field takes the focus again. Runs
-    // when the field is left; a form calls it before a save. False when the
-    // typed text was refused.
+    // invalidDateMessage(), the field shows the date it keeps (or none) and
+    // takes the focus again with it selected. Runs when the field is left; a
+    // form calls it before a save. False when the typed text was refused.
     bool settle();
     // Typed digits that are not the field's date.
     bool hasUnsettledText() const;
@@ -89,7 +88,6 @@ private:
     QWidget *m_popup = nullptr;
     QDate m_date;
     bool m_bSettling = false;
-    QString m_told;   // the refused text the user was told of
 };
 
 } // namespace zui

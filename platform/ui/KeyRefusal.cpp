@@ -1,8 +1,16 @@
 #include "platform/ui/KeyRefusal.h"
 
+#include "platform/ui/CurrencyEdit.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/MaskEdit.h"
+#include "platform/ui/MaskedTyping.h"
+#include "platform/ui/MessageBox.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 #include <QToolTip>
 #include <QWidget>
 
@@ -42,10 +50,11 @@ protected:
         QString why;
         if (line->isReadOnly())
             why = readOnlyBoxText();
-        else if (!line->inputMask().isEmpty() && !line->displayText().contains(QLatin1Char(' ')))
-            why = QStringLiteral("The box is full: no more can be typed in it.");
         else if (!line->inputMask().isEmpty())
-            why = maskRefusalText(key->text().at(0).isDigit() ? QChar(QLatin1Char('a')) : QChar(QLatin1Char('n')));
+            // What the place the key would have gone to takes, not a guess
+            // from the key: a digit refused by a full box of digits is no
+            // place for letters.
+            why = maskedRefusalAtCaret(line, key->text().at(0));
         else if (line->text().size() >= line->maxLength())
             why = QStringLiteral("The box is full: no more can be typed in it.");
         else
@@ -75,6 +84,100 @@ void tellRefusedKey(QWidget *where, const QString &why, const QRect &area)
         return;
     const QRect place = area.isValid() ? area : where->rect();
     QToolTip::showText(where->mapToGlobal(place.bottomLeft()), why, where, place, 6000);
+}
+
+bool canTellRefusal(const QWidget *box)
+{
+    if (!box || !box->isVisible())
+        return false;
+    const QWidget *window = box->window();
+    if (window->isHidden() || !window->isActiveWindow())
+        return false;
+    const QWidget *modal = QApplication::activeModalWidget();
+    return !modal || modal == window;
+}
+
+namespace {
+// The click that took the focus from a box whose text was then refused
+// does nothing more: its press was cut short by the message, and Save,
+// Close or another screen's button must not go on as if the text had been
+// taken (a Save would store what the box shows after the refusal). Its
+// press and release are dropped until the events at hand are done.
+class ClickSwallow : public QObject
+{
+public:
+    explicit ClickSwallow(QWidget *taker)
+        : QObject(qApp)
+        , m_taker(taker)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            break;
+        default:
+            return false;
+        }
+        auto *w = qobject_cast<QWidget *>(watched);
+        return w && m_taker && (w == m_taker || m_taker->isAncestorOf(w));
+    }
+
+private:
+    QPointer<QWidget> m_taker;
+};
+} // namespace
+
+void tellRefusedText(QWidget *box, const QString &why)
+{
+    ++g_count;
+    g_last = why;
+    QWidget *taker = QApplication::focusWidget();
+    ClickSwallow *swallow = nullptr;
+    if (taker && box && taker != box && !box->isAncestorOf(taker))
+        swallow = new ClickSwallow(taker);
+    messageBox(why, MbOk | MbIconExclamation);
+    if (swallow)
+        QTimer::singleShot(0, swallow, [swallow] { swallow->deleteLater(); });
+    if (!box || !box->isVisible())
+        return;
+    // The correction is typed where the refused text was, over what the
+    // box holds now.
+    box->setFocus(Qt::OtherFocusReason);
+    QLineEdit *line = qobject_cast<QLineEdit *>(box);
+    if (!line)
+        line = box->findChild<QLineEdit *>();
+    if (line) {
+        line->selectAll();
+        // Also once the focus has come to rest: a line the focus comes back
+        // to by the program's hand may place its caret itself.
+        QTimer::singleShot(0, line, [line] {
+            if (line->hasFocus())
+                line->selectAll();
+        });
+    }
+}
+
+bool settleTypedBoxes(QWidget *root)
+{
+    if (!root)
+        return true;
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if (!w->isVisible())
+            continue;
+        if (auto *mask = qobject_cast<MaskEdit *>(w); mask && !mask->settle())
+            return false;
+        if (auto *date = qobject_cast<DateEdit *>(w); date && !date->settle())
+            return false;
+        if (auto *money = qobject_cast<CurrencyEdit *>(w); money && !money->settle())
+            return false;
+    }
+    return true;
 }
 
 int refusedKeyCount()

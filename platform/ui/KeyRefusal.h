@@ -15,6 +15,29 @@ namespace zui {
 // neither the focus nor the keys typed on.
 void tellRefusedKey(QWidget *where, const QString &why, const QRect &area = QRect());
 
+// A text a box or cell cannot keep when it is left (a name that is no
+// entry of its list, a date or an amount that is none, a masked text with a
+// blank place inside) is told in a message the user answers, not in a note
+// that the next key or the focus change closes. The box then shows what it
+// holds (the entry, date or amount it had) and takes the focus back with
+// its text selected, so that the correction is typed where the refused text
+// was.
+//
+// Whether that can be told now: the box is shown in the active window and
+// no other window waits for an answer. Not while the box's window goes
+// (hidden, closed, taken down) or another program or message has the
+// keyboard: the box then keeps what was typed, to be settled when it is
+// left for good.
+bool canTellRefusal(const QWidget *box);
+// The message, then the box's focus back with its text selected.
+void tellRefusedText(QWidget *box, const QString &why);
+
+// Settles what was typed into the shown masked, date and money boxes under
+// root, as leaving each does, before a save that may come without the box
+// being left (a question answered while the cursor is still in it): false
+// at the first box that refused its text.
+bool settleTypedBoxes(QWidget *root);
+
 // The notes shown so far in this process and the last one's text, for the
 // tests that check that no key went unanswered.
 int refusedKeyCount();

@@ -1,6 +1,8 @@
 #include "platform/ui/MaskEdit.h"
 
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/KeyRefusal.h"
+#include "platform/ui/MaskedTyping.h"
 #include "platform/ui/TextLimit.h"
 #include "platform/ui/VirtualKey.h"
 
@@ -22,6 +24,9 @@ MaskEdit::MaskEdit(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     // Told before the forms' key handlers below see a key, so they come first.
     tellRefusedTyping(m_edit);
+    // Before the form's key handlers below, so that they still see Delete
+    // and Backspace first.
+    keepMaskedTypingInOrder(m_edit);
     m_edit->installEventFilter(this);
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &t) {
         if (m_uppercase && t != t.toUpper()) {
@@ -31,6 +36,52 @@ MaskEdit::MaskEdit(QWidget *parent)
         }
         emit changed();
     });
+    connect(m_edit, &QLineEdit::editingFinished, this, [this] {
+        // Not while the window goes or waits behind another: the typing
+        // stays to be settled when the box is left for good, or by a save.
+        if (canTellRefusal(this))
+            settle();
+    });
+}
+
+MaskEdit::~MaskEdit()
+{
+    // The line loses the focus while the widget goes and tells it is
+    // finished: settling then would reach members already gone.
+    QObject::disconnect(m_edit, nullptr, this, nullptr);
+    m_edit->removeEventFilter(this);
+}
+
+static bool isDateShaped(const EditMask &mask)
+{
+    return mask.isDate() || mask.mask() == QLatin1String("##/##/####");
+}
+
+bool MaskEdit::hasUnsettledText() const
+{
+    if (m_mask.isEmpty())
+        return false;
+    if (hasBlankInside(m_edit))
+        return true;
+    return isDateShaped(m_mask) && !DateEdit::isEmptyOrWholeDate(m_edit->displayText());
+}
+
+bool MaskEdit::settle()
+{
+    if (m_bSettling)
+        return false;
+    if (!hasUnsettledText()) {
+        m_settled = text();
+        return true;
+    }
+    const QString why = hasBlankInside(m_edit) ? blankInsideMessage() : DateEdit::invalidDateMessage();
+    m_bSettling = true;
+    // The box shows only a value of its kind: what it held before.
+    const QString before = m_settled;
+    setText(before);
+    tellRefusedText(this, why);
+    m_bSettling = false;
+    return false;
 }
 
 void MaskEdit::setMask(const QString &mask)
@@ -70,6 +121,7 @@ void MaskEdit::setText(const QString &text)
         m_edit->setText(m_uppercase ? text.toUpper() : text);
     else
         m_edit->setText(m_mask.display(text));
+    m_settled = this->text();
     // A value set by the program shows its start, as the user reads it.
     m_edit->setCursorPosition(0);
 }

@@ -23,6 +23,7 @@ class MaskEdit : public QWidget
 
 public:
     explicit MaskEdit(QWidget *parent = nullptr);
+    ~MaskEdit() override;
 
     void setMask(const QString &mask);
     QString mask() const { return m_mask.mask(); }
@@ -40,6 +41,15 @@ public:
     QString clipText() const;
     void clear();
 
+    // What was typed is settled when the box is left (and before a save):
+    // a blank place between the characters typed, or a text in a date's
+    // places ("##/##/####") that is no whole date, is refused with a
+    // message, and the box shows again what it held before that typing.
+    // False when refused.
+    bool settle();
+    // Whether the typed text would be refused by settle().
+    bool hasUnsettledText() const;
+
     QLineEdit *lineEdit() const { return m_edit; }
 
 signals:
@@ -54,6 +64,8 @@ private:
     QLineEdit *m_edit;
     EditMask m_mask;
     bool m_uppercase = false;
+    QString m_settled; // the text the box held before the typing being done
+    bool m_bSettling = false;
 };
 
 } // namespace zui

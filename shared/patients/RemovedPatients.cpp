@@ -49,8 +49,13 @@ void forgetGoneWindows()
 } // namespace
 
 PatientRemovedError::PatientRemovedError(const QString &patientId)
-    : zdb::DbError(zdb::DbError::RowGone, PatientRemovedText(patientId))
+    : zdb::DbError(zdb::DbError::RowGone, patientId.isEmpty() ? NoPatientText() : PatientRemovedText(patientId))
     , m_patientId(patientId)
+{
+}
+
+NoPatientError::NoPatientError()
+    : PatientRemovedError(QString())
 {
 }
 
@@ -59,6 +64,11 @@ QString PatientRemovedText(const QString &patientId)
     return QStringLiteral("The patient %1 was removed at another workstation.\nWhat this workstation showed of the "
                           "patient has been cleared; nothing more can be saved, printed or exported for the patient.")
         .arg(patientId);
+}
+
+QString NoPatientText()
+{
+    return QStringLiteral("Please select a patient first");
 }
 
 bool PatientExists(zdb::Database &db, const QString &patientId)
@@ -72,8 +82,11 @@ bool PatientExists(zdb::Database &db, const QString &patientId)
 
 void RequirePatient(zdb::Database &db, const QString &patientId)
 {
+    // Nothing is ever written for nobody: a document named of no
+    // identifier, or rows keyed on none, would be blank records that
+    // belong to no patient and that no delete ever removes.
     if (patientId.isEmpty())
-        return;
+        throw NoPatientError();
     if (!PatientExists(db, patientId))
         throw PatientRemovedError(patientId);
 }
@@ -81,7 +94,7 @@ void RequirePatient(zdb::Database &db, const QString &patientId)
 void RequirePatient(const QString &dataFolder, const QString &patientId)
 {
     if (patientId.isEmpty())
-        return;
+        throw NoPatientError();
     zdb::Database db = zdb::Database::open(dataFolder, MainDatabase);
     RequirePatient(db, patientId);
 }
@@ -91,8 +104,6 @@ QStringList WritePatientFiles(const QString &dataFolder, const QString &patientI
 {
     RequirePatient(dataFolder, patientId);
     const QStringList paths = write();
-    if (patientId.isEmpty())
-        return paths;
     // The delete removes the rows first and the files after them: a patient
     // whose rows went while these files were written may have had its files
     // removed before these were there. Ours go now; a delete that is still
@@ -177,6 +188,11 @@ void PatientWatch::PatientsGone(const QStringList &patientIds, QWidget *parent)
 
 void PatientWatch::Removed(const QString &patientId, QWidget *parent)
 {
+    // No patient: nothing to empty, and the user is told each time.
+    if (patientId.isEmpty()) {
+        zui::messageBox(NoPatientText(), zui::MbOk | zui::MbIconExclamation, QString(), parent);
+        return;
+    }
     // The writer that found out is still on the stack (a dialog's Save, a
     // screen's Print): its windows are emptied once it has returned.
     if (QCoreApplication *app = QCoreApplication::instance())

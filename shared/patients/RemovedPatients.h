@@ -31,8 +31,14 @@ namespace zshared {
 // - A document written for the patient (a PDF, a names file, a claim image)
 //   goes through WritePatientFiles: refused when the patient is gone, and
 //   removed again when the patient went while it was being written.
+// - A command for a patient that has none (an empty identifier: nothing
+//   chosen, or a window whose load found the patient gone and emptied
+//   itself) is refused the same way (NoPatientError): an empty identifier is
+//   never a document or a row of nobody. A command that a patient is
+//   optional for (a room held without one) asks only when it has one.
 // - ReportFailure and ReportNotSaved word a PatientRemovedError as that one
-//   message (told once) and have the patient's windows emptied.
+//   message (told once) and have the patient's windows emptied; a
+//   NoPatientError as NoPatientText (told each time).
 
 // Thrown by the checks below: nothing was written for the patient. It is a
 // data-layer error of the kind a row deleted elsewhere raises (RowGone), so
@@ -47,8 +53,19 @@ private:
     QString m_patientId;
 };
 
+// Thrown by the checks below for an empty identifier: the command has no
+// patient, and nothing was written. A PatientRemovedError whose patientId()
+// is empty, so that every writer's handling of the one handles the other.
+class NoPatientError : public PatientRemovedError
+{
+public:
+    NoPatientError();
+};
+
 // The one message about it.
 QString PatientRemovedText(const QString &patientId);
+// The message of a command for a patient given none.
+QString NoPatientText();
 
 // Whether PatientInformation has a row of this identifier (exactly as
 // stored). An empty identifier has none. Throws zdb::DbError.
@@ -57,14 +74,15 @@ bool PatientExists(zdb::Database &db, const QString &patientId);
 // PatientRemovedError unless the patient exists. Writers call it inside
 // their transaction (zdb::Transaction on the main database), before the
 // first row is written. An empty identifier (a screen without a patient)
-// is no patient to look for and passes. Throws zdb::DbError too.
+// throws NoPatientError. Throws zdb::DbError too.
 void RequirePatient(zdb::Database &db, const QString &patientId);
 // The same on the data folder's main database ("ORVO_DataBase.mdb"), for
 // the writers of the other databases and files.
 void RequirePatient(const QString &dataFolder, const QString &patientId);
 
 // Writes files of the patient: write makes them and returns their paths.
-// Refused (PatientRemovedError) when the patient is gone before; when the
+// Refused (PatientRemovedError, NoPatientError for an empty identifier)
+// when the patient is gone before; when the
 // patient went while they were written, the files are removed again (and
 // undo, when given, takes back what write stored besides them) and
 // PatientRemovedError is thrown. A delete that came after the second look
@@ -94,7 +112,8 @@ public:
 
     // A writer found the patient gone (PatientRemovedError): the user is
     // told once, and the patient's windows are emptied as soon as the
-    // writer's own work has returned (never under its feet).
+    // writer's own work has returned (never under its feet). An empty
+    // identifier (NoPatientError) is told as NoPatientText, every time.
     static void Removed(const QString &patientId, QWidget *parent = nullptr);
 
     // Whether the user was told about this patient in this program.

@@ -644,12 +644,15 @@ private slots:
         d.type(Form::IDC_DOCTOR, QStringLiteral("Park, Lee"));
         d.click(Form::IDC_CITY);
         QCOMPARE(d.as<zui::PvComboBox>(Form::IDC_DOCTOR)->text(), QStringLiteral("Park, Lee"));
-        const int notes = zui::refusedKeyCount();
+        QCOMPARE(messages.texts(), QStringList());
         d.type(Form::IDC_DOCTOR, QStringLiteral("Nobody"));
         d.click(Form::IDC_CITY);
-        QCOMPARE(zui::refusedKeyCount(), notes + 1);
-        QCOMPARE(zui::lastRefusedKey(), zshared::PatientRecords::NoSuchDoctorText(QStringLiteral("Nobody")));
+        // Told in a message the clerk answers, the doctor chosen before
+        // shown again with the cursor back in the box.
+        QCOMPARE(messages.texts(), QStringList{zshared::PatientRecords::NoSuchDoctorText(QStringLiteral("Nobody"))});
         QCOMPARE(d.as<zui::PvComboBox>(Form::IDC_DOCTOR)->text(), QStringLiteral("Park, Lee"));
+        QVERIFY(d.as<zui::PvComboBox>(Form::IDC_DOCTOR)->comboBox()->hasFocus());
+        messages.clear();
         office.save();
         QCOMPARE(messages.texts(), QStringList());
         QCOMPARE(office.sql(QStringLiteral("SELECT Doctor FROM PatientInformation")), QStringLiteral("Park, Lee"));

@@ -758,11 +758,12 @@ private slots:
         f.click(Form::IDC_SAVE);
         QCOMPARE(messages.texts(), QStringList{QStringLiteral(" Invalid date entered. Please reenter a proper date ")});
         QCOMPARE(visitCount(f.folder.path()), QStringLiteral("0"));
-        // The typed text stays to be corrected, the field's date is not
-        // emptied, the note stays.
+        // The field shows the date it keeps, never the refused text nor no
+        // date, and takes the cursor back for the correction; the note stays.
         QCOMPARE(zui::control<zui::DateEdit>(form, Form::IDC_VISITDATE)->lineEdit()->displayText(),
-                 zui::EditMask(QStringLiteral("##/##/####")).display(typed));
+                 QStringLiteral("03/14/2025"));
         QCOMPARE(f.driver().text(Form::IDC_VISITDATE), QStringLiteral("03/14/2025"));
+        QTRY_VERIFY(zui::control<zui::DateEdit>(form, Form::IDC_VISITDATE)->lineEdit()->hasFocus());
         QCOMPARE(f.driver().text(Form::IDC_NOTES), QStringLiteral("Dated visit."));
     }
 

@@ -30,6 +30,9 @@
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -302,6 +305,74 @@ class tst_ScreenSaves : public QObject
     };
 
 private slots:
+    // A list box that takes only its entries, left with Tab holding a text
+    // that is none (a doctor not on the list, a consultation reason of an
+    // empty list, a mail type not set up): the clerk is told in a message
+    // (not a note the Tab closes), the box shows again what it held with
+    // the cursor back in it, and Save stores what the box shows.
+    void aListBoxLeftWithATextThatIsNoEntryIsTold_data()
+    {
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("patient's doctor")
+            << int(CHalvexView::PatientInformation) << int(CFormPatienInformation::IDC_DOCTOR)
+            << QStringLiteral("Nobody Known") << QStringLiteral("\"Nobody Known\" is none of the doctors");
+        QTest::newRow("patient's referral")
+            << int(CHalvexView::PatientInformation) << int(CFormPatienInformation::IDC_REFERRAL)
+            << QStringLiteral("Radio X") << QStringLiteral("This is a new referral source entry.");
+        QTest::newRow("visit's doctor") << int(CHalvexView::VisitInfoModule) << int(CFormVisitInfoModule::IDC_DOCTOR)
+                                        << QStringLiteral("Nobody Known")
+                                        << QStringLiteral("\"Nobody Known\" is none of the doctors");
+        QTest::newRow("visit's reason") << int(CHalvexView::VisitInfoModule) << int(CFormVisitInfoModule::IDC_REASON)
+                                        << QStringLiteral("Follow-up visit")
+                                        << QStringLiteral("\"Follow-up visit\" is none of the consultation reasons");
+        QTest::newRow("mail type") << int(CHalvexView::Mail) << int(CMailForm::IDC_MAILTYPE)
+                                   << QStringLiteral("Birthday card")
+                                   << QStringLiteral("This version will not allow generating new mail types");
+        QTest::newRow("group mail type") << int(CHalvexView::MailAll) << int(CMailForm::IDC_MAILTYPE)
+                                         << QStringLiteral("Birthday card")
+                                         << QStringLiteral("This version will not allow generating new mail types");
+    }
+    void aListBoxLeftWithATextThatIsNoEntryIsTold()
+    {
+        QFETCH(int, screen);
+        QFETCH(int, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, told);
+        Office o;
+        QVERIFY(o.show(screen));
+        QVERIFY(o.begin());
+        auto *list = o.form->findChild<zui::PvComboBox *>(QString::number(box));
+        QVERIFY(list);
+        const QString before = list->text();
+        // Tabbed into (its text selected), typed over.
+        o.form->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(o.form->window()));
+        list->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(list->comboBox()->hasFocus());
+        list->comboBox()->lineEdit()->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QCOMPARE(list->text(), typed);
+        const int said = o.messages.count();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(o.messages.count(), said + 1);
+        QVERIFY2(o.messages.lastText().startsWith(told), qPrintable(o.messages.lastText()));
+        QCOMPARE(list->text(), before);
+        QTRY_VERIFY(list->comboBox()->hasFocus());
+        // Nothing typed is stored as something else: what a new screen shows
+        // of the box is what it showed (the visit's lists start empty anew).
+        if (screen == CHalvexView::VisitInfoModule)
+            return;
+        const QString key = QStringLiteral("list %1").arg(box);
+        const QString shown = ztest::shownIn(o.form).value(key);
+        bool refused = false;
+        QWidget *again = o.saveAndReload(refused);
+        if (!refused)
+            QCOMPARE(ztest::shownIn(again).value(key), shown);
+    }
+
     // The faults the walk found, each a row: keys as a clerk types them,
     // then Save; what was stored, and what the screen said.
     void reportedKeys_data()

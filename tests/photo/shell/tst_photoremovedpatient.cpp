@@ -62,7 +62,10 @@ struct PhotoOffice
     std::unique_ptr<ztest::PhotoView> shown;
     COrvoPhotoView *view = nullptr;
 
-    PhotoOffice()
+    // Another patient of the office, never deleted, with a photo too.
+    static inline const QString Other = QStringLiteral("OB000001");
+
+    explicit PhotoOffice(bool withOther = false)
     {
         const QString db = data.filePath(QStringLiteral("ORVO_DataBase.mdb"));
         ztest::sqlite(db, QStringLiteral("INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") "
@@ -81,6 +84,14 @@ struct PhotoOffice
         request.doctor = QStringLiteral("Miller, Ann");
         request.files = {picture(chosen, QStringLiteral("a.jpg"), Qt::darkRed)};
         PhotoSave::StorePhotos(request);
+        if (withOther) {
+            ztest::sqlite(db, QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName, Doctor) "
+                                             "VALUES ('%1', 'Owen', 'Bea', 'Miller, Ann')")
+                                  .arg(Other));
+            request.patientId = Other;
+            request.files = {picture(chosen, QStringLiteral("o.jpg"), Qt::darkGreen)};
+            PhotoSave::StorePhotos(request);
+        }
 
         shown = std::make_unique<ztest::PhotoView>(data.path());
         view = shown->view.get();
@@ -137,6 +148,57 @@ private slots:
         QCOMPARE(list->count(), 0);
         QCOMPARE(office.view->viewer()->photoCount(), 0);
         QCOMPARE(office.view->m_strPatientId, QString());
+    }
+
+    // "All Patients" on view, photos of two patients in the list and the
+    // viewer: the reload after one patient's delete takes only that
+    // patient's photos out; the other's stay, with "All Patients" chosen,
+    // also through a later reload.
+    void allPatientsOnView()
+    {
+        PhotoOffice office(true);
+        CMultiColumnCombo *patients = office.view->patientSelector();
+        patients->SetCurRow(1);
+        QCOMPARE(office.view->m_strPatientId, QStringLiteral("All Patients"));
+        QListWidget *list = office.view->thumbnailList();
+        QCOMPARE(list->count(), 2);
+        for (int i = 0; i < 2; ++i)
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
+        QCOMPARE(office.view->viewer()->photoCount(), 2);
+        QString othersPhoto;
+        for (const PhotoListEntry &entry : office.view->entries())
+            if (entry.row.id == PhotoOffice::Other)
+                othersPhoto = entry.row.photo;
+        QVERIFY(!othersPhoto.isEmpty());
+        ztest::saveScreenshot(office.view, QStringLiteral("photo_all_patients_before_delete"));
+
+        ztest::ScriptedMessages messages;
+        QVERIFY(ztest::removePatientElsewhere(office.data.path(), ztest::otherStation(), office.patient));
+        office.view->PollChanges();
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(office.view->entries().size(), 1);
+        QCOMPARE(office.view->entries().constFirst().row.id, PhotoOffice::Other);
+        // The patient's photos were on view: the user is told.
+        QCOMPARE(messages.texts(), QStringList{zshared::PatientRemovedText(office.patient)});
+        QVERIFY(list->item(0)->text().startsWith(QStringLiteral("Owen")));
+        QCOMPARE(office.view->viewer()->photoCount(), 1);
+        QVERIFY(office.view->viewer()->RemovePhoto(othersPhoto));
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QCOMPARE(office.view->viewer()->photoCount(), 1);
+        QCOMPARE(office.view->m_strPatientId, QStringLiteral("All Patients"));
+        QCOMPARE(patients->GetCurSelData(), 1);
+        QCOMPARE(patients->GetWindowText().trimmed(), QStringLiteral("All Patients"));
+        ztest::saveScreenshot(office.view, QStringLiteral("photo_all_patients_after_delete"));
+
+        // A change at another workstation that removed no one: all stays.
+        zshared::NetworkMonitorFile::raise(office.data.path(), ztest::otherStation(), {},
+                                           {zshared::PatientChangePhoto});
+        office.view->PollChanges();
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(office.view->viewer()->photoCount(), 1);
+        QCOMPARE(office.view->m_strPatientId, QStringLiteral("All Patients"));
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(ztest::filesNaming(office.data.path(), office.patient), QStringList());
     }
 
     // A photo's profile open when the reload comes: it closes with the

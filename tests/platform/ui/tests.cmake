@@ -1,7 +1,7 @@
 # The builder, the event table, the message box and the stand-in controls.
 zenta_test(tst_ui RUNNER
   SOURCES tst_messagebox.cpp tst_dialogbuilder.cpp tst_datatable.cpp tst_standincontrols.cpp
-          tst_controlgallery.cpp tst_shownstate.cpp
+          tst_controlgallery.cpp tst_shownstate.cpp tst_maskedtyping.cpp
   LIBS zenta_platform)
 # Main windows shown maximized on an X server without a window manager.
 zenta_test(tst_showmaximized SOURCES tst_showmaximized.cpp LIBS zenta_platform)
