@@ -24,8 +24,10 @@ const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
 struct Watched
 {
     QPointer<QObject> window;
-    std::function<QString()> shownPatient;
-    std::function<void()> empty;
+    std::function<QStringList()> shownPatients;
+    std::function<void(const QString &)> emptyOf;
+
+    QStringList shown() const { return shownPatients ? shownPatients() : QStringList(); }
 };
 
 std::vector<Watched> &watched()
@@ -125,22 +127,46 @@ QStringList WritePatientFiles(const QString &dataFolder, const QString &patientI
     return paths;
 }
 
+QStringList GonePatients(const QString &dataFolder, const QStringList &patientIds)
+{
+    QStringList gone;
+    zdb::Database db = zdb::Database::open(dataFolder, MainDatabase);
+    for (const QString &id : patientIds)
+        if (!id.isEmpty() && !gone.contains(id) && !PatientExists(db, id))
+            gone << id;
+    return gone;
+}
+
 void PatientWatch::Watch(QObject *window, const std::function<QString()> &shownPatient,
                          const std::function<void()> &empty)
 {
+    WatchSeveral(
+        window,
+        [shownPatient] {
+            const QString id = shownPatient ? shownPatient() : QString();
+            return id.isEmpty() ? QStringList() : QStringList{id};
+        },
+        [empty](const QString &) {
+            if (empty)
+                empty();
+        });
+}
+
+void PatientWatch::WatchSeveral(QObject *window, const std::function<QStringList()> &shownPatients,
+                                const std::function<void(const QString &)> &emptyOf)
+{
     forgetGoneWindows();
-    watched().push_back({window, shownPatient, empty});
+    watched().push_back({window, shownPatients, emptyOf});
 }
 
 QStringList PatientWatch::ShownPatients()
 {
     forgetGoneWindows();
     QStringList shown;
-    for (const Watched &w : watched()) {
-        const QString id = w.shownPatient ? w.shownPatient() : QString();
-        if (!id.isEmpty() && !shown.contains(id))
-            shown << id;
-    }
+    for (const Watched &w : watched())
+        for (const QString &id : w.shown())
+            if (!id.isEmpty() && !shown.contains(id))
+                shown << id;
     return shown;
 }
 
@@ -165,9 +191,11 @@ QStringList PatientWatch::CheckShownPatients(const QString &dataFolder, QWidget 
     QStringList onView;
     for (const Watched &w : watched()) {
         const auto *widget = qobject_cast<const QWidget *>(w.window.data());
-        const QString id = w.shownPatient ? w.shownPatient() : QString();
-        if (gone.contains(id) && (!widget || widget->isVisible()) && !onView.contains(id))
-            onView << id;
+        if (widget && !widget->isVisible())
+            continue;
+        for (const QString &id : w.shown())
+            if (gone.contains(id) && !onView.contains(id))
+                onView << id;
     }
     for (const QString &id : gone)
         EmptyWindowsOf(id);
@@ -213,10 +241,10 @@ void PatientWatch::EmptyWindowsOf(const QString &patientId)
     // A window's emptying may open or close others: work on a copy.
     const std::vector<Watched> windows = watched();
     for (const Watched &w : windows) {
-        if (w.window.isNull() || !w.shownPatient || !w.empty)
+        if (w.window.isNull() || !w.emptyOf)
             continue;
-        if (w.shownPatient() == patientId)
-            w.empty();
+        if (w.shown().contains(patientId))
+            w.emptyOf(patientId);
     }
 }
 

@@ -22,7 +22,8 @@ namespace zshared {
 // - Its reload after a change flag calls PatientWatch::CheckShownPatients:
 //   each window that shows a patient who is no longer in PatientInformation
 //   empties itself (its unsaved changes too: there is no patient left to
-//   store them for), and the user is told once (PatientRemovedText).
+//   store them for; a window of several patients only of that one), and
+//   the user is told once (PatientRemovedText).
 // - Every writer of a patient's rows calls RequirePatient inside its own
 //   transaction, which holds the main database's write lock as the delete's
 //   does: a delete that came first refuses the write whole
@@ -30,7 +31,10 @@ namespace zshared {
 //   and removes the rows with the rest of the patient's.
 // - A document written for the patient (a PDF, a names file, a claim image)
 //   goes through WritePatientFiles: refused when the patient is gone, and
-//   removed again when the patient went while it was being written.
+//   removed again when the patient went while it was being written. A
+//   document of several patients (the marketing program's names file)
+//   looks again once written (GonePatients) and takes out the part of
+//   those gone meanwhile.
 // - A command for a patient that has none (an empty identifier: nothing
 //   chosen, or a window whose load found the patient gone and emptied
 //   itself) is refused the same way (NoPatientError): an empty identifier is
@@ -90,6 +94,12 @@ void RequirePatient(const QString &dataFolder, const QString &patientId);
 QStringList WritePatientFiles(const QString &dataFolder, const QString &patientId,
                               const std::function<QStringList()> &write, const std::function<void()> &undo = {});
 
+// Of the patients a document of several patients was written for (a
+// mail-merge list), those no longer in PatientInformation: deleted while it
+// was written, their part goes again. Empty identifiers are none. Throws
+// zdb::DbError.
+QStringList GonePatients(const QString &dataFolder, const QStringList &patientIds);
+
 // The windows of a program that show a patient, and what happens to them
 // when the patient goes. Each window registers once; it is forgotten when
 // it is destroyed.
@@ -101,6 +111,11 @@ public:
     // and shows no patient; a dialog of that patient may close instead.
     static void Watch(QObject *window, const std::function<QString()> &shownPatient,
                       const std::function<void()> &empty);
+    // A window that shows several patients at once (the photos of every
+    // patient): shownPatients lists them, emptyOf takes the one patient out
+    // and leaves the others on view.
+    static void WatchSeveral(QObject *window, const std::function<QStringList()> &shownPatients,
+                             const std::function<void(const QString &patientId)> &emptyOf);
 
     // The reload after a change flag: every patient a window shows is looked
     // up; the windows of those gone are emptied, then the user is told once

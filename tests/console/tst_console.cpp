@@ -303,7 +303,10 @@ private slots:
         QCOMPARE(p->exitStatus(), QProcess::NormalExit);
         QVERIFY2(p->exitCode() != 0, qPrintable(QString::number(p->exitCode())));
         QCOMPARE(driver.messages().size(), 1);
-        QVERIFY(driver.waitForMessage(zshared::StationIdRefusedText(QStringLiteral("10.0.0.1"))));
+        // The console tells it as every reason it cannot start.
+        const QString refused = zshared::StationIdRefusedText(QStringLiteral("10.0.0.1"));
+        QVERIFY(
+            driver.waitForMessage(console ? QStringLiteral("Zenta Console could not start.\n") + refused : refused));
         QVERIFY(driver.messages().constFirst().contains(QStringLiteral("ZENTA_STATION_ID=\"10.0.0.1\" is not a hardware")));
         QCOMPARE(folderState(data.path()), before);
         if (console) {

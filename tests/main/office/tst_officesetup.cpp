@@ -502,6 +502,30 @@ private slots:
 
     // ---- contacts
 
+    // The staff and contact lists show New, Remove, Save and Close; their
+    // print button is there for the program's Print command only.
+    void theListsShowOnlyTheirCommands_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("employee information") << "employees";
+        QTest::newRow("contact information") << "contacts";
+    }
+    void theListsShowOnlyTheirCommands()
+    {
+        QFETCH(QString, form);
+        Office office;
+        ztest::ScriptedMessages messages;
+        QWidget *shown = form == QLatin1String("employees") ? static_cast<QWidget *>(office.start(new CFormPersonal))
+                                                            : office.start(new CFromContact);
+        ztest::DialogDriver d(shown);
+        for (const int id : {int(CRecordGridForm::IDC_NEWROW), int(CRecordGridForm::IDC_DELETE),
+                             int(CRecordGridForm::IDC_SAVE), int(CRecordGridForm::IDC_CLOSE)})
+            QVERIFY2(d.widget(id)->isVisibleTo(shown), qPrintable(QString::number(id)));
+        QVERIFY(d.widget(CRecordGridForm::IDC_PRINT));
+        QVERIFY(!d.widget(CRecordGridForm::IDC_PRINT)->isVisibleTo(shown));
+        ztest::saveScreenshot(office.host->window(), QStringLiteral("%1_commands").arg(form));
+    }
+
     void contactsRoundTripAllColumns()
     {
         Office office;

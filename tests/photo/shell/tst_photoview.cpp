@@ -2,6 +2,7 @@
 // the first update, the dates, adding a patient with photos, the checks of
 // the dialog, deleting a patient or a photo, and the change poll.
 
+#include "photo/shell/CDlgAbout.h"
 #include "photo/shell/CDlgAddModifyPhotos.h"
 #include "photo/shell/CDlgProcedures.h"
 #include "shared/controls/CImageButton.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DateEdit.h"
 #include "shared/controls/CMultiColumnCombo.h"
+#include "shared/dialogs/SplashPicture.h"
 #include "shared/suite/ChangePoller.h"
 #include "shared/suite/Logins.h"
 #include "shared/suite/NetworkMonitorFile.h"
@@ -33,6 +35,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -957,13 +960,20 @@ private slots:
         QVERIFY(view->thumbnailList()->isVisible());
 
         QString caption;
-        ztest::whenModal([&caption](QWidget *about) {
+        bool oneVersion = false;
+        ztest::whenModal([&caption, &oneVersion](QWidget *about) {
             caption = about->windowTitle();
+            // One version on the box: its own text, none in the picture.
+            auto *picture = ztest::DialogDriver(about).as<QLabel>(CDlgAbout::PictureId);
+            const QImage shown = picture->pixmap().toImage();
+            oneVersion = shown == zshared::splashPicture(picture->size(), zshared::SplashVersion::Left).toImage()
+                         && shown != zshared::splashPicture(picture->size()).toImage();
             ztest::saveScreenshot(about, QStringLiteral("photo_about"));
             ztest::DialogDriver(about).click(1);
         });
         QVERIFY(frame.OnCommand(CMainFrame::ID_APP_ABOUT));
         QCOMPARE(caption, QStringLiteral("About ZentaPhoto"));
+        QVERIFY(oneVersion);
         QCOMPARE(messages.count(), 0);
     }
 
