@@ -11,6 +11,7 @@
 #include "platform/os/StationIdentity.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/SuiteInfo.h"
+#include "shared/suite/DataFolderPath.h"
 #include "shared/suite/FolderContents.h"
 #include "shared/suite/NetworkFlags.h"
 #include "shared/suite/NetworkMonitorFile.h"
@@ -39,10 +40,9 @@ bool CZentaConsoleApp::InitInstance()
         StartUpFailed(problem);
         return false;
     }
-    problem = zshared::ReportRequestBlock::dataFolderProblem(dataFolder);
+    problem = zshared::DataFolderPath::problem(dataFolder);
     if (!problem.isEmpty()) {
-        StartUpFailed(QStringLiteral("The data folder %1 cannot be used: %2 Then start the console there.")
-                          .arg(QDir::toNativeSeparators(dataFolder), problem));
+        StartUpFailed(zshared::DataFolderPath::refusal(dataFolder, problem));
         return false;
     }
 

@@ -19,6 +19,8 @@
 #include "shared/suite/Logins.h"
 #include "shared/suite/NetworkMonitorFile.h"
 #include "tests/photo/shell/PhotoViewFixture.h"
+#include "platform/ui/DialogClosing.h"
+#include "shared/patients/PatientRecords.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/ScriptedMessages.h"
@@ -635,9 +637,15 @@ private slots:
         d.click(CDlgAddModifyPhotos::IDC_SAVE);
         QCOMPARE(messages.texts(), QStringList{message});
         QVERIFY(dialog->isVisible());
-        // Enter and Escape do not end it.
-        d.key(CDlgAddModifyPhotos::IDC_FIRSTNAME, Qt::Key_Escape);
+        // Enter does not end it; Escape is Cancel, which asks after typing
+        // (No keeps it) and closes it when nothing was given.
+        d.key(CDlgAddModifyPhotos::IDC_FIRSTNAME, Qt::Key_Return);
         QVERIFY(dialog->isVisible());
+        const bool given = !first.isEmpty() || !last.isEmpty() || !ssn.isEmpty() || doctor || photos;
+        messages.answer(zui::IdNo);
+        d.key(CDlgAddModifyPhotos::IDC_FIRSTNAME, Qt::Key_Escape);
+        QCOMPARE(dialog->isVisible(), given);
+        QCOMPARE(messages.texts(), given ? (QStringList{message, zui::dropChangesQuestion()}) : QStringList{message});
         QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT count(*) FROM PatientInformation")), QStringLiteral("0"));
     }
 
@@ -675,9 +683,13 @@ private slots:
         QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT group_concat(FirstName) FROM PatientInformation")),
                  QStringLiteral("Amy,Ben"));
 
-        // The patient chosen: the changes go to that patient's row.
+        // The patient chosen (the names typed for nobody are asked about
+        // first): the changes go to that patient's row.
         patients->FillList();
+        messages.clear();
+        messages.answer(zui::IdYes);
         patients->SetCurRow(0);
+        QCOMPARE(messages.texts(), QStringList{zshared::PatientRecords::OtherPatientQuestion()});
         QCOMPARE(dialog->m_strPatientId, QStringLiteral("AA000001"));
         d.type(CDlgAddModifyPhotos::IDC_FIRSTNAME, QStringLiteral("Amelia"));
         messages.clear();
@@ -733,9 +745,13 @@ private slots:
         QCOMPARE(d.text(CDlgAddModifyPhotos::IDC_NOTE), QStringLiteral("Left side"));
         QCOMPARE(dialog->m_strPatientId, QString());
 
-        // Chosen, the patient stays shown as focus comes and goes.
+        // Chosen (the note typed is asked about first), the patient stays
+        // shown as focus comes and goes.
         patients->FillList();
+        messages.clear();
+        messages.answer(zui::IdYes);
         patients->SetCurRow(0);
+        QCOMPARE(messages.texts(), QStringList{zshared::PatientRecords::OtherPatientQuestion()});
         QCOMPARE(dialog->m_strPatientId, QStringLiteral("AA000001"));
         patientText->setFocus();
         toFirstName();
