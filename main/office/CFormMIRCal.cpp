@@ -10,6 +10,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/MaskEdit.h"
+#include "platform/ui/KeyRefusal.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/OpenDocument.h"
 #include "platform/ui/PictureButton.h"
@@ -351,9 +352,49 @@ void CFormMIRCal::OnEdit()
 
 void CFormMIRCal::OnComboCommand(int code)
 {
+    auto *combo = qobject_cast<CMultiColumnCombo *>(sender());
     if (code == CMultiColumnCombo::CbnEditChange || code == CMultiColumnCombo::CbnSelChange
         || code == CMultiColumnCombo::CbnSelEndOk)
         OnEdit();
+    if (!combo)
+        return;
+    // An entry chosen, by the user or the form, is what the box keeps.
+    if (code == CMultiColumnCombo::CbnSelChange || code == CMultiColumnCombo::CbnSelEndOk)
+        m_keptCodes[combo] = ComboCode(combo);
+    // Left while the screen goes or waits behind another window: the
+    // typing stays, to be settled when the box is left for good, or by Save.
+    else if (code == CMultiColumnCombo::CbnKillFocus && zui::canTellRefusal(combo))
+        SettleCode(combo);
+}
+
+bool CFormMIRCal::SettleCode(CMultiColumnCombo *combo)
+{
+    // The box's text is the abstract's code: a code of the list typed (in
+    // any letter case) is taken as the list has it, an emptied box is no
+    // code (Save asks for one). Another text would be written as no code:
+    // it is told, and the box shows the code it keeps.
+    const QString typed = combo->GetWindowText();
+    const QString code = ComboCode(combo);
+    if (!code.isEmpty() || typed.trimmed().isEmpty()) {
+        if (typed != code) {
+            const LoadingGuard loading(m_bLoading);
+            combo->ShowRowText(code);
+        }
+        m_keptCodes[combo] = code;
+        return true;
+    }
+    {
+        const LoadingGuard loading(m_bLoading);
+        combo->ShowRowText(m_keptCodes.value(combo));
+    }
+    const QString field = combo == m_pSex          ? QStringLiteral("2. Sex")
+                          : combo == m_pRace        ? QStringLiteral("3. Race")
+                          : combo == m_pEthnicity   ? QStringLiteral("4. Ethnicity")
+                          : combo == m_pDisposition ? QStringLiteral("14. Disposition of Patient")
+                                                    : QStringLiteral("15. Expected Source of Payment");
+    zui::tellRefusedText(combo, QStringLiteral("\"%1\" is none of the codes of %2: choose one from the list.")
+                                    .arg(typed.trimmed(), field));
+    return false;
 }
 
 void CFormMIRCal::SaveChangesPrompt()
@@ -504,6 +545,13 @@ void CFormMIRCal::OnClickCodes()
 
 bool CFormMIRCal::ValidateAbstract()
 {
+    // The cursor may still be in a box (the close question answered
+    // without leaving it): a code typed there that is none is told first.
+    for (CMultiColumnCombo *combo : {m_pSex, m_pRace, m_pEthnicity, m_pDisposition, m_pPayment})
+        if (!SettleCode(combo))
+            return false;
+    if (!zui::settleTypedBoxes(this))
+        return false;
     TakeFields();
     for (zui::DataTable *grid : {m_pDiagnoses, m_pECodes, m_pProcedures})
         grid->commitEdit();

@@ -163,6 +163,13 @@ void tellRefusedText(QWidget *box, const QString &why)
     }
 }
 
+QString typedButNotChosenText(const QString &typed)
+{
+    return QStringLiteral("\"%1\" was typed but not chosen: pick it from the list, or press Enter while the list "
+                          "shows it, to choose it.")
+        .arg(typed.trimmed());
+}
+
 bool settleTypedBoxes(QWidget *root)
 {
     if (!root)
