@@ -41,11 +41,19 @@ protected:
             return false;
         const QString before = line->displayText();
         const bool hadSelection = line->hasSelectedText();
+        const int caret = line->cursorPosition();
         m_inside = true;
         // The box acts on the key now, so that what it did can be seen.
         static_cast<QObject *>(line)->event(event);
         m_inside = false;
-        if (line->displayText() != before || (hadSelection && !line->hasSelectedText()))
+        // Taken: the text changed, or the caret went on (a character typed
+        // over the same one, as over a date's "2" with a "2").
+        if (line->displayText() != before || (hadSelection && !line->hasSelectedText())
+            || line->cursorPosition() != caret)
+            return true;
+        // A date typed with its "/", a phone number with its ")": the mask
+        // shows the separator already, and the line passed it by itself.
+        if (!line->inputMask().isEmpty() && typesTheSeparatorPassed(line, key->text().at(0)))
             return true;
         QString why;
         if (line->isReadOnly())
