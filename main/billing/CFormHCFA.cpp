@@ -909,6 +909,9 @@ void CFormHCFA::LoadCompanies(zdb::Database &db)
         m_pCompanyMirror->setItemText(entry, 1, type);
         m_pCompanies->AddRow(QStringList{name, type});
     }
+    // No company is chosen yet: entering the box must not fill in the
+    // first one, which the claim would not print.
+    m_pCompanies->ShowRow(-1);
     m_pCompanyMirror->setCurrentIndex(-1);
     m_bFillingMirror = false;
 }

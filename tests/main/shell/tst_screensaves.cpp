@@ -406,6 +406,35 @@ private slots:
             QCOMPARE(ztest::shownIn(again).value(key), shown);
     }
 
+    // The same list boxes passed through with Tab, nothing typed: nothing
+    // is told and each shows what it showed (entering a box fills in no
+    // entry the screen has not chosen).
+    void aListBoxPassedThroughTellsNothing_data() { aListBoxLeftWithATextThatIsNoEntryIsTold_data(); }
+    void aListBoxPassedThroughTellsNothing()
+    {
+        QFETCH(int, screen);
+        QFETCH(int, box);
+        Office o;
+        QVERIFY(o.show(screen));
+        QVERIFY(o.begin());
+        auto *list = o.form->findChild<zui::PvComboBox *>(QString::number(box));
+        auto *columns = o.form->findChild<CMultiColumnCombo *>(QString::number(box));
+        QVERIFY(list || columns);
+        QLineEdit *line = list ? list->comboBox()->lineEdit() : columns->lineEdit();
+        const auto text = [&] { return list ? list->text() : columns->GetWindowText(); };
+        const QString before = text();
+        o.form->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(o.form->window()));
+        const int said = o.messages.count();
+        (list ? static_cast<QWidget *>(list) : columns)->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(line->hasFocus());
+        QCOMPARE(text(), before);
+        QTest::keyClick(line, Qt::Key_Tab);
+        QTRY_VERIFY(!line->hasFocus());
+        QCOMPARE(text(), before);
+        QCOMPARE(o.messages.count(), said);
+    }
+
     // The faults the walk found, each a row: keys as a clerk types them,
     // then Save; what was stored, and what the screen said.
     void reportedKeys_data()
