@@ -107,11 +107,10 @@ int FinancialCompaniesStore::save(zdb::Database &db, const QString &patientId, c
 {
     if (unnamed)
         unnamed->clear();
-    if (patientId.isEmpty())
-        return 0;
     int written = 0;
     zdb::Transaction transaction(db);
-    // A patient deleted at another workstation gets no companies.
+    // A patient deleted at another workstation gets no companies, nor does
+    // a screen without a patient.
     zshared::RequirePatient(db, patientId);
     for (qsizetype c = 0; c < companies.size() && c < companyTypes().size(); ++c) {
         QVariantList attributes = companies.at(c);

@@ -182,6 +182,7 @@ zshared::ReportRequestBlock *CFormProfile::reportBlock() const
 
 void CFormProfile::SetupID(const QString &patientId)
 {
+    m_strPatientId = patientId;
     for (const FieldBinding &binding : Fields)
         (this->*binding.field).clear();
     if (!patientId.isEmpty()) {
@@ -217,11 +218,13 @@ QString CFormProfile::WriteProfile(QStringList *written)
         zdb::Database db = Host()->OpenDatabase();
         zdb::Recordset patient = db.query(
             QStringLiteral("SELECT * FROM \"PatientInformation\" WHERE \"ID\" = ? ORDER BY \"ID\" ASC"), {m_strID});
-        if (!patient.isEOF()) {
-            for (int j = 0; j < PatientColumns && j < patient.columnCount(); ++j)
-                list[j] = patient.text(j);
-            zshared::ProfileFileBuilder::setPatient(record, patient);
-        }
+        // No record of nobody: a profile without its patient's row would be
+        // a blank one, handed on as a patient's.
+        if (patient.isEOF())
+            throw zshared::PatientRemovedError(m_strID);
+        for (int j = 0; j < PatientColumns && j < patient.columnCount(); ++j)
+            list[j] = patient.text(j);
+        zshared::ProfileFileBuilder::setPatient(record, patient);
         progress.DrawProgress(2, 1);
 
         zdb::Recordset companies = db.query(
@@ -300,8 +303,24 @@ bool CFormProfile::ReadProfileText(QString *text) const
     return true;
 }
 
+bool CFormProfile::HasPatient()
+{
+    if (!m_strID.isEmpty())
+        return true;
+    // Nothing loaded: no patient was given, the patient is gone, or the
+    // record could not be read (SetupID told that).
+    try {
+        zshared::RequirePatient(Host()->DataFolder(), m_strPatientId);
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QString(), UnhandledMessage, 1000, window());
+    }
+    return false;
+}
+
 void CFormProfile::PrintWithTabrix()
 {
+    if (!HasPatient())
+        return;
     try {
         const QString folder = Host()->DataFolder();
         QString pdfPath;
@@ -328,14 +347,26 @@ void CFormProfile::PrintWithTabrix()
 
 bool CFormProfile::WriteNamesFile()
 {
+    if (!HasPatient())
+        return false;
     try {
         bool written = false;
+        const QString folder = Host()->DataFolder();
+        const QString patientId = m_strID;
         // The names file holds only this patient: it is no letter of a
-        // patient deleted at another workstation.
-        zshared::WritePatientFiles(Host()->DataFolder(), m_strID, [&] {
-            written = WriteNamesFileOnce();
-            return written ? QStringList{MailMergeNamesFile::filePath(Host()->DataFolder())} : QStringList();
-        });
+        // patient deleted at another workstation. It stays for the next
+        // export (it is never made here): a patient who went while it was
+        // written has the line taken out again.
+        zshared::WritePatientFiles(
+            folder, patientId,
+            [&] {
+                written = WriteNamesFileOnce();
+                return QStringList();
+            },
+            [&] {
+                if (written)
+                    MailMergeNamesFile::removePatient(folder, patientId);
+            });
         return written;
     } catch (const std::exception &e) {
         zshared::ReportFailure(e, QString(), UnhandledMessage);
@@ -372,12 +403,16 @@ bool CFormProfile::WriteNamesFileOnce()
 
 void CFormProfile::PrintLabel()
 {
+    // No dialog for a patient who is not there.
+    if (!HasPatient())
+        return;
     try {
         CDlgSurgeryDate dialog(window());
         dialog.m_pEmployeeList = Host() ? &Host()->Staff() : nullptr;
         dialog.m_strDoctor = m_strDoctor;
-        // The patient deleted at another workstation meanwhile: the
-        // dialog of the patient's label goes.
+        // The patient deleted at another workstation meanwhile, before the
+        // dialog opened or while it is open: the dialog of the patient's
+        // label goes at the reload.
         const QString patientId = m_strID;
         zshared::PatientWatch::Watch(
             &dialog, [patientId] { return patientId; }, [&dialog] { dialog.reject(); });
@@ -385,7 +420,7 @@ void CFormProfile::PrintLabel()
             return;
         m_strSurgeryDate = dialog.m_strDate;
         m_strDoctor = dialog.m_strDoctor;
-        const QString path = zshared::WritePatientFiles(Host()->DataFolder(), m_strID, [this] {
+        const QString path = zshared::WritePatientFiles(Host()->DataFolder(), patientId, [this] {
                                  return QStringList{WriteLabelPdf()};
                              }).value(0);
         zui::openDocument(path, Host()->DataFolder(), PdfReaderMissing, this);
@@ -398,6 +433,9 @@ void CFormProfile::PrintLabel()
 
 QString CFormProfile::WriteLabelPdf()
 {
+    // A sheet of blank labels is nobody's.
+    if (m_strID.isEmpty())
+        throw zshared::NoPatientError();
     const QStringList values = {
         m_strID, m_strLastName, m_strMI, m_strFirstName, m_strSex, m_strAge, m_strDoctor, QString(),
         m_strSurgeryDate, m_strDateofBirth,

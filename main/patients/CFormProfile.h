@@ -28,14 +28,18 @@ public:
     ~CFormProfile() override;
 
     // Loads the patient whose ID equals patientId (letter case ignored) into
-    // the fields; an empty id or an unknown patient leaves them empty.
+    // the fields; an empty id or an unknown patient leaves them empty. The
+    // commands that follow are for that patient all the same: without the
+    // patient's record they refuse (a patient deleted at another
+    // workstation is told as such), never writing a record of nobody.
     void SetupID(const QString &patientId) override;
     // Start Word, Print Profile and Print Label of the main view.
     void OnScreenCommand(ScreenCommand command, int argument = 0) override;
 
     // Writes the loaded patient's profile file (".zta") and profile PDF into
     // "PDFReport" and stores the profile file's path in the shared block.
-    // Returns the PDF's full path, or the empty text when no PDF was made.
+    // Returns the PDF's full path, or the empty text when no PDF was made
+    // (told; also when the patient's row is not there: no blank profile).
     // written, when given, receives the files written (the profile record too).
     QString WriteProfile(QStringList *written = nullptr);
     // Print Profile: the profile PDF, handed to the outside report program;
@@ -49,7 +53,8 @@ public:
     // the sheet of labels and opens it.
     void PrintLabel();
     // Writes the label sheet of the loaded patient; returns its full path.
-    // Throws zpdf::PdfReportError (the user was told).
+    // Throws zpdf::PdfReportError (the user was told), or
+    // zshared::NoPatientError with no patient loaded (not told).
     QString WriteLabelPdf();
 
     // The loaded patient (PatientInformation columns of the same names).
@@ -90,6 +95,14 @@ protected:
 
 private:
     bool WriteNamesFileOnce();
+    // Whether a patient is loaded for the command; false after the user was
+    // told why not: no patient chosen, the patient deleted at another
+    // workstation (its windows emptied), or the record not read.
+    bool HasPatient();
+
+    // The patient SetupID was given: the commands' patient, also when its
+    // record was not found.
+    QString m_strPatientId;
     struct FieldBinding
     {
         int controlId;

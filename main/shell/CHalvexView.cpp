@@ -833,7 +833,8 @@ void CHalvexView::ShowMIRCal()
 void CHalvexView::ShowProfile()
 {
     CHostedForm *profile = EnsureForm(Profile);
-    profile->SetupID(currentPatientId);
+    const QString patientId = currentPatientId;
+    profile->SetupID(patientId);
     // Without this patient's names file a letter would address the last
     // patient written there: the user has been told, and no letter is offered.
     // Afterwards the view is back where Start Word was pressed.
@@ -858,9 +859,20 @@ void CHalvexView::ShowProfile()
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("doc"));
     dialog.selectFile(QStringLiteral("Zenta_Templates"));
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        zui::openDocument(dialog.selectedFiles().constFirst(), QString(),
-                          QStringLiteral("Either the file or Word application was not found"), this);
+    // The letter is the patient's: the patient deleted at another
+    // workstation meanwhile takes the choice of template along at the
+    // reload, and a template chosen before it comes opens nothing.
+    zshared::PatientWatch::Watch(
+        &dialog, [patientId] { return patientId; }, [&dialog] { dialog.reject(); });
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        try {
+            zshared::RequirePatient(DataFolder(), patientId);
+            zui::openDocument(dialog.selectedFiles().constFirst(), QString(),
+                              QStringLiteral("Either the file or Word application was not found"), this);
+        } catch (const std::exception &e) {
+            zshared::ReportFailure(e, QString(), QString(), 1000, this);
+        }
+    }
     backWhereItWas();
 }
 

@@ -6,6 +6,7 @@
 #include "shared/pdf/CPdfReport.h"
 #include "shared/pdf/EditControlWrap.h"
 #include "shared/pdf/ReportFileName.h"
+#include "shared/patients/RemovedPatients.h"
 #include "shared/profile/MailMergeNamesFile.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/suite/ReportFailure.h"
@@ -50,6 +51,28 @@ std::optional<QList<MailPatient>> selected(MailRecipients::Purpose purpose, cons
         return std::nullopt;
     }
     return recipients.patients();
+}
+
+// The names file names every patient it lists, and a patient's line goes
+// with the patient. A patient deleted at another workstation while the
+// list was made and written had the line taken out before this write put
+// it in: it goes again now (a delete after this look takes it out itself),
+// and the user is told once.
+void TakeOutRemovedPatients(const QString &dataFolder, const QList<MailPatient> &patients)
+{
+    QStringList ids;
+    for (const MailPatient &p : patients)
+        ids << p.text(MailPatient::Id);
+    QStringList gone;
+    try {
+        gone = zshared::GonePatients(dataFolder, ids);
+    } catch (const std::exception &) {
+        // Unreadable now, the patients were there a moment ago: the lines stay.
+        return;
+    }
+    for (const QString &id : std::as_const(gone))
+        zshared::MailMergeNamesFile::removePatient(dataFolder, id);
+    zshared::PatientWatch::PatientsGone(gone);
 }
 
 } // namespace
@@ -201,6 +224,7 @@ bool writeNamesFile(const MailRecipients::Request &request)
         lines << namesFileValues(p);
     switch (MailMergeNamesFile::write(request.dataFolder, MailMergeNamesFile::content(lines))) {
     case MailMergeNamesFile::WriteStatus::Ok:
+        TakeOutRemovedPatients(request.dataFolder, *patients);
         return true;
     case MailMergeNamesFile::WriteStatus::CannotOpen:
         zui::messageBox(notFound);

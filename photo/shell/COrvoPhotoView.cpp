@@ -98,6 +98,10 @@ COrvoPhotoView::COrvoPhotoView(const PhotoProgramContext &context, QWidget *pare
     // the thumbnails and the viewer go with it.
     zshared::PatientWatch::Watch(
         this, [this] { return ShownPatient(); }, [this] { DropPatient(); });
+    // Every patient's photos on view ("All Patients"): only the photos of
+    // the patient deleted go.
+    zshared::PatientWatch::WatchSeveral(
+        this, [this] { return PatientsOnView(); }, [this](const QString &id) { DropPhotosOf(id); });
 }
 
 QString COrvoPhotoView::ShownPatient() const
@@ -756,11 +760,15 @@ void COrvoPhotoView::BuildThumbnailList(const QString &patientId, const QString 
         }
         PhotoListEntry entry{row, {}};
         QStringList cells(CMultiColumnCombo::kColumnCapacity());
-        if (m_pPatients->FindRowIndex(1, row.id, cells.data()) >= 0)
-            entry.description = {cells.at(PatientRows::LastName), cells.at(PatientRows::MI),
-                                 cells.at(PatientRows::FirstName), cells.at(PatientRows::DateOfBirth),
-                                 cells.at(PatientRows::Doctor), {}};
+        if (m_pPatients->FindRowIndex(1, row.id, cells.data()) >= 0) {
+            entry.description.lastName = cells.at(PatientRows::LastName);
+            entry.description.mi = cells.at(PatientRows::MI);
+            entry.description.firstName = cells.at(PatientRows::FirstName);
+            entry.description.dob = cells.at(PatientRows::DateOfBirth);
+            entry.description.doctor = cells.at(PatientRows::Doctor);
+        }
         entry.description.procedure = row.procedure;
+        entry.description.patientId = row.id;
         entry.description = entry.description.fitted();
         m_entries << entry;
     }
@@ -796,28 +804,34 @@ void COrvoPhotoView::OnThumbnailDoubleClick(int item)
 {
     if (item < 0 || item >= m_entries.size())
         return;
-    const PhotoListEntry &entry = m_entries.at(item);
+    const PhotoListEntry entry = m_entries.at(item);
+    const QString caption = m_pThumbnails->item(item)
+                                ->text()
+                                .replace(QLatin1Char('\n'), QLatin1Char(' '))
+                                .replace(QLatin1Char('\r'), QLatin1Char(' '));
+    // Nothing of a patient deleted at another workstation is opened, also
+    // before this workstation's reload has come.
+    try {
+        zshared::RequirePatient(m_context.dataFolder, entry.row.id);
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QStringLiteral("The photo cannot be shown."),
+                               QStringLiteral("The photo cannot be shown."), 1000, window());
+        return;
+    }
     QString failure;
     if (!m_pViewer->AddPhoto(entry.row.photo, entry.description, &failure)) {
         zui::messageBox(QStringLiteral("The photo cannot be shown.\n") + failure);
         return;
     }
     m_pViewer->update();
-    m_pViewer->m_strPrintCaption = m_pThumbnails->item(item)->text().replace(QLatin1Char('\n'), QLatin1Char(' '))
-                                       .replace(QLatin1Char('\r'), QLatin1Char(' '));
+    m_pViewer->m_strPrintCaption = caption;
+    m_pViewer->m_strCaptionPatientId = entry.row.id;
 }
 
-void COrvoPhotoView::ShowProfile(const QString &patientId, const QString &photoPath,
-                                 const PhotoDescription &description)
+void COrvoPhotoView::ShowProfile(const QString &photoPath, const PhotoDescription &description)
 {
+    // The profile looks its patient up, and goes with the patient.
     CDlgPhotoProfile profile(m_context.dataFolder, photoPath, description, this);
-    // The photo's patient deleted at another workstation: its profile goes.
-    zshared::PatientWatch::Watch(
-        &profile, [patientId] { return patientId; },
-        [&profile] {
-            zui::markUnchanged(&profile);
-            profile.reject();
-        });
     profile.DoModal();
 }
 
@@ -825,8 +839,9 @@ void COrvoPhotoView::OnThumbnailRightClick(int item)
 {
     if (item < 0 || item >= m_entries.size())
         return;
-    const PhotoListEntry &entry = m_entries.at(item);
-    ShowProfile(entry.row.id, entry.row.photo, entry.description);
+    // A copy: the reload may take the entry out while the profile is open.
+    const PhotoListEntry entry = m_entries.at(item);
+    ShowProfile(entry.row.photo, entry.description);
 }
 
 void COrvoPhotoView::OnDeletePhoto()
@@ -1022,10 +1037,73 @@ void COrvoPhotoView::PollChanges()
     BuildSearchList();
     if (m_pDialog)
         m_pDialog->BuildPatientList();
-    // The photos, the add/modify dialog and the profile of a patient
-    // deleted there are emptied, and the user told once (before the
-    // selector goes back to its first row, which forgets the patient).
+    // With every patient's photos on view, only those of the patients
+    // deleted there go (told below, over the view as it then stands); the
+    // photos, the add/modify dialog and the profile of the patient chosen
+    // are emptied, and the user told once.
+    const QStringList photosGone = DropPhotosOfRemovedPatients();
     zshared::PatientWatch::CheckShownPatients(m_context.dataFolder, window());
+    // The selector, read again, shows the search on view: "All Patients",
+    // or its patient while still listed. Nothing is searched again, so the
+    // photos on view and the viewer stay as they are.
     m_pPatients->FillList();
-    m_pPatients->SetCurRow(0);
+    const int shown = m_strPatientId.isEmpty() ? -1 : m_pPatients->FindRow(1, m_strPatientId);
+    const bool updating = m_bUpdating;
+    m_bUpdating = true;
+    m_pPatients->SetCurRow(std::max(shown, 0));
+    m_bUpdating = updating;
+    // A patient no longer in this doctor's list can no longer be searched
+    // for here: the view forgets it, as a new choice of doctor does.
+    if (shown < 0 && !m_strPatientId.isEmpty()) {
+        m_strPatientId.clear();
+        Search();
+    }
+    // Told over the view as it now stands.
+    zshared::PatientWatch::PatientsGone(photosGone, window());
+}
+
+QStringList COrvoPhotoView::DropPhotosOfRemovedPatients()
+{
+    const QStringList onView = PatientsOnView();
+    if (onView.isEmpty())
+        return {};
+    QStringList gone;
+    try {
+        zdb::Database db = zdb::Database::open(m_context.dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
+        for (const QString &id : std::as_const(onView))
+            if (!zshared::PatientExists(db, id))
+                gone << id;
+    } catch (const std::exception &) {
+        // Unreadable now: the photos stay until a look succeeds.
+        return {};
+    }
+    for (const QString &id : std::as_const(gone))
+        DropPhotosOf(id);
+    return gone;
+}
+
+QStringList COrvoPhotoView::PatientsOnView() const
+{
+    QStringList onView;
+    for (const PhotoListEntry &entry : m_entries)
+        if (!onView.contains(entry.row.id))
+            onView << entry.row.id;
+    return onView;
+}
+
+void COrvoPhotoView::DropPhotosOf(const QString &patientId)
+{
+    for (qsizetype i = m_entries.size() - 1; i >= 0; --i) {
+        if (m_entries.at(i).row.id != patientId)
+            continue;
+        delete m_pThumbnails->takeItem(int(i));
+        m_entries.removeAt(i);
+        if (m_nSelectedEntry == i)
+            m_nSelectedEntry = -1;
+        else if (m_nSelectedEntry > i)
+            --m_nSelectedEntry;
+    }
+    // The viewer's photos of the patient, its caption and a print of them.
+    if (m_pViewer)
+        m_pViewer->RemovePatient(patientId);
 }

@@ -171,12 +171,20 @@ private:
     void OnButton(int id);
     void PlaceControls();
     CMultiColumnCombo *MakeSelector(int id, int width, const QRect &place);
-    void ShowProfile(const QString &patientId, const QString &photoPath, const PhotoDescription &description);
+    void ShowProfile(const QString &photoPath, const PhotoDescription &description);
     // The patient whose photos are on view (none for "All Patients").
     QString ShownPatient() const;
     // That patient was deleted at another workstation: its photos leave the
     // list and the viewer.
     void DropPatient();
+    // The reload: the photos on view of patients deleted at another
+    // workstation leave the list and the viewer; the others stay until the
+    // next search. Returns those patients (the user is still to be told).
+    QStringList DropPhotosOfRemovedPatients();
+    // The patients whose photos the list shows.
+    QStringList PatientsOnView() const;
+    // The patient's photos leave the list and the viewer; the others stay.
+    void DropPhotosOf(const QString &patientId);
 
     PhotoProgramContext m_context;
     QPixmap m_background;

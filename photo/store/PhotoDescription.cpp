@@ -11,6 +11,11 @@ QString fit(const QString &text, int width)
 
 PhotoDescription PhotoDescription::fitted() const
 {
-    return {fit(lastName, LastNameWidth), fit(mi, MIWidth), fit(firstName, FirstNameWidth),
-            fit(dob, DOBWidth),           fit(doctor, DoctorWidth), fit(procedure, ProcedureWidth)};
+    return {fit(lastName, LastNameWidth),
+            fit(mi, MIWidth),
+            fit(firstName, FirstNameWidth),
+            fit(dob, DOBWidth),
+            fit(doctor, DoctorWidth),
+            fit(procedure, ProcedureWidth),
+            patientId};
 }

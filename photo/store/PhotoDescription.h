@@ -4,7 +4,9 @@
 
 // What the thumbnail list tells the viewer and the profile dialog about a
 // photo: its patient and procedure. Each text keeps to its field's width
-// (a longer text is cut), as the list entries have always held them.
+// (a longer text is cut), as the list entries have always held them; the
+// patient's identifier is whole, for the look-up of the patient before the
+// photo is shown, printed or its note stored.
 struct PhotoDescription
 {
     enum Width { LastNameWidth = 32, MIWidth = 4, FirstNameWidth = 48, DOBWidth = 32, DoctorWidth = 64,
@@ -16,6 +18,7 @@ struct PhotoDescription
     QString dob;
     QString doctor;
     QString procedure;
+    QString patientId;
 
     // The texts cut to their fields (room kept for the terminator).
     PhotoDescription fitted() const;

@@ -5,6 +5,7 @@
 #include "platform/ui/DialogClosing.h"
 #include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/patients/RemovedPatients.h"
 #include "shared/suite/ReportFailure.h"
 
 #include <QLabel>
@@ -46,6 +47,7 @@ CDlgPhotoProfile::CDlgPhotoProfile(const QString &dataFolder, const QString &pho
     : QDialog(parent)
     , m_strDataFolder(dataFolder)
     , m_strPhotoPath(photoPath)
+    , m_strPatientId(description.patientId)
 {
     zui::DialogBuilder::build(this, Profile140);
     setWindowTitle(QStringLiteral("Profile"));
@@ -58,10 +60,27 @@ CDlgPhotoProfile::CDlgPhotoProfile(const QString &dataFolder, const QString &pho
         zui::setControlText(zui::control<QLabel>(this, id), text);
     zui::connectEvents(this, Events);
     zui::askBeforeDroppingChanges(this);
+    // The photo's patient deleted at another workstation: the profile goes
+    // with what was typed in it, whichever window opened it.
+    zshared::PatientWatch::Watch(
+        this, [this] { return m_strPatientId; },
+        [this] {
+            zui::markUnchanged(this);
+            reject();
+        });
 }
 
 int CDlgPhotoProfile::DoModal()
 {
+    // Nothing of a patient deleted at another workstation is shown or
+    // stored, also before this workstation's reload has come.
+    try {
+        zshared::RequirePatient(m_strDataFolder, m_strPatientId);
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, QStringLiteral("Error in --Profile--"),
+                               QStringLiteral("Unhandle exceptions - Error in --Profile--"), 1000, parentWidget());
+        return QDialog::Rejected;
+    }
     try {
         m_strNote = PhotoRecords::ReadNote(m_strDataFolder, m_strPhotoPath);
     } catch (const std::exception &) {
@@ -81,7 +100,13 @@ void CDlgPhotoProfile::accept()
     }
     m_strNote = note;
     try {
+        // The look before refuses the note of a patient already gone; the
+        // look after tells of a delete that came while it was stored: the
+        // delete takes the photo's row along, the note with it, or the row
+        // was gone and took nothing.
+        zshared::RequirePatient(m_strDataFolder, m_strPatientId);
         PhotoRecords::WriteNote(m_strDataFolder, m_strPhotoPath, m_strNote);
+        zshared::RequirePatient(m_strDataFolder, m_strPatientId);
     } catch (const std::exception &e) {
         // Nothing was stored: the dialog stays with what was typed.
         zshared::ReportNotSaved(e, QStringLiteral("The photo's note"), this, QStringLiteral("OK"));

@@ -7,7 +7,10 @@
 class QPlainTextEdit;
 
 // "Profile": one photo's patient, procedure and doctor, and its note, which
-// OK stores in the photo's row of Photos.
+// OK stores in the photo's row of Photos. The photo's patient (the
+// description's identifier) deleted at another workstation: the profile is
+// refused at opening, its OK stores nothing and tells so, and the reload
+// closes it.
 class CDlgPhotoProfile : public QDialog
 {
     Q_OBJECT
@@ -23,12 +26,14 @@ public:
                      QWidget *parent = nullptr);
 
     QString m_strNote;
-    // Runs the dialog; false when the photo's row could not be read.
+    // Runs the dialog; Rejected, after its message, when the photo's row
+    // could not be read or its patient is gone.
     int DoModal();
     void accept() override;
 
 private:
     QString m_strDataFolder;
     QString m_strPhotoPath;
+    QString m_strPatientId;
     QPlainTextEdit *m_pNote = nullptr;
 };

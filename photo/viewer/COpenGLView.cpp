@@ -239,16 +239,32 @@ bool COpenGLView::PrintTo(QPrinter &printer)
 
 void COpenGLView::OnFilePrint()
 {
+    if (!OnPreparePrinting())
+        return;
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted)
+    m_pPrintDialog = &dialog;
+    // What changed while the dialog was open is asked again.
+    if (dialog.exec() == QDialog::Accepted && OnPreparePrinting())
         PrintTo(printer);
 }
 
 void COpenGLView::OnFilePrintPreview()
 {
+    if (!OnPreparePrinting())
+        return;
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) { PrintTo(*p); });
+    m_pPrintDialog = &preview;
+    // Each page drawn, for the preview or for the printer, is asked for.
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this, &preview](QPrinter *p) {
+        if (!OnPreparePrinting()) {
+            // The first pages are drawn while the preview is being shown:
+            // it closes once its loop runs.
+            QMetaObject::invokeMethod(&preview, &QDialog::reject, Qt::QueuedConnection);
+            return;
+        }
+        PrintTo(*p);
+    });
     preview.exec();
 }

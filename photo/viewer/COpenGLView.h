@@ -2,8 +2,10 @@
 
 #include "photo/gl/COpenGL.h"
 
+#include <QPointer>
 #include <QWidget>
 
+class QDialog;
 class QPainter;
 class QPrinter;
 
@@ -35,9 +37,14 @@ public:
     // Prints the scene on the printer: the picture drawn once, then what
     // the derived view adds. False, after a message, when it cannot be drawn.
     bool PrintTo(QPrinter &printer);
-    // The framework's print and print preview commands.
+    // The framework's print and print preview commands. Each asks
+    // OnPreparePrinting before its dialog shows and again before a job
+    // starts: a scene that may no longer be printed opens nothing and sends
+    // nothing to the printer.
     void OnFilePrint();
     void OnFilePrintPreview();
+    // The print or preview dialog while one is open (none otherwise).
+    QDialog *printDialog() const { return m_pPrintDialog; }
 
     // The scene's grid in the plane of the screen (see gridLines).
     void DrawGrid(const float colour[4], float step);
@@ -50,6 +57,9 @@ protected:
     virtual void InitRenderState();
     // Drawing one frame: DrawBegin, the scene, DrawEnd, the overlay.
     virtual void OnDraw(QPainter *painter);
+    // Whether the scene may be printed now; a view that says no has told
+    // the user why.
+    virtual bool OnPreparePrinting() { return true; }
     virtual void OnBeginPrinting(QPrinter &printer);
     virtual void OnPrint(QPainter &painter);
     virtual void OnEndPrinting();
@@ -71,4 +81,5 @@ private:
 
     bool m_bPrinted = false;
     bool m_bPrintReady = false;
+    QPointer<QDialog> m_pPrintDialog;
 };

@@ -4,10 +4,14 @@
 #include "photo/viewer/CDlgPhotoProfile.h"
 #include "photo/viewer/CPhotoObject.h"
 #include "photo/viewer/ViewerSettings.h"
+#include "platform/db/Database.h"
+#include "shared/patients/RemovedPatients.h"
+#include "shared/suite/ReportFailure.h"
 #include "shared/suite/SuiteSettings.h"
 
 #include <QColorDialog>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QFont>
 #include <QFontMetrics>
 #include <QMenu>
@@ -246,6 +250,48 @@ bool CPhotoViewer::RemovePhoto(const QString &path)
     RenumberPhotos();
     ClearSelection();
     update();
+    return true;
+}
+
+void CPhotoViewer::RemovePatient(const QString &patientId)
+{
+    const auto before = m_photos.size();
+    std::erase_if(m_photos, [&](const auto &p) { return p->m_description.patientId == patientId; });
+    const bool named = !patientId.isEmpty() && m_strCaptionPatientId == patientId;
+    if (named) {
+        m_strPrintCaption.clear();
+        m_strCaptionPatientId.clear();
+    }
+    if (m_photos.size() == before && !named)
+        return;
+    ComputeFitBox();
+    RenumberPhotos();
+    ClearSelection();
+    if (QDialog *dialog = printDialog())
+        dialog->reject();
+    update();
+}
+
+bool CPhotoViewer::OnPreparePrinting()
+{
+    // A photo without a patient is nobody's: refused as well.
+    QStringList patients;
+    for (const auto &photo : m_photos)
+        if (!patients.contains(photo->m_description.patientId))
+            patients << photo->m_description.patientId;
+    if (!m_strCaptionPatientId.isEmpty() && !patients.contains(m_strCaptionPatientId))
+        patients << m_strCaptionPatientId;
+    try {
+        zdb::Database db = zdb::Database::open(m_strDataFolder, QStringLiteral("ORVO_DataBase.mdb"));
+        for (const QString &id : std::as_const(patients))
+            zshared::RequirePatient(db, id);
+    } catch (const std::exception &e) {
+        // A patient gone: the message tells it, and the patient's photos
+        // leave the view with it.
+        zshared::ReportFailure(e, QStringLiteral("The photos were not printed."),
+                               QStringLiteral("The photos were not printed."), 1000, this);
+        return false;
+    }
     return true;
 }
 

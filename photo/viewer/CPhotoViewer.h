@@ -44,9 +44,15 @@ public:
     bool AddPhoto(const QString &path, const PhotoDescription &description, QString *failure = nullptr);
     bool RemovePhoto(const QString &path);
     void RemoveAllPhotos();
+    // The patient was deleted at another workstation: the patient's photos
+    // leave the viewer, the caption goes when it names the patient, and a
+    // print or preview dialog open on them closes. The others stay. (The
+    // main view, which puts the photos in, watches their patients.)
+    void RemovePatient(const QString &patientId);
 
-    // The caption printed above the scene.
+    // The caption printed above the scene, and the patient it names.
     QString m_strPrintCaption;
+    QString m_strCaptionPatientId;
     // The data folder, where the profile finds the photo's row.
     QString m_strDataFolder;
 
@@ -91,6 +97,9 @@ protected:
     void OnSelectObject(int name) override;
     void OnObjectChanged(SObjectInfo *info) override;
     void InitRenderState() override;
+    // Every patient of the photos on view is looked up: nothing of a patient
+    // deleted at another workstation is printed, also before the reload.
+    bool OnPreparePrinting() override;
     void OnPrint(QPainter &painter) override;
 
     void wheelEvent(QWheelEvent *event) override;

@@ -35,6 +35,14 @@ ExclusiveFile::Status ExclusiveFile::open(int folderFd, const QString &path, Ope
     return s;
 }
 
+qint64 ExclusiveFile::size() const
+{
+    struct stat st = {};
+    if (!isOpen() || ::fstat(m_lock.handle(), &st) != 0)
+        return -1;
+    return qint64(st.st_size);
+}
+
 QByteArray ExclusiveFile::read(int maxBytes, bool *ok)
 {
     QByteArray bytes(maxBytes, '\0');

@@ -23,6 +23,8 @@ public:
     // The file name in a folder held without following a link.
     Status open(const NoFollowFolder &folder, const QString &name, OpenMode mode = OpenMode::Existing);
     bool isOpen() const { return m_lock.isOpen(); }
+    // The file's length now; -1 when it cannot be told.
+    qint64 size() const;
     // Up to maxBytes from the start; fewer when the file is shorter.
     // Sets ok to false on a read error.
     QByteArray read(int maxBytes, bool *ok = nullptr);

@@ -552,9 +552,11 @@ void CDlgRoomAppointment::OnSave()
     m_bConfirmed = m_pConfirmed->isChecked();
     m_bCanceled = m_pCanceled->isChecked();
     m_nBookingMode = m_pMultiple->isChecked() ? 1 : 0;
-    // No booking for a patient deleted at another workstation meanwhile.
+    // No booking for a patient deleted at another workstation meanwhile (a
+    // room may be held without one).
     try {
-        zshared::RequirePatient(m_pView->DataFolder(), m_strPatientId);
+        if (!m_strPatientId.isEmpty())
+            zshared::RequirePatient(m_pView->DataFolder(), m_strPatientId);
     } catch (const std::exception &e) {
         zshared::ReportNotSaved(e, COrvoAppointmentView::BookingName(AppointmentStore::Entry::Room), this);
         return;

@@ -466,7 +466,7 @@ QString CDlgStaffAppointment::WriteAppointmentCardPdf()
 {
     ReadControls();
     return PatientReports::writeCard(
-        m_pView->DataFolder(),
+        m_pView->DataFolder(), m_strPatientId,
         PatientReports::cardValues(m_pView->m_strSelectedName, m_dtDate.toString(QStringLiteral("MM/dd/yyyy")),
                                    m_pStart->currentText(), m_strType, m_strReason, m_strPatientName));
 }

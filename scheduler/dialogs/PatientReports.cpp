@@ -9,6 +9,7 @@
 #include "shared/pdf/CPdfReport.h"
 #include "shared/pdf/ReportFileName.h"
 #include "shared/profile/ProfileFile.h"
+#include "shared/patients/RemovedPatients.h"
 #include "shared/profile/ProfileFileBuilder.h"
 #include "shared/suite/OutsideProgram.h"
 #include "shared/suite/ReportFailure.h"
@@ -75,8 +76,10 @@ bool readProfileText(const QString &dataFolder, QString *text)
 
 } // namespace
 
-QString writeProfile(const QString &dataFolder, const QString &patientId, const ProfileSheet &sheet,
-                     zshared::ReportRequestBlock *block, const QFont &editFont)
+namespace {
+
+QString writeProfileFiles(const QString &dataFolder, const QString &patientId, const ProfileSheet &sheet,
+                          zshared::ReportRequestBlock *block, const QFont &editFont, QStringList *written)
 {
     ProfileFile record;
     record.setTypeText(ProfileFile::typeTextFull());
@@ -87,11 +90,12 @@ QString writeProfile(const QString &dataFolder, const QString &patientId, const 
         zdb::Database db = zdb::Database::open(dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
         zdb::Recordset patient = db.query(
             QStringLiteral("SELECT * FROM \"PatientInformation\" WHERE \"ID\" = ? ORDER BY \"ID\" ASC"), {patientId});
-        if (!patient.isEOF()) {
-            for (int j = 0; j < PatientColumns && j < patient.columnCount(); ++j)
-                list[j] = patient.text(j);
-            zshared::ProfileFileBuilder::setPatient(record, patient);
-        }
+        // A profile without its patient's row would be a blank one.
+        if (patient.isEOF())
+            throw zshared::PatientRemovedError(patientId);
+        for (int j = 0; j < PatientColumns && j < patient.columnCount(); ++j)
+            list[j] = patient.text(j);
+        zshared::ProfileFileBuilder::setPatient(record, patient);
         progress.DrawProgress(2, 1);
         zdb::Recordset companies = db.query(
             QStringLiteral("SELECT * FROM \"FinancialCompanies\" WHERE \"Patient ID\" = ? ORDER BY _rowid_"), {patientId});
@@ -109,7 +113,9 @@ QString writeProfile(const QString &dataFolder, const QString &patientId, const 
 
     const QString lastName = record.slot(ProfileFile::LastNameSlot);
     const QString firstName = record.slot(ProfileFile::FirstNameSlot);
-    saveProfileFile(record, dataFolder, ProfileFile::filePath(dataFolder, lastName, firstName), block);
+    const QString recordPath = ProfileFile::filePath(dataFolder, lastName, firstName);
+    saveProfileFile(record, dataFolder, recordPath, block);
+    *written << recordPath;
 
     QString freeText;
     if (readProfileText(dataFolder, &freeText))
@@ -120,6 +126,30 @@ QString writeProfile(const QString &dataFolder, const QString &patientId, const 
         CPdfReport(dataFolder).WritePatientProfile(pdfPath, list, editFont);
     } catch (const std::exception &) {
         zui::messageBox(Unhandled);
+        return QString();
+    }
+    *written << pdfPath;
+    return pdfPath;
+}
+
+} // namespace
+
+QString writeProfile(const QString &dataFolder, const QString &patientId, const ProfileSheet &sheet,
+                     zshared::ReportRequestBlock *block, const QFont &editFont)
+{
+    QString pdfPath;
+    try {
+        // Never a profile of a patient deleted at another workstation, nor
+        // of none.
+        zshared::WritePatientFiles(dataFolder, patientId, [&] {
+            QStringList written;
+            pdfPath = writeProfileFiles(dataFolder, patientId, sheet, block, editFont, &written);
+            return written;
+        });
+    } catch (const std::exception &e) {
+        // The writers told their own failures; the refusal is told here.
+        if (dynamic_cast<const zshared::PatientRemovedError *>(&e) || zshared::IsDatabaseError(e))
+            zshared::ReportFailure(e, QString(), Unhandled);
         return QString();
     }
     return pdfPath;
@@ -138,10 +168,21 @@ QStringList cardValues(const QString &staffName, const QString &date, const QStr
     return values;
 }
 
-QString writeCard(const QString &dataFolder, const QStringList &values)
+QString writeCard(const QString &dataFolder, const QString &patientId, const QStringList &values)
 {
     const QString path = zpdf::reportFilePath(dataFolder, QStringLiteral("Appt"), QStringLiteral("_Profile.pdf"));
-    CPdfReport(dataFolder).WriteAppointmentCard(path, values);
+    try {
+        // The card names its patient: none for nobody, nor for a patient
+        // deleted at another workstation.
+        zshared::WritePatientFiles(dataFolder, patientId, [&] {
+            CPdfReport(dataFolder).WriteAppointmentCard(path, values);
+            return QStringList{path};
+        });
+    } catch (const zdb::DbError &e) {
+        // The card writer tells its own failures; these are the look-ups'.
+        zshared::ReportFailure(e, QString(), Unhandled);
+        throw;
+    }
     return path;
 }
 

@@ -27,7 +27,9 @@ struct ProfileSheet
 // Writes "<Last>_<First>.zta" (its path into the block, "" when it could
 // not be written: told) and "<Last>_<First>_Profile.pdf" (the first blank
 // of the name a hyphen). Returns the PDF's path; "" after a failure that
-// was told, and then no PDF is to be handed on.
+// was told, and then no PDF is to be handed on. No patient, or one deleted
+// at another workstation, writes nothing (told, the patient's windows
+// emptied): never a blank profile of nobody.
 QString writeProfile(const QString &dataFolder, const QString &patientId, const ProfileSheet &sheet,
                      zshared::ReportRequestBlock *block, const QFont &editFont);
 
@@ -35,9 +37,10 @@ QString writeProfile(const QString &dataFolder, const QString &patientId, const 
 // 4 type, 5 reason, 6 patient; 22 in all.
 QStringList cardValues(const QString &staffName, const QString &date, const QString &time, const QString &type,
                        const QString &reason, const QString &patientName);
-// "Appt_Profile.pdf", the same file for every card. The writer's failure
-// is told and thrown on.
-QString writeCard(const QString &dataFolder, const QStringList &values);
+// "Appt_Profile.pdf", the same file for every card, for the patient of
+// the identifier. The writer's failure is told and thrown on, as is the
+// refusal for no patient or one deleted at another workstation.
+QString writeCard(const QString &dataFolder, const QString &patientId, const QStringList &values);
 
 // Hands a PDF to the report program the administrator names ("Tabrix
 // application could not be found" when it does not start); without one, the

@@ -2,6 +2,7 @@
 
 #include "platform/os/NoFollowFolder.h"
 #include "shared/pdf/ReportFileName.h"
+#include "shared/profile/MailMergeNamesFile.h"
 #include "shared/profile/ProfileFile.h"
 #include "shared/suite/PhotoFolders.h"
 
@@ -113,6 +114,11 @@ void RemovePatientFiles(const QString &dataFolder, const PatientFileSet &patient
     removeMatching(dataFolder, QLatin1String(ElectronicFormsFolder),
                    QRegularExpression(QStringLiteral("\\A") + quoted
                                       + QStringLiteral("_[0-9]{2}-[0-9]{2}-[0-9]{2}-[0-9]{4}_HCFAImage\\.txt\\z")));
+
+    // The mail-merge names file names and addresses the patients of the last
+    // export: the patient's line goes, the others and the file stay for the
+    // office's templates.
+    MailMergeNamesFile::removePatient(dataFolder, patient.patientId);
 }
 
 } // namespace zshared

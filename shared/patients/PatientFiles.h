@@ -13,6 +13,8 @@ namespace zshared {
 //   PDFReport/<ID><suffix>               the documents of patientReportSuffixes()
 //   PDFReport/<Last>_<First>.zta, ..._Profile.pdf  the printed profile
 //   ElectronicForms/<ID>_<MM-dd-yy-HHmm>_HCFAImage.txt  electronic claims
+//   ZentaDocuments/zenta_names.txt       the patient's line of the mail-merge
+//                                        names file (the file stays)
 // Every writer takes its name from here, and the patient's deletion removes
 // what these names say and nothing else.
 

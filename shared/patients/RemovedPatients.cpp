@@ -24,8 +24,10 @@ const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
 struct Watched
 {
     QPointer<QObject> window;
-    std::function<QString()> shownPatient;
-    std::function<void()> empty;
+    std::function<QStringList()> shownPatients;
+    std::function<void(const QString &)> emptyOf;
+
+    QStringList shown() const { return shownPatients ? shownPatients() : QStringList(); }
 };
 
 std::vector<Watched> &watched()
@@ -49,8 +51,13 @@ void forgetGoneWindows()
 } // namespace
 
 PatientRemovedError::PatientRemovedError(const QString &patientId)
-    : zdb::DbError(zdb::DbError::RowGone, PatientRemovedText(patientId))
+    : zdb::DbError(zdb::DbError::RowGone, patientId.isEmpty() ? NoPatientText() : PatientRemovedText(patientId))
     , m_patientId(patientId)
+{
+}
+
+NoPatientError::NoPatientError()
+    : PatientRemovedError(QString())
 {
 }
 
@@ -59,6 +66,11 @@ QString PatientRemovedText(const QString &patientId)
     return QStringLiteral("The patient %1 was removed at another workstation.\nWhat this workstation showed of the "
                           "patient has been cleared; nothing more can be saved, printed or exported for the patient.")
         .arg(patientId);
+}
+
+QString NoPatientText()
+{
+    return QStringLiteral("Please select a patient first");
 }
 
 bool PatientExists(zdb::Database &db, const QString &patientId)
@@ -72,8 +84,11 @@ bool PatientExists(zdb::Database &db, const QString &patientId)
 
 void RequirePatient(zdb::Database &db, const QString &patientId)
 {
+    // Nothing is ever written for nobody: a document named of no
+    // identifier, or rows keyed on none, would be blank records that
+    // belong to no patient and that no delete ever removes.
     if (patientId.isEmpty())
-        return;
+        throw NoPatientError();
     if (!PatientExists(db, patientId))
         throw PatientRemovedError(patientId);
 }
@@ -81,7 +96,7 @@ void RequirePatient(zdb::Database &db, const QString &patientId)
 void RequirePatient(const QString &dataFolder, const QString &patientId)
 {
     if (patientId.isEmpty())
-        return;
+        throw NoPatientError();
     zdb::Database db = zdb::Database::open(dataFolder, MainDatabase);
     RequirePatient(db, patientId);
 }
@@ -91,8 +106,6 @@ QStringList WritePatientFiles(const QString &dataFolder, const QString &patientI
 {
     RequirePatient(dataFolder, patientId);
     const QStringList paths = write();
-    if (patientId.isEmpty())
-        return paths;
     // The delete removes the rows first and the files after them: a patient
     // whose rows went while these files were written may have had its files
     // removed before these were there. Ours go now; a delete that is still
@@ -114,22 +127,46 @@ QStringList WritePatientFiles(const QString &dataFolder, const QString &patientI
     return paths;
 }
 
+QStringList GonePatients(const QString &dataFolder, const QStringList &patientIds)
+{
+    QStringList gone;
+    zdb::Database db = zdb::Database::open(dataFolder, MainDatabase);
+    for (const QString &id : patientIds)
+        if (!id.isEmpty() && !gone.contains(id) && !PatientExists(db, id))
+            gone << id;
+    return gone;
+}
+
 void PatientWatch::Watch(QObject *window, const std::function<QString()> &shownPatient,
                          const std::function<void()> &empty)
 {
+    WatchSeveral(
+        window,
+        [shownPatient] {
+            const QString id = shownPatient ? shownPatient() : QString();
+            return id.isEmpty() ? QStringList() : QStringList{id};
+        },
+        [empty](const QString &) {
+            if (empty)
+                empty();
+        });
+}
+
+void PatientWatch::WatchSeveral(QObject *window, const std::function<QStringList()> &shownPatients,
+                                const std::function<void(const QString &)> &emptyOf)
+{
     forgetGoneWindows();
-    watched().push_back({window, shownPatient, empty});
+    watched().push_back({window, shownPatients, emptyOf});
 }
 
 QStringList PatientWatch::ShownPatients()
 {
     forgetGoneWindows();
     QStringList shown;
-    for (const Watched &w : watched()) {
-        const QString id = w.shownPatient ? w.shownPatient() : QString();
-        if (!id.isEmpty() && !shown.contains(id))
-            shown << id;
-    }
+    for (const Watched &w : watched())
+        for (const QString &id : w.shown())
+            if (!id.isEmpty() && !shown.contains(id))
+                shown << id;
     return shown;
 }
 
@@ -154,9 +191,11 @@ QStringList PatientWatch::CheckShownPatients(const QString &dataFolder, QWidget 
     QStringList onView;
     for (const Watched &w : watched()) {
         const auto *widget = qobject_cast<const QWidget *>(w.window.data());
-        const QString id = w.shownPatient ? w.shownPatient() : QString();
-        if (gone.contains(id) && (!widget || widget->isVisible()) && !onView.contains(id))
-            onView << id;
+        if (widget && !widget->isVisible())
+            continue;
+        for (const QString &id : w.shown())
+            if (gone.contains(id) && !onView.contains(id))
+                onView << id;
     }
     for (const QString &id : gone)
         EmptyWindowsOf(id);
@@ -177,6 +216,11 @@ void PatientWatch::PatientsGone(const QStringList &patientIds, QWidget *parent)
 
 void PatientWatch::Removed(const QString &patientId, QWidget *parent)
 {
+    // No patient: nothing to empty, and the user is told each time.
+    if (patientId.isEmpty()) {
+        zui::messageBox(NoPatientText(), zui::MbOk | zui::MbIconExclamation, QString(), parent);
+        return;
+    }
     // The writer that found out is still on the stack (a dialog's Save, a
     // screen's Print): its windows are emptied once it has returned.
     if (QCoreApplication *app = QCoreApplication::instance())
@@ -197,10 +241,10 @@ void PatientWatch::EmptyWindowsOf(const QString &patientId)
     // A window's emptying may open or close others: work on a copy.
     const std::vector<Watched> windows = watched();
     for (const Watched &w : windows) {
-        if (w.window.isNull() || !w.shownPatient || !w.empty)
+        if (w.window.isNull() || !w.emptyOf)
             continue;
-        if (w.shownPatient() == patientId)
-            w.empty();
+        if (w.shown().contains(patientId))
+            w.emptyOf(patientId);
     }
 }
 

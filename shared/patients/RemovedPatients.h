@@ -22,7 +22,8 @@ namespace zshared {
 // - Its reload after a change flag calls PatientWatch::CheckShownPatients:
 //   each window that shows a patient who is no longer in PatientInformation
 //   empties itself (its unsaved changes too: there is no patient left to
-//   store them for), and the user is told once (PatientRemovedText).
+//   store them for; a window of several patients only of that one), and
+//   the user is told once (PatientRemovedText).
 // - Every writer of a patient's rows calls RequirePatient inside its own
 //   transaction, which holds the main database's write lock as the delete's
 //   does: a delete that came first refuses the write whole
@@ -30,9 +31,18 @@ namespace zshared {
 //   and removes the rows with the rest of the patient's.
 // - A document written for the patient (a PDF, a names file, a claim image)
 //   goes through WritePatientFiles: refused when the patient is gone, and
-//   removed again when the patient went while it was being written.
+//   removed again when the patient went while it was being written. A
+//   document of several patients (the marketing program's names file)
+//   looks again once written (GonePatients) and takes out the part of
+//   those gone meanwhile.
+// - A command for a patient that has none (an empty identifier: nothing
+//   chosen, or a window whose load found the patient gone and emptied
+//   itself) is refused the same way (NoPatientError): an empty identifier is
+//   never a document or a row of nobody. A command that a patient is
+//   optional for (a room held without one) asks only when it has one.
 // - ReportFailure and ReportNotSaved word a PatientRemovedError as that one
-//   message (told once) and have the patient's windows emptied.
+//   message (told once) and have the patient's windows emptied; a
+//   NoPatientError as NoPatientText (told each time).
 
 // Thrown by the checks below: nothing was written for the patient. It is a
 // data-layer error of the kind a row deleted elsewhere raises (RowGone), so
@@ -47,8 +57,19 @@ private:
     QString m_patientId;
 };
 
+// Thrown by the checks below for an empty identifier: the command has no
+// patient, and nothing was written. A PatientRemovedError whose patientId()
+// is empty, so that every writer's handling of the one handles the other.
+class NoPatientError : public PatientRemovedError
+{
+public:
+    NoPatientError();
+};
+
 // The one message about it.
 QString PatientRemovedText(const QString &patientId);
+// The message of a command for a patient given none.
+QString NoPatientText();
 
 // Whether PatientInformation has a row of this identifier (exactly as
 // stored). An empty identifier has none. Throws zdb::DbError.
@@ -57,20 +78,27 @@ bool PatientExists(zdb::Database &db, const QString &patientId);
 // PatientRemovedError unless the patient exists. Writers call it inside
 // their transaction (zdb::Transaction on the main database), before the
 // first row is written. An empty identifier (a screen without a patient)
-// is no patient to look for and passes. Throws zdb::DbError too.
+// throws NoPatientError. Throws zdb::DbError too.
 void RequirePatient(zdb::Database &db, const QString &patientId);
 // The same on the data folder's main database ("ORVO_DataBase.mdb"), for
 // the writers of the other databases and files.
 void RequirePatient(const QString &dataFolder, const QString &patientId);
 
 // Writes files of the patient: write makes them and returns their paths.
-// Refused (PatientRemovedError) when the patient is gone before; when the
+// Refused (PatientRemovedError, NoPatientError for an empty identifier)
+// when the patient is gone before; when the
 // patient went while they were written, the files are removed again (and
 // undo, when given, takes back what write stored besides them) and
 // PatientRemovedError is thrown. A delete that came after the second look
 // removes them itself. Returns what write returned.
 QStringList WritePatientFiles(const QString &dataFolder, const QString &patientId,
                               const std::function<QStringList()> &write, const std::function<void()> &undo = {});
+
+// Of the patients a document of several patients was written for (a
+// mail-merge list), those no longer in PatientInformation: deleted while it
+// was written, their part goes again. Empty identifiers are none. Throws
+// zdb::DbError.
+QStringList GonePatients(const QString &dataFolder, const QStringList &patientIds);
 
 // The windows of a program that show a patient, and what happens to them
 // when the patient goes. Each window registers once; it is forgotten when
@@ -83,6 +111,11 @@ public:
     // and shows no patient; a dialog of that patient may close instead.
     static void Watch(QObject *window, const std::function<QString()> &shownPatient,
                       const std::function<void()> &empty);
+    // A window that shows several patients at once (the photos of every
+    // patient): shownPatients lists them, emptyOf takes the one patient out
+    // and leaves the others on view.
+    static void WatchSeveral(QObject *window, const std::function<QStringList()> &shownPatients,
+                             const std::function<void(const QString &patientId)> &emptyOf);
 
     // The reload after a change flag: every patient a window shows is looked
     // up; the windows of those gone are emptied, then the user is told once
@@ -94,7 +127,8 @@ public:
 
     // A writer found the patient gone (PatientRemovedError): the user is
     // told once, and the patient's windows are emptied as soon as the
-    // writer's own work has returned (never under its feet).
+    // writer's own work has returned (never under its feet). An empty
+    // identifier (NoPatientError) is told as NoPatientText, every time.
     static void Removed(const QString &patientId, QWidget *parent = nullptr);
 
     // Whether the user was told about this patient in this program.

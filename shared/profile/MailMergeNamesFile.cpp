@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <limits>
+
 namespace zshared {
 
 namespace {
@@ -70,7 +72,7 @@ QString MailMergeNamesFile::filePath(const QString &dataFolder)
     return QDir(folder).filePath(QLatin1String(FileName));
 }
 
-MailMergeNamesFile::WriteStatus MailMergeNamesFile::write(const QString &dataFolder, const QByteArray &content)
+MailMergeNamesFile::WriteStatus MailMergeNamesFile::open(const QString &dataFolder, zos::ExclusiveFile *file)
 {
     // Found as filePath() finds it, but every step without following a
     // link, and written in the folder held: a link put in the place of
@@ -81,13 +83,81 @@ MailMergeNamesFile::WriteStatus MailMergeNamesFile::write(const QString &dataFol
                              && documents.kind != zos::NoFollowFolder::Entry::File;
     const zos::NoFollowFolder folder = inDocuments ? data.folder(QLatin1String(FolderName))
                                                    : zos::NoFollowFolder::open(dataFolder, QString());
-    zos::ExclusiveFile file;
-    if (file.open(folder, QLatin1String(FileName), zos::ExclusiveFile::OpenMode::Existing)
+    if (file->open(folder, QLatin1String(FileName), zos::ExclusiveFile::OpenMode::Existing)
         != zos::ExclusiveFile::Status::Ok)
+        return WriteStatus::CannotOpen;
+    return WriteStatus::Ok;
+}
+
+MailMergeNamesFile::WriteStatus MailMergeNamesFile::write(const QString &dataFolder, const QByteArray &content)
+{
+    zos::ExclusiveFile file;
+    if (open(dataFolder, &file) != WriteStatus::Ok)
         return WriteStatus::CannotOpen;
     const bool written = file.replaceContent(content);
     file.close();
     return written ? WriteStatus::Ok : WriteStatus::WriteFailed;
+}
+
+QByteArray MailMergeNamesFile::withoutPatient(const QByteArray &content, const QString &patientId)
+{
+    const QByteArray id = ztext::toAnsi(patientId);
+    QByteArray kept;
+    kept.reserve(content.size());
+    qsizetype start = 0;
+    bool header = true;
+    while (start < content.size()) {
+        qsizetype end = content.indexOf('\n', start);
+        end = end < 0 ? content.size() : end + 1;
+        const QByteArrayView line(content.constData() + start, end - start);
+        bool theirs = false;
+        if (!header && !id.isEmpty()) {
+            // The ID is the eighth field.
+            qsizetype field = 0;
+            qsizetype from = 0;
+            for (; field < Id; ++field) {
+                from = line.indexOf('\t', from);
+                if (from < 0)
+                    break;
+                ++from;
+            }
+            if (field == Id) {
+                qsizetype to = line.indexOf('\t', from);
+                // A line cut short after its ID: the ID runs to the line's end.
+                if (to < 0) {
+                    to = line.size();
+                    while (to > from && (line.at(to - 1) == '\n' || line.at(to - 1) == '\r'))
+                        --to;
+                }
+                theirs = line.sliced(from, to - from) == QByteArrayView(id);
+            }
+        }
+        if (!theirs)
+            kept += line;
+        header = false;
+        start = end;
+    }
+    return kept;
+}
+
+MailMergeNamesFile::WriteStatus MailMergeNamesFile::removePatient(const QString &dataFolder, const QString &patientId)
+{
+    if (patientId.isEmpty())
+        return WriteStatus::Ok;
+    zos::ExclusiveFile file;
+    if (open(dataFolder, &file) != WriteStatus::Ok)
+        return WriteStatus::CannotOpen;
+    const qint64 size = file.size();
+    bool read = size >= 0 && size <= std::numeric_limits<int>::max();
+    const QByteArray content = read ? file.read(int(size), &read) : QByteArray();
+    WriteStatus status = read ? WriteStatus::Ok : WriteStatus::WriteFailed;
+    if (read) {
+        const QByteArray kept = withoutPatient(content, patientId);
+        if (kept.size() != content.size() && !file.replaceContent(kept))
+            status = WriteStatus::WriteFailed;
+    }
+    file.close();
+    return status;
 }
 
 } // namespace zshared

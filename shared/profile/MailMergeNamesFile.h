@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace zos {
+class ExclusiveFile;
+}
+
 namespace zshared {
 
 // "zenta_names.txt", the data source the office's word-processor documents
@@ -53,6 +57,21 @@ public:
     // in the place of "ZentaDocuments" or of the file nothing is written
     // (CannotOpen), and what it points to is never touched.
     static WriteStatus write(const QString &dataFolder, const QByteArray &content);
+
+    // Takes the lines of a patient (the ID field exactly the identifier, as
+    // written) out of the file, found and held as write() does: the file
+    // names the patient and goes with the patient's other files. The header
+    // and every other line keep their bytes; a file without such a line is
+    // left untouched (Ok). The file stays, for the next export.
+    static WriteStatus removePatient(const QString &dataFolder, const QString &patientId);
+
+    // The content without the lines whose ID field is the identifier's
+    // bytes (a line cut at LF, its CR LF kept with it); the first line, the
+    // header, always stays.
+    static QByteArray withoutPatient(const QByteArray &content, const QString &patientId);
+
+private:
+    static WriteStatus open(const QString &dataFolder, zos::ExclusiveFile *file);
 };
 
 } // namespace zshared

@@ -46,7 +46,7 @@ QString FailureReason(const std::exception &error)
 QString NotSavedText(const std::exception &error, const QString &what, const QString &button)
 {
     if (const auto *removed = removedPatient(error))
-        return PatientRemovedText(removed->patientId());
+        return removed->description();
     return QStringLiteral("%1 could not be saved: %2.\n\nNothing was stored. What you typed is still here: press %3 "
                           "again to store it.")
         .arg(what, FailureReason(error), button);
@@ -117,7 +117,7 @@ QStringList FailureTexts(const std::exception &error, const QString &onDatabaseE
 {
     QStringList texts;
     if (const auto *removed = removedPatient(error)) {
-        texts << PatientRemovedText(removed->patientId());
+        texts << removed->description();
     } else if (const auto *db = dynamic_cast<const zdb::DbError *>(&error)) {
         texts << zdb::ComErrorText(*db, area);
         if (!onDatabaseError.isEmpty())

@@ -11,11 +11,14 @@
 #include "main/shell/CHalvexDoc.h"
 #include "main/shell/CHalvexView.h"
 #include "main/shell/CMainFrame.h"
+#include "main/patients/CDlgSurgeryDate.h"
 
 #include "platform/db/Database.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/MaskEdit.h"
+#include "platform/ui/PvComboBox.h"
 #include "shared/patients/RemovedPatients.h"
+#include "shared/profile/MailMergeNamesFile.h"
 #include "shared/suite/NetworkMonitorFile.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/PatientRemover.h"
@@ -24,11 +27,15 @@
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -80,6 +87,12 @@ struct Office
                        QStringLiteral("HomeAddress"), QStringLiteral("Sex"), QStringLiteral("MaritalStatus")},
                       {p.at(0), p.at(1), p.at(2), QStringLiteral("12 Elm Street"), QStringLiteral("Female"),
                        QStringLiteral("Married")});
+        // A doctor for the patient's labels.
+        db.addRow(QStringLiteral("Employees"),
+                  {QStringLiteral("ID"), QStringLiteral("Title"), QStringLiteral("Last Name"), QStringLiteral("MI"),
+                   QStringLiteral("First Name")},
+                  {QStringLiteral("JR000001"), QStringLiteral("Doctor"), QStringLiteral("Jones"), QString(),
+                   QStringLiteral("Robert")});
         db.close();
         // Both workstations have started their consoles.
         zshared::NetworkMonitorFile::resetAndRegister(folder.path(), QStringLiteral("2007.1"), app.StationId);
@@ -169,6 +182,55 @@ QStringList patientTexts(const QWidget *form, const QStringList &looked)
     for (const zui::MaskEdit *e : form->findChildren<zui::MaskEdit *>())
         take(e->text());
     return found;
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The files of the report folder, the names file's bytes and the data
+// folder's other documents: what a command could have written.
+QStringList reportFiles(const QString &folder)
+{
+    return QDir(QDir(folder).filePath(QStringLiteral("PDFReport"))).entryList(QDir::Files | QDir::Hidden);
+}
+
+// The commands of the profile form, as the main view's buttons give them.
+enum ProfileCommand { PrintProfile, PrintLabel, StartWord };
+
+void pressProfileCommand(CHalvexView *view, int command)
+{
+    switch (command) {
+    case PrintProfile:
+        view->PrintProfile();
+        break;
+    case PrintLabel:
+        view->PrintLabel();
+        break;
+    default:
+        view->OnCommand(CHalvexView::ID_STARTWORD);
+        break;
+    }
+}
+
+// What a user does in the label dialog or among the letter templates: the
+// doctor and date of surgery and OK, or a template chosen.
+void answerProfileDialog(QWidget *dialog)
+{
+    if (auto *files = qobject_cast<QFileDialog *>(dialog)) {
+        const QStringList letters = files->directory().entryList({QStringLiteral("*.fodt")}, QDir::Files);
+        QVERIFY(!letters.isEmpty());
+        ztest::chooseInFileDialog(files, letters.constFirst());
+        return;
+    }
+    ztest::DialogDriver d(dialog);
+    auto *doctors = d.as<zui::PvComboBox>(CDlgSurgeryDate::IDC_DOCTOR);
+    QVERIFY(doctors && doctors->count() > 0);
+    doctors->setCurrentIndex(0);
+    d.type(CDlgSurgeryDate::IDC_DATE, QStringLiteral("03152031"));
+    d.click(1);
 }
 
 // Presses the screen's Save or Print; a dialog it opens is answered with
@@ -328,6 +390,144 @@ private slots:
         QCOMPARE(messages.texts(), QStringList{zshared::PatientRemovedText(office.patient)});
         QCOMPARE(ztest::filesNaming(office.folder.path(), office.patient), QStringList());
         QCOMPARE(opener.arguments(), QStringList());
+    }
+
+    // Print Profile, Print Label and Start Word pressed after the delete at
+    // the other workstation, before this one's reload: the profile form
+    // finds no patient to load and the command is refused with the message,
+    // nothing written, nothing opened. Where a dialog came up all the same,
+    // the reload comes while it is open and the user then goes on in it.
+    void profileCommandBeforeTheReload_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("Print Profile") << int(PrintProfile);
+        QTest::newRow("Print Label") << int(PrintLabel);
+        QTest::newRow("Start Word") << int(StartWord);
+    }
+    void profileCommandBeforeTheReload()
+    {
+        QFETCH(int, command);
+        ztest::StandInOpener opener;
+        Office office;
+        const QString names = zshared::MailMergeNamesFile::filePath(office.folder.path());
+        // The last export of the names file: this patient and another.
+        QCOMPARE(
+            zshared::MailMergeNamesFile::write(
+                office.folder.path(),
+                zshared::MailMergeNamesFile::content(
+                    {{QStringLiteral("Baker"), QStringLiteral("Carl"), {}, {}, {}, {}, {}, QStringLiteral("BC000007")},
+                     {QStringLiteral("Smith"), QStringLiteral("Anna"), {}, {}, {}, {}, {}, office.patient}})),
+            zshared::MailMergeNamesFile::WriteStatus::Ok);
+        ztest::ScriptedMessages messages;
+
+        QVERIFY(ztest::removePatientElsewhere(office.folder.path(), ztest::otherStation(), office.patient));
+        const QStringList reports = reportFiles(office.folder.path());
+        const QByteArray namesAfter = contentOf(names);
+        QVERIFY(!namesAfter.contains(office.patient.toLatin1()));
+        QVERIFY(namesAfter.contains("BC000007"));
+        // Watched only while the command runs: none is to come.
+        bool dialogShown = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || dialogShown)
+                return;
+            dialogShown = true;
+            office.reload();
+            QCoreApplication::processEvents();
+            if (dialog->isVisible())
+                answerProfileDialog(dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        watch.start(10);
+        pressProfileCommand(office.view, command);
+        watch.stop();
+        QCoreApplication::processEvents();
+
+        // No blank profile ("_.zta", "__Profile.pdf"), no blank labels
+        // ("%_Label.pdf"), no blank line in the names file.
+        QCOMPARE(reportFiles(office.folder.path()), reports);
+        QCOMPARE(contentOf(names), namesAfter);
+        QCOMPARE(opener.arguments(), QStringList());
+        QCOMPARE(messages.texts(), QStringList{zshared::PatientRemovedText(office.patient)});
+        QVERIFY(!dialogShown);
+        QCOMPARE(office.view->currentPatientId, QString());
+
+        // The reload that follows tells nothing more.
+        office.reload();
+        QCoreApplication::processEvents();
+        QCOMPARE(messages.count(), 1);
+    }
+
+    // The label dialog and the letter templates of a patient whose delete
+    // at the other workstation comes after the patient was loaded: the
+    // label dialog opened after the delete, the templates open when it
+    // comes. The reload closes them; what the user chose in them before the
+    // reload came writes and opens nothing.
+    void profileDialogOfAPatientDeleted_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("reloadFirst");
+        QTest::newRow("label dialog, the reload") << int(PrintLabel) << true;
+        QTest::newRow("label dialog, OK before the reload") << int(PrintLabel) << false;
+        QTest::newRow("templates, the reload") << int(StartWord) << true;
+        QTest::newRow("templates, chosen before the reload") << int(StartWord) << false;
+    }
+    void profileDialogOfAPatientDeleted()
+    {
+        QFETCH(int, command);
+        QFETCH(bool, reloadFirst);
+        ztest::StandInOpener opener;
+        Office office;
+        const QString names = zshared::MailMergeNamesFile::filePath(office.folder.path());
+        // The profile form loaded with the patient, as the main view does
+        // right before it opens the label dialog.
+        ztest::whenModal([](QWidget *dialog) { static_cast<QDialog *>(dialog)->reject(); });
+        office.view->PrintLabel();
+        CHostedForm *profile = office.view->form(CHalvexView::Profile);
+        QVERIFY(profile);
+        ztest::ScriptedMessages messages;
+        QStringList reports;
+        QByteArray namesAfter;
+        const auto removeElsewhere = [&] {
+            QVERIFY(ztest::removePatientElsewhere(office.folder.path(), ztest::otherStation(), office.patient));
+            reports = reportFiles(office.folder.path());
+            namesAfter = contentOf(names);
+        };
+        bool closed = false;
+        ztest::whenModal([&](QWidget *dialog) {
+            if (command == StartWord)
+                removeElsewhere();
+            if (reloadFirst) {
+                office.reload();
+                QCoreApplication::processEvents();
+                closed = !dialog->isVisible();
+            }
+            if (dialog->isVisible())
+                answerProfileDialog(dialog);
+            if (dialog->isVisible())
+                static_cast<QDialog *>(dialog)->reject();
+        });
+        if (command == PrintLabel) {
+            profile->SetupID(office.patient);
+            removeElsewhere();
+            profile->OnScreenCommand(CHostedForm::ScreenCommand::PrintLabel);
+        } else {
+            pressProfileCommand(office.view, command);
+        }
+        QCoreApplication::processEvents();
+
+        QCOMPARE(closed, reloadFirst);
+        QCOMPARE(messages.texts(), QStringList{zshared::PatientRemovedText(office.patient)});
+        QCOMPARE(reportFiles(office.folder.path()), reports);
+        QCOMPARE(contentOf(names), namesAfter);
+        QVERIFY(!namesAfter.contains(office.patient.toLatin1()));
+        QCOMPARE(opener.arguments(), QStringList());
+        QCOMPARE(ztest::filesNaming(office.folder.path(), office.patient), QStringList());
+        office.reload();
+        QCoreApplication::processEvents();
+        QCOMPARE(messages.count(), 1);
     }
 
     // A patient only changed at the other workstation: the screen's own

@@ -4,7 +4,9 @@
 #include "marketing/reports/MarketingReportType.h"
 #include "marketing/reports/ProcedureReport.h"
 
+#include "shared/patients/RemovedPatients.h"
 #include "tests/marketing/MarketingData.h"
+#include "tests/support/PatientRemover.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestFiles.h"
@@ -16,6 +18,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+
+#include <functional>
+#include <utility>
 
 using ztest::MarketingData;
 
@@ -309,6 +314,49 @@ private slots:
             if (!line.isEmpty())
                 written << line.split('\t').value(7);
         QCOMPARE(written.join(' '), ids);
+    }
+
+    // A patient deleted at another workstation (a process of its own) while
+    // the list is made: the names file, written for the patients read
+    // before, keeps only the others' lines, and the user is told once. The
+    // delete has taken the patient's line out of the file before the list
+    // was written; no line of the patient is left after it.
+    void namesFileOfAPatientDeletedMeanwhile()
+    {
+        MarketingData data;
+        QDir(data.path()).mkpath("ZentaDocuments");
+        const QString names = QDir(data.path()).filePath("ZentaDocuments/zenta_names.txt");
+        ztest::writeFile(names);
+        data.addPatient("SA000001", "Smith", "Anne", {{"HomeAddressCity", "Boston"}});
+        data.addPatient("JB000002", "Jones", "Bob", {{"HomeAddressCity", "Boston"}});
+        data.addPatient("KC000003", "King", "Cy", {{"HomeAddressCity", "Boston"}});
+        // The delete comes once the patients are read, at the list's first step.
+        struct DeletingProgress : SilentProgress
+        {
+            std::function<void()> atFirstStep;
+            void draw(int total, int done) override
+            {
+                if (const auto deleteNow = std::exchange(atFirstStep, nullptr))
+                    deleteNow();
+                SilentProgress::draw(total, done);
+            }
+        } progress;
+        bool deleted = false;
+        progress.atFirstStep = [&] {
+            deleted = ztest::removePatientElsewhere(data.path(), ztest::otherStation(), "JB000002");
+        };
+        MailRecipients::Request r = request(data, ReportCity, "Boston");
+        r.progress = &progress;
+        ztest::ScriptedMessages messages;
+        QVERIFY(MailRuns::writeNamesFile(r));
+        QVERIFY(deleted);
+        QFile file(names);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray content = file.readAll();
+        QVERIFY2(!content.contains("JB000002") && !content.contains("Jones"), content.constData());
+        QVERIFY2(content.contains("\tSA000001\t") && content.contains("\tKC000003\t"), content.constData());
+        QVERIFY(content.startsWith("Last Name\t"));
+        QCOMPARE(messages.texts(), QStringList{zshared::PatientRemovedText("JB000002")});
     }
 };
 

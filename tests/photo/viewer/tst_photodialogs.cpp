@@ -2,6 +2,7 @@
 
 #include "photo/viewer/CDlgGridSettings.h"
 #include "photo/viewer/CDlgPhotoProfile.h"
+#include "shared/patients/RemovedPatients.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/ScriptedMessages.h"
@@ -17,9 +18,23 @@ namespace {
 
 const QString Photo = QStringLiteral("/office/Images/SJ000001/SJ000001-120.jpg");
 
+const QString Patient = QStringLiteral("SJ000001");
+
 QString photoDb(const ztest::TestDataFolder &data)
 {
     return data.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb"));
+}
+
+// The photo's patient, as the thumbnail list tells the profile of it.
+PhotoDescription patientOf(const ztest::TestDataFolder &data)
+{
+    ztest::sqlite(
+        data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+        QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName) VALUES ('%1', 'Smith', 'John')")
+            .arg(Patient));
+    PhotoDescription description;
+    description.patientId = Patient;
+    return description;
 }
 
 } // namespace
@@ -68,9 +83,14 @@ private slots:
         ztest::TestDataFolder data;
         ztest::ScriptedMessages messages;
         ztest::sqlite(photoDb(data), QStringLiteral("INSERT INTO Photos (ID, Photo, Note) VALUES ('SJ000001', '%1', 'before')").arg(Photo));
-        CDlgPhotoProfile profile(data.path(), Photo,
-                                 {QStringLiteral("Smith"), QStringLiteral("Q"), QStringLiteral("John"),
-                                  QStringLiteral("1/2/1970"), QStringLiteral("Miller, Ann"), QStringLiteral("Rhinoplasty")});
+        PhotoDescription description = patientOf(data);
+        description.lastName = QStringLiteral("Smith");
+        description.mi = QStringLiteral("Q");
+        description.firstName = QStringLiteral("John");
+        description.dob = QStringLiteral("1/2/1970");
+        description.doctor = QStringLiteral("Miller, Ann");
+        description.procedure = QStringLiteral("Rhinoplasty");
+        CDlgPhotoProfile profile(data.path(), Photo, description);
         ztest::DialogDriver d(&profile);
         const QString note(length, QLatin1Char('n'));
         bool stayedOpen = false;
@@ -100,9 +120,10 @@ private slots:
         ztest::sqlite(
             photoDb(data),
             QStringLiteral("INSERT INTO Photos (ID, Photo, Note) VALUES ('SJ000001', '%1', 'before')").arg(Photo));
+        const PhotoDescription description = patientOf(data);
         ztest::ShortDatabaseWait wait;
         ztest::HolderProcess other;
-        CDlgPhotoProfile profile(data.path(), Photo, {});
+        CDlgPhotoProfile profile(data.path(), Photo, description);
         ztest::DialogDriver d(&profile);
         ztest::HeldSave seen;
         QTimer::singleShot(0, &profile, [&] {
@@ -127,7 +148,7 @@ private slots:
     {
         ztest::TestDataFolder data;
         ztest::ScriptedMessages messages;
-        CDlgPhotoProfile profile(data.path(), Photo, {});
+        CDlgPhotoProfile profile(data.path(), Photo, patientOf(data));
         ztest::DialogDriver d(&profile);
         QTimer::singleShot(0, &profile, [&] {
             QCOMPARE(d.text(CDlgPhotoProfile::IDC_NOTE), QString());
@@ -137,6 +158,31 @@ private slots:
         QCOMPARE(profile.DoModal(), int(QDialog::Accepted));
         QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT count(*) FROM Photos")), QStringLiteral("0"));
         QCOMPARE(messages.count(), 0);
+    }
+
+    // A photo told of no patient is nobody's: its profile is refused with
+    // the message of a command without a patient, each time, and nothing
+    // is shown or stored.
+    void profileOfNoPatient()
+    {
+        ztest::TestDataFolder data;
+        ztest::ScriptedMessages messages;
+        ztest::sqlite(photoDb(data),
+                      QStringLiteral("INSERT INTO Photos (ID, Photo, Note) VALUES ('', '%1', 'before')").arg(Photo));
+        for (int time = 1; time <= 2; ++time) {
+            bool shown = false;
+            CDlgPhotoProfile profile(data.path(), Photo, {});
+            QTimer::singleShot(0, &profile, [&] {
+                shown = profile.isVisible();
+                if (shown)
+                    ztest::DialogDriver(&profile).click(1);
+            });
+            QCOMPARE(profile.DoModal(), int(QDialog::Rejected));
+            QVERIFY(!shown);
+            QCOMPARE(messages.count(), time);
+            QCOMPARE(messages.lastText(), zshared::NoPatientText());
+        }
+        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT Note FROM Photos")), QStringLiteral("before"));
     }
 };
 

@@ -17,6 +17,7 @@
 #include "tests/support/DialogDriver.h"
 #include "tests/support/PatientRemover.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/StandInOpener.h"
 #include "tests/support/TestFiles.h"
 
 #include <QComboBox>
@@ -191,6 +192,53 @@ private slots:
                                QStringLiteral("SELECT count(*) FROM PatientInformation WHERE HomeAddressCity = "
                                               "'New Town'")),
                  QStringLiteral("0"));
+    }
+
+    // The booking's reports pressed after the delete, before the reload:
+    // refused with the message, nothing written into the report folder (no
+    // blank profile "_.zta", "__Profile.pdf", no card) and nothing handed
+    // on. Once the reload has emptied the dialog, the same buttons ask for
+    // a patient and write nothing either.
+    void reportsOfThePatient_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("button");
+        QTest::newRow("staff booking: View Profile") << int(StaffBooking) << int(S::IDC_PROFILE);
+        QTest::newRow("staff booking: Print/Email") << int(StaffBooking) << int(S::IDC_CARD);
+        QTest::newRow("operating-room booking: View Profile") << int(RoomBooking) << int(R::IDC_PROFILE);
+    }
+    void reportsOfThePatient()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, button);
+        const QString patient = nextPatientId();
+        ztest::SchedulerFixture s([&](const QString &folder) { addPatient(folder, patient); });
+        ztest::StandInOpener opener;
+        QWidget *dialog = book(s, Kind(kind), patient);
+        QVERIFY(dialog);
+        ztest::ScriptedMessages messages;
+        QVERIFY(ztest::removePatientElsewhere(s.folder(), OtherStation, patient));
+        const QDir reports(QDir(s.folder()).filePath(QStringLiteral("PDFReport")));
+        const QStringList before = reports.entryList(QDir::Files);
+
+        ztest::DialogDriver d(dialog);
+        d.click(button);
+        QCoreApplication::processEvents();
+        QCOMPARE(reports.entryList(QDir::Files), before);
+        QCOMPARE(opener.arguments(), QStringList());
+        QCOMPARE(messages.texts(), QStringList{zshared::PatientRemovedText(patient)});
+        QTRY_COMPARE(heldPatient(dialog, Kind(kind)), QString());
+        s.view()->Poller()->tick();
+        QCOMPARE(messages.count(), 1);
+
+        // No patient now.
+        messages.clear();
+        d.click(button);
+        QCoreApplication::processEvents();
+        QCOMPARE(reports.entryList(QDir::Files), before);
+        QCOMPARE(opener.arguments(), QStringList());
+        QCOMPARE(messages.texts(), QStringList{zshared::NoPatientText()});
+        QCOMPARE(ztest::filesNaming(s.folder(), patient), QStringList());
     }
 
     // Only changed at the other workstation: the booking keeps its patient

@@ -6,6 +6,9 @@
 #include "platform/db/Recordset.h"
 #include "shared/patients/PatientIdentifier.h"
 #include "shared/patients/PatientRecords.h"
+#include "shared/patients/RemovedPatients.h"
+#include "shared/suite/ReportFailure.h"
+#include "shared/profile/MailMergeNamesFile.h"
 #include "shared/profile/ProfileFile.h"
 #include "shared/suite/PhotoFolders.h"
 #include "tests/support/ScriptedMessages.h"
@@ -21,6 +24,14 @@
 #include <QTest>
 
 using zshared::PatientIdentifier;
+
+namespace {
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
 
 class tst_Patients : public QObject
 {
@@ -429,9 +440,29 @@ private slots:
                 files[id] << profile + QStringLiteral(".zta") << profile + QStringLiteral("_Profile.pdf");
             }
         }
+        // The mail-merge names file of the last export: the main program's
+        // line of one patient, or the marketing program's of a group (its
+        // blanks for empty fields), the identifier also standing in another
+        // field of another patient's line.
+        using zshared::MailMergeNamesFile;
+        const auto line = [&](const QString &id, const QString &lastName) {
+            return MailMergeNamesFile::patientLine(
+                {lastName, QStringLiteral("Ann"), QStringLiteral(" "), QStringLiteral("12 Elm Street"),
+                 QStringLiteral("Salem"), QStringLiteral("OR"), QStringLiteral("97301"), id,
+                 QStringLiteral("03/15/1961"), QStringLiteral("46"), QStringLiteral("Female")});
+        };
+        const QByteArray kept = MailMergeNamesFile::headerLine() + line(other, QStringLiteral("Jones"))
+                                + line(QStringLiteral(" "), gone) + line(other + QStringLiteral("0"), gone);
+        const QByteArray exported = MailMergeNamesFile::headerLine() + line(other, QStringLiteral("Jones"))
+                                    + line(gone, QStringLiteral("Smith")) + line(QStringLiteral(" "), gone)
+                                    + line(other + QStringLiteral("0"), gone) + line(gone, QStringLiteral("Smith"));
+        QCOMPARE(MailMergeNamesFile::write(folder.path(), exported), MailMergeNamesFile::WriteStatus::Ok);
+
         ztest::ScriptedMessages messages;
         zshared::PatientRecords::Delete(db, folder.path(), gone);
 
+        // The patient's lines went, every other byte stayed.
+        QCOMPARE(contentOf(MailMergeNamesFile::filePath(folder.path())), kept);
         for (const QString &path : std::as_const(files[gone]))
             QVERIFY2(!QFileInfo::exists(folder.filePath(path)), qPrintable(path));
         QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("Images/") + zshared::patientFileName(gone))));
@@ -484,6 +515,10 @@ private slots:
         QTest::newRow("a thumbnail") << "Images/thumbnails/SA000042-1.bmp" << false;
         QTest::newRow("a photo a row names") << "Images/SA000042/SA000042-2.jpg" << false;
         QTest::newRow("the printed profile") << "PDFReport/Smith_Ann_Profile.pdf" << false;
+        // The templates' folder and the names file: not the patient's to
+        // remove, and the names file is never written through a link.
+        QTest::newRow("templates folder") << "ZentaDocuments" << true;
+        QTest::newRow("names file") << "ZentaDocuments/zenta_names.txt" << false;
     }
     void deleteNeverGoesThroughALink()
     {
@@ -503,11 +538,19 @@ private slots:
                                QStringLiteral("SA000042-2.jpg"),
                                QStringLiteral("Smith_Ann_Profile.pdf"),
                                QStringLiteral("SA000042_03-15-07-1042_HCFAImage.txt"),
-                               QStringLiteral("SA000042/SA000042-2.jpg")};
+                               QStringLiteral("SA000042/SA000042-2.jpg"),
+                               QStringLiteral("zenta_names.txt")};
         for (const QString &file : kept)
             ztest::writeFile(outside.filePath(file));
+        const QByteArray names = zshared::MailMergeNamesFile::content(
+            {{QStringLiteral("Smith"), QStringLiteral("Ann"), {}, {}, {}, {}, {}, QStringLiteral("SA000042")}});
+        {
+            QFile file(outside.filePath(QStringLiteral("zenta_names.txt")));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(names) == names.size());
+        }
         const QString target = toFolder ? outside.path() : outside.filePath(name);
         QDir(folder.filePath(link)).removeRecursively();
+        QFile::remove(folder.filePath(link));
         QDir().mkpath(QFileInfo(folder.filePath(link)).path());
         QVERIFY(QFile::link(target, folder.filePath(link)));
         ztest::sqlite(folder.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb")),
@@ -517,8 +560,47 @@ private slots:
         zshared::PatientRecords::Delete(db, folder.path(), QStringLiteral("SA000042"));
         for (const QString &file : kept)
             QVERIFY2(QFileInfo::exists(outside.filePath(file)), qPrintable(file));
-        // The link itself is gone.
-        QVERIFY(!QFileInfo(folder.filePath(link)).isSymLink());
+        QCOMPARE(contentOf(outside.filePath(QStringLiteral("zenta_names.txt"))), names);
+        // The link itself is gone; one in the templates' place is the
+        // office's own and stays.
+        QCOMPARE(QFileInfo(folder.filePath(link)).isSymLink(), link.startsWith(QLatin1String("ZentaDocuments")));
+    }
+
+    // A command for a patient given none (an empty identifier: nothing
+    // chosen, or a window that found its patient gone and emptied itself)
+    // is refused with the message, each time, and writes nothing: no
+    // document or row of nobody. A patient who is there passes.
+    void nothingIsWrittenForNobody()
+    {
+        ztest::TestDataFolder folder;
+        zdb::Database db = zdb::Database::open(folder.filePath(QStringLiteral("ORVO_DataBase.mdb")));
+        db.exec(QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName) VALUES "
+                               "('SA000042', 'Smith', 'Ann')"));
+        QVERIFY_THROWS_EXCEPTION(zshared::NoPatientError, zshared::RequirePatient(db, QString()));
+        QVERIFY_THROWS_EXCEPTION(zshared::NoPatientError, zshared::RequirePatient(folder.path(), QString()));
+        ztest::ScriptedMessages messages;
+        bool written = false;
+        for (int press = 0; press < 2; ++press) {
+            try {
+                zshared::WritePatientFiles(folder.path(), QString(), [&] {
+                    written = true;
+                    return QStringList();
+                });
+                QFAIL("written for nobody");
+            } catch (const std::exception &e) {
+                zshared::ReportFailure(e, QStringLiteral("Error in Save routine"));
+            }
+        }
+        QVERIFY(!written);
+        QCOMPARE(messages.texts(), QStringList(2, zshared::NoPatientText()));
+        QCOMPARE(zshared::NotSavedText(zshared::NoPatientError(), QStringLiteral("The invoice")),
+                 zshared::NoPatientText());
+
+        zshared::RequirePatient(db, QStringLiteral("SA000042"));
+        QCOMPARE(zshared::WritePatientFiles(folder.path(), QStringLiteral("SA000042"),
+                                            [] { return QStringList{QStringLiteral("written")}; }),
+                 QStringList{QStringLiteral("written")});
+        QVERIFY_THROWS_EXCEPTION(zshared::PatientRemovedError, zshared::RequirePatient(db, QStringLiteral("sa000042")));
     }
 
     void readingRules()
