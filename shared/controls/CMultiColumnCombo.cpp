@@ -803,15 +803,21 @@ void CMultiColumnCombo::OnCloseUp()
         m_view->selectionModel()->clear();
     else
         setListSel(m_nCurSel);
+    // A text kept as typed keeps its caret where the typing goes on: the
+    // list may close while the user still types (on a real display, when
+    // its grab of the keyboard is refused), and the next key must not land
+    // in front of what was typed.
     switch (behaviour().closeUp) {
     case CloseUpAction::CaretToStart:
-        m_edit->setCursorPosition(0);
+        if (!typedKept)
+            m_edit->setCursorPosition(0);
         break;
     case CloseUpAction::NotifySelectAndCaret:
         notify(CbnCloseUp);
-        if (!typedKept)
+        if (!typedKept) {
             SetCurRow(m_nCurSel);
-        m_edit->setCursorPosition(0);
+            m_edit->setCursorPosition(0);
+        }
         break;
     case CloseUpAction::Notify:
         notify(CbnCloseUp);

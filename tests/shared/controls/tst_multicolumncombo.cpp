@@ -209,6 +209,8 @@ private slots:
         } else if (way == QLatin1String("Escape")) {
             host.key(Qt::Key_Escape);
             QCOMPARE(host.combo->GetWindowText(), typed);
+            // The typing goes on after what was typed, not in front of it.
+            QCOMPARE(host.combo->lineEdit()->cursorPosition(), int(typed.size()));
             host.key(Qt::Key_Tab);
         } else {
             auto *other = zui::control<QLineEdit>(host.dialog.get(), 1002);
