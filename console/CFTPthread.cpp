@@ -134,6 +134,9 @@ bool CFTPthread::CreateThread()
 {
     if (m_thread)
         return m_thread->isRunning();
+    // On this, the program's main thread, before the worker's thread starts
+    // (see znet::FtpClient::initializeLibrary).
+    znet::FtpClient::initializeLibrary();
     auto worker = std::make_unique<UpgradeWorker>();
     worker->host = m_strHost;
     worker->user = m_strUser;

@@ -8,8 +8,10 @@
 #include "platform/os/NamedSharedMemory.h"
 #include "platform/os/RuntimeFolder.h"
 #include "platform/os/SingleInstance.h"
+#include "platform/os/StationIdentity.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/SuiteInfo.h"
+#include "shared/suite/DataFolderPath.h"
 #include "shared/suite/FolderContents.h"
 #include "shared/suite/NetworkFlags.h"
 #include "shared/suite/NetworkMonitorFile.h"
@@ -38,10 +40,9 @@ bool CZentaConsoleApp::InitInstance()
         StartUpFailed(problem);
         return false;
     }
-    problem = zshared::ReportRequestBlock::dataFolderProblem(dataFolder);
+    problem = zshared::DataFolderPath::problem(dataFolder);
     if (!problem.isEmpty()) {
-        StartUpFailed(QStringLiteral("The data folder %1 cannot be used: %2 Then start the console there.")
-                          .arg(QDir::toNativeSeparators(dataFolder), problem));
+        StartUpFailed(zshared::DataFolderPath::refusal(dataFolder, problem));
         return false;
     }
 
@@ -99,8 +100,14 @@ bool CZentaConsoleApp::InitInstance()
 
 bool CZentaConsoleApp::PrepareDataFolder(const QString &dataFolder)
 {
+    // An identity asked for and refused: the console stops, told as every
+    // other reason it cannot start is told.
+    const QString refused = zos::refusedStationIdentity();
+    if (!refused.isEmpty()) {
+        StartUpFailed(zshared::StationIdRefusedText(refused));
+        return false;
+    }
     StationId = zshared::ReadStationId();
-    // An identity asked for and refused has been told; the console stops.
     if (StationId.isEmpty())
         return false;
 
@@ -137,13 +144,12 @@ bool CZentaConsoleApp::LocksReachOtherWorkstations(const QString &dataFolder)
     const QString why = mount ? zos::locksStayLocal(*mount) : QString();
     if (why.isEmpty())
         return true;
-    zui::messageBox(
-        QStringLiteral("The data folder %1 lies on %2 (%3): the locks the programs take there stay on this "
-                       "workstation.\nThe workstations share the databases only through those locks; without "
-                       "them two workstations would damage the databases, so the programs cannot be started."
-                       "\nAsk your administrator to mount the share with locking (see the administration "
-                       "guide, \"Sharing the data folder\").")
-            .arg(QDir::toNativeSeparators(dataFolder), mount->source, why));
+    StartUpFailed(QStringLiteral("The data folder %1 lies on %2 (%3): the locks the programs take there stay on this "
+                                 "workstation.\nThe workstations share the databases only through those locks; without "
+                                 "them two workstations would damage the databases, so the programs cannot be started."
+                                 "\nAsk your administrator to mount the share with locking (see the administration "
+                                 "guide, \"Sharing the data folder\").")
+                      .arg(QDir::toNativeSeparators(dataFolder), mount->source, why));
     return false;
 }
 

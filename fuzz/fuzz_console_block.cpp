@@ -50,7 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static Blocks blocks;
     char *memory = const_cast<char *>(blocks.console.data());
     std::memset(memory, 0, ReportRequestBlock::Size);
-    std::memcpy(memory, data, qMin<size_t>(size, ReportRequestBlock::Size));
+    // An empty input may come as a null pointer, which memcpy takes for no length.
+    if (size > 0)
+        std::memcpy(memory, data, qMin<size_t>(size, ReportRequestBlock::Size));
 
     const ReportRequestBlock &block = blocks.module;
     requirePath(block.dataFolder(), memory + ReportRequestBlock::DataFolderOffset, ReportRequestBlock::DataFolderWidth);

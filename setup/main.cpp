@@ -4,7 +4,7 @@
 #include "platform/security/Signature.h"
 #include "platform/security/UpgradeKey.h"
 #include "setup/DataFolderSetup.h"
-#include "shared/suite/ReportRequestBlock.h"
+#include "shared/suite/DataFolderPath.h"
 
 #include "setup/FolderAccess.h"
 #include "setup/InstallationFiles.h"
@@ -96,12 +96,11 @@ int main(int argc, char **argv)
 
     const QString folder = parser.positionalArguments().first();
     // The console hands the data folder to the other programs by its path
-    // (as this system names it, where the console is started): one that
-    // cannot go that way is refused before anything is written.
-    const QFileInfo folderInfo(folder);
-    const QString fullPath = folderInfo.exists() ? folderInfo.canonicalFilePath()
-                                                 : QDir::cleanPath(folderInfo.absoluteFilePath());
-    const QString folderProblem = zshared::ReportRequestBlock::dataFolderProblem(fullPath);
+    // (as this system names it, where the console is started), and they open
+    // their databases there by path: one that cannot go that way, or is too
+    // long for the databases, is refused before anything is written.
+    const QString fullPath = zshared::DataFolderPath::resolved(folder);
+    const QString folderProblem = zshared::DataFolderPath::problem(fullPath);
     if (!folderProblem.isEmpty()) {
         fprintf(stderr, "zenta-setup: the data folder %s cannot be used: %s\n", qPrintable(fullPath),
                 qPrintable(folderProblem));

@@ -41,10 +41,16 @@
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/bench_programstart
 //
+// It is no QtTest program: it runs as long as its sizes and the machine's
+// load make it (some twenty starts on each office, the largest of 200,000
+// patients), each wait bounded on its own (a program's hello and its
+// window), and every program it started (the console and the program the
+// console started) ends with it, however it ends (bench/support/BenchRun.h).
 // ZENTA_BENCH_PATIENTS picks the sizes (0 is always measured),
 // ZENTA_BENCH_ROUNDS the rounds (default 5), ZENTA_BENCH_PROGRAMS the
 // programs ("Zenta,ZentaAppointment,ZentaPhoto,Zenta_Marketing").
 #include "bench/support/BenchData.h"
+#include "bench/support/BenchRun.h"
 #include "bench/support/BenchTiming.h"
 
 #include "platform/db/Database.h"
@@ -61,7 +67,6 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QThread>
 
 #include <sqlite3.h>
@@ -229,6 +234,15 @@ void endProcess(qint64 pid)
         ::kill(pid_t(pid), SIGKILL);
 }
 
+// What a round started and is still running besides (a program the
+// console started once more, one that never said hello) ends with the
+// round: every process that carries the benchmark's mark.
+void endLeftOvers()
+{
+    for (qint64 pid : zbench::markedProcesses())
+        endProcess(pid);
+}
+
 // The console started on the folder, its button clicked, and the program
 // waited for; switches: the scheduler's view buttons to click in turn
 // afterwards.
@@ -274,6 +288,7 @@ StartFigure runFromConsole(const Program &program, const QString &office, const 
     endProcess(pid);
     console.kill();
     console.waitForFinished(10000);
+    endLeftOvers();
     return figure;
 }
 
@@ -304,6 +319,7 @@ StartFigure runBare(const QString &hash, const QString &office)
     figure.peakMiB = statusKiB(pid, "VmHWM") / 1024.0;
     bare.kill();
     bare.waitForFinished(10000);
+    endLeftOvers();
     return figure;
 }
 
@@ -392,12 +408,10 @@ QStringList chosenPrograms()
 
 } // namespace
 
-class bench_ProgramStart : public QObject
+class ProgramStartBench
 {
-    Q_OBJECT
-
-private slots:
-    void initTestCase()
+public:
+    void init()
     {
         ensureStaff(zbench::benchOffice(0));
         for (int n : zbench::benchSizes())
@@ -483,7 +497,7 @@ private slots:
         }
     }
 
-    void cleanupTestCase()
+    static void printTable()
     {
         std::printf("\nmedians of the rounds (lowest-highest); ratio: the median of the rounds' own ratios; goal ≤ 1.5 "
                     "against both baselines (memory ≤ 1.2 of the main program's)\n"
@@ -503,9 +517,11 @@ int main(int argc, char **argv)
 {
     if (argc >= 4 && qstrcmp(argv[1], "--child-bare") == 0)
         return childBare(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    zbench::endStartedProgramsAtExit();
     QApplication app(argc, argv);
-    bench_ProgramStart bench;
-    return QTest::qExec(&bench, argc, argv);
+    ProgramStartBench bench;
+    return zbench::runParts(
+        QApplication::arguments().mid(1),
+        {{QStringLiteral("startFromTheConsole"), [&] { bench.startFromTheConsole(); }}}, [&] { bench.init(); },
+        [] { ProgramStartBench::printTable(); });
 }
-
-#include "bench_programstart.moc"

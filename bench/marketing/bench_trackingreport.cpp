@@ -5,11 +5,15 @@
 // work that gives the same result, measured interleaved round by round
 // (bench/support/BenchTiming.h), with the load average:
 //
-//   the report built as in the program   (for reference: the whole build)
-//   (its popup shown and painted)
-//   the first visible progress: from     the popup opened and one pixel of
-//   the click to the first pixel of      its bar drawn, nothing read
-//   the popup's bar
+//   the report built as in the program:  (for reference: the whole build)
+//   from a click on the main dialog's
+//   Tracking button to its return
+//   the first visible progress: from     a click on a bare window's button
+//   that click to the first pixel of     that opens the popup and draws one
+//   the popup's bar, with no report on   pixel of its bar: from the click
+//   show (a new dialog) and with the     to the pixel
+//   whole report on show (the same
+//   dialog clicked again)
 //   a click stopping the build at points a loop that only looks for the
 //   of each of its parts (the patients   click as the popup does (every
 //   read, sorted; their visits read and  PopupProgress::CancelLookMs):
@@ -26,29 +30,56 @@
 //   that builds the report               report lists through the SQLite C
 //                                        library, kept as bytes
 //
-// The click is a real left-button press and release posted to a window of
-// this program at the moment the popup's bar first reaches a point of the
-// part (or, for the sort, which has no bar, as its message is set), as the
-// window system hands a user's click on, and taken where the program takes
-// it (zshared::IsLeftClickPending). Each stop notes where the run took the
-// click (the bar's share and message then) and the rows it kept, so that a
-// figure is seen to belong to its part.
+// Every click is a real left-button press and release posted to a window of
+// this program, as the window system hands a user's click on, and taken
+// where the program takes it (a button's clicked signal, or
+// zshared::IsLeftClickPending for a stop). The click on Tracking goes to
+// the program's own main dialog (CZentaMarketingDlg, its dates set to take
+// in every patient) and is timed from its posting; the popup's message, its
+// showing and its bar are the dialog's own, watched. A stop's click is
+// posted when the popup's bar first reaches a point of the part (or, for
+// the sort, which has no bar, as its message is set). Each stop notes where
+// the run took the click (the bar's share and message then) and the rows it
+// kept, so that a figure is seen to belong to its part.
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/bench_trackingreport
+//
+// runs every part; naming parts (progressAndStop, peakMemory) runs those.
+// It is no QtTest program: it runs as long as its sizes and the machine's
+// load make it, and every program it started ends with it, however it ends
+// (bench/support/BenchRun.h).
 //
 // The offices are the main program's benchmark offices (patients-N under
 // ZENTA_BENCH_DATA, default $TMPDIR/zenta-bench-data), made the first time.
 // ZENTA_BENCH_ROUNDS sets the rounds (5 unless set).
+//
+// The work a stop does after its click is seen does not show in wall time
+// on a busy machine; it is counted in instructions under callgrind:
+//
+//   valgrind --tool=callgrind --collect-atstart=no --separate-threads=yes
+//     --callgrind-out-file=stop.%p
+//     build-bench/bench/bench_trackingreport --child-stop-instructions FOLDER PATIENTS
+//
+// (one command line) counts only what each print and build does from the
+// look that sees the click to its return (one dump a stop, named after its
+// point; the program's thread is the dump's -01 file, the worker that frees
+// what a stop let go of the -02 one; FOLDER: an office of PATIENTS
+// patients, e.g. $TMPDIR/zenta-bench-data/patients-5000).
 #include "bench/support/BenchData.h"
 #include "bench/support/BenchMemory.h"
+#include "bench/support/BenchRun.h"
 #include "bench/support/BenchTiming.h"
 
+#include "marketing/reports/CZentaMarketingDlg.h"
 #include "marketing/reports/PatientTrackingReport.h"
 #include "marketing/reports/ReportContext.h"
 #include "marketing/reports/ReportPrint.h"
 #include "marketing/reports/ReportProgress.h"
 
+#include "platform/os/BackgroundRelease.h"
 #include "platform/ui/DataTable.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/DialogBuilder.h"
 #include "shared/dialogs/CDlgProgress.h"
 #include "shared/suite/IsLeftClickPending.h"
 
@@ -58,14 +89,20 @@
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QProcess>
-#include <QTest>
+#include <QPushButton>
 #include <QWidget>
 #include <QWindow>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define ZBENCH_CALLGRIND 1
+#endif
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <tuple>
 
@@ -82,13 +119,15 @@ double msBetween(Clock::time_point a, Clock::time_point b)
 }
 
 // A left click as the window system hands it on: a press and a release
-// posted to the window.
-void postClick(QWindow *window)
+// posted to the window, at a point of it.
+void postClick(QWindow *window, QPoint at = QPoint(5, 5))
 {
-    QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
-                                                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5),
-                                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    const QPointF local(at);
+    const QPointF global(window->mapToGlobal(at));
+    QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
+                                                        Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
+                                                        Qt::NoButton, Qt::NoModifier));
 }
 
 // A click left over (a run that ended before it looked) is dropped, not
@@ -102,9 +141,10 @@ void dropClicks(QWindow *window)
         zshared::IsLeftClickPending();
 }
 
-// The program's popup, noting when its bar first shows a pixel, and
-// clicking when the run reaches a point: the first draw at or past a share
-// of the bar under a message, or the message itself (share below 0).
+// The program's popup, noting when it was shown and when its bar first
+// shows a pixel, and clicking when the run reaches a point: the first draw
+// at or past a share of the bar under a message, or the message itself
+// (share below 0).
 class WatchedPopup : public PopupProgress
 {
 public:
@@ -136,6 +176,7 @@ public:
     void open(const QString &message) override
     {
         PopupProgress::open(message);
+        // Shown and painted.
         opened = Clock::now();
         firstPixel = {};
         m_message = message;
@@ -154,8 +195,7 @@ public:
     {
         PopupProgress::draw(total, done);
         const auto now = Clock::now();
-        if (firstPixel == Clock::time_point() && popup()
-            && int(double(popup()->width() - 20) * done / std::max(1, total)) >= 1)
+        if (firstPixel == Clock::time_point() && popup() && popup()->barWidth() >= 1)
             firstPixel = now;
         m_share = double(done) / std::max(1, total);
         maybeClick(m_share);
@@ -187,6 +227,8 @@ private:
 };
 
 const QDate Today(2024, 6, 15);
+const QDate FirstDay(2000, 1, 1);
+const QDate LastDay(2025, 12, 31);
 
 // The report as a clerk asks for it: every visit of every patient, all of
 // each option.
@@ -197,8 +239,8 @@ ReportContext trackingContext(const QString &folder, int patients, zui::DataTabl
     c.dataFolder = folder;
     c.report = report;
     c.procedureList = procedures;
-    c.startDate = QDate(2000, 1, 1);
-    c.endDate = QDate(2025, 12, 31);
+    c.startDate = FirstDay;
+    c.endDate = LastDay;
     c.options = QStringList(6, QStringLiteral("All"));
     c.patientCount = patients;
     c.progress = progress;
@@ -250,6 +292,92 @@ int childBare(int argc, char **argv, const QString &folder)
     _exit(0);
 }
 
+// The instruction child (run under callgrind with collection off at the
+// start): a popup that takes a click at a given look and switches the
+// collection on from that look to the run's return, one dump a stop.
+class CountedStop : public SilentProgress
+{
+public:
+    QString under;       // the message the click comes under
+    int clickAtLook = 0; // at that look under it; 0: no click
+    int looks = 0;
+    bool seen = false;
+    QString message;
+
+    void open(const QString &text) override
+    {
+        SilentProgress::open(text);
+        message = text;
+        looks = 0;
+    }
+    void setMessage(const QString &text) override
+    {
+        SilentProgress::setMessage(text);
+        message = text;
+        looks = 0;
+    }
+    bool cancelRequested() override
+    {
+        if (seen || clickAtLook <= 0 || ++looks < clickAtLook || !message.startsWith(under))
+            return false;
+        seen = true;
+#ifdef ZBENCH_CALLGRIND
+        CALLGRIND_TOGGLE_COLLECT;
+#endif
+        return true;
+    }
+};
+
+int childStopInstructions(int argc, char **argv, const QString &folder, int patients)
+{
+    QApplication app(argc, argv);
+#ifndef ZBENCH_CALLGRIND
+    std::fprintf(stderr, "built without valgrind/callgrind.h: nothing is counted\n");
+#endif
+    zui::DataTable report;
+    zui::DataTable procedures;
+    SilentProgress silent;
+    ReportContext whole = trackingContext(folder, patients, &report, &procedures, &silent);
+    PatientTrackingReport::BuildPatientTrackingReport(whole);
+    const int rows = report.rowCount();
+    // Each stop: the message it comes under and its look there.
+    const QList<std::tuple<QString, QString, int>> stops{
+        {QStringLiteral("build-patients-read"), QStringLiteral("Patient Tracking"), patients / 4},
+        {QStringLiteral("build-rows-written"), QStringLiteral("Patient Tracking"), patients + patients * 3 / 4},
+        {QStringLiteral("print-texts-collected"), QStringLiteral("Creating Printing"), rows / 2},
+        {QStringLiteral("print-sorted"), QStringLiteral("Sorting"), 1},
+        {QStringLiteral("print-texts-collected-again"), QStringLiteral("Printing"), rows / 4},
+        {QStringLiteral("print-rows-drawn"), QStringLiteral("Printing"), rows + rows / 2},
+    };
+    for (const auto &[name, under, look] : stops) {
+        // The report whole before each stop.
+        if (report.rowCount() != rows) {
+            ReportContext again = trackingContext(folder, patients, &report, &procedures, &silent);
+            PatientTrackingReport::BuildPatientTrackingReport(again);
+        }
+        zos::BackgroundRelease::waitForAll();
+        CountedStop stop;
+        stop.under = under;
+        stop.clickAtLook = look;
+        if (name.startsWith(QLatin1String("build"))) {
+            ReportContext c = trackingContext(folder, patients, &report, &procedures, &stop);
+            PatientTrackingReport::BuildPatientTrackingReport(c);
+        } else {
+            ReportPrint::PrintTrackingReport(folder, report, stop);
+        }
+#ifdef ZBENCH_CALLGRIND
+        if (stop.seen) {
+            CALLGRIND_TOGGLE_COLLECT;
+            CALLGRIND_DUMP_STATS_AT(qPrintable(name));
+        }
+#endif
+        std::printf("%s: %s\n", qPrintable(name), stop.seen ? "stopped" : "ended before the click");
+        std::fflush(stdout);
+    }
+    zos::BackgroundRelease::waitForAll();
+    return 0;
+}
+
 struct Peak
 {
     double startMiB = 0;
@@ -293,40 +421,40 @@ void addRow(const Row &row)
 
 } // namespace
 
-class bench_TrackingReport : public QObject
+class TrackingReportBench
 {
-    Q_OBJECT
-
     QString m_folder;
     int m_patients = 0;
     zui::DataTable m_report;
     zui::DataTable m_procedures;
     WatchedPopup m_popup;
-    // The window the clicks go to: the program's main dialog stands there.
+    // The window the stops' clicks go to: the program's main dialog stands
+    // there. Its button is the bare click's.
     QWidget m_window;
+    QPushButton *m_button = nullptr;
 
     ReportContext context() { return trackingContext(m_folder, m_patients, &m_report, &m_procedures, &m_popup); }
 
-    // One build as in the program; its whole time.
-    double build()
-    {
-        ReportContext c = context();
-        const auto start = Clock::now();
-        PatientTrackingReport::BuildPatientTrackingReport(c);
-        return msBetween(start, Clock::now());
-    }
-
-    // The least work that shows a visible bar: the popup opened and one
-    // pixel of its bar drawn.
+    // The least work that shows a visible bar after a click: a button whose
+    // click opens the popup and draws one pixel of its bar; from the click
+    // to the pixel.
     double bareFirstPixel()
     {
         PopupProgress bare;
-        const auto start = Clock::now();
-        bare.open(QStringLiteral("Patient Tracking... \n(press mouse to cancel)"));
-        bare.draw(bare.popup()->width() - 20, 1);
-        const double ms = msBetween(start, Clock::now());
+        Clock::time_point pixel;
+        const QMetaObject::Connection shown = QObject::connect(m_button, &QPushButton::clicked, [&] {
+            bare.open(QStringLiteral("Patient Tracking... \n(press mouse to cancel)"));
+            bare.draw(bare.popup()->width() - 20, 1);
+            pixel = Clock::now();
+        });
+        const auto clicked = Clock::now();
+        postClick(m_window.windowHandle(), m_button->mapTo(&m_window, m_button->rect().center()));
+        QCoreApplication::processEvents();
+        QObject::disconnect(shown);
         bare.close();
-        return ms;
+        if (pixel == Clock::time_point())
+            qFatal("the bare button took no click");
+        return msBetween(clicked, pixel);
     }
 
     // The least work that sees a click: a loop that only looks for it as
@@ -350,6 +478,52 @@ class bench_TrackingReport : public QObject
         bare.close();
         dropClicks(window);
         return msBetween(Clock::time_point(Clock::duration(postedAt.load())), seen);
+    }
+
+    // What a click on Tracking came to, from the click.
+    struct TrackingClick
+    {
+        double popupMs = -1;      // the popup shown and painted
+        double firstPixelMs = -1; // the first pixel of its bar
+        double wholeMs = 0;       // the report built and shown
+        int rows = 0;
+    };
+
+    // The program's main dialog on the office, its dates taking in every
+    // patient, on show; its popup watched.
+    std::unique_ptr<CZentaMarketingDlg> mainDialog()
+    {
+        auto dialog = std::make_unique<CZentaMarketingDlg>(m_folder, nullptr);
+        dialog->setProgress(&m_popup);
+        dialog->setClock([] { return QDateTime(Today, QTime(9, 0)); });
+        dialog->OnInitDialog();
+        zui::control<zui::DateEdit>(dialog.get(), CZentaMarketingDlg::IDC_START_DATE)->setValue(FirstDay);
+        zui::control<zui::DateEdit>(dialog.get(), CZentaMarketingDlg::IDC_END_DATE)->setValue(LastDay);
+        QCoreApplication::processEvents();
+        return dialog;
+    }
+
+    // A real click on the dialog's Tracking button and the report it
+    // builds (all of it inside the delivery of the click).
+    TrackingClick clickTracking(CZentaMarketingDlg &dialog)
+    {
+        const auto *button = zui::control<QWidget>(&dialog, CZentaMarketingDlg::IDC_TRACKING);
+        const QPoint at = button->mapTo(&dialog, button->rect().center());
+        m_popup.clickUnder.clear();
+        m_popup.opened = {};
+        m_popup.firstPixel = {};
+        const auto clicked = Clock::now();
+        postClick(dialog.windowHandle(), at);
+        QCoreApplication::processEvents();
+        const auto end = Clock::now();
+        TrackingClick out;
+        if (m_popup.opened == Clock::time_point())
+            qFatal("the click on Tracking built no report");
+        out.popupMs = msBetween(clicked, m_popup.opened);
+        out.firstPixelMs = m_popup.firstPixel == Clock::time_point() ? -1 : msBetween(clicked, m_popup.firstPixel);
+        out.wholeMs = msBetween(clicked, end);
+        out.rows = zui::control<zui::DataTable>(&dialog, CZentaMarketingDlg::IDC_REPORT_TABLE)->rowCount();
+        return out;
     }
 
     // Where a stopped run took its click and what it left.
@@ -416,10 +590,12 @@ class bench_TrackingReport : public QObject
         return QStringLiteral("taken: ") + where.join(QStringLiteral("; "));
     }
 
-private slots:
-    void initTestCase()
+public:
+    void init()
     {
         m_window.resize(200, 100);
+        m_button = new QPushButton(QStringLiteral("Tracking"), &m_window);
+        m_button->setGeometry(100, 40, 80, 30);
         m_window.show();
         m_popup.clickTo = m_window.windowHandle();
         // The clicks are posted from a thread of their own: the mouse they
@@ -434,8 +610,11 @@ private slots:
         for (int n : zbench::benchSizes()) {
             m_patients = n;
             m_folder = zbench::benchOffice(n);
-            build(); // the file's pages in the cache, as for the rounds
-            const int rows = m_report.rowCount();
+            // The file's pages in the cache, as for the rounds.
+            {
+                ReportContext c = context();
+                PatientTrackingReport::BuildPatientTrackingReport(c);
+            }
             // The build's parts on its bar: the patients read (and sorted),
             // the first half; their visits read and the rows written, a
             // group of patients at a time, the second. At 0.5 the last
@@ -447,14 +626,24 @@ private slots:
                 {QStringLiteral("visits read, rows written (bar at 0.75)"), 0.75},
                 {QStringLiteral("visits read, rows written (bar at 0.98)"), 0.98},
             };
-            Sample firstPixel;
+            Sample firstPixelNew, firstPixelAgain, popupNew, popupAgain, whole;
+            int rows = 0;
             QList<Sample> stops(points.size());
             QList<QList<Stop>> where(points.size());
             QList<std::function<double()>> works{
                 [&] {
-                    const double ms = build();
-                    firstPixel.add(msBetween(m_popup.opened, m_popup.firstPixel));
-                    return ms;
+                    // A new dialog: no report on show at the first click,
+                    // the whole report at the second.
+                    const std::unique_ptr<CZentaMarketingDlg> dialog = mainDialog();
+                    const TrackingClick first = clickTracking(*dialog);
+                    const TrackingClick again = clickTracking(*dialog);
+                    firstPixelNew.add(first.firstPixelMs);
+                    popupNew.add(first.popupMs);
+                    firstPixelAgain.add(again.firstPixelMs);
+                    popupAgain.add(again.popupMs);
+                    whole.add(first.wholeMs);
+                    rows = first.rows;
+                    return first.wholeMs;
                 },
                 [&] { return bareFirstPixel(); },
                 [&] { return bareStop(); },
@@ -467,10 +656,16 @@ private slots:
                     return stop.ms;
                 };
             const Interleaved r = zbench::interleave(zbench::rounds(), works);
-            addRow({QStringLiteral("whole build as in the program"), n, r[0], r[1],
-                    QStringLiteral("popup + one bar pixel"), r.load, QStringLiteral("%1 rows").arg(rows)});
-            addRow({QStringLiteral("first visible progress"), n, firstPixel, r[1],
-                    QStringLiteral("popup + one bar pixel"), r.load, QString()});
+            const QString bareClick = QStringLiteral("click -> popup + one bar pixel");
+            addRow({QStringLiteral("whole build from the click on Tracking"), n, whole, r[1], bareClick, r.load,
+                    QStringLiteral("%1 rows").arg(rows)});
+            addRow({QStringLiteral("first visible progress, no report on show"), n, firstPixelNew, r[1], bareClick,
+                    r.load, QStringLiteral("from the click; popup shown and painted at %1").arg(popupNew.text())});
+            addRow({QStringLiteral("first visible progress, whole report on show"), n, firstPixelAgain, r[1], bareClick,
+                    r.load,
+                    QStringLiteral("from the click, %1 rows on show; popup shown and painted at %2")
+                        .arg(rows)
+                        .arg(popupAgain.text())});
             for (int k = 0; k < stops.size(); ++k)
                 addRow({QStringLiteral("stop on a click, %1").arg(points.at(k).first), n, stops.at(k), r[2],
                         QStringLiteral("a loop that only looks"), r.load, stopNote(where.at(k))});
@@ -480,7 +675,10 @@ private slots:
             // sorted ("Sorting", no bar: as it is set), under "Printing"
             // the texts collected again (the bar's first half) and the rows
             // drawn (its second half).
-            build();
+            {
+                ReportContext c = context();
+                PatientTrackingReport::BuildPatientTrackingReport(c);
+            }
             m_popup.messages.clear();
             const QString pdf = QDir(m_folder).filePath(QStringLiteral("PDFReport/Marketing_PatientTracking.pdf"));
             ReportPrint::PrintTrackingReport(m_folder, m_report, m_popup);
@@ -513,6 +711,8 @@ private slots:
                         printStops.at(k), p[0], QStringLiteral("a loop that only looks"), p.load,
                         stopNote(printWhere.at(k))});
             m_report.removeAllRows();
+            // What the stops let go of is gone before the next size.
+            zos::BackgroundRelease::waitForAll();
         }
     }
 
@@ -547,7 +747,7 @@ private slots:
         }
     }
 
-    void cleanupTestCase()
+    static void printTable()
     {
         std::printf("\nmedians of the rounds (lowest-highest); ratio: the median of the rounds' own ratios; times in "
                     "ms unless said\n"
@@ -569,9 +769,15 @@ int main(int argc, char **argv)
         return childReport(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]).toInt());
     if (argc >= 3 && qstrcmp(argv[1], "--child-bare") == 0)
         return childBare(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc >= 4 && qstrcmp(argv[1], "--child-stop-instructions") == 0)
+        return childStopInstructions(argc, argv, QString::fromLocal8Bit(argv[2]),
+                                     QString::fromLocal8Bit(argv[3]).toInt());
+    zbench::endStartedProgramsAtExit();
     QApplication app(argc, argv);
-    bench_TrackingReport bench;
-    return QTest::qExec(&bench, argc, argv);
+    TrackingReportBench bench;
+    return zbench::runParts(
+        QApplication::arguments().mid(1),
+        {{QStringLiteral("progressAndStop"), [&] { bench.progressAndStop(); }},
+         {QStringLiteral("peakMemory"), [&] { bench.peakMemory(); }}},
+        [&] { bench.init(); }, [] { TrackingReportBench::printTable(); });
 }
-
-#include "bench_trackingreport.moc"

@@ -1,6 +1,9 @@
 # The shared generator of data folders for the benchmarks: a library the
-# benchmarks link, and the command zenta-benchdata DIR --patients N.
-add_library(zenta_benchdata STATIC ${CMAKE_CURRENT_LIST_DIR}/BenchData.cpp ${CMAKE_CURRENT_LIST_DIR}/BenchData.h)
+# benchmarks link, and the command zenta-benchdata DIR --patients N. The
+# library also runs a long benchmark's parts and ends the programs it
+# started (BenchRun.h).
+add_library(zenta_benchdata STATIC ${CMAKE_CURRENT_LIST_DIR}/BenchData.cpp ${CMAKE_CURRENT_LIST_DIR}/BenchData.h
+  ${CMAKE_CURRENT_LIST_DIR}/BenchRun.cpp ${CMAKE_CURRENT_LIST_DIR}/BenchRun.h)
 target_link_libraries(zenta_benchdata PUBLIC zenta_qt zenta_setup)
 add_executable(zenta-benchdata ${CMAKE_CURRENT_LIST_DIR}/zenta_benchdata.cpp)
 target_link_libraries(zenta-benchdata PRIVATE zenta_benchdata)

@@ -49,6 +49,8 @@ void CBillingDocumentForm::BindDocumentControls(const ControlIds &ids)
                                                  {ids.newDocument, &m_pNew},
                                                  {ids.save, &m_pSave}});
     m_pTitle->hide();
+    // The record arrows choose the document shown; they hold nothing of it.
+    m_shown.leaveOut(m_pRecordSpin);
     m_pClose->setPicture(zshared::buttonPicture(zshared::ButtonPicture::Close));
     m_pDelete->setPicture(zshared::buttonPicture(zshared::ButtonPicture::Delete));
     m_pPrint->setPicture(zshared::buttonPicture(zshared::ButtonPicture::Print));
@@ -74,27 +76,25 @@ void CBillingDocumentForm::SaveChangesPrompt()
         KeepScreen();
         return;
     }
-    m_bModified = false;
+    // Stored, or thrown away at the user's word: the document is read again
+    // when the screen is next shown, and not asked about again.
+    m_shown.markUnchanged();
 }
 
 void CBillingDocumentForm::DropPatient()
 {
-    m_bModified = false;
+    // Nobody is left to save the changes for: they go without a question.
+    m_shown.clear();
     SetupID(QString());
+    m_shown.markUnchanged();
 }
 
 bool CBillingDocumentForm::AskBeforeReplacing(const QString &question, unsigned buttons)
 {
-    if (!m_bModified || zui::messageBox(question, buttons) != zui::IdYes)
+    if (!HasUnsavedChanges() || zui::messageBox(question, buttons) != zui::IdYes)
         return true;
     OnClickSave();
-    return !m_bModified;
-}
-
-void CBillingDocumentForm::MarkModified()
-{
-    if (m_nProgramChange == 0)
-        m_bModified = true;
+    return !HasUnsavedChanges();
 }
 
 // ---- the history and the document on show
@@ -188,7 +188,7 @@ void CBillingDocumentForm::OnClickDelete()
         return;
     try {
         const int deleted = DeleteShownDocument();
-        m_bModified = false;
+        m_shown.markUnchanged();
         zui::messageBox(deleted > 0 ? QStringLiteral("Record deleted.") : m_texts.nothingDeleted);
     } catch (const std::exception &) {
         zui::messageBox(m_texts.deleteFailed);
@@ -213,11 +213,6 @@ void CBillingDocumentForm::PrintDocument(const std::function<QString()> &write)
 }
 
 // ---- events
-
-void CBillingDocumentForm::OnNotesChange()
-{
-    MarkModified();
-}
 
 bool CBillingDocumentForm::EnterMovesAlong(zui::DataTable *grid, int &keyCode)
 {

@@ -26,10 +26,10 @@ class Text3DLabel;
 // alike. Each shows one of the patient's stored documents at a time (the
 // history, read again at every load, oldest first), paged with the record
 // arrows under the caption "  Record # %d  of %d ", or a new one not stored
-// yet; it keeps a modified flag that the user's edits set and the form's
-// own changes to its controls (ProgramChange) do not; it asks before
-// unsaved changes are replaced, deletes behind the record-erase password
-// and hands its PDF to the shell. Each screen keeps its own class, resource
+// yet; it has unsaved changes when what it shows differs from what it
+// showed when the document was shown or stored (m_shown, the record arrows
+// left out); it asks before unsaved changes are replaced, deletes behind
+// the record-erase password and hands its PDF to the shell. Each screen keeps its own class, resource
 // table, event table and texts (Texts), and says how its document is read,
 // shown, checked and written.
 class CBillingDocumentForm : public CHostedForm
@@ -46,14 +46,14 @@ public:
     // The patient was deleted at another workstation: the document on show
     // goes without a question and the screen shows no patient.
     void DropPatient() override;
-    // Save: each screen checks and stores its document its own way; the
-    // modified flag stays set when nothing was stored.
+    // Save: each screen checks and stores its document its own way, and
+    // marks what it shows as unchanged once it stored it.
     virtual void OnClickSave() = 0;
     // Delete, behind the record-erase password.
     void OnClickDelete();
 
     QString patientId() const { return m_strPatientId; }
-    bool IsModified() const { return m_bModified; }
+    bool IsModified() const { return HasUnsavedChanges(); }
 
 protected:
     // The screen's own texts for what the screens do alike.
@@ -119,11 +119,9 @@ protected:
     void ShowRecordLabel();
     // The patient's last stored document, or, with none left, a new one.
     void ShowLastOrNewDocument();
-    // The user changed the document (not the form itself).
-    void MarkModified();
     // Asks before a document with changes is replaced; Yes saves. False when
-    // the changes are still on show (the save asked for failed); No leaves
-    // the modified flag as it is.
+    // the changes are still on show (the save asked for failed); after No
+    // the caller replaces the document.
     bool AskBeforeReplacing(const QString &question, unsigned buttons);
 
     // ---- store, delete, print
@@ -139,7 +137,6 @@ protected:
     void PrintDocument(const std::function<QString()> &write);
 
     // ---- events every screen has
-    void OnNotesChange();
     // Enter in a grid: the cell's edit ends and the next cell of the row
     // becomes current, after the last column the first of the next row.
     // False (keyCode unchanged) for any other key.
@@ -172,7 +169,6 @@ protected:
     QList<QVariantList> m_history; // the patient's documents, oldest first
     int m_nRecordCount = 0;
     int m_nCurrentRecord = 0; // 1-based; -1 when none
-    bool m_bModified = false;
     bool m_bNewDocument = false;
     int m_nProgramChange = 0;
 };

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/text/PlainText.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/DialogClosing.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PictureButton.h"
 #include "shared/controls/ButtonPictures.h"
@@ -123,6 +124,7 @@ bool CDlgHCFASetup::OnInitDialog()
 {
     CScrollDialog::OnInitDialog();
     LoadSettings();
+    m_shown.markUnchanged();
     update();
     return true;
 }
@@ -218,6 +220,13 @@ void CDlgHCFASetup::OnClickSave()
 
 void CDlgHCFASetup::OnClickCancel()
 {
+    // Escape and the frame's close end nothing here; Cancel, the one way
+    // out besides Save, asks before what was typed goes.
+    if (m_shown.isChanged()
+        && zui::messageBox(zui::dropChangesQuestion(), zui::MbYesNo | zui::MbIconQuestion | zui::MbDefButton2,
+                           QString(), this)
+               != zui::IdYes)
+        return;
     done(QDialog::Rejected);
 }
 

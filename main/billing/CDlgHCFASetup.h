@@ -2,6 +2,7 @@
 
 #include "main/billing/HCFASettings.h"
 #include "platform/ui/EventTable.h"
+#include "platform/ui/ShownState.h"
 #include "shared/controls/CScrollDialog.h"
 
 class QCheckBox;
@@ -87,4 +88,6 @@ private:
     QCheckBox *m_pEin = nullptr;
     zui::PictureButton *m_pSave = nullptr;
     zui::PictureButton *m_pCancel = nullptr;
+    // What the dialog shows against the settings it read.
+    zui::ShownState m_shown{this};
 };

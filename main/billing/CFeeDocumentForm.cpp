@@ -103,7 +103,7 @@ void CFeeDocumentForm::LoadPatient(const QString &patientId)
     } catch (const std::exception &) {
         // Told where it failed.
     }
-    m_bModified = false;
+    m_shown.markUnchanged();
 }
 
 void CFeeDocumentForm::AdjustLayout()
@@ -337,7 +337,7 @@ void CFeeDocumentForm::OnClickClose()
     } catch (const std::exception &) {
         // Told by ClearDocument.
     }
-    m_bModified = false;
+    m_shown.markUnchanged();
     hide();
 }
 
@@ -363,7 +363,6 @@ void CFeeDocumentForm::OnRecordSpin(int step)
     m_pGrid->cancelEdit();
     if (!AskBeforeReplacing(PageQuestion, zui::MbYesNo))
         return;
-    m_bModified = false;
     if (m_nRecordCount < 1)
         return;
     try {
@@ -377,18 +376,13 @@ void CFeeDocumentForm::OnRecordSpin(int step)
         ShowDocument(m_nCurrentRecord - 1);
         m_bNewDocument = false;
         ShowRecordLabel();
-        m_bModified = false;
+        m_shown.markUnchanged();
     } catch (const std::exception &) {
         zui::messageBox(QStringLiteral("Error in reading the invoice records **** Charges ******"));
     }
 }
 
 // ---- grid and text events
-
-void CFeeDocumentForm::OnGridChange(int, int)
-{
-    MarkModified();
-}
 
 void CFeeDocumentForm::OnGridCellChanged(int row, int column)
 {
@@ -410,7 +404,6 @@ void CFeeDocumentForm::OnGridCellChanged(int row, int column)
     const Currency subTotal = m_pFees->feeTotal();
     m_pFees->setAmount(FeeGrid::RowSubTotal, subTotal);
     m_pFees->setAmount(FeeGrid::RowAmountDue, AmountDue(subTotal));
-    MarkModified();
 }
 
 void CFeeDocumentForm::OnGridEditStart(int row, int column, bool &cancel)
@@ -430,11 +423,4 @@ void CFeeDocumentForm::OnGridMouseDown()
 {
     if (m_pGrid->hasBlockSelection())
         m_pGrid->clearSelection();
-}
-
-void CFeeDocumentForm::OnDateChange()
-{
-    // A changed document date is an edit like any other: it is saved, and
-    // leaving asks first.
-    MarkModified();
 }

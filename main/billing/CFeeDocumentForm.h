@@ -121,12 +121,10 @@ protected:
     zbilling::FeeDocumentTexts TakeFeeTexts() const;
 
     // ---- grid and text events
-    void OnGridChange(int row, int column);
     void OnGridCellChanged(int row, int column);
     void OnGridEditStart(int row, int column, bool &cancel);
     void OnGridKeyPress(int &keyCode, int shift);
     void OnGridMouseDown();
-    void OnDateChange();
 
     // ---- the controls of the grid, taken once after building
     zui::DataTable *m_pGrid = nullptr;

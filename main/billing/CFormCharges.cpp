@@ -65,17 +65,12 @@ static const zui::DialogResource Charges132{
 // What the form listens to: control, event, handler.
 using F = CFormCharges;
 const zui::EventTable<F> F::Events{
-    {F::IDC_GRID, &zui::DataTable::cellChanged, &F::OnGridChange},      // 6
     {F::IDC_GRID, &zui::DataTable::cellChanged, &F::OnGridCellChanged}, // 9
     {F::IDC_GRID, &zui::DataTable::beforeEdit, &F::OnGridEditStart},    // 38
     {F::IDC_GRID, &zui::DataTable::editorKey, &F::OnGridKeyPress},      // 47
     {F::IDC_GRID, &zui::DataTable::keyDown, &F::OnGridKeyDown},         // -602
     {F::IDC_GRID, &zui::DataTable::mouseDown, &F::OnGridMouseDown},     // -605
     {F::IDC_RECORD_SPIN, &zui::HorizontalUpDown::deltaPos, &F::OnRecordSpin},
-    {F::IDC_NOTES, &QPlainTextEdit::textChanged, &F::OnTextChange},
-    {F::IDC_NOTES_INVOICE, &QPlainTextEdit::textChanged, &F::OnTextChange},
-    {F::IDC_BILLTO, &QPlainTextEdit::textChanged, &F::OnTextChange},
-    {F::IDC_DATE, &zui::DateEdit::dateChanged, &F::OnDateChange},
     {F::IDC_CLOSE, &zui::PictureButton::mouseUp, &F::OnClickClose},
     {F::IDC_DELETE, &zui::PictureButton::mouseUp, &F::OnClickDelete},
     {F::IDC_PRINT, &zui::PictureButton::mouseUp, &F::OnClickPrint},
@@ -215,7 +210,7 @@ void CFormCharges::StartNewDocument()
         m_pGrid->setValue(FeeGrid::RowAmountDue, FeeGrid::ColAmount, due);
     }
     ShowNewDocumentCaptions();
-    m_bModified = false;
+    m_shown.markUnchanged();
 }
 
 void CFormCharges::OnClickSave()
@@ -225,7 +220,7 @@ void CFormCharges::OnClickSave()
     // date the field held before.
     if (!m_pDate->settle())
         return;
-    if (!m_bModified)
+    if (!HasUnsavedChanges())
         return;
     const char *missing = m_pGrid->text(FeeGrid::RowAmountDue, FeeGrid::ColDate).isEmpty()
                               ? "Please enter an Amount Due Date"
@@ -242,7 +237,7 @@ void CFormCharges::OnClickSave()
     } catch (const std::exception &) {
         zui::messageBox(m_texts.saveFailed);
     }
-    m_bModified = false;
+    m_shown.markUnchanged();
     Host()->RaiseChangeFlags();
 }
 
@@ -299,11 +294,5 @@ void CFormCharges::OnClickCreditCard()
 
 void CFormCharges::OnGridKeyDown(int &keyCode, int)
 {
-    MarkModified();
     EnterMovesAlong(m_pGrid, keyCode);
-}
-
-void CFormCharges::OnTextChange()
-{
-    MarkModified();
 }

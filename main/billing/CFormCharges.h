@@ -75,7 +75,6 @@ private:
 
     // ---- event handlers
     void OnGridKeyDown(int &keyCode, int shift);
-    void OnTextChange();
 
     // ---- the controls, taken once after building
     QPlainTextEdit *m_pBillTo = nullptr;

@@ -94,21 +94,9 @@ const zui::EventTable<F> F::Events{
     {F::IDC_TRACKING, &zui::DataTable::cellChanged, &F::OnTrackingCellChanged}, // 9
     {F::IDC_TRACKING, &zui::DataTable::editorKey, &F::OnTrackingKeyPress},      // 47
     {F::IDC_TRACKING, &zui::DataTable::keyDown, &F::OnTrackingKeyDown},
-    {F::IDC_VERIFICATION, &zui::DataTable::beforeEdit, &F::OnGridEditStart},    // 38
+    {F::IDC_VERIFICATION, &zui::DataTable::beforeEdit, &F::OnGridEditStart}, // 38
     {F::IDC_VERIFICATION, &zui::DataTable::cellChanged, &F::OnVerificationChanged},
-    {F::IDC_NOTES, &QPlainTextEdit::textChanged, &F::OnNotesChange},
     {F::IDC_RECORD_SPIN, &zui::HorizontalUpDown::deltaPos, &F::OnRecordSpin},
-    // A code chosen is an edit of the invoice.
-    {F::IDC_DIAGNOSIS1, &zui::PvComboBox::selectionChanged, &F::OnCodeChange},
-    {F::IDC_DIAGNOSIS1 + 1, &zui::PvComboBox::selectionChanged, &F::OnCodeChange},
-    {F::IDC_DIAGNOSIS1 + 2, &zui::PvComboBox::selectionChanged, &F::OnCodeChange},
-    {F::IDC_DIAGNOSIS1 + 3, &zui::PvComboBox::selectionChanged, &F::OnCodeChange},
-    {F::IDC_DIAGNOSIS1 + 4, &zui::PvComboBox::selectionChanged, &F::OnCodeChange},
-    {F::IDC_PROCEDURE1, &zui::PvComboBox::selectionChanged, &F::OnCodeChange},
-    {F::IDC_PROCEDURE1 + 1, &zui::PvComboBox::selectionChanged, &F::OnCodeChange},
-    {F::IDC_PROCEDURE1 + 2, &zui::PvComboBox::selectionChanged, &F::OnCodeChange},
-    {F::IDC_PROCEDURE1 + 3, &zui::PvComboBox::selectionChanged, &F::OnCodeChange},
-    {F::IDC_PROCEDURE1 + 4, &zui::PvComboBox::selectionChanged, &F::OnCodeChange},
 };
 
 namespace {
@@ -276,7 +264,7 @@ void CFormChargesCompany::DropPatient()
         // Told by the clearing.
     }
     m_pRecordLabel->setCaption(QString());
-    m_bModified = false;
+    m_shown.markUnchanged();
 }
 
 void CFormChargesCompany::SetupID(const QString &patientId)
@@ -311,7 +299,7 @@ void CFormChargesCompany::SetupID(const QString &patientId)
     } catch (const std::exception &) {
         // Told where it failed.
     }
-    m_bModified = false;
+    m_shown.markUnchanged();
 }
 
 bool CFormChargesCompany::IsGrayCell(int row, int column) const
@@ -414,7 +402,6 @@ void CFormChargesCompany::ClearInvoice()
             selector->setCurrentIndex(-5);
         m_strNotes.clear();
         m_pNotes->setPlainText(QString());
-        m_bModified = false;
     } catch (const std::exception &) {
         zui::messageBox(QStringLiteral("Error in cleacring the invoice ---FormChargesCompany--- "));
         throw;
@@ -615,7 +602,6 @@ void CFormChargesCompany::OnClickSave()
     }
     if (!SaveInvoice())
         return;
-    m_bModified = false;
     const bool wasNew = m_bNewDocument;
     const QString saved = m_strInvoiceNumber;
     try {
@@ -634,7 +620,7 @@ void CFormChargesCompany::OnClickSave()
         zui::messageBox(m_texts.saveFailed);
     }
     m_bNewDocument = false;
-    m_bModified = false;
+    m_shown.markUnchanged();
     update();
     Host()->RaiseChangeFlags();
 }
@@ -653,8 +639,8 @@ void CFormChargesCompany::OnClickClose()
     SelectNoCompany();
     m_pRecordLabel->setCaption(QString());
     m_bNewDocument = false;
+    m_shown.markUnchanged();
     hide();
-    m_bModified = false;
 }
 
 void CFormChargesCompany::OnClickNewInvoice()
@@ -662,16 +648,15 @@ void CFormChargesCompany::OnClickNewInvoice()
     // A save that was refused keeps the invoice on show.
     if (!AskBeforeReplacing(m_texts.saveQuestion, zui::MbYesNo | zui::MbIconQuestion))
         return;
-    m_bModified = false;
     try {
         m_bNewDocument = true;
         ClearInvoice();
         CarryLastBalance();
         ShowNewDocumentCaptions();
-        m_bModified = false;
     } catch (const std::exception &) {
         // Told where it failed.
     }
+    m_shown.markUnchanged();
 }
 
 void CFormChargesCompany::OnRecordSpin(int step)
@@ -682,12 +667,13 @@ void CFormChargesCompany::OnRecordSpin(int step)
     // A save that was refused keeps the invoice on show.
     if (!AskBeforeReplacing(QStringLiteral("Save the current invoice ?"), zui::MbYesNo))
         return;
-    m_bModified = false;
     int next = m_nCurrentRecord + (step == -1 ? 1 : -1);
     if (m_nCurrentRecord < 1)
         next = m_nRecordCount;
     if (next > m_nRecordCount || next < 1) {
         m_nCurrentRecord = std::clamp(next, 1, m_nRecordCount);
+        // What No threw away stays on show until the document is read again.
+        m_shown.markUnchanged();
         return;
     }
     try {
@@ -695,7 +681,7 @@ void CFormChargesCompany::OnRecordSpin(int step)
         ClearInvoice();
         ShowDocument(m_nCurrentRecord - 1);
         ShowRecordLabel();
-        m_bModified = false;
+        m_shown.markUnchanged();
     } catch (const std::exception &) {
         zui::messageBox(QStringLiteral("Error in reading the invoice records **** Charge History ******"));
     }
@@ -776,7 +762,6 @@ void CFormChargesCompany::OnSelectCompany()
     m_strCompanyName = m_pCompany->text();
     m_strCompanyType = row >= 0 ? m_pCompany->itemText(row, 1) : QString();
     ShowCompanyLabel();
-    MarkModified();
 }
 
 void CFormChargesCompany::OnTrackingEditStart(int row, int column, bool &cancel)
@@ -793,7 +778,6 @@ void CFormChargesCompany::OnGridEditStart(int, int)
 {
     if (m_strCompanyName.isEmpty())
         zui::messageBox(SelectCompanyFirst);
-    MarkModified();
 }
 
 void CFormChargesCompany::OnTrackingCellChanged(int row, int column)
@@ -815,7 +799,6 @@ void CFormChargesCompany::OnTrackingCellChanged(int row, int column)
             zui::messageBox(column == ColDate ? InvalidDate : zbilling::invalidAmountMessage());
         }
     }
-    MarkModified();
     if (column != ColAmount || row == RowPreviousBalance)
         return;
     Currency billed;
@@ -828,7 +811,6 @@ void CFormChargesCompany::OnTrackingCellChanged(int row, int column)
 
 void CFormChargesCompany::OnTrackingKeyPress(int &keyCode, int)
 {
-    MarkModified();
     EnterMovesAlong(m_pTracking, keyCode);
 }
 
@@ -849,10 +831,4 @@ void CFormChargesCompany::OnVerificationChanged(int row, int column)
         m_pVerification->setValue(row, column, m_pVerification->valueBeforeEdit(row, column));
         zui::messageBox(InvalidDate);
     }
-    MarkModified();
-}
-
-void CFormChargesCompany::OnCodeChange()
-{
-    MarkModified();
 }

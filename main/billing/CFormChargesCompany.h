@@ -123,7 +123,6 @@ private:
     void OnTrackingKeyDown(int &keyCode, int shift);
     void OnGridEditStart(int row, int column);
     void OnVerificationChanged(int row, int column);
-    void OnCodeChange();
 
     // ---- the controls, taken once after building (besides the shared)
     zui::PvComboBox *m_pCompany = nullptr;

@@ -124,7 +124,7 @@ void CFormFinance::Initialize(CFormHost *host)
         for (int r = 0; r < zbilling::CompanyAttributeCount; ++r)
             m_pGrid->setCellBackColor(r, c, r <= 7 ? CompanyColor : r <= 35 ? InsuredColor : TermsColor);
     }
-    m_bModified = false;
+    m_shown.markUnchanged();
 }
 
 void CFormFinance::DropPatient()
@@ -137,7 +137,7 @@ void CFormFinance::DropPatient()
     for (int c = 0; c < m_pGrid->columnCount(); ++c)
         for (int r = 0; r < zbilling::CompanyAttributeCount; ++r)
             m_pGrid->setValue(r, c, QString());
-    m_bModified = false;
+    m_shown.markUnchanged();
 }
 
 void CFormFinance::SetupID(const QString &patientId)
@@ -160,7 +160,7 @@ void CFormFinance::SetupID(const QString &patientId)
     for (int c = 0; c < m_pGrid->columnCount(); ++c)
         for (int r = 0; r < zbilling::CompanyAttributeCount; ++r)
             m_pGrid->setValue(r, c, c < companies.size() ? companies.at(c).at(r) : QVariant(QString()));
-    m_bModified = false;
+    m_shown.markUnchanged();
 }
 
 void CFormFinance::AdjustLayout()
@@ -172,21 +172,18 @@ void CFormFinance::SaveChangesPrompt()
 {
     // Companies that could not be read cannot be saved: asking would only
     // lead to a refusal that keeps the user on the screen.
-    if (!m_bLoaded) {
-        m_bModified = false;
+    if (!m_bLoaded || !HasUnsavedChanges())
+        return;
+    if (zui::messageBox(QStringLiteral("Save changes to Finance information?"), zui::MbYesNo | zui::MbIconQuestion)
+        != zui::IdYes) {
+        // Thrown away at the user's word: read again at the next showing.
+        m_shown.markUnchanged();
         return;
     }
-    if (m_bModified
-        && zui::messageBox(QStringLiteral("Save changes to Finance information?"), zui::MbYesNo | zui::MbIconQuestion)
-               == zui::IdYes) {
-        SaveCompanies();
-        if (m_bModified) {
-            // The save failed: the edits stay on the screen, unsaved.
-            KeepScreen();
-            return;
-        }
-    }
-    m_bModified = false;
+    SaveCompanies();
+    // A save that failed keeps the edits on the screen, unsaved.
+    if (HasUnsavedChanges())
+        KeepScreen();
 }
 
 // ---- the buttons
@@ -196,7 +193,7 @@ void CFormFinance::SaveCompanies()
     // A cell still being typed in is part of what is saved (its edit is
     // what marks the screen changed).
     m_pGrid->commitEdit();
-    if (!m_bModified)
+    if (!HasUnsavedChanges())
         return;
     if (!m_bLoaded) {
         zshared::ReportNotRead(QStringLiteral("The patient's insurance and finance companies"), window());
@@ -229,8 +226,9 @@ void CFormFinance::SaveCompanies()
     Host()->RaiseChangeFlags();
     // A company typed without its name was not stored: the user is told
     // which, and the screen keeps it as a change still to be saved.
-    m_bModified = !unnamed.isEmpty();
-    if (!unnamed.isEmpty())
+    if (unnamed.isEmpty())
+        m_shown.markUnchanged();
+    else
         zui::messageBox(unnamedColumnsText(unnamed), zui::MbOk | zui::MbIconExclamation, QString(), window());
 }
 
@@ -241,14 +239,12 @@ void CFormFinance::OnClickCancel()
     if (!PromptToLeave())
         return;
     hide();
-    m_bModified = false;
 }
 
 // ---- grid events
 
 void CFormFinance::OnGridCellChanged(int, int column)
 {
-    m_bModified = true;
     // Any change in a column checks that column's company name.
     const QString name = m_pGrid->value(RowCompanyName, column).toString();
     if (name.size() > FinancialCompaniesStore::MaxNameLength) {
@@ -261,7 +257,6 @@ void CFormFinance::OnGridCellChanged(int, int column)
 
 void CFormFinance::OnGridEditStart(int, int)
 {
-    m_bModified = true;
     m_nEnterCount = 0;
 }
 

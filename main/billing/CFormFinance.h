@@ -61,7 +61,7 @@ public:
     void OnClickCancel();
 
     QString patientId() const { return m_strPatientId; }
-    bool IsModified() const { return m_bModified; }
+    bool IsModified() const { return HasUnsavedChanges(); }
     // False when the patient's companies could not be read.
     bool isLoaded() const { return m_bLoaded; }
 
@@ -84,7 +84,6 @@ private:
     QString m_strPatientId;
     // The heading of the column being saved.
     QString m_strCompanyType;
-    bool m_bModified = false;
     bool m_bLoaded = false;
     // Enter presses in an address cell since its edit began: the first
     // three break the line, the fourth moves on.

@@ -318,6 +318,9 @@ QString rowText(const zdb::Recordset &row, const QString &column)
 const QString MainTable = QStringLiteral("PatientInformation");
 const QString CompaniesTable = QStringLiteral("FinancialCompanies");
 const QString PrintFailed = QStringLiteral("Error in printing the report");
+// The second line of the question about a claim typed and not printed.
+const QString PrintBeforeTheClose = QStringLiteral("Print the claim before the program closes ?");
+const QString PrintBeforeAnother = QStringLiteral("Print the claim before another patient's claim takes its place ?");
 
 // Box 24: where the form's columns fall within each table, in pixels of
 // the picture (the table's own frame aside).
@@ -392,31 +395,6 @@ const zui::EventTable<CFormHCFA> &CFormHCFA::Events()
         for (const CheckGroup &g : CheckGroups)
             for (int id : g.ids)
                 e.emplace_back(id, &QCheckBox::clicked, &F::OnClickCheckBox);
-        // Whatever the user types or chooses in a box marks the claim as
-        // changed since it was last printed.
-        for (const zui::ControlResource &c : Claim154.controls) {
-            if (c.style & zui::Hidden)
-                continue;
-            switch (c.kind) {
-            case ControlKind::MaskEdit:
-                e.emplace_back(c.id, &zui::MaskEdit::changed, &F::OnEdit);
-                break;
-            case ControlKind::CurrencyEdit:
-                e.emplace_back(c.id, &zui::CurrencyEdit::changed, &F::OnEdit);
-                break;
-            case ControlKind::MultiEdit:
-                e.emplace_back(c.id, &QPlainTextEdit::textChanged, &F::OnEdit);
-                break;
-            case ControlKind::DataTable:
-                e.emplace_back(c.id, &zui::DataTable::cellChanged, &F::OnEdit);
-                break;
-            case ControlKind::ComboBox:
-                e.emplace_back(c.id, &CMultiColumnCombo::command, &F::OnListCommand);
-                break;
-            default:
-                break;
-            }
-        }
         return e;
     }();
     return events;
@@ -813,9 +791,17 @@ void CFormHCFA::ClearTables()
 
 void CFormHCFA::SetupID(const QString &patientId)
 {
+    // The claim on show again for its own patient keeps what was typed in
+    // it: only another patient, asked about first, or a claim left as read
+    // makes a new one.
+    if (patientId == m_strPatientId && HasUnsavedChanges())
+        return;
+    NewClaim(patientId);
+}
+
+void CFormHCFA::NewClaim(const QString &patientId)
+{
     ProgramChange change(this);
-    // A new claim: nothing typed in it yet.
-    m_bModified = false;
     ClearClaim();
     m_bFillingMirror = true;
     m_pCompanyMirror->clear();
@@ -826,6 +812,7 @@ void CFormHCFA::SetupID(const QString &patientId)
     if (patientId.trimmed().isEmpty()) {
         m_strPatientId.clear();
         ClearTables();
+        m_shown.markUnchanged();
         return;
     }
 
@@ -848,6 +835,21 @@ void CFormHCFA::SetupID(const QString &patientId)
         // A claim without its lines cleared is still the patient's claim.
     }
     m_pScroll->ensureVisible(0, 0);
+    // A new claim: nothing typed in it yet.
+    m_shown.markUnchanged();
+}
+
+void CFormHCFA::DropPatient()
+{
+    // Nobody is left to print the claim for: it goes without a question.
+    NewClaim(QString());
+}
+
+bool CFormHCFA::KeepsChangesOver(WayOut way) const
+{
+    // Hidden for another screen or read again for its patient, the claim
+    // keeps what was typed; another patient or the program's end asks.
+    return way == WayOut::OtherScreen || way == WayOut::ReadAgain;
 }
 
 void CFormHCFA::LoadPatient(zdb::Database &db)
@@ -1043,32 +1045,19 @@ void CFormHCFA::FillFromCompany(zdb::Database &db)
 
 // ---- check boxes
 
-void CFormHCFA::OnEdit()
-{
-    if (m_nProgramChange == 0)
-        m_bModified = true;
-}
-
-void CFormHCFA::OnListCommand(int code)
-{
-    if (code == CMultiColumnCombo::CbnEditChange || code == CMultiColumnCombo::CbnSelChange
-        || code == CMultiColumnCombo::CbnSelEndOk)
-        OnEdit();
-}
-
 void CFormHCFA::SaveChangesPrompt()
 {
+    if (!HasUnsavedChanges())
+        return;
     for (zui::DataTable *table : {m_pLines, m_pCharges})
         table->commitEdit();
-    if (!m_bModified)
-        return;
     // The claim is kept nowhere: what was typed leaves the program only by
     // Print, so that is what Yes does.
-    if (zui::messageBox(QStringLiteral("The claim was changed since it was last printed.\nPrint the claim before the "
-                                       "program closes ?"),
-                        zui::MbYesNo | zui::MbIconQuestion)
-        != zui::IdYes) {
-        m_bModified = false;
+    const QString question = QStringLiteral("The claim was changed since it was last printed.\n")
+                             + (Leaving() == WayOut::ProgramEnd ? PrintBeforeTheClose : PrintBeforeAnother);
+    if (zui::messageBox(question, zui::MbYesNo | zui::MbIconQuestion) != zui::IdYes) {
+        // Thrown away at the user's word.
+        m_shown.markUnchanged();
         return;
     }
     if (!PrintClaim())
@@ -1080,7 +1069,6 @@ void CFormHCFA::OnClickCheckBox()
     auto *clicked = qobject_cast<QCheckBox *>(sender());
     if (!clicked)
         return;
-    OnEdit();
     int place = C::NoMark;
     const C::Group group = groupOf(clicked->objectName().toInt(), &place);
     if (group == C::GroupCount)
@@ -1219,7 +1207,7 @@ bool CFormHCFA::PrintClaim()
                 zui::messageBox(PrintFailed);
                 return false;
             }
-            m_bModified = false;
+            m_shown.markUnchanged();
             zui::openDocument(path, Host()->DataFolder(),
                               QStringLiteral("PDF reader was not found. Please make sure it has beed installed."),
                               this);
@@ -1233,7 +1221,7 @@ bool CFormHCFA::PrintClaim()
                                 + error);
                 return false;
             }
-            m_bModified = false;
+            m_shown.markUnchanged();
             zui::messageBox(QStringLiteral("The report is placed in the 'ElectronicForms' folder."));
             return true;
         }

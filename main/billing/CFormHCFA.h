@@ -35,7 +35,9 @@ class Text3DLabel;
 // Choosing a company fills the insured's boxes from that company's row;
 // boxes 28 and 30 follow the charges and the amount paid; the check boxes
 // of a group act as radio buttons. The claim is never stored: it lives until
-// the next SetupID and leaves the program only through Print, as a PDF over
+// the next SetupID for another patient (asked about first; the same patient
+// shown again keeps what was typed) and leaves the program only through
+// Print, as a PDF over
 // the form's picture, a PDF of the values alone (for paper forms) or the
 // electronic claim image for a billing site.
 class CFormHCFA : public CHostedForm
@@ -141,7 +143,9 @@ public:
     // whether to print it before the program closes; Yes prints (a
     // cancelled or failed print keeps the screen).
     void SaveChangesPrompt() override;
-    bool isModified() const { return m_bModified; }
+    bool isModified() const { return HasUnsavedChanges(); }
+    bool KeepsChangesOver(WayOut way) const override;
+    void DropPatient() override;
 
     // ---- the outputs
     // The claim PDF ("<data folder>/PDFReport/<patient>_HCFA1500.pdf"),
@@ -217,10 +221,8 @@ private:
     double m_dYOffset = 0.2;
     // Set while the form fills the hidden company list itself.
     bool m_bFillingMirror = true;
-    // Typed or chosen by the user since the claim was read or printed.
-    bool m_bModified = false;
-    void OnEdit();
-    void OnListCommand(int code);
+    // A new claim for the patient (none: an empty claim).
+    void NewClaim(const QString &patientId);
     int m_nProgramChange = 0;
     QImage m_picture;
 };

@@ -14,7 +14,6 @@
 #include "shared/pdf/CPdfReport.h"
 #include "shared/pdf/ReportFileName.h"
 
-#include <QHideEvent>
 #include <QPlainTextEdit>
 
 using zbilling::FeeGrid;
@@ -54,13 +53,10 @@ static const zui::DialogResource Quotes183{
 using F = CFormQuotes;
 const zui::EventTable<F> F::Events{
     {F::IDC_GRID, &zui::DataTable::cellChanged, &F::OnGridCellChanged}, // 6
-    {F::IDC_GRID, &zui::DataTable::cellChanged, &F::OnGridChange},      // 9
     {F::IDC_GRID, &zui::DataTable::beforeEdit, &F::OnGridEditStart},    // 38
     {F::IDC_GRID, &zui::DataTable::editorKey, &F::OnGridKeyPress},      // 47
     {F::IDC_GRID, &zui::DataTable::mouseDown, &F::OnGridMouseDown},     // -605
     {F::IDC_RECORD_SPIN, &zui::HorizontalUpDown::deltaPos, &F::OnRecordSpin},
-    {F::IDC_NOTES, &QPlainTextEdit::textChanged, &F::OnNotesChange},
-    {F::IDC_DATE, &zui::DateEdit::dateChanged, &F::OnDateChange},
     {F::IDC_SAVE, &zui::PictureButton::mouseUp, &F::OnClickSave},
     {F::IDC_CLOSE, &zui::PictureButton::mouseUp, &F::OnClickClose},
     {F::IDC_PRINT, &zui::PictureButton::mouseUp, &F::OnClickPrint},
@@ -110,22 +106,12 @@ void CFormQuotes::Initialize(CFormHost *host)
 
 void CFormQuotes::SetupID(const QString &patientId)
 {
-    // The view asks no question for this screen: a quote with changes is
-    // offered for saving before another patient's or a fresh copy replaces
-    // it. A save asked for that failed keeps the quote on show, unsaved.
-    if (m_bModified && !PromptToLeave())
+    // The view has asked before another patient or a fresh copy replaces a
+    // quote with changes; one read in otherwise is offered for saving
+    // first. A save asked for that failed keeps the quote on show, unsaved.
+    if (HasUnsavedChanges() && !PromptToLeave())
         return;
     LoadPatient(patientId);
-}
-
-void CFormQuotes::hideEvent(QHideEvent *event)
-{
-    // Hidden by the view for another screen (not with its window): the
-    // changes are offered for saving now, not lost at the next showing (a
-    // save that fails keeps them, to be offered again then).
-    if (!event->spontaneous() && isHidden() && m_bModified)
-        SaveChangesPrompt();
-    CHostedForm::hideEvent(event);
 }
 
 // ---- the quote on show
@@ -169,7 +155,7 @@ void CFormQuotes::StartNewDocument()
     m_bNewDocument = true;
     NewQuote(true);
     ShowNewDocumentCaptions();
-    m_bModified = false;
+    m_shown.markUnchanged();
 }
 
 void CFormQuotes::StartFirstDocument()
@@ -209,7 +195,7 @@ void CFormQuotes::OnClickSave()
     // date the field held before.
     if (!m_pDate->settle())
         return;
-    if (!m_bModified)
+    if (!HasUnsavedChanges())
         return;
     if (const char *missing = MissingFirstLine()) {
         zui::messageBox(QLatin1String(missing));
@@ -235,7 +221,7 @@ void CFormQuotes::OnClickSave()
     } catch (const std::exception &) {
         zui::messageBox(m_texts.saveFailed);
     }
-    m_bModified = false;
+    m_shown.markUnchanged();
     Host()->RaiseChangeFlags();
 }
 

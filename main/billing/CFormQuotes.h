@@ -44,7 +44,6 @@ public:
 
 protected:
     void OnInitialUpdate() override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     static const zui::EventTable<CFormQuotes> Events;

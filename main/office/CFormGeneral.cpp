@@ -62,18 +62,8 @@ const zui::EventTable<F> F::Events = [] {
         {F::IDC_SAVE, &zui::PictureButton::mouseUp, &F::OnClickSave},
         {F::IDC_CLOSE, &zui::PictureButton::mouseUp, &F::OnClickClose},
         {F::IDC_CODES, &zui::PictureButton::mouseUp, &F::OnClickCodes},
-        // What the user changes, for the question before the program closes.
-        {F::IDC_OFFICE_ADDRESS, &QPlainTextEdit::textChanged, &F::OnEdit},
     };
-    for (int id : {F::IDC_OFFICE_NAME, F::IDC_OFFICE_PHONE, F::IDC_OFFICE_FAX, F::IDC_OFFICE_EMAIL})
-        e.emplace_back(id, &QLineEdit::textEdited, &F::OnEdit);
     e.emplace_back(F::IDC_VISITTYPES, &zui::DataTable::cellChanged, &F::OnVisitTypeChanged);
-    for (int id : {F::IDC_REASONS, F::IDC_OFFICES, F::IDC_REFERRALS, F::IDC_STATUS, F::IDC_VISITTYPES,
-                   F::IDC_PAYMENTS}) {
-        e.emplace_back(id, &zui::DataTable::cellChanged, &F::OnEdit);
-        e.emplace_back(id, &zui::DataTable::rowInserted, &F::OnEdit);
-        e.emplace_back(id, &zui::DataTable::rowDeleted, &F::OnEdit);
-    }
     return e;
 }();
 
@@ -167,14 +157,18 @@ void CFormGeneral::OnInitialUpdate()
 void CFormGeneral::OnScreenCommand(ScreenCommand command, int argument)
 {
     Q_UNUSED(argument);
-    if (command == ScreenCommand::LoadSettings)
+    // Shown again (its button, or another screen and back), the screen
+    // keeps what was typed in it: only a screen that holds no unsaved
+    // changes is read again.
+    if (command == ScreenCommand::LoadSettings && !HasUnsavedChanges())
         LoadSettings();
 }
 
-void CFormGeneral::OnEdit()
+bool CFormGeneral::KeepsChangesOver(WayOut way) const
 {
-    if (!m_bLoading)
-        m_bModified = true;
+    // The office's lists are nobody's patient: what was typed waits, hidden,
+    // for the next showing; the program's end asks.
+    return way != WayOut::ProgramEnd && way != WayOut::OwnCommand;
 }
 
 void CFormGeneral::OnVisitTypeChanged(int row, int column)
@@ -191,20 +185,20 @@ void CFormGeneral::OnVisitTypeChanged(int row, int column)
 
 void CFormGeneral::SaveChangesPrompt()
 {
-    // A cell still being typed in counts as typed.
+    // A showing whose reading failed cannot be saved: no question whose
+    // Yes would be refused. A cell still being typed in counts as typed.
+    if (!m_bLoaded || !HasUnsavedChanges())
+        return;
     for (const LookupList &list : Lists)
         grid(list.grid)->commitEdit();
-    // A showing whose reading failed cannot be saved: no question whose
-    // Yes would be refused.
-    if (!m_bModified || !m_bLoaded)
-        return;
     if (zui::messageBox(QStringLiteral("Save changes to general setup ?"), zui::MbYesNo | zui::MbIconQuestion)
         != zui::IdYes) {
-        m_bModified = false;
+        // Thrown away at the user's word: read again at the next showing.
+        m_shown.markUnchanged();
         return;
     }
     OnClickSave();
-    if (m_bModified)
+    if (HasUnsavedChanges())
         KeepScreen();
 }
 
@@ -213,7 +207,6 @@ void CFormGeneral::LoadSettings()
     // Every list is emptied first: a reading that fails part-way never
     // leaves a grid showing the rows of an earlier showing.
     m_bLoaded = false;
-    m_bModified = false;
     const LoadingGuard loading(m_bLoading);
     for (const LookupList &list : Lists)
         grid(list.grid)->removeAllRows();
@@ -269,6 +262,7 @@ void CFormGeneral::LoadSettings()
         m_bLoaded = true;
     } catch (const std::exception &e) {
         zshared::ReportReadFailure(e, QStringLiteral("The general setup"), zshared::OpenTheWindowAgain(), window());
+        m_shown.markUnchanged();
         return;
     }
     m_pName->setText(m_strOfficeName);
@@ -276,6 +270,7 @@ void CFormGeneral::LoadSettings()
     m_pPhone->setText(m_strOfficePhone);
     m_pFax->setText(m_strOfficeFax);
     m_pEmail->setText(m_strOfficeEmail);
+    m_shown.markUnchanged();
 }
 
 void CFormGeneral::OnClickSave()
@@ -337,12 +332,16 @@ void CFormGeneral::OnClickSave()
         zshared::ReportNotSaved(e, QStringLiteral("The general setup"), window());
         return;
     }
-    m_bModified = false;
+    m_shown.markUnchanged();
     zui::messageBox(QStringLiteral(" Changes will not take effect until the program is closed and restarted again "));
 }
 
 void CFormGeneral::OnClickClose()
 {
+    // What was typed is not left behind unasked: Close asks as the
+    // program's end does (a save that fails keeps the screen).
+    if (!PromptToLeave())
+        return;
     hide();
 }
 

@@ -19,7 +19,8 @@ class Text3DLabel;
 // columns of Configuration) and the short lists the other screens offer
 // (consultation reasons, offices, referral sources, visit statuses, visit
 // types with their scheduler colours, payment types). Read at every
-// showing; Save rewrites each list whole and the office columns, all in
+// showing that finds no unsaved changes on it (typing waits, hidden, for
+// the next showing); Save rewrites each list whole and the office columns, all in
 // one transaction. A showing whose reading failed shows empty lists and
 // saves nothing: its empty grids would otherwise empty the tables.
 class CFormGeneral : public CHostedForm
@@ -49,7 +50,8 @@ public:
     CFormGeneral();
     ~CFormGeneral() override;
 
-    // Loads the lookup tables and the office's settings into the screen.
+    // Loads the lookup tables and the office's settings into the screen
+    // (the view's LoadSettings command: only when nothing is unsaved).
     void LoadSettings();
     // False when the last reading failed: Save then writes nothing.
     bool isLoaded() const { return m_bLoaded; }
@@ -59,7 +61,8 @@ public:
     // since the last reading or saving; Yes saves (a failed save keeps the
     // screen).
     void SaveChangesPrompt() override;
-    bool isModified() const { return m_bModified; }
+    bool isModified() const { return HasUnsavedChanges(); }
+    bool KeepsChangesOver(WayOut way) const override;
     void OnClickSave();
     void OnClickClose();
     void OnClickCodes();
@@ -72,8 +75,6 @@ private:
 
     zui::DataTable *grid(int id) const;
 
-    // A change by the user (not by the reading).
-    void OnEdit();
     // A visit type's colour is a number: it shows as it is stored.
     void OnVisitTypeChanged(int row, int column);
     // Set while the reading fills the controls.
@@ -84,7 +85,6 @@ private:
         bool &m_flag;
     };
     bool m_bLoaded = false;
-    bool m_bModified = false;
     bool m_bLoading = false;
     QString m_strOfficeName;
     QString m_strOfficeAddress;

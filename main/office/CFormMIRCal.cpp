@@ -81,16 +81,10 @@ const zui::EventTable<F> F::Events = [] {
         {F::IDC_SAVE, &zui::PictureButton::mouseUp, &F::OnClickSave},
         {F::IDC_CLEAR, &zui::PictureButton::mouseUp, &F::OnClickClear},
         {F::IDC_HELP, &zui::PictureButton::mouseUp, &F::OnClickHelp},
-        // What the user enters, for the question before the program closes.
-        {F::IDC_DOB, &zui::DateEdit::changed, &F::OnEdit},
-        {F::IDC_SERVICE_DATE, &zui::DateEdit::changed, &F::OnEdit},
     };
-    for (int id : {F::IDC_FACILITY_ID, F::IDC_ABSTRACT_RECORD, F::IDC_ZIPCODE, F::IDC_SSN, F::IDC_NATIONAL_ID})
-        e.emplace_back(id, &zui::MaskEdit::changed, &F::OnEdit);
+    // A code typed into a list, left or settled by Save.
     for (int id : {F::IDC_SEX, F::IDC_RACE, F::IDC_ETHNICITY, F::IDC_DISPOSITION, F::IDC_PAYMENT})
         e.emplace_back(id, &CMultiColumnCombo::command, &F::OnComboCommand);
-    for (int id : {F::IDC_DIAGNOSIS, F::IDC_ECODES, F::IDC_PROCEDURES})
-        e.emplace_back(id, &zui::DataTable::cellChanged, &F::OnEdit);
     return e;
 }();
 
@@ -344,18 +338,16 @@ void CFormMIRCal::ShowFields()
 
 // ---- changes
 
-void CFormMIRCal::OnEdit()
+bool CFormMIRCal::KeepsChangesOver(WayOut way) const
 {
-    if (!m_bLoading)
-        m_bModified = true;
+    // Hidden for another screen or read again for its patient, the abstract
+    // keeps what was entered; another patient or the program's end asks.
+    return way == WayOut::OtherScreen || way == WayOut::ReadAgain;
 }
 
 void CFormMIRCal::OnComboCommand(int code)
 {
     auto *combo = qobject_cast<CMultiColumnCombo *>(sender());
-    if (code == CMultiColumnCombo::CbnEditChange || code == CMultiColumnCombo::CbnSelChange
-        || code == CMultiColumnCombo::CbnSelEndOk)
-        OnEdit();
     if (!combo)
         return;
     // An entry chosen, by the user or the form, is what the box keeps.
@@ -376,17 +368,12 @@ bool CFormMIRCal::SettleCode(CMultiColumnCombo *combo)
     const QString typed = combo->GetWindowText();
     const QString code = ComboCode(combo);
     if (!code.isEmpty() || typed.trimmed().isEmpty()) {
-        if (typed != code) {
-            const LoadingGuard loading(m_bLoading);
+        if (typed != code)
             combo->ShowRowText(code);
-        }
         m_keptCodes[combo] = code;
         return true;
     }
-    {
-        const LoadingGuard loading(m_bLoading);
-        combo->ShowRowText(m_keptCodes.value(combo));
-    }
+    combo->ShowRowText(m_keptCodes.value(combo));
     const QString field = combo == m_pSex          ? QStringLiteral("2. Sex")
                           : combo == m_pRace        ? QStringLiteral("3. Race")
                           : combo == m_pEthnicity   ? QStringLiteral("4. Ethnicity")
@@ -399,13 +386,14 @@ bool CFormMIRCal::SettleCode(CMultiColumnCombo *combo)
 
 void CFormMIRCal::SaveChangesPrompt()
 {
+    if (!HasUnsavedChanges())
+        return;
     for (zui::DataTable *grid : {m_pDiagnoses, m_pECodes, m_pProcedures})
         grid->commitEdit();
-    if (!m_bModified)
-        return;
     if (zui::messageBox(QStringLiteral("Save changes to the abstract ?"), zui::MbYesNo | zui::MbIconQuestion)
         != zui::IdYes) {
-        m_bModified = false;
+        // Thrown away at the user's word.
+        m_shown.markUnchanged();
         return;
     }
     // Checked and written as by Save; what is missing is told, a file not
@@ -418,8 +406,6 @@ void CFormMIRCal::DropPatient()
 {
     // SetupID keeps the patient on show over an empty identifier: here the
     // patient and what was entered for the abstract go, without a question.
-    const LoadingGuard loading(m_bLoading);
-    m_bModified = false;
     m_strPatientId.clear();
     m_pBirthDate->clear();
     m_pServiceDate->clear();
@@ -430,15 +416,18 @@ void CFormMIRCal::DropPatient()
         SelectNone(combo);
     EmptyGrids();
     ShowFields();
+    m_shown.markUnchanged();
 }
 
 void CFormMIRCal::SetupID(const QString &patientId)
 {
     if (patientId.isEmpty())
         return;
+    // The abstract on show again for its own patient keeps what was
+    // entered; another patient's was asked about first.
+    if (patientId == m_strPatientId && HasUnsavedChanges())
+        return;
     // A new abstract: nothing entered yet (also when the reading fails).
-    const LoadingGuard loading(m_bLoading);
-    m_bModified = false;
     m_strPatientId = patientId;
     m_pBirthDate->clear();
     m_pServiceDate->clear();
@@ -480,6 +469,7 @@ void CFormMIRCal::SetupID(const QString &patientId)
         zshared::ReportReadFailure(e, QStringLiteral("The patient's record"), zshared::ChooseThePatientAgain(),
                                    window());
         ShowFields();
+        m_shown.markUnchanged();
         throw;
     }
 
@@ -490,14 +480,13 @@ void CFormMIRCal::SetupID(const QString &patientId)
             digits += c;
     m_strSsn = digits.isEmpty() ? DefaultSsn : digits.left(9);
     ShowFields();
+    m_shown.markUnchanged();
 }
 
 // ---- code tables
 
 void CFormMIRCal::LoadCodeTables()
 {
-    // The identifiers read are no user's change.
-    const LoadingGuard loading(m_bLoading);
     try {
         zdb::Database db = Host()->OpenDatabase();
         m_strDiagnosisCodes = codeList(db, QStringLiteral("Diagnosis"), QStringLiteral("Code"));
@@ -534,11 +523,25 @@ void CFormMIRCal::OnClickCodes()
     CDlgCodes codes(Host()->DataFolder(), window());
     if (codes.DoModal() == zui::IdCancel)
         return;
+    // The code lists and the identifiers are read again; an identifier
+    // typed here since it was shown stays as typed.
+    struct Identifier
+    {
+        zui::MaskEdit *box;
+        QString shown;
+        QString typed;
+    };
+    const QList<Identifier> identifiers{{m_pFacilityId, m_strFacilityId, m_pFacilityId->text()},
+                                        {m_pAbstractRecord, m_strAbstractRecord, m_pAbstractRecord->text()},
+                                        {m_pNationalId, m_strNationalId, m_pNationalId->text()}};
     try {
         LoadCodeTables();
     } catch (const std::exception &) {
         // Told already.
     }
+    for (const Identifier &identifier : identifiers)
+        if (identifier.typed != identifier.shown)
+            identifier.box->setText(identifier.typed);
 }
 
 // ---- save
@@ -650,7 +653,7 @@ bool CFormMIRCal::SaveAbstract()
     const QString reason = file.errorString();
     file.close();
     if (written) {
-        m_bModified = false;
+        m_shown.markUnchanged();
         return true;
     }
     QApplication::beep();
@@ -675,9 +678,10 @@ void CFormMIRCal::OnClickSave()
 
 void CFormMIRCal::OnClickClear()
 {
-    // What was entered goes: nothing is left to ask about.
-    const LoadingGuard loading(m_bLoading);
-    m_bModified = false;
+    // What was entered is offered for writing first, as before another
+    // patient; a write asked for that failed keeps it.
+    if (!PromptToLeave())
+        return;
     m_strZipCode = DefaultZipCode;
     m_strSsn = DefaultSsn;
     m_pZipCode->setText(m_strZipCode);
@@ -690,6 +694,7 @@ void CFormMIRCal::OnClickClear()
     for (CMultiColumnCombo *combo : {m_pRace, m_pEthnicity, m_pDisposition, m_pPayment})
         SelectNone(combo);
     EmptyGrids();
+    m_shown.markUnchanged();
 }
 
 void CFormMIRCal::OnClickHelp()

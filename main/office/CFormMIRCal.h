@@ -76,14 +76,16 @@ public:
     // the screen).
     void SaveChangesPrompt() override;
     void DropPatient() override;
-    bool isModified() const { return m_bModified; }
+    bool isModified() const { return HasUnsavedChanges(); }
+    bool KeepsChangesOver(WayOut way) const override;
 
     // ---- the commands
     // The code lists' set-up, then the drop-down lists and identifiers again.
     void OnClickCodes();
     // Checks the form, then appends the record to the chosen file.
     void OnClickSave();
-    // Empties what was entered; the patient's date of birth and sex stay.
+    // Empties what was entered, after the save question when something
+    // was entered; the patient's date of birth and sex stay.
     void OnClickClear();
     // Opens the help document of the form.
     void OnClickHelp();
@@ -143,18 +145,6 @@ private:
     QString m_strECodes;
     QString m_strFilePath;
     bool m_bInitialized = false;
-    // Entered by the user since the last reading, clearing or writing.
-    bool m_bModified = false;
-    // Set while the form fills its own fields.
-    bool m_bLoading = false;
-    struct LoadingGuard
-    {
-        explicit LoadingGuard(bool &flag) : m_flag(flag), m_before(flag) { m_flag = true; }
-        ~LoadingGuard() { m_flag = m_before; }
-        bool &m_flag;
-        bool m_before;
-    };
-    void OnEdit();
     void OnComboCommand(int code);
     // The code box shows a code of its list or nothing; another text typed
     // there is told and the box shows the code it kept: false when one was.

@@ -70,7 +70,14 @@ void CFormMail::OnInitialUpdate()
     BindMailControls();
     zui::bindControl(this, IDC_PATIENT_NAME, m_pName);
     zui::bindControl(this, IDC_ADDRESS, m_pAddress);
+    // The address is the patient's, compared on its own (AddressChanged).
+    m_shown.leaveOut(m_pAddress);
     zui::connectEvents(this, Events);
+}
+
+bool CFormMail::AddressChanged() const
+{
+    return m_pAddress && m_pAddress->toPlainText() != m_strShownAddress;
 }
 
 void CFormMail::TakeFormTexts()
@@ -90,6 +97,10 @@ void CFormMail::SetupID(const QString &patientId)
 {
     try {
         ReloadMailTypes();
+        // Shown again for its own patient, the letter keeps an address
+        // typed for it.
+        if (!patientId.isEmpty() && patientId == m_strPatientId && AddressChanged())
+            return;
         m_strAddress.clear();
         m_strName.clear();
         if (patientId.isEmpty()) {
@@ -99,7 +110,9 @@ void CFormMail::SetupID(const QString &patientId)
             m_strEmail.clear();
             m_strPatientId.clear();
             ShowFormTexts();
-            m_bBodyChanged = false;
+            m_strTypeBody.clear();
+            m_strShownAddress = m_pAddress->toPlainText();
+            m_shown.markUnchanged();
             return;
         }
         // A typed body and subject survive the change of patient.
@@ -116,6 +129,8 @@ void CFormMail::SetupID(const QString &patientId)
         }
         m_strPatientId = patientId;
         ShowFormTexts();
+        m_strShownAddress = m_pAddress->toPlainText();
+        MarkLetterUnchanged();
     } catch (const std::exception &e) {
         if (!zshared::OneReadFailureMessage::Told())
             zshared::ReportReadFailure(e, QStringLiteral("The patient's address"), zshared::ChooseThePatientAgain(),
@@ -155,6 +170,10 @@ void CFormMail::OnClickPrint()
         const QString path = zshared::WritePatientFiles(Host()->DataFolder(), m_strPatientId, [this] {
                                  return QStringList{WriteLetterPdf()};
                              }).value(0);
+        // Written: the letter, its address with it, has gone where it was
+        // meant to go.
+        m_strShownAddress = m_pAddress->toPlainText();
+        m_shown.markUnchanged();
         zui::openDocument(path, Host()->DataFolder(), QStringLiteral("PDF Reader was not found to open the report."),
                           this);
     } catch (const zshared::PatientRemovedError &e) {

@@ -25,7 +25,8 @@ public:
     ~CFormMail() override;
 
     // Loads the patient's name, address and e-mail (an empty id empties
-    // the form); a typed subject and body stay.
+    // the form); a typed subject and body stay, and for the patient on show
+    // an address typed stays too.
     void SetupID(const QString &patientId) override;
 
     // Writes the letter and opens it.
@@ -42,6 +43,7 @@ public:
 
 protected:
     void OnInitialUpdate() override;
+    bool AddressChanged() const override;
 
 private:
     static const zui::EventTable<CFormMail> Events;
@@ -53,6 +55,8 @@ private:
     QString m_strName;
     QString m_strAddress;
     QString m_strEmail;
+    // The address as the screen last showed it for the patient.
+    QString m_strShownAddress;
     zui::Text3DLabel *m_pName = nullptr;
     QPlainTextEdit *m_pAddress = nullptr;
 };

@@ -83,6 +83,8 @@ void CFormMailAll::OnInitialUpdate()
     m_pEmail->setToolTip(QStringLiteral("Send one e-mail to the group"));
     zui::bindControl(this, IDC_ADDRESSEE_LABEL, m_pAddresseeLabel);
     zui::bindControl(this, IDC_ADDRESSEE, m_pAddressee);
+    // The addressees choose who gets the mail; they are no part of it.
+    m_shown.leaveOut(m_pAddressee);
     zui::connectEvents(this, Events);
 }
 
@@ -139,6 +141,7 @@ void CFormMailAll::SetMailCategory(int category)
         BuildMailingList(category);
         m_pAddressee->show();
         m_pAddresseeLabel->setVisible(category != FullList);
+        MarkLetterUnchanged();
     } catch (const std::exception &e) {
         if (!zshared::OneReadFailureMessage::Told())
             zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions"));
@@ -312,6 +315,8 @@ void CFormMailAll::OnClickPrint()
         const QString path = WriteLettersPdf(addressee);
         if (path.isEmpty())
             return;
+        // Written: the letters have gone where they were meant to go.
+        m_shown.markUnchanged();
         zui::openDocument(path, Host()->DataFolder(), QStringLiteral("PDF Reader was not found to open the report."),
                           this);
     } catch (const std::exception &e) {

@@ -24,7 +24,7 @@ static const zui::DialogResource Contact153{
         {1065, ControlKind::DataTable, QString(), 4, 16, 20, 20, zui::Hidden},
         {1026, ControlKind::PictureButton, QStringLiteral("New"), 4, 268, 80, 24},
         {1066, ControlKind::PictureButton, QStringLiteral("Remove"), 90, 268, 80, 24},
-        {1032, ControlKind::PushButton, QStringLiteral("Print all recods"), 176, 272, 80, 16},
+        {1032, ControlKind::PushButton, QStringLiteral("Print all recods"), 176, 272, 80, 16, zui::Hidden},
         {1052, ControlKind::PictureButton, QStringLiteral("Save"), 262, 268, 80, 24},
         {1034, ControlKind::PictureButton, QStringLiteral("Close"), 346, 268, 80, 24},
     }};

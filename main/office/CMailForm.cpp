@@ -38,6 +38,9 @@ const QString MailFailed = QStringLiteral("Email transaction failed...");
 
 int s_resultPause = 2000;
 
+const QString LetterQuestion = QStringLiteral(
+    "The mail typed here is not sent, printed or saved.\nClose it and lose what was typed ?");
+
 } // namespace
 
 CMailForm::CMailForm(QWidget *parent)
@@ -78,10 +81,44 @@ void CMailForm::BindMailControls()
     m_pSave->setToolTip(QStringLiteral("Save the body under the mail type"));
     m_pClose->setToolTip(QStringLiteral("Close"));
     m_pBody->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    connect(m_pBody, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_bShowingTexts)
-            m_bBodyChanged = true;
-    });
+    // The mail type chooses a stored body; it is no part of the mail.
+    m_shown.leaveOut(m_pMailTypes);
+}
+
+bool CMailForm::bodyChanged() const
+{
+    return !m_strMailType.isEmpty() && m_pBody->toPlainText().left(BodyLimit) != m_strTypeBody;
+}
+
+bool CMailForm::HasUnsavedChanges() const
+{
+    return CHostedForm::HasUnsavedChanges() || bodyChanged() || AddressChanged();
+}
+
+bool CMailForm::AddressChanged() const
+{
+    return false;
+}
+
+bool CMailForm::KeepsChangesOver(WayOut way) const
+{
+    switch (way) {
+    case WayOut::OtherScreen:
+    case WayOut::ReadAgain:
+        return true;
+    case WayOut::OtherPatient:
+        // The subject and the body go on to the next patient; an address
+        // typed was this patient's.
+        return !AddressChanged();
+    default:
+        return false;
+    }
+}
+
+void CMailForm::MarkLetterUnchanged()
+{
+    if (!m_shown.isMarked() || !m_shown.isChanged())
+        m_shown.markUnchanged();
 }
 
 void CMailForm::TakeTexts()
@@ -93,11 +130,8 @@ void CMailForm::TakeTexts()
 void CMailForm::ShowTexts()
 {
     m_pSubject->setText(m_strSubject);
-    if (m_pBody->toPlainText() != m_strBody) {
-        m_bShowingTexts = true;
+    if (m_pBody->toPlainText() != m_strBody)
         m_pBody->setPlainText(m_strBody);
-        m_bShowingTexts = false;
-    }
 }
 
 // ---- the mail-type box
@@ -140,6 +174,8 @@ void CMailForm::OnSelectMailType()
     try {
         zdb::Database db = Host()->OpenDatabase();
         zdb::Recordset rows = db.openTable(MailTypesTable);
+        // A mail typed before the type was chosen stays a mail typed.
+        const bool typedBefore = CHostedForm::HasUnsavedChanges();
         m_strMailType.clear();
         TakeTexts();
         m_nMailTypePos = m_pMailTypes->currentIndex();
@@ -156,7 +192,9 @@ void CMailForm::OnSelectMailType()
         }
         ShowTexts();
         // The body is the type's as stored (or the one typed before, kept).
-        m_bBodyChanged = false;
+        m_strTypeBody = m_strBody;
+        if (!typedBefore)
+            m_shown.markUnchanged();
     } catch (const std::exception &e) {
         zshared::ReportFailure(e, QString(), QString());
     }
@@ -216,18 +254,39 @@ void CMailForm::OnClickSave()
 
 void CMailForm::SaveChangesPrompt()
 {
-    // Only the body of a chosen mail type is ever stored; a letter or an
-    // e-mail typed without one is sent or printed, not kept.
-    if (!m_bBodyChanged || m_strMailType.isEmpty())
-        return;
-    if (zui::messageBox(QStringLiteral("Save changes to the mail type \"%1\" ?").arg(m_strMailType),
-                        zui::MbYesNo | zui::MbIconQuestion)
-        != zui::IdYes) {
-        m_bBodyChanged = false;
+    if (Leaving() == WayOut::OtherPatient) {
+        // Only an address typed for this patient is left behind.
+        if (!AddressChanged())
+            return;
+        if (zui::messageBox(QStringLiteral("The address typed for this letter is not saved.\nChoose another patient "
+                                           "and lose it ?"),
+                            zui::MbYesNo | zui::MbIconQuestion | zui::MbDefButton2)
+            != zui::IdYes)
+            KeepScreen();
         return;
     }
-    if (!SaveMailType())
+    // The body of a chosen mail type is stored under the type.
+    if (bodyChanged()) {
+        if (zui::messageBox(QStringLiteral("Save changes to the mail type \"%1\" ?").arg(m_strMailType),
+                            zui::MbYesNo | zui::MbIconQuestion)
+            != zui::IdYes) {
+            m_strTypeBody = m_pBody->toPlainText().left(BodyLimit);
+            m_shown.markUnchanged();
+            return;
+        }
+        if (!SaveMailType())
+            KeepScreen();
+        return;
+    }
+    // A letter or an e-mail typed without a type is sent or printed, never
+    // stored: leaving it loses it, so the user says so.
+    if (!HasUnsavedChanges())
+        return;
+    if (zui::messageBox(LetterQuestion, zui::MbYesNo | zui::MbIconQuestion | zui::MbDefButton2) != zui::IdYes) {
         KeepScreen();
+        return;
+    }
+    m_shown.markUnchanged();
 }
 
 bool CMailForm::SaveMailType()
@@ -270,18 +329,24 @@ bool CMailForm::SaveMailType()
                                 QStringLiteral("Save Type"));
         return false;
     }
-    m_bBodyChanged = false;
+    m_strTypeBody = m_strBody;
+    m_shown.markUnchanged();
     return true;
 }
 
 void CMailForm::OnClickClose()
 {
-    m_bBodyChanged = false;
+    // What was typed is not thrown away unasked (a store asked for that
+    // failed keeps the screen with it).
+    if (!PromptToLeave())
+        return;
     m_strBody.clear();
+    m_strTypeBody.clear();
     m_bLoading = true;
     m_pMailTypes->setCurrentIndex(NoMailType);
     m_bLoading = false;
     ShowTexts();
+    m_shown.markUnchanged();
     hide();
 }
 
@@ -335,6 +400,9 @@ void CMailForm::SendWithProgress(const QStringList &recipients)
                                                                                                 : MailFailed;
     progress.SetMessage(m_strSendResult);
     progress.UpdateWindow();
+    // Sent: the mail has gone where it was meant to go.
+    if (result == zshared::MailSuccess)
+        m_shown.markUnchanged();
     QApplication::beep();
     if (s_resultPause > 0) {
         // The result stays on show; the user's input waits meanwhile.

@@ -65,12 +65,19 @@ public:
     void OnClickSave();
     // False when storing failed (the user was told; the body stays).
     bool SaveMailType();
-    // The body of the chosen type changed by the user since it was read or
-    // stored: asks "Save changes to the mail type "<type>" ?"; Yes stores
-    // it (a failed store keeps the screen).
+    // The body of the chosen type differs from what was read or stored
+    // under it: asks "Save changes to the mail type "<type>" ?"; Yes stores
+    // it (a failed store keeps the screen). A mail typed without a type and
+    // neither sent nor printed: asks before it is lost (No keeps the
+    // screen). Before another patient only an address typed is asked about.
     void SaveChangesPrompt() override;
-    bool bodyChanged() const { return m_bBodyChanged; }
-    // Empties the body, unselects the type in the box and hides the screen.
+    // The subject and the body wait, hidden, over another screen and go on
+    // to another patient; the program's end and Close ask.
+    bool KeepsChangesOver(WayOut way) const override;
+    bool HasUnsavedChanges() const override;
+    bool bodyChanged() const;
+    // Empties the body, unselects the type in the box and hides the screen,
+    // after the questions above.
     void OnClickClose();
 
     int mailTypePosition() const { return m_nMailTypePos; }
@@ -101,6 +108,11 @@ protected:
     // Sends one e-mail with its progress window and tells the result there.
     // Throws on a failure of the database.
     void SendWithProgress(const QStringList &recipients);
+    // An address typed for this letter that differs from the patient's.
+    virtual bool AddressChanged() const;
+    // The mail as it stands is the starting point, unless something was
+    // typed since the last one.
+    void MarkLetterUnchanged();
 
     QString m_strBody;
     QString m_strSubject;
@@ -109,9 +121,8 @@ protected:
     QString m_strSendResult;
     int m_nMailTypePos = NoMailType;
     bool m_bLoading = false;
-    // The body box was changed by the user (not by the form's own showing).
-    bool m_bBodyChanged = false;
-    bool m_bShowingTexts = false;
+    // The chosen type's body as read or last stored.
+    QString m_strTypeBody;
 
     zui::Text3DLabel *m_pTitle = nullptr;
     zui::PvComboBox *m_pMailTypes = nullptr;

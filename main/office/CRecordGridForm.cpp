@@ -54,6 +54,8 @@ void CRecordGridForm::SetUpControls()
     zui::bindControl(this, IDC_TITLE, m_pTitle);
     zui::bindControl(this, m_nGridId, m_pGrid);
     zui::bindControl(this, IDC_STAGING, m_pStaging);
+    // The staging table is the screen's own, not what it shows of the table.
+    m_shown.leaveOut(m_pStaging);
     zui::bindControls<zui::PictureButton>(
         this, {{IDC_SAVE, &m_pSave}, {IDC_CLOSE, &m_pClose}, {IDC_DELETE, &m_pDelete}, {IDC_NEWROW, &m_pNewRow}});
     m_pTitle->hide();
@@ -120,7 +122,6 @@ bool CRecordGridForm::LoadRows()
     m_pGrid->removeAllRows();
     m_loadedIds.clear();
     m_nCount = 0;
-    m_bUnsaved = false;
     try {
         CDlgProgress progress;
         progress.Open(QStringLiteral("Reading Patient database"));
@@ -147,9 +148,12 @@ bool CRecordGridForm::LoadRows()
     } catch (const std::exception &e) {
         zshared::ReportReadFailure(e, m_layout.records, zshared::OpenTheWindowAgain(), window());
         m_pGrid->setAutoSort(true);
+        // Nothing read is what the screen loaded.
+        m_shown.markUnchanged();
         return false;
     }
     m_pGrid->setAutoSort(true);
+    m_shown.markUnchanged();
     return true;
 }
 
@@ -172,8 +176,6 @@ void CRecordGridForm::AdjustLayout()
 
 void CRecordGridForm::OnGridChange(int row, int column)
 {
-    m_bChanged = true;
-    m_bUnsaved = true;
     // A date column stores dates: a text that is none is refused where it
     // is typed (the table would keep no part of it), and the cell gets back
     // what it held.
@@ -183,16 +185,24 @@ void CRecordGridForm::OnGridChange(int row, int column)
 
 void CRecordGridForm::SaveChangesPrompt()
 {
-    if (!m_bUnsaved)
+    if (!HasUnsavedChanges())
         return;
     if (zui::messageBox(m_layout.saveQuestion, zui::MbYesNo | zui::MbIconQuestion) != zui::IdYes) {
-        // The edits stay in the grid until Close reads the table again.
-        m_bUnsaved = false;
+        // Thrown away at the user's word: not asked about again; Close
+        // reads the table again.
+        m_shown.markUnchanged();
         return;
     }
     OnClickSave();
-    if (m_bUnsaved)
+    if (HasUnsavedChanges())
         KeepScreen();
+}
+
+bool CRecordGridForm::KeepsChangesOver(WayOut way) const
+{
+    // The office's people are nobody's patient: what was typed waits,
+    // hidden, for the next showing; the program's end asks.
+    return way != WayOut::ProgramEnd && way != WayOut::OwnCommand;
 }
 
 void CRecordGridForm::OnGridKeyDown(int &keyCode, int shift)
@@ -222,7 +232,12 @@ void CRecordGridForm::OnClickNewRow()
     QVariantList values;
     for (const Column &c : m_layout.columns)
         values << (c.date ? QVariant(m_newRowDate) : QVariant());
+    // A row New added and left as it came is no change (Save drops it);
+    // what is typed into it is.
+    const bool unchanged = !HasUnsavedChanges();
     const int row = m_pGrid->addRow(values);
+    if (unchanged)
+        m_shown.markUnchanged();
     m_pGrid->setCurrentCell(row, 1);
     // The cell shown as current takes what is typed next.
     m_pGrid->setFocus(Qt::OtherFocusReason);
@@ -257,8 +272,6 @@ void CRecordGridForm::OnClickDeleteRow()
         std::sort(sorted.begin(), sorted.end(), std::greater<int>());
         for (const int row : sorted)
             m_pGrid->removeRow(row);
-        m_bChanged = true;
-        m_bUnsaved = true;
         zui::messageBox(QStringLiteral("Record deleted.\nYou MUST save this page for the deletion to take effect."));
     } catch (const std::exception &e) {
         zshared::ReportFailure(e, m_layout.deleteError);
@@ -267,6 +280,10 @@ void CRecordGridForm::OnClickDeleteRow()
 
 void CRecordGridForm::OnClickCancel()
 {
+    // What was typed is not read away unasked: Close asks as the program's
+    // end does (a save that fails keeps the screen with it).
+    if (!PromptToLeave())
+        return;
     LoadRows();
     hide();
 }
@@ -275,10 +292,9 @@ void CRecordGridForm::OnClickCancel()
 
 void CRecordGridForm::OnClickSave()
 {
-    // A cell still being typed in is part of what is saved (its edit is
-    // what marks the screen changed).
+    // A cell still being typed in is part of what is saved.
     m_pGrid->commitEdit();
-    if (!m_bChanged)
+    if (!HasUnsavedChanges())
         return;
     const QStringList names = ColumnNames();
 
@@ -384,8 +400,8 @@ void CRecordGridForm::OnClickSave()
     for (int row = 0; row < m_pGrid->rowCount(); ++row)
         m_loadedIds.insert(RowId(row));
     m_nCount = count;
-    m_bUnsaved = false;
     m_pGrid->setAutoSort(true);
+    m_shown.markUnchanged();
     zui::messageBox(RestartNote);
 }
 

@@ -18,7 +18,8 @@ class Text3DLabel;
 
 // What the staff and contacts screens share: a table of people edited in
 // one grid, one row per record matched by its identifier. The grid is read
-// when the screen is made and by Close (which throws edits away); Save
+// when the screen is made and by Close (after asking about unsaved edits,
+// which wait, hidden, over another screen or patient); Save
 // writes it back in one transaction: rows that carry an identifier update
 // their record, new rows get a new identifier (initials and a number that
 // no record or row uses) and are added, and the records whose rows the
@@ -73,10 +74,12 @@ public:
     // Edits not saved since the grid was read or saved: asks whether to
     // save them; a save that fails or is refused keeps the screen.
     void SaveChangesPrompt() override;
+    bool KeepsChangesOver(WayOut way) const override;
 
     void OnClickSave();
     void OnClickDeleteRow();
-    // Close: the table read again (edits gone), the screen hidden.
+    // Close: unsaved edits asked about, then the table read again and the
+    // screen hidden.
     void OnClickCancel();
     void OnClickNewRow();
     // Nothing typed into a new row: each cell empty, a date cell as New
@@ -95,8 +98,8 @@ public:
     static QString MakeIdentifier(const QString &lastName, const QString &firstName, long number);
 
     int recordCount() const { return m_nCount; }
-    bool isChanged() const { return m_bChanged; }
-    bool hasUnsavedEdits() const { return m_bUnsaved; }
+    bool isChanged() const { return HasUnsavedChanges(); }
+    bool hasUnsavedEdits() const { return HasUnsavedChanges(); }
     zui::DataTable *grid() const { return m_pGrid; }
 
 protected:
@@ -114,10 +117,6 @@ private:
     GridLayout m_layout;
     int m_nGridId;
     int m_nCount = 0;
-    bool m_bChanged = false;
-    // Edits since the grid was last read or saved (the changed flag above
-    // stays set for good once the user changed anything).
-    bool m_bUnsaved = false;
     // The identifiers the grid was read with: only their records may be
     // deleted by a save.
     QSet<QString> m_loadedIds;

@@ -118,47 +118,6 @@ const zui::EventTable<F> F::Events{
     {F::IDC_DOCTOR, &zui::PvComboBox::focusLeft, &F::OnDoctorLeft},
     {F::IDC_DOBTEXT, &zui::MaskEdit::changed, &F::OnBirthDateText},
     {F::IDC_DOB, &zui::DateEdit::dateChanged, &F::OnBirthDatePicked},
-    {F::IDC_DOB, &zui::DateEdit::changed, &F::OnModified},
-    // A click in a masked field counts as a change; typing alone does not.
-    {F::IDC_SSN, &zui::MaskEdit::mouseUp, &F::OnModified},
-    {F::IDC_PHONE, &zui::MaskEdit::mouseUp, &F::OnModified},
-    {F::IDC_WORKPHONE, &zui::MaskEdit::mouseUp, &F::OnModified},
-    {F::IDC_WORKEXT, &zui::MaskEdit::mouseUp, &F::OnModified},
-    {F::IDC_DOBTEXT, &zui::MaskEdit::mouseUp, &F::OnModified},
-    {F::IDC_PAGER, &zui::MaskEdit::mouseUp, &F::OnModified},
-    {F::IDC_DRIVERLICENSE, &zui::MaskEdit::mouseUp, &F::OnModified},
-    {F::IDC_CELLPHONE, &zui::MaskEdit::mouseUp, &F::OnModified},
-    {F::IDC_AGE, &zui::MaskEdit::mouseUp, &F::OnModified},
-    {F::IDC_LASTNAME, &zui::MaskEdit::mouseUp, &F::OnModified},
-    {F::IDC_MI, &zui::MaskEdit::mouseUp, &F::OnModified},
-    {F::IDC_FIRSTNAME, &zui::MaskEdit::mouseUp, &F::OnModified},
-    {F::IDC_ZIPCODE, &zui::MaskEdit::mouseUp, &F::OnModified},
-    {F::IDC_STATE, &zui::MaskEdit::mouseUp, &F::OnModified},
-    {F::IDC_CITY, &zui::MaskEdit::mouseUp, &F::OnModified},
-    {F::IDC_OCCUPATION, &zui::MaskEdit::mouseUp, &F::OnModified},
-    {F::IDC_EMPLOYER, &zui::MaskEdit::mouseUp, &F::OnModified},
-    {F::IDC_EMAIL, &zui::MaskEdit::mouseUp, &F::OnModified},
-    {F::IDC_ZIPEXT, &zui::MaskEdit::mouseUp, &F::OnModified},
-    {F::IDC_HOMEADDRESS, &QPlainTextEdit::textChanged, &F::OnModified},
-    {F::IDC_EMPLOYERADDRESS, &QPlainTextEdit::textChanged, &F::OnModified},
-    {F::IDC_EMERGENCY, &QPlainTextEdit::textChanged, &F::OnModified},
-    {F::IDC_NOTE, &QPlainTextEdit::textChanged, &F::OnModified},
-    {F::IDC_MARITAL, &QComboBox::activated, &F::OnModified},
-    {F::IDC_SEX, &QComboBox::activated, &F::OnModified},
-};
-
-// The form setting its own controls: their change notifications are no
-// change of the user's.
-class CFormPatienInformation::ProgramChange
-{
-public:
-    explicit ProgramChange(CFormPatienInformation *form) : m_form(form) { ++m_form->m_nProgramChange; }
-    ~ProgramChange() { --m_form->m_nProgramChange; }
-    ProgramChange(const ProgramChange &) = delete;
-    ProgramChange &operator=(const ProgramChange &) = delete;
-
-private:
-    CFormPatienInformation *m_form;
 };
 
 namespace {
@@ -257,7 +216,6 @@ void CFormPatienInformation::OnInitialUpdate()
     m_pSex->setInsertPolicy(QComboBox::NoInsert);
     m_pMarital->setInsertPolicy(QComboBox::NoInsert);
     {
-        ProgramChange change(this);
         m_pSex->clear();
         m_pSex->addItems(PatientRecords::sexEntries());
         selectListEntry(m_pSex, -1);
@@ -268,7 +226,6 @@ void CFormPatienInformation::OnInitialUpdate()
 void CFormPatienInformation::Initialize(CFormHost *host)
 {
     CHostedForm::Initialize(host);
-    ProgramChange change(this);
 
     // Doctors: the staff titled Doctor, as "Last, First MI"; while there is
     // none the list says which title it takes.
@@ -296,7 +253,6 @@ void CFormPatienInformation::Initialize(CFormHost *host)
 
 void CFormPatienInformation::FillReferralList(zdb::Database &db)
 {
-    ProgramChange change(this);
     m_pReferrals->clear();
     zdb::Recordset rows = db.openTable(QStringLiteral("Referrals"));
     for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
@@ -333,7 +289,6 @@ void CFormPatienInformation::TakeFields()
 
 void CFormPatienInformation::ShowFields()
 {
-    ProgramChange change(this);
     for (const TextField &f : TextFields)
         zui::setControlText(m_pFieldControls[f.column], m_values.at(f.column));
     m_pBirthDate->setText(m_values.at(ColDateOfBirth));
@@ -346,7 +301,6 @@ void CFormPatienInformation::EmptyFields()
         value.clear();
     m_strKeptDoctor.clear();
     m_strKeptReferral.clear();
-    ProgramChange change(this);
     m_pBirthDate->clear();
     TakeLoadedValues();
 }
@@ -364,7 +318,6 @@ PatientRecords::Identity CFormPatienInformation::TypedIdentity() const
 
 void CFormPatienInformation::SelectLists(bool doctorSexMarital)
 {
-    ProgramChange change(this);
     if (doctorSexMarital) {
         selectListEntry(m_pSex, PatientRecords::EntryOf(PatientRecords::sexEntries(), m_values.at(ColSex)));
         selectListEntry(m_pMarital,
@@ -407,17 +360,15 @@ void CFormPatienInformation::SelectEntry(zui::PvComboBox *list, int index)
 void CFormPatienInformation::DropPatient()
 {
     // Nobody is left to save the changes for: they go without a question.
-    m_bModified = false;
     SetupID(QString());
     // Nor does the next patient typed in take the removed one's sex,
     // marital status, doctor or referral from the lists.
     ShowNoPatient();
-    m_bModified = false;
+    m_shown.markUnchanged();
 }
 
 void CFormPatienInformation::SetupID(const QString &patientId)
 {
-    ProgramChange change(this);
     m_storedAtLoad.clear();
     m_takenAtLoad.clear();
     EmptyFields();
@@ -428,7 +379,7 @@ void CFormPatienInformation::SetupID(const QString &patientId)
         // A new record; the doctor, sex and marital lists keep what they show.
         SelectLists(false);
         ShowFields();
-        m_bModified = false;
+        m_shown.markUnchanged();
         return;
     }
 
@@ -451,7 +402,7 @@ void CFormPatienInformation::SetupID(const QString &patientId)
         // patient or over the stored one.
         ShowNoPatient();
         m_bNotRead = true;
-        m_bModified = false;
+        m_shown.markUnchanged();
         update();
         zshared::ReportReadFailure(e, QStringLiteral("The patient's record"), zshared::ChooseThePatientAgain(),
                                    window());
@@ -469,7 +420,7 @@ void CFormPatienInformation::SetupID(const QString &patientId)
     TakeLoadedValues();
     RememberLoadedRow(stored);
     m_bNewPatient = false;
-    m_bModified = false;
+    m_shown.markUnchanged();
     update();
 }
 
@@ -503,26 +454,25 @@ void CFormPatienInformation::SaveChangesPrompt()
 {
     // A record that could not be read cannot be saved: asking would only
     // lead to a refusal that keeps the user on the screen.
-    if (m_bNotRead) {
-        m_bModified = false;
+    if (m_bNotRead || !HasUnsavedChanges())
+        return;
+    if (zui::messageBox(QStringLiteral("Save changes to patient information ?"), zui::MbYesNo | zui::MbIconQuestion)
+        != zui::IdYes) {
+        // Thrown away at the user's word: the screen reads its patient again
+        // when it is next shown, and is not asked about it again.
+        m_shown.markUnchanged();
         return;
     }
-    if (m_bModified
-        && zui::messageBox(QStringLiteral("Save changes to patient information ?"), zui::MbYesNo | zui::MbIconQuestion)
-               == zui::IdYes
-        && !SaveTyped()) {
-        // The user wanted the changes kept: they stay on the screen, unsaved.
+    // The user wanted the changes kept: a failed save keeps them on the
+    // screen, unsaved.
+    if (!SaveTyped())
         KeepScreen();
-        return;
-    }
-    m_bModified = false;
 }
 
 // ---- commands
 
 void CFormPatienInformation::ShowNoPatient()
 {
-    ProgramChange change(this);
     EmptyFields();
     m_pBirthDateText->clear();
     selectListEntry(m_pSex, -1);
@@ -538,10 +488,15 @@ void CFormPatienInformation::OnNew()
     // comes first (a save that fails keeps it on the screen).
     if (!PromptToLeave())
         return;
+    StartNewPatient();
+}
+
+void CFormPatienInformation::StartNewPatient()
+{
     ShowNoPatient();
     Host()->SelectNoPatient();
     m_bNewPatient = true;
-    m_bModified = false;
+    m_shown.markUnchanged();
     // A new patient has nothing stored to be read.
     m_bNotRead = false;
     // The new patient's name is typed next.
@@ -623,7 +578,9 @@ void CFormPatienInformation::OnDelete()
         return;
     try {
         Delete();
-        OnNew();
+        // The patient is gone, with what was typed for it: the screen is
+        // empty for a new one, and nothing is left to be asked about.
+        StartNewPatient();
         Host()->RaiseChangeFlags();
         zui::messageBox(QStringLiteral("Record deleted."));
     } catch (const std::exception &) {
@@ -666,7 +623,6 @@ bool CFormPatienInformation::Save(bool newPatient)
             }
             m_values[ColID] = id;
             m_values[ColEntryDate] = zdb::dateToText(entered);
-            ProgramChange change(this);
             m_pEntryDate->setText(m_values.at(ColEntryDate));
         } else {
             QVariantList values(m_values.cbegin(), m_values.cend());
@@ -679,8 +635,9 @@ bool CFormPatienInformation::Save(bool newPatient)
             PatientRecords::Update(db, m_values.at(ColID), columnNames(), MergedWithStored(db, values));
             transaction.commit();
         }
-        m_bModified = false;
         m_bNewPatient = false;
+        // What is shown is what is stored now.
+        m_shown.markUnchanged();
     } catch (const zdb::DbError &e) {
         if (dynamic_cast<const zshared::PatientRemovedError *>(&e)) {
             // Another workstation deleted the patient: nothing is written;
@@ -718,12 +675,6 @@ void CFormPatienInformation::Delete()
 
 // ---- events
 
-void CFormPatienInformation::OnModified()
-{
-    if (m_nProgramChange == 0)
-        m_bModified = true;
-}
-
 void CFormPatienInformation::OnReferralKeyDown(int &keyCode, int &)
 {
     const QString text = m_pReferrals->text();
@@ -735,7 +686,6 @@ void CFormPatienInformation::OnReferralKeyDown(int &keyCode, int &)
     if (entry >= 0) {
         m_strKeptReferral.clear();
         SelectEntry(m_pReferrals, entry);
-        OnModified();
         return;
     }
     // An empty text is no source.
@@ -748,7 +698,6 @@ void CFormPatienInformation::OnReferralKeyDown(int &keyCode, int &)
         m_strKeptReferral.clear();
         SelectEntry(m_pReferrals, m_pReferrals->findItem(text, 0, 0, Qt::CaseSensitive));
         m_bNewReferral = false;
-        OnModified();
     } catch (const std::exception &e) {
         zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions - referral source keydown-"));
     }
@@ -761,7 +710,6 @@ void CFormPatienInformation::OnReferralSelected()
         m_strKeptReferral.clear();
     m_nReferralIndex = i >= 0 ? i : -5;
     m_values[ColReferralSource] = i >= 0 ? m_pReferrals->itemText(i) : QString();
-    OnModified();
 }
 
 void CFormPatienInformation::OnReferralLeft()
@@ -776,10 +724,7 @@ bool CFormPatienInformation::SettleReferral()
     m_bNewReferral = m_pReferrals->findItem(text, 0, 0, Qt::CaseSensitive) < 0;
     const QString chosen = m_nReferralIndex >= 0 ? m_pReferrals->itemText(m_nReferralIndex) : m_strKeptReferral;
     const bool refused = m_bNewReferral && !text.isEmpty() && text != chosen;
-    {
-        ProgramChange change(this);
-        SelectEntry(m_pReferrals, m_nReferralIndex);
-    }
+    SelectEntry(m_pReferrals, m_nReferralIndex);
     // The box shows the source it keeps while the user reads why the typed
     // one was not taken, and the cursor goes back to type it again.
     if (refused)
@@ -795,7 +740,6 @@ void CFormPatienInformation::OnDoctorSelected()
         m_strKeptDoctor.clear();
     m_nDoctorIndex = i >= 0 ? i : -5;
     m_values[ColDoctor] = i >= 0 ? m_pDoctors->itemText(i) : QString();
-    OnModified();
 }
 
 void CFormPatienInformation::OnDoctorKeyDown(int &keyCode, int &)
@@ -808,7 +752,6 @@ void CFormPatienInformation::OnDoctorKeyDown(int &keyCode, int &)
         return;
     m_strKeptDoctor.clear();
     SelectEntry(m_pDoctors, entry);
-    OnModified();
 }
 
 void CFormPatienInformation::OnDoctorLeft()
@@ -828,15 +771,11 @@ bool CFormPatienInformation::SettleDoctor()
     if (entry >= 0 && entry != m_nDoctorIndex) {
         m_strKeptDoctor.clear();
         SelectEntry(m_pDoctors, entry);
-        OnModified();
         return true;
     }
     const QString chosen = m_nDoctorIndex >= 0 ? m_pDoctors->itemText(m_nDoctorIndex) : m_strKeptDoctor;
     const bool refused = entry < 0 && !typed.trimmed().isEmpty() && typed != chosen;
-    {
-        ProgramChange change(this);
-        SelectEntry(m_pDoctors, m_nDoctorIndex);
-    }
+    SelectEntry(m_pDoctors, m_nDoctorIndex);
     // Another name is told in a message, not in a note that the Tab closes,
     // while the box shows the doctor it keeps; the cursor goes back to it.
     if (refused)
@@ -864,7 +803,6 @@ int CFormPatienInformation::AgeOn(const QDate &birth, const QDate &today)
 void CFormPatienInformation::ShowAge(const QDate &birth)
 {
     m_values[ColAge] = QString::number(AgeOn(birth, Today()));
-    ProgramChange change(this);
     m_pAge->setText(m_values.at(ColAge));
 }
 
@@ -873,7 +811,6 @@ void CFormPatienInformation::InvalidBirthDate(bool clearPicker)
     m_values[ColAge].clear();
     m_values[ColDateOfBirth].clear();
     {
-        ProgramChange change(this);
         m_pAge->setText(QString());
         m_pBirthDateText->setText(QString());
         if (clearPicker)
@@ -889,7 +826,6 @@ void CFormPatienInformation::OnBirthDatePicked()
     if (!birth.isValid()) {
         // Emptied by the user (to type another): no age, and nothing to complain of.
         m_values[ColAge].clear();
-        ProgramChange change(this);
         m_pAge->setText(QString());
         m_pBirthDateText->setText(QString());
         return;
@@ -899,7 +835,6 @@ void CFormPatienInformation::OnBirthDatePicked()
         return;
     }
     {
-        ProgramChange change(this);
         m_pBirthDateText->setText(m_pBirthDate->text());
     }
     ShowAge(birth);

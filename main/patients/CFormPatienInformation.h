@@ -106,13 +106,16 @@ public:
     // A field of the record as the form last took or showed it.
     QString field(Column column) const { return m_values.at(column); }
     bool IsNewPatient() const { return m_bNewPatient; }
-    bool IsModified() const { return m_bModified; }
+    bool IsModified() const { return HasUnsavedChanges(); }
     // The chosen patient's record could not be read: the screen is empty
     // and refuses to save until a patient is read or New is pressed.
     bool IsNotRead() const { return m_bNotRead; }
 
     // ---- the buttons
     void OnNew();
+    // The screen emptied for a new patient, no patient current; nothing
+    // asked.
+    void StartNewPatient();
     void OnSave();
     // The save of the typed patient; false when nothing was stored (the
     // user has been told why).
@@ -144,7 +147,6 @@ protected:
     virtual QDate Today() const;
 
 private:
-    class ProgramChange;
     // Control, event, handler: defined below the resource table.
     static const zui::EventTable<CFormPatienInformation> Events;
 
@@ -163,7 +165,6 @@ private:
     void InvalidBirthDate(bool clearPicker);
 
     // ---- event handlers
-    void OnModified();
     void OnReferralKeyDown(int &keyCode, int &shift);
     void OnReferralSelected();
     void OnReferralLeft();
@@ -216,11 +217,8 @@ private:
     // that another workstation changed since replaced by what it stored.
     QVariantList MergedWithStored(zdb::Database &db, QVariantList values) const;
     bool m_bNewPatient = true;
-    bool m_bModified = false;
     bool m_bNotRead = false;
     int m_nDoctorIndex = -5;
     int m_nReferralIndex = -5;
     bool m_bNewReferral = false;
-    // Above 0 while the form itself sets its controls: that is no user change.
-    int m_nProgramChange = 0;
 };

@@ -64,10 +64,7 @@ const EventTable<V> V::Events{
     {V::IDC_ADD_CODES, &PictureButton::mouseUp, &V::OnClickAddCodes},
     {V::IDC_RECORD_GRID, &DataTable::keyPressed, &V::OnGridKey},
     {V::IDC_STATUS_GRID, &DataTable::keyPressed, &V::OnGridKey},
-    {V::IDC_RECORD_GRID, &DataTable::cellChanged, &V::OnModified},
-    {V::IDC_STATUS_GRID, &DataTable::cellChanged, &V::OnModified},
     {V::IDC_RECORD_GRID, &DataTable::editEnded, &V::OnCellEdit},
-    {V::IDC_NOTES, &QPlainTextEdit::textChanged, &V::OnNotesChanged},
     {V::IDC_RECORD_STEP, &zui::HorizontalUpDown::deltaPos, &V::OnRecordStep},
 };
 
@@ -185,6 +182,10 @@ void CFormVisitInfo::OnInitialUpdate()
         this, {{IDC_STATUS_GRID, &m_pStatusGrid}, {IDC_RECORD_GRID, &m_pRecordGrid}, {IDC_VISIT_LIST, &m_pVisitList}});
     bindControls<Text3DLabel>(this, {{IDC_RECORD_LABEL, &m_pRecordLabel}, {IDC_CAPTION, &m_pCaption}});
     bindControl(this, IDC_NOTES, m_pNotes);
+    // The visit list holds the patient's stored records, and the arrows
+    // choose the one shown: neither is what the screen shows of a record.
+    m_shown.leaveOut(m_pVisitList);
+    m_shown.leaveOut(m_pRecordStep);
     bindControls<PictureButton>(this, {{IDC_CANCEL, &m_pCancel},
                                        {IDC_DELETE, &m_pDelete},
                                        {IDC_ADD_CODES, &m_pAddCodes},
@@ -216,11 +217,6 @@ void CFormVisitInfo::OnInitialUpdate()
     // The box takes no more than the table keeps; a stored note is shown whole.
     DialogBuilder::limitPlainText(m_pNotes, NotesLimit, [this] { return m_bFillingNotes; });
     connectEvents(this, Events);
-}
-
-void CFormVisitInfo::OnModified()
-{
-    m_bModified = true;
 }
 
 // ---- the screen contract
@@ -259,7 +255,6 @@ void CFormVisitInfo::Initialize(CFormHost *host)
 void CFormVisitInfo::DropPatient()
 {
     // Nobody is left to save the changes for: they go without a question.
-    m_bModified = false;
     SetupID(QString());
 }
 
@@ -274,10 +269,10 @@ void CFormVisitInfo::SetupID(const QString &patientId)
             ClearRecord();
         }
         SetupVisitHistory(m_nCurrentRecord);
-        m_bModified = false;
     } catch (...) {
         // Told by the operation that failed.
     }
+    m_shown.markUnchanged();
 }
 
 void CFormVisitInfo::AdjustLayout()
@@ -293,12 +288,12 @@ void CFormVisitInfo::SaveChangesPrompt()
 
 bool CFormVisitInfo::AskToSave()
 {
-    if (!m_bModified)
+    if (!HasUnsavedChanges())
         return true;
-    if (messageBox(QStringLiteral("Save changes to Visit information ?"), MbYesNo | MbIconQuestion) == IdYes
-        && !Save())
-        return false;   // the changes stay, unsaved
-    m_bModified = false;
+    if (messageBox(QStringLiteral("Save changes to Visit information ?"), MbYesNo | MbIconQuestion) == IdYes)
+        return Save(); // a failed save keeps the changes, unsaved
+    // Thrown away at the user's word: not asked about again.
+    m_shown.markUnchanged();
     return true;
 }
 
@@ -664,7 +659,7 @@ void CFormVisitInfo::OnClickSave()
 bool CFormVisitInfo::Save()
 {
     CommitEdits();
-    if (!m_bModified)
+    if (!HasUnsavedChanges())
         return true;
     bool recordStored = false;
     try {
@@ -680,7 +675,7 @@ bool CFormVisitInfo::Save()
         SaveDataBaseInfo_Setup();
         SetupVisitHistory(m_nCurrentRecord);
         m_bNewRecord = false;
-        m_bModified = false;
+        m_shown.markUnchanged();
         Host()->RaiseChangeFlags();
         return true;
     } catch (const zshared::PatientRemovedError &) {
@@ -719,18 +714,24 @@ void CFormVisitInfo::OnClickCancel()
 {
     try {
         CommitEdits();
-        SaveChangesPrompt();
+        // A save asked for that failed keeps the screen with the changes.
+        if (!PromptToLeave())
+            return;
         hide();
-        m_bModified = false;
     } catch (...) {
     }
 }
 
 void CFormVisitInfo::OnClickAddNew()
 {
+    // The record on show is not emptied away unasked.
+    CommitEdits();
+    if (!AskToSave())
+        return;
     ClearRecord();
     m_bNewRecord = true;
     m_pRecordLabel->setCaption(QStringLiteral(" New Record "));
+    m_shown.markUnchanged();
 }
 
 void CFormVisitInfo::OnClickDelete()
@@ -753,6 +754,7 @@ void CFormVisitInfo::OnClickDelete()
             m_pRecordLabel->setCaption(QStringLiteral(" New Record"));
         }
         ShowNotes();
+        m_shown.markUnchanged();
         messageBox(QStringLiteral("Record deleted."));
     } catch (...) {
         messageBox(QStringLiteral("The visit record could not be deleted."), MbOk | MbIconStop);
@@ -778,16 +780,16 @@ void CFormVisitInfo::OnRecordStep(int step)
         return;
     // Changes of the shown record are not dropped unasked.
     CommitEdits();
-    if (!AskToSave()) {
-        m_bModified = true;   // the save failed: the changes stay on view
+    // A save that failed keeps the changes on view.
+    if (!AskToSave())
         return;
-    }
     try {
         // -1 the next record, up to the last; anything else the previous one, down to the first.
         m_nCurrentRecord = std::clamp(step == -1 ? m_nCurrentRecord + 1 : m_nCurrentRecord - 1, 1, m_nRecordCount);
         ShowRecord(m_nCurrentRecord - 1);
         ShowRecordLabel();
         ShowNotes();
+        m_shown.markUnchanged();
     } catch (...) {
         messageBox(QStringLiteral("Error in reading the invoice records **** Charge History ******"));
     }
@@ -795,13 +797,6 @@ void CFormVisitInfo::OnRecordStep(int step)
 
 void CFormVisitInfo::OnGridKey(int &keyCode, int)
 {
-    m_bModified = true;
     if (keyCode == VirtualKey::Return || keyCode == VirtualKey::Up || keyCode == VirtualKey::Down)
         keyCode = VirtualKey::Tab;
-}
-
-void CFormVisitInfo::OnNotesChanged()
-{
-    if (!m_bFillingNotes)
-        m_bModified = true;
 }

@@ -133,7 +133,7 @@ public:
     QString patientId() const { return m_strPatientId; }
     QString visitNumber() const { return m_strVisitNumber; }
     bool isNewRecord() const { return m_bNewRecord; }
-    bool isModified() const { return m_bModified; }
+    bool isModified() const { return HasUnsavedChanges(); }
     int currentRecord() const { return m_nCurrentRecord; }
     int recordCount() const { return m_nRecordCount; }
     const LookupList &offices() const { return m_offices; }
@@ -151,7 +151,6 @@ protected:
 private:
     static const zui::EventTable<CFormVisitInfo> Events;
 
-    void OnModified();
     void BuildStaffLists();
     void CommitEdits();
     void CancelEdits();
@@ -162,7 +161,6 @@ private:
     bool AskToSave();
     void ShowRecordLabel();
     void ShowNotes();
-    void OnNotesChanged();
     void OnGridKey(int &keyCode, int shift);
 
     zui::DataTable *m_pStatusGrid = nullptr;
@@ -183,7 +181,6 @@ private:
     bool m_bNewRecord = false;
     int m_nCurrentRecord = -1;
     int m_nRecordCount = 0;
-    bool m_bModified = false;
     QString m_strNotes;
     // Set while the screen itself fills the notes: that is no change of the user's.
     bool m_bFillingNotes = false;

@@ -81,7 +81,6 @@ const EventTable<M> M::Events{
     {M::IDC_REASON, &PvComboBox::keyDown, &M::OnReasonKeyDown},
     {M::IDC_REASON, &PvComboBox::focusLeft, &M::OnReasonLeft},
     {M::IDC_VISITDATE, &DateEdit::dateChanged, &M::OnDateChanged},
-    {M::IDC_NOTES, &QPlainTextEdit::textChanged, &M::OnNotesChanged},
 };
 
 namespace {
@@ -167,6 +166,9 @@ void CFormVisitInfoModule::OnInitialUpdate()
                                     {IDC_VISITTYPE, &m_pVisitType},
                                     {IDC_REASON, &m_pReason}});
     bindControl(this, IDC_NOTES, m_pNotes);
+    // The grid holds the stored visits, each note stored as it is changed:
+    // unsaved is only what the current visit section shows.
+    m_shown.leaveOut(m_pGrid);
     Text3DLabel *caption = nullptr;
     bindControl(this, IDC_CAPTION, caption);
     caption->hide();
@@ -219,7 +221,6 @@ void CFormVisitInfoModule::Initialize(CFormHost *host)
 
 void CFormVisitInfoModule::SetupID(const QString &patientId)
 {
-    m_bVisitChanged = false;
     m_bRewriteRows = false;
     m_strPatientId = patientId;
     try {
@@ -232,7 +233,6 @@ void CFormVisitInfoModule::SetupID(const QString &patientId)
         m_strReason.clear();
         m_strNotes.clear();
         m_nDoctorIndex = m_nOfficeIndex = m_nReasonIndex = NoIndex;
-        m_bVisitChanged = false;
         m_bRewriteRows = false;
         for (PvComboBox *list : {m_pDoctor, m_pOffice, m_pVisitType, m_pReason})
             SelectQuietly(list, NoIndex);
@@ -242,6 +242,7 @@ void CFormVisitInfoModule::SetupID(const QString &patientId)
         if (!zshared::OneReadFailureMessage::Told())
             messageBox(UnhandledExceptions);
     }
+    m_shown.markUnchanged();
 }
 
 void CFormVisitInfoModule::AdjustLayout()
@@ -258,10 +259,10 @@ void CFormVisitInfoModule::SaveChangesPrompt()
 {
     // A visit being written would otherwise be dropped without a word when
     // the screen or the patient changes.
-    if (!m_bVisitChanged)
+    if (!HasUnsavedChanges())
         return;
     if (messageBox(QStringLiteral("Save changes to progress notes ?"), MbYesNo | MbIconQuestion) != IdYes)
-        m_bVisitChanged = false;
+        m_shown.markUnchanged(); // thrown away at the user's word
     else if (!SaveNotes())
         KeepScreen();   // the note stays on the screen, unsaved
 }
@@ -336,14 +337,17 @@ void CFormVisitInfoModule::OnClickSave()
     SaveNotes();
 }
 
-bool CFormVisitInfoModule::SaveNotes(const std::function<void(const std::exception &)> &tellFailure)
+bool CFormVisitInfoModule::SaveNotes(const std::function<void(const std::exception &)> &tellFailure, bool withVisit)
 {
     // The cursor may still be in a box (a question answered without leaving
     // it): a date, doctor or reason typed that is none is refused here too.
     if (!m_pDate->settle() || !SettleDoctor() || !SettleReason())
         return false;
+    // The current visit section holds a visit being written when it shows
+    // anything else than it did after the last load or save.
+    const bool visit = withVisit && VisitChanged();
     ExchangeNotes(true);
-    if (m_bVisitChanged) {
+    if (visit) {
         m_strVisitDate = m_pDate->text();
         m_strDoctor = ListText(m_pDoctor);
         m_strOffice = m_pOffice->text();
@@ -366,11 +370,11 @@ bool CFormVisitInfoModule::SaveNotes(const std::function<void(const std::excepti
         zshared::RequirePatient(db, m_strPatientId);
         if (m_bRewriteRows)
             RewriteChangedRows(db);
-        if (m_bVisitChanged)
+        if (visit)
             AddVisit(db);
         transaction.commit();
         rewritten = m_bRewriteRows;
-        added = m_bVisitChanged;
+        added = visit;
     } catch (const zshared::PatientRemovedError &e) {
         zshared::ReportFailure(e, QString());
         m_bRewriteRows = false;
@@ -390,7 +394,7 @@ bool CFormVisitInfoModule::SaveNotes(const std::function<void(const std::excepti
         // note changed from the grid leaves the visit being written alone.
         m_strNotes.clear();
         ExchangeNotes(false);
-        m_bVisitChanged = false;
+        m_shown.markUnchanged();
     }
     Host()->RaiseChangeFlags();
 
@@ -476,12 +480,15 @@ void CFormVisitInfoModule::DeleteVisit(int row)
 
 void CFormVisitInfoModule::OnClickCancel()
 {
+    // A visit being written is not dropped unasked (a save asked for that
+    // failed keeps it on the screen).
+    if (!PromptToLeave())
+        return;
     SelectQuietly(m_pDoctor, NoIndex);
     SelectQuietly(m_pVisitType, NoIndex);
     m_strNotes.clear();
     ExchangeNotes(false);
-    // The visit is dropped: nothing is left to ask about.
-    m_bVisitChanged = false;
+    m_shown.markUnchanged();
     hide();
 }
 
@@ -503,13 +510,12 @@ void CFormVisitInfoModule::EditNote(int row)
             const bool rowWasChanged = m_changedRows.contains(row);
             m_pGrid->setValue(row, ColNote, storedNote(dialog.m_strNote));
             m_changedRows.insert(row);
-            const bool visitChanged = m_bVisitChanged;
             const bool rewriteRows = m_bRewriteRows;
             m_bRewriteRows = true;
-            m_bVisitChanged = false;
+            // The note alone: a visit being written waits for its own Save.
             const bool saved = SaveNotes(
-                [&](const std::exception &e) { zshared::ReportNotSaved(e, QStringLiteral("The note"), &dialog); });
-            m_bVisitChanged = visitChanged;
+                [&](const std::exception &e) { zshared::ReportNotSaved(e, QStringLiteral("The note"), &dialog); },
+                false);
             if (!saved) {
                 m_bRewriteRows = rewriteRows;
                 m_pGrid->setValue(row, ColNote, note);
@@ -595,7 +601,6 @@ void CFormVisitInfoModule::OnDoctorSelected()
 {
     m_nDoctorIndex = m_pDoctor->currentIndex();
     m_strDoctor = ListText(m_pDoctor);
-    m_bVisitChanged = true;
 }
 
 void CFormVisitInfoModule::OnDoctorKeyDown(int &keyCode, int &)
@@ -624,10 +629,8 @@ bool CFormVisitInfoModule::SettleDoctor()
     const QString typed = m_pDoctor->text();
     const int entry = m_pDoctor->findItem(typed, 0, 0, Qt::CaseSensitive);
     const bool refused = entry < 0 && !typed.trimmed().isEmpty() && typed != m_strDoctor;
-    if (entry >= 0 && entry != m_nDoctorIndex) {
+    if (entry >= 0 && entry != m_nDoctorIndex)
         m_nDoctorIndex = entry;
-        m_bVisitChanged = true;
-    }
     SelectQuietly(m_pDoctor, m_nDoctorIndex);
     m_strDoctor = ListText(m_pDoctor);
     // Another name is told in a message, not in a note that the Tab closes,
@@ -642,20 +645,17 @@ void CFormVisitInfoModule::OnOfficeSelected()
 {
     m_nOfficeIndex = m_pOffice->currentIndex();
     m_strOffice = m_pOffice->text();
-    m_bVisitChanged = true;
 }
 
 void CFormVisitInfoModule::OnVisitTypeSelected()
 {
     m_strVisitType = m_pVisitType->text();
-    m_bVisitChanged = true;
 }
 
 void CFormVisitInfoModule::OnReasonSelected()
 {
     m_nReasonIndex = m_pReason->currentIndex();
     m_strReason = m_pReason->text();
-    m_bVisitChanged = true;
 }
 
 void CFormVisitInfoModule::OnReasonKeyDown(int &keyCode, int &)
@@ -708,7 +708,6 @@ bool CFormVisitInfoModule::SettleReason()
     if (entry >= 0 && entry != m_nReasonIndex) {
         m_nReasonIndex = entry;
         m_strReason = m_pReason->itemText(entry);
-        m_bVisitChanged = true;
     }
     if (m_nReasonIndex < 0)
         m_nReasonIndex = NoIndex;
@@ -721,13 +720,6 @@ bool CFormVisitInfoModule::SettleReason()
 void CFormVisitInfoModule::OnDateChanged()
 {
     m_strVisitDate = m_pDate->text();
-    m_bVisitChanged = true;
-}
-
-void CFormVisitInfoModule::OnNotesChanged()
-{
-    if (!m_bSettingNotes)
-        m_bVisitChanged = true;
 }
 
 void CFormVisitInfoModule::OnGridCellClicked(int row, int column)
@@ -754,9 +746,7 @@ void CFormVisitInfoModule::ExchangeNotes(bool save)
         m_strNotes = m_pNotes->toPlainText();
         return;
     }
-    m_bSettingNotes = true;
     m_pNotes->setPlainText(m_strNotes);
-    m_bSettingNotes = false;
 }
 
 QString CFormVisitInfoModule::ListText(const PvComboBox *list)

@@ -76,8 +76,12 @@ public:
     // The save of the notes and the visit being written; false when it
     // failed (the user has been told, the text stays).
     // tellFailure (when given) tells a failed write instead of the screen's
-    // own messages.
-    bool SaveNotes(const std::function<void(const std::exception &)> &tellFailure = {});
+    // own messages; without withVisit only the changed notes of the grid
+    // are stored.
+    bool SaveNotes(const std::function<void(const std::exception &)> &tellFailure = {}, bool withVisit = true);
+    // The current visit section shows a visit being written: something
+    // other than it showed after the last load or save.
+    bool VisitChanged() const { return HasUnsavedChanges(); }
     void OnClickCancel();
     void OnClickPrint();
     void OnClickDelete();
@@ -100,7 +104,6 @@ public:
     int m_nDoctorIndex = NoIndex;
     int m_nOfficeIndex = NoIndex;
     int m_nReasonIndex = NoIndex;
-    bool m_bVisitChanged = false;
     bool m_bRewriteRows = false;
     int m_nSelectedRow = -1;
 
@@ -125,7 +128,6 @@ private:
     bool SettleReason();
     QString NoSuchReasonText(const QString &typed) const;
     void OnDateChanged();
-    void OnNotesChanged();
     void OnGridCellClicked(int row, int column);
     void OnGridRowSelected(int row);
     void OnGridRowDeselected();
@@ -151,6 +153,4 @@ private:
     QPlainTextEdit *m_pNotes = nullptr;
     // Grid rows whose notes were changed and are not stored yet.
     QSet<int> m_changedRows;
-    // Set while the program itself fills the notes field.
-    bool m_bSettingNotes = false;
 };

@@ -75,12 +75,6 @@ QString cellText(const QVariant &value)
 
 } // namespace
 
-// What the dialog listens to: control, event, handler (OK and Cancel are
-// the dialog base's). A changed cell means the record is rebuilt on OK.
-const EventTable<CDlgRemotePatient> CDlgRemotePatient::Events{
-    {CDlgRemotePatient::IDC_GRID, &DataTable::cellChanged, &CDlgRemotePatient::OnCellChanged},
-};
-
 CDlgRemotePatient::CDlgRemotePatient(QWidget *parent)
     : CDataExchangeDialog(parent)
 {
@@ -92,15 +86,18 @@ CDlgRemotePatient::CDlgRemotePatient(QWidget *parent)
     // A note is written line by line: Enter starts a new line, long lines
     // scroll sideways rather than wrap.
     m_pNote->setLineWrapMode(QPlainTextEdit::NoWrap);
-    connectEvents(this, Events);
-    zui::askBeforeDroppingChanges(this, [this] { return m_bModified == 1; });
+    // The note is no value of the record: the grid alone is read back.
+    m_gridShown.leaveOut(m_pNote);
+    // Cancel, Escape and the close box ask before what was typed (grid or
+    // note) goes.
+    zui::askBeforeDroppingChanges(this);
 }
 
 CDlgRemotePatient::~CDlgRemotePatient() = default;
 
-void CDlgRemotePatient::OnCellChanged()
+bool CDlgRemotePatient::GridChanged() const
 {
-    m_bModified = 1;
+    return m_gridShown.isChanged();
 }
 
 const QStringList &CDlgRemotePatient::rowHeadings()
@@ -144,9 +141,8 @@ void CDlgRemotePatient::DoDataExchange(bool save)
 bool CDlgRemotePatient::OnInitDialog()
 {
     CDataExchangeDialog::OnInitDialog();
-    m_bModified = 0;
     FillGrid();
-    m_bModified = 0;
+    m_gridShown.markUnchanged();
     m_pGrid->setFocus();
     return true;
 }
@@ -300,7 +296,7 @@ QStringList CDlgRemotePatient::ReadGrid()
 void CDlgRemotePatient::accept()
 {
     m_pGrid->commitEdit();
-    if (m_bModified == 1) {
+    if (GridChanged()) {
         // A value typed here that its field would not take is told, and the
         // dialog stays for it to be put right: nothing typed is dropped
         // unseen.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/EventTable.h"
+#include "platform/ui/ShownState.h"
 #include "shared/controls/CColorLabel.h"
 #include "shared/dialogs/CDataExchangeDialog.h"
 #include "shared/profile/ProfileFile.h"
@@ -55,8 +56,8 @@ public:
     zshared::ProfileFile m_record;
     // The note for the new patient.
     QString m_strNote;
-    // 1 once the user changed a cell.
-    int m_bModified = 0;
+    // The rows show other values than they were filled with.
+    bool GridChanged() const;
 
     // "Add to database".
     void accept() override;
@@ -66,9 +67,6 @@ protected:
     void DoDataExchange(bool save) override;
 
 private:
-    static const zui::EventTable<CDlgRemotePatient> Events;
-
-    void OnCellChanged();
     void FillGrid();
     // Rebuilds every slot from the rows; the messages for values typed into
     // them that their fields would not take (those rows are marked and left
@@ -81,5 +79,7 @@ private:
     zshared::ProfileFile m_checked;
     zui::DataTable *m_pGrid = nullptr;
     QPlainTextEdit *m_pNote = nullptr;
+    // The rows as the dialog filled them (the note left out).
+    zui::ShownState m_gridShown{this};
     CColorLabel m_title;
 };

@@ -136,6 +136,9 @@ bool CFTPthread::CreateThread()
 {
     if (m_thread)
         return m_thread->isRunning();
+    // On this, the program's main thread, before the worker's thread starts
+    // (see znet::FtpClient::initializeLibrary).
+    znet::FtpClient::initializeLibrary();
     auto worker = std::make_unique<UploadWorker>();
     worker->owner = this;
     worker->dataFolder = m_dataFolder;

@@ -102,6 +102,27 @@ bool CHostedForm::PromptToLeave()
     return leave;
 }
 
+bool CHostedForm::PromptToLeave(WayOut way)
+{
+    if (KeepsChangesOver(way))
+        return true;
+    const WayOut before = m_leaving;
+    m_leaving = way;
+    const bool leave = PromptToLeave();
+    m_leaving = before;
+    return leave;
+}
+
+bool CHostedForm::KeepsChangesOver(WayOut) const
+{
+    return false;
+}
+
+bool CHostedForm::HasUnsavedChanges() const
+{
+    return m_shown.isChanged();
+}
+
 void CHostedForm::OnScreenCommand(ScreenCommand, int)
 {
 }

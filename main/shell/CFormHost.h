@@ -2,6 +2,8 @@
 
 #include "main/shell/CEmployeeList.h"
 
+#include "platform/ui/ShownState.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -92,14 +94,16 @@ private:
 //                       the shown screen when the patient changes; an empty
 //                       id means no patient is selected
 //   AdjustLayout()      after each placement: fit grids to the client size
-//   PromptToLeave()     before any screen is hidden, the patient changes or
-//                       the program ends: runs SaveChangesPrompt, in which
-//                       an editable screen with unsaved changes asks its
-//                       question ("Save changes to ... ?") and saves on Yes.
-//                       False when the save the user asked for failed (the
-//                       screen called KeepScreen): the view then keeps the
-//                       screen, its patient and the program as they are, so
-//                       the typed text is not lost
+//   PromptToLeave(way)  before any screen is hidden, the patient changes or
+//                       the program ends: unless the screen keeps its
+//                       unsaved changes over that way out (KeepsChangesOver),
+//                       runs SaveChangesPrompt, in which a screen with
+//                       unsaved changes asks its question ("Save changes to
+//                       ... ?") and saves on Yes. False when the save the
+//                       user asked for failed (the screen called
+//                       KeepScreen): the view then keeps the screen, its
+//                       patient and the program as they are, so the typed
+//                       text is not lost
 //   DropPatient()       the patient on show was deleted at another
 //                       workstation: the screen forgets the patient and
 //                       what was typed for it, without a question (there
@@ -112,11 +116,27 @@ private:
 //
 // Each operation has an empty default. A screen draws no background of its
 // own: the view's picture shows through it, as behind the view's texts.
+//
+// A screen knows its unsaved changes by what it shows (m_shown, over every
+// box, list, tick and grid of the screen, the cell still in its editor as
+// typed), never by the events that reached it: it leaves out the controls
+// that only choose what is shown (a history list, the record arrows) and
+// marks what it shows as unchanged after every load, New, save and delete.
 class CHostedForm : public QWidget
 {
     Q_OBJECT
 
 public:
+    // The ways a screen is left that are not its own (its Close, New,
+    // Delete ask themselves).
+    enum class WayOut {
+        OwnCommand,   // a command of the screen's own (Close, New, paging)
+        OtherScreen,  // another screen takes the work area: this one is hidden
+        OtherPatient, // another patient is chosen
+        ReadAgain,    // the same patient read again (another program changed it)
+        ProgramEnd,   // the program closes
+    };
+
     // The entry points the view calls on particular screens.
     enum class ScreenCommand {
         SetMailCategory,   // group mail: argument is the category
@@ -140,6 +160,15 @@ public:
     // SaveChangesPrompt, then whether the screen may be left: false when the
     // user answered Yes and the save failed.
     bool PromptToLeave();
+    // The same for a way out of the view: nothing is asked when the screen
+    // keeps its changes over it.
+    bool PromptToLeave(WayOut way);
+    // Whether the screen keeps its unsaved changes over the way out, to be
+    // shown again as they were (the screen then never reads over them): no
+    // question is asked then. By default none is kept.
+    virtual bool KeepsChangesOver(WayOut way) const;
+    // What the screen shows differs from what it loaded or last stored.
+    virtual bool HasUnsavedChanges() const;
     virtual void OnScreenCommand(ScreenCommand command, int argument = 0);
     // OnScreenCommand, then whether it did its work: false when the screen
     // called CommandFailed (the user has been told).
@@ -152,12 +181,17 @@ protected:
     // Called by SaveChangesPrompt when the save the user asked for failed:
     // the screen must not be left (its changes stay unsaved).
     void KeepScreen() { m_bKeepScreen = true; }
+    // The way out SaveChangesPrompt is asked for (OwnCommand outside the
+    // view's ways).
+    WayOut Leaving() const { return m_leaving; }
     // Called by OnScreenCommand when the command could not do its work, so
     // that the view does not go on as if it had (the letters after a names
     // file that was not written).
     void CommandFailed() { m_bCommandFailed = true; }
 
     CFormHost *m_pHost = nullptr;
+    // What the screen shows against what it loaded or last stored.
+    zui::ShownState m_shown{this};
 
     // Tab and Shift+Tab go round the screen's own controls, as on a form of
     // its own: from the last (first) one back to the first (last), never to
@@ -167,6 +201,7 @@ protected:
 private:
     bool m_bKeepScreen = false;
     bool m_bCommandFailed = false;
+    WayOut m_leaving = WayOut::OwnCommand;
 };
 
 // The face of a screen whose controls are not in this program yet: the

@@ -20,6 +20,7 @@
 #include "platform/ui/OpenDocument.h"
 #include "shared/dialogs/CDlgSplash.h"
 #include "shared/print/PrintLayout.h"
+#include "shared/suite/DataFolderPath.h"
 #include "shared/suite/FolderContents.h"
 #include "shared/suite/LoadBitmapFile.h"
 #include "shared/suite/ModuleStart.h"
@@ -273,8 +274,7 @@ void CHalvexApp::MakeStatisticsCopy()
     const QString installationId = zset::InstallSettings(m_strDataFolder).installationId();
     if (installationId.isEmpty())
         return;
-    const QString name = QStringLiteral("FTP-") + installationId
-                         + QDate::currentDate().toString(QStringLiteral("-MM-dd-yyyy")) + QStringLiteral(".mdb");
+    const QString name = zshared::DataFolderPath::statisticsCopyName(installationId, QDate::currentDate());
     // Two starts on the same day make the same copy afresh: whatever has its
     // name goes first (a link itself, never what it points to), and the copy
     // is a new file, never written through a link put in its place. It gets

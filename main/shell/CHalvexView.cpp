@@ -191,18 +191,24 @@ const ScreenResource Screens[CHalvexView::ScreenCount + 1] = {
     {5, 650, 475, false, true, true},   // state abstract (Administration)
 };
 
-// The editable screens, in the order they are asked to save their changes.
-const CHalvexView::Screen EditableScreens[] = {CHalvexView::PatientInformation, CHalvexView::Finance,
-                                               CHalvexView::VisitInfo, CHalvexView::VisitInfoModule,
-                                               CHalvexView::Charges, CHalvexView::ChargesCompany};
-// The screens that keep unsaved changes while they are hidden (the quote
-// asks itself when it is hidden, the staff and contacts grids keep their
-// edits for the next showing, general setup, the abstract and the claim
-// until they are read again, the mail screens a mail type's body): asked
-// before the program closes, after the above.
-const CHalvexView::Screen KeptChangesScreens[] = {
-    CHalvexView::Quotes, CHalvexView::Personal, CHalvexView::Contacts, CHalvexView::General,
-    CHalvexView::HCFA,   CHalvexView::MIRCal,   CHalvexView::Mail,     CHalvexView::MailAll};
+// The screens in the order they are asked about their unsaved changes: the
+// editable ones first, then those that keep their changes while they are
+// hidden (each screen says over which ways out it keeps them,
+// CHostedForm::KeepsChangesOver).
+const CHalvexView::Screen AskedScreens[] = {CHalvexView::PatientInformation,
+                                            CHalvexView::Finance,
+                                            CHalvexView::VisitInfo,
+                                            CHalvexView::VisitInfoModule,
+                                            CHalvexView::Charges,
+                                            CHalvexView::ChargesCompany,
+                                            CHalvexView::Quotes,
+                                            CHalvexView::Personal,
+                                            CHalvexView::Contacts,
+                                            CHalvexView::General,
+                                            CHalvexView::HCFA,
+                                            CHalvexView::MIRCal,
+                                            CHalvexView::Mail,
+                                            CHalvexView::MailAll};
 // The screens that load the patient when it changes while they are shown.
 const CHalvexView::Screen PatientScreens[] = {CHalvexView::PatientInformation,
                                               CHalvexView::Finance,
@@ -265,7 +271,11 @@ CHalvexView::CHalvexView(CHalvexDoc *document, QWidget *parent)
         return app && app->block() && app->block()->closeRequest() != 0;
     });
     m_poller->setPoll([this] { PollChanges(); });
-    connect(m_poller, &zshared::ChangePoller::closeRequested, this, &CHalvexView::PostCloseToMainWindow);
+    // The program closes as by its close box, after the screens' questions;
+    // one that stays open (a save asked for failed) keeps polling, and is
+    // not asked again at every tick.
+    connect(m_poller, &zshared::ChangePoller::closeRequested, this,
+            [this] { PostCloseToMainWindow([this] { m_poller->closeRefused(); }); });
     // The current patient deleted at another workstation: every screen of
     // it is emptied (the rule is the suite's: RemovedPatients.h).
     zshared::PatientWatch::Watch(
@@ -533,37 +543,49 @@ CHostedForm *CHalvexView::EnsureForm(Screen screen)
 
 bool CHalvexView::ScreensMayBeLeft()
 {
-    for (Screen screen : EditableScreens)
-        if (CHostedForm *f = m_slots[screen].form)
-            if (!f->PromptToLeave())
-                return false;
-    return true;
+    return ScreensMayBeLeft(CHostedForm::WayOut::OtherScreen);
 }
 
-bool CHalvexView::CanClose()
+bool CHalvexView::ScreensMayBeLeft(CHostedForm::WayOut way)
 {
-    // The console's close request ends the program without a question.
-    CHalvexApp *app = CHalvexApp::instance();
-    if (app && app->block() && app->block()->closeRequest() != 0)
-        return true;
-    if (!ScreensMayBeLeft())
-        return false;
-    for (Screen screen : KeptChangesScreens) {
+    for (Screen screen : AskedScreens) {
         CHostedForm *f = m_slots[screen].form;
-        if (!f || f->PromptToLeave())
+        if (!f || f->PromptToLeave(way))
             continue;
-        // The save asked for failed: the program stays, showing the screen
-        // with what was typed (placed as it is, not read again).
-        if (m_slots[screen].shown != 1 && HideAllForms())
-            PlaceForm(screen);
+        // The save asked for failed: the screen with what was typed is the
+        // one on view (placed as it is, not read again), so the user sees
+        // what kept the view from going on.
+        if (m_slots[screen].shown != 1)
+            ShowKeptScreen(screen);
         return false;
     }
     return true;
 }
 
+void CHalvexView::ShowKeptScreen(Screen screen)
+{
+    m_bHidingForms = true;
+    for (int s = 1; s <= ScreenCount; ++s) {
+        FormSlot &slot = m_slots[s];
+        if (slot.form && s != screen)
+            slot.form->hide();
+        slot.shown = 0;
+    }
+    m_bHidingForms = false;
+    PlaceForm(screen);
+}
+
+bool CHalvexView::CanClose()
+{
+    // Also the console's close request (Close all Modules, an accepted
+    // upgrade) ends the program only after the screens' questions: what was
+    // typed is stored, or thrown away at the user's word.
+    return ScreensMayBeLeft(CHostedForm::WayOut::ProgramEnd);
+}
+
 bool CHalvexView::HideAllForms()
 {
-    if (!ScreensMayBeLeft())
+    if (!ScreensMayBeLeft(CHostedForm::WayOut::OtherScreen))
         return false;
     m_bHidingForms = true;
     for (int s = 1; s <= ScreenCount; ++s) {
@@ -609,20 +631,27 @@ bool CHalvexView::SetupID(const QString &patientId)
     const zshared::OneReadFailureMessage once;
     try {
         // A failed save keeps the shown screen's text: it is not loaded again.
-        if (!ScreensMayBeLeft())
+        if (!ScreensMayBeLeft(patientId == m_strScreensPatient ? CHostedForm::WayOut::ReadAgain
+                                                               : CHostedForm::WayOut::OtherPatient))
             return false;
-        for (Screen screen : PatientScreens) {
-            const FormSlot &slot = m_slots[screen];
-            if (slot.form && slot.shown == 1) {
-                slot.form->SetupID(patientId);
-                break;
-            }
-        }
+        LoadShownScreen(patientId);
     } catch (...) {
         if (!zshared::OneReadFailureMessage::Told())
             zui::messageBox(QStringLiteral("Unhandle exceptions in one of the SetupID (MainView) "));
     }
     return true;
+}
+
+void CHalvexView::LoadShownScreen(const QString &patientId)
+{
+    m_strScreensPatient = patientId;
+    for (Screen screen : PatientScreens) {
+        const FormSlot &slot = m_slots[screen];
+        if (slot.form && slot.shown == 1) {
+            slot.form->SetupID(patientId);
+            break;
+        }
+    }
 }
 
 void CHalvexView::ShowForm(Screen screen, const std::function<void(CHostedForm *)> &prepare)
@@ -638,8 +667,10 @@ void CHalvexView::ShowForm(Screen screen, const std::function<void(CHostedForm *
         if (!HideAllForms())
             return;
         CHostedForm *f = EnsureForm(screen);
-        if (r.patientBound)
+        if (r.patientBound) {
+            m_strScreensPatient = currentPatientId;
             f->SetupID(currentPatientId);
+        }
         if (prepare)
             prepare(f);
         PlaceForm(screen);
@@ -1248,12 +1279,22 @@ void CHalvexView::OnSelectName()
     if (suppressSelectorEvents == 1 || selectorsReady == 0 || m_pByName->GetRowCount() == 0)
         return;
     // The choice is kept by its identifier: saving the patient screen on the
-    // question below rebuilds the lists with the saved patient selected.
+    // questions below rebuilds the lists with the saved patient selected.
     const QString chosen = m_pByName->GetCellText(m_pByName->GetCurSelData(), 1);
     const QString previous = currentPatientId;
-    if (CHostedForm *patient = m_slots[PatientInformation].form; patient && !patient->PromptToLeave()) {
-        // The save asked for failed: the patient and the typed text stay.
+    // Every screen's question comes while the patient it holds is still the
+    // current one: a save asked for stores the typing under its own patient,
+    // and one that fails keeps the patient, the selectors and the typing.
+    if (!ScreensMayBeLeft(chosen == m_strScreensPatient ? CHostedForm::WayOut::ReadAgain
+                                                        : CHostedForm::WayOut::OtherPatient)) {
         ShowPatientInSelectors(previous);
+        // The list closes up after telling of the choice, showing the row
+        // chosen there: once it has, the selectors show the screen's
+        // patient again.
+        QTimer::singleShot(0, this, [this, previous] {
+            if (currentPatientId == previous)
+                ShowPatientInSelectors(previous);
+        });
         return;
     }
     currentRow = findExact(m_pByName, 1, chosen);
@@ -1269,9 +1310,12 @@ void CHalvexView::OnSelectName()
     m_pBySsn->SetCurRow(findExact(m_pBySsn, 1, currentPatientId));
     m_pBySsn->SetEditSel(0, 0);
     suppressSelectorEvents = 0;
-    if (!SetupID(currentPatientId)) {
-        currentPatientId = previous;
-        ShowPatientInSelectors(previous);
+    const zshared::OneReadFailureMessage once;
+    try {
+        LoadShownScreen(currentPatientId);
+    } catch (...) {
+        if (!zshared::OneReadFailureMessage::Told())
+            zui::messageBox(QStringLiteral("Unhandle exceptions in one of the SetupID (MainView) "));
     }
 }
 
@@ -1368,6 +1412,7 @@ void CHalvexView::DropRemovedPatient()
     // No patient is current any more; every screen that holds one forgets
     // it with whatever was typed.
     SelectNoPatient();
+    m_strScreensPatient.clear();
     int onView = 0;
     for (int s = 1; s <= ScreenCount; ++s) {
         if (Screens[s].patientBound && m_slots[s].form)
@@ -1467,12 +1512,10 @@ void CHalvexView::OnTimer(int timer)
         return;
     }
     KillTimer(timer);
-    CHalvexApp *app = CHalvexApp::instance();
-    // The console asks every module to close: no question, and no timer is
-    // started again.
-    if (app && app->block() && app->block()->closeRequest() != 0) {
-        m_poller->stop();
-        PostCloseToMainWindow();
+    // The console asks every module to close: the refresh tick acts on it
+    // (once), and no timer is started here again.
+    if (m_poller->isCloseRequestPending()) {
+        m_poller->tick();
         return;
     }
     try {
@@ -1589,10 +1632,18 @@ bool CHalvexView::AddRemoteRecord(const zshared::ProfileFile &record, bool showN
             FillPatientList(QString());
             return true;
         }
+        // The screens that hold another patient's typing ask first; one
+        // whose save fails keeps its patient, and the new one waits in the
+        // selectors.
+        if (!ScreensMayBeLeft(CHostedForm::WayOut::OtherPatient)) {
+            FillPatientList(currentPatientId);
+            return true;
+        }
         FillPatientList(patientId);
         if (!HideAllForms())
             return true;
         if (CHostedForm *patient = m_slots[PatientInformation].form) {
+            m_strScreensPatient = currentPatientId;
             patient->SetupID(currentPatientId);
             PlaceForm(PatientInformation);
         }
@@ -1604,24 +1655,35 @@ bool CHalvexView::AddRemoteRecord(const zshared::ProfileFile &record, bool showN
 
 namespace {
 
-// Closes the window once no modal dialog holds the program any more.
-void closeWhenFree(const QPointer<QWidget> &window)
+// Closes the window once no modal dialog holds the program any more;
+// refused runs when the window stayed open.
+void closeWhenFree(const QPointer<QWidget> &window, const std::function<void()> &refused)
 {
     if (!window)
         return;
     if (QApplication::activeModalWidget()) {
-        QTimer::singleShot(100, window, [window] { closeWhenFree(window); });
+        QTimer::singleShot(100, window, [window, refused] { closeWhenFree(window, refused); });
         return;
     }
-    window->close();
+    if (!window->close() && refused)
+        refused();
 }
 
 } // namespace
 
-void CHalvexView::PostCloseToMainWindow()
+void CHalvexView::PostCloseToMainWindow(const std::function<void()> &refused)
 {
     CHalvexApp *app = CHalvexApp::instance();
     QWidget *main = app && app->mainWindow() ? static_cast<QWidget *>(app->mainWindow()) : window();
     const QPointer<QWidget> target(main);
-    QMetaObject::invokeMethod(main, [target] { closeWhenFree(target); }, Qt::QueuedConnection);
+    const QPointer<CHalvexView> view(this);
+    QMetaObject::invokeMethod(
+        main,
+        [target, view, refused] {
+            closeWhenFree(target, [view, refused] {
+                if (view && refused)
+                    refused();
+            });
+        },
+        Qt::QueuedConnection);
 }

@@ -108,20 +108,21 @@ public:
     void OnFilePrint();
 
     // ---- hosted screens
-    // Asks the editable screens to save their changes, then hides every screen.
-    // Asks the editable screens to save (PromptToLeave), then hides every
-    // screen; false (nothing hidden) when a save the user asked for failed.
+    // Asks the screens to save (PromptToLeave, another screen), then hides
+    // every screen; false (nothing hidden) when a save the user asked for
+    // failed.
     bool HideAllForms();
-    // The editable screens' save questions; false when a save the user asked
-    // for failed and its screen must stay.
+    // The screens' save questions for a way out (another screen by
+    // default), each screen asked unless it keeps its changes over that
+    // way; false when a save the user asked for failed: its screen is then
+    // the one on view, with what was typed.
     bool ScreensMayBeLeft();
-    // Before the program ends (Close, File > Exit, the window's close box):
-    // the save questions, unless the console asked every program to close.
+    bool ScreensMayBeLeft(CHostedForm::WayOut way);
+    // Before the program ends (Close, File > Exit, the window's close box,
+    // the console's close request): every screen's save question.
     bool CanClose();
-    // The patient change: the editable screens ask to save, the shown
-    // patient-bound screen loads the patient.
-    // The shown patient screen loads the patient, after the editable screens'
-    // save questions; false (nothing loaded) when a save asked for failed.
+    // The shown patient screen loads the patient, after the screens' save
+    // questions; false (nothing loaded) when a save asked for failed.
     bool SetupID(const QString &patientId);
     void ShowPatientInformation();
     void ShowVisitInfo();
@@ -199,8 +200,10 @@ public:
     bool IsTimerActive(int timer) const;
     // The period a timer was last started with (-1 when it never was).
     int TimerPeriod(int timer) const;
-    // A timer fired: the console's close request ends the program; the
-    // refresh tick reloads the patients another program changed; the
+    // A timer fired: the console's close request closes the program after
+    // the screens' questions (once: a program kept open by a failed save is
+    // not asked again until the request is raised anew); the refresh tick
+    // reloads the patients another program changed; the
     // profile-file tick offers the profile files put into the data folder.
     // Every tick re-arms the refresh timer and, while profile files remain,
     // brings the next profile-file tick closer.
@@ -221,8 +224,9 @@ public:
     bool AddRemoteRecord(const zshared::ProfileFile &record, bool showNewPatient,
                          const QString &sourceFile = QString());
     // Closes the main window the normal way, once no modal dialog is open
-    // any more (so a dialog in use ends first).
-    void PostCloseToMainWindow();
+    // any more (so a dialog in use ends first); refused runs when the window
+    // stayed open (a save asked for failed).
+    void PostCloseToMainWindow(const std::function<void()> &refused = {});
     zshared::ChangePoller *poller() const { return m_poller; }
 
     // The office's staff, read at start.
@@ -261,6 +265,14 @@ private:
     // Places the made screen of a slot below the header, shows it and makes
     // it the screen on view.
     void PlaceForm(Screen screen);
+    // A screen kept for its unsaved changes comes on view as it is (no
+    // question, nothing read again).
+    void ShowKeptScreen(Screen screen);
+    // The shown patient-bound screen loads the patient (no question).
+    void LoadShownScreen(const QString &patientId);
+    // The patient the screens were last given (SetupID): the same one again
+    // is read again, another one is another patient.
+    QString m_strScreensPatient;
     // Highlights the tab of the category's row that shows the screen.
     void HighlightTabOf(Screen screen);
     // A screen that comes on view under another category's row (the one

@@ -7,6 +7,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/DialogClosing.h"
 #include "platform/ui/KeyRefusal.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/OpenDocument.h"
@@ -142,6 +143,14 @@ CDlgReportMail::CDlgReportMail(const QString &dataFolder, QWidget *parent)
     // the keys) shows its start as well.
     connect(m_pMailTypes->lineEdit(), &QLineEdit::selectionChanged, this, &CDlgReportMail::KeepMailTypeStartInView);
     m_pBody->setTabChangesFocus(true);
+    // The mail type and the category choose; the body counts as typed only
+    // where it differs from the one the program last put there or stored.
+    m_shown.leaveOut(m_pMailTypes);
+    m_shown.leaveOut(m_pCategories);
+    m_shown.leaveOut(m_pBody);
+    m_shown.alsoRead([this] { return QVariant(m_pBody->toPlainText() == m_strShownBody); });
+    m_shown.alsoRead([this] { return QVariant(m_strAttachmentPath); });
+    askBeforeDroppingChanges(this, [this] { return m_shown.isChanged(); });
 }
 
 CDlgReportMail::~CDlgReportMail()
@@ -241,6 +250,9 @@ bool CDlgReportMail::OnInitDialog()
         // The dialog opens with what was done; the loading routine has told
         // what failed.
     }
+    // What it opened with is where the user starts from.
+    m_strShownBody = m_pBody->toPlainText();
+    m_shown.markUnchanged();
     return true;
 }
 
@@ -574,9 +586,12 @@ void CDlgReportMail::OnClickEmail()
         const int result = zshared::SendMail(m_dataFolder, m_recipients, m_strSubject, m_strBody, QString(), sender,
                                              attachment, this, m_pProgress->popup());
         // Only what the mail system took is reported as sent.
-        if (result == zshared::MailSuccess)
+        if (result == zshared::MailSuccess) {
             m_pProgress->setMessage(QStringLiteral("Email was transimitted successfully."));
-        else if (result == zshared::MailUserAbort || result == zshared::MailNotSupported)
+            // The subject and the body went out: nothing of them is lost now.
+            m_strShownBody = m_strBody;
+            m_shown.markUnchanged();
+        } else if (result == zshared::MailUserAbort || result == zshared::MailNotSupported)
             m_pProgress->setMessage(QStringLiteral("Email transcation was aborted."));
         else
             m_pProgress->setMessage(QStringLiteral("Email transaction failed..."));
@@ -588,6 +603,12 @@ void CDlgReportMail::OnClickEmail()
 }
 
 void CDlgReportMail::OnClickClose()
+{
+    if (mayDropChanges(this))
+        EndDialog();
+}
+
+void CDlgReportMail::EndDialog()
 {
     m_recipients.clear();
     m_bClosing = true;
@@ -617,14 +638,18 @@ void CDlgReportMail::EndWithProgram()
 
 void CDlgReportMail::reject()
 {
-    // Escape (and anything else that would cancel) leaves the dialog open:
-    // only Close ends it.
+    // Escape and the close box (Alt+F4) are Close: their question was asked.
+    EndDialog();
 }
 
 void CDlgReportMail::closeEvent(QCloseEvent *event)
 {
-    if (!m_bClosing)
-        event->ignore();
+    // Once closing (Close, or the program ending), nothing more to ask.
+    if (m_bClosing) {
+        event->accept();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void CDlgReportMail::resizeEvent(QResizeEvent *event)

@@ -4,6 +4,7 @@
 #include "marketing/reports/ReportProgress.h"
 
 #include "platform/ui/EventTable.h"
+#include "platform/ui/ShownState.h"
 
 #include <QDate>
 #include <QDialog>
@@ -28,7 +29,9 @@ class DataTable;
 // file. The user picks a stored mail type (its body is kept in MailTypes
 // and can be stored back with Save Mail), types the subject, may choose an
 // attachment, and for the reports by category or procedure picks the
-// category whose patients are addressed. Only Close ends the dialog.
+// category whose patients are addressed. Close ends the dialog (Escape and
+// Alt+F4 are Close), asking first when a subject, a body or an attachment
+// was given that no mail took.
 class CDlgReportMail : public QDialog
 {
     Q_OBJECT
@@ -89,7 +92,12 @@ public:
     // Mail or Close.
     QStringList m_recipients;
 
+    // Escape and the close box: Close, once asked.
     void reject() override;
+    // Whether the subject, the body (other than the mail type's or the one
+    // stored) or the attachment chosen differ from what the dialog opened
+    // with or last sent.
+    bool isModified() const { return m_shown.isChanged(); }
     // The program ends while the dialog is open: whatever the dialog has
     // open above it ends as if cancelled, then the dialog closes; nothing is
     // sent or opened after that.
@@ -118,7 +126,10 @@ private:
     void KeepMailTypeStartInView();
     void OpenPdf(const QString &path);
 
+    void EndDialog();
+
     QString m_dataFolder;
+    zui::ShownState m_shown{this};
     const zui::DataTable *m_pProcedureList = nullptr;
     const zui::DataTable *m_pReport = nullptr;
     PopupProgress m_popup;

@@ -681,7 +681,13 @@ void CZentaMarketingDlg::OnExit()
 void CZentaMarketingDlg::done(int result)
 {
     // The program's life is this dialog: an open mail dialog ends before
-    // it, sending nothing, or the program would live on behind it.
+    // it, sending nothing, or the program would live on behind it. Typing
+    // in it nobody sent is asked about first; kept, the program stays open
+    // with it, and the console's request is not asked about again.
+    if (m_pMailDialog && m_pMailDialog->isVisible() && !mayEndWithProgram(m_pMailDialog)) {
+        m_closeWatch.closeRefused();
+        return;
+    }
     if (m_pMailDialog)
         m_pMailDialog->EndWithProgram();
     QDialog::done(result);

@@ -75,9 +75,11 @@ QString CategoryReport::groupKey(const QString &value)
 void CategoryReport::GetDataBaseInfo(ReportContext &context, int kind)
 {
     zui::DataTable &table = *context.report;
-    table.removeAllRows();
     ReportProgress &progress = *context.progress;
+    // The popup comes first: the report on show (a patient tracking report
+    // of every patient, it may be) is cleared under it.
     ProgressScope popup(progress, QStringLiteral("Making the report table"));
+    table.removeAllRows();
     const bool upper = kind == ReportCity || kind == ReportState;
     int written = 0;
 

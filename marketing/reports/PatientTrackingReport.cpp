@@ -87,8 +87,10 @@ void PatientTrackingReport::BuildPatientTrackingReport(ReportContext &context)
     zui::DataTable &table = *context.report;
     ReportProgress &progress = *context.progress;
     const QDate today = context.now().date();
-    setUpTable(table);
+    // The popup comes first: the report on show (hundreds of thousands of
+    // rows in a large office) is cleared under it, not before it.
     ProgressScope popup(progress, QStringLiteral("Patient Tracking... \n(press mouse to cancel)"));
+    setUpTable(table);
     QStringList option;
     for (int c = 0; c < 6; ++c)
         option << context.option(c);

@@ -6,8 +6,13 @@
 #include "platform/db/Database.h"
 #include "platform/db/MatchingRows.h"
 #include "marketing/reports/QueryRows.h"
+#include "platform/os/BackgroundRelease.h"
+
+#include <QScopeGuard>
 
 #include <algorithm>
+#include <numeric>
+#include <utility>
 
 namespace PatientVisits {
 
@@ -92,6 +97,13 @@ std::vector<Patient> readPatients(zdb::Database &db, const QDate &start, const Q
 {
     std::vector<Patient> patients;
     SharedTexts texts;
+    // A read stopped by a click (or failed) leaves what it read to the
+    // worker: freeing the patients of a large office here would hold the
+    // stop the user waits for.
+    const auto letGo = qScopeGuard([&] {
+        zos::releaseInBackground(std::move(patients));
+        zos::releaseInBackground(std::move(texts));
+    });
     int count = 0;
     const auto take = [&](const zdb::RowReader &row) {
         ++count;
@@ -142,17 +154,24 @@ std::vector<Patient> readPatients(zdb::Database &db, const QDate &start, const Q
     }
     // In identifier order, letter case ignored; the patients of one
     // identifier in table order. Only those in range are sorted. A click
-    // is taken now and then during the sort too (a cancel leaves the
-    // patients in some order, and the caller drops them).
+    // is taken now and then during the sort too. The patients' numbers are
+    // sorted, not the patients: a sort stopped half-way holds no patient of
+    // its own that would be freed here.
+    std::vector<int> order(patients.size());
+    std::iota(order.begin(), order.end(), 0);
     quint32 comparisons = 0;
-    std::stable_sort(patients.begin(), patients.end(), [&](const Patient &a, const Patient &b) {
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         if (check && (++comparisons & 0xFFF) == 0)
             check();
-        return a.id.toString().compare(b.id.toString(), Qt::CaseInsensitive) < 0;
+        return patients[size_t(a)].id.toString().compare(patients[size_t(b)].id.toString(), Qt::CaseInsensitive) < 0;
     });
+    std::vector<Patient> sorted;
+    sorted.reserve(patients.size());
+    for (int i : order)
+        sorted.push_back(std::move(patients[size_t(i)]));
     if (total)
         *total = count;
-    return patients;
+    return sorted;
 }
 
 QSet<QString> identifiersWithRows(zdb::Database &db, const QString &table, const ReadStep &step)
@@ -181,7 +200,7 @@ void readVisitsOfPatients(zdb::Database &db, const QString &table, const QString
         const auto to = patients.begin() + qsizetype(std::min(patients.size(), first + groupPatients));
         groups.emplace_back(std::make_move_iterator(from), std::make_move_iterator(to));
     }
-    patients = std::vector<Patient>();
+    zos::releaseInBackground(std::exchange(patients, {}));
 
     QStringList quoted;
     for (const QString &c : columns)
@@ -197,6 +216,13 @@ void readVisitsOfPatients(zdb::Database &db, const QString &table, const QString
     // A group's rows, in table order: their values (width a row) and the
     // identifier each belongs to; then, by identifier, the rows in order.
     std::vector<QVariant> values;
+    // The patients not yet written and the rows in hand, when a click stops
+    // the read (or it fails), are freed on the worker, as readPatients'.
+    const auto letGo = qScopeGuard([&] {
+        zos::releaseInBackground(std::move(groups));
+        zos::releaseInBackground(std::move(values));
+        zos::releaseInBackground(std::move(texts));
+    });
     std::vector<int> owner;
     std::vector<int> byKey;
     std::vector<int> keyStart;

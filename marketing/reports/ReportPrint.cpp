@@ -8,11 +8,15 @@
 #include "shared/pdf/CPdfReport.h"
 #include "shared/pdf/MarketingPdf.h"
 #include "shared/pdf/ReportFileName.h"
+#include "platform/os/BackgroundRelease.h"
 #include "platform/ui/DataTable.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
 #include <algorithm>
+#include <numeric>
+#include <utility>
 #include <vector>
 
 namespace ReportPrint {
@@ -47,8 +51,17 @@ QString PrintTrackingReport(const QString &dataFolder, const zui::DataTable &rep
 {
     using T = PatientTrackingReport;
     ProgressScope popup(progress, QStringLiteral("Creating Printing Patient Tracking Report... \n(press mouse to cancel)"));
+    // A row's twelve texts, for every row of the report: millions of texts
+    // in a large one. However the print ends (a click above all), they are
+    // let go on the worker, so that the popup goes as soon as the click is
+    // seen and not after they are all freed.
+    std::vector<TrackingRow> rows;
+    QStringList texts;
+    const auto letGo = qScopeGuard([&] {
+        zos::releaseInBackground(std::move(rows));
+        zos::releaseInBackground(std::move(texts));
+    });
     try {
-        std::vector<TrackingRow> rows;
         const int count = report.rowCount();
         for (int r = 0; r < count; ++r) {
             TrackingRow row;
@@ -74,11 +87,17 @@ QString PrintTrackingReport(const QString &dataFolder, const zui::DataTable &rep
         }
         progress.clear();
         progress.setMessage(QStringLiteral("Sorting Tracking Report... \n"));
-        // A click is taken now and then during the sort as well.
+        // A click is taken now and then during the sort as well. The rows'
+        // numbers are sorted, not the rows: a sort stopped half-way holds
+        // no row of its own that would be freed here.
+        std::vector<int> order(rows.size());
+        std::iota(order.begin(), order.end(), 0);
         quint32 comparisons = 0;
-        std::stable_sort(rows.begin(), rows.end(), [&](const TrackingRow &a, const TrackingRow &b) {
+        std::stable_sort(order.begin(), order.end(), [&](int left, int right) {
             if ((++comparisons & 0xFFF) == 0 && progress.cancelRequested())
                 throw ReportCancelled();
+            const TrackingRow &a = rows[size_t(left)];
+            const TrackingRow &b = rows[size_t(right)];
             const int status = a.texts.at(zpdf::TrackingStatus).compare(b.texts.at(zpdf::TrackingStatus), Qt::CaseInsensitive);
             if (status != 0)
                 return status < 0;
@@ -92,15 +111,14 @@ QString PrintTrackingReport(const QString &dataFolder, const zui::DataTable &rep
         // The bar's first half while the texts are collected, its second
         // while the rows are drawn into the document; a click stops both.
         const int total = 2 * std::max(1, int(rows.size()));
-        QStringList texts;
         texts.reserve(qsizetype(rows.size()) * zpdf::TrackingTextCount);
-        for (size_t j = 0; j < rows.size(); ++j) {
+        for (size_t j = 0; j < order.size(); ++j) {
             if (progress.cancelRequested())
                 throw ReportCancelled();
             progress.draw(total, int(j));
-            texts << std::move(rows[j].texts);
+            texts << std::move(rows[size_t(order[j])].texts);
         }
-        rows = std::vector<TrackingRow>();
+        zos::releaseInBackground(std::exchange(rows, {}));
         const QString path = reportPath(dataFolder, QStringLiteral("Marketing_PatientTracking.pdf"));
         const bool written = CPdfReport(dataFolder).WritePatientTracking(path, texts, [&](int row, int count) {
             if (progress.cancelRequested())
@@ -119,8 +137,10 @@ QString PrintCashInvoices(const QString &dataFolder, const zui::DataTable &repor
 {
     constexpr int First = CashAgingReport::FirstRecordColumn;
     ProgressScope popup(progress, QStringLiteral("Making Invoice list... (press mouse to cancel)"));
+    // Thirty-nine texts an invoice, let go on the worker as the print's are.
+    QStringList texts;
+    const auto letGo = qScopeGuard([&] { zos::releaseInBackground(std::move(texts)); });
     try {
-        QStringList texts;
         for (int r = 0; r < report.rowCount(); ++r) {
             if (progress.cancelRequested())
                 throw ReportCancelled();

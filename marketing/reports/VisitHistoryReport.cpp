@@ -61,10 +61,11 @@ void VisitHistoryReport::BuildVisitReport(ReportContext &context)
     using namespace PatientVisits;
     zui::DataTable &table = *context.report;
     ReportProgress &progress = *context.progress;
+    // The popup comes first: the report on show is cleared under it.
+    ProgressScope popup(progress, QStringLiteral("Patient Tracking... \n(press mouse to cancel)"));
     setUpTable(table);
     context.remark = QStringLiteral("Report is generated using: \n <Date of Patient entry into main database>\n"
                                     " as date selector\n Click on each header to sort");
-    ProgressScope popup(progress, QStringLiteral("Patient Tracking... \n(press mouse to cancel)"));
     try {
         zdb::Database db = zdb::Database::open(context.dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
         QStringList option;

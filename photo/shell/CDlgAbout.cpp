@@ -27,7 +27,8 @@ CDlgAbout::CDlgAbout(const QString &dataFolder, QWidget *parent)
     zui::DialogBuilder::build(this, About100);
     setFixedSize(size());
     auto *picture = zui::control<QLabel>(this, PictureId);
-    picture->setPixmap(zshared::splashPicture(picture->size()));
+    // One version on the box: its own text, none in the picture.
+    picture->setPixmap(zshared::splashPicture(picture->size(), zshared::SplashVersion::Left));
     connect(zui::control<QPushButton>(this, 1), &QPushButton::clicked, this, &QDialog::accept);
 
     const QString address = zset::InstallSettings(dataFolder).productWebSite();

@@ -149,24 +149,28 @@ CDlgAddModifyPhotos::CDlgAddModifyPhotos(COrvoPhotoView *view)
     m_pProcedure->setEditable(true);
     m_pProcedure->setInsertPolicy(QComboBox::NoInsert);
 
-    for (QLineEdit *edit : {m_pFirstName, m_pLastName, m_pMI})
-        connect(edit, &QLineEdit::textChanged, this, &D::OnPatientDataChanged);
-    connect(m_pDOB, &zui::DateEdit::changed, this, &D::OnPatientDataChanged);
-    connect(m_pSSN, &zui::MaskEdit::changed, this, &D::OnPatientDataChanged);
-    connect(m_pSex, &QComboBox::activated, this, &D::OnPatientDataChanged);
     connect(m_pSex->lineEdit(), &QLineEdit::textEdited, this, &D::OnEditSex);
     connect(m_pProcedure, &QComboBox::activated, this, &D::OnSelectProcedure);
     connect(m_pProcedure->lineEdit(), &QLineEdit::textEdited, this, &D::OnEditProcedure);
     zui::connectEvents(this, Events);
-    // Enter and Escape do not end the dialog: only Save, Cancel and a
-    // confirmed deletion do.
-    zui::closeOnlyByButtons(this);
+    for (zui::ShownState *shown : {&m_shown, &m_patientShown}) {
+        shown->leaveOut(m_pPatients);
+        shown->leaveOut(m_pPhotoDate);
+    }
+    m_patientShown.leaveOut(m_pProcedure);
+    m_patientShown.leaveOut(m_pNote);
+    // Enter saves nothing; Escape and the close box are Cancel, asking
+    // first when something was typed or photos were chosen.
+    zui::enterPressesNoButton(this);
+    zui::askBeforeDroppingChanges(
+        this, [this] { return isVisible() && (m_shown.isChanged() || !m_strPhotoFiles.isEmpty()); });
+    zui::saveChangesWith(this, [this] { OnSave(); });
 
     // Photos are dated today unless the user says otherwise.
     m_pPhotoDate->setValue(QDate::currentDate());
     LoadProcedureCombo();
     LoadDoctorCombo();
-    m_bPatientChanged = false;
+    MarkUnchanged();
 }
 
 CDlgAddModifyPhotos::~CDlgAddModifyPhotos()
@@ -237,6 +241,9 @@ void CDlgAddModifyPhotos::BuildPatientList()
 
 void CDlgAddModifyPhotos::DropPatient()
 {
+    // Nothing typed for the removed patient can be stored: no question.
+    m_strPhotoFiles.clear();
+    MarkUnchanged();
     // The list first: its choice of none would otherwise take a row again.
     m_pPatients->SetCurRow(-1);
     ProgramChange change(m_nProgramChange);
@@ -251,6 +258,13 @@ void CDlgAddModifyPhotos::DropPatient()
     m_pSex->setEditText(QString());
     m_pDOB->clear();
     ShowMembers();
+    MarkUnchanged();
+}
+
+void CDlgAddModifyPhotos::MarkUnchanged()
+{
+    m_shown.markUnchanged();
+    m_patientShown.markUnchanged();
     m_bPatientChanged = false;
 }
 
@@ -285,7 +299,7 @@ void CDlgAddModifyPhotos::SetMode(bool addNew)
         s->clear();
     m_pDOB->clear();
     ShowMembers();
-    m_bPatientChanged = false;
+    MarkUnchanged();
 }
 
 void CDlgAddModifyPhotos::ShowMembers()
@@ -309,6 +323,7 @@ bool CDlgAddModifyPhotos::TakeControls()
     m_strMI = m_pMI->text();
     m_strNote = m_pNote->toPlainText();
     m_strSSN = m_pSSN->text();
+    m_bPatientChanged = m_patientShown.isChanged();
     // An untouched number mask is no number.
     if (m_strSSN == PatientRecords::BlankSsn || m_strSSN.trimmed() == QLatin1String("-  -"))
         m_strSSN.clear();
@@ -326,8 +341,6 @@ bool CDlgAddModifyPhotos::SettleDoctor()
         return true;
     // A name typed as listed, in any letter case, is that doctor, stored as
     // the list spells it.
-    // Another doctor typed is a change of the patient, stored with the
-    // photos like one chosen in the list.
     QString listed;
     for (int row = 0; row < m_pDoctors->GetRowCount() && listed.isEmpty(); ++row) {
         const QString name = trimmedRight(m_pDoctors->GetCellText(row, 0));
@@ -343,8 +356,6 @@ bool CDlgAddModifyPhotos::SettleDoctor()
                                                                     ReferenceLists::Doctors()));
         return false;
     }
-    if (listed != m_strDoctor && m_nProgramChange == 0)
-        m_bPatientChanged = true;
     m_strDoctor = listed;
     return true;
 }
@@ -382,14 +393,15 @@ void CDlgAddModifyPhotos::ShowNoUnchosenPatient()
     m_pPatients->SetCurRow(-1);
 }
 
-void CDlgAddModifyPhotos::OnPatientDataChanged()
-{
-    if (m_nProgramChange == 0)
-        m_bPatientChanged = true;
-}
-
 void CDlgAddModifyPhotos::OnSelectPatient()
 {
+    // What was typed for the patient shown is not replaced unasked: No
+    // keeps that patient chosen, with everything typed.
+    if (!zui::mayDropChanges(this, PatientRecords::OtherPatientQuestion())) {
+        const QSignalBlocker quiet(m_pPatients);
+        m_pPatients->SetCurRow(m_strPatientId.isEmpty() ? -1 : m_pPatients->FindRow(PatientRows::Id, m_strPatientId));
+        return;
+    }
     ProgramChange change(m_nProgramChange);
     for (QString *s : {&m_strPatientId, &m_strFirstName, &m_strLastName, &m_strMI, &m_strDOB, &m_strSSN, &m_strSex,
                        &m_strDoctor, &m_strProcedure, &m_strNote, &m_strOrigLastName, &m_strOrigMI,
@@ -431,20 +443,17 @@ void CDlgAddModifyPhotos::OnSelectPatient()
     m_pProcedure->setCurrentIndex(-1);
     m_pProcedure->setEditText(QString());
     ShowMembers();
-    m_bPatientChanged = false;
+    MarkUnchanged();
 }
 
 void CDlgAddModifyPhotos::OnSelectDoctor()
 {
     m_strDoctor = m_pDoctors->GetRowCount() > 0 ? trimmedRight(m_pDoctors->GetCellText(m_pDoctors->GetCurSelData(), 0))
                                                 : QString();
-    if (m_nProgramChange == 0)
-        m_bPatientChanged = true;
 }
 
 void CDlgAddModifyPhotos::OnEditSex()
 {
-    m_bPatientChanged = true;
     const QString typed = m_pSex->currentText();
     if (typed.isEmpty())
         return;
@@ -631,6 +640,12 @@ QString CDlgAddModifyPhotos::ChooseOrAddThePatient()
 }
 
 void CDlgAddModifyPhotos::OnCancelButton()
+{
+    if (zui::mayDropChanges(this))
+        reject();
+}
+
+void CDlgAddModifyPhotos::reject()
 {
     EndDialog(ActionCancel);
 }

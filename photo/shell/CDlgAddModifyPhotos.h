@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ShownState.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -59,7 +61,11 @@ public:
     void OnDeletePatient();
     void OnAddModifyProcedures();
     void OnSave();
+    // Cancel: asks first when something was typed or photos were chosen,
+    // as Escape and the close box do; then ends the dialog as cancelled.
     void OnCancelButton();
+    // Ends the dialog as cancelled (the view's photo save is told).
+    void reject() override;
 
     // The texts the view's photo save reads.
     QString m_strFirstName, m_strLastName, m_strMI, m_strDOB, m_strSex, m_strSSN, m_strDoctor;
@@ -67,6 +73,8 @@ public:
     QString m_strOrigLastName, m_strOrigMI, m_strOrigFirstName, m_strOrigDOB, m_strOrigSSN;
     QStringList m_strPhotoFiles;
     bool m_bNewPatient = false;
+    // Whether the patient's own fields (names, date of birth, sex, number,
+    // doctor) differ from what was loaded: taken by Save for the view.
     bool m_bPatientChanged = false;
     // The patient whose deletion was confirmed (empty: none): a confirmation
     // counts for that patient only.
@@ -79,7 +87,9 @@ public:
 
 private:
     void ShowNoUnchosenPatient();
-    void OnPatientDataChanged();
+    // The patient's fields and the photos' as loaded are where the user
+    // starts from.
+    void MarkUnchanged();
     void OnSelectPatient();
     void OnSelectDoctor();
     void OnSelectProcedure();
@@ -114,4 +124,9 @@ private:
     QLabel *m_pPatientLabel = nullptr;
     QPushButton *m_pDeletePatient = nullptr;
     int m_nProgramChange = 0;
+    // What the dialog shows against what was loaded: everything the user
+    // can lose (the patient chosen is only a choice, the photo date stays
+    // from one showing to the next), and the patient's own fields.
+    zui::ShownState m_shown{this};
+    zui::ShownState m_patientShown{this};
 };

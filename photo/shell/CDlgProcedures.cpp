@@ -29,10 +29,8 @@ using D = CDlgProcedures;
 static const zui::EventTable<D> Events{
     {D::IDC_GRID, &zui::DataTable::beforeEdit, &D::OnBeforeEdit},
     {D::IDC_GRID, &zui::DataTable::cellChanged, &D::OnCellChanged},
-    {D::IDC_GRID, &zui::DataTable::rowDeleted, &D::OnRowsChanged},
-    {D::IDC_GRID, &zui::DataTable::rowInserted, &D::OnRowsChanged},
     {1, &QPushButton::clicked, &D::accept},
-    {2, &QPushButton::clicked, &D::reject},
+    {2, &QPushButton::clicked, &D::OnCancel},
 };
 
 CDlgProcedures::CDlgProcedures(const QString &dataFolder, QWidget *parent)
@@ -53,8 +51,16 @@ CDlgProcedures::CDlgProcedures(const QString &dataFolder, QWidget *parent)
         // not save.
     }
     zui::connectEvents(this, Events);
-    zui::askBeforeDroppingChanges(this, [this] { return m_bModified; });
-    m_bModified = false;
+    zui::askBeforeDroppingChanges(this, [this] { return m_shown.isChanged(); });
+    zui::saveChangesWith(this, [this] { accept(); });
+    // What was read is where the user starts from.
+    m_shown.markUnchanged();
+}
+
+void CDlgProcedures::OnCancel()
+{
+    if (zui::mayDropChanges(this))
+        reject();
 }
 
 void CDlgProcedures::OnBeforeEdit(int row, int column, bool &)
@@ -76,10 +82,8 @@ void CDlgProcedures::OnCellChanged(int row, int column)
         for (int r = m_pGrid->findInColumn(0, code); r >= 0 && !taken; r = m_pGrid->findInColumn(0, code, r))
             taken = r != row;
     }
-    if (!taken) {
-        m_bModified = true;
+    if (!taken)
         return;
-    }
     // The refused cell gets back what it held (a new row: nothing) and keeps
     // the cursor, whatever key ended the edit: the next text typed is a new
     // try at this code, never an edit of a row the user did not go to.
@@ -88,20 +92,16 @@ void CDlgProcedures::OnCellChanged(int row, int column)
     zui::messageBox(QStringLiteral("This procedure is already exists."));
 }
 
-void CDlgProcedures::OnRowsChanged()
-{
-    m_bModified = true;
-}
-
 void CDlgProcedures::accept()
 {
     if (m_pGrid->isEditing())
         m_pGrid->commitEdit();
-    if (m_bModified && !m_bLoaded) {
+    const bool modified = m_shown.isChanged();
+    if (modified && !m_bLoaded) {
         zshared::ReportNotRead(QStringLiteral("The procedure list"), this);
         return;
     }
-    if (m_bModified) {
+    if (modified) {
         QList<ReferenceLists::Procedure> procedures;
         // A row left blank (one added, or one whose code was refused) is no
         // procedure.
@@ -115,6 +115,7 @@ void CDlgProcedures::accept()
             zshared::ReportNotSaved(e, QStringLiteral("The procedure list"), this, QStringLiteral("OK"));
             return;
         }
+        m_shown.markUnchanged();
     }
     QDialog::accept();
 }

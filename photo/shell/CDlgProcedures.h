@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ShownState.h"
+
 #include <QDialog>
 #include <QVariant>
 
@@ -22,16 +24,18 @@ public:
 
     CDlgProcedures(const QString &dataFolder, QWidget *parent = nullptr);
 
-    // Set when the grid was changed since it was loaded or saved.
-    bool m_bModified = false;
+    // Whether the grid shows other rows than it read or last saved (the
+    // cell still in its editor as typed): what OK saves and Cancel asks about.
+    bool isModified() const { return m_shown.isChanged(); }
     zui::DataTable *grid() const { return m_pGrid; }
 
     bool isLoaded() const { return m_bLoaded; }
 
     void OnBeforeEdit(int row, int column, bool &cancel);
     void OnCellChanged(int row, int column);
-    void OnRowsChanged();
     void accept() override;
+    // Cancel: asks first when something was changed, as Escape does.
+    void OnCancel();
 
 private:
     QString m_strDataFolder;
@@ -41,4 +45,5 @@ private:
     int m_nEditRow = -1;
     int m_nEditColumn = -1;
     QVariant m_editValue;
+    zui::ShownState m_shown{this};
 };

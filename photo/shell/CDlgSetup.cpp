@@ -29,11 +29,9 @@ static const zui::DialogResource Setup131{
 
 using D = CDlgSetup;
 static const zui::EventTable<D> Events{
-    {D::IDC_GRID, &zui::DataTable::cellChanged, &D::OnCellChanged},
-    {D::IDC_GRID, &zui::DataTable::rowDeleted, &D::OnCellChanged},
     {D::IDC_GRID, &zui::DataTable::rowInserted, &D::OnRowInserted},
     {1, &QPushButton::clicked, &D::accept},
-    {2, &QPushButton::clicked, &D::reject},
+    {2, &QPushButton::clicked, &D::OnCancel},
 };
 
 namespace {
@@ -82,18 +80,22 @@ CDlgSetup::CDlgSetup(const QString &dataFolder, QWidget *parent)
     }
     m_nKnownRows = int(rows.size());
     zui::connectEvents(this, Events);
-    zui::askBeforeDroppingChanges(this);
-    m_bModified = false;
+    // The hidden grid is none of the user's.
+    m_shown.leaveOut(zui::control<QWidget>(this, IDC_HIDDENGRID));
+    zui::askBeforeDroppingChanges(this, [this] { return m_shown.isChanged(); });
+    zui::saveChangesWith(this, [this] { accept(); });
+    // What was read is where the user starts from.
+    m_shown.markUnchanged();
 }
 
-void CDlgSetup::OnCellChanged()
+void CDlgSetup::OnCancel()
 {
-    m_bModified = true;
+    if (zui::mayDropChanges(this))
+        reject();
 }
 
 void CDlgSetup::OnRowInserted()
 {
-    m_bModified = true;
     m_pGrid->setColumnList(Personnel::Title, zshared::StaffTitleChoices());
 }
 
@@ -105,7 +107,7 @@ void CDlgSetup::accept()
         zui::messageBox(QStringLiteral("You must have at least one Personal entered."));
         return;
     }
-    if (m_bModified) {
+    if (m_shown.isChanged()) {
         // What could not be read is never written over.
         if (!m_bLoaded) {
             zshared::ReportNotRead(QStringLiteral("The personnel table"), this);
@@ -133,7 +135,7 @@ void CDlgSetup::accept()
                 values << cell;
             m_pGrid->addRow(values);
         }
-        m_bModified = false;
+        m_shown.markUnchanged();
     }
     QDialog::accept();
 }

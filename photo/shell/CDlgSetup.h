@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ShownState.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -19,17 +21,21 @@ public:
 
     CDlgSetup(const QString &dataFolder, QWidget *parent = nullptr);
 
-    bool m_bModified = false;
+    // Whether the grid shows other rows than it read or last stored (the
+    // cell still in its editor as typed).
+    bool isModified() const { return m_shown.isChanged(); }
     zui::DataTable *grid() const { return m_pGrid; }
     int knownRows() const { return m_nKnownRows; }
 
-    void OnCellChanged();
     void OnRowInserted();
     void accept() override;
+    // Cancel: asks first when something was changed, as Escape does.
+    void OnCancel();
 
 private:
     QString m_strDataFolder;
     zui::DataTable *m_pGrid = nullptr;
     int m_nKnownRows = 0;
     bool m_bLoaded = false;
+    zui::ShownState m_shown{this};
 };

@@ -3,13 +3,18 @@
 #include "photo/shell/CDlgAbout.h"
 #include "photo/shell/COrvoPhotoView.h"
 #include "photo/viewer/CPhotoViewer.h"
+#include "platform/ui/DialogClosing.h"
+#include "shared/suite/ChangePoller.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -86,6 +91,7 @@ CMainFrame::CMainFrame(COrvoPhotoView *view, const QString &dataFolder)
     // The main window waits, disabled, while the Add/Modify dialog is open
     // (the dialog takes the keyboard back when the window is clicked).
     connect(view, &COrvoPhotoView::dialogShown, this, [this](bool shown) { setEnabled(!shown); });
+    connect(view, &COrvoPhotoView::closeRequested, this, &CMainFrame::CloseOnRequest, Qt::QueuedConnection);
 }
 
 CMainFrame::~CMainFrame()
@@ -167,6 +173,33 @@ bool CMainFrame::OnCommand(int id)
     default:
         return m_pView->viewer()->OnCommand(id);
     }
+}
+
+void CMainFrame::CloseOnRequest()
+{
+    // A question or a window of its own that holds nothing typed (a message,
+    // the erase password, a file dialog) is answered first.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && !zui::watchesChanges(modal)) {
+        QTimer::singleShot(500, this, &CMainFrame::CloseOnRequest);
+        return;
+    }
+    close();
+    // Kept open with what was typed (a save failed, or the user kept it):
+    // the refresh goes on, and the same request is not asked about again.
+    if (isVisible())
+        m_pView->poller()->closeRefused();
+}
+
+void CMainFrame::closeEvent(QCloseEvent *event)
+{
+    // Every way the program closes (the close box, File > Exit, the
+    // console's close request) asks first of a dialog holding typing nobody
+    // saved; Yes stores it, and a store that fails keeps the program open.
+    if (!zui::programMayClose()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void CMainFrame::OnAppAbout()

@@ -57,7 +57,6 @@ bool COrvoPhotoApp::InitInstance()
     m_pMainWnd = std::make_unique<CMainFrame>(view, m_strDataFolder);
     CMainFrame *frame = m_pMainWnd.get();
     view->setFullScreenToggle([frame] { frame->ToggleFullScreen(); });
-    connect(view, &COrvoPhotoView::closeRequested, frame, &QWidget::close, Qt::QueuedConnection);
     connect(view, &COrvoPhotoView::quitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
     // The picture stays three seconds, the program doing nothing else.

@@ -1,6 +1,7 @@
 #include "photo/viewer/CDlgGridSettings.h"
 
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/DialogClosing.h"
 #include "platform/ui/EventTable.h"
 
 #include <QColorDialog>
@@ -27,7 +28,7 @@ static const zui::EventTable<D> Events{
     {D::IDC_STEP, &QComboBox::currentIndexChanged, &D::OnStepChanged},
     {D::IDC_COLOR, &QPushButton::clicked, &D::OnGridColor},
     {1, &QPushButton::clicked, &D::accept},
-    {2, &QPushButton::clicked, &D::reject},
+    {2, &QPushButton::clicked, &D::OnCancel},
 };
 
 CDlgGridSettings::CDlgGridSettings(const QColor &colour, int stepIndex, QWidget *parent)
@@ -41,6 +42,17 @@ CDlgGridSettings::CDlgGridSettings(const QColor &colour, int stepIndex, QWidget 
         m_pStep->addItem(QString::number(i));
     m_pStep->setCurrentIndex(stepIndex >= 0 && stepIndex <= 10 ? stepIndex : -1);
     zui::connectEvents(this, Events);
+    // The colour chosen is shown only by the grid it will draw.
+    m_shown.alsoRead([this] { return QVariant(m_gridColor); });
+    zui::askBeforeDroppingChanges(this, [this] { return m_shown.isChanged(); });
+    zui::saveChangesWith(this, [this] { accept(); });
+    m_shown.markUnchanged();
+}
+
+void CDlgGridSettings::OnCancel()
+{
+    if (zui::mayDropChanges(this))
+        reject();
 }
 
 void CDlgGridSettings::OnStepChanged(int index)

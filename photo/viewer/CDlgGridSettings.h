@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ShownState.h"
+
 #include <QColor>
 #include <QDialog>
 
@@ -21,7 +23,11 @@ public:
 
     void OnStepChanged(int index);
     void OnGridColor();
+    // Cancel: asks first when the step or the colour was changed, as Escape
+    // does.
+    void OnCancel();
 
 private:
+    zui::ShownState m_shown{this};
     QComboBox *m_pStep = nullptr;
 };

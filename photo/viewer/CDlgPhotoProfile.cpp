@@ -39,7 +39,7 @@ static const zui::DialogResource Profile140{
 using D = CDlgPhotoProfile;
 static const zui::EventTable<D> Events{
     {1, &QPushButton::clicked, &D::accept},
-    {2, &QPushButton::clicked, &D::reject},
+    {2, &QPushButton::clicked, &D::OnCancel},
 };
 
 CDlgPhotoProfile::CDlgPhotoProfile(const QString &dataFolder, const QString &photoPath,
@@ -59,15 +59,22 @@ CDlgPhotoProfile::CDlgPhotoProfile(const QString &dataFolder, const QString &pho
     for (const auto &[id, text] : texts)
         zui::setControlText(zui::control<QLabel>(this, id), text);
     zui::connectEvents(this, Events);
-    zui::askBeforeDroppingChanges(this);
+    zui::askBeforeDroppingChanges(this, [this] { return m_shown.isChanged(); });
+    zui::saveChangesWith(this, [this] { accept(); });
     // The photo's patient deleted at another workstation: the profile goes
     // with what was typed in it, whichever window opened it.
     zshared::PatientWatch::Watch(
         this, [this] { return m_strPatientId; },
         [this] {
-            zui::markUnchanged(this);
+            m_shown.markUnchanged();
             reject();
         });
+}
+
+void CDlgPhotoProfile::OnCancel()
+{
+    if (zui::mayDropChanges(this))
+        reject();
 }
 
 int CDlgPhotoProfile::DoModal()
@@ -87,6 +94,8 @@ int CDlgPhotoProfile::DoModal()
         return QDialog::Rejected;
     }
     m_pNote->setPlainText(m_strNote);
+    // The note as stored is where the user starts from.
+    m_shown.markUnchanged();
     return exec();
 }
 
@@ -112,5 +121,6 @@ void CDlgPhotoProfile::accept()
         zshared::ReportNotSaved(e, QStringLiteral("The photo's note"), this, QStringLiteral("OK"));
         return;
     }
+    m_shown.markUnchanged();
     QDialog::accept();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "photo/store/PhotoDescription.h"
+#include "platform/ui/ShownState.h"
 
 #include <QDialog>
 
@@ -30,8 +31,11 @@ public:
     // could not be read or its patient is gone.
     int DoModal();
     void accept() override;
+    // Cancel: asks first when the note was changed, as Escape does.
+    void OnCancel();
 
 private:
+    zui::ShownState m_shown{this};
     QString m_strDataFolder;
     QString m_strPhotoPath;
     QString m_strPatientId;

@@ -63,8 +63,24 @@ bool fileIdentity(const QString &path, quint64 *device, quint64 *inode)
 QString fileKey(const QString &path)
 {
     const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
+    QString canonical = info.canonicalFilePath();
+    // A file still to be made: in its folder as the system reaches it.
+    if (canonical.isEmpty() && !info.absoluteDir().canonicalPath().isEmpty())
+        canonical = QDir(info.absoluteDir().canonicalPath()).filePath(info.fileName());
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+// SQLite cannot open a database whose path, or its journal's, is longer
+// than its limit; its own error says only "unable to open database file".
+DbError pathTooLong(const QString &path, qsizetype bytes)
+{
+    return DbError(DbError::Unspecified,
+                   QStringLiteral("The database '%1' cannot be opened: its path is %2 bytes long, and SQLite opens a "
+                                  "database only by a path of at most %3 bytes (its journal's, \"%4\" added, at most "
+                                  "%5).\nMove the data folder to a shorter path, or mount it at one.")
+                       .arg(QDir::toNativeSeparators(path), QString::number(bytes),
+                            QString::number(Database::maxPathBytes()), QLatin1String(Database::JournalSuffix),
+                            QString::number(Database::pathLimitBytes())));
 }
 
 // Yes or no from every spelling the suite's users and files have: a bool,
@@ -647,6 +663,8 @@ Database Database::openPath(const QString &path, bool mayCreate)
         throw DbError(DbError::Unspecified,
                       QStringLiteral("'%1' is not a database file.").arg(QDir::toNativeSeparators(path)));
     const QString key = memory ? QString() : fileKey(path);
+    if (!memory && QFile::encodeName(key).size() > maxPathBytes())
+        throw pathTooLong(key, QFile::encodeName(key).size());
     if (!memory) {
         for (auto it = openFiles.begin(); it != openFiles.end();)
             it = it.value().expired() ? openFiles.erase(it) : std::next(it);
@@ -683,6 +701,19 @@ Database Database::openPath(const QString &path, bool mayCreate)
     if (!memory)
         openFiles.insert(fileKey(impl->path), impl);
     return Database(std::move(impl));
+}
+
+int Database::pathLimitBytes()
+{
+    // The default file system layer, the one every connection uses.
+    if (const sqlite3_vfs *vfs = sqlite3_vfs_find(nullptr))
+        return vfs->mxPathname;
+    return 512;
+}
+
+int Database::maxPathBytes()
+{
+    return pathLimitBytes() - int(qstrlen(JournalSuffix));
 }
 
 Database Database::open(const QString &path)
@@ -1041,7 +1072,7 @@ bool MatchKey::matches(const CellView &cell) const
     }
     case ColumnType::DateTime:
         return cell.kind == CellKind::Text && cell.size == storedText.size()
-               && std::memcmp(cell.data, storedText.constData(), size_t(cell.size)) == 0;
+               && (cell.size == 0 || std::memcmp(cell.data, storedText.constData(), size_t(cell.size)) == 0);
     case ColumnType::Integer:
         if (cell.kind == CellKind::Integer)
             return cell.integer == stored.toLongLong();

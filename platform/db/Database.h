@@ -61,6 +61,16 @@ public:
     // For the set-up command only: creates the file when missing.
     static Database create(const QString &path);
 
+    // The longest path, in bytes (UTF-8, links resolved, as the database
+    // library counts it), by which SQLite opens a file: a database's path
+    // with its journal's ending (JournalSuffix) must not be longer. A
+    // database whose path is longer is refused with a message that says so.
+    static int pathLimitBytes();
+    static constexpr const char *JournalSuffix = "-journal";
+    // The longest path a database itself may have: the limit less the
+    // journal's ending.
+    static int maxPathBytes();
+
     // The stored forms of the values (currency, yes/no) are those of
     // PRAGMA user_version CurrentFormat. A file of an earlier version is
     // read and written in its own forms until the set-up upgrades it.

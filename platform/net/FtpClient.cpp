@@ -85,10 +85,22 @@ QByteArray authorityOf(const QString &host)
 
 } // namespace
 
+namespace {
+std::atomic<QThread *> setUpThread{nullptr};
+}
+
 void FtpClient::initializeLibrary()
 {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        setUpThread.store(QThread::currentThread());
+    });
+}
+
+QThread *FtpClient::libraryThread()
+{
+    return setUpThread.load();
 }
 
 FtpClient::FtpClient(const QString &host, const QString &user, const QString &password)

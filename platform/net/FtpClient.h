@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QThread>
 #include <QStringList>
 
 #include <atomic>
@@ -98,9 +99,18 @@ public:
         return failure == Failure::NoTls || failure == Failure::UntrustedCertificate || failure == Failure::TlsFailed;
     }
 
-    // libcurl's one-time global set-up; called by the constructor, safe to
-    // call from any thread.
+    // libcurl's one-time global set-up, and its TLS library's under it. A
+    // program runs it on its main thread before a worker thread uses an
+    // FtpClient: the set-up leaves the TLS library's state of the thread
+    // that runs it (its error queue), which that library frees at the
+    // program's exit for the main thread; a worker's goes as the worker's
+    // thread ends, and is left behind by a program that exits while that
+    // thread is still ending. The constructor runs it too (a program that
+    // uses FtpClient on its main thread needs nothing else); later calls do
+    // nothing.
     static void initializeLibrary();
+    // The thread the set-up ran on; null before it ran.
+    static QThread *libraryThread();
 
 private:
     struct Handle;

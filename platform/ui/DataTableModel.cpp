@@ -1,5 +1,6 @@
 #include "platform/ui/DataTableModel.h"
 
+#include "platform/os/BackgroundRelease.h"
 #include "platform/text/PlainText.h"
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/EditMask.h"
@@ -8,6 +9,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <utility>
 
 namespace zui {
 
@@ -116,15 +118,51 @@ void DataTableModel::setNotify(bool on)
     }
 }
 
+bool DataTableModel::isPlainValue(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::QChar:
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void DataTableModel::dropRows(size_t width)
+{
+    if (m_plainValues && m_rows.size() * m_pool.width() >= BackgroundCells) {
+        // What hangs off a few rows (styles with their fonts and colours)
+        // belongs to this thread and goes here; the values go on the worker.
+        for (Row &r : m_rows)
+            r.extra.reset();
+        zos::releaseInBackground(DroppedRows{std::exchange(m_rows, {}), std::exchange(m_pool, {})});
+    }
+    m_rows.clear();
+    m_pool.reset(width);
+    m_plainValues = true;
+}
+
 void DataTableModel::reset()
 {
     if (m_notify)
         beginResetModel();
     else
         beginStructure();
-    m_rows.clear();
     m_columns.clear();
-    m_pool.reset(0);
+    dropRows(0);
     if (m_notify)
         endResetModel();
 }
@@ -137,8 +175,7 @@ void DataTableModel::removeAllRows()
         beginRemoveRows(QModelIndex(), 0, int(m_rows.size()) - 1);
     else
         beginStructure();
-    m_rows.clear();
-    m_pool.reset(m_columns.size());
+    dropRows(m_columns.size());
     if (m_notify)
         endRemoveRows();
 }
@@ -178,8 +215,10 @@ DataTableModel::Row DataTableModel::makeRow(const QVariantList &values)
     Row r;
     r.cells = m_pool.take();
     const qsizetype n = std::min<qsizetype>(values.size(), qsizetype(m_columns.size()));
-    for (qsizetype i = 0; i < n; ++i)
+    for (qsizetype i = 0; i < n; ++i) {
+        noteValue(values.at(i));
         r.cells[size_t(i)] = values.at(i);
+    }
     return r;
 }
 
@@ -288,6 +327,7 @@ void DataTableModel::setValue(int row, int column, const QVariant &value)
 {
     if (!valid(row, column))
         return;
+    noteValue(value);
     m_rows[size_t(row)].cells[size_t(column)] = value;
     if (m_notify) {
         const QModelIndex i = createIndex(row, column);
@@ -661,6 +701,7 @@ bool DataTableModel::setData(const QModelIndex &index, const QVariant &value, in
         return true;
     m_changedCell = index;
     m_changedFrom = cell;
+    noteValue(value);
     cell = value;
     emit dataChanged(index, index);
     emit userChanged(r, c);

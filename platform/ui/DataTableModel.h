@@ -187,6 +187,27 @@ private:
         std::unique_ptr<RowExtra> extra; // made on first use
     };
 
+    // The rows let go of together, on the worker.
+    struct DroppedRows
+    {
+        std::vector<Row> rows;
+        CellPool pool;
+    };
+    // A table at least this large (rows times columns) of plain values
+    // lets go of its rows on the worker when it is cleared or reset: the
+    // rows of a large report (300,000 of them, a few million values) take
+    // longer to free than the user should wait for the next report to start.
+    static constexpr size_t BackgroundCells = 100000;
+    // Values any thread may free: texts, numbers, dates and times, bytes.
+    static bool isPlainValue(const QVariant &value);
+    void noteValue(const QVariant &value)
+    {
+        if (m_plainValues && !isPlainValue(value))
+            m_plainValues = false;
+    }
+    // Lets go of every row; the pool then hands out runs of width values.
+    void dropRows(size_t width);
+
     RowExtra &extraOf(int row);
     void beginStructure();
     void endStructure();
@@ -200,6 +221,8 @@ private:
     // styles of the columns kept (skip: a column left out).
     void repool(size_t count, int skip = -1);
     bool m_notify = true;
+    // Every value stored since the rows were last let go is a plain one.
+    bool m_plainValues = true;
     bool m_resetPending = false;
     bool m_readOnly = false;
     int m_defaultRowHeight = -1;

@@ -3,9 +3,11 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ShownState.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -38,6 +40,25 @@ protected:
         if (event->type() == QEvent::Close) {
             event->ignore();
             return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+class NoEnter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<const QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                event->accept();
+                return true;
+            }
         }
         return QObject::eventFilter(watched, event);
     }
@@ -93,14 +114,39 @@ public:
 
     void markUnchanged() { m_shown = inputState(m_dialog); }
 
+    bool isChanged() const { return m_modified ? m_modified() : inputState(m_dialog) != m_shown; }
+
     // True when the dialog may close: nothing changed, or the user chose to
     // throw the changes away.
-    bool keepsChanges()
+    bool keepsChanges(const QString &question = dropChangesQuestion())
     {
-        const bool changed = m_modified ? m_modified() : inputState(m_dialog) != m_shown;
-        if (!changed)
+        if (!isChanged())
             return true;
-        return messageBox(dropChangesQuestion(), MbYesNo | MbIconQuestion | MbDefButton2, QString(), m_dialog) == IdYes;
+        return messageBox(question, MbYesNo | MbIconQuestion | MbDefButton2, QString(), m_dialog) == IdYes;
+    }
+
+    void setSave(std::function<void()> save) { m_save = std::move(save); }
+
+    // The program closes: see mayEndWithProgram.
+    bool endsWithProgram()
+    {
+        if (!m_dialog->isVisible() || !isChanged())
+            return true;
+        if (m_dialog->isMinimized())
+            m_dialog->showNormal();
+        m_dialog->raise();
+        m_dialog->activateWindow();
+        if (!m_save)
+            return keepsChanges();
+        switch (messageBox(saveChangesQuestion(), MbYesNoCancel | MbIconQuestion, QString(), m_dialog)) {
+        case IdYes:
+            m_save();
+            return !m_dialog->isVisible();
+        case IdNo:
+            return true;
+        default:
+            return false;
+        }
     }
 
 protected:
@@ -143,8 +189,15 @@ protected:
 private:
     QDialog *m_dialog;
     std::function<bool()> m_modified;
+    std::function<void()> m_save;
     QVariantList m_shown;
 };
+
+ChangesQuestion *questionOf(const QDialog *dialog)
+{
+    return dialog ? dialog->findChild<ChangesQuestion *>(QStringLiteral("changesQuestion"), Qt::FindDirectChildrenOnly)
+                  : nullptr;
+}
 
 } // namespace
 
@@ -157,6 +210,15 @@ void closeOnlyByButtons(QDialog *dialog)
         button->setDefault(false);
     }
     dialog->installEventFilter(new ButtonsOnly(dialog));
+}
+
+void enterPressesNoButton(QDialog *dialog)
+{
+    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    dialog->installEventFilter(new NoEnter(dialog));
 }
 
 void askBeforeDroppingChanges(QDialog *dialog, std::function<bool()> modified)
@@ -179,11 +241,62 @@ bool mayDropChanges(QDialog *dialog)
     return true;
 }
 
+bool mayDropChanges(QDialog *dialog, const QString &question)
+{
+    ChangesQuestion *changes = questionOf(dialog);
+    return !changes || changes->keepsChanges(question);
+}
+
+bool watchesChanges(const QWidget *window)
+{
+    return questionOf(qobject_cast<const QDialog *>(window)) != nullptr;
+}
+
+bool holdsChanges(QDialog *dialog)
+{
+    const ChangesQuestion *changes = questionOf(dialog);
+    return changes && changes->isChanged();
+}
+
+void saveChangesWith(QDialog *dialog, std::function<void()> save)
+{
+    if (ChangesQuestion *changes = questionOf(dialog))
+        changes->setSave(std::move(save));
+}
+
+bool mayEndWithProgram(QDialog *dialog)
+{
+    ChangesQuestion *changes = questionOf(dialog);
+    return !changes || changes->endsWithProgram();
+}
+
+bool programMayClose()
+{
+    // The dialog on top first: one opened from another is answered before
+    // the one it came from.
+    QList<QDialog *> shown;
+    if (auto *top = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+        shown << top;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<QDialog *>(w); dialog && dialog->isVisible() && !shown.contains(dialog))
+            shown << dialog;
+    for (const QPointer<QDialog> &dialog : QList<QPointer<QDialog>>(shown.cbegin(), shown.cend()))
+        if (dialog && !mayEndWithProgram(dialog))
+            return false;
+    return true;
+}
+
 void markUnchanged(QDialog *dialog)
 {
     for (auto *question :
          dialog->findChildren<ChangesQuestion *>(QStringLiteral("changesQuestion"), Qt::FindDirectChildrenOnly))
         question->markUnchanged();
+}
+
+QString saveChangesQuestion()
+{
+    return QStringLiteral("The changes made in this window are not saved.\n"
+                          "Save them before the program closes ?");
 }
 
 QString dropChangesQuestion()

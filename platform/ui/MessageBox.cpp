@@ -1,6 +1,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include "platform/ui/RemoteDriver.h"
+#include "platform/ui/TitleButtons.h"
 #include "platform/ui/WindowOwner.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QSpacerItem>
 #include <QStringList>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -84,8 +86,9 @@ namespace {
 // A box whose answers are Yes and No only asks a question the program
 // cannot answer for the user: neither Escape nor the close box picks an
 // answer (No would throw away what the question is about), only the two
-// buttons do. A box with Cancel takes Escape and its close box as Cancel;
-// a box of one button as that button.
+// buttons do, and its title bar offers no close box. A box with Cancel
+// takes Escape and its close box as Cancel; a box of one button as that
+// button. No box is minimized or maximized.
 class AnswerBox : public QMessageBox
 {
 public:
@@ -93,13 +96,31 @@ public:
         : QMessageBox(owner)
         , m_mustChoose(mustChoose)
     {
-        if (mustChoose) {
-            setWindowFlag(Qt::CustomizeWindowHint, true);
-            setWindowFlag(Qt::WindowCloseButtonHint, false);
-        }
+        setTitleButtons(this, buttons());
     }
 
 protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        askForTitleButtons(this, buttons());
+    }
+    void changeEvent(QEvent *event) override
+    {
+        QMessageBox::changeEvent(event);
+        // A desktop may minimize the box all the same (openbox keeps that
+        // button on every dialog), and with it the window it belongs to:
+        // the question and the program would be gone from the screen while
+        // the program waits for the answer. It comes back at once.
+        if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
+            QTimer::singleShot(0, this, [this] {
+                setWindowState(windowState() & ~Qt::WindowMinimized);
+                show();
+                raise();
+                activateWindow();
+            });
+        }
+    }
     void keyPressEvent(QKeyEvent *event) override
     {
         if (m_mustChoose && event->matches(QKeySequence::Cancel)) {
@@ -118,6 +139,8 @@ protected:
     }
 
 private:
+    TitleButtons buttons() const { return m_mustChoose ? TitleButtons::None : TitleButtons::Close; }
+
     bool m_mustChoose;
 };
 

@@ -213,17 +213,22 @@ void PvComboBox::updateView()
         m_combo->setView(m_tree);
         m_combo->setCurrentIndex(keep);
     }
+    // A column given the width 0 carries values for the form (an
+    // identifier, a phone) and is not shown; one without a width shows 100.
     int total = 0;
+    bool headings = false;
     for (int c = 0; c < columnCount(); ++c) {
-        const int w = DataTable::toPixels(m_widths.value(c) > 0 ? m_widths.value(c) : 100);
-        if (m_tree)
-            m_tree->setColumnWidth(c, w);
+        const bool hidden = m_widths.value(c) == 0;
+        const int w = hidden ? 0 : DataTable::toPixels(m_widths.value(c) > 0 ? m_widths.value(c) : 100);
+        if (m_tree) {
+            m_tree->setColumnHidden(c, hidden);
+            if (!hidden)
+                m_tree->setColumnWidth(c, w);
+        }
         total += w;
+        headings = headings || (!hidden && !model()->headerData(c, Qt::Horizontal).toString().isEmpty());
     }
     if (m_tree) {
-        bool headings = false;
-        for (int c = 0; c < columnCount(); ++c)
-            headings = headings || !model()->headerData(c, Qt::Horizontal).toString().isEmpty();
         m_tree->setHeaderHidden(!headings);
         m_tree->setMinimumWidth(total + 4);
     } else if (m_widths.value(0) > 0) {

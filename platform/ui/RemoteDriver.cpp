@@ -1,7 +1,9 @@
 #include "platform/ui/RemoteDriver.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLocalSocket>
@@ -140,6 +142,147 @@ private:
         QApplication::sendEvent(target, &release);
     }
 
+    // The combo box a control drops its list from: the control itself, or
+    // the one it hands its focus to (zui::PvComboBox).
+    static QComboBox *comboOf(QWidget *w)
+    {
+        if (auto *combo = qobject_cast<QComboBox *>(w))
+            return combo;
+        return qobject_cast<QComboBox *>(w->focusProxy());
+    }
+
+    // A control that drops a list to choose from: a combo box, or one with
+    // a pop-up window of its own that holds the list (CMultiColumnCombo).
+    static bool dropsAList(QWidget *w)
+    {
+        if (comboOf(w))
+            return true;
+        for (QWidget *child : w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (child->windowType() == Qt::Popup && child->findChild<QAbstractItemView *>())
+                return true;
+        return false;
+    }
+
+    // Drops the control's list as the user does, the keyboard focus moving
+    // there first: a combo box's arrow, F4 in the field of another. The
+    // list shown, nullptr when none came.
+    static QAbstractItemView *dropList(QWidget *w)
+    {
+        if (w->focusPolicy() & Qt::ClickFocus)
+            w->setFocus(Qt::MouseFocusReason);
+        if (QComboBox *combo = comboOf(w)) {
+            combo->showPopup();
+        } else {
+            QWidget *field = w;
+            while (field->focusProxy())
+                field = field->focusProxy();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+            QApplication::sendEvent(field, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_F4, Qt::NoModifier);
+            QApplication::sendEvent(field, &release);
+        }
+        QWidget *popup = QApplication::activePopupWidget();
+        if (!popup)
+            return nullptr;
+        if (auto *view = qobject_cast<QAbstractItemView *>(popup))
+            return view;
+        return popup->findChild<QAbstractItemView *>();
+    }
+
+    // The row of a list that "currentIndex <n>" (or a list box's
+    // "currentRow <n>") or "currentText <text>" names; -1 when there is none.
+    static int listRow(QAbstractItemView *view, int column, const QString &name, const QString &value)
+    {
+        const QAbstractItemModel *model = view->model();
+        const int rows = model ? model->rowCount(view->rootIndex()) : 0;
+        if (name != QLatin1String("currentText")) {
+            bool number = false;
+            const int row = value.toInt(&number);
+            return number && row >= 0 && row < rows ? row : -1;
+        }
+        for (int row = 0; row < rows; ++row)
+            if (model->index(row, column, view->rootIndex()).data().toString() == value)
+                return row;
+        return -1;
+    }
+
+    static void pressKey(QWidget *target, int key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &release);
+    }
+
+    // "set <id> currentIndex|currentText <value>" of a list that drops down:
+    // chosen as the user chooses, the list dropped, the entry made current
+    // there and Return pressed in it, so the control tells its form what
+    // it tells of a user's choice (a combo box its activated(), the others
+    // their choice and their closing list); a form that follows only the
+    // user's choices follows this one. The answer: "ok", or "error ..."
+    // (the list closed again) when there is no such entry.
+    void chooseFromList(QWidget *w, const QString &id, const QString &name, const QString &value)
+    {
+        if (!w->isEnabled()) {
+            send(QStringLiteral("error %1 is disabled").arg(id));
+            return;
+        }
+        QAbstractItemView *view = dropList(w);
+        if (!view) {
+            send(QStringLiteral("error no list dropped from %1").arg(id));
+            return;
+        }
+        QWidget *popup = view->window();
+        const QComboBox *combo = comboOf(w);
+        const int column = combo ? combo->modelColumn() : 0;
+        const int row = listRow(view, column, name, value);
+        if (row < 0) {
+            pressKey(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Escape);
+            send(QStringLiteral("error no entry %1 in %2").arg(value, id));
+            return;
+        }
+        view->setCurrentIndex(view->model()->index(row, column, view->rootIndex()));
+        send(QStringLiteral("ok"));
+        // Its events may open a modal loop.
+        QPointer<QWidget> shown = popup;
+        QTimer::singleShot(0, this, [shown] {
+            if (shown && shown->isVisible())
+                pressKey(shown->focusWidget() ? shown->focusWidget() : shown.data(), Qt::Key_Return);
+        });
+    }
+
+    // "set <id> currentRow|currentIndex|currentText <value>" of a list that
+    // shows its entries (a list box): a click on the entry, as a person
+    // chooses there, so that what watches the list's mouse sees it too.
+    void clickInList(QAbstractItemView *view, const QString &id, const QString &name, const QString &value)
+    {
+        if (!view->isEnabled()) {
+            send(QStringLiteral("error %1 is disabled").arg(id));
+            return;
+        }
+        const int row = listRow(view, 0, name, value);
+        if (row < 0) {
+            send(QStringLiteral("error no entry %1 in %2").arg(value, id));
+            return;
+        }
+        const QModelIndex index = view->model()->index(row, 0, view->rootIndex());
+        view->scrollTo(index);
+        send(QStringLiteral("ok"));
+        QPointer<QWidget> viewport = view->viewport();
+        const QPointF at = QRectF(view->visualRect(index)).center();
+        QTimer::singleShot(0, this, [viewport, at] {
+            if (!viewport)
+                return;
+            if (QWidget *list = viewport->parentWidget(); list && (list->focusPolicy() & Qt::ClickFocus))
+                list->setFocus(Qt::MouseFocusReason);
+            const QPointF global = viewport->mapToGlobal(at);
+            QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &release);
+        });
+    }
+
     // A property's value on one line: a list's entries separated by tabs,
     // line breaks written as \n.
     static QString propertyText(const QVariant &value)
@@ -238,6 +381,16 @@ private:
                 const QString name = argument.section(QLatin1Char(' '), 1, 1);
                 const QString value = argument.section(QLatin1Char(' '), 2);
                 QPointer<QWidget> w = findControl(id);
+                const bool choice = name == QLatin1String("currentIndex") || name == QLatin1String("currentText")
+                                    || name == QLatin1String("currentRow");
+                if (w && choice && dropsAList(w)) {
+                    chooseFromList(w, id, name, value);
+                    continue;
+                }
+                if (auto *list = qobject_cast<QAbstractItemView *>(w.data()); list && choice) {
+                    clickInList(list, id, name, value);
+                    continue;
+                }
                 if (!w || !w->property(name.toLatin1().constData()).isValid()) {
                     send(QStringLiteral("error no property %1 of %2").arg(name, id));
                     continue;

@@ -33,8 +33,16 @@ namespace zui {
 //                  breaks as "\n"); "error ..." when there is none
 //   set <id> <name> <value>
 //                  "ok", then the property of the visible control of that id
-//                  is set to the text (converted to the property's type), as
-//                  a choice of the user's ("currentIndex 2" of a list)
+//                  is set to the text (converted to the property's type).
+//                  "currentIndex <n>" or "currentText <text>" of a list that
+//                  drops down (a combo box, zui::PvComboBox, the multi-column
+//                  combo) is chosen as the user chooses: the list dropped,
+//                  the entry made current in it, Return pressed there, so the
+//                  control tells its form what it tells of a user's choice;
+//                  "error ..." when the list has no such entry. In a list
+//                  that shows its entries (a list box) "currentRow <n>",
+//                  "currentIndex <n>" or "currentText <text>" is a click on
+//                  the entry.
 //   close          "ok", then the active window is closed as its close box
 //                  would close it; "none" without one
 //

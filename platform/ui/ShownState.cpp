@@ -51,6 +51,12 @@ void ShownState::leaveOut(QWidget *control)
         m_leftOut << control;
 }
 
+void ShownState::alsoRead(std::function<QVariant()> reading)
+{
+    if (reading)
+        m_readings << std::move(reading);
+}
+
 void ShownState::markUnchanged()
 {
     m_marked = current();
@@ -70,7 +76,12 @@ bool ShownState::isChanged() const
 
 QVariantList ShownState::current() const
 {
-    return m_root ? read(m_root, m_leftOut) : QVariantList();
+    if (!m_root)
+        return QVariantList();
+    QVariantList state = read(m_root, m_leftOut);
+    for (const std::function<QVariant()> &reading : m_readings)
+        state << reading();
+    return state;
 }
 
 QVariantList ShownState::read(const QWidget *root, const QList<QPointer<QWidget>> &leftOut)

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QVariantList>
 
+#include <functional>
+
 class QWidget;
 
 namespace zui {
@@ -29,6 +31,11 @@ public:
     // is no change of the record. Its children are left out with it.
     void leaveOut(QWidget *control);
 
+    // What the screen shows that no control holds as text (a colour chosen
+    // for a row or a button, photos chosen for a save): read and compared
+    // with the controls.
+    void alsoRead(std::function<QVariant()> reading);
+
     // What is shown now is what was loaded or stored.
     void markUnchanged();
     // Forgets the mark: until the next markUnchanged, nothing counts as
@@ -49,6 +56,7 @@ public:
 private:
     QPointer<QWidget> m_root;
     QList<QPointer<QWidget>> m_leftOut;
+    QList<std::function<QVariant()>> m_readings;
     QVariantList m_marked;
     bool m_bMarked = false;
 };

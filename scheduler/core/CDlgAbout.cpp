@@ -26,7 +26,8 @@ CDlgAbout::CDlgAbout(const QString &webSite, QWidget *parent)
     zui::DialogBuilder::build(this, About100);
     setFixedSize(size());
     auto *picture = zui::control<QLabel>(this, PictureId);
-    picture->setPixmap(zshared::splashPicture(picture->size()));
+    // One version on the box: its own text, none in the picture.
+    picture->setPixmap(zshared::splashPicture(picture->size(), zshared::SplashVersion::Left));
     connect(zui::control<QPushButton>(this, 1), &QPushButton::clicked, this, &QDialog::accept);
     ShowWebSiteLink(m_link, LinkId, this, webSite);
 }

@@ -3,6 +3,9 @@
 #include "scheduler/core/COrvoAppointmentApp.h"
 #include "scheduler/core/COrvoAppointmentView.h"
 
+#include "platform/ui/DialogClosing.h"
+#include "shared/suite/ChangePoller.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -116,16 +119,33 @@ void CMainFrame::UpdateCommands()
 
 void CMainFrame::PostClose()
 {
-    // A dialog the user has open ends first; then the window closes.
-    if (QApplication::activeModalWidget()) {
+    // A question or a window of its own that holds no booking or set-up (a
+    // message, the erase password, a print dialog) is answered first; the
+    // close then asks of every window that holds typing nobody saved.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && !zui::watchesChanges(modal)) {
         QTimer::singleShot(500, this, &CMainFrame::PostClose);
         return;
     }
-    QTimer::singleShot(0, this, [this] { close(); });
+    QTimer::singleShot(0, this, [this] {
+        close();
+        // Kept open with what was typed (a save failed, or the user kept
+        // it): the refresh goes on, and the same request is not asked
+        // about again.
+        if (isVisible())
+            m_pView->Poller()->closeRefused();
+    });
 }
 
 void CMainFrame::closeEvent(QCloseEvent *event)
 {
+    // Every way the program closes (the close box, File > Exit, the
+    // console's close request) asks first of a booking or set-up holding
+    // typing nobody saved; Yes stores it, and a store that fails keeps the
+    // program open with it.
+    if (!zui::programMayClose()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
         emit closed();

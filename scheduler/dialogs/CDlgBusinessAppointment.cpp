@@ -54,7 +54,7 @@ const zui::EventTable<D> D::Events{
     {D::IDC_CANCELED, &QCheckBox::clicked, &D::OnStateClicked},
     {D::IDC_SAVE, &QPushButton::clicked, &D::OnSave},
     {D::IDC_DELETE, &QPushButton::clicked, &D::OnDelete},
-    {D::IDC_CANCEL, &QPushButton::clicked, &D::reject},
+    {D::IDC_CANCEL, &QPushButton::clicked, &D::OnCancel},
 };
 
 CDlgBusinessAppointment::CDlgBusinessAppointment()
@@ -71,7 +71,8 @@ CDlgBusinessAppointment::CDlgBusinessAppointment()
     zui::bindControls<QCheckBox>(
         this, {{IDC_CHECKEDIN, &m_pCheckedIn}, {IDC_CONFIRMED, &m_pConfirmed}, {IDC_CANCELED, &m_pCanceled}});
     zui::connectEvents(this, Events);
-    zui::askBeforeDroppingChanges(this);
+    zui::askBeforeDroppingChanges(this, [this] { return m_shown.isChanged(); });
+    zui::saveChangesWith(this, [this] { OnSave(); });
     if (auto *title = findChild<zui::Text3DLabel *>(QString::number(IDC_TITLE)))
         title->setBold(true);
 }
@@ -100,6 +101,8 @@ int CDlgBusinessAppointment::DoModal()
     m_pCheckedIn->setChecked(m_bCheckIn && !m_bCanceled);
     m_pConfirmed->setChecked(m_bConfirmed && !m_bCanceled);
     m_pCanceled->setChecked(m_bCanceled);
+    // The entry as opened is where the user starts from.
+    m_shown.markUnchanged();
     const int result = exec();
     return result == QDialog::Accepted ? IDOK : result == IDDELETE ? IDDELETE : IDCANCEL;
 }
@@ -148,6 +151,12 @@ void CDlgBusinessAppointment::OnSave()
     if (store && !store())
         return;
     accept();
+}
+
+void CDlgBusinessAppointment::OnCancel()
+{
+    if (zui::mayDropChanges(this))
+        reject();
 }
 
 void CDlgBusinessAppointment::OnDelete()

@@ -3,6 +3,7 @@
 #include "scheduler/core/SchedulerWindows.h"
 
 #include "platform/ui/EventTable.h"
+#include "platform/ui/ShownState.h"
 
 class QCheckBox;
 class QComboBox;
@@ -44,6 +45,9 @@ public:
 
     void OnSave();
     void OnDelete();
+    // Cancel: asks first when the entry shown differs from the one opened,
+    // as Escape and the close box do.
+    void OnCancel();
     void OnChangeDate();
     void OnChangeStartTime();
     void OnChangeDuration();
@@ -51,6 +55,7 @@ public:
     void OnStateClicked();
 
 private:
+    zui::ShownState m_shown{this};
     static const zui::EventTable<CDlgBusinessAppointment> Events;
 
     zui::DateEdit *m_pDate = nullptr;

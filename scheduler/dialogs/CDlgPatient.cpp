@@ -113,7 +113,7 @@ const zui::EventTable<D> D::Events{
     {D::IDC_NEW, &QPushButton::clicked, &D::OnNew},
     {D::IDC_DELETE, &QPushButton::clicked, &D::OnDelete},
     {1, &QPushButton::clicked, &D::accept},
-    {2, &QPushButton::clicked, &QDialog::reject},
+    {2, &QPushButton::clicked, &D::OnCancel},
 };
 
 CDlgPatient::CDlgPatient(const QString &dataFolder, QWidget *parent)
@@ -134,11 +134,14 @@ CDlgPatient::CDlgPatient(const QString &dataFolder, QWidget *parent)
     zui::bindControl(this, IDC_SEX, m_pSex);
     zui::bindControl(this, IDC_ADDRESS, m_pAddress);
     zui::connectEvents(this, Events);
-    zui::askBeforeDroppingChanges(this);
+    m_shown.leaveOut(m_pSelector);
+    zui::askBeforeDroppingChanges(this, [this] { return m_shown.isChanged(); });
+    zui::saveChangesWith(this, [this] { accept(); });
     // The patient on show deleted at another workstation: the dialog starts
-    // a new patient instead, without the deleted one's fields.
+    // a new patient instead, without the deleted one's fields (they have no
+    // row left to be stored in).
     zshared::PatientWatch::Watch(
-        this, [this] { return m_strPatientId; }, [this] { OnNew(); });
+        this, [this] { return m_strPatientId; }, [this] { StartNewPatient(); });
     m_firstLabel.Attach(IDC_FIRST_LABEL, this);
     m_lastLabel.Attach(IDC_LAST_LABEL, this);
     for (CColorLabel *label : {&m_firstLabel, &m_lastLabel})
@@ -157,13 +160,18 @@ int CDlgPatient::DoModal()
         } catch (const std::exception &) {
             // Told by the build; the dialog opens with what it has.
         }
-        m_pSelector->setCurrentIndex(AppointmentLists::findPatientRow(m_pSelector, m_strPatientId));
-        OnSelchangePatient();
+        {
+            const QSignalBlocker quiet(m_pSelector);
+            m_pSelector->setCurrentIndex(AppointmentLists::findPatientRow(m_pSelector, m_strPatientId));
+        }
+        ShowPatient();
         ShowSelector(true);
     } else {
         ShowSelector(false);
         m_pSelector->setCurrentIndex(-1);
     }
+    // What was read is where the user starts from.
+    m_shown.markUnchanged();
     return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
@@ -242,10 +250,24 @@ void CDlgPatient::ClearFields()
 
 void CDlgPatient::OnSelchangePatient()
 {
+    if (m_pSelector->currentIndex() == m_nRow)
+        return;
+    if (!zui::mayDropChanges(this, PatientRecords::OtherPatientQuestion())) {
+        // The patient with the changes stays chosen and shown.
+        const QSignalBlocker quiet(m_pSelector);
+        m_pSelector->setCurrentIndex(m_nRow);
+        return;
+    }
+    ShowPatient();
+}
+
+void CDlgPatient::ShowPatient()
+{
     const int row = m_pSelector->currentIndex();
     if (row < 0) {
         ClearFields();
         m_strPatientId.clear();
+        m_shown.markUnchanged();
         return;
     }
     const auto cell = [&](int c) { return m_pSelector->itemText(row, c); };
@@ -270,10 +292,16 @@ void CDlgPatient::OnSelchangePatient()
     m_pZip->setText(cell(14));
     showNumber(m_pCell, m_origCell = cell(15));
     // The patient chosen is shown as stored: no change of the user's yet.
-    zui::markUnchanged(this);
+    m_shown.markUnchanged();
 }
 
 void CDlgPatient::OnNew()
+{
+    if (zui::mayDropChanges(this, PatientRecords::NewPatientQuestion()))
+        StartNewPatient();
+}
+
+void CDlgPatient::StartNewPatient()
 {
     ClearFields();
     m_strPatientId.clear();
@@ -284,7 +312,13 @@ void CDlgPatient::OnNew()
     m_pSelector->hide();
     findChild<QWidget *>(QString::number(IDC_SELECTOR_LABEL))->hide();
     findChild<QWidget *>(QString::number(IDC_DELETE))->hide();
-    zui::markUnchanged(this);
+    m_shown.markUnchanged();
+}
+
+void CDlgPatient::OnCancel()
+{
+    if (zui::mayDropChanges(this))
+        reject();
 }
 
 QString CDlgPatient::CalculateAge(const QString &dateOfBirth)

@@ -3,6 +3,7 @@
 #include "shared/controls/CColorLabel.h"
 
 #include "platform/ui/EventTable.h"
+#include "platform/ui/ShownState.h"
 
 #include <QDialog>
 #include <QString>
@@ -57,9 +58,14 @@ public:
 
     int DoModal();
 
+    // Another patient chosen: asks first when the one shown holds changes
+    // (No keeps it on the screen with them), then shows the chosen one.
     void OnSelchangePatient();
+    // New: asks the same, then starts a new patient.
     void OnNew();
     void OnDelete();
+    // Cancel: asks first when something was changed, as Escape does.
+    void OnCancel();
     // Save.
     void accept() override;
 
@@ -74,6 +80,12 @@ private:
     void BuildPatientList();
     void ClearFields();
     void ShowSelector(bool shown);
+    void ShowPatient();
+    void StartNewPatient();
+
+    // What the dialog shows against the patient as read (the selector only
+    // chooses the patient).
+    zui::ShownState m_shown{this};
 
     QString m_dataFolder;
     int m_nRow = -1;

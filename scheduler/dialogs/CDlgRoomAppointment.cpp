@@ -85,7 +85,7 @@ using D = CDlgRoomAppointment;
 const zui::EventTable<D> D::Events{
     {D::IDC_SAVE, &QPushButton::clicked, &D::OnSave},
     {D::IDC_DELETE, &QPushButton::clicked, &D::OnDelete},
-    {D::IDC_CLOSE, &QPushButton::clicked, &D::reject},
+    {D::IDC_CLOSE, &QPushButton::clicked, &D::OnCancel},
     {D::IDC_COLOR, &QPushButton::clicked, &D::OnBackgroundColor},
     {D::IDC_NEWPATIENT, &QPushButton::clicked, &D::OnNewPatient},
     {D::IDC_PROFILE, &QPushButton::clicked, &D::OnPatientProfile},
@@ -167,8 +167,16 @@ CDlgRoomAppointment::CDlgRoomAppointment()
                                      {IDC_HOWOFTENLABEL, &m_pHowOftenLabel}});
     m_pHowOften->addItems({QStringLiteral("Daily"), QStringLiteral("Weekly"), QStringLiteral("Monthly")});
     zui::connectEvents(this, Events);
-    // The booking goes back to the view only through Save, Delete or Close.
-    zui::closeOnlyByButtons(this);
+    // Enter saves nothing; Escape and the close box are Cancel, asking
+    // first when something was changed.
+    zui::enterPressesNoButton(this);
+    // The booking mode, the repetition and the Date To stay from one
+    // booking to the next: Cancel loses none of them.
+    for (QWidget *kept : std::initializer_list<QWidget *>{m_pSingle, m_pMultiple, m_pDateTo, m_pHowOften})
+        m_shown.leaveOut(kept);
+    m_shown.alsoRead([this] { return QVariant(qlonglong(m_crBackColor)); });
+    zui::askBeforeDroppingChanges(this, [this] { return isVisible() && m_shown.isChanged(); });
+    zui::saveChangesWith(this, [this] { OnSave(); });
     // The booking's patient deleted at another workstation: the dialog
     // shows no patient (a room booking may go without one).
     zshared::PatientWatch::Watch(
@@ -428,6 +436,8 @@ void CDlgRoomAppointment::SetupAppointment()
     m_bBuilding = false;
     m_nShownColour = m_crBackColor;
     ShowColour();
+    // The booking as opened is where the user starts from.
+    m_shown.markUnchanged();
 }
 
 void CDlgRoomAppointment::ShowBookingMode(int mode)
@@ -571,6 +581,12 @@ void CDlgRoomAppointment::OnDelete()
         != zui::IdYes)
         return;
     Finish(IDDELETE);
+}
+
+void CDlgRoomAppointment::OnCancel()
+{
+    if (zui::mayDropChanges(this))
+        reject();
 }
 
 void CDlgRoomAppointment::reject()

@@ -4,6 +4,7 @@
 #include "scheduler/dialogs/AppointmentLists.h"
 
 #include "platform/ui/EventTable.h"
+#include "platform/ui/ShownState.h"
 
 namespace PatientReports {
 struct ProfileSheet;
@@ -106,9 +107,15 @@ public:
     // What the profile sheet carries of the booking, as the controls show it.
     PatientReports::ProfileSheet ProfileSheet() const;
 
+    // Cancel, Escape and the close box: asks first when the booking shown
+    // differs from the one opened, then ends the edit unchanged (code 2).
+    void OnCancel();
     void reject() override;
 
 private:
+    // What the dialog shows against the booking it opened with, the colour
+    // chosen included.
+    zui::ShownState m_shown{this};
     // The list shows the patient kept over a refill again.
     void ShowPatientAgain(const QString &patientId);
     static const zui::EventTable<CDlgRoomAppointment> Events;

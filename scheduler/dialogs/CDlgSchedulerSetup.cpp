@@ -125,7 +125,7 @@ void setupListGrid(DataTable *grid, const QString &caption, int width)
 
 const zui::EventTable<D> D::Events{
     {D::IDC_OK, &QPushButton::clicked, &D::OnOK},
-    {D::IDC_CANCEL, &QPushButton::clicked, &D::reject},
+    {D::IDC_CANCEL, &QPushButton::clicked, &D::OnCancel},
     {D::IDC_START, &QComboBox::activated, &D::OnSelectStartTime},
     {D::IDC_END, &QComboBox::activated, &D::OnSelectEndTime},
     {D::IDC_INTERVAL, &QComboBox::activated, &D::OnSelectInterval},
@@ -133,7 +133,6 @@ const zui::EventTable<D> D::Events{
     {D::IDC_VISITTYPES, &DataTable::rowInserted, &D::OnVisitTypeRowInserted},
     {D::IDC_EMPLOYEES, &DataTable::cellClicked, &D::OnEmployeeColorCell},
     {D::IDC_EMPLOYEES, &DataTable::cellChanged, &D::OnEmployeeCellChanged},
-    {D::IDC_EMPLOYEES, &DataTable::rowDeleted, &D::OnEmployeesChanged},
     {D::IDC_EMPLOYEES, &DataTable::rowInserted, &D::OnEmployeeRowInserted},
 };
 
@@ -217,7 +216,32 @@ CDlgSchedulerSetup::CDlgSchedulerSetup(QWidget *parent)
         if (order[i - 1] && order[i])
             setTabOrder(order[i - 1], order[i]);
     zui::connectEvents(this, Events);
-    zui::askBeforeDroppingChanges(this);
+    // The colours chosen for the rows are part of what is shown; the hidden
+    // grids are the program's.
+    const auto rowColours = [](const DataTable *grid) {
+        return [grid] {
+            QVariantList colours;
+            for (int r = 0; r < grid->rowCount(); ++r)
+                colours << grid->cellBackColor(r, 0);
+            return QVariant(colours);
+        };
+    };
+    for (QWidget *hidden : {static_cast<QWidget *>(m_pStaging), static_cast<QWidget *>(m_pReferrals)}) {
+        m_shown.leaveOut(hidden);
+        m_staffShown.leaveOut(hidden);
+    }
+    m_shown.alsoRead(rowColours(m_pVisitTypes));
+    m_shown.alsoRead(rowColours(m_pEmployees));
+    for (QWidget *other : {static_cast<QWidget *>(m_pStart), static_cast<QWidget *>(m_pEnd),
+                           static_cast<QWidget *>(m_pInterval), static_cast<QWidget *>(m_pVisitTypes),
+                           static_cast<QWidget *>(m_pRooms), static_cast<QWidget *>(m_pAnesthesia)})
+        m_staffShown.leaveOut(other);
+    // A visit type's colour counts as a staff change too: the staff is then
+    // written again, as the office's set-up has always done.
+    m_staffShown.alsoRead(rowColours(m_pVisitTypes));
+    m_staffShown.alsoRead(rowColours(m_pEmployees));
+    zui::askBeforeDroppingChanges(this, [this] { return m_shown.isChanged(); });
+    zui::saveChangesWith(this, [this] { OnOK(); });
 }
 
 CDlgSchedulerSetup::~CDlgSchedulerSetup() = default;
@@ -252,6 +276,15 @@ void CDlgSchedulerSetup::OnInitDialog()
         LoadReferralSources();
     } catch (const std::exception &) {
     }
+    // What was read is where the user starts from.
+    m_shown.markUnchanged();
+    m_staffShown.markUnchanged();
+}
+
+void CDlgSchedulerSetup::OnCancel()
+{
+    if (zui::mayDropChanges(this))
+        reject();
 }
 
 void CDlgSchedulerSetup::LoadSettings()
@@ -402,7 +435,6 @@ void CDlgSchedulerSetup::OnVisitTypeColorCell(int row, int column)
     if (!chosen.isValid())
         return;
     m_pVisitTypes->setRowBackColor(row, chosen);
-    m_bStaffChanged = 1;
     m_pVisitTypes->refresh();
 }
 
@@ -421,18 +453,11 @@ void CDlgSchedulerSetup::OnEmployeeColorCell(int row, int column)
     if (!chosen.isValid())
         return;
     m_pEmployees->setRowBackColor(row, chosen);
-    m_bStaffChanged = 1;
     m_pEmployees->refresh();
-}
-
-void CDlgSchedulerSetup::OnEmployeesChanged()
-{
-    m_bStaffChanged = 1;
 }
 
 void CDlgSchedulerSetup::OnEmployeeCellChanged(int row, int column)
 {
-    m_bStaffChanged = 1;
     // A date cell keeps dates only: a text that is none would be shown here
     // and stored as nothing.
     if (DateColumns.contains(column))
@@ -441,7 +466,6 @@ void CDlgSchedulerSetup::OnEmployeeCellChanged(int row, int column)
 
 void CDlgSchedulerSetup::OnEmployeeRowInserted(int row)
 {
-    m_bStaffChanged = 1;
     m_pEmployees->setRowBackColor(row, QColor(Qt::white));
     SetTitleChoices();
 }
@@ -468,7 +492,7 @@ bool CDlgSchedulerSetup::CheckBeforeSave()
         zui::messageBox(QStringLiteral("The end time must be later than the start time."));
         return false;
     }
-    if (!m_bStaffChanged)
+    if (!m_staffShown.isChanged())
         return true;
     // The staff rows are checked whole before anything is written, so a
     // refused row never leaves half a save behind.
@@ -516,6 +540,10 @@ bool CDlgSchedulerSetup::CheckBeforeSave()
 
 void CDlgSchedulerSetup::OnOK()
 {
+    // A cell still in its editor is saved as typed.
+    for (DataTable *grid : {m_pVisitTypes, m_pRooms, m_pAnesthesia, m_pEmployees})
+        if (grid->isEditing())
+            grid->commitEdit();
     // The lists as they stand, however their choice was made.
     m_nStartTime = m_pStart->currentIndex();
     m_nEndTime = m_pEnd->currentIndex();
@@ -533,13 +561,14 @@ void CDlgSchedulerSetup::OnOK()
     // once everything is stored.
     StaffSave staff;
     staff.count = m_nStaffCount;
+    const bool staffChanged = m_staffShown.isChanged();
     try {
         zdb::Database db = openDatabase();
         zdb::Transaction transaction(db);
         SaveSettings(db);
         if (m_bReferralsLoaded)
             SaveReferralSources(db);
-        if (m_bStaffChanged)
+        if (staffChanged)
             SaveEmployees(db, staff);
         transaction.commit();
     } catch (const std::exception &e) {
@@ -555,6 +584,8 @@ void CDlgSchedulerSetup::OnOK()
             m_pEmployees->removeRow(staff.dropped.at(i));
     }
     m_nStaffCount = staff.count;
+    m_shown.markUnchanged();
+    m_staffShown.markUnchanged();
     accept();
 }
 

@@ -3,6 +3,7 @@
 #include "scheduler/core/SchedulerWindows.h"
 
 #include "platform/ui/EventTable.h"
+#include "platform/ui/ShownState.h"
 
 #include <QColor>
 #include <QHash>
@@ -27,7 +28,8 @@ class DataTable;
 // and the office's staff with their colours; the referral sources ride along
 // in a hidden grid. Everything lives in ORVO_DataBase.mdb. Save writes it all
 // in one transaction (nothing is kept of a save that fails) and ends with
-// IDOK; Cancel writes nothing. When what it shows could not be read, Save
+// IDOK; Cancel writes nothing, asking first when what the dialog shows
+// differs from what it read. When what it shows could not be read, Save
 // writes nothing and says so.
 class CDlgSchedulerSetup : public CDlgModalBase
 {
@@ -67,12 +69,13 @@ public:
 
     void OnInitDialog();
     void OnOK();
+    // Cancel: asks first when something was changed, as Escape does.
+    void OnCancel();
     void OnSelectStartTime(int index);
     void OnSelectEndTime(int index);
     void OnSelectInterval(int index);
     void OnVisitTypeColorCell(int row, int column);
     void OnEmployeeColorCell(int row, int column);
-    void OnEmployeesChanged();
     void OnEmployeeCellChanged(int row, int column);
     void OnEmployeeRowInserted(int row);
     void OnVisitTypeRowInserted(int row);
@@ -119,7 +122,11 @@ private:
     int m_nEndTime = 0;
     int m_nInterval = 0;
     int m_nStaffCount = 0;
-    int m_bStaffChanged = 0;
+    // What the dialog shows against what it read or stored: the whole of
+    // it (the lists, the staff, the colours chosen), and the staff alone,
+    // which is written only when it changed.
+    zui::ShownState m_shown{this};
+    zui::ShownState m_staffShown{this};
     // What was read whole: a part whose load failed is never rewritten from
     // its incomplete grid.
     bool m_bSettingsLoaded = false;

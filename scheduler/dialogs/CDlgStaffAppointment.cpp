@@ -80,7 +80,7 @@ const zui::EventTable<D> D::Events{
     {D::IDC_NEWPATIENT, &QPushButton::clicked, &D::OnNewPatient},
     {D::IDC_PROFILE, &QPushButton::clicked, &D::OnPatientProfile},
     {D::IDC_CARD, &QPushButton::clicked, &D::OnAppointmentCard},
-    {D::IDC_CLOSE, &QPushButton::clicked, &D::reject},
+    {D::IDC_CLOSE, &QPushButton::clicked, &D::OnCancel},
 };
 
 CDlgStaffAppointment::CDlgStaffAppointment()
@@ -103,7 +103,10 @@ CDlgStaffAppointment::CDlgStaffAppointment()
         this, {{IDC_CHECKEDIN, &m_pCheckedIn}, {IDC_CONFIRMED, &m_pConfirmed}, {IDC_CANCELED, &m_pCanceled}});
     zui::bindControl(this, IDC_TITLE, m_pTitle);
     zui::connectEvents(this, Events);
-    zui::askBeforeDroppingChanges(this);
+    // The text lent to the profile writer is none of the booking's.
+    m_shown.leaveOut(m_pWrap);
+    zui::askBeforeDroppingChanges(this, [this] { return isVisible() && m_shown.isChanged(); });
+    zui::saveChangesWith(this, [this] { OnSave(); });
     m_pTitle->setBold(true);
     // The booking's patient deleted at another workstation: the dialog
     // shows no patient, and Save asks for one.
@@ -242,6 +245,8 @@ void CDlgStaffAppointment::SetupAppointment()
     } catch (const std::exception &) {
         zui::messageBox(QStringLiteral("Error Appointment dialog Setup"), zui::MbOk, QString(), this);
     }
+    // The booking as opened is where the user starts from.
+    m_shown.markUnchanged();
 }
 
 void CDlgStaffAppointment::OnSelChangePatient()
@@ -484,6 +489,12 @@ void CDlgStaffAppointment::OnAppointmentCard()
     } catch (const std::exception &) {
         // The card writer told its failure.
     }
+}
+
+void CDlgStaffAppointment::OnCancel()
+{
+    if (zui::mayDropChanges(this))
+        reject();
 }
 
 void CDlgStaffAppointment::reject()

@@ -4,6 +4,7 @@
 #include "scheduler/dialogs/AppointmentLists.h"
 
 #include "platform/ui/EventTable.h"
+#include "platform/ui/ShownState.h"
 
 #include <functional>
 
@@ -88,7 +89,10 @@ public:
     void OnAppointmentCard();
     QString WritePatientProfilePdf();
     QString WriteAppointmentCardPdf();
-    // Close box, Escape and Cancel: the edit ends unchanged (code 2).
+    // Cancel: asks first when the booking shown differs from the one
+    // opened, as Escape and the close box do; then ends the edit unchanged.
+    void OnCancel();
+    // The edit ends unchanged (code 2), once asked.
     void reject() override;
 
     // Set for the length of every patient-list build.
@@ -109,6 +113,9 @@ private:
     void ClearPatient();
     void ReadControls();
     zshared::ReportRequestBlock *RequestBlock() const;
+
+    // What the dialog shows against the booking it opened with.
+    zui::ShownState m_shown{this};
 
     // The stored row this edit began from (none for a new appointment).
     bool m_bStored = false;

@@ -27,6 +27,11 @@ int CComboRowsModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : m_nColumns;
 }
 
+QVariant CComboRowsModel::headerData(int, Qt::Orientation, int) const
+{
+    return {};
+}
+
 QVariant CComboRowsModel::data(const QModelIndex &index, int role) const
 {
     if (!m_rows || !index.isValid() || index.row() >= m_rows->rowCount()

@@ -28,6 +28,9 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // The rows have no titles: a list that shows them under headings gives
+    // its own, never the numbers of the columns.
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // The exact matches of a text in one column (Qt::MatchFixedString, letter
     // case ignored unless Qt::MatchCaseSensitive), compared in the rows' own
     // UTF-8: looking a patient up in a long list makes no text of the rows

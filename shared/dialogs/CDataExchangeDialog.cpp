@@ -1,6 +1,7 @@
 #include "shared/dialogs/CDataExchangeDialog.h"
 
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/DialogClosing.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QPushButton>
@@ -16,8 +17,13 @@ void CDataExchangeDialog::BuildResource(const zui::DialogResource &resource)
     setFixedSize(size());
     if (auto *ok = zui::control<QPushButton>(this, zui::IdOk))
         connect(ok, &QPushButton::clicked, this, &CDataExchangeDialog::accept);
+    // Cancel asks what Escape and the close box ask of a dialog that holds
+    // unsaved changes (zui::askBeforeDroppingChanges); No keeps it open.
     if (auto *cancel = zui::control<QPushButton>(this, zui::IdCancel))
-        connect(cancel, &QPushButton::clicked, this, &CDataExchangeDialog::reject);
+        connect(cancel, &QPushButton::clicked, this, [this] {
+            if (zui::mayDropChanges(this))
+                reject();
+        });
 }
 
 int CDataExchangeDialog::DoModal()

@@ -37,7 +37,8 @@ public:
 
 protected:
     // Builds the dialog's controls from its resource table; buttons 1 (OK)
-    // and 2 (Cancel) end the dialog.
+    // and 2 (Cancel) end the dialog (Cancel after the question Escape asks,
+    // where the dialog asks one).
     void BuildResource(const zui::DialogResource &resource);
     // Exchanges each field with its control, in the dialog's order.
     virtual void DoDataExchange(bool save) {}

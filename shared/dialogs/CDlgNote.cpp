@@ -19,12 +19,20 @@ CDlgNote::CDlgNote(QWidget *parent)
     : CDataExchangeDialog(parent)
 {
     BuildResource(Note148);
-    zui::askBeforeDroppingChanges(this);
+    zui::askBeforeDroppingChanges(this, [this] { return m_shown.isChanged(); });
+    zui::saveChangesWith(this, [this] { accept(); });
     auto *edit = control<QPlainTextEdit>(this, NoteId);
     edit->setTabChangesFocus(true);
     // A longer text set by the caller stays as it is (and fails the save).
     DialogBuilder::limitPlainText(edit, MaxChars, [this] { return m_bSettingText; });
     edit->setFocus();
+}
+
+bool CDlgNote::OnInitDialog()
+{
+    CDataExchangeDialog::OnInitDialog();
+    m_shown.markUnchanged();
+    return true;
 }
 
 void CDlgNote::DoDataExchange(bool save)

@@ -2,6 +2,8 @@
 
 #include "shared/dialogs/CDataExchangeDialog.h"
 
+#include "platform/ui/ShownState.h"
+
 // The large "Note" editor for a free text of up to 2000 characters.
 class CDlgNote : public CDataExchangeDialog
 {
@@ -17,8 +19,13 @@ public:
 
 protected:
     void DoDataExchange(bool save) override;
+    // The fields shown are where the user starts from.
+    bool OnInitDialog() override;
 
 private:
+    // What the dialog shows against what it opened with: Save, Cancel,
+    // Escape, the close box and the program's close ask by it.
+    zui::ShownState m_shown{this};
     // Set while the dialog shows the caller's text, which is kept whole.
     bool m_bSettingText = false;
 };

@@ -38,7 +38,15 @@ CDlgUserAccounts::CDlgUserAccounts(QWidget *parent)
     : CDataExchangeDialog(parent)
 {
     BuildResource(UserAccounts174);
-    zui::askBeforeDroppingChanges(this);
+    zui::askBeforeDroppingChanges(this, [this] { return m_shown.isChanged(); });
+    zui::saveChangesWith(this, [this] { accept(); });
+}
+
+bool CDlgUserAccounts::OnInitDialog()
+{
+    CDataExchangeDialog::OnInitDialog();
+    m_shown.markUnchanged();
+    return true;
 }
 
 void CDlgUserAccounts::DoDataExchange(bool save)

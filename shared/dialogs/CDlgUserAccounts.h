@@ -2,6 +2,8 @@
 
 #include "shared/dialogs/CDataExchangeDialog.h"
 
+#include "platform/ui/ShownState.h"
+
 // Shows and edits the stored logins: the administrator, the user, a hidden
 // low-level administrator and the record-erase password. The dialog checks
 // and stores nothing: the caller fills the fields, runs DoModal and reads
@@ -40,7 +42,12 @@ public:
 
 protected:
     void DoDataExchange(bool save) override;
+    // The fields shown are where the user starts from.
+    bool OnInitDialog() override;
 
 private:
+    // What the dialog shows against what it opened with: Save, Cancel,
+    // Escape, the close box and the program's close ask by it.
+    zui::ShownState m_shown{this};
     void DDX_Password(bool save, int id, QString &value);
 };

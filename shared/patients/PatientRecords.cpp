@@ -77,6 +77,16 @@ QString PatientRecords::ContinueQuestion()
                           "different in MI.\nDo you wish to continue ?");
 }
 
+QString PatientRecords::OtherPatientQuestion()
+{
+    return QStringLiteral("The changes made to this patient are not saved.\nShow another patient and lose them ?");
+}
+
+QString PatientRecords::NewPatientQuestion()
+{
+    return QStringLiteral("The changes made to this patient are not saved.\nStart a new patient and lose them ?");
+}
+
 QString PatientRecords::NoSuchDoctorText(const QString &typed)
 {
     return QStringLiteral("\"%1\" is none of the doctors of the list: choose one from it.").arg(typed.trimmed());

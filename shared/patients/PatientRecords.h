@@ -105,6 +105,11 @@ public:
     static QString AddAsNewQuestion();     // the main program
     static QString ContinueQuestion();     // the scheduler and the photo program
 
+    // What a patient dialog asks before another patient chosen in it, or a
+    // new one, takes the place of changes nobody saved (Yes loses them).
+    static QString OtherPatientQuestion();
+    static QString NewPatientQuestion();
+
     // Writes a new patient: in one transaction the patient counter is raised,
     // the identifier made from it (PatientIdentifier::takeNew) and the row
     // added with values (the 30 columns; its ID is replaced by the new

@@ -11,6 +11,7 @@
 #include "shared/pdf/ProgressNotesPdf.h"
 #include "shared/pdf/ReportPage.h"
 
+#include "platform/os/BackgroundRelease.h"
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/MessageBox.h"
 
@@ -63,7 +64,15 @@ void CPdfReport::write(const QString &dataFolder, const QString &path, bool comp
                 zui::messageBox(QStringLiteral("cannot create Pdf Document object."), zui::MbOk | zui::MbIconExclamation);
             throw;
         }
-        draw(*doc);
+        try {
+            draw(*doc);
+        } catch (const WriteStopped &) {
+            // The user stopped it: the pages drawn so far (thousands in a
+            // long report) are freed on the worker, and the stop shows at
+            // once.
+            zos::releaseInBackground(std::move(doc));
+            throw;
+        }
         // A document without a page is no PDF a reader opens: nothing is
         // written (an earlier file stays) and the caller opens nothing.
         if (doc->pageCount() == 0) {

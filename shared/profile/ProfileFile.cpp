@@ -175,7 +175,12 @@ void ProfileFile::setSlotBytes(int slot, QByteArrayView value)
         return;
     char *field = m_bytes.data() + slotOffset(slot);
     std::memset(field, 0, SlotSize);
+    // An empty value (a null view among them, whose data is no pointer at
+    // all) leaves the slot empty: the C library's byte functions take no
+    // null pointer, whatever the length.
     qsizetype n = qMin<qsizetype>(value.size(), MaxValueBytes);
+    if (n <= 0)
+        return;
     if (const void *nul = std::memchr(value.data(), 0, size_t(n)))
         n = static_cast<const char *>(nul) - value.data();
     if (n > 0)

@@ -39,7 +39,7 @@ void ChangePoller::tick()
     m_timer.stop();
     if (m_closed)
         return;
-    if (m_closeRequest && m_closeRequest()) {
+    if (isCloseRequestPending()) {
         m_closed = true;
         emit closeRequested();
         return;
@@ -57,6 +57,22 @@ void ChangePoller::tick()
     }
     release();
     emit polled();
+}
+
+void ChangePoller::closeRefused()
+{
+    m_bRequestRefused = true;
+    m_closed = false;
+    start();
+}
+
+bool ChangePoller::isCloseRequestPending() const
+{
+    const bool raised = m_closeRequest && m_closeRequest();
+    // Seen cleared: the next raising is a request of its own.
+    if (!raised)
+        m_bRequestRefused = false;
+    return raised && !m_bRequestRefused;
 }
 
 } // namespace zshared

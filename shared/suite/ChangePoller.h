@@ -13,8 +13,13 @@ namespace zshared {
 // program's poll (reading its change flags, reloading what changed and
 // clearing its flags).
 //
-// - The close request ends the polling for good: closeRequested() is
-//   emitted and the timer is not started again.
+// - The close request ends the polling: closeRequested() is emitted once
+//   and the timer is not started again. A program that stays open all the
+//   same (its user kept what was typed: a save asked for failed) says so
+//   with closeRefused(): the polling goes on, and the request already acted
+//   on is not acted on again at every tick (nothing clears it while the
+//   console that raised it lives). A request seen cleared (a new console
+//   clears it at its start) and raised again is a new one.
 // - "Not while editing": between hold() and release() (or while a Hold
 //   lives) the timer stays off, so no reload runs under an edit in
 //   progress or a list being refilled; release() starts it again with a
@@ -51,6 +56,12 @@ public:
     // One tick now, as the timer's would run.
     void tick();
 
+    // The program did not close on the request it was told of: polling
+    // starts again, and that request is not told again.
+    void closeRefused();
+    // A close request is raised that the program has not been told of.
+    bool isCloseRequestPending() const;
+
     // Holds the poller for as long as it lives.
     class Hold
     {
@@ -76,6 +87,9 @@ private:
     std::function<void()> m_poll;
     int m_holds = 0;
     bool m_closed = false;
+    // The raised request was told and the program stayed open; forgotten
+    // once the request is seen cleared.
+    mutable bool m_bRequestRefused = false;
 };
 
 } // namespace zshared

@@ -1,6 +1,7 @@
 #include "shared/suite/ModuleStart.h"
 
 #include "platform/ui/MessageBox.h"
+#include "shared/suite/DataFolderPath.h"
 
 #include <QDir>
 
@@ -32,6 +33,13 @@ bool ModuleStart::open()
     m_dataFolder = m_block.dataFolder();
     if (m_dataFolder.isEmpty())
         m_dataFolder = QDir::currentPath();
+    // A folder whose databases cannot be opened is told as the console
+    // tells it, before anything is read or written there.
+    const QString problem = DataFolderPath::problem(m_dataFolder);
+    if (!problem.isEmpty()) {
+        zui::messageBox(DataFolderPath::refusal(m_dataFolder, problem));
+        return false;
+    }
     // Every database and data file of the module is then found by its name.
     QDir::setCurrent(m_dataFolder);
     return true;

@@ -18,8 +18,9 @@ public:
 
     // Joins the block, takes its data folder (the module's own current
     // folder when the block holds none) and makes it the current folder.
-    // Shows the module's message and returns false when no console runs or
-    // the block cannot be mapped.
+    // Shows the module's message and returns false when no console runs,
+    // the block cannot be mapped or the folder cannot be the data folder
+    // (DataFolderPath::problem: its databases cannot be opened there).
     bool open();
 
     QString dataFolder() const { return m_dataFolder; }

@@ -14,3 +14,7 @@ add_dependencies(tst_sharedfolder Zenta_Console Zenta ZentaAppointment Zenta_Mar
 # and with long paths.
 zenta_test(tst_anyfolder SOURCES tst_anyfolder.cpp LIBS zenta_shared TIMEOUT 300)
 add_dependencies(tst_anyfolder Zenta_Console Zenta ZentaAppointment ZentaPhoto Zenta_Marketing)
+# The longest data folder the programs' databases open in, and one byte more:
+# the set-up, the console and every module.
+zenta_test(tst_longestfolder SOURCES tst_longestfolder.cpp LIBS zenta_shared TIMEOUT 300)
+add_dependencies(tst_longestfolder zenta-setup Zenta_Console Zenta ZentaAppointment ZentaPhoto Zenta_Marketing)

@@ -21,8 +21,10 @@
 #include <algorithm>
 #include <csignal>
 #include <dirent.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 using zshared::ReportRequestBlock;
 
@@ -301,7 +303,10 @@ private slots:
         QCOMPARE(p->exitStatus(), QProcess::NormalExit);
         QVERIFY2(p->exitCode() != 0, qPrintable(QString::number(p->exitCode())));
         QCOMPARE(driver.messages().size(), 1);
-        QVERIFY(driver.waitForMessage(zshared::StationIdRefusedText(QStringLiteral("10.0.0.1"))));
+        // The console tells it as every reason it cannot start.
+        const QString refused = zshared::StationIdRefusedText(QStringLiteral("10.0.0.1"));
+        QVERIFY(
+            driver.waitForMessage(console ? QStringLiteral("Zenta Console could not start.\n") + refused : refused));
         QVERIFY(driver.messages().constFirst().contains(QStringLiteral("ZENTA_STATION_ID=\"10.0.0.1\" is not a hardware")));
         QCOMPARE(folderState(data.path()), before);
         if (console) {
@@ -324,12 +329,22 @@ private slots:
                                                   << "it is a file, not a folder" << true;
         QTest::newRow("runtime folder open to others") << "runtime open"
                                                        << "others may enter or change it (mode 0777" << true;
+        // The session's runtime folder itself: whoever may write it may
+        // rename the programs' folder in it while they run and put one of
+        // their own in its place.
+        QTest::newRow("runtime folder itself open to others")
+            << "session open"
+            << "the runtime folder XDG_RUNTIME_DIR names, and that folder cannot be used: others may enter or change "
+               "it (mode 0777"
+            << true;
+        QTest::newRow("runtime folder of another user") << "session other"
+                                                        << "the runtime folder of another user (user id " << true;
         QTest::newRow("shared block cannot be made")
             << "block folder"
             << "The block of memory the console shares with the other programs could not be made" << false;
         QTest::newRow("data folder path over 600 bytes")
             << "long path"
-            << "bytes long, and the console can hand the other programs a path of at most 511 bytes" << true;
+            << "bytes long, and the programs can open their databases only in a folder of at most 480 bytes" << true;
         QTest::newRow("data folder name not UTF-8") << "latin1 name"
                                                     << "no UTF-8 text" << true;
     }
@@ -352,6 +367,16 @@ private slots:
             QVERIFY(QDir(runtime.path()).mkdir(QStringLiteral("zenta")));
             QVERIFY(::chmod(QFile::encodeName(QDir(runtime.path()).filePath(QStringLiteral("zenta"))).constData(), 0777)
                     == 0);
+        }
+        if (cause == QLatin1String("session open"))
+            QCOMPARE(::chmod(QFile::encodeName(runtime.path()).constData(), 0777), 0);
+        if (cause == QLatin1String("session other")) {
+            // Another account's folder (made so by the superuser, as CI runs
+            // the tests), closed to others as a session's own is.
+            const struct passwd *other = ::getpwnam("nobody");
+            if (::geteuid() != 0 || !other)
+                QSKIP("making a folder another user's takes the superuser and an account \"nobody\"");
+            QCOMPARE(::chown(QFile::encodeName(runtime.path()).constData(), other->pw_uid, other->pw_gid), 0);
         }
         if (cause == QLatin1String("block folder")) {
             // A folder where the block's file belongs, in a runtime folder

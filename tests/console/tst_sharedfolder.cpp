@@ -312,6 +312,9 @@ private slots:
         QVERIFY(console->exitCode() != 0);
         QCOMPARE(driver.messages().size(), 1);
         const QString message = driver.messages().constFirst();
+        // Told as every reason the console cannot start.
+        QVERIFY2(message.startsWith(QStringLiteral("Zenta Console\tZenta Console could not start.\\n")),
+                 qPrintable(message));
         QVERIFY2(message.contains(why) && message.contains(folder)
                      && message.contains(QStringLiteral("cannot be started")),
                  qPrintable(message));

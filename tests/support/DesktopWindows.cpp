@@ -199,7 +199,115 @@ bool DesktopWindows::waitForManager(int timeoutMs) const
     return answered;
 }
 
+QList<unsigned long> DesktopWindows::property(unsigned long id, const char *name) const
+{
+    if (!m_display)
+        return {};
+    auto *display = static_cast<Display *>(m_display);
+    XSync(display, False);
+    return longs(display, id, name, AnyPropertyType);
+}
+
+QStringList DesktopWindows::atomNames(unsigned long id, const char *name) const
+{
+    QStringList names;
+    if (!m_display)
+        return names;
+    auto *display = static_cast<Display *>(m_display);
+    for (const unsigned long atom : property(id, name)) {
+        if (char *text = XGetAtomName(display, atom)) {
+            names << QString::fromLatin1(text);
+            XFree(text);
+        }
+    }
+    return names;
+}
+
+int DesktopWindows::state(unsigned long id) const
+{
+    const QList<unsigned long> values = property(id, "WM_STATE");
+    return values.isEmpty() ? 0 : int(values.first());
+}
+
+void DesktopWindows::minimize(unsigned long id) const
+{
+    if (!m_display)
+        return;
+    auto *display = static_cast<Display *>(m_display);
+    XIconifyWindow(display, id, DefaultScreen(display));
+    XSync(display, False);
+}
+
+int DesktopWindows::titleLabelWidth(unsigned long id) const
+{
+    if (!m_display)
+        return 0;
+    auto *display = static_cast<Display *>(m_display);
+    XSync(display, False);
+    const auto children = [display](Window window) {
+        QList<Window> list;
+        Window root = 0;
+        Window parent = 0;
+        Window *items = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, window, &root, &parent, &items, &count) && items) {
+            for (unsigned int i = 0; i < count; ++i)
+                list << items[i];
+            XFree(items);
+        }
+        return list;
+    };
+    Window root = 0;
+    Window frame = 0;
+    Window *items = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, id, &root, &frame, &items, &count))
+        return 0;
+    if (items)
+        XFree(items);
+    // openbox's frame: its title bar is the part with the most parts (the
+    // label, the buttons and the edges that resize).
+    Window title = 0;
+    qsizetype most = 0;
+    for (const Window part : children(frame)) {
+        const qsizetype n = children(part).size();
+        if (n > most) {
+            most = n;
+            title = part;
+        }
+    }
+    int widest = 0;
+    for (const Window part : children(title)) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, part, &attributes) && attributes.map_state == IsViewable)
+            widest = qMax(widest, attributes.width);
+    }
+    return widest;
+}
+
 #else
+
+QList<unsigned long> DesktopWindows::property(unsigned long, const char *) const
+{
+    return {};
+}
+
+QStringList DesktopWindows::atomNames(unsigned long, const char *) const
+{
+    return {};
+}
+
+int DesktopWindows::state(unsigned long) const
+{
+    return 0;
+}
+
+void DesktopWindows::minimize(unsigned long) const {}
+
+int DesktopWindows::titleLabelWidth(unsigned long) const
+{
+    return 0;
+}
 
 DesktopWindows::DesktopWindows()
     : m_problem(QStringLiteral("built without the X libraries (libxtst-dev)"))

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 namespace ztest {
 
@@ -43,6 +44,21 @@ public:
     unsigned long activeWindow() const;
     // Index in windows() (the stacking order), -1 when gone.
     int stackPosition(unsigned long id) const;
+    // The 32-bit items of a window's property (_MOTIF_WM_HINTS, say), of
+    // whatever type; empty when it has none.
+    QList<unsigned long> property(unsigned long id, const char *name) const;
+    // The names of the atoms of a property of atoms (_NET_WM_ALLOWED_ACTIONS:
+    // what the window manager lets the user do with the window).
+    QStringList atomNames(unsigned long id, const char *name) const;
+    // WM_STATE: 1 normal, 3 minimized (iconic), 0 withdrawn or unknown.
+    int state(unsigned long id) const;
+    // Asks the window manager to minimize the window, as its minimize button
+    // does (ICCCM WM_CHANGE_STATE).
+    void minimize(unsigned long id) const;
+    // The width openbox gives the window's title text in its title bar (the
+    // widest shown part of the bar that holds the buttons: the label), 0
+    // when there is none. The text is cut where it is wider.
+    int titleLabelWidth(unsigned long id) const;
     // Waits until the window manager has handled what the server gave it
     // so far (a click sent with RealInput, say): it answers a question put
     // after them, in turn. False when it did not within the time.

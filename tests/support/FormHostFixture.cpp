@@ -50,7 +50,9 @@ void FormHostFixture::host(CHostedForm *form, const QRect &place)
 bool FormHostFixture::choose(const QString &patientId)
 {
     // A save asked for that failed keeps the screen on its patient.
-    if (m_form && !m_form->PromptToLeave())
+    const bool samePatient = patientId == currentPatientId;
+    if (m_form
+        && !m_form->PromptToLeave(samePatient ? CHostedForm::WayOut::ReadAgain : CHostedForm::WayOut::OtherPatient))
         return false;
     currentPatientId = patientId;
     if (m_form)
@@ -60,7 +62,7 @@ bool FormHostFixture::choose(const QString &patientId)
 
 bool FormHostFixture::hideScreen()
 {
-    if (!m_form->PromptToLeave())
+    if (!m_form->PromptToLeave(CHostedForm::WayOut::OtherScreen))
         return false;
     m_form->hide();
     return true;

@@ -50,12 +50,13 @@ public:
     CHostedForm *form() const { return m_form; }
 
     // A patient chosen in the selectors: the screen asks to save its
-    // changes, the patient becomes the current one, the screen loads it;
-    // as the main view does. False (nothing changed) when the save the user
+    // changes (unless it keeps them over another patient), the patient
+    // becomes the current one, the screen loads it; as the main view does. False (nothing changed) when the save the user
     // asked for failed.
     bool choose(const QString &patientId);
-    // Another screen chosen: this one asks to save its changes and hides;
-    // false (the screen stays) when the save the user asked for failed.
+    // Another screen chosen: this one asks to save its changes (unless it
+    // keeps them while hidden) and hides; false (the screen stays) when the
+    // save the user asked for failed.
     bool hideScreen();
     // This screen chosen again: it loads the current patient, shows, fits
     // itself and takes the focus.

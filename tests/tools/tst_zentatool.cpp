@@ -1,7 +1,8 @@
 // tools/zenta as a new office runs it: "start" builds what it starts (the
 // console, the four programs it starts and the set-up), makes the data
-// folder and starts the console there. Run here with stand-ins for the
-// package manager, CMake and the programs, which note what they were asked.
+// folder for the office's group and starts the console there. Run here with
+// stand-ins for the package manager, CMake and the programs, which note what
+// they were asked.
 
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
@@ -12,12 +13,99 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QString readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// A checkout's tools/zenta run with stand-ins: every package installed, a
+// build folder configured before, a CMake that notes its arguments and the
+// job count it was given in its environment and "builds" the set-up and the
+// console as programs that note theirs (a given set-up program, the real
+// one say, is run after the note), a CTest that notes its own.
+class ToolRun
+{
+public:
+    explicit ToolRun(const QString &setupProgram = QString())
+    {
+        QVERIFY(QDir().mkpath(tools()) && QDir().mkpath(build() + QStringLiteral("/bin")));
+        ztest::writeFile(build() + QStringLiteral("/CMakeCache.txt"));
+        ztest::writeScript(tools() + QStringLiteral("/dpkg-query"), QStringLiteral("printf 'install ok installed'"));
+        ztest::writeScript(tools() + QStringLiteral("/apt-get"),
+                           QStringLiteral("echo \"apt-get $*\" >> '%1'").arg(log()));
+        const QString then = setupProgram.isEmpty() ? QString() : QStringLiteral("exec '%1' \"$@\"").arg(setupProgram);
+        ztest::writeScript(tools() + QStringLiteral("/make-setup"),
+                           QStringLiteral("cat > \"$1\" <<'END'\n#!/bin/sh\necho \"zenta-setup $* in $(pwd)\" >> "
+                                          "'%1'\n%2\nEND\nchmod +x \"$1\"")
+                               .arg(log(), then));
+        ztest::writeScript(tools() + QStringLiteral("/make-console"),
+                           QStringLiteral("cat > \"$1\" <<'END'\n#!/bin/sh\necho \"Zenta_Console $* in $(pwd)\" >> "
+                                          "'%1'\nEND\nchmod +x \"$1\"")
+                               .arg(log()));
+        ztest::writeScript(tools() + QStringLiteral("/cmake"),
+                           QStringLiteral("echo \"cmake $* (jobs ${CMAKE_BUILD_PARALLEL_LEVEL:-unset})\" >> '%1'\n"
+                                          "'%2/make-setup' '%3/bin/zenta-setup'\n"
+                                          "'%2/make-console' '%3/bin/Zenta_Console'")
+                               .arg(log(), tools(), build()));
+        ztest::writeScript(
+            tools() + QStringLiteral("/ctest"),
+            QStringLiteral("echo \"ctest $* (jobs ${CTEST_PARALLEL_LEVEL:-unset})\" >> '%1'").arg(log()));
+    }
+
+    QString tools() const { return m_work.filePath(QStringLiteral("stand-ins")); }
+    QString build() const { return m_work.filePath(QStringLiteral("build")); }
+    QString log() const { return m_work.filePath(QStringLiteral("log")); }
+    QString home() const { return m_work.filePath(QStringLiteral("home")); }
+
+    // Runs tools/zenta with these arguments and these variables besides
+    // the caller's; its exit code, -1 when it did not end.
+    int run(const QStringList &arguments, const QMap<QString, QString> &variables = {})
+    {
+        QProcess zenta;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PATH"), tools() + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+        env.insert(QStringLiteral("ZENTA_BUILD_DIR"), build());
+        // The real set-up tells the desktop of profile files: this run's own.
+        env.insert(QStringLiteral("HOME"), home());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home() + QStringLiteral("/.local/share"));
+        env.remove(QStringLiteral("CMAKE_BUILD_PARALLEL_LEVEL"));
+        env.remove(QStringLiteral("CTEST_PARALLEL_LEVEL"));
+        for (auto it = variables.cbegin(); it != variables.cend(); ++it)
+            env.insert(it.key(), it.value());
+        zenta.setProcessEnvironment(env);
+        zenta.start(QStringLiteral("bash"),
+                    QStringList{QDir(qEnvironmentVariable("ZENTA_SOURCE_DIR")).filePath(QStringLiteral("tools/zenta"))}
+                        + arguments);
+        if (!zenta.waitForFinished(60000))
+            return -1;
+        m_told = QString::fromUtf8(zenta.readAllStandardError());
+        return zenta.exitCode();
+    }
+
+    QStringList lines() const { return readAll(log()).split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+    // What the run wrote on its standard error.
+    QString told() const { return m_told; }
+
+private:
+    QTemporaryDir m_work;
+    QString m_told;
+};
+
+// Whether the account "nobody", in this group only, may enter and list the folder.
+bool otherAccountEnters(const QString &folder, gid_t group)
+{
+    QProcess other;
+    other.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=%1").arg(group),
+                                            QStringLiteral("--clear-groups"), QStringLiteral("ls"), folder});
+    return other.waitForFinished(10000) && other.exitStatus() == QProcess::NormalExit && other.exitCode() == 0
+           && other.readAllStandardOutput().contains("ORVO_DataBase.mdb");
 }
 
 } // namespace
@@ -29,55 +117,143 @@ class tst_ZentaTool : public QObject
 private slots:
     void startBuildsOnlyWhatItStarts()
     {
+        ToolRun tool;
         QTemporaryDir work;
-        const QDir dir(work.path());
-        const QString tools = dir.filePath(QStringLiteral("stand-ins"));
-        const QString build = dir.filePath(QStringLiteral("build"));
-        const QString data = dir.filePath(QStringLiteral("Office Data"));
-        const QString log = dir.filePath(QStringLiteral("log"));
-        QVERIFY(QDir().mkpath(tools) && QDir().mkpath(build + QStringLiteral("/bin")));
-        // A build folder configured before: only the build step runs.
-        ztest::writeFile(build + QStringLiteral("/CMakeCache.txt"));
-
-        // Every package is there.
-        ztest::writeScript(tools + QStringLiteral("/dpkg-query"), QStringLiteral("printf 'install ok installed'"));
-        ztest::writeScript(tools + QStringLiteral("/apt-get"), QStringLiteral("echo \"apt-get $*\" >> '%1'").arg(log));
-        // CMake notes its arguments; the build "makes" the two programs the
-        // start runs, which note theirs.
-        const QString program = QStringLiteral(
-                                    "cat > \"$1\" <<'END'\n#!/bin/sh\necho \"$(basename \"$0\") $* in $(pwd)\" "
-                                    ">> '%1'\nEND\nchmod +x \"$1\"")
-                                    .arg(log);
-        ztest::writeScript(tools + QStringLiteral("/make-program"), program);
-        ztest::writeScript(tools + QStringLiteral("/cmake"), QStringLiteral("echo \"cmake $*\" >> '%1'\n"
-                                                                            "'%2/make-program' '%3/bin/zenta-setup'\n"
-                                                                            "'%2/make-program' '%3/bin/Zenta_Console'")
-                                                                 .arg(log, tools, build));
-
-        QProcess zenta;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PATH"), tools + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
-        env.insert(QStringLiteral("ZENTA_BUILD_DIR"), build);
-        zenta.setProcessEnvironment(env);
-        zenta.setProcessChannelMode(QProcess::ForwardedChannels);
+        const QString data = QDir(work.path()).filePath(QStringLiteral("Office Data"));
         QVERIFY(QDir().mkpath(data));
-        zenta.start(QStringLiteral("bash"),
-                    {QDir(qEnvironmentVariable("ZENTA_SOURCE_DIR")).filePath(QStringLiteral("tools/zenta")),
-                     QStringLiteral("start"), data});
-        QVERIFY(zenta.waitForFinished(30000));
-        QCOMPARE(zenta.exitCode(), 0);
+        QCOMPARE(tool.run({QStringLiteral("start"), data}), 0);
 
-        const QStringList lines = readAll(log).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList lines = tool.lines();
         QCOMPARE(lines.size(), 3);
         // One build of the six programs, and nothing else.
-        QVERIFY2(lines.at(0).startsWith(QStringLiteral("cmake --build %1 --parallel ").arg(build)),
+        QVERIFY2(lines.at(0).startsWith(QStringLiteral("cmake --build %1 ").arg(tool.build())),
                  qPrintable(lines.at(0)));
-        QVERIFY2(lines.at(0).endsWith(QStringLiteral(
-                     " --target Zenta_Console Zenta ZentaAppointment Zenta_Marketing ZentaPhoto zenta-setup")),
+        QVERIFY2(lines.at(0).contains(QStringLiteral(
+                     " --target Zenta_Console Zenta ZentaAppointment Zenta_Marketing ZentaPhoto zenta-setup ")),
                  qPrintable(lines.at(0)));
         // The set-up makes the data folder, then the console starts in it.
         QVERIFY2(lines.at(1).startsWith(QStringLiteral("zenta-setup %1 in ").arg(data)), qPrintable(lines.at(1)));
         QCOMPARE(lines.at(2), QStringLiteral("Zenta_Console  in %1").arg(QDir(data).canonicalPath()));
+    }
+
+    // The user's job count is CMake's and CTest's own variable; without it
+    // as many jobs as processors.
+    void buildHonoursTheJobCount_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("expected"); // the first line noted
+        // As many as the computer gives this user, as nproc tells.
+        QProcess nproc;
+        nproc.start(QStringLiteral("nproc"), QStringList());
+        QVERIFY(nproc.waitForFinished(10000));
+        const QString all = QString::fromLatin1(nproc.readAllStandardOutput()).trimmed();
+        const QString programs = QStringLiteral(
+            "Zenta_Console Zenta ZentaAppointment Zenta_Marketing ZentaPhoto zenta-setup");
+        QTest::newRow("start, no count")
+            << QStringList{QStringLiteral("start")} << QString() << QString()
+            << QStringLiteral("cmake --build %BUILD --parallel %1 --target %2 (jobs unset)").arg(all, programs);
+        QTest::newRow("start, the user's count")
+            << QStringList{QStringLiteral("start")} << QStringLiteral("CMAKE_BUILD_PARALLEL_LEVEL")
+            << QStringLiteral("2") << QStringLiteral("cmake --build %BUILD --target %1 (jobs 2)").arg(programs);
+        QTest::newRow("test, no count") << QStringList{QStringLiteral("test")} << QString() << QString()
+                                        << QStringLiteral("cmake --build %BUILD --parallel %1 (jobs unset)").arg(all);
+        QTest::newRow("test, the user's count")
+            << QStringList{QStringLiteral("test")} << QStringLiteral("CMAKE_BUILD_PARALLEL_LEVEL")
+            << QStringLiteral("3") << QStringLiteral("cmake --build %BUILD (jobs 3)");
+        QTest::newRow("test, the user's test count")
+            << QStringList{QStringLiteral("test"), QStringLiteral("-R"), QStringLiteral("tst_x")}
+            << QStringLiteral("CTEST_PARALLEL_LEVEL") << QStringLiteral("2")
+            << QStringLiteral(
+                   "cmake --build %BUILD --parallel %1 (jobs unset)\nctest --output-on-failure -R tst_x (jobs 2)")
+                   .arg(all);
+        QTest::newRow("test, no test count")
+            << QStringList{QStringLiteral("test")} << QStringLiteral("CMAKE_BUILD_PARALLEL_LEVEL")
+            << QStringLiteral("3")
+            << QStringLiteral("cmake --build %BUILD (jobs 3)\nctest --output-on-failure --parallel %1 (jobs unset)")
+                   .arg(all);
+    }
+    void buildHonoursTheJobCount()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        ToolRun tool;
+        QTemporaryDir data;
+        if (arguments.first() == QLatin1String("start"))
+            arguments << data.path();
+        QMap<QString, QString> variables;
+        if (!variable.isEmpty())
+            variables.insert(variable, value);
+        QCOMPARE(tool.run(arguments, variables), 0);
+        const QStringList wanted = expected.replace(QStringLiteral("%BUILD"), tool.build()).split(QLatin1Char('\n'));
+        QCOMPARE(tool.lines().mid(0, wanted.size()), wanted);
+    }
+
+    // The office's group goes to the set-up, which gives it the folder: another
+    // account of that group enters it, one of another group does not. A
+    // folder on the way that closes it to them is told.
+    void startGivesTheFolderToTheGroup()
+    {
+        QString group = QStringLiteral("daemon");
+        if (::getuid() != 0) {
+            // Without the administrator's rights only a group of one's own.
+            gid_t groups[64];
+            const int n = ::getgroups(64, groups);
+            if (n < 2)
+                QSKIP("the user has only one group");
+            group = QString::fromLocal8Bit(::getgrgid(groups[groups[0] == ::getgid() ? 1 : 0])->gr_name);
+        }
+        const struct group *office = ::getgrnam(group.toLocal8Bit().constData());
+        QVERIFY(office);
+        const gid_t officeGid = office->gr_gid;
+        ToolRun tool(QDir(qEnvironmentVariable("ZENTA_BIN_DIR")).filePath(QStringLiteral("zenta-setup")));
+        QTemporaryDir work; // closed to everyone else, as a home folder may be
+        const QString data = QDir(work.path()).filePath(QStringLiteral("Office Data"));
+
+        QCOMPARE(tool.run({QStringLiteral("start"), QStringLiteral("--group"), group, data}), 0);
+        QVERIFY2(tool.lines().value(1).startsWith(QStringLiteral("zenta-setup %1 --group %2 in ").arg(data, group)),
+                 qPrintable(tool.lines().join(QLatin1Char('\n'))));
+        struct stat st
+        {};
+        QCOMPARE(::stat(QFile::encodeName(data).constData(), &st), 0);
+        QCOMPARE(st.st_gid, officeGid);
+        QCOMPARE(int(st.st_mode & 07777), 02770);
+        QVERIFY2(tool.told().contains(QStringLiteral("the other accounts of the group %1 cannot reach %2: they may not "
+                                                     "pass %3 (mode 700)")
+                                          .arg(group, data, QDir(work.path()).canonicalPath())),
+                 qPrintable(tool.told()));
+        if (::getuid() != 0)
+            return;
+        QVERIFY(!otherAccountEnters(data, officeGid));
+        // The way open to the group: its accounts enter, and nothing is told.
+        QVERIFY(QFile::setPermissions(work.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                       | QFile::ExeGroup | QFile::ExeOther));
+        QCOMPARE(tool.run({QStringLiteral("start"), QStringLiteral("--group=") + group, data}), 0);
+        QVERIFY2(!tool.told().contains(QStringLiteral("cannot reach")), qPrintable(tool.told()));
+        QVERIFY(otherAccountEnters(data, officeGid));
+        QVERIFY(!otherAccountEnters(data, 65534));
+
+        // Without the option the folder is the user's own group's again.
+        QCOMPARE(tool.run({QStringLiteral("start"), data}), 0);
+        QCOMPARE(::stat(QFile::encodeName(data).constData(), &st), 0);
+        QCOMPARE(st.st_gid, ::getgid());
+        QVERIFY(!otherAccountEnters(data, officeGid));
+    }
+
+    // A group that is not there is told before the packages and the build.
+    void startRefusesAnUnknownGroup()
+    {
+        ToolRun tool;
+        QTemporaryDir data;
+        QCOMPARE(tool.run({QStringLiteral("start"), QStringLiteral("--group"), QStringLiteral("no-such-group-zenta"),
+                           data.path()}),
+                 2);
+        QVERIFY2(tool.told().contains(QStringLiteral("there is no group no-such-group-zenta")),
+                 qPrintable(tool.told()));
+        QCOMPARE(tool.lines(), QStringList());
     }
 };
 

@@ -33,9 +33,12 @@ class ScheduleControl : public QWidget
     Q_OBJECT
     // What the schedule holds, for a program's tests that can only read
     // properties: the number of items, and one line per item in key order
-    // ("2008-02-18 09:30  AM Owner 45 first line of the caption").
+    // ("2008-02-18 09:30  AM Owner 45 first line of the caption"); the days
+    // it shows, from the first to the last.
     Q_PROPERTY(int itemCount READ itemCount)
     Q_PROPERTY(QStringList itemSummaries READ itemSummaries)
+    Q_PROPERTY(QDate firstDate READ FirstDate)
+    Q_PROPERTY(QDate lastDate READ LastDate)
 
 public:
     explicit ScheduleControl(QWidget *parent = nullptr);

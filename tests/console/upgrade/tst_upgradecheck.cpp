@@ -1,5 +1,6 @@
 #include "console/CFTPthread.h"
 
+#include "platform/net/FtpClient.h"
 #include "platform/os/ProgramLaunch.h"
 #include "platform/os/RuntimeFolder.h"
 #include "platform/security/Signature.h"
@@ -100,6 +101,25 @@ class tst_UpgradeCheck : public QObject
 
 private slots:
     void initTestCase() { QVERIFY(sodium_init() >= 0); }
+
+    // libcurl's set-up (and the TLS library's under it) runs on the thread
+    // that starts the check, the program's main thread, before the worker's
+    // thread: the TLS library's state of a worker's thread that is still
+    // ending when the program exits is left behind, which the sanitizers
+    // report. The first of this program's tests: nothing has set it up yet.
+    void libraryIsSetUpOnTheStartingThread()
+    {
+        QCOMPARE(znet::FtpClient::libraryThread(), nullptr);
+        QTemporaryDir data;
+        CFTPthread thread(QStringLiteral("127.0.0.1:1"), User, Password, QString(), QString(), QString(), data.path(),
+                          {});
+        QVERIFY(thread.CreateThread());
+        QCOMPARE(znet::FtpClient::libraryThread(), QThread::currentThread());
+        QVERIFY(thread.PostThreadMessage(CFTPthread::WM_FTP_UPGRADE));
+        QVERIFY(thread.PostThreadMessage(CFTPthread::WM_FTP_QUIT));
+        QTRY_VERIFY(!thread.PostThreadMessage(CFTPthread::WM_FTP_UPGRADE));
+        QCOMPARE(znet::FtpClient::libraryThread(), QThread::currentThread());
+    }
 
     void check_data()
     {

@@ -15,6 +15,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shared/controls/CMultiColumnCombo.h"
 #include "tests/main/billing/BillingFormOffice.h"
+#include "platform/ui/DialogClosing.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FormHostFixture.h"
 #include "tests/support/PdfReadBack.h"
@@ -517,7 +518,10 @@ private slots:
         QCOMPARE(messages.texts(), QStringList());
     }
 
-    void showingTheClaimAgainStartsANewOne()
+    // Hidden for another screen and shown again for its patient (the
+    // same button again), the claim keeps what was typed; another patient
+    // asks first, and No starts that patient's claim.
+    void showingTheClaimAgainKeepsWhatWasTyped()
     {
         Office office;
         office.addPatient(JohnDoe);
@@ -527,19 +531,21 @@ private slots:
         office.type(1203, QStringLiteral("typed"));
         office.cell(Form::IDC_SERVICE_LINES, 0, 4, QStringLiteral("99213"));
         office.type(Form::IDC_PATIENT_SIGNATURE, QStringLiteral("typed signature"));
-        // The office's row without signatures: the typed one stays.
-        office.db().exec(QStringLiteral("UPDATE HCFA SET m_str12PatientSignature = NULL"));
-        // The main window hides the claim without a question (only its
-        // close asks about a claim not printed).
-        office.host->form()->hide();
+        ztest::ScriptedMessages messages;
+        QVERIFY(office.host->hideScreen());
         office.host->showScreen();
-        QCOMPARE(office.text(1203), QString());
-        QVERIFY(!office.ticked(1153));
-        QCOMPARE(office.driver().cellText(Form::IDC_SERVICE_LINES, 0, 4), QString());
-        QCOMPARE(office.text(Form::IDC_PATIENT_SIGNATURE), QStringLiteral("typed signature"));
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(office.text(1203), QStringLiteral("typed"));
+        QVERIFY(office.ticked(1153));
+        QCOMPARE(office.driver().cellText(Form::IDC_SERVICE_LINES, 0, 4), QStringLiteral("99213"));
         QCOMPARE(office.text(Form::IDC_PATIENT_NAME), QStringLiteral("Doe , John , Q"));
-        // No patient: an empty claim, nothing of the last one.
-        office.host->choose(QString());
+        // No patient: the question, then an empty claim, nothing of the last one.
+        messages.answer(zui::IdNo);
+        QVERIFY(office.host->choose(QString()));
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("The claim was changed since it was last printed.\nPrint the claim "
+                                            "before another patient's claim takes its place ?")});
+        QCOMPARE(office.text(1203), QString());
         QCOMPARE(office.text(Form::IDC_PATIENT_NAME), QString());
         QCOMPARE(office.text(Form::IDC_PATIENT_STREET), QString());
         QVERIFY(office.tickedOf(C::PatientSex).isEmpty());
@@ -596,13 +602,16 @@ private slots:
                  QStringLiteral("123-45-6789|1|0|-2.5|4.0|")
                      + QString::fromLatin1(QByteArray("LAKESIDE CLINIC\r\nCHICAGO IL").toHex().toUpper()));
 
-        // Cancel after typing leaves the claim and the row as they were.
+        // Cancel after typing asks as Escape does; Yes leaves the claim and
+        // the row as they were.
         ztest::whenModal([](QWidget *dialog) {
             ztest::DialogDriver d(dialog);
             d.type(CDlgHCFASetup::IDC_FEDERAL_TAX_ID, QStringLiteral("99-9999999"));
             d.click(CDlgHCFASetup::IDC_CANCEL);
         });
+        messages.answer(zui::IdYes);
         office.click(Form::IDC_SETUP);
+        QCOMPARE(messages.texts(), QStringList{zui::dropChangesQuestion()});
         QCOMPARE(office.text(Form::IDC_TAX_ID), QStringLiteral("123-45-6789"));
         QCOMPARE(office.sql(QStringLiteral("SELECT m_str25FederalTaxID FROM HCFA")), QStringLiteral("123-45-6789"));
     }

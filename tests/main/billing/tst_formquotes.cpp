@@ -263,7 +263,7 @@ private slots:
         Form *form = office.start();
         office.fillQuote();
         messages.answer(zui::IdYes);
-        form->hide(); // the view shows another screen
+        QVERIFY(office.host->hideScreen()); // the view shows another screen
         QCOMPARE(messages.texts(), QStringList{SaveQuestion});
         QCOMPARE(office.sql(QStringLiteral("SELECT count(*) FROM PriceQuotes")), QStringLiteral("1"));
         // Shown again, nothing is asked.
@@ -282,8 +282,8 @@ private slots:
     void failedSaveAfterYesKeepsTheQuote()
     {
         // The screen's own question answered Yes, and the save refused (no
-        // provider on the first line): the quote keeps its changes; on show
-        // it stays, hidden it asks again when shown.
+        // provider on the first line): the quote keeps its changes and stays
+        // on show.
         QFETCH(QString, leaving);
         Office office;
         ztest::ScriptedMessages messages;
@@ -299,12 +299,7 @@ private slots:
         } else if (leaving == QLatin1String("close")) {
             office.driver().click(Form::IDC_CLOSE);
         } else {
-            form->hide();
-            QCOMPARE(messages.texts(), refused);
-            QVERIFY(form->IsModified());
-            messages.clear();
-            messages.answer(zui::IdYes);
-            office.host->showScreen();
+            QVERIFY(!office.host->hideScreen());
         }
         QCOMPARE(messages.texts(), refused);
         QVERIFY(form->IsModified());

@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/controls/CSizeGripBar.h"
+#include "platform/ui/DialogClosing.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/ScriptedMessages.h"
@@ -159,6 +160,7 @@ private slots:
                 QCOMPARE(messages.texts(), QStringList{D::NumberMessage()});
                 QCOMPARE(office.sql(QStringLiteral("SELECT m_str25FederalTaxID, m_dXMargin FROM HCFA")),
                          QStringLiteral("36-1234567|1.5"));
+                messages.answer(zui::IdYes);
                 d.click(D::IDC_CANCEL);
             }
         });
@@ -178,10 +180,19 @@ private slots:
         office.fill();
         const QString before = office.sql(AllColumns);
         D dialog(office.folder.path());
+        ztest::ScriptedMessages messages;
         const int result = run(dialog, [&](ztest::DialogDriver &d) {
             d.type(D::IDC_PIN, QStringLiteral("changed"));
+            // Cancel asks before what was typed goes: No keeps the dialog
+            // with it, Yes lets it go.
+            messages.answer(zui::IdNo);
+            d.click(D::IDC_CANCEL);
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(d.text(D::IDC_PIN), QStringLiteral("changed"));
+            messages.answer(zui::IdYes);
             d.click(D::IDC_CANCEL);
         });
+        QCOMPARE(messages.texts(), (QStringList{zui::dropChangesQuestion(), zui::dropChangesQuestion()}));
         QCOMPARE(result, int(zui::IdCancel));
         QCOMPARE(office.sql(AllColumns), before);
     }
@@ -251,6 +262,7 @@ private slots:
             QCOMPARE(messages.count(), 2);
             QVERIFY(messages.lastText().startsWith(QLatin1String("The HCFA form setup could not be read")));
             QVERIFY(dialog.isVisible());
+            messages.answer(zui::IdYes);
             d.click(D::IDC_CANCEL);
         });
         QCOMPARE(result, int(zui::IdCancel));
@@ -272,9 +284,11 @@ private slots:
             // Nothing was stored: the dialog stays with what was typed.
             stayedOpen = dialog.isVisible();
             typed = d.text(D::IDC_FEDERAL_TAX_ID);
+            messages.answer(zui::IdYes);
             d.click(D::IDC_CANCEL);
         });
-        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.count(), 2);
+        QCOMPARE(messages.lastText(), zui::dropChangesQuestion());
         QVERIFY2(messages.texts().at(0).startsWith(QLatin1String("The HCFA form setup could not be saved: the database "
                                                                  "answered")),
                  qPrintable(messages.texts().at(0)));

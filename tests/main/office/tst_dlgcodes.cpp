@@ -213,7 +213,11 @@ private slots:
         ztest::DialogDriver d(&codes);
         grid(d, CDlgCodes::IDC_PROCEDURES)->removeAllRows();
         d.type(CDlgCodes::IDC_FACILITY_ID, QStringLiteral("XXXXXX"));
+        // Cancel asks as Escape does; Yes lets the changes go.
+        ztest::ScriptedMessages messages;
+        messages.answer(zui::IdYes);
         d.click(2);
+        QCOMPARE(messages.texts(), QStringList{zui::dropChangesQuestion()});
         QCOMPARE(codes.result(), int(QDialog::Rejected));
         QCOMPARE(rowsOf(f.folder.path(), QStringLiteral("Procedures")), before);
         QCOMPARE(mircal(f.folder.path(), QStringLiteral("FacilityID")), QStringLiteral("F12345"));

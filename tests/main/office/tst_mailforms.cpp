@@ -453,8 +453,13 @@ private slots:
         // Subject and body stay for the next patient.
         form->SetupID(QStringLiteral("AB000001"));
         QCOMPARE(d.text(CMailForm::IDC_SUBJECT), QStringLiteral("Your visit"));
-        // Close empties the body and hides the screen.
+        // Close empties the body and hides the screen; a mail the mail
+        // system refused is asked about first.
+        messages.clear();
+        const bool sent = mailSystem == QLatin1String("takes");
+        messages.answer(zui::IdYes);
         d.click(CMailForm::IDC_CLOSE);
+        QCOMPARE(messages.count(), sent ? 0 : 1);
         QVERIFY(!form->isVisible());
         QCOMPARE(d.text(CMailForm::IDC_BODY), QString());
     }

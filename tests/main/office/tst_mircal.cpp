@@ -428,7 +428,11 @@ private slots:
         fillSurgery(office);
         const ztest::DialogDriver d = office.driver();
         d.type(Form::IDC_ZIPCODE, QStringLiteral("12345"));
+        // What was entered is asked about first; No lets Clear empty it.
+        ztest::ScriptedMessages messages;
+        messages.answer(zui::IdNo);
         d.click(Form::IDC_CLEAR);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Save changes to the abstract ?")});
         QCOMPARE(d.text(Form::IDC_ZIPCODE), QStringLiteral("99999"));
         QCOMPARE(d.text(Form::IDC_SSN), QStringLiteral("000-00-0001"));
         QCOMPARE(d.text(Form::IDC_DOB), QStringLiteral("01/05/2007"));

@@ -458,7 +458,7 @@ private slots:
                  stored);
     }
 
-    void refusedRowWritesNothingAndCloseDropsEdits()
+    void refusedRowWritesNothingAndCloseAsksBeforeDroppingEdits()
     {
         Office office;
         office.db().exec(QStringLiteral("DELETE FROM Employees"));
@@ -475,11 +475,63 @@ private slots:
                  (QStringList{QStringLiteral("Please enter a Title"), QStringLiteral("Unhandle exceptions")}));
         QCOMPARE(office.sql(QStringLiteral("SELECT count(*) || ifnull(max(City), '') FROM Employees")),
                  QStringLiteral("1"));
-        // Close reads the table again.
+        // Close asks about the edits first; No lets it read the table again.
+        messages.clear();
+        messages.answer(zui::IdNo);
         d.click(CRecordGridForm::IDC_CLOSE);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Save changes to employee information ?")});
         QVERIFY(!form->isVisible());
         QCOMPARE(gridOf(form, CFormPersonal::IDC_GRID)->rowCount(), 1);
         QCOMPARE(gridOf(form, CFormPersonal::IDC_GRID)->text(0, 6), QString());
+    }
+
+    // A new contact typed by keys alone (New gives the grid the keys, Tab
+    // goes on to the next cell): the screen's Close asks before the table is
+    // read again, No keeps the screen with the row, Yes stores it. An
+    // address still in its editor (Return only adds a line there) counts.
+    void closeAsksAboutANewContactTypedByKeys()
+    {
+        Office office;
+        office.db().exec(QStringLiteral("DELETE FROM Contacts"));
+        ztest::ScriptedMessages messages;
+        CFromContact *form = office.start(new CFromContact);
+        ztest::DialogDriver d(form);
+        d.click(CRecordGridForm::IDC_NEWROW);
+        d.keysToFocus(QStringLiteral("Reed"));
+        d.keyToFocus(Qt::Key_Tab);
+        d.keysToFocus(QStringLiteral("J"));
+        d.keyToFocus(Qt::Key_Tab);
+        d.keysToFocus(QStringLiteral("Mary"));
+        d.keyToFocus(Qt::Key_Tab);
+        d.keysToFocus(QStringLiteral("12 Elm"));
+        d.keyToFocus(Qt::Key_Return);
+        QVERIFY(gridOf(form, CFromContact::IDC_GRID)->isEditing());
+        const QString question = QStringLiteral("Save changes to contact information ?");
+        messages.answer(zui::IdNo);
+        // No: the edits go, and Close reads the table again.
+        d.click(CRecordGridForm::IDC_CLOSE);
+        QCOMPARE(messages.texts(), QStringList{question});
+        QVERIFY(!form->isVisible());
+        QCOMPARE(gridOf(form, CFromContact::IDC_GRID)->rowCount(), 0);
+
+        office.host->showScreen();
+        QApplication::setActiveWindow(office.host->window());
+        d.click(CRecordGridForm::IDC_NEWROW);
+        d.keysToFocus(QStringLiteral("Reed"));
+        d.keyToFocus(Qt::Key_Tab);
+        d.keysToFocus(QStringLiteral("J"));
+        d.keyToFocus(Qt::Key_Tab);
+        d.keysToFocus(QStringLiteral("Mary"));
+        d.keyToFocus(Qt::Key_Tab);
+        d.keysToFocus(QStringLiteral("12 Elm"));
+        messages.clear();
+        messages.answer({zui::IdYes, zui::IdOk});
+        d.click(CRecordGridForm::IDC_CLOSE);
+        QVERIFY2(messages.texts().value(0) == question, qPrintable(messages.texts().join(QLatin1Char('|'))));
+        QVERIFY2(!form->isVisible(), qPrintable(messages.texts().join(QLatin1Char(0x7c))));
+        QCOMPARE(office.sql(QStringLiteral("SELECT \"Last Name\", \"First Name\", Address FROM Contacts")),
+                 QStringLiteral("Reed|Mary|12 Elm"));
+        QCOMPARE(office.sql(QStringLiteral("SELECT MI FROM Contacts")), QStringLiteral("J"));
     }
 
     void printsTheGrid()
@@ -501,6 +553,30 @@ private slots:
     }
 
     // ---- contacts
+
+    // The staff and contact lists show New, Remove, Save and Close; their
+    // print button is there for the program's Print command only.
+    void theListsShowOnlyTheirCommands_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("employee information") << "employees";
+        QTest::newRow("contact information") << "contacts";
+    }
+    void theListsShowOnlyTheirCommands()
+    {
+        QFETCH(QString, form);
+        Office office;
+        ztest::ScriptedMessages messages;
+        QWidget *shown = form == QLatin1String("employees") ? static_cast<QWidget *>(office.start(new CFormPersonal))
+                                                            : office.start(new CFromContact);
+        ztest::DialogDriver d(shown);
+        for (const int id : {int(CRecordGridForm::IDC_NEWROW), int(CRecordGridForm::IDC_DELETE),
+                             int(CRecordGridForm::IDC_SAVE), int(CRecordGridForm::IDC_CLOSE)})
+            QVERIFY2(d.widget(id)->isVisibleTo(shown), qPrintable(QString::number(id)));
+        QVERIFY(d.widget(CRecordGridForm::IDC_PRINT));
+        QVERIFY(!d.widget(CRecordGridForm::IDC_PRINT)->isVisibleTo(shown));
+        ztest::saveScreenshot(office.host->window(), QStringLiteral("%1_commands").arg(form));
+    }
 
     void contactsRoundTripAllColumns()
     {

@@ -16,6 +16,7 @@
 #include "platform/ui/WindowOwner.h"
 #include "shared/suite/NetworkMonitorFile.h"
 #include "shared/suite/NetworkFlags.h"
+#include "platform/ui/DialogClosing.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FormHostFixture.h"
 #include "tests/support/HolderProcess.h"
@@ -699,9 +700,16 @@ private slots:
         addVisits(f.folder.path(), Patient, ThreeVisits);
         ztest::ScriptedMessages messages;
         f.show();
-        // A mere key in a grid counts as a change.
+        // A key that changes nothing is no change; a cell still in its
+        // editor, typed by keys alone, is.
         f.driver().clickCell(V::IDC_RECORD_GRID, V::RowOffice, 0);
         f.driver().keyToFocus(Qt::Key_Down);
+        QVERIFY(f.host->hideScreen());
+        QCOMPARE(messages.texts(), QStringList());
+        f.host->showScreen();
+        f.driver().clickCell(V::IDC_RECORD_GRID, V::RowOffice, 0);
+        f.driver().keyToFocus(Qt::Key_F2);
+        f.driver().keysToFocus(QStringLiteral("Annex"));
         messages.answer(zui::IdNo);
         f.host->hideScreen();
         QCOMPARE(messages.texts(), QStringList{SaveQuestion});
@@ -855,6 +863,9 @@ private slots:
         ztest::ScriptedMessages messages;
         V *form = f.show();
         f.edit(V::RowOffice, QStringLiteral("Westside"));
+        // Cancel asks before the added code goes, as Escape does.
+        if (button == zui::IdCancel)
+            messages.answer(zui::IdYes);
         QWidget *owner = nullptr;
         ztest::whenModal([button, &owner](QWidget *dialog) {
             owner = zui::transientOwner(dialog);
@@ -873,7 +884,8 @@ private slots:
         // The record on view is untouched, its change still to be saved.
         QCOMPARE(f.cell(V::RowOffice), QStringLiteral("Westside"));
         QVERIFY(form->isModified());
-        QCOMPARE(messages.count(), 0);
+        QCOMPARE(messages.texts(),
+                 button == zui::IdCancel ? QStringList{zui::dropChangesQuestion()} : QStringList());
     }
 
     void notesAreLimited()

@@ -512,7 +512,10 @@ private slots:
         QCOMPARE(office.sql(QStringLiteral("SELECT Sex FROM PatientInformation")), shown);
     }
 
-    void typingInMaskedFieldsAloneDoesNotAskToSave()
+    // Typed by keys alone (no click in the field), the change is seen: the
+    // question comes, No drops it, and Yes saves before the chosen patient
+    // loads; a text typed back to what was loaded is no change.
+    void typingInMaskedFieldsIsAskedAbout()
     {
         Office office;
         storePatient(office, AnnaSmith);
@@ -520,18 +523,29 @@ private slots:
         Form *form = office.start();
         office.choose(QStringLiteral("SA000042"));
         ztest::ScriptedMessages messages;
+        const QString city = office.driver().text(Form::IDC_CITY);
         office.driver().type(Form::IDC_CITY, QStringLiteral("Peoria"));
+        office.driver().type(Form::IDC_CITY, city);
         office.choose(QStringLiteral("BC000007"));
         QCOMPARE(messages.texts(), QStringList());
         QCOMPARE(form->patientId(), QStringLiteral("BC000007"));
-        // A click in the field marks the record changed: the question comes,
-        // and Yes saves before the chosen patient loads.
-        office.fill(Form::IDC_CITY, QStringLiteral("Joliet"));
+
+        const QString bakersCity = QStringLiteral(
+            "SELECT HomeAddressCity FROM PatientInformation WHERE ID = 'BC000007'");
+        const QString stored = office.sql(bakersCity);
+        office.driver().type(Form::IDC_CITY, QStringLiteral("Peoria"));
+        messages.answer(zui::IdNo);
+        office.choose(QStringLiteral("SA000042"));
+        QCOMPARE(messages.texts(), QStringList{SaveQuestion});
+        QCOMPARE(office.sql(bakersCity), stored);
+        office.choose(QStringLiteral("BC000007"));
+
+        messages.clear();
+        office.driver().type(Form::IDC_CITY, QStringLiteral("Joliet"));
         messages.answer(zui::IdYes);
         office.choose(QStringLiteral("SA000042"));
         QCOMPARE(messages.texts(), QStringList{SaveQuestion});
-        QCOMPARE(office.sql(QStringLiteral("SELECT HomeAddressCity FROM PatientInformation WHERE ID = 'BC000007'")),
-                 QStringLiteral("Joliet"));
+        QCOMPARE(office.sql(bakersCity), QStringLiteral("Joliet"));
         QCOMPARE(office.host->currentPatientId, QStringLiteral("SA000042"));
         QCOMPARE(form->patientId(), QStringLiteral("SA000042"));
         QCOMPARE(office.driver().text(Form::IDC_FIRSTNAME), QStringLiteral("Anna"));
@@ -781,6 +795,42 @@ private slots:
         office.driver().click(Form::IDC_DELETE);
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("Record deleted.")});
         QVERIFY(!QFileInfo::exists(photos));
+    }
+
+    // Delete with unsaved changes: the patient goes with what was typed for
+    // it, without the save question (whose Yes could only be refused for a
+    // patient removed here); the screen is empty and nothing is left to ask
+    // about at the next choice of a patient. A cancelled delete keeps the
+    // typing.
+    void deleteWithUnsavedChangesAsksNothingMore()
+    {
+        Office office;
+        storePatient(office, AnnaSmith);
+        storePatient(office, CarlBaker);
+        Form *form = office.start();
+        office.choose(QStringLiteral("SA000042"));
+        office.driver().type(Form::IDC_CITY, QStringLiteral("Dublin"));
+        ztest::ScriptedMessages messages;
+        answerPassword(TestLogins::ErasePassword, 2);
+        office.driver().click(Form::IDC_DELETE);
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(office.driver().text(Form::IDC_CITY), QStringLiteral("Dublin"));
+        QVERIFY(form->IsModified());
+
+        answerPassword(TestLogins::ErasePassword);
+        office.driver().click(Form::IDC_DELETE);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Record deleted.")});
+        QCOMPARE(office.sql(QStringLiteral("SELECT COUNT(*) FROM PatientInformation WHERE ID = 'SA000042'")),
+                 QStringLiteral("0"));
+        QCOMPARE(office.driver().text(Form::IDC_LASTNAME), QString());
+        QCOMPARE(office.driver().text(Form::IDC_CITY), QString());
+        QVERIFY(!form->IsModified());
+        QVERIFY(form->IsNewPatient());
+
+        messages.clear();
+        office.choose(QStringLiteral("BC000007"));
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(office.driver().text(Form::IDC_LASTNAME), QStringLiteral("Baker"));
     }
 
     void aDeleteThatFailsPartWayRemovesNothing()

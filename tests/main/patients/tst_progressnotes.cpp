@@ -311,7 +311,7 @@ private slots:
         QCOMPARE(messages.count(), 0);
         // The section is ready for the next visit; the lists keep their choice.
         QCOMPARE(f.driver().text(Form::IDC_NOTES), QString());
-        QCOMPARE(form->m_bVisitChanged, false);
+        QCOMPARE(form->VisitChanged(), false);
         QCOMPARE(f.driver().text(Form::IDC_DOCTOR), QStringLiteral("Quinn, Michaela"));
         if (invoiceBetween) {
             zdb::Database db = zdb::Database::open(f.folder.path(), MainDatabase);
@@ -415,7 +415,7 @@ private slots:
         QCOMPARE(f.grid()->rowCount(), 2);
         // The visit being written is still there, still waiting for its Save.
         QCOMPARE(f.driver().text(Form::IDC_NOTES), QStringLiteral("the visit being written"));
-        QCOMPARE(form->m_bVisitChanged, true);
+        QCOMPARE(form->VisitChanged(), true);
 
         // Read once more and saved unchanged: nothing is written or asked.
         answerNoteDialog(&seen, QStringLiteral("one"));
@@ -497,7 +497,7 @@ private slots:
         QCOMPARE(sqlite(f.folder.path(), QStringLiteral("SELECT \"nNumber of Invoices\" FROM Configuration")),
                  QStringLiteral("41"));
         QCOMPARE(f.driver().text(Form::IDC_NOTES), QStringLiteral("Written while the table is away."));
-        QCOMPARE(form->m_bVisitChanged, true);
+        QCOMPARE(form->VisitChanged(), true);
 
         // Once the table takes rows again the same visit gets the next number.
         sqlite(f.folder.path(), QStringLiteral("DROP TRIGGER refuse"));
@@ -541,7 +541,7 @@ private slots:
             },
             [&] {
                 return f.driver().text(Form::IDC_NOTES) == QStringLiteral("Typed while another desk saves.")
-                       && form->m_bVisitChanged;
+                       && form->VisitChanged();
             });
         const QString reason = QStringLiteral("another program or workstation is using \"ORVO_DataBase.mdb\" and "
                                               "kept it locked for longer than ");
@@ -574,7 +574,7 @@ private slots:
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("Please a date")});
         QCOMPARE(visitCount(f.folder.path()), QStringLiteral("0"));
         QCOMPARE(f.driver().text(Form::IDC_NOTES), QStringLiteral("Kept for correction."));
-        QCOMPARE(form->m_bVisitChanged, true);
+        QCOMPARE(form->VisitChanged(), true);
     }
 
     void deleteNeedsARowAndTheErasePassword_data()
@@ -780,13 +780,18 @@ private slots:
                  QStringLiteral("Written before leaving."));
     }
 
-    void cancelDropsTheVisitAndHidesTheScreen()
+    // Cancel asks before the visit being written goes: No drops it and
+    // hides the screen.
+    void cancelAsksThenDropsTheVisitAndHidesTheScreen()
     {
         Fixture f;
         ztest::ScriptedMessages messages;
         Form *form = f.start(QStringLiteral("JD000012"));
         f.writeVisit(QStringLiteral("03142025"), QStringLiteral("Not wanted."));
+        messages.answer(zui::IdNo);
         f.click(Form::IDC_CANCEL);
+        QCOMPARE(messages.texts(), QStringList{SaveQuestion});
+        messages.clear();
         QVERIFY(!form->isVisible());
         QCOMPARE(f.driver().text(Form::IDC_NOTES), QString());
         QCOMPARE(f.driver().text(Form::IDC_DOCTOR), QString());

@@ -10,6 +10,9 @@ zenta_test(tst_shell RUNNER
 foreach(part IN ITEMS "" tabs lists profiles closing failures)
   zenta_test(tst_halvexview${part} SOURCES tst_halvexview${part}.cpp HalvexViewFixture.h LIBS zenta_main_app)
 endforeach()
+# Every way out of every screen and dialog: kept, stored or asked.
+zenta_test(tst_halvexviewleaving SOURCES tst_halvexviewleaving.cpp HalvexViewFixture.h LIBS zenta_main_app
+  TIMEOUT 300)
 # The real main program under a test console's block.
 zenta_test(tst_mainprogram SOURCES tst_mainprogram.cpp LIBS zenta_shared TIMEOUT 240)
 add_dependencies(tst_mainprogram Zenta)

@@ -88,7 +88,7 @@ private slots:
         zui::DataTable *grid = dialog->grid();
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Remote Patient Record"));
         QCOMPARE(grid->rowCount(), rows);
-        QCOMPARE(dialog->m_bModified, 0);
+        QVERIFY(!dialog->GridChanged());
         QCOMPARE(grid->rowHeading(0), QStringLiteral("LastName"));
         QCOMPARE(grid->text(0, 0), QStringLiteral("Smith"));
         QCOMPARE(grid->rowHeading(11), QStringLiteral("Social Security"));
@@ -173,7 +173,7 @@ private slots:
         ztest::DialogDriver driver(dialog.get());
         // The secondary company's name, far down the list.
         driver.editCell(CDlgRemotePatient::IDC_GRID, 57, 0, QStringLiteral("Aetna"));
-        QCOMPARE(dialog->m_bModified, 1);
+        QVERIFY(dialog->GridChanged());
         driver.click(zui::IdOk);
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
 
@@ -487,18 +487,22 @@ private slots:
         QCOMPARE(d.cellText(CDlgRemotePatient::IDC_GRID, 0, 0), QStringLiteral("Jones"));
     }
 
+    // Cancel asks as Escape does; Yes keeps the record as it came.
     void cancelKeepsTheRecord()
     {
         const ProfileFile record = ztest::sampleProfile();
         int result = 0;
         CDlgRemotePatient dialog;
         dialog.m_record = record;
+        ztest::ScriptedMessages messages;
+        messages.answer(zui::IdYes);
         ztest::whenModal([](QWidget *modal) {
             ztest::DialogDriver driver(modal);
             driver.editCell(CDlgRemotePatient::IDC_GRID, 0, 0, QStringLiteral("Jones"));
             driver.click(zui::IdCancel);
         });
         result = dialog.DoModal();
+        QCOMPARE(messages.texts(), QStringList{zui::dropChangesQuestion()});
         QCOMPARE(result, int(zui::IdCancel));
         QVERIFY(dialog.m_record == record);
     }

@@ -174,15 +174,14 @@ private slots:
         QCOMPARE(view->log.matching(QStringLiteral("SaveChangesPrompt")), order);
         QCOMPARE(f.shown(), nullptr);
 
-        // A patient change while the group mail screen is shown: the patient
-        // screen is asked by the selector, then all six by the change, and
-        // nobody loads the patient.
+        // A patient change while the group mail screen is shown: the six are
+        // asked by the change, each once, and nobody loads the patient (the
+        // group mail keeps its mail over another patient).
         view->ShowMailAll(0);
         view->log.calls.clear();
         f.choose(CHalvexView::IDC_BYNAME, QStringLiteral("Bak"));
         QCOMPARE(view->currentPatientId, QStringLiteral("BC000007"));
-        QCOMPARE(view->log.matching(QStringLiteral("SaveChangesPrompt")),
-                 QStringList{QStringLiteral("PatientInformation SaveChangesPrompt")} + order);
+        QCOMPARE(view->log.matching(QStringLiteral("SaveChangesPrompt")), order);
         QCOMPARE(view->log.matching(QStringLiteral("SetupID")), QStringList());
     }
 
@@ -361,13 +360,14 @@ private slots:
         // A change of patient reaches it while it is shown.
         f.choose(CHalvexView::IDC_BYNAME, QStringLiteral("Mil"));
         QCOMPARE(view->log.matching(QStringLiteral("MIRCal")).last(), QStringLiteral("MIRCal SetupID MD000013"));
-        // Another screen hides it; then the patient change leaves it alone.
+        // Another screen hides it; then the patient change asks it about
+        // what was entered for the patient it holds, and loads nothing in it.
         f.click(CHalvexView::ID_SUB1 + 1);
         QVERIFY(!view->form(CHalvexView::MIRCal)->isVisible());
         QCOMPARE(view->slot(CHalvexView::MIRCal).shown, 0);
-        const int calls = int(view->log.matching(QStringLiteral("MIRCal")).size());
+        view->log.calls.clear();
         f.choose(CHalvexView::IDC_BYNAME, QStringLiteral("Bak"));
-        QCOMPARE(view->log.matching(QStringLiteral("MIRCal")).size(), calls);
+        QCOMPARE(view->log.matching(QStringLiteral("MIRCal")), QStringList{QStringLiteral("MIRCal SaveChangesPrompt")});
     }
 
     void claimFormRunsDownTheDisplay()

@@ -145,10 +145,11 @@ private slots:
                 << QString() << (answer == zui::IdYes) << QStringList() << answer;
         }
         // A letter or e-mail typed without a mail type is sent or printed,
-        // never stored: nothing to ask.
+        // never stored: the program asks before it is lost (Yes lets it go).
         QTest::newRow("send mail without a type")
-            << int(CHalvexView::ID_SENDMAIL) << -1 << QString() << int(CMailForm::IDC_BODY) << -1 << QString() << body
-            << false << QStringList() << int(zui::IdNo);
+            << int(CHalvexView::ID_SENDMAIL) << -1 << QString() << int(CMailForm::IDC_BODY) << -1
+            << QStringLiteral("The mail typed here is not sent, printed or saved.\nClose it and lose what was typed ?")
+            << QString() << false << QStringList() << int(zui::IdYes);
     }
 
     void unsavedChangesAreAskedBeforeTheProgramCloses()

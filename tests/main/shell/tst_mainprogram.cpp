@@ -307,6 +307,7 @@ private slots:
         QCOMPARE(zenta->exitCode(), 0);
     }
 
+    // Nothing typed: nothing to ask.
     void closeRequestEndsTheProgramWithoutAsking()
     {
         Console console;
@@ -327,6 +328,41 @@ private slots:
         QCOMPARE(zenta->exitStatus(), QProcess::NormalExit);
         QCOMPARE(zenta->exitCode(), 0);
         QCOMPARE(driver.messages(), QStringList());
+    }
+
+    // The console's Close all Modules (or an accepted upgrade) with typing
+    // on a screen: the program asks the screen's question before it ends,
+    // and Yes stores what was typed.
+    void closeRequestAsksAboutWhatWasTyped()
+    {
+        Console console;
+        QVERIFY(console.up);
+        ztest::TestDataFolder data;
+        const QString file = data.filePath(QStringLiteral("ORVO_DataBase.mdb"));
+        ztest::sqlite(file, QStringLiteral("UPDATE Configuration SET OfficeName = ''"));
+        qputenv("ZENTA_LOGIN", login(TestLogins::User, TestLogins::UserPassword).toUtf8());
+        qputenv("ZENTA_MESSAGE_ANSWERS", "Yes,OK");
+        ztest::ProgramDriver driver;
+        QProcess *zenta = driver.start(Zenta, data.path());
+        qunsetenv("ZENTA_MESSAGE_ANSWERS");
+        const qint64 pid = driver.waitForProgram(Zenta);
+        QVERIFY(!mainWindowTitle(driver, pid).isEmpty());
+        // Administration, General Setup, the office's name.
+        for (const char *line : {"click 12810", "click 12311", "click 1347", "type Lakeside"})
+            QCOMPARE(driver.command(pid, QLatin1String(line)), QStringLiteral("ok"));
+        QTRY_COMPARE(driver.command(pid, QStringLiteral("property 1347 text")), QStringLiteral("Lakeside"));
+
+        ReportRequestBlock block;
+        QCOMPARE(block.open(), ReportRequestBlock::Result::Ok);
+        block.setCloseRequest(1);
+        QVERIFY(zenta->waitForFinished(5000 + 5000));
+        QCOMPARE(zenta->exitCode(), 0);
+        QCOMPARE(driver.messages(),
+                 (QStringList{QStringLiteral("Zenta\tSave changes to general setup ?"),
+                              QStringLiteral("Zenta\t Changes will not take effect until the program is closed and "
+                                             "restarted again ")}));
+        QCOMPARE(ztest::sqlite(file, QStringLiteral("SELECT OfficeName FROM Configuration")),
+                 QStringLiteral("Lakeside"));
     }
 
     void closeRequestWaitsForTheOpenDialog()

@@ -73,7 +73,7 @@ bool unsaved(int screen, CHostedForm *form)
     case CHalvexView::VisitInfo:
         return static_cast<CFormVisitInfo *>(form)->isModified();
     case CHalvexView::VisitInfoModule:
-        return static_cast<CFormVisitInfoModule *>(form)->m_bVisitChanged;
+        return static_cast<CFormVisitInfoModule *>(form)->VisitChanged();
     case CHalvexView::Quotes:
     case CHalvexView::Charges:
     case CHalvexView::ChargesCompany:
@@ -136,7 +136,7 @@ QMap<QString, QString> visitsKept(QWidget *window, bool stored)
             cells << grid->text(r, c);
         rows << row(cells);
     }
-    if (!stored && static_cast<M *>(window)->m_bVisitChanged) {
+    if (!stored && static_cast<M *>(window)->VisitChanged()) {
         const QMap<QString, QString> shown = ztest::shownIn(window);
         QStringList section;
         section << shown.value(QStringLiteral("box %1").arg(M::IDC_VISITDATE))

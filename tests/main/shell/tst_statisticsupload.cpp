@@ -1,6 +1,7 @@
 #include "main/shell/CFTPthread.h"
 
 #include "platform/db/Database.h"
+#include "platform/net/FtpClient.h"
 #include "platform/db/Recordset.h"
 #include "platform/settings/AdminSettings.h"
 #include "shared/FtpSettings.h"
@@ -331,6 +332,19 @@ private slots:
         const QStringList heardByServer = site.server.commands();
         QVERIFY2(!heardByServer.contains(QStringLiteral("USER")), qPrintable(heardByServer.join(u' ')));
         QVERIFY2(!heardByServer.contains(QStringLiteral("PASS")), qPrintable(heardByServer.join(u' ')));
+    }
+
+    // libcurl's set-up (and the TLS library's under it) runs on the thread
+    // that starts the upload, the program's main thread, before the worker's
+    // thread: the TLS library's state of a worker's thread that is still
+    // ending when the program exits is left behind, which the sanitizers
+    // report.
+    void libraryIsSetUpOnTheStartingThread()
+    {
+        QTemporaryDir data;
+        CFTPthread thread(data.path(), QString(), User, Password, QString(), QString(), QString());
+        QVERIFY(thread.CreateThread());
+        QCOMPARE(znet::FtpClient::libraryThread(), QThread::currentThread());
     }
 
     void stopsAndJoinsAtExit()

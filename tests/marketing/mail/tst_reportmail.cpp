@@ -14,6 +14,7 @@
 #include "shared/SuiteProgram.h"
 #include "tests/marketing/MarketingData.h"
 #include "tests/support/AdminSettingsFile.h"
+#include "platform/ui/DialogClosing.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/GridWalk.h"
 #include "tests/support/OfficeDisplay.h"
@@ -39,6 +40,7 @@
 #include <QSignalSpy>
 #include <QAbstractItemView>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -495,18 +497,46 @@ private slots:
         QTRY_VERIFY(list->lineEdit()->hasFocus());
     }
 
-    void onlyCloseEndsTheDialog()
+    // Enter ends nothing. Close, Escape and the close box (Alt+F4) end the
+    // dialog alike: at once when nothing was typed, after the question when
+    // a subject or body was (No keeps the dialog with them).
+    void closeEscapeAndTheCloseBoxAskAlike_data()
     {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("typed"); // "", "subject" or "body"
+        QTest::addColumn<int>("answer");
+        for (const char *way : {"Close", "Escape", "close box"}) {
+            QTest::addRow("%s, nothing typed", way) << way << "" << 0;
+            QTest::addRow("%s, subject, No", way) << way << "subject" << int(zui::IdNo);
+            QTest::addRow("%s, body, Yes", way) << way << "body" << int(zui::IdYes);
+        }
+    }
+    void closeEscapeAndTheCloseBoxAskAlike()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
         Fixture f;
         f.open(ReportCity);
-        f.driver().keyToFocus(Qt::Key_Escape);
+        if (typed == QLatin1String("subject"))
+            f.driver().type(M::IDC_SUBJECT, QStringLiteral("Spring hours"));
+        else if (typed == QLatin1String("body"))
+            f.driver().type(M::IDC_BODY, QStringLiteral("We open at eight."));
+        f.driver().widget(M::IDC_SUBJECT)->setFocus();
         f.driver().keyToFocus(Qt::Key_Return);
         QVERIFY(f.dialog->isVisible());
-        f.dialog->close();
-        QVERIFY(f.dialog->isVisible());
-        f.driver().click(M::IDC_CLOSE);
-        QVERIFY(!f.dialog->isVisible());
-        QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
+        if (answer)
+            f.messages.answer(answer);
+        if (way == QLatin1String("Close"))
+            f.driver().click(M::IDC_CLOSE);
+        else if (way == QLatin1String("Escape"))
+            f.driver().keyToFocus(Qt::Key_Escape);
+        else
+            f.dialog->windowHandle()->close();
+        QCOMPARE(f.messages.texts(), typed.isEmpty() ? QStringList() : QStringList{zui::dropChangesQuestion()});
+        QCOMPARE(f.dialog->isVisible(), answer == zui::IdNo);
+        if (answer == zui::IdNo)
+            QCOMPARE(f.driver().text(M::IDC_SUBJECT), QStringLiteral("Spring hours"));
     }
 
     void emailNeedsBodyThenSubject()

@@ -13,6 +13,7 @@
 #include "shared/pdf/CPdfReport.h"
 #include "shared/suite/ReportRequestBlock.h"
 #include "tests/marketing/MarketingData.h"
+#include "platform/ui/DialogClosing.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/GridWalk.h"
 #include "tests/support/IsolatedRuntime.h"
@@ -29,6 +30,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -373,7 +375,8 @@ private slots:
     // While the mail dialog is open the main dialog takes no click: the
     // report it mails to stays as it is, there is no second mail dialog and
     // Exit waits. The console's close request ends the program with the
-    // mail dialog open: the mail dialog closes first, sending nothing.
+    // mail dialog open: the mail dialog closes first, sending nothing, once
+    // the subject typed in it was asked about.
     void mailDialogHoldsTheProgramUntilTheCloseRequest()
     {
         ztest::IsolatedRuntime runtime;
@@ -402,6 +405,8 @@ private slots:
             QCOMPARE(shownMailDialogs(), QList<CDlgReportMail *>{mail});
             QVERIFY(f.dialog->isVisible());
             QCOMPARE(finished.count(), 0);
+            // The subject typed is asked about first: Yes lets it go.
+            f.messages.answer(zui::IdYes);
             console.setCloseRequest(1);
             held = true;
         }, 10000);
@@ -412,7 +417,7 @@ private slots:
         QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
         QVERIFY(!f.dialog->isVisible());
-        QCOMPARE(f.messages.count(), 0);
+        QCOMPARE(f.messages.texts(), QStringList{zui::dropChangesQuestion()});
         QCOMPARE(f.opened.urls().size(), 0);
     }
 
@@ -612,6 +617,91 @@ private slots:
         QCOMPARE(finished.count(), 0);
         f.driver().click(D::IDC_EXIT);
         QCOMPARE(finished.count(), 1);
+    }
+
+    // The console's close request with the mail dialog open after typing
+    // (keys into the subject or the body, or the attachment ticked with the
+    // mouse): the program asks before the typing goes. Yes ends it; No keeps
+    // the program open with the typing, and the same request is not asked
+    // about again at the next checks; Close then asks as usual. Nothing
+    // typed: it ends without a question.
+    void closeRequestAsksAboutTheMail_data()
+    {
+        QTest::addColumn<QString>("typed"); // "", "subject", "body" or "attachment"
+        QTest::addColumn<int>("answer");
+        QTest::newRow("nothing typed") << "" << 0;
+        QTest::newRow("subject, Yes") << "subject" << int(zui::IdYes);
+        QTest::newRow("subject, No") << "subject" << int(zui::IdNo);
+        QTest::newRow("body, No") << "body" << int(zui::IdNo);
+        QTest::newRow("attachment ticked by mouse, Yes") << "attachment" << int(zui::IdYes);
+    }
+    void closeRequestAsksAboutTheMail()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
+        ztest::IsolatedRuntime runtime;
+        zshared::ReportRequestBlock console;
+        QCOMPARE(console.create(QDir::tempPath()), zshared::ReportRequestBlock::Result::Ok);
+        Fixture f(1, true, &console);
+        clickAsTheUser(f.driver().widget(D::IDC_CITY));
+        QSignalSpy finished(f.dialog.get(), &QDialog::finished);
+        QObject guard;
+        closeMailDialogsLater(&guard);
+        bool checked = false;
+        ztest::whenModal(
+            [&](QWidget *modal) {
+                auto *mail = qobject_cast<CDlgReportMail *>(modal);
+                QVERIFY(mail);
+                QVERIFY(QTest::qWaitForWindowExposed(mail));
+                ztest::DialogDriver d(mail);
+                if (typed == QLatin1String("subject"))
+                    d.type(CDlgReportMail::IDC_SUBJECT, QStringLiteral("Spring hours"));
+                else if (typed == QLatin1String("body"))
+                    d.type(CDlgReportMail::IDC_BODY, QStringLiteral("We open at eight."));
+                else if (typed == QLatin1String("attachment"))
+                    d.click(CDlgReportMail::IDC_SEND_ATTACHMENT);
+                if (answer)
+                    f.messages.answer(answer);
+                console.setCloseRequest(1);
+                if (!answer) {
+                    checked = true;
+                    return;
+                }
+                QTRY_COMPARE(f.messages.count(), 1);
+                QCOMPARE(f.messages.texts(), QStringList{zui::dropChangesQuestion()});
+                if (answer == zui::IdNo) {
+                    // Kept: the program and the mail stay, and the request that
+                    // nothing resets is not asked about again.
+                    QTest::qWait(3 * D::CloseCheckMs);
+                    QCOMPARE(f.messages.count(), 1);
+                    QVERIFY(mail->isVisible());
+                    QCOMPARE(finished.count(), 0);
+                    if (typed == QLatin1String("body"))
+                        QCOMPARE(d.as<QPlainTextEdit>(CDlgReportMail::IDC_BODY)->toPlainText(),
+                                 QStringLiteral("We open at eight."));
+                    else
+                        QCOMPARE(d.text(CDlgReportMail::IDC_SUBJECT), QStringLiteral("Spring hours"));
+                    // The clerk's own Close asks as ever; Yes lets it go.
+                    f.messages.answer(zui::IdYes);
+                    d.click(CDlgReportMail::IDC_CLOSE);
+                    QCOMPARE(f.messages.count(), 2);
+                    QVERIFY(!mail->isVisible());
+                }
+                checked = true;
+            },
+            10000);
+        clickAsTheUser(f.driver().widget(D::IDC_MAIL));
+        QVERIFY(checked);
+        QVERIFY(shownMailDialogs().isEmpty());
+        if (answer == zui::IdNo) {
+            // The main dialog is still there, and Exit ends it as before.
+            QVERIFY(f.dialog->isVisible());
+            QCOMPARE(finished.count(), 0);
+            f.driver().click(D::IDC_EXIT);
+        }
+        QTRY_COMPARE(finished.count(), 1);
+        if (!answer)
+            QCOMPARE(f.messages.count(), 0);
     }
 
     void closeRequestEndsTheDialog()

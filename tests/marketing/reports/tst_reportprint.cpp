@@ -4,6 +4,7 @@
 #include "marketing/reports/ReportPrint.h"
 
 #include "tests/marketing/MarketingData.h"
+#include "tests/support/HeldReleaseWorker.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestRunner.h"
@@ -19,6 +20,23 @@ using ztest::MarketingData;
 class tst_ReportPrint : public QObject
 {
     Q_OBJECT
+
+    // One patient's three open cash invoices of March 2024.
+    static void addThreeInvoices(const MarketingData &data)
+    {
+        data.addPatient("SA000001", "Smith", "Anne");
+        for (int i = 1; i <= 3; ++i)
+            data.add("ChargesHistory", {{"ID", "SA000001"},
+                                        {"Invoice Number", QString("SA000001-INV%1").arg(i)},
+                                        {"Invoice Date", "3/1/2024"},
+                                        {"Service1 Date", "2024-03-10"},
+                                        {"Service1 Doctor", "Miller, Ann"},
+                                        {"Service1 Procedure", "Knee"},
+                                        {"SubTotal", "100"},
+                                        {"BillTo", "Anne Smith"},
+                                        {"NotesInvoice", "Net 30"},
+                                        {"Due Date", "2024-04-10"}});
+    }
 
 private slots:
     void trackingPrintSortsByStatusDoctorAndDate()
@@ -71,6 +89,26 @@ private slots:
         QVERIFY(!QFile::exists(QDir(data.path()).filePath("PDFReport/Marketing_PatientTracking.pdf")));
     }
 
+    // A click while the invoices' texts are collected writes no file, and
+    // the texts collected go to the worker to be freed: the print returns
+    // as soon as it sees the click.
+    void cancelledInvoicePrintWritesNothing()
+    {
+        MarketingData data;
+        QDir(data.path()).mkpath("PDFReport");
+        addThreeInvoices(data);
+        ReportContext context = data.context(QDate(2024, 3, 1), QDate(2024, 3, 31), {"All"});
+        CashAgingReport::BuildCashAgingReport(context);
+        QCOMPARE(data.report.rowCount(), 4);
+        ztest::HeldReleaseWorker worker;
+        SilentProgress cancel(3);
+        QCOMPARE(ReportPrint::PrintCashInvoices(data.path(), data.report, "Acme Clinic", cancel), QString());
+        QCOMPARE(cancel.checks(), 3);
+        QCOMPARE(worker.handedOver(), 1);
+        worker.release();
+        QVERIFY(!QFile::exists(QDir(data.path()).filePath("PDFReport/Marketing_AgingCashInvoice.pdf")));
+    }
+
     void invoicePrintTakesEveryInvoiceButTheTotal_data()
     {
         QTest::addColumn<int>("cancelAt");   // 0: the build runs to its end
@@ -86,13 +124,7 @@ private slots:
         QFETCH(int, pages);
         MarketingData data;
         QDir(data.path()).mkpath("PDFReport");
-        data.addPatient("SA000001", "Smith", "Anne");
-        for (int i = 1; i <= 3; ++i)
-            data.add("ChargesHistory", {{"ID", "SA000001"}, {"Invoice Number", QString("SA000001-INV%1").arg(i)},
-                                        {"Invoice Date", "3/1/2024"}, {"Service1 Date", "2024-03-10"},
-                                        {"Service1 Doctor", "Miller, Ann"}, {"Service1 Procedure", "Knee"},
-                                        {"SubTotal", "100"}, {"BillTo", "Anne Smith"}, {"NotesInvoice", "Net 30"},
-                                        {"Due Date", "2024-04-10"}});
+        addThreeInvoices(data);
         ReportContext context = data.context(QDate(2024, 3, 1), QDate(2024, 3, 31), {"All"});
         data.progress = SilentProgress(cancelAt);
         CashAgingReport::BuildCashAgingReport(context);

@@ -1,3 +1,5 @@
+#include "marketing/reports/CategoryReport.h"
+#include "marketing/reports/MarketingReportType.h"
 #include "marketing/reports/PatientTrackingReport.h"
 #include "marketing/reports/PatientVisits.h"
 #include "marketing/reports/ReportPrint.h"
@@ -8,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/RowReader.h"
 #include "tests/marketing/MarketingData.h"
+#include "tests/support/HeldReleaseWorker.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestRunner.h"
 
@@ -46,6 +49,7 @@ public:
     QList<Draw> draws;
     QString message;
     bool open_ = false;
+    int rowsAtOpen = -1; // the rows the table held when the popup came
     bool clicked = false;
     double shareAtClick = -1;
     int rowsAtClick = -1;
@@ -56,6 +60,8 @@ public:
     {
         message = text;
         open_ = true;
+        if (rowsAtOpen < 0)
+            rowsAtOpen = m_table.rowCount();
     }
     void setMessage(const QString &text) override { message = text; }
     void draw(int total, int done) override { draws << Draw{double(done) / total, m_table.rowCount()}; }
@@ -241,6 +247,103 @@ private slots:
         QVERIFY(!context.summary.has_value());
         QVERIFY(!progress.open_);
         QVERIFY(data.report.columnCount() > 10); // laid out
+    }
+
+    // The popup comes as the run starts, before the report on show is
+    // cleared (in a large office hundreds of thousands of rows are freed
+    // under it); the new report replaces the old one all the same.
+    void popupComesBeforeTheReportOnShowIsCleared_data()
+    {
+        QTest::addColumn<QString>("report");
+        QTest::newRow("patient tracking") << "tracking";
+        QTest::newRow("visit history") << "visits";
+        QTest::newRow("zip codes") << "zip codes";
+    }
+    void popupComesBeforeTheReportOnShowIsCleared()
+    {
+        QFETCH(QString, report);
+        MarketingData data;
+        fillOffice(data, 50);
+        ReportContext earlier = data.context(QDate(2024, 3, 1), QDate(2024, 3, 31), QStringList(6, "All"));
+        PatientTrackingReport::BuildPatientTrackingReport(earlier);
+        const int onShow = data.report.rowCount();
+        QVERIFY(onShow > 25);
+
+        WatchingProgress progress(data.report);
+        ReportContext context = data.context(QDate(2024, 3, 1), QDate(2024, 3, 10), QStringList(6, "All"));
+        context.patientCount = 50;
+        context.progress = &progress;
+        if (report == QLatin1String("tracking"))
+            PatientTrackingReport::BuildPatientTrackingReport(context);
+        else if (report == QLatin1String("visits"))
+            VisitHistoryReport::BuildVisitReport(context);
+        else
+            CategoryReport::GetDataBaseInfo(context, ReportZipCode);
+        QCOMPARE(progress.rowsAtOpen, onShow);
+        QVERIFY(!progress.open_);
+        // Nothing of the old report is left among the new one's rows.
+        QVERIFY(data.report.rowCount() < onShow);
+        QVERIFY(data.report.rowCount() > 0);
+    }
+
+    // What a stopped run read or collected (the patients, their rows, a
+    // print's texts and pages) is handed to the worker to be freed: the
+    // run returns as soon as it sees the click, in every part.
+    void stoppedRunLeavesItsWorkToTheWorker_data()
+    {
+        QTest::addColumn<QString>("run");
+        QTest::addColumn<double>("share");  // a build's click: at this share of the bar
+        QTest::addColumn<QString>("under"); // a print's click: under this message,
+        QTest::addColumn<int>("look");      // at that look under it (0: half the rows)
+        // What goes to the worker: the patients read and their shared
+        // texts; once their rows are read, also the list handed on, the
+        // patients not yet written, the group's rows and their texts; the
+        // print's rows and texts, and once it draws, its pages.
+        QTest::addColumn<int>("handedOver");
+        QTest::newRow("tracking, patients read") << "tracking" << 0.1 << QString() << 0 << 2;
+        QTest::newRow("tracking, rows written") << "tracking" << 0.85 << QString() << 0 << 6;
+        QTest::newRow("visit history, patients read") << "visits" << 0.4 << QString() << 0 << 2;
+        QTest::newRow("visit history, rows written") << "visits" << 0.9 << QString() << 0 << 6;
+        QTest::newRow("print, texts collected") << "print" << 0.0 << "Creating Printing" << 0 << 2;
+        QTest::newRow("print, sorted") << "print" << 0.0 << "Sorting" << 1 << 2;
+        QTest::newRow("print, rows drawn") << "print" << 0.0 << "Printing" << -1 << 4;
+    }
+    void stoppedRunLeavesItsWorkToTheWorker()
+    {
+        QFETCH(QString, run);
+        QFETCH(double, share);
+        QFETCH(QString, under);
+        QFETCH(int, look);
+        QFETCH(int, handedOver);
+        MarketingData data;
+        QDir(data.path()).mkpath("PDFReport");
+        fillOffice(data, Patients);
+        ReportContext whole = data.context(QDate(2024, 3, 1), QDate(2024, 3, 31), QStringList(6, "All"));
+        PatientTrackingReport::BuildPatientTrackingReport(whole);
+        const int rows = data.report.rowCount();
+
+        WatchingProgress progress(data.report);
+        ztest::HeldReleaseWorker worker;
+        if (run == QLatin1String("print")) {
+            progress.clickUnder = under;
+            progress.clickAtLook = look == 0 ? rows / 2 : look < 0 ? rows + rows / 2 : look;
+            QCOMPARE(ReportPrint::PrintTrackingReport(data.path(), data.report, progress), QString());
+        } else {
+            progress.clickAtShare = share;
+            ReportContext context = data.context(QDate(2024, 3, 1), QDate(2024, 3, 31), QStringList(6, "All"));
+            context.patientCount = Patients;
+            context.progress = &progress;
+            if (run == QLatin1String("tracking"))
+                PatientTrackingReport::BuildPatientTrackingReport(context);
+            else
+                VisitHistoryReport::BuildVisitReport(context);
+        }
+        QVERIFY(progress.clicked);
+        QVERIFY(!progress.open_);
+        QCOMPARE(worker.handedOver(), handedOver);
+        worker.release();
+        QCOMPARE(zos::BackgroundRelease::pending(), 0);
+        QVERIFY(!QFile::exists(QDir(data.path()).filePath("PDFReport/Marketing_PatientTracking.pdf")));
     }
 
     // The visits are read a group of patients at a time: whatever the size

@@ -9,3 +9,5 @@ zenta_test(tst_dlgsetup SOURCES tst_dlgsetup.cpp LIBS zenta_photo_shell)
 zenta_test(tst_photoremovedpatient SOURCES tst_photoremovedpatient.cpp LIBS zenta_photo_shell)
 # Random keys in the grids of the photo program's dialogs, with their saves.
 zenta_test(tst_photokeys SOURCES tst_photokeys.cpp LIBS zenta_photo_shell)
+# Every way out of every photo dialog after typing: kept, stored or asked.
+zenta_test(tst_photowaysout SOURCES tst_photowaysout.cpp LIBS zenta_photo_shell TIMEOUT 240)

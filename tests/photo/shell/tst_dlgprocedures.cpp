@@ -53,7 +53,7 @@ private slots:
                 ztest::saveScreenshot(&dialog, QStringLiteral("photo_procedures"));
                 // An edit first: the session has something to save.
                 d.editCell(CDlgProcedures::IDC_GRID, 0, 1, QStringLiteral("Knee surgery"));
-                QVERIFY(dialog.m_bModified);
+                QVERIFY(dialog.isModified());
                 int row = 1;
                 if (newRow) {
                     // Down past the last row adds one.
@@ -64,7 +64,7 @@ private slots:
                 }
                 d.editCell(CDlgProcedures::IDC_GRID, row, 0, QStringLiteral("10"), endKey);
                 QCOMPARE(messages.texts(), QStringList{QStringLiteral("This procedure is already exists.")});
-                QVERIFY(dialog.m_bModified);
+                QVERIFY(dialog.isModified());
                 QCOMPARE(dialog.grid()->rowCount(), newRow ? 3 : 2);
                 QCOMPARE(dialog.grid()->currentRow(), row);
                 QCOMPARE(dialog.grid()->currentColumn(), 0);
@@ -148,7 +148,7 @@ private slots:
                 d.keyToFocus(Qt::Key_Insert);
                 QCOMPARE(dialog.grid()->rowCount(), 1);
                 d.editCell(CDlgProcedures::IDC_GRID, 0, 0, QStringLiteral("30"));
-                QVERIFY(dialog.m_bModified);
+                QVERIFY(dialog.isModified());
                 d.click(1);
                 stayedOpen = dialog.isVisible();
             }();

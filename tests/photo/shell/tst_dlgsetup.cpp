@@ -49,7 +49,7 @@ private slots:
                 d.editCell(CDlgSetup::IDC_GRID, 0, 1, QStringLiteral("Doctor"));
                 d.editCell(CDlgSetup::IDC_GRID, 0, 2, QStringLiteral("Young"));
                 d.editCell(CDlgSetup::IDC_GRID, 0, 4, QStringLiteral("Yan"));
-                QVERIFY(dialog.m_bModified);
+                QVERIFY(dialog.isModified());
                 d.click(1);
                 stayedOpen = dialog.isVisible();
             }();

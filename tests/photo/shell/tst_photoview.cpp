@@ -2,6 +2,7 @@
 // the first update, the dates, adding a patient with photos, the checks of
 // the dialog, deleting a patient or a photo, and the change poll.
 
+#include "photo/shell/CDlgAbout.h"
 #include "photo/shell/CDlgAddModifyPhotos.h"
 #include "photo/shell/CDlgProcedures.h"
 #include "shared/controls/CImageButton.h"
@@ -13,10 +14,13 @@
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DateEdit.h"
 #include "shared/controls/CMultiColumnCombo.h"
+#include "shared/dialogs/SplashPicture.h"
 #include "shared/suite/ChangePoller.h"
 #include "shared/suite/Logins.h"
 #include "shared/suite/NetworkMonitorFile.h"
 #include "tests/photo/shell/PhotoViewFixture.h"
+#include "platform/ui/DialogClosing.h"
+#include "shared/patients/PatientRecords.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/ScriptedMessages.h"
@@ -33,6 +37,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -632,9 +637,15 @@ private slots:
         d.click(CDlgAddModifyPhotos::IDC_SAVE);
         QCOMPARE(messages.texts(), QStringList{message});
         QVERIFY(dialog->isVisible());
-        // Enter and Escape do not end it.
-        d.key(CDlgAddModifyPhotos::IDC_FIRSTNAME, Qt::Key_Escape);
+        // Enter does not end it; Escape is Cancel, which asks after typing
+        // (No keeps it) and closes it when nothing was given.
+        d.key(CDlgAddModifyPhotos::IDC_FIRSTNAME, Qt::Key_Return);
         QVERIFY(dialog->isVisible());
+        const bool given = !first.isEmpty() || !last.isEmpty() || !ssn.isEmpty() || doctor || photos;
+        messages.answer(zui::IdNo);
+        d.key(CDlgAddModifyPhotos::IDC_FIRSTNAME, Qt::Key_Escape);
+        QCOMPARE(dialog->isVisible(), given);
+        QCOMPARE(messages.texts(), given ? (QStringList{message, zui::dropChangesQuestion()}) : QStringList{message});
         QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT count(*) FROM PatientInformation")), QStringLiteral("0"));
     }
 
@@ -672,9 +683,13 @@ private slots:
         QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT group_concat(FirstName) FROM PatientInformation")),
                  QStringLiteral("Amy,Ben"));
 
-        // The patient chosen: the changes go to that patient's row.
+        // The patient chosen (the names typed for nobody are asked about
+        // first): the changes go to that patient's row.
         patients->FillList();
+        messages.clear();
+        messages.answer(zui::IdYes);
         patients->SetCurRow(0);
+        QCOMPARE(messages.texts(), QStringList{zshared::PatientRecords::OtherPatientQuestion()});
         QCOMPARE(dialog->m_strPatientId, QStringLiteral("AA000001"));
         d.type(CDlgAddModifyPhotos::IDC_FIRSTNAME, QStringLiteral("Amelia"));
         messages.clear();
@@ -730,9 +745,13 @@ private slots:
         QCOMPARE(d.text(CDlgAddModifyPhotos::IDC_NOTE), QStringLiteral("Left side"));
         QCOMPARE(dialog->m_strPatientId, QString());
 
-        // Chosen, the patient stays shown as focus comes and goes.
+        // Chosen (the note typed is asked about first), the patient stays
+        // shown as focus comes and goes.
         patients->FillList();
+        messages.clear();
+        messages.answer(zui::IdYes);
         patients->SetCurRow(0);
+        QCOMPARE(messages.texts(), QStringList{zshared::PatientRecords::OtherPatientQuestion()});
         QCOMPARE(dialog->m_strPatientId, QStringLiteral("AA000001"));
         patientText->setFocus();
         toFirstName();
@@ -957,13 +976,20 @@ private slots:
         QVERIFY(view->thumbnailList()->isVisible());
 
         QString caption;
-        ztest::whenModal([&caption](QWidget *about) {
+        bool oneVersion = false;
+        ztest::whenModal([&caption, &oneVersion](QWidget *about) {
             caption = about->windowTitle();
+            // One version on the box: its own text, none in the picture.
+            auto *picture = ztest::DialogDriver(about).as<QLabel>(CDlgAbout::PictureId);
+            const QImage shown = picture->pixmap().toImage();
+            oneVersion = shown == zshared::splashPicture(picture->size(), zshared::SplashVersion::Left).toImage()
+                         && shown != zshared::splashPicture(picture->size()).toImage();
             ztest::saveScreenshot(about, QStringLiteral("photo_about"));
             ztest::DialogDriver(about).click(1);
         });
         QVERIFY(frame.OnCommand(CMainFrame::ID_APP_ABOUT));
         QCOMPARE(caption, QStringLiteral("About ZentaPhoto"));
+        QVERIFY(oneVersion);
         QCOMPARE(messages.count(), 0);
     }
 

@@ -2,6 +2,7 @@
 
 #include "photo/viewer/CDlgGridSettings.h"
 #include "photo/viewer/CDlgPhotoProfile.h"
+#include "platform/ui/DialogClosing.h"
 #include "shared/patients/RemovedPatients.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/HolderProcess.h"
@@ -82,6 +83,8 @@ private slots:
         QFETCH(bool, stored);
         ztest::TestDataFolder data;
         ztest::ScriptedMessages messages;
+        // A note refused: told, then Cancel asks before it goes.
+        messages.answer({zui::IdOk, zui::IdYes});
         ztest::sqlite(photoDb(data), QStringLiteral("INSERT INTO Photos (ID, Photo, Note) VALUES ('SJ000001', '%1', 'before')").arg(Photo));
         PhotoDescription description = patientOf(data);
         description.lastName = QStringLiteral("Smith");
@@ -108,7 +111,9 @@ private slots:
         QCOMPARE(stayedOpen, !stored);
         QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT length(Note) FROM Photos")),
                  QString::number(stored ? length : 6));
-        QCOMPARE(messages.count(), stored ? 0 : 1);
+        QCOMPARE(messages.count(), stored ? 0 : 2);
+        if (!stored)
+            QCOMPARE(messages.lastText(), zui::dropChangesQuestion());
     }
 
     // Another workstation holds the photo database past the wait at OK:

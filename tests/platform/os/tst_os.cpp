@@ -19,7 +19,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using zos::NamedSharedMemory;
 
@@ -42,6 +47,95 @@ private slots:
         QCOMPARE(zos::runtimeFolder(), m_runtime.path() + QStringLiteral("/zenta"));
         QCOMPARE(QFileInfo(zos::runtimeFolder()).permissions() & (QFile::ReadOther | QFile::WriteGroup),
                  QFile::Permissions());
+    }
+
+    // What the programs share lives in a folder nobody else may rename or
+    // replace while they run: the session's runtime folder itself must be
+    // this user's alone, as the programs' folder in it is; without one, the
+    // temporary folder must keep each name its owner's (the sticky bit of
+    // /tmp), and the private folder made there must be this user's alone.
+    void runtimeFolderIsTheUsersAlone_data()
+    {
+        QTest::addColumn<bool>("session");    // XDG_RUNTIME_DIR set, else the fallback under TMPDIR
+        QTest::addColumn<int>("holderMode");  // XDG_RUNTIME_DIR's mode, or TMPDIR's
+        QTest::addColumn<int>("privateMode"); // the fallback's own folder, made beforehand (0: not made)
+        QTest::addColumn<bool>("otherOwner"); // that folder (the session's or the fallback's) another user's
+        QTest::addColumn<QString>("told");    // empty: the folder is used
+        QTest::newRow("session folder 0700") << true << 0700 << 0 << false << QString();
+        QTest::newRow("session folder 0777")
+            << true << 0777 << 0 << false << "others may enter or change it (mode 0777";
+        QTest::newRow("session folder 0755")
+            << true << 0755 << 0 << false << "others may enter or change it (mode 0755";
+        QTest::newRow("session folder 1777")
+            << true << 01777 << 0 << false << "others may enter or change it (mode 1777";
+        QTest::newRow("session folder of another user")
+            << true << 0700 << 0 << true << "the runtime folder of another user (user id ";
+        QTest::newRow("fallback in a sticky folder open to all") << false << 01777 << 0 << false << QString();
+        QTest::newRow("fallback in a folder of the user's") << false << 0700 << 0 << false << QString();
+        QTest::newRow("fallback in a folder open to all")
+            << false << 0777 << 0 << false << "others may rename what it holds (mode 0777";
+        QTest::newRow("fallback in a folder the group may write")
+            << false << 0770 << 0 << false << "others may rename what it holds (mode 0770";
+        QTest::newRow("fallback folder open to others")
+            << false << 01777 << 0777 << false << "others may enter or change it (mode 0777";
+        QTest::newRow("fallback folder of another user")
+            << false << 01777 << 0700 << true << "it belongs to another user (user id ";
+    }
+    void runtimeFolderIsTheUsersAlone()
+    {
+        QFETCH(bool, session);
+        QFETCH(int, holderMode);
+        QFETCH(int, privateMode);
+        QFETCH(bool, otherOwner);
+        QFETCH(QString, told);
+        const struct passwd *other = ::getpwnam("nobody");
+        if (otherOwner && (::geteuid() != 0 || !other))
+            QSKIP("making a folder another user's takes the superuser and an account \"nobody\"");
+        const auto restore = qScopeGuard([this] {
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+            qunsetenv("TMPDIR");
+        });
+        QTemporaryDir holder;
+        const QByteArray holderPath = QFile::encodeName(holder.path());
+        QCOMPARE(::chmod(holderPath.constData(), mode_t(holderMode)), 0);
+        const QString fallback = holder.path() + QStringLiteral("/zenta-runtime-%1").arg(::getuid());
+        const QByteArray owned = session ? holderPath : QFile::encodeName(fallback);
+        if (session) {
+            qputenv("XDG_RUNTIME_DIR", holderPath);
+        } else {
+            qunsetenv("XDG_RUNTIME_DIR");
+            qputenv("TMPDIR", holderPath);
+            QCOMPARE(QDir::tempPath(), holder.path());
+            if (privateMode != 0) {
+                QCOMPARE(::mkdir(owned.constData(), 0700), 0);
+                QCOMPARE(::chmod(owned.constData(), mode_t(privateMode)), 0);
+            }
+        }
+        if (otherOwner)
+            QCOMPARE(::chown(owned.constData(), other->pw_uid, other->pw_gid), 0);
+
+        QString problem;
+        const QString folder = zos::runtimeFolder(&problem);
+        const QString expected = (session ? holder.path() : fallback) + QStringLiteral("/zenta");
+        if (told.isEmpty()) {
+            QCOMPARE(folder, expected);
+            QCOMPARE(problem, QString());
+            QCOMPARE(QFileInfo(folder).permissions()
+                         & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                            | QFile::WriteOther | QFile::ExeOther),
+                     QFile::Permissions());
+            QCOMPARE(zos::privateRuntimeFolder(QStringLiteral("upgrade")), expected + QStringLiteral("/upgrade"));
+            return;
+        }
+        QCOMPARE(folder, QString());
+        QVERIFY2(problem.contains(told), qPrintable(problem));
+        // Named: the folder that is wrong.
+        QVERIFY2(problem.contains(session || privateMode == 0 ? holder.path() : fallback), qPrintable(problem));
+        QVERIFY(problem.contains(QStringLiteral("start the console again")));
+        // Nothing was made in a folder that is not the user's alone.
+        QVERIFY(!QFileInfo::exists(expected));
+        QCOMPARE(zos::privateRuntimeFolder(QStringLiteral("upgrade")), QString());
+        QCOMPARE(zos::runtimeFolder(), QString());
     }
 
     void lockExcludesOtherHolders()

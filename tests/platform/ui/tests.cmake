@@ -5,3 +5,8 @@ zenta_test(tst_ui RUNNER
   LIBS zenta_platform)
 # Main windows shown maximized on an X server without a window manager.
 zenta_test(tst_showmaximized SOURCES tst_showmaximized.cpp LIBS zenta_platform)
+# The message box under a real window manager on an X server of its own.
+zenta_test(tst_messageboxonx SOURCES tst_messageboxonx.cpp LIBS zenta_platform zenta_test_realinput)
+# The test driver's choice from each kind of list the programs use (the
+# suite's multi-column combo among them).
+zenta_test(tst_remotedriver SOURCES tst_remotedriver.cpp LIBS zenta_platform zenta_shared)

@@ -6,6 +6,7 @@
 #include "platform/ui/ReadableInk.h"
 #include "platform/ui/VirtualKey.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/HeldReleaseWorker.h"
 #include "tests/support/TestRunner.h"
 
 #include <QHeaderView>
@@ -59,6 +60,65 @@ class tst_DataTable : public QObject
     Q_OBJECT
 
 private slots:
+    // A large table of plain values (a report's texts, dates and numbers)
+    // is cleared at once: its values are let go on the worker, and the
+    // table is empty and at work again meanwhile. A small table, or one
+    // that holds another kind of value, lets go of its rows here.
+    void largeTableLetsGoOfItsRowsOnTheWorker_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QVariant>("other"); // a value put in one cell
+        QTest::addColumn<bool>("reset");     // reset (else all rows removed)
+        QTest::addColumn<int>("handedOver");
+        QTest::newRow("large, reset") << 6000 << QVariant() << true << 1;
+        QTest::newRow("large, rows removed") << 6000 << QVariant() << false << 1;
+        QTest::newRow("large, a date and time")
+            << 6000 << QVariant(QDateTime(QDate(2024, 3, 1), QTime(9, 0))) << true << 1;
+        QTest::newRow("large, a colour") << 6000 << QVariant(QColor(Qt::red)) << true << 0;
+        QTest::newRow("small") << 500 << QVariant() << true << 0;
+    }
+    void largeTableLetsGoOfItsRowsOnTheWorker()
+    {
+        QFETCH(int, rows);
+        QFETCH(QVariant, other);
+        QFETCH(bool, reset);
+        QFETCH(int, handedOver);
+        DataTable table;
+        for (int c = 0; c < 17; ++c)
+            table.addColumn(QStringLiteral("C%1").arg(c));
+        QList<QVariantList> values;
+        for (int r = 0; r < rows; ++r) {
+            QVariantList row;
+            for (int c = 0; c < 17; ++c)
+                row << (c == 5   ? QVariant(QDate(2024, 1, 1).addDays(r))
+                        : c == 8 ? QVariant(r)
+                                 : QVariant(QStringLiteral("r%1c%2").arg(r).arg(c)));
+            values << row;
+        }
+        table.addRows(values);
+        if (other.isValid())
+            table.setValue(rows / 2, 3, other);
+        // A styled row: what hangs off it is let go here, whatever the size.
+        table.setRowBackColor(1, QColor(Qt::yellow));
+        const QString kept = table.text(7, 2); // shares its text with the cell
+        ztest::HeldReleaseWorker worker;
+        if (reset)
+            table.reset();
+        else
+            table.removeAllRows();
+        QCOMPARE(table.rowCount(), 0);
+        QCOMPARE(table.columnCount(), reset ? 0 : 17);
+        QCOMPARE(worker.handedOver(), handedOver);
+        // At work again while the worker holds the old rows.
+        if (reset)
+            table.addColumn(QStringLiteral("A"));
+        table.addRow({QStringLiteral("again")});
+        QCOMPARE(table.text(0, 0), QStringLiteral("again"));
+        worker.release();
+        QCOMPARE(kept, QStringLiteral("r7c2"));
+        QCOMPARE(table.text(0, 0), QStringLiteral("again"));
+    }
+
     // The caption colour for a coloured face (a booking's colour button, a
     // figure on its bar): by the face's lightness as the eye sees it.
     void readableInkOnColours_data()

@@ -111,11 +111,11 @@ private slots:
         QFETCH(int, answer);
         const bool mustChoose = (type & 0xf) == zui::MbYesNo;
         bool stayed = false;
-        bool closeBoxShown = true;
+        Qt::WindowFlags flags;
         QTimer::singleShot(50, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             QVERIFY(box);
-            closeBoxShown = box->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+            flags = box->windowFlags();
             if (escape)
                 QTest::keyClick(box, Qt::Key_Escape);
             else
@@ -129,8 +129,13 @@ private slots:
         QCOMPARE(zui::messageBox(QStringLiteral("Save changes to general setup ?"), type), answer);
         QCOMPARE(stayed, mustChoose);
         // A question that cannot be closed asks the desktop for no close box
-        // (one that draws it anyway gets a box that does nothing).
-        QCOMPARE(closeBoxShown, !mustChoose);
+        // (one that draws it anyway gets a box that does nothing); no box
+        // asks for minimize or maximize. What the desktop is asked on X:
+        // tst_messageboxonx.
+        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+        QCOMPARE(flags.testFlag(Qt::WindowCloseButtonHint), !mustChoose);
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     }
 
     // A short text never makes the box so narrow that the desktop cuts its

@@ -8,6 +8,7 @@
 #include "tests/support/TestRunner.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -148,6 +149,69 @@ private slots:
             messages.answer(IdYes);
             QVERIFY(mayDropChanges(&s.dialog));
         }
+    }
+
+    // What no control holds as text (a colour chosen) counts when read
+    // with the controls.
+    void aReadingCountsWithTheControls()
+    {
+        Screen s;
+        QColor chosen(Qt::white);
+        s.shown.alsoRead([&chosen] { return QVariant(chosen); });
+        s.shown.markUnchanged();
+        QVERIFY(!s.shown.isChanged());
+        chosen = Qt::red;
+        QVERIFY(s.shown.isChanged());
+        chosen = Qt::white;
+        QVERIFY(!s.shown.isChanged());
+    }
+
+    // The program's close: a dialog holding changes asks to save them when
+    // it can (Yes stores through its own Save and closes it, No lets them
+    // go, Cancel keeps it), asks the drop question when it cannot, and asks
+    // nothing when it holds none.
+    void theProgramsCloseAsksFirst_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<bool>("canSave");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("mayClose");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("nothing typed") << false << true << 0 << true << false;
+        QTest::newRow("Yes stores") << true << true << int(IdYes) << true << true;
+        QTest::newRow("No lets go") << true << true << int(IdNo) << true << false;
+        QTest::newRow("Cancel keeps") << true << true << int(IdCancel) << false << false;
+        QTest::newRow("no Save: Yes lets go") << true << false << int(IdYes) << true << false;
+        QTest::newRow("no Save: No keeps") << true << false << int(IdNo) << false << false;
+    }
+    void theProgramsCloseAsksFirst()
+    {
+        QFETCH(bool, typed);
+        QFETCH(bool, canSave);
+        QFETCH(int, answer);
+        QFETCH(bool, mayClose);
+        QFETCH(bool, saved);
+        Screen s;
+        askBeforeDroppingChanges(&s.dialog, [&s] { return s.shown.isChanged(); });
+        bool stored = false;
+        if (canSave)
+            saveChangesWith(&s.dialog, [&] {
+                stored = true;
+                s.dialog.accept();
+            });
+        if (typed)
+            s.driver.type(Other, QStringLiteral("Typed"));
+        ztest::ScriptedMessages messages;
+        if (answer)
+            messages.answer(answer);
+        QCOMPARE(programMayClose(), mayClose);
+        QCOMPARE(messages.texts(), !typed    ? QStringList()
+                                   : canSave ? QStringList{saveChangesQuestion()}
+                                             : QStringList{dropChangesQuestion()});
+        QCOMPARE(stored, saved);
+        QCOMPARE(s.dialog.isVisible(), !saved);
+        if (!mayClose)
+            QCOMPARE(s.driver.text(Other), QStringLiteral("Typed"));
     }
 };
 

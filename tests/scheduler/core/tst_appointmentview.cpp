@@ -2,6 +2,7 @@
 // choices, the day styles and calendar buttons, the display modes, the
 // change flags and the close request, the commands and the free-slot search.
 
+#include "scheduler/core/CDlgAbout.h"
 #include "scheduler/core/CMainFrame.h"
 #include "scheduler/core/COrvoAppointmentView.h"
 #include "scheduler/dialogs/CDlgSchedulerSetup.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/schedule/ScheduleControl.h"
 #include "shared/controls/CImageButton.h"
 #include "shared/dialogs/CDlgProgress.h"
+#include "shared/dialogs/SplashPicture.h"
 #include "platform/db/Database.h"
 #include "shared/dialogs/CDlgUserAccounts.h"
 #include "shared/suite/ChangePoller.h"
@@ -26,6 +28,7 @@
 #include <QAction>
 #include <QImage>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -573,13 +576,20 @@ private slots:
         QCOMPARE(messages.count(), 0);
 
         QString caption;
+        bool oneVersion = false;
         ztest::whenModal([&](QWidget *dialog) {
             caption = dialog->windowTitle();
+            // One version on the box: its own text, none in the picture.
+            auto *picture = ztest::DialogDriver(dialog).as<QLabel>(CDlgAbout::PictureId);
+            const QImage shown = picture->pixmap().toImage();
+            oneVersion = shown == zshared::splashPicture(picture->size(), zshared::SplashVersion::Left).toImage()
+                         && shown != zshared::splashPicture(picture->size()).toImage();
             ztest::saveScreenshot(dialog, QStringLiteral("scheduler_about"));
             ztest::DialogDriver(dialog).click(1);
         });
         s.frame()->commandAction(CMainFrame::ID_APP_ABOUT)->trigger();
         QCOMPARE(caption, QStringLiteral("About ZentaAppointment"));
+        QVERIFY(oneVersion);
     }
 
     // Settings > Log in...: an administrator's log-in, then the accounts.

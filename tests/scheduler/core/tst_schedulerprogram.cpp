@@ -136,6 +136,57 @@ private slots:
         QCOMPARE(driver.messages().size(), 1);
     }
 
+    // A day style chosen through the test driver is a user's choice: the
+    // view shows the days of the style chosen, as when a person picks it
+    // from the list, whether the entry is named by its place or its text.
+    void aDayStyleChosenThroughTheDriverIsShown()
+    {
+        ztest::IsolatedRuntime runtime;
+        ztest::TestDataFolder data;
+        const QString folder = QDir(data.path()).canonicalPath();
+        seed(folder);
+        showStaffToday();
+        qputenv("ZENTA_LOGIN", login().toUtf8());
+        ztest::ProgramDriver driver;
+        const qint64 consolePid = driver.startConsole(folder);
+        QVERIFY(consolePid);
+        QCOMPARE(driver.command(consolePid, QStringLiteral("click 1001")), QStringLiteral("ok"));
+        const qint64 pid = driver.waitForProgram(Scheduler);
+        QVERIFY(pid);
+        QVERIFY(waitForMainWindow(driver, pid));
+        // The days shown, counted from the schedule's first and last date.
+        const auto shownDays = [&] {
+            const QDate first = QDate::fromString(scheduleProperty(driver, pid, QStringLiteral("firstDate")),
+                                                  Qt::ISODate);
+            const QDate last = QDate::fromString(scheduleProperty(driver, pid, QStringLiteral("lastDate")),
+                                                 Qt::ISODate);
+            return first.isValid() && last.isValid() ? int(first.daysTo(last)) + 1 : 0;
+        };
+        QCOMPARE(shownDays(), 1);
+        // No such entry: told, and nothing changes.
+        QVERIFY(
+            driver.command(pid, QStringLiteral("set 1007 currentText Fortnight")).startsWith(QStringLiteral("error")));
+        QCOMPARE(shownDays(), 1);
+        const struct
+        {
+            const char *choice;
+            const char *shown;
+            int days;
+        } choices[] = {
+            {"currentIndex 3", "Seven Day", 7},
+            {"currentText Five Day", "Five Day", 5},
+            {"currentIndex 1", "One Day", 1},
+        };
+        for (const auto &c : choices) {
+            QCOMPARE(driver.command(pid, QStringLiteral("set 1007 %1").arg(QLatin1String(c.choice))),
+                     QStringLiteral("ok"));
+            QVERIFY2(QTest::qWaitFor([&] { return shownDays() == c.days; }, 10000),
+                     qPrintable(QStringLiteral("%1: %2 days shown").arg(QLatin1String(c.choice)).arg(shownDays())));
+            QCOMPARE(driver.command(pid, QStringLiteral("property 1007 currentText")), QLatin1String(c.shown));
+        }
+        QCOMPARE(driver.messages(), QStringList());
+    }
+
     void saveOfOneWorkstationShowsOnTheOther()
     {
         ztest::TestDataFolder data;

@@ -3,6 +3,7 @@
 
 #include "scheduler/dialogs/CDlgRoomAppointment.h"
 #include "scheduler/dialogs/CDlgStaffAppointment.h"
+#include "platform/ui/DialogClosing.h"
 #include "shared/SuiteInfo.h"
 #include "shared/suite/NetworkMonitorFile.h"
 #include "shared/suite/ReportRequestBlock.h"
@@ -93,8 +94,9 @@ private slots:
         NetworkMonitorFile::resetAndRegister(folder, zshared::consoleVersionText(), a);
         NetworkMonitorFile::resetAndRegister(folder, zshared::consoleVersionText(), b);
         qputenv("ZENTA_LOGIN", (ztest::TestLogins::User + QLatin1Char(':') + ztest::TestLogins::UserPassword).toUtf8());
-        // Whoever is asked answers No.
-        qputenv("ZENTA_MESSAGE_ANSWERS", "No");
+        // Whoever is asked answers No; Cancel on the booking shown again
+        // with what was typed asks before it goes: Yes.
+        qputenv("ZENTA_MESSAGE_ANSWERS", "No,Yes");
 
         ztest::ProgramDriver driver;
         ztest::IsolatedRuntime runtimeA;
@@ -165,7 +167,9 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !dialogShown(asked); }, 5000));
         if (!daysAhead)
             QCOMPARE(driver.command(asked, QStringLiteral("property 1002 itemCount")), QStringLiteral("1"));
-        QCOMPARE(driver.messages().size(), 1);
+        QCOMPARE(driver.messages().size(), 2);
+        QVERIFY(driver.messages().last().endsWith(
+            QString(zui::dropChangesQuestion()).replace(QLatin1Char('\n'), QLatin1String("\\n"))));
     }
 };
 

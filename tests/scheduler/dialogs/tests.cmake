@@ -15,3 +15,6 @@ zenta_test(tst_schedulerkeys SOURCES tst_schedulerkeys.cpp ../core/SchedulerOffi
 zenta_test(tst_schedulerkeysonx SOURCES tst_schedulerkeysonx.cpp ../core/SchedulerOffice.cpp
   ../core/SchedulerOffice.h LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core
   zenta_test_realinput TIMEOUT 240)
+# Every way out of every scheduler dialog after typing: kept, stored or asked.
+zenta_test(tst_schedulerwaysout RUNNER SOURCES tst_schedulerwaysout.cpp ../core/SchedulerOffice.cpp ../core/SchedulerOffice.h
+  LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core TIMEOUT 300)

@@ -1,6 +1,6 @@
 // Keys of the scheduler's dialogs as a clerk uses them: Tab only through
 // every grid, Escape and the close box after typing, and the operating-room
-// dialog that Enter and Escape leave alone.
+// dialog that Enter leaves alone.
 #include "scheduler/core/COrvoAppointmentApp.h"
 #include "scheduler/core/COrvoAppointmentView.h"
 #include "scheduler/dialogs/CDlgRoomAppointment.h"
@@ -166,23 +166,28 @@ private slots:
                  typed && answer == zui::IdNo ? QStringLiteral("OR 1,OR 2,OR 3") : QStringLiteral("OR 1,OR 2"));
     }
 
-    // The operating-room booking goes back only through its buttons: Enter
-    // and Escape do nothing, wherever the focus is (a box, the Save button),
-    // nor does the close box; typing is kept and nothing is stored.
-    void roomBookingIgnoresEnterAndEscape_data()
+    // The operating-room booking: Enter does nothing wherever the focus is
+    // (a box, the Save button); Escape and the close box are its Cancel,
+    // asking first after typing: No keeps everything typed, Yes ends the
+    // edit with nothing stored.
+    void roomBookingEnterDoesNothingEscapeAsks_data()
     {
         QTest::addColumn<int>("focus");
         QTest::addColumn<int>("key"); // 0: the close box
+        QTest::addColumn<int>("answer");
         for (const int focus : {int(R::IDC_DATETO), int(R::IDC_SAVE), int(R::IDC_PROCEDURE)}) {
-            QTest::addRow("Escape in %d", focus) << focus << int(Qt::Key_Escape);
-            QTest::addRow("Enter in %d", focus) << focus << int(Qt::Key_Return);
+            QTest::addRow("Enter in %d", focus) << focus << int(Qt::Key_Return) << 0;
+            QTest::addRow("Escape in %d, No", focus) << focus << int(Qt::Key_Escape) << int(zui::IdNo);
+            QTest::addRow("Escape in %d, Yes", focus) << focus << int(Qt::Key_Escape) << int(zui::IdYes);
         }
-        QTest::newRow("close box") << int(R::IDC_DATETO) << 0;
+        QTest::newRow("close box, No") << int(R::IDC_DATETO) << 0 << int(zui::IdNo);
+        QTest::newRow("close box, Yes") << int(R::IDC_DATETO) << 0 << int(zui::IdYes);
     }
-    void roomBookingIgnoresEnterAndEscape()
+    void roomBookingEnterDoesNothingEscapeAsks()
     {
         QFETCH(int, focus);
         QFETCH(int, key);
+        QFETCH(int, answer);
         ztest::ScriptedMessages messages;
         ztest::SchedulerFixture s;
         R *dialog = openRoomBooking(s);
@@ -190,17 +195,24 @@ private slots:
         ztest::DialogDriver d(dialog);
         d.type(R::IDC_COMMENTS, QStringLiteral("Bring films"));
         d.widget(focus)->setFocus(Qt::TabFocusReason);
+        if (answer)
+            messages.answer(answer);
         if (key)
             d.keyToFocus(key);
         else
             closeBox(dialog);
-        QVERIFY(dialog->isVisible());
-        QCOMPARE(messages.count(), 0); // Save's checks did not run
-        QVERIFY(d.text(R::IDC_COMMENTS).startsWith(QStringLiteral("Bring films")));
+        // Save's checks did not run.
+        QCOMPARE(messages.texts(), answer ? QStringList{zui::dropChangesQuestion()} : QStringList());
+        QCOMPARE(dialog->isVisible(), answer != zui::IdYes);
+        if (dialog->isVisible())
+            QVERIFY(d.text(R::IDC_COMMENTS).startsWith(QStringLiteral("Bring films")));
         QCOMPARE(ztest::sqlite(s.database(), QStringLiteral("SELECT COUNT(*) FROM OperatingRooms")),
                  QStringLiteral("0"));
-        d.click(R::IDC_CLOSE);
-        QVERIFY(!dialog->isVisible());
+        if (dialog->isVisible()) {
+            messages.answer(zui::IdYes);
+            d.click(R::IDC_CLOSE);
+            QVERIFY(!dialog->isVisible());
+        }
     }
 };
 

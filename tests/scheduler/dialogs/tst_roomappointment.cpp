@@ -8,6 +8,7 @@
 
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/DialogClosing.h"
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/Text3DLabel.h"
 #include "platform/ui/schedule/ScheduleControl.h"
@@ -243,7 +244,12 @@ private slots:
         d.type(R::IDC_DATE, date(until.addDays(1)));
         d.click(R::IDC_SAVE);
         QCOMPARE(messages.texts(), QStringList{DateToBefore});
+        // The doctor and the date typed are asked about; the series' fields
+        // stay for the next booking and are not.
+        messages.answer(zui::IdYes);
         d.click(R::IDC_CLOSE);
+        QCOMPARE(messages.texts(), (QStringList{DateToBefore, zui::dropChangesQuestion()}));
+        QVERIFY(!dialog->isVisible());
         QCOMPARE(ztest::sqlite(s.database(), QStringLiteral("SELECT count(*) FROM OperatingRooms")),
                  QStringLiteral("5"));
 
@@ -587,7 +593,12 @@ private slots:
         QCOMPARE(list->currentIndex() >= 0 ? list->itemText(list->currentIndex(), 0) : QString(), QStringLiteral("Ames, Olga"));
         auto *staffList = ztest::DialogDriver(view->StaffDialog()).as<zui::PvComboBox>(1001);
         QVERIFY(staffList->findItem(QStringLiteral("Ames, Olga")) >= 0);
+        // The patient chosen is the booking's change: Close asks.
+        ztest::ScriptedMessages messages;
+        messages.answer(zui::IdYes);
         d.click(R::IDC_CLOSE);
+        QCOMPARE(messages.texts(), QStringList{zui::dropChangesQuestion()});
+        QVERIFY(!dialog->isVisible());
     }
 };
 

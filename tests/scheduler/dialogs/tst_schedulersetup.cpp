@@ -3,6 +3,7 @@
 #include "scheduler/core/COrvoAppointmentApp.h"
 
 #include "platform/ui/DataTable.h"
+#include "platform/ui/DialogClosing.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/ScriptedMessages.h"
@@ -218,15 +219,19 @@ private slots:
                  QStringLiteral("BA000001|16777215|1970-03-04\nGB000002|16765088|\nBA000003|16777215|"));
     }
 
+    // Cancel after changes asks first, as Escape does; Yes writes nothing.
     void cancelWritesNothing()
     {
         const QString before = sql(AllTables);
+        ztest::ScriptedMessages messages;
+        messages.answer(zui::IdYes);
         const int result = runSetup([&](ztest::DialogDriver &d, D *) {
             d.clickCell(D::IDC_VISITTYPES, 0, 1);
             d.editCell(D::IDC_EMPLOYEES, 0, 2, QStringLiteral("Browne"));
             d.click(D::IDC_CANCEL);
         });
         QCOMPARE(result, int(IDCANCEL));
+        QCOMPARE(messages.texts(), QStringList{zui::dropChangesQuestion()});
         QCOMPARE(sql(AllTables), before);
     }
 
@@ -376,6 +381,8 @@ private slots:
                            "full'); END;"));
         const QString before = sql(AllTables);
         ztest::ScriptedMessages messages;
+        // The failure told, then Cancel's question on what stayed typed.
+        messages.answer({zui::IdOk, zui::IdYes});
         bool stayedOpen = false;
         runSetup([&](ztest::DialogDriver &d, D *dialog) {
             auto *staff = d.as<zui::DataTable>(D::IDC_EMPLOYEES);
@@ -393,10 +400,11 @@ private slots:
             d.click(D::IDC_CANCEL);
         });
         QVERIFY(stayedOpen);
-        QCOMPARE(messages.count(), 1);
-        QVERIFY2(messages.lastText().startsWith(QLatin1String("The scheduler setup could not be saved: the database "
-                                                              "answered \"disk full\"")),
-                 qPrintable(messages.lastText()));
+        QCOMPARE(messages.count(), 2);
+        QVERIFY2(messages.texts().at(0).startsWith(QLatin1String("The scheduler setup could not be saved: the database "
+                                                                 "answered \"disk full\"")),
+                 qPrintable(messages.texts().at(0)));
+        QCOMPARE(messages.lastText(), zui::dropChangesQuestion());
         QCOMPARE(sql(AllTables), before);
     }
 

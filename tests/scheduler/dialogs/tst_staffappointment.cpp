@@ -4,6 +4,7 @@
 #include "scheduler/core/CMainFrame.h"
 #include "scheduler/core/COrvoAppointmentView.h"
 #include "scheduler/dialogs/CDlgPatient.h"
+#include "scheduler/dialogs/CDlgRoomAppointment.h"
 #include "scheduler/dialogs/CDlgStaffAppointment.h"
 #include "tests/scheduler/core/SchedulerOffice.h"
 
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QTreeView>
 
 using namespace ztest::SchedulerOffice;
 using V = COrvoAppointmentView;
@@ -183,6 +185,59 @@ private slots:
         QVERIFY(!view->Poller()->isHeld() && !dialog->m_bBuilding && view->m_bEditing);
         QCOMPARE(list->count(), 0);
         ztest::DialogDriver(dialog).click(S::IDC_CLOSE);
+    }
+
+    // The dropped patient list of either booking dialog shows the names
+    // alone, without headings: the other columns (phone, identifier, sex,
+    // age, e-mail) are the dialog's, not the clerk's.
+    void patientListShowsTheNamesAlone_data()
+    {
+        QTest::addColumn<bool>("room");
+        QTest::newRow("staff appointment") << false;
+        QTest::newRow("operating-room appointment") << true;
+    }
+    void patientListShowsTheNamesAlone()
+    {
+        QFETCH(bool, room);
+        ztest::SchedulerFixture s;
+        V *view = s.view();
+        QWidget *dialog = nullptr;
+        int list = S::IDC_PATIENT;
+        if (room) {
+            QTest::mouseClick(view->Radio(V::IDC_ROOMS_RADIO), Qt::LeftButton);
+            ztest::DialogDriver(view).type(V::IDC_DATE, Monday.toString(QStringLiteral("MMddyyyy")));
+            QComboBox *style = view->DayStyleCombo();
+            style->setFocus();
+            QTest::keyClick(style, Qt::Key_Home);
+            QTest::keyClick(style, Qt::Key_Down);
+            view->RoomSelector()->setCurrentIndex(1);
+            const QRect slot = view->Schedule()->slotRect(Monday, Room1, QTime(7, 30));
+            QTest::mouseDClick(view->Schedule(), Qt::LeftButton, Qt::NoModifier, slot.center());
+            dialog = view->RoomDialog();
+            list = CDlgRoomAppointment::IDC_PATIENT;
+        } else {
+            showStaffWeek(s);
+            dialog = openNew(s, QTime(10, 0));
+        }
+        QVERIFY(dialog && dialog->isVisible());
+        auto *patients = ztest::DialogDriver(dialog).as<zui::PvComboBox>(list);
+        QVERIFY(patients->count() > 0);
+        patients->comboBox()->showPopup();
+        auto *dropped = qobject_cast<QTreeView *>(patients->comboBox()->view());
+        QVERIFY(dropped);
+        QTRY_VERIFY(dropped->isVisible());
+        QVERIFY(dropped->isHeaderHidden());
+        QVERIFY(!dropped->isColumnHidden(0));
+        for (int c = 1; c < patients->columnCount(); ++c)
+            QVERIFY2(dropped->isColumnHidden(c), qPrintable(QString::number(c)));
+        // No wider than the names and the frame around them.
+        QVERIFY2(
+            dropped->window()->width() < dropped->columnWidth(0) + 60,
+            qPrintable(
+                QStringLiteral("%1 for a column of %2").arg(dropped->window()->width()).arg(dropped->columnWidth(0))));
+        ztest::saveScreenshot(dialog,
+                              room ? QStringLiteral("room_patient_list") : QStringLiteral("staff_patient_list"));
+        patients->comboBox()->hidePopup();
     }
 
     // Canceled never stays with the two other marks.

@@ -1,4 +1,5 @@
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/DialogClosing.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Text3DLabel.h"
 #include "shared/dialogs/CDlgNote.h"
@@ -137,16 +138,26 @@ private slots:
         QCOMPARE(dlg.m_strNote, tooLong);
     }
 
-    void noteCancelKeepsTheCallersText()
+    // Cancel asks what Escape asks: No keeps the dialog with the typing,
+    // Yes lets it go and the caller's text stays.
+    void noteCancelAsksAndKeepsTheCallersText()
     {
+        ztest::ScriptedMessages messages;
         CDlgNote dlg;
         dlg.m_strNote = QStringLiteral("Original");
+        bool stayed = false;
         ztest::whenModal([&](QWidget *d) {
             DialogDriver driver(d);
             driver.type(1073, QStringLiteral("Changed"));
+            messages.answer(zui::IdNo);
+            driver.click(2);
+            stayed = d->isVisible() && driver.text(1073) == QLatin1String("Changed");
+            messages.answer(zui::IdYes);
             driver.click(2);
         });
         QCOMPARE(dlg.DoModal(), zui::IdCancel);
+        QVERIFY(stayed);
+        QCOMPARE(messages.texts(), (QStringList{zui::dropChangesQuestion(), zui::dropChangesQuestion()}));
         QCOMPARE(dlg.m_strNote, QStringLiteral("Original"));
     }
 

@@ -2,9 +2,11 @@
 #include "shared/pdf/MarketingPdf.h"
 
 #include "platform/settings/InstallSettings.h"
+#include "tests/support/HeldReleaseWorker.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/TestRunner.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -133,6 +135,31 @@ private slots:
         QVERIFY(ztest::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1002"), path,
                                                              QStringLiteral("-")})
                     .contains("Pat"));
+    }
+
+    // A write stopped before a row (the user's click) leaves no file, and
+    // the pages drawn so far go to the worker to be freed: the caller is
+    // back as soon as the stop is seen.
+    void stoppedTrackingLeavesItsPagesToTheWorker()
+    {
+        const QStringList row = trackingRow(QStringLiteral("Open"), QStringLiteral("Lee"), QStringLiteral("Pat"));
+        QStringList rows;
+        for (int i = 0; i < 2000; ++i)
+            rows << row;
+        const QString path = m_dir.filePath(QStringLiteral("Stopped_Tracking.pdf"));
+        ztest::HeldReleaseWorker worker;
+        int drawn = 0;
+        QVERIFY(!CPdfReport(m_dir.path()).WritePatientTracking(path, rows, [&](int r, int count) {
+            drawn = r;
+            return r < count / 2;
+        }));
+        QCOMPARE(drawn, 1000);
+        QCOMPARE(worker.handedOver(), 1);
+        worker.release();
+        QVERIFY(!QFile::exists(path));
+        // The writer is as good as before for the next print.
+        QVERIFY(CPdfReport(m_dir.path()).WritePatientTracking(path, rows.mid(0, 12 * 30)));
+        QCOMPARE(ztest::pdfPageSizes(path).size(), 2);
     }
 
     void longNameWraps()

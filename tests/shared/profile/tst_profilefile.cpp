@@ -165,6 +165,41 @@ private slots:
         QCOMPARE(record.slot(5), QStringLiteral("next"));
     }
 
+    // An empty value clears its slot, whatever holds it: a view of nothing
+    // (no pointer at all), an empty array, the empty text in either encoding.
+    void emptyValuesClearTheSlot_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("null view") << "null view";
+        QTest::newRow("null byte array") << "null array";
+        QTest::newRow("empty byte array") << "empty array";
+        QTest::newRow("null text, code page") << "null text ansi";
+        QTest::newRow("empty text, UTF-8") << "empty text utf8";
+    }
+    void emptyValuesClearTheSlot()
+    {
+        QFETCH(QString, kind);
+        ProfileFile record;
+        if (kind.endsWith(QLatin1String("utf8")))
+            record.setTextEncoding(ProfileFile::TextEncoding::Utf8);
+        record.setSlot(3, QStringLiteral("Jane"));
+        record.setSlot(4, QStringLiteral("Doe"));
+        if (kind == QLatin1String("null view"))
+            record.setSlotBytes(4, QByteArrayView());
+        else if (kind == QLatin1String("null array"))
+            record.setSlotBytes(4, QByteArray());
+        else if (kind == QLatin1String("empty array"))
+            record.setSlotBytes(4, QByteArray(""));
+        else if (kind == QLatin1String("null text ansi"))
+            record.setSlot(4, QString());
+        else
+            record.setSlot(4, QStringLiteral(""));
+        QCOMPARE(record.slotBytes(4), QByteArray());
+        QCOMPARE(record.bytes().mid(ProfileFile::HeadSize + ProfileFile::SlotSize * 4, ProfileFile::SlotSize),
+                 QByteArray(ProfileFile::SlotSize, '\0'));
+        QCOMPARE(record.slot(3), QStringLiteral("Jane"));
+    }
+
     // A record's texts are read as UTF-8 when every one of them is valid
     // UTF-8, else in the 8-bit code page the offices' files were written in;
     // what is put into it afterwards is written the same way, so that its

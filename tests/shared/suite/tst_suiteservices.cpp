@@ -683,6 +683,41 @@ private slots:
         QCOMPARE(closing.count(), 1);
     }
 
+    // A program that stays open on the close request (its user kept what
+    // was typed) polls again and is not told of the same request at every
+    // tick; a request seen cleared (a new console) and raised again is told.
+    void pollerAfterARefusedCloseTellsOnlyANewRequest()
+    {
+        zshared::ChangePoller poller;
+        bool close = true;
+        int polls = 0;
+        poller.setCloseRequest([&close] { return close; });
+        poller.setPoll([&polls] { ++polls; });
+        QSignalSpy closing(&poller, &zshared::ChangePoller::closeRequested);
+        QVERIFY(poller.isCloseRequestPending());
+        poller.tick();
+        QCOMPARE(closing.count(), 1);
+        QVERIFY(poller.isClosed());
+        poller.closeRefused();
+        QVERIFY(!poller.isClosed());
+        QVERIFY(poller.isActive());
+        QVERIFY(!poller.isCloseRequestPending());
+        poller.tick();
+        poller.tick();
+        QCOMPARE(closing.count(), 1);
+        QCOMPARE(polls, 2);
+        QVERIFY(poller.isActive());
+        close = false;
+        poller.tick();
+        QCOMPARE(polls, 3);
+        close = true;
+        QVERIFY(poller.isCloseRequestPending());
+        poller.tick();
+        QCOMPARE(closing.count(), 2);
+        QCOMPARE(polls, 3);
+        QVERIFY(!poller.isActive());
+    }
+
     void pollerHoldsWhileEditingAndOutlivesAFailure()
     {
         zshared::ChangePoller poller;

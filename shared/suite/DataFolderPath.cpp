@@ -1,0 +1,104 @@
+#include "shared/suite/DataFolderPath.h"
+
+#include "platform/db/Database.h"
+#include "platform/settings/InstallSettings.h"
+#include "shared/suite/ReportRequestBlock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace zshared {
+
+namespace {
+qsizetype bytesOf(const QString &text)
+{
+    return QFile::encodeName(text).size();
+}
+} // namespace
+
+QStringList DataFolderPath::databaseFiles()
+{
+    return {QStringLiteral("ORVO_DataBase.mdb"),
+            QStringLiteral("Scheduler_DataBase.mdb"),
+            QStringLiteral("ORVO_Photo_DataBase.mdb"),
+            QStringLiteral("NET_DataBase.mdb"),
+            QStringLiteral("Reports.mdb"),
+            QStringLiteral("FTPdata_DataBase.mdb")};
+}
+
+QString DataFolderPath::statisticsCopyName(const QString &installationId, const QDate &day)
+{
+    return QStringLiteral("FTP-") + installationId + day.toString(QStringLiteral("-MM-dd-yyyy"))
+           + QStringLiteral(".mdb");
+}
+
+QString DataFolderPath::longestDatabaseName(const QString &installationId)
+{
+    QStringList names = databaseFiles();
+    // Every day's name is as long as any other's.
+    if (!installationId.isEmpty())
+        names << statisticsCopyName(installationId, QDate(2000, 1, 1));
+    QString longest;
+    for (const QString &name : std::as_const(names))
+        if (bytesOf(name) > bytesOf(longest))
+            longest = name;
+    return longest;
+}
+
+int DataFolderPath::maxBytes(const QString &installationId)
+{
+    // The folder, a slash and the longest database's name make a path that
+    // SQLite opens only with its journal's ending added.
+    return zdb::Database::maxPathBytes() - 1 - int(bytesOf(longestDatabaseName(installationId)));
+}
+
+QString DataFolderPath::resolved(const QString &folder)
+{
+    QString existing = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    QStringList missing;
+    while (!QFileInfo::exists(existing) && existing != QLatin1String("/")) {
+        missing.prepend(QFileInfo(existing).fileName());
+        existing = QFileInfo(existing).absolutePath();
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    QString path = canonical.isEmpty() ? existing : canonical;
+    for (const QString &part : std::as_const(missing))
+        path = QDir(path).filePath(part);
+    return path;
+}
+
+QString DataFolderPath::problem(const QString &folder)
+{
+    // A name that is no UTF-8 has no length worth telling.
+    if (folder.contains(QChar::ReplacementCharacter))
+        return ReportRequestBlock::dataFolderProblem(folder);
+    const QString installationId = zset::InstallSettings(folder).installationId();
+    const qsizetype bytes = bytesOf(folder);
+    const int most = maxBytes(installationId);
+    if (bytes > most) {
+        const QString longest = longestDatabaseName(installationId);
+        const QString copy = installationId.isEmpty() || databaseFiles().contains(longest)
+                                 ? QString()
+                                 : QStringLiteral(", the statistics copy of the installation identifier "
+                                                  "InstallationId=%1 of Zenta.ini")
+                                       .arg(installationId);
+        return QStringLiteral("its path is %1 bytes long, and the programs can open their databases only in a folder "
+                              "of at most %2 bytes: SQLite opens a file by a path of at most %3 bytes, and the longest "
+                              "the programs open there is \"%4%5\" (the journal of \"%4\"%6).\nMove the data folder to "
+                              "a shorter path, or mount it at one (every workstation may use a path of its own).")
+            .arg(bytes)
+            .arg(most)
+            .arg(zdb::Database::pathLimitBytes())
+            .arg(longest, QLatin1String(zdb::Database::JournalSuffix), copy);
+    }
+    return ReportRequestBlock::dataFolderProblem(folder);
+}
+
+QString DataFolderPath::refusal(const QString &folder, const QString &problem)
+{
+    return QStringLiteral("The data folder %1 cannot be used: %2 Then start the console there.")
+        .arg(QDir::toNativeSeparators(folder), problem);
+}
+
+} // namespace zshared

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace zshared {
+
+// How long the path of the data folder may be. The programs open their
+// databases there by path, and SQLite opens a file by a path of at most 512
+// bytes (zdb::Database::pathLimitBytes), the journal's too: the database's
+// path with "-journal" at its end. So the longest database name of the
+// folder sets the limit. Every other file of the folder and its sub-folders
+// (reports, profiles, photos and thumbnails, letters, claims, the change-flag
+// file) is opened by the system, which takes paths of 4095 bytes and names
+// of 255: those fit wherever the databases do. The console hands the folder
+// to the modules in a field of 511 bytes (ReportRequestBlock), more than the
+// databases leave.
+class DataFolderPath
+{
+public:
+    // The databases every installation has in the data folder.
+    static QStringList databaseFiles();
+    // The statistics copy the main program makes at its start, and opens,
+    // when the installation has an identifier (Zenta.ini, InstallationId):
+    // "FTP-" + the identifier + the day ("-MM-dd-yyyy") + ".mdb".
+    static QString statisticsCopyName(const QString &installationId, const QDate &day);
+    // The longest name of a database the programs open in the data folder
+    // of an installation with this identifier (empty: none).
+    static QString longestDatabaseName(const QString &installationId);
+    // The longest path, in bytes (UTF-8), of a data folder in which the
+    // programs can open every database of an installation with this
+    // identifier, and its journal.
+    static int maxBytes(const QString &installationId = QString());
+    // The folder's path as the system and SQLite reach it: links resolved
+    // (where they count SQLite counts the bytes of their targets), and the
+    // part of it still to be made appended as given.
+    static QString resolved(const QString &folder);
+    // Why the folder (its resolved path) cannot be the data folder, and what
+    // to do, in plain words ("its path is 485 bytes long, ...\nMove ...");
+    // empty when it can. Reads the installation identifier of the folder's
+    // Zenta.ini, when there is one. Covers ReportRequestBlock's own reasons.
+    static QString problem(const QString &folder);
+    // The whole message a program that cannot use the folder shows: "The data
+    // folder ... cannot be used: <problem> Then start the console there."
+    static QString refusal(const QString &folder, const QString &problem);
+};
+
+} // namespace zshared
