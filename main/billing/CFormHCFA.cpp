@@ -16,6 +16,7 @@
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DataTableView.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/KeyRefusal.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/OpenDocument.h"
@@ -911,6 +912,9 @@ void CFormHCFA::LoadCompanies(zdb::Database &db)
         m_pCompanyMirror->setItemText(entry, 1, type);
         m_pCompanies->AddRow(QStringList{name, type});
     }
+    // No company is chosen yet: entering the box must not fill in the
+    // first one, which the claim would not print.
+    m_pCompanies->ShowRow(-1);
     m_pCompanyMirror->setCurrentIndex(-1);
     m_bFillingMirror = false;
 }
@@ -922,6 +926,30 @@ void CFormHCFA::OnCompanyListCommand(int code)
     // The list passes on only the accepted choice.
     if (code == CMultiColumnCombo::CbnSelEndOk)
         LoadInsuranceCompany();
+    // Left while the claim goes or waits behind another window: the typing
+    // stays, to be settled when the box is left for good, or by Print.
+    else if (code == CMultiColumnCombo::CbnKillFocus && zui::canTellRefusal(m_pCompanies))
+        SettleCompany();
+}
+
+bool CFormHCFA::SettleCompany()
+{
+    // The claim prints the company chosen in the list, never a name only
+    // typed: a box left holding another text is told, and shows the
+    // company the claim keeps (an emptied box shows it again unasked).
+    const QString typed = m_pCompanies->GetWindowText();
+    if (typed == m_strCompanyName)
+        return true;
+    m_pCompanies->ShowRowText(m_strCompanyName);
+    if (typed.trimmed().isEmpty())
+        return true;
+    const QString why = m_pCompanies->FindRowIgnoringCase(0, typed.trimmed()) >= 0
+                            ? zui::typedButNotChosenText(typed)
+                            : QStringLiteral("\"%1\" is none of the patient's insurance companies: choose one from "
+                                             "the list.")
+                                  .arg(typed.trimmed());
+    zui::tellRefusedText(m_pCompanies, why);
+    return false;
 }
 
 void CFormHCFA::LoadInsuranceCompany()
@@ -1155,6 +1183,10 @@ void CFormHCFA::OnClickPrint()
 
 bool CFormHCFA::PrintClaim()
 {
+    // The cursor may still be in the company box (the close question
+    // answered without leaving it): a name typed there is settled first.
+    if (!SettleCompany())
+        return false;
     CDlgPrintType dialog(window());
     dialog.m_nPrintType = CDlgPrintType::FullForm;
     // The patient deleted at another workstation meanwhile: the claim's

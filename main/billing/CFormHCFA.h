@@ -184,6 +184,9 @@ private:
     void Mark(HcfaClaim::Group group, int place);
     void ClearGroup(HcfaClaim::Group group);
     void OnCompanyListCommand(int code);
+    // The company box shows the company chosen; a name typed there and not
+    // chosen is told: false when one was.
+    bool SettleCompany();
     void LoadPicture();
     // Over the picture the fields show their text only, as typed on paper.
     void FieldsOverPicture();

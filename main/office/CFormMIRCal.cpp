@@ -10,6 +10,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/MaskEdit.h"
+#include "platform/ui/KeyRefusal.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/OpenDocument.h"
 #include "platform/ui/PictureButton.h"
@@ -81,6 +82,9 @@ const zui::EventTable<F> F::Events = [] {
         {F::IDC_CLEAR, &zui::PictureButton::mouseUp, &F::OnClickClear},
         {F::IDC_HELP, &zui::PictureButton::mouseUp, &F::OnClickHelp},
     };
+    // A code typed into a list, left or settled by Save.
+    for (int id : {F::IDC_SEX, F::IDC_RACE, F::IDC_ETHNICITY, F::IDC_DISPOSITION, F::IDC_PAYMENT})
+        e.emplace_back(id, &CMultiColumnCombo::command, &F::OnComboCommand);
     return e;
 }();
 
@@ -341,6 +345,45 @@ bool CFormMIRCal::KeepsChangesOver(WayOut way) const
     return way == WayOut::OtherScreen || way == WayOut::ReadAgain;
 }
 
+void CFormMIRCal::OnComboCommand(int code)
+{
+    auto *combo = qobject_cast<CMultiColumnCombo *>(sender());
+    if (!combo)
+        return;
+    // An entry chosen, by the user or the form, is what the box keeps.
+    if (code == CMultiColumnCombo::CbnSelChange || code == CMultiColumnCombo::CbnSelEndOk)
+        m_keptCodes[combo] = ComboCode(combo);
+    // Left while the screen goes or waits behind another window: the
+    // typing stays, to be settled when the box is left for good, or by Save.
+    else if (code == CMultiColumnCombo::CbnKillFocus && zui::canTellRefusal(combo))
+        SettleCode(combo);
+}
+
+bool CFormMIRCal::SettleCode(CMultiColumnCombo *combo)
+{
+    // The box's text is the abstract's code: a code of the list typed (in
+    // any letter case) is taken as the list has it, an emptied box is no
+    // code (Save asks for one). Another text would be written as no code:
+    // it is told, and the box shows the code it keeps.
+    const QString typed = combo->GetWindowText();
+    const QString code = ComboCode(combo);
+    if (!code.isEmpty() || typed.trimmed().isEmpty()) {
+        if (typed != code)
+            combo->ShowRowText(code);
+        m_keptCodes[combo] = code;
+        return true;
+    }
+    combo->ShowRowText(m_keptCodes.value(combo));
+    const QString field = combo == m_pSex          ? QStringLiteral("2. Sex")
+                          : combo == m_pRace        ? QStringLiteral("3. Race")
+                          : combo == m_pEthnicity   ? QStringLiteral("4. Ethnicity")
+                          : combo == m_pDisposition ? QStringLiteral("14. Disposition of Patient")
+                                                    : QStringLiteral("15. Expected Source of Payment");
+    zui::tellRefusedText(combo, QStringLiteral("\"%1\" is none of the codes of %2: choose one from the list.")
+                                    .arg(typed.trimmed(), field));
+    return false;
+}
+
 void CFormMIRCal::SaveChangesPrompt()
 {
     if (!HasUnsavedChanges())
@@ -505,6 +548,13 @@ void CFormMIRCal::OnClickCodes()
 
 bool CFormMIRCal::ValidateAbstract()
 {
+    // The cursor may still be in a box (the close question answered
+    // without leaving it): a code typed there that is none is told first.
+    for (CMultiColumnCombo *combo : {m_pSex, m_pRace, m_pEthnicity, m_pDisposition, m_pPayment})
+        if (!SettleCode(combo))
+            return false;
+    if (!zui::settleTypedBoxes(this))
+        return false;
     TakeFields();
     for (zui::DataTable *grid : {m_pDiagnoses, m_pECodes, m_pProcedures})
         grid->commitEdit();

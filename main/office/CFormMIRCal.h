@@ -5,6 +5,7 @@
 
 #include "platform/ui/EventTable.h"
 
+#include <QHash>
 #include <QString>
 
 class CMultiColumnCombo;
@@ -144,6 +145,12 @@ private:
     QString m_strECodes;
     QString m_strFilePath;
     bool m_bInitialized = false;
+    void OnComboCommand(int code);
+    // The code box shows a code of its list or nothing; another text typed
+    // there is told and the box shows the code it kept: false when one was.
+    bool SettleCode(CMultiColumnCombo *combo);
+    // The code each box kept: the entry last chosen or settled.
+    QHash<const CMultiColumnCombo *, QString> m_keptCodes;
 
     zui::Text3DLabel *m_pTitle = nullptr;
     zui::DataTable *m_pDiagnoses = nullptr;

@@ -11,6 +11,7 @@
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/EventTable.h"
+#include "platform/ui/KeyRefusal.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/Text3DLabel.h"
@@ -595,8 +596,11 @@ void CFormVisitInfo::OnCellEdit(int row, int)
     // Offices, payment types and reasons may be new: they are added at save.
     if (message.isEmpty())
         return;
-    m_pRecordGrid->setValue(row, 0, QString());
-    messageBox(message);
+    // The cell gets back what it held before the edit (never emptied of a
+    // doctor or code it had), and the cursor goes back to it.
+    m_pRecordGrid->setValue(row, 0, m_pRecordGrid->valueBeforeEdit(row, 0));
+    m_pRecordGrid->setCurrentCell(row, 0);
+    zui::tellRefusedText(m_pRecordGrid, message);
 }
 
 void CFormVisitInfo::SaveDataBaseInfo_Setup()

@@ -16,6 +16,7 @@
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/EventTable.h"
+#include "platform/ui/KeyRefusal.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/OpenDocument.h"
 #include "shared/controls/CImageButton.h"
@@ -363,17 +364,28 @@ void CHalvexView::BuildLayout()
     const auto chosen = [](int code) {
         return code == CMultiColumnCombo::CbnSelChange || code == CMultiColumnCombo::CbnSelEndOk;
     };
-    connect(m_pByName, &CMultiColumnCombo::command, this, [this, chosen](int code) {
+    // A selector left holding a text typed is settled at once, unless the
+    // program goes or waits behind another window.
+    const auto left = [](CMultiColumnCombo *combo, int code) {
+        return code == CMultiColumnCombo::CbnKillFocus && zui::canTellRefusal(combo);
+    };
+    connect(m_pByName, &CMultiColumnCombo::command, this, [this, chosen, left](int code) {
         if (chosen(code))
             OnSelectName();
+        else if (left(m_pByName, code))
+            SettleSelector(m_pByName, 1);
     });
-    connect(m_pById, &CMultiColumnCombo::command, this, [this, chosen](int code) {
+    connect(m_pById, &CMultiColumnCombo::command, this, [this, chosen, left](int code) {
         if (chosen(code))
             OnSelectIdOrSsn(m_pById, 0);
+        else if (left(m_pById, code))
+            SettleSelector(m_pById, 0);
     });
-    connect(m_pBySsn, &CMultiColumnCombo::command, this, [this, chosen](int code) {
+    connect(m_pBySsn, &CMultiColumnCombo::command, this, [this, chosen, left](int code) {
         if (chosen(code))
             OnSelectIdOrSsn(m_pBySsn, 1);
+        else if (left(m_pBySsn, code))
+            SettleSelector(m_pBySsn, 1);
     });
     CreateButtons();
 }
@@ -1307,6 +1319,28 @@ void CHalvexView::OnSelectName()
     }
 }
 
+void CHalvexView::SettleSelector(CMultiColumnCombo *combo, int idColumn)
+{
+    if (suppressSelectorEvents == 1 || selectorsReady == 0)
+        return;
+    // A selector shows the patient the screens show, never a name only
+    // typed (or completed by the list) and not chosen: left holding another
+    // text, it is told and shows the current patient again.
+    const int row = currentPatientId.isEmpty() ? -1 : findExact(combo, idColumn, currentPatientId);
+    const QString kept = row >= 0 ? combo->GetCellText(row, 0) : QString();
+    const QString typed = combo->GetWindowText();
+    if (typed == kept)
+        return;
+    combo->ShowRow(row);
+    combo->SetEditSel(0, 0);
+    if (typed.trimmed().isEmpty())
+        return;
+    zui::tellRefusedText(combo, combo->FindRowIgnoringCase(0, typed.trimmed()) >= 0
+                                    ? zui::typedButNotChosenText(typed)
+                                    : QStringLiteral("\"%1\" is none of the patients of the list: choose one from it.")
+                                          .arg(typed.trimmed()));
+}
+
 void CHalvexView::OnSelectIdOrSsn(CMultiColumnCombo *combo, int idColumn)
 {
     if (suppressSelectorEvents == 1 || selectorsReady == 0 || combo->GetRowCount() == 0)
@@ -1350,9 +1384,11 @@ void CHalvexView::ShowPatientInSelectors(const QString &patientId)
 {
     suppressSelectorEvents = 1;
     currentRow = findExact(m_pByName, 1, patientId);
-    m_pByName->SetCurRow(currentRow);
-    m_pById->SetCurRow(findExact(m_pById, 0, patientId));
-    m_pBySsn->SetCurRow(findExact(m_pBySsn, 1, patientId));
+    // Each list whole again first: a list still narrowed to what was typed
+    // (the choice whose save failed) would show another patient's row.
+    m_pByName->ShowRow(currentRow);
+    m_pById->ShowRow(findExact(m_pById, 0, patientId));
+    m_pBySsn->ShowRow(findExact(m_pBySsn, 1, patientId));
     for (CMultiColumnCombo *combo : {m_pByName, m_pById, m_pBySsn})
         combo->SetEditSel(0, 0);
     suppressSelectorEvents = 0;

@@ -317,6 +317,9 @@ private:
     void ShowPatientInSelectors(const QString &patientId);
     void OnSelectName();
     void OnSelectIdOrSsn(CMultiColumnCombo *combo, int idColumn);
+    // The selector shows the current patient; a text typed there and not
+    // chosen is told.
+    void SettleSelector(CMultiColumnCombo *combo, int idColumn);
     void StartUpload();
     // One tick of the refresh timer: the change flag, then the profile timer.
     void PollChanges();

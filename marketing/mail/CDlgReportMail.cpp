@@ -8,6 +8,7 @@
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/DialogClosing.h"
+#include "platform/ui/KeyRefusal.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/OpenDocument.h"
 #include "shared/SendMail.h"
@@ -329,6 +330,22 @@ void CDlgReportMail::OnMailTypeCommand(int code)
         if (!shown.isEmpty() && shown != m_appliedMailType && shown != m_mailTypeAtFocus
             && m_pMailTypes->GetWindowText() == shown)
             OnSelectMailType();
+    }
+    // A name that is no mail type, left in the box, is told (Save Mail would
+    // refuse it later, and the body is kept under no type): the box shows
+    // the type whose body is on show (or, with none chosen yet, the one it
+    // showed), and the cursor goes back to it. Not while the dialog goes or
+    // waits behind another window.
+    if (code == CMultiColumnCombo::CbnKillFocus && zui::canTellRefusal(m_pMailTypes)) {
+        const QString typed = m_pMailTypes->GetWindowText();
+        if (!typed.trimmed().isEmpty() && m_pMailTypes->FindExactRow(0, typed) < 0) {
+            m_pMailTypes->ShowRowText(m_appliedMailType.isEmpty() ? m_mailTypeAtFocus : m_appliedMailType);
+            ShowMailTypeFromStart(false);
+            zui::tellRefusedText(m_pMailTypes, QStringLiteral("There is no mail type \"%1\": please choose one from "
+                                                              "the list.")
+                                                   .arg(typed));
+            return;
+        }
     }
     // The list closes back into the box; the focus loss leaves it.
     ShowMailTypeFromStart(code == CMultiColumnCombo::CbnCloseUp);

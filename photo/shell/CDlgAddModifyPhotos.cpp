@@ -10,6 +10,7 @@
 #include "platform/ui/DialogClosing.h"
 #include "platform/ui/EventTable.h"
 #include "platform/ui/MaskEdit.h"
+#include "platform/ui/KeyRefusal.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowOwner.h"
 #include "shared/controls/CComboRows.h"
@@ -123,15 +124,22 @@ CDlgAddModifyPhotos::CDlgAddModifyPhotos(COrvoPhotoView *view)
     };
     m_pPatients = makeCombo(IDC_PATIENT);
     m_pDoctors = makeCombo(IDC_DOCTOR);
+    // A list left holding a text typed that it does not take is settled at
+    // once, unless the dialog goes or waits behind another window: then
+    // Save or Get Photos settles it.
     connect(m_pPatients, &CMultiColumnCombo::command, this, [this](int code) {
         if (code == CMultiColumnCombo::CbnSelChange || code == CMultiColumnCombo::CbnSelEndOk)
             OnSelectPatient();
         else if (code == CMultiColumnCombo::CbnSetFocus)
             ShowNoUnchosenPatient();
+        else if (code == CMultiColumnCombo::CbnKillFocus && zui::canTellRefusal(m_pPatients))
+            SettlePatient();
     });
     connect(m_pDoctors, &CMultiColumnCombo::command, this, [this](int code) {
         if (code == CMultiColumnCombo::CbnSelChange || code == CMultiColumnCombo::CbnSelEndOk)
             OnSelectDoctor();
+        else if (code == CMultiColumnCombo::CbnKillFocus && zui::canTellRefusal(m_pDoctors))
+            SettleDoctor();
     });
 
     m_pSex->setEditable(true);
@@ -304,8 +312,12 @@ void CDlgAddModifyPhotos::ShowMembers()
     m_pSSN->setText(m_strSSN);
 }
 
-void CDlgAddModifyPhotos::TakeControls()
+bool CDlgAddModifyPhotos::TakeControls()
 {
+    // The cursor may still be in a list (Save pressed with Enter): a text
+    // typed there that it does not take is told first.
+    if ((!m_bNewPatient && !SettlePatient()) || !SettleDoctor())
+        return false;
     m_strFirstName = m_pFirstName->text();
     m_strLastName = m_pLastName->text();
     m_strMI = m_pMI->text();
@@ -315,28 +327,59 @@ void CDlgAddModifyPhotos::TakeControls()
     // An untouched number mask is no number.
     if (m_strSSN == PatientRecords::BlankSsn || m_strSSN.trimmed() == QLatin1String("-  -"))
         m_strSSN.clear();
-    SetDoctorFromCombo();
+    return true;
 }
 
-void CDlgAddModifyPhotos::SetDoctorFromCombo()
+bool CDlgAddModifyPhotos::SettleDoctor()
 {
     // The doctor is the one the box shows: one chosen in the list (with the
-    // mouse or the keys), or the patient's stored doctor as it is shown. A
-    // text that names no doctor is no doctor: Save asks for one rather than
-    // store the doctor chosen before, which the box no longer shows.
+    // mouse or the keys), or the patient's stored doctor as it is shown. An
+    // emptied box is no doctor: Save asks for one rather than store the
+    // doctor chosen before, which the box no longer shows.
     const QString shown = trimmedRight(m_pDoctors->GetWindowText());
     if (shown == m_strDoctor)
-        return;
+        return true;
     // A name typed as listed, in any letter case, is that doctor, stored as
     // the list spells it.
-    m_strDoctor.clear();
-    for (int row = 0; row < m_pDoctors->GetRowCount(); ++row) {
-        const QString listed = trimmedRight(m_pDoctors->GetCellText(row, 0));
-        if (!shown.isEmpty() && listed.compare(shown, Qt::CaseInsensitive) == 0) {
-            m_strDoctor = listed;
-            break;
-        }
+    QString listed;
+    for (int row = 0; row < m_pDoctors->GetRowCount() && listed.isEmpty(); ++row) {
+        const QString name = trimmedRight(m_pDoctors->GetCellText(row, 0));
+        if (!shown.isEmpty() && name.compare(shown, Qt::CaseInsensitive) == 0)
+            listed = name;
     }
+    // A name that is no doctor's is told, never stored as no doctor: the
+    // box shows the doctor kept, and the cursor goes back to it.
+    if (!shown.isEmpty() && listed.isEmpty()) {
+        m_pDoctors->ShowRowText(m_strDoctor);
+        zui::tellRefusedText(m_pDoctors, zshared::WithStaffListHint(PatientRecords::NoSuchDoctorText(shown),
+                                                                    m_pDoctors->GetRowCount() == 0,
+                                                                    ReferenceLists::Doctors()));
+        return false;
+    }
+    m_strDoctor = listed;
+    return true;
+}
+
+bool CDlgAddModifyPhotos::SettlePatient()
+{
+    // The dialog's boxes are the patient chosen in the list, never one only
+    // typed: a box left holding another name (typed, or completed by the
+    // list and not chosen) is told, and shows the patient chosen again.
+    const int chosen =
+        m_strPatientId.isEmpty() ? -1 : m_pPatients->FindExactRow(PatientRows::Id, m_strPatientId);
+    const QString typed = m_pPatients->GetWindowText();
+    const QString kept = chosen >= 0 ? m_pPatients->GetCellText(chosen, 0) : QString();
+    if (typed == kept)
+        return true;
+    m_pPatients->ShowRow(chosen);
+    if (typed.trimmed().isEmpty())
+        return true;
+    zui::tellRefusedText(m_pPatients,
+                         m_pPatients->FindRowIgnoringCase(0, typed.trimmed()) >= 0
+                             ? zui::typedButNotChosenText(typed)
+                             : QStringLiteral("\"%1\" is none of the patients of the list.\n").arg(typed.trimmed())
+                                   + ChooseOrAddThePatient());
+    return false;
 }
 
 void CDlgAddModifyPhotos::ShowNoUnchosenPatient()
@@ -525,7 +568,8 @@ void CDlgAddModifyPhotos::EndDialog(int action)
 
 void CDlgAddModifyPhotos::OnSave()
 {
-    TakeControls();
+    if (!TakeControls())
+        return;
     if (!m_strDeleteConfirmedFor.isEmpty()) {
         if (m_strDeleteConfirmedFor == m_strPatientId) {
             EndDialog(ActionDelete);

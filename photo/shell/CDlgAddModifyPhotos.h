@@ -95,9 +95,15 @@ private:
     void OnSelectProcedure();
     void OnEditProcedure();
     void OnEditSex();
-    void TakeControls();
+    // The boxes' texts into the members; false when a list held a text it
+    // does not take (told).
+    bool TakeControls();
     void ShowMembers();
-    void SetDoctorFromCombo();
+    // The doctor and patient lists show what the dialog keeps: a doctor of
+    // the list or none, the patient chosen. Another text typed there is
+    // told and the list shows what it kept: false when one was.
+    bool SettleDoctor();
+    bool SettlePatient();
     void EndDialog(int action);
     int CheckDuplicates();
     // Save in modify mode with no patient chosen: what the user must do.

@@ -15,6 +15,7 @@
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/EventTable.h"
+#include "platform/ui/KeyRefusal.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/OpenDocument.h"
 #include "shared/controls/CImageButton.h"
@@ -158,6 +159,8 @@ void COrvoPhotoView::OnInitialUpdate()
         connect(m_pPatients, &CMultiColumnCombo::command, this, [this](int code) {
             if (code == CMultiColumnCombo::CbnSelChange || code == CMultiColumnCombo::CbnSelEndOk)
                 OnSelectPatient();
+            else if (code == CMultiColumnCombo::CbnKillFocus && zui::canTellRefusal(m_pPatients))
+                SettlePatient();
         });
         connect(m_pProcedures, &CMultiColumnCombo::command, this, [this](int code) {
             if (code == CMultiColumnCombo::CbnSelChange || code == CMultiColumnCombo::CbnSelEndOk)
@@ -603,6 +606,28 @@ void COrvoPhotoView::OnSelectPatient()
         zui::messageBox(QStringLiteral("Please select a doctor."));
     else
         Search();
+}
+
+void COrvoPhotoView::SettlePatient()
+{
+    if (m_bUpdating)
+        return;
+    // The search goes by the patient chosen in the list (the empty first
+    // row: none), never by a name only typed: a box left holding another
+    // text is told, and shows the patient the search goes by.
+    const int chosen = m_strPatientId.isEmpty() ? 0 : m_pPatients->FindExactRow(1, m_strPatientId);
+    const QString kept = chosen >= 0 ? m_pPatients->GetCellText(chosen, 0) : QString();
+    const QString typed = m_pPatients->GetWindowText();
+    if (typed == kept)
+        return;
+    m_pPatients->ShowRow(chosen);
+    if (typed.trimmed().isEmpty())
+        return;
+    zui::tellRefusedText(m_pPatients,
+                         m_pPatients->FindRowIgnoringCase(0, typed.trimmed()) >= 0
+                             ? zui::typedButNotChosenText(typed)
+                             : QStringLiteral("\"%1\" is none of the patients of the list: choose one from it.")
+                                   .arg(typed.trimmed()));
 }
 
 void COrvoPhotoView::OnSelectProcedure()

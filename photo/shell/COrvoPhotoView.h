@@ -156,6 +156,9 @@ protected:
 
 private:
     void OnSelectPatient();
+    // The patient list shows the patient the search goes by; another text
+    // typed there is told when the list is left.
+    void SettlePatient();
     void OnSelectProcedure();
     void OnSelectDoctor();
     void OnEditProcedure();

@@ -41,11 +41,19 @@ protected:
             return false;
         const QString before = line->displayText();
         const bool hadSelection = line->hasSelectedText();
+        const int caret = line->cursorPosition();
         m_inside = true;
         // The box acts on the key now, so that what it did can be seen.
         static_cast<QObject *>(line)->event(event);
         m_inside = false;
-        if (line->displayText() != before || (hadSelection && !line->hasSelectedText()))
+        // Taken: the text changed, or the caret went on (a character typed
+        // over the same one, as over a date's "2" with a "2").
+        if (line->displayText() != before || (hadSelection && !line->hasSelectedText())
+            || line->cursorPosition() != caret)
+            return true;
+        // A date typed with its "/", a phone number with its ")": the mask
+        // shows the separator already, and the line passed it by itself.
+        if (!line->inputMask().isEmpty() && typesTheSeparatorPassed(line, key->text().at(0)))
             return true;
         QString why;
         if (line->isReadOnly())
@@ -131,6 +139,55 @@ protected:
 private:
     QPointer<QWidget> m_taker;
 };
+
+// Selects the whole text of a line once the focus the program gave it has
+// come to rest: at once when the line has the keyboard, else (on a real
+// display the window is made active again only after the message went,
+// and the key that left the box still takes the selection away as it ends)
+// when the box next gets the focus. A key or a click on the line, or the
+// focus going elsewhere, ends the watch: the user has taken over.
+class SelectWhenFocused : public QObject
+{
+public:
+    SelectWhenFocused(QWidget *box, QLineEdit *line)
+        : QObject(line)
+        , m_box(box)
+        , m_line(line)
+    {
+        line->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+            if (!now)
+                return;
+            if (m_box && (now == m_box || m_box->isAncestorOf(now)))
+                QTimer::singleShot(0, this, [this] { selectNow(); });
+            else
+                deleteLater();
+        });
+        QTimer::singleShot(0, this, [this] {
+            if (m_line->hasFocus())
+                selectNow();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)
+            deleteLater();
+        return false;
+    }
+
+private:
+    void selectNow()
+    {
+        if (m_line->hasFocus())
+            m_line->selectAll();
+        deleteLater();
+    }
+
+    QPointer<QWidget> m_box;
+    QLineEdit *m_line;
+};
 } // namespace
 
 void tellRefusedText(QWidget *box, const QString &why)
@@ -156,11 +213,15 @@ void tellRefusedText(QWidget *box, const QString &why)
         line->selectAll();
         // Also once the focus has come to rest: a line the focus comes back
         // to by the program's hand may place its caret itself.
-        QTimer::singleShot(0, line, [line] {
-            if (line->hasFocus())
-                line->selectAll();
-        });
+        new SelectWhenFocused(box, line);
     }
+}
+
+QString typedButNotChosenText(const QString &typed)
+{
+    return QStringLiteral("\"%1\" was typed but not chosen: pick it from the list, or press Enter while the list "
+                          "shows it, to choose it.")
+        .arg(typed.trimmed());
 }
 
 bool settleTypedBoxes(QWidget *root)

@@ -32,6 +32,11 @@ bool canTellRefusal(const QWidget *box);
 // The message, then the box's focus back with its text selected.
 void tellRefusedText(QWidget *box, const QString &why);
 
+// Why a list box that takes a choice from its list shows again the entry
+// chosen, when it was left holding the name of another entry typed (or
+// completed by the box) but never chosen.
+QString typedButNotChosenText(const QString &typed);
+
 // Settles what was typed into the shown masked, date and money boxes under
 // root, as leaving each does, before a save that may come without the box
 // being left (a question answered while the cursor is still in it): false

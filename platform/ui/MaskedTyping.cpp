@@ -233,6 +233,18 @@ bool hasBlankInside(const QLineEdit *line)
     return false;
 }
 
+bool typesTheSeparatorPassed(const QLineEdit *line, QChar typed)
+{
+    const int at = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+    const QString shown = line->displayText();
+    if (at <= 0 || at > shown.size() || shown.at(at - 1) != typed || typed.isLetterOrNumber())
+        return false;
+    for (const Place &p : placesOf(line))
+        if (p.position == at - 1)
+            return false; // a place typed into, not one of the mask's own
+    return true;
+}
+
 QString maskedRefusalAtCaret(const QLineEdit *line, QChar typed)
 {
     const QVector<Place> places = placesOf(line);

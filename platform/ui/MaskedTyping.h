@@ -26,6 +26,11 @@ int typingPosition(const QLineEdit *line);
 // A blank place stands before a filled one.
 bool hasBlankInside(const QLineEdit *line);
 
+// The key is the separator the mask stands just before the caret ("/"
+// typed after a month's two digits, whose "/" the line passed by itself):
+// the user typing it is typing what the line shows, no key refused.
+bool typesTheSeparatorPassed(const QLineEdit *line, QChar typed);
+
 // Why a key was refused at the caret of a masked line: what the place it
 // would go to takes, or that the box is full.
 QString maskedRefusalAtCaret(const QLineEdit *line, QChar typed);

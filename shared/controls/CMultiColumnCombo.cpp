@@ -653,7 +653,12 @@ void CMultiColumnCombo::FillList()
 {
     refillAll();
     if (GetRowCount() > 0) {
-        setListSel(m_nCurSel);
+        // With no row chosen the box keeps what it shows: a text typed that
+        // is no row's is not emptied by coming back to the box.
+        if (m_nCurSel >= 0)
+            setListSel(m_nCurSel);
+        else
+            m_view->selectionModel()->clear();
         m_edit->selectAll();
     }
     m_nLastTextLen = 0;
@@ -672,6 +677,22 @@ void CMultiColumnCombo::SetCurRow(int row)
     m_nCurSel = row;
     setListSel(row);
     notify(CbnSelChange);
+}
+
+void CMultiColumnCombo::ShowRowText(const QString &text)
+{
+    const int row = text.isEmpty() ? -1 : FindExactRow(0, text);
+    ShowRow(row);
+    if (row < 0)
+        m_edit->setText(text);
+}
+
+void CMultiColumnCombo::ShowRow(int row)
+{
+    refillAll();
+    m_nCurSel = row >= 0 && row < GetRowCount() ? row : -1;
+    setListSel(m_nCurSel);
+    m_nLastTextLen = 0;
 }
 
 QString CMultiColumnCombo::GetLBText(int item) const
@@ -770,17 +791,33 @@ void CMultiColumnCombo::OnSelEndOk(int item)
 
 void CMultiColumnCombo::OnCloseUp()
 {
-    m_nCurSel = GetCurSelData();
+    // A text that no row begins with stays as it was typed, and an emptied
+    // box stays empty: the list closing (Tab, Escape, a click elsewhere)
+    // with no entry selected is no choice, and it must neither empty the
+    // box nor fill in the first entry unseen. The form settles the text
+    // when the box is left.
+    const bool typedKept = m_nListSel < 0 && (listCount() == 0 || m_edit->text().isEmpty());
+    m_nCurSel = typedKept ? -1 : GetCurSelData();
     refillAll();
-    setListSel(m_nCurSel);
+    if (typedKept)
+        m_view->selectionModel()->clear();
+    else
+        setListSel(m_nCurSel);
+    // A text kept as typed keeps its caret where the typing goes on: the
+    // list may close while the user still types (on a real display, when
+    // its grab of the keyboard is refused), and the next key must not land
+    // in front of what was typed.
     switch (behaviour().closeUp) {
     case CloseUpAction::CaretToStart:
-        m_edit->setCursorPosition(0);
+        if (!typedKept)
+            m_edit->setCursorPosition(0);
         break;
     case CloseUpAction::NotifySelectAndCaret:
         notify(CbnCloseUp);
-        SetCurRow(m_nCurSel);
-        m_edit->setCursorPosition(0);
+        if (!typedKept) {
+            SetCurRow(m_nCurSel);
+            m_edit->setCursorPosition(0);
+        }
         break;
     case CloseUpAction::Notify:
         notify(CbnCloseUp);
@@ -790,7 +827,10 @@ void CMultiColumnCombo::OnCloseUp()
 
 void CMultiColumnCombo::OnKillFocus()
 {
-    m_nCurSel = GetCurSelData();
+    // The row chosen is the one selected; with none selected nothing is
+    // chosen (not the first row), so the next focus shows the box as it
+    // was left: a text typed, or empty.
+    m_nCurSel = m_nListSel >= 0 ? GetCurSelData() : -1;
     notify(CbnKillFocus);
     if (behaviour().caretToStartOnKillFocus)
         m_edit->setCursorPosition(0);

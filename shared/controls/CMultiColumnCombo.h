@@ -79,8 +79,11 @@ public:
     void AddString(const QString &text);
     void DeleteRow(int row);
     void RemoveAllRows();
-    // Refills the list with every row, selects the remembered row and the
-    // whole edit text; also what the control does when it gets the focus.
+    // Refills the list with every row, selects the remembered row (with
+    // none, the edit text stays as it is) and the whole edit text; also
+    // what the control does when it gets the focus. A text typed that no
+    // row begins with stays when the list closes and the focus leaves: the
+    // form tells whether it takes such a text.
     void FillList();
     // The row of the selected list item (of item 0 when none is selected);
     // -1 when the list is empty.
@@ -88,6 +91,14 @@ public:
     int GetRowCount() const;
     // Remembers the row, selects its list item and notifies CbnSelChange.
     void SetCurRow(int row);
+    // Shows a text the form keeps, without telling it of a choice: the row
+    // whose first cell is exactly that text is remembered and selected; a
+    // text of no row (a stored name no longer listed, an empty one) is
+    // shown with no row chosen. What a box that takes only its rows shows
+    // again when it refused a text typed.
+    void ShowRowText(const QString &text);
+    // The same for a row given by its index (-1: none, the box empty).
+    void ShowRow(int row);
     QString GetCellText(int row, int column) const;
     // Column 0 of row n, or of the selected row (GetCurSelData) when n is
     // negative; empty for a row that is not there.

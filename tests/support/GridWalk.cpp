@@ -136,8 +136,13 @@ void leaveFromTheEnd(QWidget *window, zui::DataTable *table, bool back, QStringL
         return; // the form took the click elsewhere (a message, another screen)
     typeKey(window, Qt::Key_1);
     const bool editing = table->isEditing();
+    const int told = zui::refusedKeyCount();
     // Shift+Tab as the window system gives it: Backtab, with Shift.
     typeKey(window, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+    // A text the cell does not take ("1" is no doctor) is told, and the
+    // cursor goes back to the cell to put it right: no way out was refused.
+    if (zui::refusedKeyCount() > told && !table->isEditing())
+        return;
     if (table->isEditing())
         faults << QStringLiteral("%1: %2 left the editor open").arg(nameOf(table), how);
     if (focusIn(table) && table->currentRow() == row && table->currentColumn() == column) {

@@ -402,10 +402,12 @@ private slots:
             d.clickCell(emptied, 0, 0);
             grid->setValue(0, 0, QVariant());
         } else if (CMultiColumnCombo *c = combo(form, emptied)) {
-            // A typed text that is no entry's code counts as none.
+            // An emptied box is no code (a typed text that is none is
+            // refused as it is left: tst_screensaves).
             c->lineEdit()->setFocus();
             c->lineEdit()->selectAll();
-            QTest::keyClicks(c->lineEdit(), QStringLiteral("zz"));
+            QTest::keyClick(c->lineEdit(), Qt::Key_Backspace);
+            QCOMPARE(c->GetWindowText(), QString());
         } else {
             d.click(emptied);
             d.type(emptied, QString());

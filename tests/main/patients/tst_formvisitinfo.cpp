@@ -468,39 +468,61 @@ private slots:
         QCOMPARE(messages.count(), 0);
     }
 
+    // A text typed into a cell that takes only its list's entries is told,
+    // and the cell gets back what it held (never emptied of a doctor or a
+    // code it had), the cursor back on it.
     void cellNotInItsList_data()
     {
         QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
         QTest::addColumn<QString>("message");
-        QTest::newRow("unknown doctor") << int(V::RowDoctor) << "Nobody, Noel" << "" << DoctorMessage;
-        QTest::newRow("unknown consultant")
-            << int(V::RowConsultant) << "Nobody, Noel" << ""
-            << "Consultants names cannot be modified here.\nPlease go to the Administration leaf and use the\n "
-               "Employees selection to add or modify this information.";
-        QTest::newRow("unknown diagnosis")
-            << int(V::RowDiagnosis1 + 2) << "999.9" << ""
-            << "Diagnosis  cannot be modified here.\nPlease use the Add/Modify Code button.\n";
-        QTest::newRow("unknown procedure")
-            << int(V::RowProcedure5) << "99999" << ""
-            << "Procedures  cannot be modified here.\nPlease use the Add/Modify Code button.\n";
-        QTest::newRow("doctor in other letters") << int(V::RowDoctor) << "JONES, BOB K" << "Jones, Bob K" << "";
-        QTest::newRow("new office kept") << int(V::RowOffice) << "Westside" << "Westside" << "";
-        QTest::newRow("payment in other letters") << int(V::RowPaymentType) << "cash" << "Cash" << "";
+        const QString consultants =
+            QStringLiteral("Consultants names cannot be modified here.\nPlease go to the Administration leaf and use "
+                           "the\n Employees selection to add or modify this information.");
+        const QString diagnoses = QStringLiteral("Diagnosis  cannot be modified here.\nPlease use the Add/Modify Code "
+                                                 "button.\n");
+        const QString procedures = QStringLiteral("Procedures  cannot be modified here.\nPlease use the Add/Modify "
+                                                  "Code button.\n");
+        QTest::newRow("unknown doctor") << int(V::RowDoctor) << "" << "Nobody, Noel" << "" << DoctorMessage;
+        QTest::newRow("unknown consultant") << int(V::RowConsultant) << "" << "Nobody, Noel" << "" << consultants;
+        QTest::newRow("unknown diagnosis") << int(V::RowDiagnosis1 + 2) << "" << "999.9" << "" << diagnoses;
+        QTest::newRow("unknown procedure") << int(V::RowProcedure5) << "" << "99999" << "" << procedures;
+        QTest::newRow("unknown doctor over a doctor")
+            << int(V::RowDoctor) << "Miller, Ann" << "Nobody, Noel" << "Miller, Ann" << DoctorMessage;
+        QTest::newRow("unknown consultant over a consultant")
+            << int(V::RowConsultant) << "Lee, Kim" << "Nobody, Noel" << "Lee, Kim" << consultants;
+        QTest::newRow("unknown diagnosis over a diagnosis")
+            << int(V::RowDiagnosis1) << "812.0 --  Fracture of humerus" << "999.9" << "812.0 --  Fracture of humerus"
+            << diagnoses;
+        QTest::newRow("unknown procedure over a procedure")
+            << int(V::RowProcedure1) << "23600 --  Closed treatment" << "99999" << "23600 --  Closed treatment"
+            << procedures;
+        QTest::newRow("doctor in other letters") << int(V::RowDoctor) << "" << "JONES, BOB K" << "Jones, Bob K" << "";
+        QTest::newRow("new office kept") << int(V::RowOffice) << "" << "Westside" << "Westside" << "";
+        QTest::newRow("payment in other letters") << int(V::RowPaymentType) << "" << "cash" << "Cash" << "";
     }
     void cellNotInItsList()
     {
         QFETCH(int, row);
+        QFETCH(QString, before);
         QFETCH(QString, typed);
         QFETCH(QString, kept);
         QFETCH(QString, message);
         Fixture f;
         ztest::ScriptedMessages messages;
         f.show();
+        if (!before.isEmpty()) {
+            f.edit(row, before);
+            QCOMPARE(f.cell(row), before);
+        }
+        QCOMPARE(messages.texts(), QStringList());
         f.edit(row, typed);
         QCOMPARE(f.cell(row), kept);
         QCOMPARE(messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        if (!message.isEmpty())
+            QCOMPARE(f.driver().as<zui::DataTable>(V::IDC_RECORD_GRID)->currentRow(), row);
     }
 
     void steppingThroughThreeVisits()

@@ -5,13 +5,19 @@
 // arrow of a list cell opens the list and leaves it open for the choice.
 
 #include "main/billing/CFormCharges.h"
+#include "main/billing/CFormHCFA.h"
 #include "main/office/CFormPersonal.h"
+#include "main/patients/CFormPatienInformation.h"
 #include "main/patients/CFormVisitInfo.h"
+#include "main/patients/CFormVisitInfoModule.h"
 
 #include "platform/db/Database.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DataTableDelegate.h"
 #include "platform/ui/DataTableView.h"
+#include "platform/ui/PvComboBox.h"
+#include "shared/controls/CMultiColumnCombo.h"
+#include "tests/support/DesktopWindows.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FormHostFixture.h"
 #include "tests/support/RealInput.h"
@@ -20,10 +26,14 @@
 #include "tests/support/TestMain.h"
 #include "tests/support/VirtualDisplay.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
+#include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
@@ -197,6 +207,132 @@ private slots:
         QTRY_VERIFY(!openList(grid));
         QTRY_COMPARE(grid->text(row, column), chosen);
         QCOMPARE(messages.texts(), QStringList());
+    }
+
+    // A list box left with Tab holding a text it does not take, on a real
+    // display with a window manager, the message answered there with
+    // Return: the box shows what it kept, its text selected whole, so that
+    // the key typed next replaces it (it was typed in front of it, the
+    // window's coming back having put the caret at the start).
+    void aRefusedListTextIsSelectedForTheCorrection_data()
+    {
+        QTest::addColumn<int>("screen"); // 0 patient information, 1 progress notes, 2 the claim
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("begun"); // typed for it, the box fills in the rest
+        QTest::newRow("patient's doctor") << 0 << QStringLiteral("Miller, Ann") << QStringLiteral("Mil");
+        QTest::newRow("visit's reason") << 1 << QStringLiteral("Cosmetic") << QStringLiteral("Cos");
+        QTest::newRow("claim's company") << 2 << QStringLiteral("Aetna") << QStringLiteral("Aet");
+    }
+    void aRefusedListTextIsSelectedForTheCorrection()
+    {
+        QFETCH(int, screen);
+        QFETCH(QString, kept);
+        QFETCH(QString, begun);
+        ztest::DesktopWindows desktop;
+        QVERIFY2(desktop.problem().isEmpty(), qPrintable(desktop.problem()));
+        ztest::TestDataFolder folder;
+        fillOffice(folder.path());
+        {
+            zdb::Database db = zdb::Database::open(folder.path(), QStringLiteral("ORVO_DataBase.mdb"));
+            db.addRow(QStringLiteral("ConsultationReason"), {QStringLiteral("Description")}, {kept});
+            db.addRow(QStringLiteral("FinancialCompanies"),
+                      {QStringLiteral("Patient ID"), QStringLiteral("Type"), QStringLiteral("Company Name")},
+                      {Patient, QStringLiteral("Primary Insurance"), QStringLiteral("Aetna")});
+        }
+        ztest::FormHostFixture host(folder.path());
+        host.currentPatientId = Patient;
+        host.window()->resize(1000, 740);
+        QWidget *form = nullptr;
+        int id = 0;
+        switch (screen) {
+        case 0:
+            form = host.show(new CFormPatienInformation, QRect(5, 0, 650, 475));
+            id = CFormPatienInformation::IDC_DOCTOR;
+            break;
+        case 1:
+            form = host.show(new CFormVisitInfoModule, QRect(5, 0, 650, 475));
+            id = CFormVisitInfoModule::IDC_REASON;
+            break;
+        default:
+            form = host.show(new CFormHCFA, QRect(5, 0, 900, 700));
+            id = CFormHCFA::IDC_COMPANY_LIST;
+            break;
+        }
+        // Active as the desktop makes a window active (once its manager has
+        // taken it in).
+        QVERIFY(desktop.waitForManager());
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                host.window()->activateWindow();
+                return QTest::qWaitForWindowActive(host.window(), 1000);
+            },
+            15000));
+        auto *list = form->findChild<zui::PvComboBox *>(QString::number(id));
+        auto *columns = form->findChild<CMultiColumnCombo *>(QString::number(id));
+        QVERIFY(list || columns);
+        QLineEdit *line = list ? list->comboBox()->lineEdit() : columns->lineEdit();
+        const auto text = [&] { return list ? list->text() : columns->GetWindowText(); };
+        ztest::RealInput input;
+        const auto enter = [&] {
+            input.moveTo(line->mapToGlobal(line->rect().center()));
+            input.press();
+            input.release();
+            QVERIFY(input.settle(host.window()));
+            QTRY_VERIFY(line->hasFocus());
+            line->selectAll();
+        };
+        // The entry kept, chosen as a clerk chooses it: begun, filled in by
+        // the box, left with Tab (the claim's company from its list, with
+        // Return).
+        enter();
+        input.type(begun);
+        input.key(screen == 2 ? QStringLiteral("Return") : QStringLiteral("Tab"));
+        QVERIFY(input.settle(host.window()));
+        QTRY_COMPARE(text(), kept);
+        // Typed over with a text of no entry, left with Tab: the message,
+        // answered with Return on the display.
+        enter();
+        input.type(QStringLiteral("Nobody"));
+        QTRY_COMPARE(text(), QStringLiteral("Nobody"));
+        bool answered = false;
+        bool handled = false;
+        ztest::whenModal([&](QWidget *message) {
+            // Return once the message has the keyboard, else (or should the
+            // key have gone elsewhere) its OK clicked on the display; a
+            // message still open then is closed here, for the test to fail
+            // rather than wait for ever.
+            const QPointer<QWidget> open(message);
+            if (QTest::qWaitForWindowActive(message, 3000)) {
+                input.key(QStringLiteral("Return"));
+                QTest::qWaitFor([&] { return !open || !open->isVisible(); }, 3000);
+            }
+            if (open && open->isVisible()) {
+                if (auto *ok = open->findChild<QAbstractButton *>()) {
+                    input.moveTo(ok->mapToGlobal(ok->rect().center()));
+                    input.press();
+                    input.release();
+                }
+                QTest::qWaitFor([&] { return !open || !open->isVisible(); }, 3000);
+            }
+            answered = !open || !open->isVisible();
+            if (open && open->isVisible())
+                qobject_cast<QDialog *>(open.data())->reject();
+            handled = true;
+        }, 20000);
+        input.key(QStringLiteral("Tab"));
+        QTRY_VERIFY_WITH_TIMEOUT(handled, 25000);
+        QVERIFY2(answered, "the message was not answered on the display");
+        QVERIFY(desktop.waitForManager());
+        QTRY_VERIFY(line->hasFocus());
+        QVERIFY(input.settle(host.window()));
+        QCOMPARE(text(), kept);
+        QTRY_COMPARE(line->selectedText(), kept);
+        // The next key replaces it.
+        input.type(QStringLiteral("Q"));
+        QVERIFY(input.settle(host.window()));
+        QTRY_VERIFY(text().startsWith(QLatin1Char('Q')));
+        QVERIFY2(!text().contains(kept), qPrintable(text()));
+        saveScreen(QStringLiteral("refused_list_text_%1").arg(screen));
     }
 };
 

@@ -47,6 +47,8 @@ private slots:
         QCOMPARE(messages.texts(), (QStringList{question, refusal}));
         QCOMPARE(view->currentPatientId, QStringLiteral("BC000007"));
         QCOMPARE(selectorText(view, CHalvexView::IDC_BYID), QStringLiteral("BC000007"));
+        // The name the clerk typed is not shown as the patient on view.
+        QCOMPARE(selectorText(view, CHalvexView::IDC_BYNAME), QStringLiteral("Baker, Carl"));
         QVERIFY(patientScreen->isVisible());
         QCOMPARE(screen.text(CFormPatienInformation::IDC_LASTNAME), QStringLiteral("Baker"));
 

@@ -59,6 +59,49 @@ private slots:
         QCOMPARE(view->GetPatientName(QVariant()), QString());
     }
 
+    // A selector left with Tab holding a text that is no patient's, or the
+    // name of a patient typed (or completed by the list) and not chosen: the
+    // clerk is told, the selector shows the current patient again with the
+    // cursor back in it, and the screens stay on that patient.
+    void aSelectorLeftWithATextNotChosenIsTold_data()
+    {
+        QTest::addColumn<int>("selector");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("a name of no patient") << int(CHalvexView::IDC_BYNAME) << QStringLiteral("Xyz")
+                                              << QStringLiteral("\"Xyz\" is none of the patients of the list");
+        QTest::newRow("a name not chosen") << int(CHalvexView::IDC_BYNAME) << QStringLiteral("Mil")
+                                           << QStringLiteral("\"Miller, Dora\" was typed but not chosen");
+        QTest::newRow("an identifier of no patient") << int(CHalvexView::IDC_BYID) << QStringLiteral("QQ1")
+                                                     << QStringLiteral("\"QQ1\" is none of the patients of the list");
+        QTest::newRow("a number of no patient") << int(CHalvexView::IDC_BYSSN) << QStringLiteral("999")
+                                                << QStringLiteral("\"999\" is none of the patients of the list");
+    }
+    void aSelectorLeftWithATextNotChosenIsTold()
+    {
+        QFETCH(int, selector);
+        QFETCH(QString, typed);
+        QFETCH(QString, told);
+        Fixture f;
+        addPatients(f.folder.path(), Office);
+        TestView *view = f.start();
+        f.choose(CHalvexView::IDC_BYNAME, QStringLiteral("Bak"));
+        QCOMPARE(view->currentPatientId, QStringLiteral("BC000007"));
+        const QString before = selectorText(view, selector);
+        ztest::ScriptedMessages messages;
+        CMultiColumnCombo *combo = view->selector(selector);
+        combo->lineEdit()->setFocus(Qt::MouseFocusReason);
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), typed);
+        QWidget *popup = QApplication::activePopupWidget();
+        QTest::keyClick(popup ? popup : combo->lineEdit(), Qt::Key_Tab);
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(messages.lastText().startsWith(told), qPrintable(messages.lastText()));
+        QCOMPARE(selectorText(view, selector), before);
+        QCOMPARE(view->currentPatientId, QStringLiteral("BC000007"));
+        QTRY_VERIFY(combo->lineEdit()->hasFocus());
+    }
+
     void refillSelectsTheGivenPatient()
     {
         Fixture f;

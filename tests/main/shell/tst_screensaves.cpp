@@ -8,7 +8,9 @@
 #include "main/billing/CFormChargesCompany.h"
 #include "main/billing/CFormCharges.h"
 #include "main/billing/CFormFinance.h"
+#include "main/billing/CFormHCFA.h"
 #include "main/billing/CFormQuotes.h"
+#include "main/office/CFormMIRCal.h"
 #include "main/office/CFormMailAll.h"
 #include "main/office/CMailForm.h"
 #include "main/patients/CFormPatienInformation.h"
@@ -21,6 +23,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/Text3DLabel.h"
+#include "shared/controls/CMultiColumnCombo.h"
 #include "tests/main/shell/MainWindowUnderKeys.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FormHostFixture.h"
@@ -352,6 +355,22 @@ private slots:
         QTest::newRow("group mail type") << int(CHalvexView::MailAll) << int(CMailForm::IDC_MAILTYPE)
                                          << QStringLiteral("Birthday card")
                                          << QStringLiteral("This version will not allow generating new mail types");
+        // The multi-column lists: the claim prints the company chosen, the
+        // abstract the code its box shows.
+        QTest::newRow("claim's company") << int(CHalvexView::HCFA) << int(CFormHCFA::IDC_COMPANY_LIST)
+                                         << QStringLiteral("Nobody Insurance")
+                                         << QStringLiteral("\"Nobody Insurance\" is none of the patient's insurance");
+        QTest::newRow("claim's company typed, not chosen")
+            << int(CHalvexView::HCFA) << int(CFormHCFA::IDC_COMPANY_LIST) << QStringLiteral("Co Primary Financial")
+            << QStringLiteral("\"Co Primary Financial\" was typed but not chosen");
+        QTest::newRow("abstract's sex") << int(CHalvexView::MIRCal) << int(CFormMIRCal::IDC_SEX)
+                                        << QStringLiteral("Female")
+                                        << QStringLiteral("\"Female\" is none of the codes of 2. Sex");
+        QTest::newRow("abstract's payment") << int(CHalvexView::MIRCal) << int(CFormMIRCal::IDC_PAYMENT)
+                                            << QStringLiteral("Medicare")
+                                            << QStringLiteral("\"Medicare\" is none of the codes of 15.");
+        QTest::newRow("abstract's disposition") << int(CHalvexView::MIRCal) << int(CFormMIRCal::IDC_DISPOSITION)
+                                                << QStringLiteral("99") << QStringLiteral("\"99\" is none of the codes");
     }
     void aListBoxLeftWithATextThatIsNoEntryIsTold()
     {
@@ -362,26 +381,40 @@ private slots:
         Office o;
         QVERIFY(o.show(screen));
         QVERIFY(o.begin());
+        // A list of the screen's own, or a multi-column one.
         auto *list = o.form->findChild<zui::PvComboBox *>(QString::number(box));
-        QVERIFY(list);
-        const QString before = list->text();
+        auto *columns = o.form->findChild<CMultiColumnCombo *>(QString::number(box));
+        QVERIFY(list || columns);
+        QLineEdit *line = list ? list->comboBox()->lineEdit() : columns->lineEdit();
+        const auto text = [&] { return list ? list->text() : columns->GetWindowText(); };
+        // Keys go where the application sends them: to a dropped list while
+        // it is open, else to the focus widget.
+        const auto keyTarget = [] {
+            if (QWidget *popup = QApplication::activePopupWidget())
+                return popup->focusWidget() ? popup->focusWidget() : popup;
+            return QApplication::focusWidget();
+        };
+        const QString before = text();
         // Tabbed into (its text selected), typed over.
         o.form->window()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(o.form->window()));
-        list->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(list->comboBox()->hasFocus());
-        list->comboBox()->lineEdit()->selectAll();
-        QTest::keyClicks(QApplication::focusWidget(), typed);
-        QCOMPARE(list->text(), typed);
+        (list ? static_cast<QWidget *>(list) : columns)->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(line->hasFocus());
+        line->selectAll();
+        for (const QChar c : typed)
+            QTest::keyClick(keyTarget(), c.toLatin1());
+        QCOMPARE(text(), typed);
         const int said = o.messages.count();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(keyTarget(), Qt::Key_Tab);
         QCOMPARE(o.messages.count(), said + 1);
         QVERIFY2(o.messages.lastText().startsWith(told), qPrintable(o.messages.lastText()));
-        QCOMPARE(list->text(), before);
-        QTRY_VERIFY(list->comboBox()->hasFocus());
+        QCOMPARE(text(), before);
+        QTRY_VERIFY(line->hasFocus());
         // Nothing typed is stored as something else: what a new screen shows
-        // of the box is what it showed (the visit's lists start empty anew).
-        if (screen == CHalvexView::VisitInfoModule)
+        // of the box is what it showed (the visit's lists start empty anew;
+        // the claim and the abstract are written to files, which their own
+        // tests read).
+        if (screen == CHalvexView::VisitInfoModule || screen == CHalvexView::HCFA || screen == CHalvexView::MIRCal)
             return;
         const QString key = QStringLiteral("list %1").arg(box);
         const QString shown = ztest::shownIn(o.form).value(key);
@@ -389,6 +422,35 @@ private slots:
         QWidget *again = o.saveAndReload(refused);
         if (!refused)
             QCOMPARE(ztest::shownIn(again).value(key), shown);
+    }
+
+    // The same list boxes passed through with Tab, nothing typed: nothing
+    // is told and each shows what it showed (entering a box fills in no
+    // entry the screen has not chosen).
+    void aListBoxPassedThroughTellsNothing_data() { aListBoxLeftWithATextThatIsNoEntryIsTold_data(); }
+    void aListBoxPassedThroughTellsNothing()
+    {
+        QFETCH(int, screen);
+        QFETCH(int, box);
+        Office o;
+        QVERIFY(o.show(screen));
+        QVERIFY(o.begin());
+        auto *list = o.form->findChild<zui::PvComboBox *>(QString::number(box));
+        auto *columns = o.form->findChild<CMultiColumnCombo *>(QString::number(box));
+        QVERIFY(list || columns);
+        QLineEdit *line = list ? list->comboBox()->lineEdit() : columns->lineEdit();
+        const auto text = [&] { return list ? list->text() : columns->GetWindowText(); };
+        const QString before = text();
+        o.form->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(o.form->window()));
+        const int said = o.messages.count();
+        (list ? static_cast<QWidget *>(list) : columns)->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(line->hasFocus());
+        QCOMPARE(text(), before);
+        QTest::keyClick(line, Qt::Key_Tab);
+        QTRY_VERIFY(!line->hasFocus());
+        QCOMPARE(text(), before);
+        QCOMPARE(o.messages.count(), said);
     }
 
     // The faults the walk found, each a row: keys as a clerk types them,

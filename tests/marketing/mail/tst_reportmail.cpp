@@ -459,6 +459,44 @@ private slots:
         QCOMPARE(f.body(), QStringLiteral("Kept words"));
     }
 
+    // The mail type box left with Tab holding a name that is no mail type
+    // (which Save Mail would refuse later, the body kept under no type):
+    // told, and the box shows the type it held, the cursor back in it. (A
+    // category typed is a search of the report's groups: one that finds
+    // nobody is told by the letters, labels and e-mail.)
+    void aMailTypeLeftWithANameOfNoTypeIsTold_data()
+    {
+        QTest::addColumn<int>("chosen"); // the type chosen before, -1 none
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("over a type chosen") << 1 << "Flyer";
+        QTest::newRow("over the type shown at the opening") << -1 << "Flyer";
+    }
+    void aMailTypeLeftWithANameOfNoTypeIsTold()
+    {
+        QFETCH(int, chosen);
+        QFETCH(QString, typed);
+        Fixture f;
+        f.open(ReportCity);
+        if (chosen >= 0)
+            f.mailTypes()->SetCurRow(chosen);
+        const QString body = f.body();
+        f.dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
+        CMultiColumnCombo *list = f.mailTypes();
+        list->lineEdit()->setFocus(Qt::TabFocusReason);
+        const QString before = list->GetWindowText();
+        QVERIFY(!before.isEmpty());
+        list->lineEdit()->selectAll();
+        QTest::keyClicks(list->lineEdit(), typed);
+        QWidget *popup = QApplication::activePopupWidget();
+        QTest::keyClick(popup ? popup : list->lineEdit(), Qt::Key_Tab);
+        QCOMPARE(f.messages.texts(),
+                 QStringList{QStringLiteral("There is no mail type \"%1\": please choose one from the list.").arg(typed)});
+        QCOMPARE(list->GetWindowText(), before);
+        QCOMPARE(f.body(), body);
+        QTRY_VERIFY(list->lineEdit()->hasFocus());
+    }
+
     // Enter ends nothing. Close, Escape and the close box (Alt+F4) end the
     // dialog alike: at once when nothing was typed, after the question when
     // a subject or body was (No keeps the dialog with them).

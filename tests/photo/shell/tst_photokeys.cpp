@@ -20,6 +20,7 @@
 #include "tests/support/VirtualDisplay.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -248,42 +249,105 @@ private slots:
         QVERIFY(stored > 0);
     }
 
+    // A patient list left with Tab holding a name of no patient, or the
+    // name of a patient typed (completed by the list) and not chosen: the
+    // clerk is told, the list shows the patient chosen again (the dialog's
+    // boxes and the search are that patient's), the cursor back in it.
+    void aPatientListLeftWithATextNotChosenIsTold_data()
+    {
+        QTest::addColumn<bool>("dialog"); // the Add/Modify dialog's list, else the search's
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("told");
+        for (const bool dialog : {true, false}) {
+            const char *where = dialog ? "add/modify" : "search";
+            QTest::addRow("%s, no patient", where) << dialog << QStringLiteral("Zed")
+                                                   << QStringLiteral("\"Zed\" is none of the patients of the list");
+            QTest::addRow("%s, not chosen", where) << dialog << QStringLiteral("Smi")
+                                                   << QStringLiteral("\"Smith, John\" was typed but not chosen");
+        }
+    }
+    void aPatientListLeftWithATextNotChosenIsTold()
+    {
+        QFETCH(bool, dialog);
+        QFETCH(QString, typed);
+        QFETCH(QString, told);
+        ztest::TestDataFolder data;
+        ztest::ScriptedMessages messages;
+        fillPhotoOffice(data.filePath(QStringLiteral("ORVO_DataBase.mdb")), QStringLiteral("('10', 'Rhinoplasty')"),
+                        QStringLiteral("Miller, Ann"));
+        ztest::PhotoView office(data.path());
+        COrvoPhotoView &view = *office;
+        view.OnInitialUpdate();
+        CMultiColumnCombo *list = view.patientSelector();
+        QWidget *window = &view;
+        if (dialog) {
+            QVERIFY(view.OnCommand(COrvoPhotoView::ID_PHOTO_MODIFY));
+            window = view.addModifyDialog();
+            list = view.addModifyDialog()->patientCombo();
+        }
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        const QString before = list->GetWindowText();
+        const QString patient = dialog ? view.addModifyDialog()->m_strPatientId : view.m_strPatientId;
+        messages.clear();
+        list->lineEdit()->setFocus(Qt::MouseFocusReason);
+        list->lineEdit()->selectAll();
+        QTest::keyClicks(list->lineEdit(), typed);
+        QWidget *popup = QApplication::activePopupWidget();
+        QTest::keyClick(popup ? popup : list->lineEdit(), Qt::Key_Tab);
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(messages.lastText().startsWith(told), qPrintable(messages.lastText()));
+        QCOMPARE(list->GetWindowText(), before);
+        QCOMPARE(dialog ? view.addModifyDialog()->m_strPatientId : view.m_strPatientId, patient);
+        QTRY_VERIFY(list->lineEdit()->hasFocus());
+    }
+
     // The doctor box typed into and left, then Save with a photo chosen:
     // the doctor stored with the patient is the one the box shows, or Save
     // says a doctor is wanted and stores nothing (never the doctor the box
     // showed before). The box picks from the list: leaving it shows the row
-    // its text begins, or nothing for a text that begins none.
+    // its text begins; a text that begins none is told as the box is left,
+    // and the box shows the doctor it kept.
     void typedDoctor_data()
     {
         QTest::addColumn<QString>("before");     // the patient's doctor
         QTest::addColumn<QString>("typed");      // null: the box left alone
         QTest::addColumn<bool>("deleteTheRest"); // the rest the box fills in
+        QTest::addColumn<QString>("told");       // said as the box is left
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("stored"); // empty: refused
-        QTest::newRow("names no doctor") << QStringLiteral("Miller, Ann") << QStringLiteral("Zed") << false << QString()
-                                         << QString();
-        QTest::newRow("part of a name") << QStringLiteral("Miller, Ann") << QStringLiteral("Le") << true
+        const QString miller = QStringLiteral("Miller, Ann");
+        QTest::newRow("names no doctor")
+            << miller << QStringLiteral("Zed") << false
+            << QStringLiteral("\"Zed\" is none of the doctors of the list: choose one from it.") << miller << miller;
+        QTest::newRow("emptied") << miller << QStringLiteral("") << false << QString() << QString() << QString();
+        QTest::newRow("part of a name") << miller << QStringLiteral("Le") << true << QString()
                                         << QStringLiteral("Lee, Bo") << QStringLiteral("Lee, Bo");
-        QTest::newRow("begun, filled in") << QStringLiteral("Miller, Ann") << QStringLiteral("Le") << false
+        QTest::newRow("begun, filled in") << miller << QStringLiteral("Le") << false << QString()
                                           << QStringLiteral("Lee, Bo") << QStringLiteral("Lee, Bo");
-        QTest::newRow("another doctor") << QStringLiteral("Miller, Ann") << QStringLiteral("Lee, Bo") << false
+        QTest::newRow("another doctor") << miller << QStringLiteral("Lee, Bo") << false << QString()
                                         << QStringLiteral("Lee, Bo") << QStringLiteral("Lee, Bo");
-        QTest::newRow("in other letters") << QStringLiteral("Miller, Ann") << QStringLiteral("lee, bo") << false
+        QTest::newRow("in other letters") << miller << QStringLiteral("lee, bo") << false << QString()
                                           << QStringLiteral("Lee, Bo") << QStringLiteral("Lee, Bo");
-        QTest::newRow("the same doctor") << QStringLiteral("Miller, Ann") << QStringLiteral("Miller, Ann") << false
-                                         << QStringLiteral("Miller, Ann") << QStringLiteral("Miller, Ann");
+        QTest::newRow("the same doctor") << miller << miller << false << QString() << miller << miller;
         // A doctor since removed from the staff list stays the patient's
-        // until another is chosen; a row that begins no doctor is refused.
-        QTest::newRow("no longer listed, left alone") << QStringLiteral("Gone, Al") << QString() << false
+        // until another is chosen, also typed again as the box shows it.
+        QTest::newRow("no longer listed, left alone") << QStringLiteral("Gone, Al") << QString() << false << QString()
                                                       << QStringLiteral("Gone, Al") << QStringLiteral("Gone, Al");
         QTest::newRow("no longer listed, typed again")
-            << QStringLiteral("Gone, Al") << QStringLiteral("Gone, Al") << false << QString() << QString();
+            << QStringLiteral("Gone, Al") << QStringLiteral("Gone, Al") << false << QString()
+            << QStringLiteral("Gone, Al") << QStringLiteral("Gone, Al");
+        QTest::newRow("another name over one no longer listed")
+            << QStringLiteral("Gone, Al") << QStringLiteral("Zed") << false
+            << QStringLiteral("\"Zed\" is none of the doctors of the list: choose one from it.")
+            << QStringLiteral("Gone, Al") << QStringLiteral("Gone, Al");
     }
     void typedDoctor()
     {
         QFETCH(QString, before);
         QFETCH(QString, typed);
         QFETCH(bool, deleteTheRest);
+        QFETCH(QString, told);
         QFETCH(QString, shown);
         QFETCH(QString, stored);
         ztest::TestDataFolder data;
@@ -319,6 +383,7 @@ private slots:
             // The clerk leaves the box for Save.
             QTest::keyClick(box, Qt::Key_Tab);
         }
+        QCOMPARE(messages.texts(), told.isEmpty() ? QStringList() : QStringList{told});
         QCOMPARE(dialog->doctorCombo()->GetWindowText(), shown);
         dialog->m_strPhotoFiles = {picture(photos, 1)};
         messages.clear();

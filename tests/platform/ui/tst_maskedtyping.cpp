@@ -271,6 +271,67 @@ private slots:
         }
     }
 
+    // A value typed in full over what the box shows, as a clerk types it,
+    // with the mask's own separators and the same digit over the same
+    // digit: every key is taken, none told as refused (not "The box is
+    // full" for the second "2" of "22" over "12/16/2026", not "Only a digit
+    // can be typed here." for the "/" the date shows already).
+    void aValueTypedWithItsSeparatorsIsToldNothing_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("told"); // as the box is left
+        // No date, told only when the box is left (aRefusedDateShowsTheDateKept).
+        QTest::newRow("marketing end date") << int(Kind::DateBox) << QStringLiteral("##/##/####")
+                                            << QStringLiteral("12/16/2026") << QStringLiteral("22/20/2221")
+                                            << QStringLiteral("22/20/2221") << DateEdit::invalidDateMessage();
+        QTest::newRow("date") << int(Kind::DateBox) << QStringLiteral("##/##/####") << QStringLiteral("12/16/2026")
+                              << QStringLiteral("12/25/2020") << QStringLiteral("12/25/2020") << QString();
+        QTest::newRow("date, the same digits") << int(Kind::DateBox) << QStringLiteral("##/##/####")
+                                               << QStringLiteral("12/16/2026") << QStringLiteral("12/16/2026")
+                                               << QStringLiteral("12/16/2026") << QString();
+        QTest::newRow("claim date box") << int(Kind::MaskBox) << QStringLiteral("##/##/####")
+                                        << QStringLiteral("03/14/2026") << QStringLiteral("03/15/2026")
+                                        << QStringLiteral("03/15/2026") << QString();
+        QTest::newRow("phone box") << int(Kind::MaskBox) << QStringLiteral("(###)###-####")
+                                   << QStringLiteral("(555)123-4567") << QStringLiteral("(555)123-4588")
+                                   << QStringLiteral("(555)123-4588") << QString();
+        QTest::newRow("number box") << int(Kind::MaskBox) << QStringLiteral("###-##-####")
+                                    << QStringLiteral("123-45-6789") << QStringLiteral("123-45-6780")
+                                    << QStringLiteral("123-45-6780") << QString();
+    }
+    void aValueTypedWithItsSeparatorsIsToldNothing()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, mask);
+        QFETCH(QString, held);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, told);
+        ztest::ScriptedMessages messages;
+        Masked m(Kind(kind), mask);
+        if (m.date)
+            m.date->setText(held);
+        else
+            m.box->setText(held);
+        QLineEdit *line = m.line();
+        line->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(line, Qt::Key_Home);
+        const int notes = refusedKeyCount();
+        for (const QChar c : typed) {
+            QTest::keyClick(line, c.toLatin1());
+            QVERIFY2(refusedKeyCount() == notes, qPrintable(QStringLiteral("\"%1\" told \"%2\" in \"%3\"")
+                                                                .arg(c)
+                                                                .arg(lastRefusedKey(), line->displayText())));
+        }
+        QCOMPARE(line->displayText(), shown);
+        m.leave();
+        QCOMPARE(messages.texts(), told.isEmpty() ? QStringList() : QStringList{told});
+    }
+
     // A date typed that is none (the marketing program's end date
     // "22/20/2221"), left with Tab: told, and the box shows the date it
     // keeps, the cursor back in it; the same for a masked date box.

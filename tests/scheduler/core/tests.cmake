@@ -22,3 +22,10 @@ zenta_test(tst_dialogsonx SOURCES tst_dialogsonx.cpp SchedulerOffice.cpp Schedul
   LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core zenta_marketing zenta_test_realinput
   TIMEOUT 180)
 add_dependencies(tst_dialogsonx ZentaAppointment ZentaPhoto Zenta_Marketing)
+# A visit type's colour typed into the main program's General Set-up with
+# keys and a click on a real X server of the test's own, then the scheduler
+# over the same data folder: the colour stored and the colour it shows.
+zenta_test(tst_visittypecolour SOURCES tst_visittypecolour.cpp SchedulerOffice.cpp SchedulerOffice.h
+  LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core zenta_main_office zenta_test_formhost
+       zenta_test_realinput
+  TIMEOUT 120)

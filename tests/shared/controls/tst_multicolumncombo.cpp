@@ -167,6 +167,67 @@ private slots:
         QCOMPARE(host.combo->GetCurSelData(), -1);
     }
 
+    // A text that no row begins with is not emptied by the list closing or
+    // the focus leaving, nor an emptied box given the first row, in any
+    // program, however the box is left; coming back to the box shows it
+    // still. The form decides what such a text is.
+    void aTextNoRowBeginsWithStaysWhenTheBoxIsLeft_data()
+    {
+        QTest::addColumn<SuiteProgram>("program");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("typed");
+        for (const auto &[program, name] : {std::pair{SuiteProgram::Main, "main program"},
+                                            std::pair{SuiteProgram::Scheduler, "scheduler"},
+                                            std::pair{SuiteProgram::Photo, "photo program"},
+                                            std::pair{SuiteProgram::Marketing, "marketing program"}}) {
+            for (const char *way : {"Tab", "Escape", "click"}) {
+                QTest::addRow("%s, %s", name, way) << program << QString::fromLatin1(way) << QStringLiteral("Wilson");
+                QTest::addRow("%s, emptied, %s", name, way) << program << QString::fromLatin1(way) << QString();
+            }
+        }
+    }
+    void aTextNoRowBeginsWithStaysWhenTheBoxIsLeft()
+    {
+        QFETCH(SuiteProgram, program);
+        QFETCH(QString, way);
+        QFETCH(QString, typed);
+        Host host(program);
+        host.addNames(Names);
+        QVERIFY(host.show());
+        host.combo->SetCurRow(2);
+        host.focusCombo();
+        QCOMPARE(host.combo->GetWindowText(), QStringLiteral("Jones"));
+        if (typed.isEmpty())
+            host.key(Qt::Key_Backspace);
+        else
+            host.type(typed);
+        QVERIFY(host.combo->GetDroppedState());
+        QCOMPARE(host.combo->GetWindowText(), typed);
+        host.codes.clear();
+        if (way == QLatin1String("Tab")) {
+            host.key(Qt::Key_Tab);
+        } else if (way == QLatin1String("Escape")) {
+            host.key(Qt::Key_Escape);
+            QCOMPARE(host.combo->GetWindowText(), typed);
+            // The typing goes on after what was typed, not in front of it.
+            QCOMPARE(host.combo->lineEdit()->cursorPosition(), int(typed.size()));
+            host.key(Qt::Key_Tab);
+        } else {
+            auto *other = zui::control<QLineEdit>(host.dialog.get(), 1002);
+            QTest::mouseClick(other, Qt::LeftButton);
+            other->setFocus(Qt::MouseFocusReason);
+        }
+        QTRY_VERIFY(!host.combo->lineEdit()->hasFocus());
+        QVERIFY(!host.combo->GetDroppedState());
+        QVERIFY(host.codes.contains(Combo::CbnKillFocus));
+        QCOMPARE(host.combo->GetWindowText(), typed);
+        // The list holds every row again, none of them chosen.
+        QCOMPARE(host.items(), QStringList({"Smith", "Small", "Jones"}));
+        QCOMPARE(host.combo->GetCurSel(), -1);
+        host.focusCombo();
+        QCOMPARE(host.combo->GetWindowText(), typed);
+    }
+
     void closeUpPerProgram_data()
     {
         QTest::addColumn<SuiteProgram>("program");
