@@ -374,7 +374,7 @@ bool shows(const QString &text, const QString &word, Kind kind, const QString &m
     if (kind == Kind::Masked) {
         const zui::EditMask m(mask);
         const QString typed = m.withoutLiterals(text);
-        return typed.contains(word) || digitsOf(text).contains(digitsOf(word)) && !digitsOf(word).isEmpty();
+        return typed.contains(word) || (!digitsOf(word).isEmpty() && digitsOf(text).contains(digitsOf(word)));
     }
     if (kind == Kind::Date) {
         const QDate d = QDate::fromString(word, QStringLiteral("MM/dd/yyyy"));

@@ -304,7 +304,7 @@ private slots:
             const QPointer<QWidget> open(message);
             if (QTest::qWaitForWindowActive(message, 3000)) {
                 input.key(QStringLiteral("Return"));
-                QTest::qWaitFor([&] { return !open || !open->isVisible(); }, 3000);
+                (void)QTest::qWaitFor([&] { return !open || !open->isVisible(); }, 3000);
             }
             if (open && open->isVisible()) {
                 if (auto *ok = open->findChild<QAbstractButton *>()) {
@@ -312,7 +312,7 @@ private slots:
                     input.press();
                     input.release();
                 }
-                QTest::qWaitFor([&] { return !open || !open->isVisible(); }, 3000);
+                (void)QTest::qWaitFor([&] { return !open || !open->isVisible(); }, 3000);
             }
             answered = !open || !open->isVisible();
             if (open && open->isVisible())
