@@ -20,25 +20,6 @@ using ztest::TestLogins;
 
 namespace {
 
-QString activeTitle(ztest::ProgramDriver &driver, qint64 pid)
-{
-    return driver.command(pid, QStringLiteral("window"));
-}
-
-bool waitForTitle(ztest::ProgramDriver &driver, qint64 pid, const QString &start, int timeoutMs = 30000)
-{
-    QString last;
-    const bool up = QTest::qWaitFor(
-        [&] {
-            last = activeTitle(driver, pid);
-            return last.startsWith(start);
-        },
-        timeoutMs);
-    if (!up)
-        qWarning("waiting for %s, the window is %s", qPrintable(start), qPrintable(last));
-    return up;
-}
-
 } // namespace
 
 class tst_AnyFolder : public QObject
@@ -113,9 +94,9 @@ private slots:
             QCOMPARE(driver.command(consolePid, QStringLiteral("click %1").arg(m.button)), QStringLiteral("ok"));
             const qint64 pid = driver.waitForProgram(program, 30000);
             QVERIFY2(pid, m.program);
-            QVERIFY2(waitForTitle(driver, pid, QLatin1String(m.title))
+            QVERIFY2(driver.waitForTitle(pid, QLatin1String(m.title))
                          || (program == QLatin1String("ZentaAppointment")
-                             && activeTitle(driver, pid).startsWith(QStringLiteral("Setup\t"))),
+                             && driver.activeTitle(pid) == QLatin1String("Setup")),
                      m.program);
             QCOMPARE(ztest::processFolder(pid), folder);
             pids.insert(program, pid);
@@ -124,10 +105,10 @@ private slots:
         // A patient added in the photo program lands in the folder's
         // database, with the doctor its list offered from there.
         const qint64 photo = pids.value(QStringLiteral("ZentaPhoto"));
-        QVERIFY(waitForTitle(driver, photo, QStringLiteral("ZentaPhoto")));
+        QVERIFY(driver.waitForTitle(photo, QStringLiteral("ZentaPhoto")));
         for (const QString &line : {QStringLiteral("menu 32771")})
             QCOMPARE(driver.command(photo, line), QStringLiteral("ok"));
-        QVERIFY(waitForTitle(driver, photo, QStringLiteral("Add New Information and Photos")));
+        QVERIFY(driver.waitForTitle(photo, QStringLiteral("Add New Information and Photos")));
         for (const QString &line :
              {QStringLiteral("click 1002"), QStringLiteral("type Ann"), QStringLiteral("click 1003"),
               QStringLiteral("type Smith"), QStringLiteral("click 1034"), QStringLiteral("key Down"),

@@ -59,7 +59,7 @@ class tst_ConsoleDialog : public QObject
                 return;
             // Keys go to the active window only.
             dlg.activateWindow();
-            QTest::qWaitForWindowActive(&dlg);
+            (void)QTest::qWaitForWindowActive(&dlg);
             check(&dlg);
             if (dlg.isVisible())
                 dlg.reject();

@@ -34,16 +34,6 @@ namespace {
 // The scheduler's File menu command that prints the week's planner.
 constexpr int PrintWeekCommand = 32774;
 
-QString activeTitle(ztest::ProgramDriver &driver, qint64 pid)
-{
-    return driver.command(pid, QStringLiteral("window")).section(QLatin1Char('\t'), 0, 0);
-}
-
-bool waitForTitle(ztest::ProgramDriver &driver, qint64 pid, const QString &start, int timeoutMs = 30000)
-{
-    return QTest::qWaitFor([&] { return activeTitle(driver, pid).startsWith(start); }, timeoutMs);
-}
-
 // Every entry of the folder (the folder itself included) whose mode is not
 // the set-up's, with its mode.
 QStringList strayModes(const QString &folder)
@@ -135,7 +125,7 @@ private slots:
         QProcess *console = driver.start(QStringLiteral("Zenta_Console"), folder);
         const qint64 consolePid = driver.waitForProgram(QStringLiteral("Zenta_Console"));
         QVERIFY(consolePid);
-        QVERIFY(waitForTitle(driver, consolePid, QStringLiteral("ZentaConsole")));
+        QVERIFY(driver.waitForTitle(consolePid, QStringLiteral("ZentaConsole")));
         QVERIFY(QFileInfo::exists(data.filePath(QStringLiteral("NetworkMonitor.net"))));
 
         // The main program sets the broken file aside at its first look.
@@ -148,7 +138,7 @@ private slots:
         ok(driver, consolePid, QStringLiteral("click 1001"));
         const qint64 scheduler = driver.waitForProgram(QStringLiteral("ZentaAppointment"), 30000);
         QVERIFY(scheduler);
-        QVERIFY(waitForTitle(driver, scheduler, QStringLiteral("ZentaAppointment")));
+        QVERIFY(driver.waitForTitle(scheduler, QStringLiteral("ZentaAppointment")));
         ok(driver, scheduler, QStringLiteral("menu %1").arg(PrintWeekCommand));
         const QString week = QDir(folder).filePath(QStringLiteral("PDFReport/_WeeklyStaff.pdf"));
         QTRY_COMPARE_WITH_TIMEOUT(opener.arguments(), QStringList{week}, 15000);

@@ -79,25 +79,6 @@ QStringList treeState(const QString &folder)
     return state;
 }
 
-QString activeTitle(ztest::ProgramDriver &driver, qint64 pid)
-{
-    return driver.command(pid, QStringLiteral("window")).section(QLatin1Char('\t'), 0, 0);
-}
-
-bool waitForTitle(ztest::ProgramDriver &driver, qint64 pid, const QString &start, int timeoutMs = 30000)
-{
-    QString last;
-    const bool up = QTest::qWaitFor(
-        [&] {
-            last = activeTitle(driver, pid);
-            return last.startsWith(start);
-        },
-        timeoutMs);
-    if (!up)
-        qWarning("waiting for %s, the window is %s", qPrintable(start), qPrintable(last));
-    return up;
-}
-
 void ok(ztest::ProgramDriver &driver, qint64 pid, const QString &line)
 {
     QCOMPARE(driver.command(pid, line), QStringLiteral("ok"));
@@ -227,7 +208,7 @@ private slots:
         ok(driver, consolePid, QStringLiteral("click 1005"));
         const qint64 main = driver.waitForProgram(QStringLiteral("Zenta"), 30000);
         QVERIFY(main);
-        QVERIFY(waitForTitle(driver, main, QStringLiteral("Zenta (")));
+        QVERIFY(driver.waitForTitle(main, QStringLiteral("Zenta (")));
         QCOMPARE(ztest::processFolder(main), folder);
         for (const QString &line :
              {QStringLiteral("click 1043"), QStringLiteral("type Moreau"), QStringLiteral("click 1045"),
@@ -243,7 +224,7 @@ private slots:
         ok(driver, consolePid, QStringLiteral("click 1001"));
         const qint64 scheduler = driver.waitForProgram(QStringLiteral("ZentaAppointment"), 30000);
         QVERIFY(scheduler);
-        QVERIFY(waitForTitle(driver, scheduler, QStringLiteral("ZentaAppointment")));
+        QVERIFY(driver.waitForTitle(scheduler, QStringLiteral("ZentaAppointment")));
         ok(driver, scheduler, QStringLiteral("click 1002"));
         ok(driver, scheduler, QStringLiteral("key Return"));
         QVERIFY(QTest::qWaitFor(
@@ -262,9 +243,9 @@ private slots:
         ok(driver, consolePid, QStringLiteral("click 1002"));
         const qint64 photos = driver.waitForProgram(QStringLiteral("ZentaPhoto"), 30000);
         QVERIFY(photos);
-        QVERIFY(waitForTitle(driver, photos, QStringLiteral("ZentaPhoto")));
+        QVERIFY(driver.waitForTitle(photos, QStringLiteral("ZentaPhoto")));
         ok(driver, photos, QStringLiteral("menu 32771"));
-        QVERIFY(waitForTitle(driver, photos, QStringLiteral("Add New Information and Photos")));
+        QVERIFY(driver.waitForTitle(photos, QStringLiteral("Add New Information and Photos")));
         for (const QString &line :
              {QStringLiteral("click 1002"), QStringLiteral("type Ann"), QStringLiteral("click 1003"),
               QStringLiteral("type Smith"), QStringLiteral("click 1034"), QStringLiteral("key Down"),
@@ -274,10 +255,10 @@ private slots:
         QTRY_COMPARE(driver.command(photos, QStringLiteral("property 1033 currentText")),
                      QStringLiteral("Rhinoplasty"));
         ok(driver, photos, QStringLiteral("click 1001"));
-        QVERIFY(waitForTitle(driver, photos, QStringLiteral("Add pictures")));
+        QVERIFY(driver.waitForTitle(photos, QStringLiteral("Add pictures")));
         ok(driver, photos, QStringLiteral("type \"%1\"").arg(photo));
         ok(driver, photos, QStringLiteral("key Return"));
-        QVERIFY(QTest::qWaitFor([&] { return activeTitle(driver, photos) != QLatin1String("Add pictures"); }, 15000));
+        QVERIFY(QTest::qWaitFor([&] { return driver.activeTitle(photos) != QLatin1String("Add pictures"); }, 15000));
         ok(driver, photos, QStringLiteral("click 1041"));
         const QString photoDb = QDir(folder).filePath(QStringLiteral("ORVO_Photo_DataBase.mdb"));
         QTRY_COMPARE_WITH_TIMEOUT(ztest::sqlite(photoDb, QStringLiteral("SELECT count(*) FROM Photos")),
@@ -294,10 +275,10 @@ private slots:
         ok(driver, consolePid, QStringLiteral("click 1006"));
         const qint64 marketing = driver.waitForProgram(QStringLiteral("Zenta_Marketing"), 30000);
         QVERIFY(marketing);
-        QVERIFY(waitForTitle(driver, marketing, QStringLiteral("Zenta Marketing")));
+        QVERIFY(driver.waitForTitle(marketing, QStringLiteral("Zenta Marketing")));
         ok(driver, marketing, QStringLiteral("click 1000"));
         ok(driver, marketing, QStringLiteral("click 1019"));
-        QVERIFY(waitForTitle(driver, marketing, QStringLiteral("Mail to the selected list")));
+        QVERIFY(driver.waitForTitle(marketing, QStringLiteral("Mail to the selected list")));
         ok(driver, marketing, QStringLiteral("click 1028"));
         ok(driver, marketing, QStringLiteral("key Down"));
         ok(driver, marketing, QStringLiteral("key Return"));

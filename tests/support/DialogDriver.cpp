@@ -9,9 +9,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -241,14 +243,26 @@ void chooseInFileDialog(QWidget *dialog, const QString &fileNameText)
     QMetaObject::invokeMethod(files, "accept");
 }
 
-QString saveScreenshot(QWidget *widget, const QString &name)
+QString screenshotPath(const QString &name)
 {
     QString dir = qEnvironmentVariable("ZENTA_SCREENSHOT_DIR");
     if (dir.isEmpty())
         dir = QDir::currentPath() + QStringLiteral("/screenshots");
     QDir().mkpath(dir);
-    const QString path = QDir(dir).filePath(name + QStringLiteral(".png"));
+    return QDir(dir).filePath(name + QStringLiteral(".png"));
+}
+
+QString saveScreenshot(QWidget *widget, const QString &name)
+{
+    const QString path = screenshotPath(name);
     widget->grab().save(path);
+    return path;
+}
+
+QString saveWholeScreen(const QString &name)
+{
+    const QString path = screenshotPath(name);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(path);
     return path;
 }
 

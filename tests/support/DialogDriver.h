@@ -74,8 +74,16 @@ int runModal(const std::function<void(DialogDriver &, D *)> &act)
 // yet decided what was chosen.) Several files: "\"a.jpg\" \"b.jpg\"".
 void chooseInFileDialog(QWidget *dialog, const QString &fileNameText);
 
+// The path of <name>.png in the screenshot folder of the build
+// (ZENTA_SCREENSHOT_DIR), the folder made if need be.
+QString screenshotPath(const QString &name);
+
 // Saves a picture of the widget as <name>.png in the screenshot folder of the
-// build (ZENTA_SCREENSHOT_DIR); returns the file's path.
+// build; returns the file's path.
 QString saveScreenshot(QWidget *widget, const QString &name);
+
+// Saves a picture of the whole screen (every window, an open list's popup
+// included) as <name>.png in the screenshot folder; returns the file's path.
+QString saveWholeScreen(const QString &name);
 
 } // namespace ztest

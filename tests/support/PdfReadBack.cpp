@@ -1,5 +1,7 @@
 #include "tests/support/PdfReadBack.h"
 
+#include "tests/support/DialogDriver.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -139,11 +141,8 @@ QByteArray qpdfJson(const QString &path)
 
 QString pdfPagePng(const QString &path, int page, const QString &name, int dpi)
 {
-    QString dir = qEnvironmentVariable("ZENTA_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        dir = QDir::currentPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(dir);
-    const QString base = QDir(dir).filePath(name);
+    QString base = screenshotPath(name);
+    base.chop(4); // pdftoppm adds the ".png"
     runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
                                          QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
                                          QString::number(page), QStringLiteral("-singlefile"), path, base});

@@ -119,6 +119,25 @@ qint64 ProgramDriver::startWorkstation(const QString &program, const QString &fo
     return up ? pid : 0;
 }
 
+QString ProgramDriver::activeTitle(qint64 pid)
+{
+    return command(pid, QStringLiteral("window")).section(QLatin1Char('\t'), 0, 0);
+}
+
+bool ProgramDriver::waitForTitle(qint64 pid, const QString &start, int timeoutMs)
+{
+    QString last;
+    const bool up = QTest::qWaitFor(
+        [&] {
+            last = activeTitle(pid);
+            return last.startsWith(start);
+        },
+        timeoutMs);
+    if (!up)
+        qWarning("waiting for %s, the window is %s", qPrintable(start), qPrintable(last));
+    return up;
+}
+
 QString ProgramDriver::command(qint64 pid, const QString &line, int timeoutMs)
 {
     QLocalSocket *socket = nullptr;

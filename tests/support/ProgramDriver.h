@@ -52,6 +52,11 @@ public:
     // Sends one command to the program of that process and returns its
     // answer ("" on timeout or when it is gone).
     QString command(qint64 pid, const QString &line, int timeoutMs = 10000);
+    // The title of the program's active window ("" when it has none or is gone).
+    QString activeTitle(qint64 pid);
+    // Waits until the program's active window has a title that begins so;
+    // the title it had is warned about when none came.
+    bool waitForTitle(qint64 pid, const QString &start, int timeoutMs = 30000);
 
     // The message boxes shown so far: "caption\ttext" lines, line breaks as "\n".
     QStringList messages() const;

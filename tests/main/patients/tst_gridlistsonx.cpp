@@ -75,14 +75,6 @@ QComboBox *openList(zui::DataTable *grid)
     return nullptr;
 }
 
-// The whole X screen, open lists included.
-void saveScreen(const QString &name)
-{
-    const QString folder = qEnvironmentVariable("ZENTA_SCREENSHOT_DIR", QDir::currentPath());
-    QDir().mkpath(folder);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(name + QStringLiteral(".png")));
-}
-
 } // namespace
 
 class tst_GridListsOnX : public QObject
@@ -130,7 +122,7 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(grid->text(0, 1), QStringLiteral("Nurse"));
         QVERIFY(!grid->isEditing());
-        saveScreen(QStringLiteral("gridkeys_x_shift_tab"));
+        ztest::saveWholeScreen(QStringLiteral("gridkeys_x_shift_tab"));
     }
 
     void oneClickOpensTheList_data()
@@ -196,7 +188,7 @@ private slots:
         QTRY_VERIFY(openList(grid));
         QComboBox *list = openList(grid);
         QVERIFY(QTest::qWaitForWindowExposed(list->view()->window()));
-        saveScreen(QStringLiteral("gridlist_x_%1").arg(QString::fromLatin1(QTest::currentDataTag())
+        ztest::saveWholeScreen(QStringLiteral("gridlist_x_%1").arg(QString::fromLatin1(QTest::currentDataTag())
                                                            .replace(QRegularExpression(QStringLiteral("\\W+")),
                                                                     QStringLiteral("_"))));
         // The list is still open after the release: the entry is chosen
@@ -332,7 +324,7 @@ private slots:
         QVERIFY(input.settle(host.window()));
         QTRY_VERIFY(text().startsWith(QLatin1Char('Q')));
         QVERIFY2(!text().contains(kept), qPrintable(text()));
-        saveScreen(QStringLiteral("refused_list_text_%1").arg(screen));
+        ztest::saveWholeScreen(QStringLiteral("refused_list_text_%1").arg(screen));
     }
 };
 

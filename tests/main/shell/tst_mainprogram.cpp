@@ -51,12 +51,7 @@ struct Console
 // The main window's title once it is the active window ("" when it did not come).
 QString mainWindowTitle(ztest::ProgramDriver &driver, qint64 pid)
 {
-    QString title;
-    QTest::qWaitFor([&] {
-        title = driver.command(pid, QStringLiteral("window")).section(QLatin1Char('\t'), 0, 0);
-        return title.startsWith(QStringLiteral("Zenta ("));
-    }, 20000);
-    return title;
+    return driver.waitForTitle(pid, QStringLiteral("Zenta ("), 20000) ? driver.activeTitle(pid) : QString();
 }
 
 // Takes the write permission of a file or folder away (true) or gives it
@@ -218,12 +213,7 @@ private slots:
         QVERIFY(pid);
 
         // Once the main window stands, the profile is offered for checking.
-        QString title;
-        QTest::qWaitFor([&] {
-            title = driver.command(pid, QStringLiteral("window")).section(QLatin1Char('\t'), 0, 0);
-            return title == QLatin1String("Remote Patient Record");
-        }, 20000);
-        QCOMPARE(title, QStringLiteral("Remote Patient Record"));
+        QVERIFY(driver.waitForTitle(pid, QStringLiteral("Remote Patient Record"), 20000));
         QCOMPARE(driver.command(pid, QStringLiteral("click 1")), QStringLiteral("ok"));
         QVERIFY(!mainWindowTitle(driver, pid).isEmpty());
         // The click is answered before the program has stored the patient.

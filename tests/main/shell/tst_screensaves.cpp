@@ -21,6 +21,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/MaskEdit.h"
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/Text3DLabel.h"
 #include "shared/controls/CMultiColumnCombo.h"
@@ -70,12 +71,21 @@ void savingScreens(bool grids)
 
 // Whether the screen still has changes it did not store (a save refused
 // with a word leaves them).
-bool unsaved(int screen, CHostedForm *form)
+// Whether a box shows a text typed in part that no save may store (a date
+// with places left blank).
+bool typedInPart(CHostedForm *form)
 {
-    // A date typed in part is refused, and kept to be put right.
     for (const zui::DateEdit *date : form->findChildren<zui::DateEdit *>())
         if (date->isVisible() && date->hasUnsettledText())
             return true;
+    for (const zui::MaskEdit *box : form->findChildren<zui::MaskEdit *>())
+        if (box->isVisible() && box->hasUnsettledText())
+            return true;
+    return false;
+}
+
+bool unsaved(int screen, CHostedForm *form)
+{
     switch (CHalvexView::Screen(screen)) {
     case CHalvexView::PatientInformation:
         return static_cast<CFormPatienInformation *>(form)->IsModified();
@@ -194,6 +204,26 @@ ztest::ShownBySave keptBy(int screen)
     return {};
 }
 
+// A list box of a screen by its id: a list of the screen's own, or a
+// multi-column one.
+class ListBox
+{
+public:
+    ListBox(QWidget *form, int id)
+        : m_list(form->findChild<zui::PvComboBox *>(QString::number(id)))
+        , m_columns(form->findChild<CMultiColumnCombo *>(QString::number(id)))
+    {
+    }
+    bool found() const { return m_list || m_columns; }
+    QWidget *widget() const { return m_list ? static_cast<QWidget *>(m_list) : m_columns; }
+    QLineEdit *line() const { return m_list ? m_list->comboBox()->lineEdit() : m_columns->lineEdit(); }
+    QString text() const { return m_list ? m_list->text() : m_columns->GetWindowText(); }
+
+private:
+    zui::PvComboBox *m_list;
+    CMultiColumnCombo *m_columns;
+};
+
 } // namespace
 
 class tst_ScreenSaves : public QObject
@@ -307,8 +337,11 @@ class tst_ScreenSaves : public QObject
         QWidget *saveAndReload(bool &refused)
         {
             const int said = messages.count();
+            // A text typed in part is refused by the save with a word, the
+            // box showing again what it held: nothing was stored.
+            const bool inPart = typedInPart(form);
             save(screen, form);
-            refused = unsaved(screen, form);
+            refused = unsaved(screen, form) || (inPart && messages.count() > said);
             if (refused) {
                 refusals << (messages.count() > said ? messages.lastText() : QStringLiteral("(nothing said)"));
                 return form;
@@ -381,12 +414,10 @@ private slots:
         Office o;
         QVERIFY(o.show(screen));
         QVERIFY(o.begin());
-        // A list of the screen's own, or a multi-column one.
-        auto *list = o.form->findChild<zui::PvComboBox *>(QString::number(box));
-        auto *columns = o.form->findChild<CMultiColumnCombo *>(QString::number(box));
-        QVERIFY(list || columns);
-        QLineEdit *line = list ? list->comboBox()->lineEdit() : columns->lineEdit();
-        const auto text = [&] { return list ? list->text() : columns->GetWindowText(); };
+        const ListBox list(o.form, box);
+        QVERIFY(list.found());
+        QLineEdit *line = list.line();
+        const auto text = [&] { return list.text(); };
         // Keys go where the application sends them: to a dropped list while
         // it is open, else to the focus widget.
         const auto keyTarget = [] {
@@ -398,7 +429,7 @@ private slots:
         // Tabbed into (its text selected), typed over.
         o.form->window()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(o.form->window()));
-        (list ? static_cast<QWidget *>(list) : columns)->setFocus(Qt::TabFocusReason);
+        list.widget()->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(line->hasFocus());
         line->selectAll();
         for (const QChar c : typed)
@@ -435,16 +466,15 @@ private slots:
         Office o;
         QVERIFY(o.show(screen));
         QVERIFY(o.begin());
-        auto *list = o.form->findChild<zui::PvComboBox *>(QString::number(box));
-        auto *columns = o.form->findChild<CMultiColumnCombo *>(QString::number(box));
-        QVERIFY(list || columns);
-        QLineEdit *line = list ? list->comboBox()->lineEdit() : columns->lineEdit();
-        const auto text = [&] { return list ? list->text() : columns->GetWindowText(); };
+        const ListBox list(o.form, box);
+        QVERIFY(list.found());
+        QLineEdit *line = list.line();
+        const auto text = [&] { return list.text(); };
         const QString before = text();
         o.form->window()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(o.form->window()));
         const int said = o.messages.count();
-        (list ? static_cast<QWidget *>(list) : columns)->setFocus(Qt::TabFocusReason);
+        list.widget()->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(line->hasFocus());
         QCOMPARE(text(), before);
         QTest::keyClick(line, Qt::Key_Tab);
@@ -534,8 +564,11 @@ private slots:
         walk.saveAndReload = [&](QWidget *, bool &refused) -> QWidget * {
             CHostedForm *form = program.screen();
             const int said = messages.count();
+            // A text typed in part is refused by the save with a word, the
+            // box showing again what it held: nothing was stored.
+            const bool inPart = typedInPart(form);
             save(screen, form);
-            refused = unsaved(screen, form);
+            refused = unsaved(screen, form) || (inPart && messages.count() > said);
             if (refused) {
                 refusals << (messages.count() > said ? messages.lastText() : QStringLiteral("(nothing said)"));
                 return form;

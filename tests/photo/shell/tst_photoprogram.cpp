@@ -23,16 +23,6 @@ using ztest::TestLogins;
 
 namespace {
 
-QString activeTitle(ztest::ProgramDriver &driver, qint64 pid)
-{
-    return driver.command(pid, QStringLiteral("window")).section(QLatin1Char('\t'), 0, 0);
-}
-
-bool waitForTitle(ztest::ProgramDriver &driver, qint64 pid, const QString &start, int timeoutMs = 30000)
-{
-    return QTest::qWaitFor([&] { return activeTitle(driver, pid).startsWith(start); }, timeoutMs);
-}
-
 // This workstation's flag of a column in the flag file.
 QString flag(const ztest::TestDataFolder &data, int column)
 {
@@ -76,12 +66,12 @@ private slots:
         QProcess *console = driver.start(QStringLiteral("Zenta_Console"), data.path());
         const qint64 consolePid = driver.waitForProgram(QStringLiteral("Zenta_Console"));
         QVERIFY(consolePid);
-        QVERIFY(waitForTitle(driver, consolePid, QStringLiteral("ZentaConsole")));
+        QVERIFY(driver.waitForTitle(consolePid, QStringLiteral("ZentaConsole")));
 
         command(driver, consolePid, QStringLiteral("click 1002"));
         const qint64 photo = driver.waitForProgram(QStringLiteral("ZentaPhoto"), 30000);
         QVERIFY(photo);
-        QVERIFY(waitForTitle(driver, photo, QStringLiteral("ZentaPhoto")));
+        QVERIFY(driver.waitForTitle(photo, QStringLiteral("ZentaPhoto")));
         // A second start hands over to the first and ends without a log-in.
         QProcess *second = driver.start(QStringLiteral("ZentaPhoto"), data.path());
         QVERIFY(second->waitForFinished(15000));
@@ -90,12 +80,12 @@ private slots:
         command(driver, consolePid, QStringLiteral("click 1005"));
         const qint64 main = driver.waitForProgram(QStringLiteral("Zenta"), 30000);
         QVERIFY(main);
-        QVERIFY(waitForTitle(driver, main, QStringLiteral("Zenta (")));
+        QVERIFY(driver.waitForTitle(main, QStringLiteral("Zenta (")));
         QCOMPARE(flag(data, 0), QStringLiteral("0"));
 
         // New... in the photo program: names and a doctor, then Save.
         command(driver, photo, QStringLiteral("menu 32771"));
-        QVERIFY(waitForTitle(driver, photo, QStringLiteral("Add New Information and Photos")));
+        QVERIFY(driver.waitForTitle(photo, QStringLiteral("Add New Information and Photos")));
         command(driver, photo, QStringLiteral("click 1002"));
         command(driver, photo, QStringLiteral("type Ann"));
         command(driver, photo, QStringLiteral("click 1003"));
@@ -107,7 +97,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(ztest::sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
                                                 QStringLiteral("SELECT ID, LastName, FirstName, Doctor FROM PatientInformation")),
                                   QStringLiteral("SA000001|Smith|Ann|Miller, Ann"), 15000);
-        QVERIFY(waitForTitle(driver, photo, QStringLiteral("ZentaPhoto")));
+        QVERIFY(driver.waitForTitle(photo, QStringLiteral("ZentaPhoto")));
 
         // The photo program raised the other programs' flags of this
         // workstation together; the main program reloads at its next poll
@@ -163,7 +153,7 @@ private slots:
             if (!console.holdBlock(QLatin1String(zshared::ReportRequestBlock::Name), zshared::ReportRequestBlock::Size))
                 return 0;
             return driver.startWorkstation(QStringLiteral("ZentaPhoto"), folder, station, other, [&](qint64 pid) {
-                return activeTitle(driver, pid).startsWith(QLatin1String("ZentaPhoto"));
+                return driver.activeTitle(pid).startsWith(QLatin1String("ZentaPhoto"));
             });
         };
         ztest::IsolatedRuntime runtimeA;
@@ -181,7 +171,7 @@ private slots:
         for (int w = 0; w < 2; ++w) {
             const qint64 pid = pids[w];
             command(driver, pid, QStringLiteral("menu 32772"));
-            QVERIFY(waitForTitle(driver, pid, QStringLiteral("Add/Modify existing Information and Photos")));
+            QVERIFY(driver.waitForTitle(pid, QStringLiteral("Add/Modify existing Information and Photos")));
             command(driver, pid, QStringLiteral("click 1039"));
             for (int down = 0; down <= w; ++down)
                 command(driver, pid, QStringLiteral("key Down"));
@@ -194,20 +184,20 @@ private slots:
             QTRY_COMPARE(driver.command(pid, QStringLiteral("property 1033 currentText")),
                          QStringLiteral("Rhinoplasty"));
             command(driver, pid, QStringLiteral("click 1001"));
-            QVERIFY(waitForTitle(driver, pid, QStringLiteral("Add pictures")));
+            QVERIFY(driver.waitForTitle(pid, QStringLiteral("Add pictures")));
             QStringList quoted;
             for (const QString &file : patients[w].files)
                 quoted << QLatin1Char('"') + file + QLatin1Char('"');
             command(driver, pid, QStringLiteral("type ") + quoted.join(QLatin1Char(' ')));
             command(driver, pid, QStringLiteral("key Return"));
-            QVERIFY(QTest::qWaitFor([&] { return activeTitle(driver, pid) != QLatin1String("Add pictures"); }, 15000));
+            QVERIFY(QTest::qWaitFor([&] { return driver.activeTitle(pid) != QLatin1String("Add pictures"); }, 15000));
         }
         // Saved as close together as two workstations can.
         command(driver, a, QStringLiteral("click 1041"));
         command(driver, b, QStringLiteral("click 1041"));
         const QString photoDb = QDir(folder).filePath(QStringLiteral("ORVO_Photo_DataBase.mdb"));
         const auto rows = [&] { return ztest::sqlite(photoDb, QStringLiteral("SELECT count(*) FROM Photos")); };
-        QTest::qWaitFor([&] { return rows() == QString::number(2 * PerPatient) || !driver.messages().isEmpty(); },
+        (void)QTest::qWaitFor([&] { return rows() == QString::number(2 * PerPatient) || !driver.messages().isEmpty(); },
                         60000);
         QVERIFY2(driver.messages().isEmpty(), qPrintable(driver.messages().join(QLatin1Char('\n'))));
         QCOMPARE(rows(), QString::number(2 * PerPatient));

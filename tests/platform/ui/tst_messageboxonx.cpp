@@ -132,8 +132,8 @@ private slots:
         });
         QCOMPARE(hints.size(), 5);
         QCOMPARE(hints.at(0), HintsFunctions | HintsDecorations);
-        QCOMPARE(hints.at(1), FunctionMove | (closes ? FunctionClose : 0));
-        QCOMPARE(hints.at(2), DecorationBorder | DecorationTitle | (closes ? DecorationMenu : 0));
+        QCOMPARE(hints.at(1), FunctionMove | (closes ? int(FunctionClose) : 0));
+        QCOMPARE(hints.at(2), DecorationBorder | DecorationTitle | (closes ? int(DecorationMenu) : 0));
         // openbox draws a minimize button on every dialog whatever it is
         // asked, and a close box on every window: the rest it follows.
         QVERIFY2(!allowed.contains(QStringLiteral("_NET_WM_ACTION_MAXIMIZE_HORZ"))

@@ -42,11 +42,6 @@ QString login()
 // wait ends as soon as what it waits for holds.
 constexpr int Patience = 30000;
 
-bool activeTitleStarts(ztest::ProgramDriver &driver, qint64 pid, const QString &title)
-{
-    return QTest::qWaitFor([&] { return driver.command(pid, QStringLiteral("window")).startsWith(title); }, Patience);
-}
-
 // "<window title>\t<id of the focused control>" as the program sees it
 // ("none" while it has not taken the keyboard).
 QString keyboard(ztest::ProgramDriver &driver, qint64 pid)
@@ -119,7 +114,7 @@ private slots:
         ztest::HolderProcess console;
         QVERIFY(console.holdBlock(QLatin1String(zshared::ReportRequestBlock::Name), zshared::ReportRequestBlock::Size));
         const qint64 pid = driver.startWorkstation(
-            program, folder, Station, 0, [&](qint64 started) { return activeTitleStarts(driver, started, mainTitle); },
+            program, folder, Station, 0, [&](qint64 started) { return driver.waitForTitle(started, mainTitle, Patience); },
             2 * Patience);
         QVERIFY(pid);
         // The clerk clicks into the program's window first: the desktop gives

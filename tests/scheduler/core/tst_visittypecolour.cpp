@@ -43,14 +43,6 @@ QLineEdit *openEditor(zui::DataTable *grid)
     return nullptr;
 }
 
-// The whole X screen.
-void saveScreen(const QString &name)
-{
-    const QString folder = qEnvironmentVariable("ZENTA_SCREENSHOT_DIR", QDir::currentPath());
-    QDir().mkpath(folder);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(name + QStringLiteral(".png")));
-}
-
 } // namespace
 
 class tst_VisitTypeColour : public QObject
@@ -115,7 +107,7 @@ private slots:
             QTRY_VERIFY(!openEditor(grid));
             QCOMPARE(grid->text(row, 0), QStringLiteral("colortest2"));
             QCOMPARE(grid->value(row, 1).toString(), QStringLiteral("6597"));
-            saveScreen(QStringLiteral("visittype_colour_x_typed"));
+            ztest::saveWholeScreen(QStringLiteral("visittype_colour_x_typed"));
             auto *save = driver.as<zui::PictureButton>(CFormGeneral::IDC_SAVE);
             click(save, save->rect().center());
             QVERIFY(input.settle(host.window()));
