@@ -75,10 +75,18 @@ private:
             return w;
         if (QWidget *w = QApplication::activeWindow())
             return w;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->isWindow())
+        // None active: a window of the program that stands, one with a
+        // frame before a frameless one (the main program's clock).
+        QWidget *frameless = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || !w->isWindow())
+                continue;
+            if (!(w->windowFlags() & Qt::FramelessWindowHint))
                 return w;
-        return nullptr;
+            if (!frameless)
+                frameless = w;
+        }
+        return frameless;
     }
 
     static void click(QWidget *w)

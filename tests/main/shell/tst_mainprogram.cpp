@@ -215,7 +215,7 @@ private slots:
         // Once the main window stands, the profile is offered for checking.
         QVERIFY(driver.waitForTitle(pid, QStringLiteral("Remote Patient Record"), 20000));
         QCOMPARE(driver.command(pid, QStringLiteral("click 1")), QStringLiteral("ok"));
-        QVERIFY(!mainWindowTitle(driver, pid).isEmpty());
+        QVERIFY2(!mainWindowTitle(driver, pid).isEmpty(), qPrintable(driver.messages().join(QLatin1Char('\n'))));
         // The click is answered before the program has stored the patient.
         QTRY_COMPARE_WITH_TIMEOUT(ztest::sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
                                                 QStringLiteral("SELECT ID FROM PatientInformation")),
