@@ -496,14 +496,18 @@ private slots:
         ztest::ScriptedMessages messages;
         CFromContact *form = office.start(new CFromContact);
         ztest::DialogDriver d(form);
-        d.click(CRecordGridForm::IDC_NEWROW);
-        d.keysToFocus(QStringLiteral("Reed"));
-        d.keyToFocus(Qt::Key_Tab);
-        d.keysToFocus(QStringLiteral("J"));
-        d.keyToFocus(Qt::Key_Tab);
-        d.keysToFocus(QStringLiteral("Mary"));
-        d.keyToFocus(Qt::Key_Tab);
-        d.keysToFocus(QStringLiteral("12 Elm"));
+        // New, then a contact typed by keys alone.
+        const auto typeNewContact = [&] {
+            d.click(CRecordGridForm::IDC_NEWROW);
+            d.keysToFocus(QStringLiteral("Reed"));
+            d.keyToFocus(Qt::Key_Tab);
+            d.keysToFocus(QStringLiteral("J"));
+            d.keyToFocus(Qt::Key_Tab);
+            d.keysToFocus(QStringLiteral("Mary"));
+            d.keyToFocus(Qt::Key_Tab);
+            d.keysToFocus(QStringLiteral("12 Elm"));
+        };
+        typeNewContact();
         d.keyToFocus(Qt::Key_Return);
         QVERIFY(gridOf(form, CFromContact::IDC_GRID)->isEditing());
         const QString question = QStringLiteral("Save changes to contact information ?");
@@ -516,14 +520,7 @@ private slots:
 
         office.host->showScreen();
         QApplication::setActiveWindow(office.host->window());
-        d.click(CRecordGridForm::IDC_NEWROW);
-        d.keysToFocus(QStringLiteral("Reed"));
-        d.keyToFocus(Qt::Key_Tab);
-        d.keysToFocus(QStringLiteral("J"));
-        d.keyToFocus(Qt::Key_Tab);
-        d.keysToFocus(QStringLiteral("Mary"));
-        d.keyToFocus(Qt::Key_Tab);
-        d.keysToFocus(QStringLiteral("12 Elm"));
+        typeNewContact();
         messages.clear();
         messages.answer({zui::IdYes, zui::IdOk});
         d.click(CRecordGridForm::IDC_CLOSE);

@@ -136,6 +136,21 @@ void save(int screen, CHostedForm *form)
     }
 }
 
+// The screen's Save; false when it was refused (nothing stored), what it
+// said then added to refusals.
+bool saved(int screen, CHostedForm *form, const ztest::ScriptedMessages &messages, QStringList &refusals)
+{
+    const int said = messages.count();
+    // A text typed in part is refused by the save with a word, the box
+    // showing again what it held: nothing was stored.
+    const bool inPart = typedInPart(form);
+    save(screen, form);
+    if (!unsaved(screen, form) && !(inPart && messages.count() > said))
+        return true;
+    refusals << (messages.count() > said ? messages.lastText() : QStringLiteral("(nothing said)"));
+    return false;
+}
+
 // Progress notes: the visit being written becomes the grid's newest row;
 // the grid's notes stay as shown.
 QMap<QString, QString> visitsKept(QWidget *window, bool stored)
@@ -336,16 +351,9 @@ class tst_ScreenSaves : public QObject
         // when the save was refused with a word.
         QWidget *saveAndReload(bool &refused)
         {
-            const int said = messages.count();
-            // A text typed in part is refused by the save with a word, the
-            // box showing again what it held: nothing was stored.
-            const bool inPart = typedInPart(form);
-            save(screen, form);
-            refused = unsaved(screen, form) || (inPart && messages.count() > said);
-            if (refused) {
-                refusals << (messages.count() > said ? messages.lastText() : QStringLiteral("(nothing said)"));
+            refused = !saved(screen, form, messages, refusals);
+            if (refused)
                 return form;
-            }
             ++stored;
             if (screen == CHalvexView::PatientInformation)
                 host.currentPatientId = static_cast<CFormPatienInformation *>(form.data())->patientId();
@@ -563,16 +571,9 @@ private slots:
         walk.sequences = ztest::keyWalkSequences(30);
         walk.saveAndReload = [&](QWidget *, bool &refused) -> QWidget * {
             CHostedForm *form = program.screen();
-            const int said = messages.count();
-            // A text typed in part is refused by the save with a word, the
-            // box showing again what it held: nothing was stored.
-            const bool inPart = typedInPart(form);
-            save(screen, form);
-            refused = unsaved(screen, form) || (inPart && messages.count() > said);
-            if (refused) {
-                refusals << (messages.count() > said ? messages.lastText() : QStringLiteral("(nothing said)"));
+            refused = !saved(screen, form, messages, refusals);
+            if (refused)
                 return form;
-            }
             ++stored;
             // Read again as a clerk looks again: another screen, then this one.
             program.show(CHalvexView::PatientInformation);
