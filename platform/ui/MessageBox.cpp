@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QMutex>
 #include <QPointer>
 #include <QPushButton>
@@ -169,6 +170,41 @@ void widenToCaption(QMessageBox *box, const QString &caption)
                       grid->columnCount());
 }
 
+// A run of characters with no space in it (a data folder's path, a file's
+// name) cannot be wrapped, and a long one ran off the box's edge. The text
+// shown may break such a run after each slash, and anywhere in a part
+// still longer than a line: a zero-width space marks each place. The text
+// itself (what the box records and what is copied from it) stays as it is.
+QString breakableText(const QString &text)
+{
+    constexpr int Longest = 40;
+    static const QRegularExpression runs(QStringLiteral("\\S{%1,}").arg(Longest + 1));
+    const QChar breakHere(0x200B);
+    QString shown;
+    qsizetype from = 0;
+    for (auto it = runs.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch run = it.next();
+        shown += QStringView(text).mid(from, run.capturedStart() - from);
+        int part = 0;
+        const QString word = run.captured();
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            const QChar c = word.at(i);
+            shown += c;
+            ++part;
+            const bool last = i + 1 == word.size();
+            if (last || c.isHighSurrogate())
+                continue;
+            if (c == QLatin1Char('/') || c == QLatin1Char('\\') || part >= Longest) {
+                shown += breakHere;
+                part = 0;
+            }
+        }
+        from = run.capturedEnd();
+    }
+    shown += QStringView(text).mid(from);
+    return shown;
+}
+
 } // namespace
 
 static int showBox(const MessageRecord &record, QWidget *parent)
@@ -193,7 +229,7 @@ static int showBox(const MessageRecord &record, QWidget *parent)
     QPointer<AnswerBox> box = new AnswerBox(ownerWindow(parent), mustChoose);
     box->setAttribute(Qt::WA_DeleteOnClose, false);
     box->setWindowTitle(record.caption);
-    box->setText(record.text);
+    box->setText(breakableText(record.text));
     switch (record.type & 0xf0) {
     case MbIconStop:
         box->setIcon(QMessageBox::Critical);

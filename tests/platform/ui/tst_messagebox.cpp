@@ -9,8 +9,10 @@
 #include <QDialog>
 #include <QFile>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -173,6 +175,50 @@ private slots:
         // text lines' widths beside "Zenta").
         QVERIFY2(width >= metrics.horizontalAdvance(caption) + 6 * metrics.height(),
                  qPrintable(QStringLiteral("%1 wide").arg(width)));
+    }
+
+    // A text with a run of letters no space breaks (the path of a data
+    // folder of long names, Greek or Latin) is wrapped inside the box: the
+    // box stays within the screen and its text within the box, every
+    // letter of it shown.
+    void aLongPathIsWrappedInsideTheBox_data()
+    {
+        QTest::addColumn<QString>("path");
+        const QString latin = QStringLiteral("/srv/") + QString(100, QLatin1Char('a')) + QLatin1Char('/')
+                              + QString(100, QLatin1Char('b')) + QLatin1Char('/') + QString(100, QLatin1Char('c'));
+        QTest::newRow("folders of 100 letters") << latin;
+        QTest::newRow("one name of 300 letters") << QStringLiteral("/srv/") + QString(300, QLatin1Char('x'));
+        QTest::newRow("greek") << QStringLiteral("/srv/") + QString(120, QChar(0x03A9)) + QLatin1Char('/')
+                                      + QString(120, QChar(0x03A8));
+    }
+    void aLongPathIsWrappedInsideTheBox()
+    {
+        QFETCH(QString, path);
+        const QString text = QStringLiteral("Zenta Console could not start.\nThe data folder %1 cannot be used.").arg(path);
+        QRect box, label, screen;
+        QString shown;
+        QTimer::singleShot(50, [&] {
+            auto *open = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(open);
+            box = open->frameGeometry();
+            screen = open->screen()->availableGeometry();
+            if (auto *l = open->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+                label = QRect(l->mapTo(open, QPoint(0, 0)), l->size());
+                shown = l->text();
+                // The height its text needs at its width.
+                if (l->heightForWidth(l->width()) > l->height())
+                    label = QRect();
+            }
+            ztest::saveScreenshot(open, QStringLiteral("messagebox-long-%1").arg(QTest::currentDataTag()));
+            open->button(QMessageBox::Ok)->click();
+        });
+        zui::messageBox(text, zui::MbOk | zui::MbIconStop, QStringLiteral("Zenta Console"));
+        QVERIFY2(screen.contains(box), qPrintable(QStringLiteral("box %1x%2").arg(box.width()).arg(box.height())));
+        QVERIFY2(label.isValid(), "the text needs more height than its label has");
+        QVERIFY2(QRect(QPoint(0, 0), box.size()).contains(label),
+                 qPrintable(QStringLiteral("label %1 wide in a box %2 wide").arg(label.right()).arg(box.width())));
+        shown.remove(QChar(0x200B));
+        QCOMPARE(shown, text);
     }
 
     void aQuestionEndedByTheProgramAnswersNo()
