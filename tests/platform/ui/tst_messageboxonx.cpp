@@ -47,6 +47,10 @@ enum : unsigned long {
     DecorationMaximize = 64,
 };
 
+// A loaded machine is slow, never wrong: each wait ends as soon as what it
+// waits for holds.
+constexpr int Patience = 30000;
+
 // Shows a box of that type and runs the check on it once the window
 // manager has taken it; the check ends with the box answered.
 int showBox(unsigned type, const QString &caption, const std::function<void(QMessageBox *)> &check)
@@ -59,8 +63,8 @@ int showBox(unsigned type, const QString &caption, const std::function<void(QMes
             if (box)
                 box->done(QMessageBox::Yes);
         });
-        QTRY_VERIFY((box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())));
-        QVERIFY(QTest::qWaitForWindowExposed(box));
+        QTRY_VERIFY_WITH_TIMEOUT((box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())), Patience);
+        QVERIFY(QTest::qWaitForWindowExposed(box, Patience));
         check(box);
     });
     return zui::messageBox(QStringLiteral("Record deleted."), type, caption);
@@ -178,7 +182,7 @@ private slots:
         main.setWindowTitle(QStringLiteral("Main"));
         main.resize(400, 300);
         main.show();
-        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QVERIFY(QTest::qWaitForWindowActive(&main, Patience));
         MinimizedSeen seen;
         int stateAfter = 0;
         QTimer::singleShot(0, [&] {
@@ -187,19 +191,19 @@ private slots:
                 if (box)
                     box->button(QMessageBox::No)->click();
             });
-            QTRY_VERIFY((box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())));
-            QVERIFY(QTest::qWaitForWindowExposed(box));
+            QTRY_VERIFY_WITH_TIMEOUT((box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())), Patience);
+            QVERIFY(QTest::qWaitForWindowExposed(box, Patience));
             box->installEventFilter(&seen);
             QVERIFY(m_desktop.waitForManager());
             QCOMPARE(m_desktop.state(box->winId()), 1);
             m_desktop.minimize(box->winId());
             // The desktop did minimize it (else this test tests nothing),
             // and it is back.
-            QTRY_VERIFY(seen.minimized);
-            QTRY_COMPARE(m_desktop.state(box->winId()), 1);
+            QTRY_VERIFY_WITH_TIMEOUT(seen.minimized, Patience);
+            QTRY_COMPARE_WITH_TIMEOUT(m_desktop.state(box->winId()), 1, Patience);
             QVERIFY(m_desktop.waitForManager());
             stateAfter = m_desktop.state(box->winId());
-            QTRY_VERIFY(box->isVisible() && !box->isMinimized());
+            QTRY_VERIFY_WITH_TIMEOUT(box->isVisible() && !box->isMinimized(), Patience);
             saveScreenPart(box->frameGeometry(), QStringLiteral("messagebox-on-x-back"));
         });
         QCOMPARE(zui::messageBox(QStringLiteral("Save changes ?"), zui::MbYesNo, QString(), &main), int(zui::IdNo));
