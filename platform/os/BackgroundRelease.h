@@ -22,16 +22,8 @@ namespace zos {
 class BackgroundRelease
 {
 public:
-    // Takes value over; it is destroyed on the worker thread.
-    template<typename T>
-    static void release(T &&value)
-    {
-        static_assert(!std::is_lvalue_reference_v<T>, "hand the value over with std::move");
-        enqueue(std::make_unique<Held<std::decay_t<T>>>(std::forward<T>(value)));
-    }
-
-    // The values handed over that are not yet let go (the one being let go
-    // included).
+    // The values handed over (releaseInBackground) that are not yet let go
+    // (the one being let go included).
     static qsizetype pending();
     // Waits until every value handed over so far is let go.
     static void waitForAll();
@@ -41,8 +33,6 @@ public:
     {
         virtual ~Value() = default;
     };
-
-private:
     template<typename T>
     struct Held : Value
     {
@@ -55,11 +45,12 @@ private:
     static void enqueue(std::unique_ptr<Value> value);
 };
 
-// BackgroundRelease::release, for short.
+// Takes value over; it is destroyed on the worker thread.
 template<typename T>
 void releaseInBackground(T &&value)
 {
-    BackgroundRelease::release(std::forward<T>(value));
+    static_assert(!std::is_lvalue_reference_v<T>, "hand the value over with std::move");
+    BackgroundRelease::enqueue(std::make_unique<BackgroundRelease::Held<std::decay_t<T>>>(std::forward<T>(value)));
 }
 
 } // namespace zos

@@ -64,7 +64,7 @@ protected:
             // place for letters.
             why = maskedRefusalAtCaret(line, key->text().at(0));
         else if (line->text().size() >= line->maxLength())
-            why = QStringLiteral("The box is full: no more can be typed in it.");
+            why = fullBoxText();
         else
             why = QStringLiteral("This character cannot be typed here.");
         tellRefusedKey(line, why);
@@ -249,6 +249,11 @@ int refusedKeyCount()
 QString lastRefusedKey()
 {
     return g_last;
+}
+
+QString fullBoxText()
+{
+    return QStringLiteral("The box is full: no more can be typed in it.");
 }
 
 QString readOnlyBoxText()

@@ -61,5 +61,7 @@ QString readOnlyBoxText();
 // (a typed one would change whose row it is).
 QString givenBySaveText();
 QString maskRefusalText(QChar maskLetter);
+// Why a box whose every place is filled takes no more.
+QString fullBoxText();
 
 } // namespace zui

@@ -1,6 +1,7 @@
 #include "platform/ui/MaskEdit.h"
 
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/EventTable.h"
 #include "platform/ui/KeyRefusal.h"
 #include "platform/ui/MaskedTyping.h"
 #include "platform/ui/TextLimit.h"
@@ -48,7 +49,7 @@ MaskEdit::~MaskEdit()
 {
     // The line loses the focus while the widget goes and tells it is
     // finished: settling then would reach members already gone.
-    QObject::disconnect(m_edit, nullptr, this, nullptr);
+    disconnectControls(this);
     m_edit->removeEventFilter(this);
 }
 

@@ -262,7 +262,7 @@ QString maskedRefusalAtCaret(const QLineEdit *line, QChar typed)
             return QStringLiteral("Only a letter or a digit can be typed here.");
         return QStringLiteral("This character cannot be typed here.");
     }
-    return QStringLiteral("The box is full: no more can be typed in it.");
+    return fullBoxText();
 }
 
 QString blankInsideMessage()

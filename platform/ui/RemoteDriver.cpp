@@ -89,18 +89,23 @@ private:
         return frameless;
     }
 
+    // A press and release of the left button at that place of the widget.
+    static void clickAt(QWidget *w, const QPointF &local)
+    {
+        const QPointF global = w->mapToGlobal(local);
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &release);
+    }
+
     static void click(QWidget *w)
     {
         // A click of a person moves the keyboard focus there; a click sent
         // from here is not taken as one of theirs, so it is moved here.
         if (w->focusPolicy() & Qt::ClickFocus)
             w->setFocus(Qt::MouseFocusReason);
-        const QPointF local = QRectF(w->rect()).center();
-        const QPointF global = w->mapToGlobal(local);
-        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &release);
+        clickAt(w, QRectF(w->rect()).center());
     }
 
     static QAction *findAction(const QString &name)
@@ -137,17 +142,21 @@ private:
         }
     }
 
+    static void pressKey(QWidget *target, int key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &release);
+    }
+
     static void typeKey(int key)
     {
         QWidget *target = keyTarget();
         if (!target)
             target = activeWindow();
-        if (!target)
-            return;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-        QApplication::sendEvent(target, &release);
+        if (target)
+            pressKey(target, key);
     }
 
     // The combo box a control drops its list from: the control itself, or
@@ -184,10 +193,7 @@ private:
             QWidget *field = w;
             while (field->focusProxy())
                 field = field->focusProxy();
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
-            QApplication::sendEvent(field, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_F4, Qt::NoModifier);
-            QApplication::sendEvent(field, &release);
+            pressKey(field, Qt::Key_F4);
         }
         QWidget *popup = QApplication::activePopupWidget();
         if (!popup)
@@ -212,14 +218,6 @@ private:
             if (model->index(row, column, view->rootIndex()).data().toString() == value)
                 return row;
         return -1;
-    }
-
-    static void pressKey(QWidget *target, int key)
-    {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-        QApplication::sendEvent(target, &release);
     }
 
     // "set <id> currentIndex|currentText <value>" of a list that drops down:
@@ -283,11 +281,7 @@ private:
                 return;
             if (QWidget *list = viewport->parentWidget(); list && (list->focusPolicy() & Qt::ClickFocus))
                 list->setFocus(Qt::MouseFocusReason);
-            const QPointF global = viewport->mapToGlobal(at);
-            QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(viewport, &press);
-            QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(viewport, &release);
+            clickAt(viewport, at);
         });
     }
 

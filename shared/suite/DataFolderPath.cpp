@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/settings/InstallSettings.h"
+#include "schema/SchemaFiles.h"
 #include "shared/suite/ReportRequestBlock.h"
 
 #include <QDir>
@@ -19,12 +20,7 @@ qsizetype bytesOf(const QString &text)
 
 QStringList DataFolderPath::databaseFiles()
 {
-    return {QStringLiteral("ORVO_DataBase.mdb"),
-            QStringLiteral("Scheduler_DataBase.mdb"),
-            QStringLiteral("ORVO_Photo_DataBase.mdb"),
-            QStringLiteral("NET_DataBase.mdb"),
-            QStringLiteral("Reports.mdb"),
-            QStringLiteral("FTPdata_DataBase.mdb")};
+    return zschema::databaseFileNames();
 }
 
 QString DataFolderPath::statisticsCopyName(const QString &installationId, const QDate &day)
