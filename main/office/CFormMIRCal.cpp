@@ -332,6 +332,7 @@ void CFormMIRCal::ShowFields()
     m_pNationalId->setText(m_strNationalId);
     m_pZipCode->setText(m_strZipCode);
     m_pSsn->setText(m_strSsn);
+    m_shownIdentifiers = {m_pFacilityId->text(), m_pAbstractRecord->text(), m_pNationalId->text()};
 }
 
 // ---- the form contract
@@ -524,24 +525,21 @@ void CFormMIRCal::OnClickCodes()
     if (codes.DoModal() == zui::IdCancel)
         return;
     // The code lists and the identifiers are read again; an identifier
-    // typed here since it was shown stays as typed.
-    struct Identifier
-    {
-        zui::MaskEdit *box;
-        QString shown;
-        QString typed;
-    };
-    const QList<Identifier> identifiers{{m_pFacilityId, m_strFacilityId, m_pFacilityId->text()},
-                                        {m_pAbstractRecord, m_strAbstractRecord, m_pAbstractRecord->text()},
-                                        {m_pNationalId, m_strNationalId, m_pNationalId->text()}};
+    // typed here since the boxes were last filled stays as typed (a refused
+    // save took it in already, but stored nothing).
+    const QList<zui::MaskEdit *> boxes{m_pFacilityId, m_pAbstractRecord, m_pNationalId};
+    const QStringList shown = m_shownIdentifiers;
+    QStringList typed;
+    for (const zui::MaskEdit *box : boxes)
+        typed << box->text();
     try {
         LoadCodeTables();
     } catch (const std::exception &) {
         // Told already.
     }
-    for (const Identifier &identifier : identifiers)
-        if (identifier.typed != identifier.shown)
-            identifier.box->setText(identifier.typed);
+    for (qsizetype i = 0; i < boxes.size(); ++i)
+        if (typed.at(i) != shown.value(i))
+            boxes.at(i)->setText(typed.at(i));
 }
 
 // ---- save

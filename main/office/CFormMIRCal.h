@@ -138,6 +138,9 @@ private:
     QString m_strZipCode;
     QString m_strAbstractRecord;
     QString m_strNationalId;
+    // The facility, abstract record and national identifiers as the boxes
+    // were last filled.
+    QStringList m_shownIdentifiers;
     QString m_strPatientId;
     // Each code table's codes, each followed by a tab.
     QString m_strDiagnosisCodes;

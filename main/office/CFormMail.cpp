@@ -75,6 +75,12 @@ void CFormMail::OnInitialUpdate()
     zui::connectEvents(this, Events);
 }
 
+void CFormMail::MarkMailUnchanged()
+{
+    m_strShownAddress = m_pAddress->toPlainText();
+    CMailForm::MarkMailUnchanged();
+}
+
 bool CFormMail::AddressChanged() const
 {
     return m_pAddress && m_pAddress->toPlainText() != m_strShownAddress;

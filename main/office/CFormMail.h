@@ -44,6 +44,7 @@ public:
 protected:
     void OnInitialUpdate() override;
     bool AddressChanged() const override;
+    void MarkMailUnchanged() override;
 
 private:
     static const zui::EventTable<CFormMail> Events;

@@ -100,6 +100,11 @@ bool CMailForm::AddressChanged() const
     return false;
 }
 
+void CMailForm::MarkMailUnchanged()
+{
+    m_shown.markUnchanged();
+}
+
 bool CMailForm::KeepsChangesOver(WayOut way) const
 {
     switch (way) {
@@ -286,7 +291,7 @@ void CMailForm::SaveChangesPrompt()
         KeepScreen();
         return;
     }
-    m_shown.markUnchanged();
+    MarkMailUnchanged();
 }
 
 bool CMailForm::SaveMailType()
@@ -346,7 +351,7 @@ void CMailForm::OnClickClose()
     m_pMailTypes->setCurrentIndex(NoMailType);
     m_bLoading = false;
     ShowTexts();
-    m_shown.markUnchanged();
+    MarkMailUnchanged();
     hide();
 }
 
@@ -402,7 +407,7 @@ void CMailForm::SendWithProgress(const QStringList &recipients)
     progress.UpdateWindow();
     // Sent: the mail has gone where it was meant to go.
     if (result == zshared::MailSuccess)
-        m_shown.markUnchanged();
+        MarkMailUnchanged();
     QApplication::beep();
     if (s_resultPause > 0) {
         // The result stays on show; the user's input waits meanwhile.

@@ -110,6 +110,9 @@ protected:
     void SendWithProgress(const QStringList &recipients);
     // An address typed for this letter that differs from the patient's.
     virtual bool AddressChanged() const;
+    // The mail was sent, or its typing lost at the user's word: what is
+    // shown now, an address typed included, is the starting point.
+    virtual void MarkMailUnchanged();
     // The mail as it stands is the starting point, unless something was
     // typed since the last one.
     void MarkLetterUnchanged();

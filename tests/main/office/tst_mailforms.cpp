@@ -338,6 +338,36 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("Your results are in.")));
     }
 
+    // An address typed for a letter, then Close and Yes to losing what was
+    // typed: it is lost, not brought back when the screen comes again for
+    // the same patient, and nothing is asked about it afterwards.
+    void anAddressLostAtCloseStaysLost()
+    {
+        Office office;
+        office.addPatient(QStringLiteral("AB000001"), QStringLiteral("Abbot"), QStringLiteral("Ann"),
+                          QStringLiteral("Boston"), QStringLiteral("ann@example.org"));
+        ztest::ScriptedMessages messages;
+        CFormMail *form = office.start(new CFormMail, QStringLiteral("AB000001"));
+        ztest::DialogDriver d(form);
+        const QString stored = QStringLiteral("12 Elm Street\nBoston , MA  02108");
+        QCOMPARE(d.text(CFormMail::IDC_ADDRESS), stored);
+        QWidget *address = d.widget(CFormMail::IDC_ADDRESS);
+        address->setFocus();
+        QTest::keyClick(address, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(address, QStringLiteral(" Apt 4"));
+        QVERIFY(form->HasUnsavedChanges());
+        messages.answer(zui::IdYes);
+        d.click(CMailForm::IDC_CLOSE);
+        QCOMPARE(messages.texts().size(), 1);
+        QVERIFY(messages.texts().first().startsWith(QStringLiteral("The mail typed here is not sent")));
+        QVERIFY(!form->isVisible());
+        QVERIFY(!form->HasUnsavedChanges());
+        office.host->showScreen();
+        QCOMPARE(d.text(CFormMail::IDC_ADDRESS), stored);
+        QVERIFY(!form->HasUnsavedChanges());
+        QCOMPARE(messages.texts().size(), 1);
+    }
+
     void letterToAPatientNamedLikeAPathStaysInTheReportFolder()
     {
         Office office;

@@ -476,6 +476,22 @@ private slots:
         QCOMPARE(d.as<zui::DataTable>(Form::IDC_PROCEDURES)->cellList(3, 0), form->procedureCodes());
     }
 
+    // An identifier typed here stays as typed over the Codes set-up's OK,
+    // also after a save that refused the abstract took it in.
+    void aTypedIdentifierOutlivesTheCodesSetup()
+    {
+        Office office;
+        office.start();
+        const ztest::DialogDriver d = office.driver();
+        d.type(Form::IDC_FACILITY_ID, QStringLiteral("F99999"));
+        ztest::ScriptedMessages messages;
+        d.click(Form::IDC_SAVE);
+        QCOMPARE(messages.count(), 1); // something the abstract still lacks
+        ztest::whenModal([](QWidget *codes) { ztest::DialogDriver(codes).click(1); });
+        d.click(Form::IDC_CODES);
+        QCOMPARE(d.text(Form::IDC_FACILITY_ID), QStringLiteral("F99999"));
+    }
+
     void helpOpensTheDocument()
     {
         Office office;
