@@ -1069,10 +1069,10 @@ QStringList COrvoPhotoView::DropPhotosOfRemovedPatients()
         return {};
     QStringList gone;
     try {
-        zdb::Database db = zdb::Database::open(m_context.dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
-        for (const QString &id : std::as_const(onView))
-            if (!zshared::PatientExists(db, id))
-                gone << id;
+        gone = zshared::GonePatients(m_context.dataFolder, onView);
+        // Photos of no patient belong to nobody on the list either.
+        if (onView.contains(QString()))
+            gone << QString();
     } catch (const std::exception &) {
         // Unreadable now: the photos stay until a look succeeds.
         return {};

@@ -177,10 +177,7 @@ QStringList PatientWatch::CheckShownPatients(const QString &dataFolder, QWidget 
         return {};
     QStringList gone;
     try {
-        zdb::Database db = zdb::Database::open(dataFolder, MainDatabase);
-        for (const QString &id : shown)
-            if (!PatientExists(db, id))
-                gone << id;
+        gone = GonePatients(dataFolder, shown);
     } catch (const std::exception &) {
         // The reload's own read tells a database that cannot be read; the
         // windows stay as they are until a look succeeds.
