@@ -1327,18 +1327,7 @@ void CHalvexView::SettleSelector(CMultiColumnCombo *combo, int idColumn)
     // typed (or completed by the list) and not chosen: left holding another
     // text, it is told and shows the current patient again.
     const int row = currentPatientId.isEmpty() ? -1 : findExact(combo, idColumn, currentPatientId);
-    const QString kept = row >= 0 ? combo->GetCellText(row, 0) : QString();
-    const QString typed = combo->GetWindowText();
-    if (typed == kept)
-        return;
-    combo->ShowRow(row);
-    combo->SetEditSel(0, 0);
-    if (typed.trimmed().isEmpty())
-        return;
-    zui::tellRefusedText(combo, combo->FindRowIgnoringCase(0, typed.trimmed()) >= 0
-                                    ? zui::typedButNotChosenText(typed)
-                                    : QStringLiteral("\"%1\" is none of the patients of the list: choose one from it.")
-                                          .arg(typed.trimmed()));
+    combo->KeepChosenRow(row, &zshared::PatientRecords::NoSuchPatientText, true);
 }
 
 void CHalvexView::OnSelectIdOrSsn(CMultiColumnCombo *combo, int idColumn)

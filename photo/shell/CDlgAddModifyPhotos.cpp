@@ -367,19 +367,9 @@ bool CDlgAddModifyPhotos::SettlePatient()
     // list and not chosen) is told, and shows the patient chosen again.
     const int chosen =
         m_strPatientId.isEmpty() ? -1 : m_pPatients->FindExactRow(PatientRows::Id, m_strPatientId);
-    const QString typed = m_pPatients->GetWindowText();
-    const QString kept = chosen >= 0 ? m_pPatients->GetCellText(chosen, 0) : QString();
-    if (typed == kept)
-        return true;
-    m_pPatients->ShowRow(chosen);
-    if (typed.trimmed().isEmpty())
-        return true;
-    zui::tellRefusedText(m_pPatients,
-                         m_pPatients->FindRowIgnoringCase(0, typed.trimmed()) >= 0
-                             ? zui::typedButNotChosenText(typed)
-                             : QStringLiteral("\"%1\" is none of the patients of the list.\n").arg(typed.trimmed())
-                                   + ChooseOrAddThePatient());
-    return false;
+    return m_pPatients->KeepChosenRow(chosen, [](const QString &typed) {
+        return QStringLiteral("\"%1\" is none of the patients of the list.\n").arg(typed) + ChooseOrAddThePatient();
+    });
 }
 
 void CDlgAddModifyPhotos::ShowNoUnchosenPatient()

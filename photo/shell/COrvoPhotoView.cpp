@@ -616,18 +616,7 @@ void COrvoPhotoView::SettlePatient()
     // row: none), never by a name only typed: a box left holding another
     // text is told, and shows the patient the search goes by.
     const int chosen = m_strPatientId.isEmpty() ? 0 : m_pPatients->FindExactRow(1, m_strPatientId);
-    const QString kept = chosen >= 0 ? m_pPatients->GetCellText(chosen, 0) : QString();
-    const QString typed = m_pPatients->GetWindowText();
-    if (typed == kept)
-        return;
-    m_pPatients->ShowRow(chosen);
-    if (typed.trimmed().isEmpty())
-        return;
-    zui::tellRefusedText(m_pPatients,
-                         m_pPatients->FindRowIgnoringCase(0, typed.trimmed()) >= 0
-                             ? zui::typedButNotChosenText(typed)
-                             : QStringLiteral("\"%1\" is none of the patients of the list: choose one from it.")
-                                   .arg(typed.trimmed()));
+    m_pPatients->KeepChosenRow(chosen, &zshared::PatientRecords::NoSuchPatientText);
 }
 
 void COrvoPhotoView::OnSelectProcedure()

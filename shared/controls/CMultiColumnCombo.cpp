@@ -4,6 +4,7 @@
 
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/EventTable.h"
+#include "platform/ui/KeyRefusal.h"
 #include "shared/SuiteProgram.h"
 #include "shared/controls/ControlBinding.h"
 
@@ -693,6 +694,23 @@ void CMultiColumnCombo::ShowRow(int row)
     m_nCurSel = row >= 0 && row < GetRowCount() ? row : -1;
     setListSel(m_nCurSel);
     m_nLastTextLen = 0;
+}
+
+bool CMultiColumnCombo::KeepChosenRow(int row, const std::function<QString(const QString &)> &noSuch,
+                                      bool caretAtStart)
+{
+    const QString kept = row >= 0 ? GetCellText(row, 0) : QString();
+    const QString typed = GetWindowText();
+    if (typed == kept)
+        return true;
+    ShowRow(row);
+    if (caretAtStart)
+        SetEditSel(0, 0);
+    if (typed.trimmed().isEmpty())
+        return true;
+    zui::tellRefusedText(this, FindRowIgnoringCase(0, typed.trimmed()) >= 0 ? zui::typedButNotChosenText(typed)
+                                                                           : noSuch(typed.trimmed()));
+    return false;
 }
 
 QString CMultiColumnCombo::GetLBText(int item) const

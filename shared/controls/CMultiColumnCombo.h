@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QColor>
 #include <QFont>
 #include <QList>
@@ -99,6 +101,14 @@ public:
     void ShowRowText(const QString &text);
     // The same for a row given by its index (-1: none, the box empty).
     void ShowRow(int row);
+    // A box that takes only the rows of its list, as it is left: a text
+    // other than the kept row's (typed, or completed by the list and not
+    // chosen) is told, and the box shows the kept row again (-1: none), the
+    // caret at its start when caretAtStart. noSuch words why for a text that
+    // is no row's name (typedButNotChosenText for one that is). False when a
+    // text was told.
+    bool KeepChosenRow(int row, const std::function<QString(const QString &typed)> &noSuch,
+                       bool caretAtStart = false);
     QString GetCellText(int row, int column) const;
     // Column 0 of row n, or of the selected row (GetCurSelData) when n is
     // negative; empty for a row that is not there.

@@ -92,6 +92,11 @@ QString PatientRecords::NoSuchDoctorText(const QString &typed)
     return QStringLiteral("\"%1\" is none of the doctors of the list: choose one from it.").arg(typed.trimmed());
 }
 
+QString PatientRecords::NoSuchPatientText(const QString &typed)
+{
+    return QStringLiteral("\"%1\" is none of the patients of the list: choose one from it.").arg(typed.trimmed());
+}
+
 QString PatientRecords::IncompleteSsnText()
 {
     return QStringLiteral("Incomplete social security number entered. Please enter all 9 digits or leave it empty.");

@@ -65,6 +65,9 @@ public:
     // Told when a doctor's box is left holding a name that is none of its
     // doctors (the doctor chosen before stays).
     static QString NoSuchDoctorText(const QString &typed);
+    // Told when a patient list is left holding a text that is no patient's
+    // name (the patient chosen before stays).
+    static QString NoSuchPatientText(const QString &typed);
 
     // The duplicate check before every save, of a new or of a loaded patient:
     // 1. A social security number that is not empty and not the loaded one
