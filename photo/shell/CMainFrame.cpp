@@ -91,7 +91,9 @@ CMainFrame::CMainFrame(COrvoPhotoView *view, const QString &dataFolder)
     // The main window waits, disabled, while the Add/Modify dialog is open
     // (the dialog takes the keyboard back when the window is clicked).
     connect(view, &COrvoPhotoView::dialogShown, this, [this](bool shown) { setEnabled(!shown); });
-    connect(view, &COrvoPhotoView::closeRequested, this, &CMainFrame::CloseOnRequest, Qt::QueuedConnection);
+    connect(
+        view, &COrvoPhotoView::closeRequested, this, [this] { zshared::closeOnRequest(this, m_pView->poller()); },
+        Qt::QueuedConnection);
 }
 
 CMainFrame::~CMainFrame()
@@ -173,21 +175,6 @@ bool CMainFrame::OnCommand(int id)
     default:
         return m_pView->viewer()->OnCommand(id);
     }
-}
-
-void CMainFrame::CloseOnRequest()
-{
-    // A question or a window of its own that holds nothing typed (a message,
-    // the erase password, a file dialog) is answered first.
-    if (QWidget *modal = QApplication::activeModalWidget(); modal && !zui::watchesChanges(modal)) {
-        QTimer::singleShot(500, this, &CMainFrame::CloseOnRequest);
-        return;
-    }
-    close();
-    // Kept open with what was typed (a save failed, or the user kept it):
-    // the refresh goes on, and the same request is not asked about again.
-    if (isVisible())
-        m_pView->poller()->closeRefused();
 }
 
 void CMainFrame::closeEvent(QCloseEvent *event)

@@ -29,9 +29,6 @@ public:
     bool IsCommandEnabled(int id) const;
     QAction *action(int id) const;
     QToolBar *floatingToolBar() const { return m_pToolBar; }
-    // The console's close request: the window closes as by its close box,
-    // once a question or window that holds nothing typed is answered.
-    void CloseOnRequest();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -23,7 +23,9 @@ CMainFrame::CMainFrame(COrvoAppointmentDoc *document, QWidget *parent)
     setCentralWidget(m_pView);
     CreateMenu();
     OnUpdateFrameTitle();
-    connect(m_pView, &COrvoAppointmentView::closeRequested, this, &CMainFrame::PostClose);
+    connect(
+        m_pView, &COrvoAppointmentView::closeRequested, this,
+        [this] { zshared::closeOnRequest(this, m_pView->Poller()); }, Qt::QueuedConnection);
     // The Close button ends the program at once, asking nothing.
     connect(m_pView, &COrvoAppointmentView::quitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
@@ -115,25 +117,6 @@ void CMainFrame::UpdateCommands()
             action->setText(text);
         action->setEnabled(m_pView->IsCommandEnabled(id));
     }
-}
-
-void CMainFrame::PostClose()
-{
-    // A question or a window of its own that holds no booking or set-up (a
-    // message, the erase password, a print dialog) is answered first; the
-    // close then asks of every window that holds typing nobody saved.
-    if (QWidget *modal = QApplication::activeModalWidget(); modal && !zui::watchesChanges(modal)) {
-        QTimer::singleShot(500, this, &CMainFrame::PostClose);
-        return;
-    }
-    QTimer::singleShot(0, this, [this] {
-        close();
-        // Kept open with what was typed (a save failed, or the user kept
-        // it): the refresh goes on, and the same request is not asked
-        // about again.
-        if (isVisible())
-            m_pView->Poller()->closeRefused();
-    });
 }
 
 void CMainFrame::closeEvent(QCloseEvent *event)

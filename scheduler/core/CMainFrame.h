@@ -38,8 +38,6 @@ public:
     QAction *commandAction(int command) const { return m_actions.value(command); }
     // Sets the texts and enabling of the menu's items as the view says.
     void UpdateCommands();
-    // Closes the window the normal way once no modal dialog is open.
-    void PostClose();
 
 signals:
     // The window has closed: the program ends with it, whatever modeless

@@ -1,5 +1,11 @@
 #include "shared/suite/ChangePoller.h"
 
+#include "platform/ui/DialogClosing.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
 namespace zshared {
 
 ChangePoller::ChangePoller(QObject *parent, int periodMs)
@@ -73,6 +79,21 @@ bool ChangePoller::isCloseRequestPending() const
     if (!raised)
         m_bRequestRefused = false;
     return raised && !m_bRequestRefused;
+}
+
+void closeOnRequest(QWidget *window, ChangePoller *poller)
+{
+    if (!window)
+        return;
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && !zui::watchesChanges(modal)) {
+        const QPointer<QWidget> later(window);
+        const QPointer<ChangePoller> watching(poller);
+        QTimer::singleShot(500, window, [later, watching] { closeOnRequest(later, watching); });
+        return;
+    }
+    window->close();
+    if (window->isVisible() && poller)
+        poller->closeRefused();
 }
 
 } // namespace zshared

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace zshared {
 
 // The refresh timer of the main program, the scheduler and the photo
@@ -91,5 +93,13 @@ private:
     // once the request is seen cleared.
     mutable bool m_bRequestRefused = false;
 };
+
+// The poller's close request acted on by a program's main window: once
+// no question or window of the program that holds nothing typed waits for
+// an answer (a message, the erase password, a file or print dialog; looked
+// at again every half second), the window closes as by its close box, whose
+// close asks of every dialog holding typing nobody saved. A window kept open
+// with what was typed tells the poller the request was refused.
+void closeOnRequest(QWidget *window, ChangePoller *poller);
 
 } // namespace zshared
