@@ -154,17 +154,17 @@ std::vector<Patient> readPatients(zdb::Database &db, const QDate &start, const Q
     }
     // In identifier order, letter case ignored; the patients of one
     // identifier in table order. Only those in range are sorted. A click
-    // is taken now and then during the sort too. The patients' numbers are
-    // sorted, not the patients: a sort stopped half-way holds no patient of
-    // its own that would be freed here.
-    std::vector<int> order(patients.size());
-    std::iota(order.begin(), order.end(), 0);
-    quint32 comparisons = 0;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        if (check && (++comparisons & 0xFFF) == 0)
-            check();
-        return patients[size_t(a)].id.toString().compare(patients[size_t(b)].id.toString(), Qt::CaseInsensitive) < 0;
-    });
+    // is taken now and then during the sort too.
+    const std::vector<int> order = zmarketing::stableOrder(
+        patients.size(),
+        [&](int a, int b) {
+            return patients[size_t(a)].id.toString().compare(patients[size_t(b)].id.toString(), Qt::CaseInsensitive)
+                   < 0;
+        },
+        [&] {
+            if (check)
+                check();
+        });
     std::vector<Patient> sorted;
     sorted.reserve(patients.size());
     for (int i : order)

@@ -8,8 +8,11 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
 #include <initializer_list>
+#include <numeric>
 #include <utility>
+#include <vector>
 
 namespace zui {
 class DataTable;
@@ -71,5 +74,23 @@ int appendTotalRow(zui::DataTable &table, const QList<int> &columns, const QList
 bool isTotalRow(const zui::DataTable &table, int row);
 // The amount of a cell (an empty cell is zero).
 zdb::Currency cellAmount(const zui::DataTable &table, int row, int column);
+
+// The order of count rows by less (row numbers compared), equal rows as
+// they came. Every 4096th comparison runs check first, which may throw to
+// stop the sort: the row numbers are sorted, not the rows, so a sort stopped
+// half-way holds no row of its own that would be freed then.
+template<typename Less, typename Check>
+std::vector<int> stableOrder(size_t count, Less less, Check check)
+{
+    std::vector<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    unsigned comparisons = 0;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        if ((++comparisons & 0xFFF) == 0)
+            check();
+        return less(a, b);
+    });
+    return order;
+}
 
 } // namespace zmarketing

@@ -87,15 +87,12 @@ QString PrintTrackingReport(const QString &dataFolder, const zui::DataTable &rep
         }
         progress.clear();
         progress.setMessage(QStringLiteral("Sorting Tracking Report... \n"));
-        // A click is taken now and then during the sort as well. The rows'
-        // numbers are sorted, not the rows: a sort stopped half-way holds
-        // no row of its own that would be freed here.
-        std::vector<int> order(rows.size());
-        std::iota(order.begin(), order.end(), 0);
-        quint32 comparisons = 0;
-        std::stable_sort(order.begin(), order.end(), [&](int left, int right) {
-            if ((++comparisons & 0xFFF) == 0 && progress.cancelRequested())
+        // A click is taken now and then during the sort as well.
+        const auto stopped = [&] {
+            if (progress.cancelRequested())
                 throw ReportCancelled();
+        };
+        const std::vector<int> order = zmarketing::stableOrder(rows.size(), [&](int left, int right) {
             const TrackingRow &a = rows[size_t(left)];
             const TrackingRow &b = rows[size_t(right)];
             const int status = a.texts.at(zpdf::TrackingStatus).compare(b.texts.at(zpdf::TrackingStatus), Qt::CaseInsensitive);
@@ -105,7 +102,7 @@ QString PrintTrackingReport(const QString &dataFolder, const zui::DataTable &rep
             if (doctor != 0)
                 return doctor < 0;
             return a.initial < b.initial;
-        });
+        }, stopped);
         progress.clear();
         progress.setMessage(QStringLiteral("Printing Tracking Report... \n"));
         // The bar's first half while the texts are collected, its second
