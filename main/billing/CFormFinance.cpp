@@ -172,17 +172,12 @@ void CFormFinance::SaveChangesPrompt()
 {
     // Companies that could not be read cannot be saved: asking would only
     // lead to a refusal that keeps the user on the screen.
-    if (!m_bLoaded || !HasUnsavedChanges())
+    if (!m_bLoaded)
         return;
-    if (zui::messageBox(QStringLiteral("Save changes to Finance information?"), zui::MbYesNo | zui::MbIconQuestion)
-        != zui::IdYes) {
-        // Thrown away at the user's word: read again at the next showing.
-        m_shown.markUnchanged();
-        return;
-    }
-    SaveCompanies();
-    // A save that failed keeps the edits on the screen, unsaved.
-    if (HasUnsavedChanges())
+    if (!AskToSaveChanges(QStringLiteral("Save changes to Finance information?"), [this] {
+            SaveCompanies();
+            return !HasUnsavedChanges();
+        }))
         KeepScreen();
 }
 

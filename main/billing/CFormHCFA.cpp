@@ -1056,12 +1056,7 @@ void CFormHCFA::SaveChangesPrompt()
     // Print, so that is what Yes does.
     const QString question = QStringLiteral("The claim was changed since it was last printed.\n")
                              + (Leaving() == WayOut::ProgramEnd ? PrintBeforeTheClose : PrintBeforeAnother);
-    if (zui::messageBox(question, zui::MbYesNo | zui::MbIconQuestion) != zui::IdYes) {
-        // Thrown away at the user's word.
-        m_shown.markUnchanged();
-        return;
-    }
-    if (!PrintClaim())
+    if (!AskToSaveChanges(question, [this] { return PrintClaim(); }))
         KeepScreen();
 }
 

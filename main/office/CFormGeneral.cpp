@@ -191,14 +191,10 @@ void CFormGeneral::SaveChangesPrompt()
         return;
     for (const LookupList &list : Lists)
         grid(list.grid)->commitEdit();
-    if (zui::messageBox(QStringLiteral("Save changes to general setup ?"), zui::MbYesNo | zui::MbIconQuestion)
-        != zui::IdYes) {
-        // Thrown away at the user's word: read again at the next showing.
-        m_shown.markUnchanged();
-        return;
-    }
-    OnClickSave();
-    if (HasUnsavedChanges())
+    if (!AskToSaveChanges(QStringLiteral("Save changes to general setup ?"), [this] {
+            OnClickSave();
+            return !HasUnsavedChanges();
+        }))
         KeepScreen();
 }
 

@@ -391,15 +391,10 @@ void CFormMIRCal::SaveChangesPrompt()
         return;
     for (zui::DataTable *grid : {m_pDiagnoses, m_pECodes, m_pProcedures})
         grid->commitEdit();
-    if (zui::messageBox(QStringLiteral("Save changes to the abstract ?"), zui::MbYesNo | zui::MbIconQuestion)
-        != zui::IdYes) {
-        // Thrown away at the user's word.
-        m_shown.markUnchanged();
-        return;
-    }
     // Checked and written as by Save; what is missing is told, a file not
     // chosen or not written keeps the screen.
-    if (!ValidateAbstract() || !SaveAbstract())
+    if (!AskToSaveChanges(QStringLiteral("Save changes to the abstract ?"),
+                          [this] { return ValidateAbstract() && SaveAbstract(); }))
         KeepScreen();
 }
 

@@ -185,16 +185,11 @@ void CRecordGridForm::OnGridChange(int row, int column)
 
 void CRecordGridForm::SaveChangesPrompt()
 {
-    if (!HasUnsavedChanges())
-        return;
-    if (zui::messageBox(m_layout.saveQuestion, zui::MbYesNo | zui::MbIconQuestion) != zui::IdYes) {
-        // Thrown away at the user's word: not asked about again; Close
-        // reads the table again.
-        m_shown.markUnchanged();
-        return;
-    }
-    OnClickSave();
-    if (HasUnsavedChanges())
+    // No: not asked about again; Close reads the table again.
+    if (!AskToSaveChanges(m_layout.saveQuestion, [this] {
+            OnClickSave();
+            return !HasUnsavedChanges();
+        }))
         KeepScreen();
 }
 

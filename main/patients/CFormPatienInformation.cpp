@@ -454,18 +454,9 @@ void CFormPatienInformation::SaveChangesPrompt()
 {
     // A record that could not be read cannot be saved: asking would only
     // lead to a refusal that keeps the user on the screen.
-    if (m_bNotRead || !HasUnsavedChanges())
+    if (m_bNotRead)
         return;
-    if (zui::messageBox(QStringLiteral("Save changes to patient information ?"), zui::MbYesNo | zui::MbIconQuestion)
-        != zui::IdYes) {
-        // Thrown away at the user's word: the screen reads its patient again
-        // when it is next shown, and is not asked about it again.
-        m_shown.markUnchanged();
-        return;
-    }
-    // The user wanted the changes kept: a failed save keeps them on the
-    // screen, unsaved.
-    if (!SaveTyped())
+    if (!AskToSaveChanges(QStringLiteral("Save changes to patient information ?"), [this] { return SaveTyped(); }))
         KeepScreen();
 }
 

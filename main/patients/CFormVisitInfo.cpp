@@ -288,13 +288,8 @@ void CFormVisitInfo::SaveChangesPrompt()
 
 bool CFormVisitInfo::AskToSave()
 {
-    if (!HasUnsavedChanges())
-        return true;
-    if (messageBox(QStringLiteral("Save changes to Visit information ?"), MbYesNo | MbIconQuestion) == IdYes)
-        return Save(); // a failed save keeps the changes, unsaved
-    // Thrown away at the user's word: not asked about again.
-    m_shown.markUnchanged();
-    return true;
+    // A failed save keeps the changes, unsaved.
+    return AskToSaveChanges(QStringLiteral("Save changes to Visit information ?"), [this] { return Save(); });
 }
 
 // ---- records

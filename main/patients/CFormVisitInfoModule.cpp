@@ -259,12 +259,8 @@ void CFormVisitInfoModule::SaveChangesPrompt()
 {
     // A visit being written would otherwise be dropped without a word when
     // the screen or the patient changes.
-    if (!HasUnsavedChanges())
-        return;
-    if (messageBox(QStringLiteral("Save changes to progress notes ?"), MbYesNo | MbIconQuestion) != IdYes)
-        m_shown.markUnchanged(); // thrown away at the user's word
-    else if (!SaveNotes())
-        KeepScreen();   // the note stays on the screen, unsaved
+    if (!AskToSaveChanges(QStringLiteral("Save changes to progress notes ?"), [this] { return SaveNotes(); }))
+        KeepScreen();
 }
 
 // ---- reading

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/EventTable.h"
+#include "platform/ui/MessageBox.h"
 #include "shared/suite/ErasePassword.h"
 
 #include <QApplication>
@@ -111,6 +112,17 @@ bool CHostedForm::PromptToLeave(WayOut way)
     const bool leave = PromptToLeave();
     m_leaving = before;
     return leave;
+}
+
+bool CHostedForm::AskToSaveChanges(const QString &question, const std::function<bool()> &save)
+{
+    if (!HasUnsavedChanges())
+        return true;
+    if (zui::messageBox(question, zui::MbYesNo | zui::MbIconQuestion) != zui::IdYes) {
+        m_shown.markUnchanged();
+        return true;
+    }
+    return save();
 }
 
 bool CHostedForm::KeepsChangesOver(WayOut) const

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class CFormHost;
@@ -181,6 +182,11 @@ protected:
     // Called by SaveChangesPrompt when the save the user asked for failed:
     // the screen must not be left (its changes stay unsaved).
     void KeepScreen() { m_bKeepScreen = true; }
+    // The save question as most screens ask it: nothing unsaved, nothing
+    // asked (true); No throws the changes away, not to be asked about again
+    // (true); Yes runs save, and is false when that failed (the changes
+    // stay on the screen, unsaved).
+    bool AskToSaveChanges(const QString &question, const std::function<bool()> &save);
     // The way out SaveChangesPrompt is asked for (OwnCommand outside the
     // view's ways).
     WayOut Leaving() const { return m_leaving; }
