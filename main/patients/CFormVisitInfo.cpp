@@ -252,12 +252,6 @@ void CFormVisitInfo::Initialize(CFormHost *host)
     }
 }
 
-void CFormVisitInfo::DropPatient()
-{
-    // Nobody is left to save the changes for: they go without a question.
-    SetupID(QString());
-}
-
 void CFormVisitInfo::SetupID(const QString &patientId)
 {
     CancelEdits();

@@ -81,7 +81,6 @@ public:
     void AdjustLayout() override;
     // With unsaved changes: "Save changes to Visit information ?", saving on Yes.
     void SaveChangesPrompt() override;
-    void DropPatient() override;
 
     // ---- records
     // Reads the patient's records and shows the one of record (counted from

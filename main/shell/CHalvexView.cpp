@@ -562,16 +562,21 @@ bool CHalvexView::ScreensMayBeLeft(CHostedForm::WayOut way)
     return true;
 }
 
-void CHalvexView::ShowKeptScreen(Screen screen)
+void CHalvexView::HideScreens(int except)
 {
     m_bHidingForms = true;
     for (int s = 1; s <= ScreenCount; ++s) {
         FormSlot &slot = m_slots[s];
-        if (slot.form && s != screen)
+        if (slot.form && s != except)
             slot.form->hide();
         slot.shown = 0;
     }
     m_bHidingForms = false;
+}
+
+void CHalvexView::ShowKeptScreen(Screen screen)
+{
+    HideScreens(screen);
     PlaceForm(screen);
 }
 
@@ -587,16 +592,10 @@ bool CHalvexView::HideAllForms()
 {
     if (!ScreensMayBeLeft(CHostedForm::WayOut::OtherScreen))
         return false;
-    m_bHidingForms = true;
-    for (int s = 1; s <= ScreenCount; ++s) {
-        FormSlot &slot = m_slots[s];
-        if (slot.shown == 1 && slot.form)
+    for (int s = 1; s <= ScreenCount; ++s)
+        if (m_slots[s].shown == 1 && m_slots[s].form)
             m_screenBefore = s;
-        if (slot.form)
-            slot.form->hide();
-        slot.shown = 0;
-    }
-    m_bHidingForms = false;
+    HideScreens(0);
     return true;
 }
 

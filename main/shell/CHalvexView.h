@@ -268,6 +268,8 @@ private:
     // A screen kept for its unsaved changes comes on view as it is (no
     // question, nothing read again).
     void ShowKeptScreen(Screen screen);
+    // Hides every screen but except (0: none), none of them shown then.
+    void HideScreens(int except);
     // The shown patient-bound screen loads the patient (no question).
     void LoadShownScreen(const QString &patientId);
     // The patient the screens were last given (SetupID): the same one again
