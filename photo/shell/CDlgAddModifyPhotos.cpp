@@ -159,11 +159,14 @@ CDlgAddModifyPhotos::CDlgAddModifyPhotos(COrvoPhotoView *view)
     }
     m_patientShown.leaveOut(m_pProcedure);
     m_patientShown.leaveOut(m_pNote);
-    // Enter saves nothing; Escape and the close box are Cancel, asking
-    // first when something was typed or photos were chosen.
+    // Enter and Escape do nothing: only Save, Cancel and a confirmed
+    // deletion end the dialog. The close box the desktop adds is Cancel,
+    // asking first when something was typed or photos were chosen.
     zui::enterPressesNoButton(this);
     zui::askBeforeDroppingChanges(
         this, [this] { return isVisible() && (m_shown.isChanged() || !m_strPhotoFiles.isEmpty()); });
+    // After the question's watch, so that Escape is dropped before it asks.
+    zui::keysNeverEndMainWindow(this, false);
     zui::saveChangesWith(this, [this] { OnSave(); });
 
     // Photos are dated today unless the user says otherwise.
@@ -300,6 +303,34 @@ void CDlgAddModifyPhotos::SetMode(bool addNew)
     m_pDOB->clear();
     ShowMembers();
     MarkUnchanged();
+}
+
+void CDlgAddModifyPhotos::KeepForAnotherSave(const QString &newPatientId, bool patientStored, const QStringList &files)
+{
+    m_strPhotoFiles = files;
+    if (!patientStored)
+        return;
+    ProgramChange change(m_nProgramChange);
+    if (!newPatientId.isEmpty()) {
+        m_bNewPatient = false;
+        m_strPatientId = newPatientId;
+        setWindowTitle(QStringLiteral("Add/Modify existing Information and Photos"));
+        m_pPatients->setVisible(true);
+        m_pDeletePatient->setVisible(true);
+        m_pPatientLabel->setVisible(true);
+        const QSignalBlocker quiet(m_pPatients);
+        m_pPatients->FillList();
+        m_pPatients->SetCurRow(m_pPatients->FindRow(PatientRows::Id, newPatientId));
+    }
+    // The patient's fields as they were stored are where the patient now
+    // starts from; the pictures still chosen are not.
+    m_strOrigLastName = m_strLastName;
+    m_strOrigMI = m_strMI;
+    m_strOrigFirstName = m_strFirstName;
+    m_strOrigDOB = m_strDOB;
+    m_strOrigSSN = m_strSSN;
+    m_patientShown.markUnchanged();
+    m_bPatientChanged = false;
 }
 
 void CDlgAddModifyPhotos::ShowMembers()

@@ -51,6 +51,12 @@ public:
     void DropPatient();
     // The patient being modified (empty while a new patient is added).
     QString ShownPatient() const { return m_bNewPatient ? QString() : m_strPatientId; }
+    // A save stored only part of what was entered, or nothing: the dialog
+    // keeps it for Save to store the rest. The pictures still chosen are
+    // those not stored; when the patient's row was stored (patientStored),
+    // a new patient (newPatientId) is the patient the dialog modifies from
+    // now on, and the fields stored are where the patient starts from.
+    void KeepForAnotherSave(const QString &newPatientId, bool patientStored, const QStringList &files);
     // Refills the procedure combo from Procedures.
     void LoadProcedureCombo();
     // Takes the doctor rows of the view's doctor selector.

@@ -196,6 +196,9 @@ void COrvoPhotoView::OnInitialUpdate()
         });
 
         PhotoPaths::makeFolders(m_context.dataFolder);
+        // A save or deletion of photos cut by a crash or a power cut on any
+        // workstation is finished (or taken back) before anything is shown.
+        PhotoSave::FinishInterruptedSaves(m_context.dataFolder);
 
         m_pFrom = new zui::DateEdit(this);
         m_pFrom->setObjectName(QString::number(IDC_FROM));
@@ -861,12 +864,15 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
         zui::messageBox(QStringLiteral("Error in setting up the Save_Delete_Cancel"));
         return;
     }
+    // The view's search (its patient, procedure and doctor) follows a save
+    // only once something was stored: a save refused or failed leaves the
+    // view showing what it showed, as any reload does.
     if (action == CDlgAddModifyPhotos::ActionDelete) {
-        m_strPatientId = dialog->m_strPatientId;
+        const QString patientId = dialog->m_strPatientId;
         try {
             // The patient's rows, photo rows and files, as from every program.
             zdb::Database db = zdb::Database::open(m_context.dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
-            PatientRecords::Delete(db, m_context.dataFolder, m_strPatientId);
+            PatientRecords::Delete(db, m_context.dataFolder, patientId);
             m_strPatientId.clear();
             m_context.flags.RaisePatientChange();
             BuildSearchList();
@@ -881,19 +887,37 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
         return;
     }
 
-    m_strFirstName = dialog->m_strFirstName;
-    m_strLastName = dialog->m_strLastName;
-    m_strMI = dialog->m_strMI;
-    m_strDOB = dialog->m_strDOB;
-    m_strSex = dialog->m_strSex;
-    m_strSSN = dialog->m_strSSN;
-    m_strDoctor = dialog->m_strDoctor;
-    m_strPhotoDate = dialog->m_strPhotoDate;
-    m_strNote = dialog->m_strNote;
-    if (!dialog->m_strProcedure.isEmpty())
-        m_strProcedure = dialog->m_strProcedure;
-
+    const QString procedure = dialog->m_strProcedure.isEmpty() ? m_strProcedure : dialog->m_strProcedure;
+    QString patientId = newPatient ? QString() : dialog->m_strPatientId;
     const bool changed = newPatient || dialog->m_bPatientChanged;
+
+    // The pictures are read and written set aside first: a picture that
+    // cannot be read, a full disk or a counter out of reach then stores
+    // nothing at all, not even a new patient.
+    std::unique_ptr<CDlgProgress> progress;
+    std::unique_ptr<PhotoSave::Batch> batch;
+    if (!dialog->m_strPhotoFiles.isEmpty()) {
+        progress = std::make_unique<CDlgProgress>();
+        progress->Create();
+        progress->Open(QStringLiteral("Building Photo List..."));
+        PhotoSaveRequest request;
+        request.dataFolder = m_context.dataFolder;
+        request.date = dialog->m_strPhotoDate;
+        request.procedure = procedure;
+        request.doctor = dialog->m_strDoctor;
+        request.note = dialog->m_strNote;
+        request.files = dialog->m_strPhotoFiles;
+        CDlgProgress *popup = progress.get();
+        request.progress = [popup](int total, int done) { popup->DrawProgress(total, done); };
+        batch = std::make_unique<PhotoSave::Batch>(request);
+        batch->Prepare();
+        if (batch->prepared() == 0) {
+            progress.reset();
+            KeepAddModifyDialog(*batch, QString(), false, false);
+            return;
+        }
+    }
+
     try {
         zdb::Database db = zdb::Database::open(m_context.dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
         if (newPatient) {
@@ -902,42 +926,43 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
             QVariantList values;
             for (int c = 0; c < PatientRecords::ColumnCount; ++c)
                 values << QString();
-            values[PatientRecords::ColLastName] = m_strLastName;
-            values[PatientRecords::ColMI] = m_strMI;
-            values[PatientRecords::ColFirstName] = m_strFirstName;
-            values[PatientRecords::ColDateOfBirth] = m_strDOB;
-            values[PatientRecords::ColSSN] = m_strSSN;
-            values[PatientRecords::ColSex] = m_strSex;
-            values[PatientRecords::ColDoctor] = m_strDoctor;
+            values[PatientRecords::ColLastName] = dialog->m_strLastName;
+            values[PatientRecords::ColMI] = dialog->m_strMI;
+            values[PatientRecords::ColFirstName] = dialog->m_strFirstName;
+            values[PatientRecords::ColDateOfBirth] = dialog->m_strDOB;
+            values[PatientRecords::ColSSN] = dialog->m_strSSN;
+            values[PatientRecords::ColSex] = dialog->m_strSex;
+            values[PatientRecords::ColDoctor] = dialog->m_strDoctor;
             values[PatientRecords::ColEntryDate] = QDate::currentDate().toString(QStringLiteral("M/d/yyyy"));
             QString problem;
-            m_strPatientId = PatientRecords::Insert(db, values, &problem, PatientRecords::Identity(),
-                                                    PatientRecords::CheckScope{QString(), true});
-            if (m_strPatientId.isEmpty()) {
+            patientId = PatientRecords::Insert(db, values, &problem, PatientRecords::Identity(),
+                                               PatientRecords::CheckScope{QString(), true});
+            if (patientId.isEmpty()) {
                 // Nothing was stored: the dialog comes back with what was
                 // typed, the reason over it.
+                progress.reset();
                 ShowAddModifyDialogAgain();
                 zui::messageBox(problem.isEmpty() ? QStringLiteral("Error creating a new patient ID.") : problem,
                                 zui::MbOk, QString(), dialog);
                 return;
             }
         } else {
-            m_strPatientId = dialog->m_strPatientId;
             // No photos and no changes for a patient deleted at another
             // workstation meanwhile.
-            zshared::RequirePatient(db, m_strPatientId);
+            zshared::RequirePatient(db, patientId);
             if (dialog->m_bPatientChanged)
-                PatientRecords::Update(db, m_strPatientId,
+                PatientRecords::Update(db, patientId,
                                        {QStringLiteral("LastName"), QStringLiteral("MI"), QStringLiteral("FirstName"),
                                         QStringLiteral("DateofBirth"), QStringLiteral("SocialSecurityNumber"),
                                         QStringLiteral("Sex"), QStringLiteral("Doctor")},
-                                       {m_strLastName, m_strMI, m_strFirstName, m_strDOB, m_strSSN, m_strSex,
-                                        m_strDoctor});
+                                       {dialog->m_strLastName, dialog->m_strMI, dialog->m_strFirstName,
+                                        dialog->m_strDOB, dialog->m_strSSN, dialog->m_strSex, dialog->m_strDoctor});
         }
     } catch (const std::exception &e) {
         // Nothing was stored (the patient's row and its identifier are one
         // transaction), no photo either: the dialog comes back with what was
         // typed and the photos chosen, and Save stores them.
+        progress.reset();
         ShowAddModifyDialogAgain();
         zshared::ReportNotSaved(e, QStringLiteral("The patient and the photos"), dialog);
         return;
@@ -945,26 +970,14 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
     if (changed)
         m_context.flags.RaisePatientChange();
 
-    if (!dialog->m_strPhotoFiles.isEmpty()) {
-        auto progress = std::make_unique<CDlgProgress>();
-        progress->Create();
-        progress->Open(QStringLiteral("Building Photo List..."));
-        PhotoSaveRequest request;
-        request.dataFolder = m_context.dataFolder;
-        request.patientId = m_strPatientId;
-        request.date = m_strPhotoDate;
-        request.procedure = m_strProcedure;
-        request.doctor = m_strDoctor;
-        request.note = m_strNote;
-        request.files = dialog->m_strPhotoFiles;
-        request.progress = [&](int total, int done) { progress->DrawProgress(total, done); };
+    QStringList stored;
+    if (batch) {
         const QString dataFolder = m_context.dataFolder;
-        const QString patientId = m_strPatientId;
         try {
             // A patient deleted at another workstation while the photos were
             // stored takes them along: their rows, files and folder go again.
-            zshared::WritePatientFiles(
-                dataFolder, patientId, [&] { return PhotoSave::StorePhotos(request); },
+            stored = zshared::WritePatientFiles(
+                dataFolder, patientId, [&] { return batch->Store(patientId); },
                 [&] {
                     try {
                         for (const QString &file : PatientRecords::DeletePhotoRows(dataFolder, patientId))
@@ -980,8 +993,40 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
         } catch (const std::exception &) {
             // Told already; what was stored stays, the lists show it.
         }
+        progress.reset();
+    }
+    if (batch && stored.isEmpty()) {
+        // No picture stored: the view's search stays as it was (the photos'
+        // database may be out of reach for it too); a patient stored
+        // meanwhile is listed.
+        if (changed) {
+            const bool updating = m_bUpdating;
+            m_bUpdating = true;
+            try {
+                BuildSearchList();
+                dialog->BuildPatientList();
+            } catch (const std::exception &) {
+            }
+            m_pPatients->FillList();
+            m_pPatients->SetCurRow(std::max(m_strPatientId.isEmpty() ? 0 : m_pPatients->FindRow(1, m_strPatientId), 0));
+            m_bUpdating = updating;
+        }
+        KeepAddModifyDialog(*batch, newPatient ? patientId : QString(), changed, false);
+        return;
     }
 
+    // Stored: the view shows the photos of the patient saved.
+    m_strPatientId = patientId;
+    m_strFirstName = dialog->m_strFirstName;
+    m_strLastName = dialog->m_strLastName;
+    m_strMI = dialog->m_strMI;
+    m_strDOB = dialog->m_strDOB;
+    m_strSex = dialog->m_strSex;
+    m_strSSN = dialog->m_strSSN;
+    m_strDoctor = dialog->m_strDoctor;
+    m_strPhotoDate = dialog->m_strPhotoDate;
+    m_strNote = dialog->m_strNote;
+    m_strProcedure = procedure;
     m_bUpdating = true;
     try {
         const int doctorRow = m_pDoctors->GetCurSelData();
@@ -1012,6 +1057,29 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
         combo->SetEditSel(0, 0);
     m_bUpdating = false;
     Search();
+    if (batch && !batch->notStored().isEmpty())
+        KeepAddModifyDialog(*batch, newPatient ? patientId : QString(), changed, !stored.isEmpty());
+}
+
+void COrvoPhotoView::KeepAddModifyDialog(const PhotoSave::Batch &batch, const QString &newPatientId, bool patientStored,
+                                         bool photosStored)
+{
+    // As in every program, a failed save keeps the dialog with what was
+    // entered (a new patient stored meanwhile is the patient modified now,
+    // the pictures stored are no longer chosen), told in one message, and
+    // Save stores the rest.
+    m_pDialog->KeepForAnotherSave(newPatientId, patientStored, batch.notStoredFiles());
+    ShowAddModifyDialogAgain();
+    QString text = batch.FailureText() + QStringLiteral("\n\n");
+    if (photosStored)
+        text += QStringLiteral("The other pictures were stored. ");
+    else if (patientStored)
+        text += QStringLiteral("The patient was stored, the pictures not. ");
+    else
+        text += QStringLiteral("Nothing was stored. ");
+    text += QStringLiteral("The pictures not stored are still chosen, with their date, procedure and note: press Save "
+                           "again to store them.");
+    zui::messageBox(text, zui::MbOk | zui::MbIconExclamation, QString(), m_pDialog.get());
 }
 
 // ---- change flags

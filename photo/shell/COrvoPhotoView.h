@@ -11,6 +11,9 @@
 #include <memory>
 
 class CComboRows;
+namespace PhotoSave {
+class Batch;
+}
 class CDlgAddModifyPhotos;
 class CMultiColumnCombo;
 class CPhotoViewer;
@@ -95,6 +98,10 @@ public:
     // The add/modify dialog shown again as the user left it (after a save
     // that stored nothing).
     void ShowAddModifyDialogAgain();
+    // The same after a save of pictures that stored some or none of them,
+    // with the one message about those not stored.
+    void KeepAddModifyDialog(const PhotoSave::Batch &batch, const QString &newPatientId, bool patientStored,
+                             bool photosStored);
 
     // Commands of the menus and buttons.
     bool OnCommand(int id);

@@ -11,3 +11,6 @@ zenta_test(tst_photoremovedpatient SOURCES tst_photoremovedpatient.cpp LIBS zent
 zenta_test(tst_photokeys SOURCES tst_photokeys.cpp LIBS zenta_photo_shell)
 # Every way out of every photo dialog after typing: kept, stored or asked.
 zenta_test(tst_photowaysout SOURCES tst_photowaysout.cpp LIBS zenta_photo_shell TIMEOUT 240)
+# A failed save of the add/modify dialog (a full disk of its own, a database
+# held by another process) keeps what was entered.
+zenta_test(tst_photofailedsave SOURCES tst_photofailedsave.cpp LIBS zenta_photo_shell)

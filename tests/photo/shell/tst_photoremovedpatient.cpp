@@ -337,6 +337,73 @@ private slots:
                  QStringLiteral("0"));
     }
 
+    // "All Patients" on view, a thumbnail of the patient chosen, the dialog
+    // holding the patient with another procedure and a new photo: the Save
+    // refused after the delete leaves the view's search as it was. From the
+    // reload on the view shows every remaining patient's photos, with "All
+    // Patients" still chosen, and so does any other patient chosen after.
+    void aRefusedSaveLeavesTheViewsSearch_data()
+    {
+        QTest::addColumn<bool>("patientsThumbnail");
+        QTest::newRow("the patient's thumbnail chosen") << true;
+        QTest::newRow("the other patient's thumbnail chosen") << false;
+    }
+    void aRefusedSaveLeavesTheViewsSearch()
+    {
+        QFETCH(bool, patientsThumbnail);
+        PhotoOffice office(true);
+        // The dialog's first procedure is one no photo has, its doctor one
+        // the other patient's photo does not name.
+        const QString db = office.data.filePath(QStringLiteral("ORVO_DataBase.mdb"));
+        ztest::sqlite(db, QStringLiteral("INSERT INTO Procedures (Code, Description) VALUES ('05', 'Facelift');"
+                                         "INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") "
+                                         "VALUES ('JB000000', 'Doctor', 'Jones', 'Bob');"
+                                         "UPDATE PatientInformation SET Doctor = 'Jones, Bob' WHERE ID = '%1'")
+                              .arg(office.patient));
+        CMultiColumnCombo *patients = office.view->patientSelector();
+        patients->SetCurRow(1);
+        QListWidget *list = office.view->thumbnailList();
+        QCOMPARE(list->count(), 2);
+        int chosen = -1;
+        for (int i = 0; i < list->count(); ++i)
+            if ((office.view->entries().at(i).row.id == office.patient) == patientsThumbnail)
+                chosen = i;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(chosen)).center());
+        QCOMPARE(office.view->selectedEntry(), chosen);
+        office.view->addModifyDialog()->BuildPatientList();
+        CDlgAddModifyPhotos *dialog = office.modify();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->m_strProcedure, QStringLiteral("Facelift"));
+        QCOMPARE(dialog->m_strDoctor, QStringLiteral("Jones, Bob"));
+
+        ztest::ScriptedMessages messages;
+        QVERIFY(ztest::removePatientElsewhere(office.data.path(), ztest::otherStation(), office.patient));
+        ztest::DialogDriver(dialog).click(CDlgAddModifyPhotos::IDC_SAVE);
+        QCoreApplication::processEvents();
+        QCOMPARE(messages.texts(), QStringList{zshared::PatientRemovedText(office.patient)});
+        office.view->PollChanges();
+        QCOMPARE(messages.count(), 1);
+        QTRY_COMPARE(dialog->m_strPatientId, QString());
+
+        const auto showsTheOthersPhoto = [&] {
+            QCOMPARE(list->count(), 1);
+            QCOMPARE(office.view->entries().size(), 1);
+            QCOMPARE(office.view->entries().constFirst().row.id, PhotoOffice::Other);
+        };
+        showsTheOthersPhoto();
+        QCOMPARE(office.view->m_strPatientId, QStringLiteral("All Patients"));
+        QCOMPARE(patients->GetCurSelData(), 1);
+        // The other patient's thumbnail stays chosen; the patient's went.
+        QCOMPARE(office.view->selectedEntry(), patientsThumbnail ? -1 : 0);
+        ztest::saveScreenshot(office.view, QStringLiteral("photo_refused_save_after_reload"));
+        patients->SetCurRow(patients->FindRow(1, PhotoOffice::Other));
+        showsTheOthersPhoto();
+        patients->SetCurRow(1);
+        showsTheOthersPhoto();
+        QCOMPARE(office.photoRows(), QStringLiteral("0"));
+        QCOMPARE(ztest::filesNaming(office.data.path(), office.patient), QStringList());
+    }
+
     // Only changed at the other workstation: the dialog keeps the patient and
     // what was typed, and nothing is told.
     void changedElsewhereKeepsWhatWasTyped()

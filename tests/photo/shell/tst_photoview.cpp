@@ -637,13 +637,17 @@ private slots:
         d.click(CDlgAddModifyPhotos::IDC_SAVE);
         QCOMPARE(messages.texts(), QStringList{message});
         QVERIFY(dialog->isVisible());
-        // Enter does not end it; Escape is Cancel, which asks after typing
-        // (No keeps it) and closes it when nothing was given.
+        // Enter and Escape do not end it, and ask nothing; the close box is
+        // Cancel, which asks after typing (No keeps it) and closes it when
+        // nothing was given.
         d.key(CDlgAddModifyPhotos::IDC_FIRSTNAME, Qt::Key_Return);
         QVERIFY(dialog->isVisible());
+        d.key(CDlgAddModifyPhotos::IDC_FIRSTNAME, Qt::Key_Escape);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(messages.texts(), QStringList{message});
         const bool given = !first.isEmpty() || !last.isEmpty() || !ssn.isEmpty() || doctor || photos;
         messages.answer(zui::IdNo);
-        d.key(CDlgAddModifyPhotos::IDC_FIRSTNAME, Qt::Key_Escape);
+        dialog->windowHandle()->close();
         QCOMPARE(dialog->isVisible(), given);
         QCOMPARE(messages.texts(), given ? (QStringList{message, zui::dropChangesQuestion()}) : QStringList{message});
         QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT count(*) FROM PatientInformation")), QStringLiteral("0"));

@@ -1,5 +1,6 @@
 // Every way out of the photo program's dialogs after typing, as a clerk
-// takes it: Cancel, Escape, the close box (Alt+F4 is the same request),
+// takes it: Cancel, Escape (which does nothing in the add/modify dialog),
+// the close box (Alt+F4 is the same request),
 // another patient in Patient Select, the main window's close box, File >
 // Exit and the console's close request. What was typed is kept, stored, or
 // asked about first: the dialog's own ways ask before it goes (No keeps
@@ -206,6 +207,14 @@ private slots:
                 d.click(kind.cancelId);
             } else if (way == QLatin1String("Escape")) {
                 d.keyToFocus(Qt::Key_Escape);
+                if (kind.name == QLatin1String("add/modify")) {
+                    // Escape does nothing there: no question, nothing lost.
+                    QCOMPARE(messages.texts(), QStringList());
+                    QVERIFY(shown->isVisible());
+                    QCOMPARE(shows(shown), expected);
+                    QCOMPARE(stored(), before);
+                    return;
+                }
                 if (cell) {
                     // The first Escape ends the cell's edit, dropping it:
                     // nothing is left to ask about.

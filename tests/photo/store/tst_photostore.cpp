@@ -17,6 +17,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -108,6 +109,40 @@ void addRow(const ztest::TestDataFolder &data, const QString &id, const QString 
     ztest::sqlite(photoDb(data),
                   QStringLiteral("INSERT INTO Photos VALUES ('%1', '%2', '%3', '%4', '/t.bmp', '%5', '')")
                       .arg(id, date, procedure, QString(photo).replace(QLatin1Char('\''), QLatin1String("''")), doctor));
+}
+
+// Every file below the data folder's "Images" is one a row names, and every
+// file a row names is there, the photos byte for byte one of the chosen
+// files, the thumbnails bitmaps of 60 x 50.
+void checkFilesAgainstRows(const ztest::TestDataFolder &data, const QStringList &chosen)
+{
+    QStringList named;
+    const QString rows = ztest::sqlite(photoDb(data), QStringLiteral("SELECT Photo || '|' || ThumbNail FROM Photos"));
+    for (const QString &row : rows.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        named << row.split(QLatin1Char('|'));
+    QStringList there;
+    QDirIterator it(data.filePath(QStringLiteral("Images")), QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        there << QDir(data.path()).relativeFilePath(it.next());
+    named.sort();
+    there.sort();
+    QCOMPARE(there, named);
+    QList<QByteArray> pictures;
+    for (const QString &file : chosen) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        pictures << f.readAll();
+    }
+    for (const QString &file : std::as_const(named)) {
+        QFile f(data.filePath(file));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        if (file.startsWith(QLatin1String("Images/thumbnails/")))
+            QCOMPARE(QImage::fromData(bytes).size(), QSize(60, 50));
+        else
+            QVERIFY2(pictures.contains(bytes), qPrintable(file));
+    }
 }
 
 } // namespace
@@ -209,11 +244,11 @@ private slots:
         const PhotoSaveRequest r = request(data, {picture(chosen, QStringLiteral("a.jpg"), "JPG"),
                                                   picture(chosen, QStringLiteral("b.jpg"), "JPG")});
         QCOMPARE(PhotoSave::StorePhotos(r).size(), 1);
-        QCOMPARE(
-            messages.texts(),
-            QStringList{QStringLiteral("These pictures were not stored:\n%1: Error in saving the picture.A file with "
-                                       "the same name already exists.\n\nThe other pictures were stored.")
-                            .arg(r.files.at(1))});
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("Error in saving the picture.A file with the same name already exists.\n"
+                                            "\"%1\" is there already.\n\nThese pictures were not stored:\n%2\n\n"
+                                            "The other pictures were stored.")
+                                 .arg(taken, r.files.at(1))});
         // The file that was there is left as it was, and nothing else of
         // the refused picture stays.
         QCOMPARE(QFileInfo(taken).size(), takenSize);
@@ -287,7 +322,11 @@ private slots:
         const QStringList stored = PhotoSave::StorePhotos(r);
         QCOMPARE(messages.count(), 1);
         const QString said = messages.lastText();
-        QVERIFY2(said.startsWith(QStringLiteral("These pictures were not stored:\n") + reason.arg(broken)),
+        // The routine's message first, the cause after it.
+        QVERIFY2(
+            said.startsWith(QStringLiteral("Error in converting picture to bitmap.\n") + reason.arg(broken).trimmed()),
+            qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("\n\nThese pictures were not stored:\n%1\n").arg(broken)),
                  qPrintable(said));
         QVERIFY2(!said.contains(r.files.at(0)) && !said.contains(r.files.at(2)), qPrintable(said));
         QVERIFY(said.endsWith(QLatin1String("\n\nThe other pictures were stored.")));
@@ -309,8 +348,8 @@ private slots:
         QVERIFY(QColor(blue.pixel(55, 45)).blue() > 200 && QColor(blue.pixel(55, 45)).red() < 50);
     }
 
-    // Without its row a photo is taken back: no file stays that no row
-    // names, and the pictures after it are named as not stored.
+    // Without their rows the photos are taken back: no file stays that no
+    // row names, and one message names the pictures.
     void aRowThatCannotBeWrittenTakesItsFilesBack()
     {
         ztest::TestDataFolder data;
@@ -320,13 +359,14 @@ private slots:
         const PhotoSaveRequest r = request(
             data, {picture(chosen, QStringLiteral("a.jpg"), "JPG"), picture(chosen, QStringLiteral("b.jpg"), "JPG")});
         QCOMPARE(PhotoSave::StorePhotos(r), QStringList());
-        QCOMPARE(messages.count(), 3);
-        QVERIFY(messages.texts().at(0).startsWith(QLatin1String("Code = ")));
-        QCOMPARE(messages.texts().at(1), QStringLiteral("Error in Save Photo routine"));
-        QCOMPARE(messages.texts().at(2),
-                 QStringLiteral("These pictures were not stored:\n%1: its row could not be written.\n"
-                                "%2: not tried after the database error.")
-                     .arg(r.files.at(0), r.files.at(1)));
+        // One message: the routine's, then why, then the pictures.
+        QCOMPARE(messages.count(), 1);
+        const QString said = messages.lastText();
+        QVERIFY2(said.startsWith(QLatin1String("Error in Save Photo routine\nThe database answered ")),
+                 qPrintable(said));
+        QVERIFY2(said.endsWith(
+                     QStringLiteral(".\n\nThese pictures were not stored:\n%1\n%2").arg(r.files.at(0), r.files.at(1))),
+                 qPrintable(said));
         QCOMPARE(QDir(data.filePath(QStringLiteral("Images/JS000012"))).entryList(QDir::Files | QDir::Hidden),
                  QStringList());
         QCOMPARE(QDir(data.filePath(QStringLiteral("Images/thumbnails"))).entryList(QDir::Files | QDir::Hidden),
@@ -348,6 +388,119 @@ private slots:
         const QImage thumb(data.filePath(ztest::sqlite(photoDb(data), QStringLiteral("SELECT ThumbNail FROM Photos"))));
         QCOMPARE(thumb.size(), QSize(60, 50));
         QVERIFY(qAbs(QColor(thumb.pixel(30, 25)).red() - 200) < 8);
+    }
+
+    // A save or a deletion of photos cut at each of its moments (a process
+    // of its own killed there, as a crash or a power cut stops the
+    // program): once the next start has finished what was cut, every file
+    // of the photo folders is named by a row and every row's files are
+    // there, whole. Cut before its rows were written a save leaves
+    // nothing; cut after, it is completed. A deletion cut before its row
+    // went leaves the photo as it was; after, nothing of it.
+    void aKillAtAnyMomentLeavesNoFileWithoutItsRow_data()
+    {
+        QTest::addColumn<bool>("deletion");
+        QTest::addColumn<int>("moment");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("rowsAfter");
+        using M = PhotoSaveMoment;
+        const struct
+        {
+            const char *name;
+            M moment;
+            int count;
+            int rows;
+        } saves[] = {
+            {"the first copy made, empty", M::CopyOpened, 1, 0},
+            {"the first copy written", M::CopyWritten, 1, 0},
+            {"the first thumbnail written", M::ThumbnailWritten, 1, 0},
+            {"the second copy made, empty", M::CopyOpened, 2, 0},
+            {"the second copy written", M::CopyWritten, 2, 0},
+            {"both pictures written", M::ThumbnailWritten, 2, 0},
+            {"the names noted", M::Noted, 1, 0},
+            {"the rows written", M::RowsStored, 1, 2},
+            {"the first photo placed", M::PhotoPlaced, 1, 2},
+            {"the first thumbnail placed", M::ThumbnailPlaced, 1, 2},
+            {"the second photo placed", M::PhotoPlaced, 2, 2},
+            {"everything placed", M::ThumbnailPlaced, 2, 2},
+        };
+        for (const auto &c : saves)
+            QTest::addRow("save, %s", c.name) << false << int(c.moment) << c.count << c.rows;
+        QTest::newRow("deletion, noted") << true << int(M::Noted) << 1 << 1;
+        QTest::newRow("deletion, files set aside") << true << int(M::RowsStored) << 1 << 1;
+        QTest::newRow("deletion, row gone") << true << int(M::RowDeleted) << 1 << 0;
+    }
+    void aKillAtAnyMomentLeavesNoFileWithoutItsRow()
+    {
+        QFETCH(bool, deletion);
+        QFETCH(int, moment);
+        QFETCH(int, count);
+        QFETCH(int, rowsAfter);
+        ztest::TestDataFolder data;
+        QTemporaryDir chosen;
+        ztest::ScriptedMessages messages;
+        setUsageCount(data, 120);
+        const QStringList files{picture(chosen, QStringLiteral("a.jpg"), "JPG", Qt::red),
+                                picture(chosen, QStringLiteral("b.png"), "PNG", Qt::blue)};
+        QStringList arguments{data.path(), QString::number(moment), QString::number(count), QStringLiteral("kill")};
+        if (deletion) {
+            const QStringList stored = PhotoSave::StorePhotos(request(data, {files.at(0)}));
+            QCOMPARE(stored.size(), 1);
+            arguments << QStringLiteral("delete") << Patient << stored.constFirst()
+                      << PhotoPaths::thumbnailPath(data.path(), Patient, 120);
+        } else {
+            arguments << QStringLiteral("save") << Patient << files;
+        }
+        QProcess saver;
+        saver.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-test-photo-saver")),
+                    arguments);
+        QVERIFY(saver.waitForFinished(60000));
+        QCOMPARE(saver.readAllStandardOutput().trimmed(), QByteArray("at ") + QByteArray::number(moment));
+        QCOMPARE(saver.exitStatus(), QProcess::CrashExit);
+
+        // The next start of the photo program.
+        PhotoSave::FinishInterruptedSaves(data.path());
+        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT count(*) FROM Photos")),
+                 QString::number(rowsAfter));
+        checkFilesAgainstRows(data, files);
+        QCOMPARE(messages.count(), 0);
+    }
+
+    // Another workstation's program that starts while a save is under way
+    // leaves the save's files alone: the save ends as if nobody had looked.
+    void aSaveUnderWayIsLeftToItsProgram_data()
+    {
+        QTest::addColumn<int>("moment");
+        QTest::addColumn<int>("count");
+        QTest::newRow("both pictures written") << int(PhotoSaveMoment::ThumbnailWritten) << 2;
+        QTest::newRow("the rows written") << int(PhotoSaveMoment::RowsStored) << 1;
+    }
+    void aSaveUnderWayIsLeftToItsProgram()
+    {
+        QFETCH(int, moment);
+        QFETCH(int, count);
+        ztest::TestDataFolder data;
+        QTemporaryDir chosen;
+        const QStringList files{picture(chosen, QStringLiteral("a.jpg"), "JPG", Qt::red),
+                                picture(chosen, QStringLiteral("b.png"), "PNG", Qt::blue)};
+        QProcess saver;
+        saver.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-test-photo-saver")),
+                    QStringList{data.path(), QString::number(moment), QString::number(count), QStringLiteral("hold"),
+                                QStringLiteral("save"), Patient}
+                        << files);
+        QTRY_VERIFY_WITH_TIMEOUT(saver.canReadLine() || saver.state() == QProcess::NotRunning, 60000);
+        QCOMPARE(saver.readLine().trimmed(), QByteArray("at ") + QByteArray::number(moment));
+        const QDir saving(data.filePath(QStringLiteral("Images/.saving")));
+        const QStringList aside = saving.entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(aside.size(), 5); // the note, two copies, two thumbnails
+        PhotoSave::FinishInterruptedSaves(data.path());
+        QCOMPARE(saving.entryList(QDir::Files | QDir::Hidden), aside);
+        saver.closeWriteChannel();
+        QVERIFY(saver.waitForFinished(60000));
+        QCOMPARE(saver.exitCode(), 0);
+        QCOMPARE(saver.readAllStandardOutput().trimmed(), QByteArray("done"));
+        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT count(*) FROM Photos")), QStringLiteral("2"));
+        checkFilesAgainstRows(data, files);
     }
 
     void deletingAPhotoRemovesItsRowAndFiles()

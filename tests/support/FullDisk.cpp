@@ -1,0 +1,94 @@
+#include "tests/support/FullDisk.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace ztest {
+
+namespace {
+
+const char FillerName[] = ".filler";
+
+// This process's own mount namespace, its mounts private to it: made once.
+QString ownMountNamespace()
+{
+    static QString why = [] {
+        if (::unshare(CLONE_NEWNS) != 0)
+            return QStringLiteral("no mount namespace of its own: %1")
+                .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return QStringLiteral("mounts cannot be made private: %1")
+                .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return QString();
+    }();
+    return why;
+}
+
+} // namespace
+
+FullDisk::FullDisk(const QString &folder, int kilobytes)
+    : m_folder(QDir(folder).absolutePath())
+{
+    m_why = ownMountNamespace();
+    if (!m_why.isEmpty())
+        return;
+    QDir().mkpath(m_folder);
+    const QByteArray options = QStringLiteral("size=%1k,mode=0770").arg(kilobytes).toLatin1();
+    if (::mount("zenta-test-full-disk", QFile::encodeName(m_folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                options.constData())
+        != 0) {
+        m_why = QStringLiteral("no disk can be mounted at %1: %2")
+                    .arg(m_folder, QString::fromLocal8Bit(std::strerror(errno)));
+        return;
+    }
+    m_mounted = true;
+}
+
+FullDisk::~FullDisk()
+{
+    if (m_mounted)
+        ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+}
+
+bool FullDisk::fill()
+{
+    if (!m_mounted)
+        return false;
+    const QByteArray path = QFile::encodeName(QDir(m_folder).filePath(QLatin1String(FillerName)));
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const QByteArray block(4096, 'x');
+    int error = 0;
+    for (;;) {
+        const ssize_t n = ::write(fd, block.constData(), std::size_t(block.size()));
+        if (n < 0) {
+            error = errno;
+            if (error == EINTR)
+                continue;
+            break;
+        }
+        if (n < block.size()) {
+            // The last bytes that fit; the next write tells.
+            continue;
+        }
+    }
+    ::close(fd);
+    return error == ENOSPC;
+}
+
+void FullDisk::makeRoom()
+{
+    if (m_mounted)
+        QFile::remove(QDir(m_folder).filePath(QLatin1String(FillerName)));
+}
+
+} // namespace ztest
