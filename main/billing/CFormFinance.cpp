@@ -186,12 +186,25 @@ void CFormFinance::SaveChangesPrompt()
 void CFormFinance::SaveCompanies()
 {
     // A cell still being typed in is part of what is saved (its edit is
-    // what marks the screen changed).
+    // what marks the screen changed). Its name is checked below, told once.
+    m_bSaving = true;
     m_pGrid->commitEdit();
+    m_bSaving = false;
     if (!HasUnsavedChanges())
         return;
     if (!m_bLoaded) {
         zshared::ReportNotRead(QStringLiteral("The patient's insurance and finance companies"), window());
+        return;
+    }
+    // A name longer than the tables take is refused whole: nothing is
+    // stored, and the name stays as typed, current, for the user to correct
+    // (the screen keeps its patient over a save on the way out).
+    for (int c = 0; c < m_pGrid->columnCount(); ++c) {
+        if (m_pGrid->value(RowCompanyName, c).toString().size() <= FinancialCompaniesStore::MaxNameLength)
+            continue;
+        m_pGrid->setCurrentCell(RowCompanyName, c);
+        m_pGrid->setFocus(Qt::OtherFocusReason);
+        zui::messageBox(NameTooLong, zui::MbOk, QString(), window());
         return;
     }
     QList<QVariantList> companies;
@@ -240,10 +253,13 @@ void CFormFinance::OnClickCancel()
 
 void CFormFinance::OnGridCellChanged(int, int column)
 {
-    // Any change in a column checks that column's company name.
+    // Any change in a column checks that column's company name; the save
+    // checks its own commit. A name too long stays whole: cut here, the
+    // part the user never saw go would be stored.
+    if (m_bSaving)
+        return;
     const QString name = m_pGrid->value(RowCompanyName, column).toString();
     if (name.size() > FinancialCompaniesStore::MaxNameLength) {
-        m_pGrid->setValue(RowCompanyName, column, name.left(FinancialCompaniesStore::MaxNameLength));
         zui::messageBox(NameTooLong);
     } else if (name.isEmpty()) {
         zui::messageBox(NameMissing);

@@ -56,7 +56,8 @@ public:
     void DropPatient() override;
 
     // ---- the buttons
-    // Writes every named company of the grid.
+    // Writes every named company of the grid; a company name longer than
+    // the tables take refuses the save (nothing is written).
     void SaveCompanies();
     void OnClickCancel();
 
@@ -82,6 +83,9 @@ private:
     zui::PictureButton *m_pSave = nullptr;
 
     QString m_strPatientId;
+    // The save is taking the cell still being edited: it checks the name
+    // itself.
+    bool m_bSaving = false;
     // The heading of the column being saved.
     QString m_strCompanyType;
     bool m_bLoaded = false;

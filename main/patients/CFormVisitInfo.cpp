@@ -406,7 +406,7 @@ void CFormVisitInfo::ReadVisitRecords()
 
 void CFormVisitInfo::SaveVisitRecord(bool newRecord)
 {
-    m_strNotes = m_pNotes->toPlainText().left(NotesLimit);
+    m_strNotes = m_pNotes->toPlainText();
     try {
         QVariantList values{m_strPatientId, m_strVisitNumber};
         for (int r = 0; r < RecordRowCount; ++r) {
@@ -650,6 +650,15 @@ bool CFormVisitInfo::Save()
     CommitEdits();
     if (!HasUnsavedChanges())
         return true;
+    // Typing stops at the limit, but a longer note stored elsewhere is shown
+    // whole: it is refused, never stored cut, and stays for the user to
+    // shorten.
+    if (m_pNotes->toPlainText().size() > NotesLimit) {
+        messageBox(QStringLiteral("Please enter no more than %1 characters.").arg(NotesLimit), MbOk | MbIconExclamation,
+                   QString(), window());
+        m_pNotes->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     bool recordStored = false;
     try {
         const bool wasNew = m_bNewRecord;

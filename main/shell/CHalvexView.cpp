@@ -1584,14 +1584,15 @@ bool CHalvexView::AddRemoteRecord(const zshared::ProfileFile &record, bool showN
     CDlgRemotePatient dialog(this);
     dialog.m_record = record;
     // The patient is added by the dialog's button, before it closes: an add
-    // that fails keeps the dialog open with the record as corrected. A
-    // duplicate refused or declined closes it as before (the file stays).
+    // that fails, and a duplicate refused or declined, keep the dialog open
+    // with the record as corrected, so that the number or the names can be
+    // put right there; Cancel leaves the file for a later offer.
     QString patientId;
     dialog.store = [&] {
         bool failed = false;
         patientId = RemoteRecordStore::add(CHalvexApp::CurrentDataFolder(), dialog.m_record, dialog.m_strNote, &dialog,
                                            QDate::currentDate(), &failed);
-        return !failed;
+        return !patientId.isEmpty();
     };
     const int result = dialog.DoModal();
     importBusy = 0;

@@ -214,10 +214,11 @@ public:
     // 0 otherwise; the file then stays for the next scan.
     int ReadRemoteFile(const QString &fileName);
     // Shows the record in the remote patient dialog for checking and, on
-    // "Add to database", adds the patient with its insurance rows. True when
-    // the patient was added (so the file it came from may go); false when
-    // the user cancelled, a duplicate was refused, the dialog was already
-    // open or adding failed. showNewPatient: the new patient becomes the
+    // "Add to database", adds the patient with its insurance rows. A
+    // duplicate refused or declined, or an add that failed, keeps the dialog
+    // open with the corrections. True when the patient was added (so the
+    // file it came from may go); false when the user cancelled or the
+    // dialog was already open. showNewPatient: the new patient becomes the
     // current one, shown in the patient information screen. sourceFile (a
     // profile file of the data folder) is removed right after the patient's
     // rows were committed, before the lists and screens are refreshed.

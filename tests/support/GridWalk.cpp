@@ -763,11 +763,9 @@ void GridKeyWalk::judge(const Edit &edit, bool told, bool escape)
             fault(QStringLiteral("%1 refused in %2, which holds '%3'; it held '%4'")
                       .arg(typed, where(edit.index), text, edit.before));
     } else if (told) {
-        // Kept, given back, or cut to the length the column takes (the
-        // word says so: a company name of more than 25 letters).
-        const bool cut = edit.kind == Kind::Text && !asRead(text).isEmpty()
-                         && asRead(edit.text).startsWith(asRead(text));
-        if (!kept && !givenBack && !cut)
+        // Kept or given back: a word never excuses a text cut short, which
+        // a save would store as the user never typed it.
+        if (!kept && !givenBack)
             fault(QStringLiteral("%1 holds '%2' after a word was said for %3: neither its edit '%4' nor what it "
                                  "held, '%5'")
                       .arg(where(edit.index), text, typed, edit.text, edit.before));

@@ -51,7 +51,7 @@ namespace ztest {
 //  - no other cell of the window changed, and no word stands anywhere else;
 //    a date or an amount the cell cannot take is refused with a word and
 //    the cell gets back what it held; a cell whose edit a word answered
-//    holds its edit, what it held, or its edit cut to what it takes;
+//    holds its edit or what it held (never its edit cut short);
 //  - Tab and Shift+Tab (sent as the window system sends it, Backtab) go
 //    to the next (previous) cell Tab stops at, and from the last (first)
 //    one out of the grid when the window has anywhere else to go; no other

@@ -127,32 +127,107 @@ private slots:
         ztest::saveScreenshot(form, QStringLiteral("formfinance"));
     }
 
+    // A name longer than the tables take is told where it is typed and
+    // refused by Save, never cut: it stays whole in its cell, current, for
+    // the user to correct, and nothing of the screen is stored.
     void companyNameRule_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("kept");
-        QTest::addColumn<QStringList>("told");
-        QTest::newRow("26 characters") << QStringLiteral("Golden State Health Trust1")
-                                       << QStringLiteral("Golden State Health Trust") << QStringList{NameTooLong};
-        QTest::newRow("25 characters") << QStringLiteral("Golden State Health Trust")
-                                       << QStringLiteral("Golden State Health Trust") << QStringList{};
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("26 characters") << QStringLiteral("Golden State Health Trust1") << true;
+        QTest::newRow("36 characters") << QStringLiteral("Golden State Health Trust of the Bay") << true;
+        QTest::newRow("25 characters") << QStringLiteral("Golden State Health Trust") << false;
     }
     void companyNameRule()
     {
         QFETCH(QString, typed);
-        QFETCH(QString, kept);
-        QFETCH(QStringList, told);
+        QFETCH(bool, refused);
         Office office;
         ztest::ScriptedMessages messages;
         Form *form = office.start();
+        const QString everything = QStringLiteral("SELECT * FROM FinancialCompanies ORDER BY rowid");
+        const QString before = office.sql(everything);
+        office.driver().editCell(Form::IDC_GRID, 0, 3, QStringLiteral("(555) 010-2000"));
         office.driver().editCell(Form::IDC_GRID, 0, 2, typed);
-        QCOMPARE(messages.texts(), told);
-        QCOMPARE(office.grid()->text(0, 2), kept);
+        QCOMPARE(messages.texts(), refused ? QStringList{NameTooLong} : QStringList{});
+        QCOMPARE(office.grid()->text(0, 2), typed);
+        office.driver().editCell(Form::IDC_GRID, 0, 3, QStringLiteral("Chase"));
         office.driver().click(Form::IDC_SAVE);
+        if (!refused) {
+            QCOMPARE(messages.count(), 0);
+            QVERIFY(!form->IsModified());
+            QCOMPARE(office.sql(QStringLiteral("SELECT \"Company Name\" FROM FinancialCompanies WHERE Type = "
+                                               "'Primary Financial'")),
+                     typed);
+            return;
+        }
+        QCOMPARE(messages.texts(), (QStringList{NameTooLong, NameTooLong}));
+        QVERIFY(form->IsModified());
+        QCOMPARE(office.grid()->text(0, 2), typed);
+        QCOMPARE(office.grid()->currentRow(), 0);
+        QCOMPARE(office.grid()->currentColumn(), 2);
+        if (QTest::currentDataTag() == QLatin1String("36 characters"))
+            ztest::saveScreenshot(form, QStringLiteral("formfinance_name_too_long"));
+        QCOMPARE(office.sql(everything), before);
+        QCOMPARE(office.host->flagsRaised, 0);
+
+        // Corrected, it is stored with the rest.
+        messages.clear();
+        office.driver().editCell(Form::IDC_GRID, 0, 2, QStringLiteral("Golden State Health"));
+        office.driver().click(Form::IDC_SAVE);
+        QCOMPARE(messages.count(), 0);
         QVERIFY(!form->IsModified());
-        QCOMPARE(office.sql(QStringLiteral("SELECT \"Company Name\" FROM FinancialCompanies WHERE Type = "
-                                           "'Primary Financial'")),
-                 kept);
+        QCOMPARE(office.sql(QStringLiteral("SELECT group_concat(\"Company Name\", ',') FROM FinancialCompanies "
+                                           "WHERE Type IN ('Primary Financial', 'Secondary Financial')")),
+                 QStringLiteral("Golden State Health,Chase"));
+    }
+
+    // The name still in its editor as the screen is left (another patient
+    // chosen, Cancel, the program's end), Yes to the save question: the
+    // save is refused, the screen keeps its patient and the name whole.
+    void nameTooLongKeepsTheScreenOverAWayOut_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::newRow("another patient") << int(CHostedForm::WayOut::OtherPatient);
+        QTest::newRow("Cancel") << int(CHostedForm::WayOut::OwnCommand);
+        QTest::newRow("program end") << int(CHostedForm::WayOut::ProgramEnd);
+    }
+    void nameTooLongKeepsTheScreenOverAWayOut()
+    {
+        QFETCH(int, way);
+        Office office;
+        ztest::ScriptedMessages messages;
+        Form *form = office.start();
+        const QString everything = QStringLiteral("SELECT * FROM FinancialCompanies ORDER BY rowid");
+        const QString before = office.sql(everything);
+        const QString typed = QStringLiteral("Golden State Health Trust of the Bay");
+        ztest::DialogDriver d = office.driver();
+        d.clickCell(Form::IDC_GRID, Form::RowCompanyName, 1);
+        d.keysToFocus(typed);
+        QVERIFY(office.grid()->isEditing());
+        messages.answer(zui::IdYes);
+        bool left = true;
+        switch (CHostedForm::WayOut(way)) {
+        case CHostedForm::WayOut::OtherPatient:
+            left = office.host->choose(QStringLiteral("SA000042"));
+            break;
+        case CHostedForm::WayOut::OwnCommand:
+            d.click(Form::IDC_CANCEL);
+            left = !form->isVisible();
+            break;
+        default:
+            left = form->PromptToLeave(CHostedForm::WayOut(way));
+            break;
+        }
+        QVERIFY(!left);
+        QVERIFY(messages.texts().contains(SaveQuestion));
+        QCOMPARE(messages.lastText(), NameTooLong);
+        QVERIFY(form->isVisible());
+        QVERIFY(form->IsModified());
+        QCOMPARE(office.grid()->text(Form::RowCompanyName, 1), typed);
+        QCOMPARE(office.host->currentPatientId, QStringLiteral("DJ000012"));
+        QCOMPARE(office.sql(everything), before);
+        QCOMPARE(office.host->flagsRaised, 0);
     }
 
     // A company typed without its name is not stored, and Save says which

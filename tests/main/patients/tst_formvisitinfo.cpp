@@ -901,6 +901,53 @@ private slots:
         QCOMPARE(storedVisits(f.folder.path(), Patient)[0].value(QStringLiteral("Notes")).size(), V::NotesLimit);
     }
 
+    // A stored note longer than the box takes (written elsewhere) is shown
+    // whole; a save of the visit refuses it rather than store it cut, the
+    // screen keeping the note and its patient over a way out; shortened, it
+    // is stored.
+    void aLongerStoredNoteIsRefusedNotCut()
+    {
+        Fixture f;
+        const QString longNote = QString(V::NotesLimit + 50, QLatin1Char('n'));
+        const std::string note = longNote.toStdString();
+        addVisits(f.folder.path(), Patient,
+                  {{"SM000012-000003", "Main Office", "Miller, Ann", "01 15 2005", "Open", note.c_str()}});
+        ztest::ScriptedMessages messages;
+        V *form = f.show();
+        QCOMPARE(f.notes(), longNote);
+        f.edit(V::RowOffice, QStringLiteral("Annex North"));
+        const QString refusal = QStringLiteral("Please enter no more than 2000 characters.");
+        f.click(V::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList{refusal});
+        QVERIFY(form->isModified());
+        QCOMPARE(f.notes(), longNote);
+        QCOMPARE(storedVisits(f.folder.path(), Patient)[0].value(QStringLiteral("Notes")), longNote);
+        QCOMPARE(storedVisits(f.folder.path(), Patient)[0].value(QStringLiteral("Office")),
+                 QStringLiteral("Main Office"));
+
+        // Yes to the question on the way to another patient: refused, kept.
+        messages.clear();
+        messages.answer(zui::IdYes);
+        QVERIFY(!f.host->choose(QStringLiteral("XX000001")));
+        QCOMPARE(messages.texts(), (QStringList{SaveQuestion, refusal}));
+        QCOMPARE(f.host->currentPatientId, Patient);
+        QCOMPARE(f.notes(), longNote);
+
+        // Shortened, the note and the office are stored.
+        messages.clear();
+        auto *notes = f.driver().as<QPlainTextEdit>(V::IDC_NOTES);
+        QTextCursor end = notes->textCursor();
+        end.movePosition(QTextCursor::End);
+        end.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 50);
+        end.removeSelectedText();
+        f.click(V::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(storedVisits(f.folder.path(), Patient)[0].value(QStringLiteral("Notes")),
+                 longNote.left(V::NotesLimit));
+        QCOMPARE(storedVisits(f.folder.path(), Patient)[0].value(QStringLiteral("Office")),
+                 QStringLiteral("Annex North"));
+    }
+
     void pastedNotesNeverPassTheLimit_data()
     {
         QTest::addColumn<QString>("before");

@@ -3,6 +3,8 @@
 
 #include "tests/main/shell/HalvexViewFixture.h"
 
+#include "platform/ui/DialogClosing.h"
+
 using namespace halvexview;
 
 class tst_HalvexViewProfiles : public QObject
@@ -168,6 +170,105 @@ private slots:
                  QStringLiteral("Smith"));
         // The one left is offered again in about 15 seconds.
         QCOMPARE(view->TimerPeriod(CHalvexView::ID_TIMER_PROFILE_FILES), 15000);
+    }
+
+    // A dropped profile the user corrected (Last Name, D.O.B., Sex) that
+    // meets a duplicate check, refused or declined at the middle-initial
+    // question: the dialog stays open with every correction, the number or
+    // a name is put right there, and "Add to database" stores the patient
+    // as corrected (the file goes). Cancel then leaves the file and stores
+    // nothing, after the reminder.
+    void aDuplicateKeepsTheDialogWithTheCorrections_data()
+    {
+        QTest::addColumn<QString>("stored"); // LastName, MI, FirstName, DateofBirth, SocialSecurityNumber
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<int>("answer"); // to the question, 0: none asked
+        QTest::addColumn<int>("fixRow"); // -1: Cancel
+        QTest::addColumn<QString>("fix");
+        const QString ssnText = QStringLiteral("A record with the same social security number already exists");
+        const QString sameText = QStringLiteral("A record with the same Last, first, MI and DOB already exists");
+        const QString miText = QStringLiteral("A record with the same Last, first,and DOB already exists.\n"
+                                              "The new record is only different in MI.\nDo you wish to continue ?");
+        QTest::newRow("same social security number")
+            << "'Baker', '', 'Carl', '01/01/1950', '123-45-6789'" << ssnText << 0 << 11 << "987654321";
+        QTest::newRow("same last, first, MI and date of birth")
+            << "'Smyth', 'J', 'john', '07/04/1966', ''" << sameText << 0 << 2 << "Johnny";
+        QTest::newRow("only the middle initial differs, No")
+            << "'Smyth', 'K', 'john', '07/04/1966', ''" << miText << int(zui::IdNo) << 2 << "Johnny";
+        QTest::newRow("same social security number, then Cancel")
+            << "'Baker', '', 'Carl', '01/01/1950', '123-45-6789'" << ssnText << 0 << -1 << "";
+    }
+    void aDuplicateKeepsTheDialogWithTheCorrections()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, told);
+        QFETCH(int, answer);
+        QFETCH(int, fixRow);
+        QFETCH(QString, fix);
+        Fixture f;
+        const QString db = f.folder.filePath(MainDatabase);
+        ztest::sqlite(db, QStringLiteral("INSERT INTO PatientInformation (ID, LastName, MI, FirstName, DateofBirth, "
+                                         "SocialSecurityNumber) VALUES ('XX000001', %1)")
+                              .arg(stored));
+        TestView *view = f.start();
+        const QString file = f.folder.filePath(QStringLiteral("Smith_john.zta"));
+        QVERIFY(ztest::sampleProfile().write(file));
+        ztest::ScriptedMessages messages;
+        const QStringList corrected{QStringLiteral("Smyth"), QStringLiteral("07/04/1966"), QStringLiteral("Female")};
+        const QList<int> correctedRows{0, CDlgRemotePatient::DateOfBirthRow, 14};
+        QStringList shownAfterRefusal;
+        bool openAfterRefusal = false;
+        QStringList toldAtFirst;
+        ztest::whenModal([&](QWidget *modal) {
+            ztest::DialogDriver driver(modal);
+            driver.editCell(CDlgRemotePatient::IDC_GRID, 0, 0, QStringLiteral("Smyth"));
+            driver.editCell(CDlgRemotePatient::IDC_GRID, CDlgRemotePatient::DateOfBirthRow, 0,
+                            QStringLiteral("07041966"));
+            driver.editCell(CDlgRemotePatient::IDC_GRID, 14, 0, QStringLiteral("female"));
+            if (answer)
+                messages.answer(answer);
+            driver.click(zui::IdOk);
+            toldAtFirst = messages.texts();
+            openAfterRefusal = modal->isVisible();
+            for (int row : correctedRows)
+                shownAfterRefusal << driver.cellText(CDlgRemotePatient::IDC_GRID, row, 0);
+            if (!openAfterRefusal)
+                return;
+            if (fixRow < 0) {
+                messages.answer(zui::IdYes); // drop the corrections
+                driver.click(zui::IdCancel);
+                return;
+            }
+            driver.editCell(CDlgRemotePatient::IDC_GRID, fixRow, 0, fix);
+            driver.click(zui::IdOk);
+        });
+        view->OnTimer(CHalvexView::ID_TIMER_PROFILE_FILES);
+        QCOMPARE(toldAtFirst, QStringList{told});
+        QVERIFY(openAfterRefusal);
+        QCOMPARE(shownAfterRefusal, corrected);
+        QCOMPARE(view->importBusy, 0);
+        const QString patients = QStringLiteral("SELECT group_concat(ID || '|' || LastName || '|' || FirstName || '|' "
+                                                "|| DateofBirth || '|' || Sex || '|' || SocialSecurityNumber, ';') "
+                                                "FROM PatientInformation WHERE ID <> 'XX000001'");
+        if (fixRow < 0) {
+            QCOMPARE(messages.texts().mid(1),
+                     (QStringList{zui::dropChangesQuestion(),
+                                  QStringLiteral("You will be reminded again in about one minute to save the file.\n"
+                                                 "If you do not wish to add the patient file at this time, \nplease "
+                                                 "move it out of the Zenta folder and save it\nin a different "
+                                                 "location. \nTo add it in te future, you can use menu File->Add "
+                                                 "Patient Remote Record... ")}));
+            QCOMPARE(ztest::sqlite(db, patients), QString());
+            QVERIFY(QFileInfo::exists(file));
+            return;
+        }
+        QCOMPARE(messages.texts(), QStringList{told});
+        const QString first = fixRow == 2 ? fix : QStringLiteral("john");
+        const QString ssn = fixRow == 11 ? QStringLiteral("987-65-4321") : QStringLiteral("123-45-6789");
+        const QString id = QStringLiteral("SJ000001");
+        QCOMPARE(ztest::sqlite(db, patients), QStringLiteral("%1|Smyth|%2|07/04/1966|Female|%3").arg(id, first, ssn));
+        QVERIFY(!QFileInfo::exists(file));
+        QCOMPARE(view->currentPatientId, id);
     }
 
     void profileFileTimerRhythm()

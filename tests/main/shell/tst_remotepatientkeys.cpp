@@ -76,10 +76,11 @@ private slots:
                 previous->hide();
             dialog = open(record, note);
             CDlgRemotePatient *d = dialog.get();
+            // As the main view adds it: a refusal keeps the dialog open.
             d->store = [&folder, &added, d] {
                 bool failed = false;
                 added = RemoteRecordStore::add(folder.path(), d->m_record, d->m_strNote, d, QDate(2026, 1, 2), &failed);
-                return !failed;
+                return !added.isEmpty();
             };
             return d;
         };

@@ -513,6 +513,11 @@ private slots:
                "WHERE Type = 'Secondary Insurance'"
             << "151 Farmington Ave/Suite9"
             << "";
+        QTest::newRow("a company name of 36 characters still in its editor is refused at Save, never cut")
+            << int(CHalvexView::Finance) << false << "click:1089:0:2 GoldenStateHealthTrustOfTheBayArea36"
+            << "SELECT count(*) FROM FinancialCompanies WHERE \"Company Name\" LIKE 'Golden%'"
+            << "0"
+            << "The company name cannot exceed 25 characters.\nCorrect the name and resave.";
         QTest::newRow("a cash invoice's date made no day (02/31) is refused at Save")
             << int(CHalvexView::Charges) << true << "click:1073 Later click:1043 Home 0231"
             << "SELECT count(*) FROM ChargesHistory WHERE Notes LIKE '%Later%'"
