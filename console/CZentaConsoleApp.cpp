@@ -11,6 +11,7 @@
 #include "platform/os/StationIdentity.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/SuiteInfo.h"
+#include "shared/suite/DataFolderAccess.h"
 #include "shared/suite/DataFolderPath.h"
 #include "shared/suite/FolderContents.h"
 #include "shared/suite/NetworkFlags.h"
@@ -41,6 +42,10 @@ bool CZentaConsoleApp::InitInstance()
         return false;
     }
     problem = zshared::DataFolderPath::problem(dataFolder);
+    // A folder every account may read is not used (nor made more of) until
+    // the set-up has closed it again.
+    if (problem.isEmpty())
+        problem = zshared::DataFolderAccess::openToOthers(dataFolder);
     if (!problem.isEmpty()) {
         StartUpFailed(zshared::DataFolderPath::refusal(dataFolder, problem));
         return false;

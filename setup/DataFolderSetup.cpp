@@ -19,7 +19,11 @@
 #include <QRegularExpression>
 #include <QSettings>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zsetup {
@@ -148,6 +152,18 @@ void DataFolderSetup::applySchema()
             throw std::runtime_error((path
                                       + QStringLiteral(" is a link, not a database of the data folder; remove it "
                                                        "or put the database itself there"))
+                                         .toStdString());
+        // A new database is the office's from its first byte: made with
+        // the data folder's rights (and, in its folder, its group) before
+        // SQLite writes into it.
+        const QByteArray native = QFile::encodeName(path);
+        const int made = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP);
+        if (made >= 0)
+            ::close(made);
+        else if (errno != EEXIST)
+            throw std::runtime_error(QStringLiteral("cannot make %1: %2")
+                                         .arg(path, QString::fromLocal8Bit(std::strerror(errno)))
                                          .toStdString());
         zdb::Database db = zdb::Database::create(path);
         zdb::Transaction tx(db);
@@ -316,24 +332,42 @@ QStringList DataFolderSetup::storeLogins(const Logins &logins)
             config.setValue(QLatin1String(column), given);
         else if (config.text(QLatin1String(column)).isEmpty())
             config.setValue(QLatin1String(column), QLatin1String(fallback));
+        return config.text(QLatin1String(column));
     };
-    const auto setPassword = [&](const char *column, const QString &given, const QString &label) {
+    // The generated password, empty when none was.
+    const auto setPassword = [&](const char *column, const QString &given) {
         if (!given.isEmpty()) {
             config.setValue(QLatin1String(column), zsec::hashPassword(given));
         } else if (!zsec::isPasswordHash(config.text(QLatin1String(column)))) {
             const QString generated = zsec::generatePassword();
             config.setValue(QLatin1String(column), zsec::hashPassword(generated));
-            m_generated << label + QStringLiteral(": ") + generated;
+            return generated;
         }
+        return QString();
     };
-    setName("Password1", logins.adminUser, "admin");
-    setPassword("Password2", logins.adminPassword, QStringLiteral("Administrator password"));
-    setName("Password3", logins.user, "user");
-    setPassword("Password4", logins.userPassword, QStringLiteral("User password"));
-    setPassword("Password10", logins.erasePassword, QStringLiteral("Record-erase password"));
+    // Each account's log-in name, with the password beside it where one
+    // was made up: the names are needed at every first log-in as well.
+    QStringList lines;
+    const auto tell = [&](const QString &account, const QString &name, const QString &generated) {
+        QString line = QStringLiteral("%1 log-in name: %2").arg(account, name);
+        if (!generated.isEmpty()) {
+            line += QStringLiteral(", password: ") + generated;
+            m_generated << QStringLiteral("%1 password: %2").arg(account, generated);
+        }
+        lines << line;
+    };
+    const QString adminUser = setName("Password1", logins.adminUser, "admin");
+    tell(QStringLiteral("Administrator"), adminUser, setPassword("Password2", logins.adminPassword));
+    const QString user = setName("Password3", logins.user, "user");
+    tell(QStringLiteral("User"), user, setPassword("Password4", logins.userPassword));
+    const QString erase = setPassword("Password10", logins.erasePassword);
+    if (!erase.isEmpty()) {
+        lines << QStringLiteral("Record-erase password: ") + erase;
+        m_generated << lines.constLast();
+    }
     config.update();
     tx.commit();
-    return m_generated;
+    return lines;
 }
 
 } // namespace zsetup

@@ -51,8 +51,10 @@ public:
     // programs it still names, which are not run.
     QStringList writeSettings();
     void installFiles();
-    // Stores the given logins; returns lines that tell generated passwords
-    // (to be shown once, never stored in the clear).
+    // Stores the given logins; returns lines that tell each account's
+    // log-in name, with its password beside it where one was generated
+    // (to be shown once, never stored in the clear), and a generated
+    // record-erase password.
     QStringList storeLogins(const Logins &logins);
     // Gives the folder and everything in it to the office's group and
     // closes it to others (FolderAccess.h). Returns a line for each entry
@@ -69,6 +71,7 @@ public:
     // True while no office name is stored.
     bool needsOffice() const;
 
+    // "User password: ...", one line for each password generated.
     QStringList generatedPasswords() const { return m_generated; }
     // What run() left as it was, one line each.
     QStringList problems() const { return m_problems; }

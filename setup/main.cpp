@@ -6,6 +6,9 @@
 #include "setup/DataFolderSetup.h"
 #include "shared/suite/DataFolderPath.h"
 
+#include "platform/os/GroupFileModes.h"
+#include "setup/DataFolderCheck.h"
+#include "setup/DataFolderClaim.h"
 #include "setup/FolderAccess.h"
 #include "setup/InstallationFiles.h"
 #include "setup/PasswordInput.h"
@@ -19,6 +22,8 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <functional>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -125,77 +130,130 @@ int main(int argc, char **argv)
         fprintf(stderr, "zenta-setup: there is no group %s\n", qPrintable(parser.value(group)));
         return 2;
     }
-    // Standard input gave the passwords: there is nobody to ask.
+    // Everything that can be known to stop the set-up is looked at before
+    // anything is written: the group, the folder and what it holds, the
+    // rights of this account there.
+    const zsetup::DataFolderCheck check = zsetup::DataFolderCheck::of(fullPath, officeGroup);
+    if (!check.problem().isEmpty()) {
+        fprintf(stderr, "zenta-setup: %s\n", qPrintable(check.problem()));
+        return 2;
+    }
+    QByteArray key;
+    if (parser.isSet(upgradeKey)) {
+        key = zsec::decodePublicKey(parser.value(upgradeKey));
+        if (key.isEmpty()) {
+            fprintf(stderr, "zenta-setup: the upgrade public key is not a 32-byte Ed25519 key in base64 or "
+                            "hexadecimal\n");
+            return 1;
+        }
+    }
+
+    // Standard input gave the passwords: there is nobody to ask. Asked
+    // before the folder is touched, so that a set-up left at a question
+    // leaves nothing behind.
     const bool prompt = !parser.isSet(noPrompt) && !parser.isSet(passwordsFromStdin);
-    try {
-        zsetup::DataFolderSetup setup(folder);
-        if (!QDir().mkpath(folder))
-            throw std::runtime_error(("cannot create the data folder " + folder).toStdString());
-        setup.applySchema();
-        QStringList leftAlone = setup.makeFolders();
-        leftAlone += setup.writeSettings();
-        if (parser.isSet(upgradeKey)) {
-            // The key belongs to the programs installed beside this command,
-            // where office users cannot change it.
-            const QByteArray key = zsec::decodePublicKey(parser.value(upgradeKey));
-            if (key.isEmpty())
-                throw std::runtime_error(
-                    "the upgrade public key is not a 32-byte Ed25519 key in base64 or hexadecimal");
-            QString error;
-            if (!zsec::installUpgradeKey(QCoreApplication::applicationDirPath(), key, &error))
-                throw std::runtime_error(error.toStdString());
+    zsetup::DataFolderSetup setup(folder);
+    const bool existing = check.kind() == zsetup::DataFolderCheck::Kind::DataFolder;
+    const auto stored = [existing](const std::function<bool()> &missing) {
+        try {
+            return existing && !missing();
+        } catch (const std::exception &) {
+            return false; // an earlier version's database: the run mends it
         }
-        setup.installFiles();
-        // Profile files opened from the desktop go to the main program
-        // installed beside this command.
-        const QString zenta = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Zenta"));
-        if (QFileInfo(zenta).isExecutable()
-            && !zsetup::installDesktopIntegration(
-                zenta, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)))
-            fprintf(stderr, "zenta-setup: the desktop entry for profile files could not be written\n");
-        if (prompt && setup.needsLogins()) {
-            if (logins.adminUser.isEmpty())
-                logins.adminUser = ask(QStringLiteral("Administrator user name [admin]: "), false);
-            if (logins.adminPassword.isEmpty())
-                logins.adminPassword = ask(QStringLiteral("Administrator password (empty: generate): "), true);
-            if (logins.user.isEmpty())
-                logins.user = ask(QStringLiteral("User name [user]: "), false);
-            if (logins.userPassword.isEmpty())
-                logins.userPassword = ask(QStringLiteral("User password (empty: generate): "), true);
-            if (logins.erasePassword.isEmpty())
-                logins.erasePassword = ask(QStringLiteral("Record-erase password (empty: generate): "), true);
-        }
-        // The office's name and address head every cash invoice; asked on
-        // the first day, changed later under Administration, General Setup.
-        zsetup::Office office{parser.value(officeName), parser.values(officeAddress)};
-        if (prompt && office.name.isEmpty() && setup.needsOffice()) {
-            office.name = ask(QStringLiteral("Office name, printed on the invoices under \"Bill from:\" "
-                                             "(empty: set it later in Zenta, Administration, General Setup): "),
-                              false);
-            if (!office.name.isEmpty() && office.addressLines.isEmpty()) {
-                fprintf(stderr, "Office address, one line at a time; an empty line ends it.\n");
-                for (QString line; office.addressLines.size() < 6;) {
-                    line = ask(QStringLiteral("  address line: "), false);
-                    if (line.trimmed().isEmpty())
-                        break;
-                    office.addressLines << line;
-                }
+    };
+    if (prompt && !stored([&setup] { return setup.needsLogins(); })) {
+        if (logins.adminUser.isEmpty())
+            logins.adminUser = ask(QStringLiteral("Administrator user name [admin]: "), false);
+        if (logins.adminPassword.isEmpty())
+            logins.adminPassword = ask(QStringLiteral("Administrator password (empty: generate): "), true);
+        if (logins.user.isEmpty())
+            logins.user = ask(QStringLiteral("User name [user]: "), false);
+        if (logins.userPassword.isEmpty())
+            logins.userPassword = ask(QStringLiteral("User password (empty: generate): "), true);
+        if (logins.erasePassword.isEmpty())
+            logins.erasePassword = ask(QStringLiteral("Record-erase password (empty: generate): "), true);
+    }
+    // The office's name and address head every cash invoice; asked on
+    // the first day, changed later under Administration, General Setup.
+    zsetup::Office office{parser.value(officeName), parser.values(officeAddress)};
+    if (prompt && office.name.isEmpty() && !stored([&setup] { return setup.needsOffice(); })) {
+        office.name = ask(QStringLiteral("Office name, printed on the invoices under \"Bill from:\" "
+                                         "(empty: set it later in Zenta, Administration, General Setup): "),
+                          false);
+        if (!office.name.isEmpty() && office.addressLines.isEmpty()) {
+            fprintf(stderr, "Office address, one line at a time; an empty line ends it.\n");
+            for (QString line; office.addressLines.size() < 6;) {
+                line = ask(QStringLiteral("  address line: "), false);
+                if (line.trimmed().isEmpty())
+                    break;
+                office.addressLines << line;
             }
         }
-        setup.storeOffice(office);
-        for (const QString &line : setup.storeLogins(logins))
-            printf("%s\n", qPrintable(line));
-        for (const QString &line : std::as_const(leftAlone))
-            fprintf(stderr, "zenta-setup: %s\n", qPrintable(line));
-        for (const QString &line : setup.restrictAccess(officeGroup))
-            fprintf(stderr, "zenta-setup: left as it was: %s\n", qPrintable(line));
-        printf("Data folder ready: %s\n", qPrintable(folder));
-    } catch (const zdb::DbError &e) {
-        fprintf(stderr, "zenta-setup: %s", qPrintable(zdb::ComErrorText(e)));
-        return 1;
-    } catch (const std::exception &e) {
-        fprintf(stderr, "zenta-setup: %s\n", e.what());
-        return 1;
     }
+
+    // The key belongs to the programs installed beside this command, where
+    // office users cannot change it.
+    if (!key.isEmpty()) {
+        QString error;
+        if (!zsec::installUpgradeKey(QCoreApplication::applicationDirPath(), key, &error)) {
+            fprintf(stderr, "zenta-setup: %s\n", qPrintable(error));
+            return 1;
+        }
+    }
+
+    // Whatever the session's mask, what is made in the data folder is the
+    // owner's and the group's alone from its first byte.
+    const mode_t sessionMask = ::umask(0);
+    zos::useGroupFileModes();
+    QStringList notes;
+    QStringList loginLines;
+    {
+        zsetup::DataFolderClaim claim(fullPath, check.kind(), officeGroup);
+        QString failure;
+        try {
+            claim.take();
+            setup.applySchema();
+            notes = setup.makeFolders();
+            notes += setup.writeSettings();
+            setup.installFiles();
+            setup.storeOffice(office);
+            loginLines = setup.storeLogins(logins);
+            for (const QString &line : setup.restrictAccess(officeGroup))
+                notes << QStringLiteral("left as it was: ") + line;
+            claim.keep();
+        } catch (const zdb::DbError &e) {
+            // Told in words, with the folder, not as the programs' message
+            // boxes number database errors.
+            const QString why = e.isNotWritable()  ? e.notWritableReason()
+                                : e.hasErrorInfo() ? e.description()
+                                                   : e.message();
+            failure = QStringLiteral("the databases of %1 could not be written: %2").arg(fullPath, why);
+        } catch (const std::exception &e) {
+            failure = QString::fromLocal8Bit(e.what());
+        }
+        if (!failure.isEmpty()) {
+            // No password is told for a folder that is not there.
+            fprintf(stderr, "zenta-setup: %s\n", qPrintable(failure));
+            const QString undone = claim.takeBack();
+            if (!undone.isEmpty())
+                fprintf(stderr, "zenta-setup: %s\n", qPrintable(undone));
+            return 1;
+        }
+    }
+    ::umask(sessionMask);
+
+    // Profile files opened from the desktop go to the main program
+    // installed beside this command.
+    const QString zenta = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Zenta"));
+    if (QFileInfo(zenta).isExecutable()
+        && !zsetup::installDesktopIntegration(zenta,
+                                              QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)))
+        fprintf(stderr, "zenta-setup: the desktop entry for profile files could not be written\n");
+    for (const QString &line : std::as_const(notes))
+        fprintf(stderr, "zenta-setup: %s\n", qPrintable(line));
+    // The log-ins last, once the folder is ready.
+    printf("Data folder ready: %s\n", qPrintable(folder));
+    for (const QString &line : std::as_const(loginLines))
+        printf("%s\n", qPrintable(line));
     return 0;
 }

@@ -101,6 +101,16 @@ QString locksStayLocal(const MountEntry &mount)
     return {};
 }
 
+bool modesDecideAccess(const MountEntry &mount)
+{
+    static const QStringList ownDisks{QStringLiteral("ext2"),     QStringLiteral("ext3"),     QStringLiteral("ext4"),
+                                      QStringLiteral("xfs"),      QStringLiteral("btrfs"),    QStringLiteral("f2fs"),
+                                      QStringLiteral("jfs"),      QStringLiteral("reiserfs"), QStringLiteral("nilfs2"),
+                                      QStringLiteral("bcachefs"), QStringLiteral("zfs"),      QStringLiteral("tmpfs"),
+                                      QStringLiteral("overlay")};
+    return ownDisks.contains(mount.fileSystem);
+}
+
 QByteArray readMountTable()
 {
     const QByteArray given = qgetenv("ZENTA_MOUNT_TABLE");

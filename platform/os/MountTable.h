@@ -39,6 +39,13 @@ std::optional<MountEntry> mountHolding(const QList<MountEntry> &mounts, const QS
 // computer's own (whose programs all see the same locks).
 QString locksStayLocal(const MountEntry &mount);
 
+// Whether the file modes this computer shows for the mount are the ones
+// that decide who may read and write there: a file system on a disk of this
+// computer (ext4, xfs, btrfs, tmpfs, ...). On a share the server decides
+// (NFS, SMB), and on FAT, exFAT or NTFS the mount's own options give every
+// file its mode; false for those, and for a file system not known here.
+bool modesDecideAccess(const MountEntry &mount);
+
 // The mount table of this process: the file named by ZENTA_MOUNT_TABLE when
 // set (a test stands in a table of its own), else /proc/self/mountinfo.
 // Empty when it cannot be read.

@@ -1,6 +1,7 @@
 #include "shared/suite/ModuleStart.h"
 
 #include "platform/ui/MessageBox.h"
+#include "shared/suite/DataFolderAccess.h"
 #include "shared/suite/DataFolderPath.h"
 
 #include <QDir>
@@ -35,7 +36,10 @@ bool ModuleStart::open()
         m_dataFolder = QDir::currentPath();
     // A folder whose databases cannot be opened is told as the console
     // tells it, before anything is read or written there.
-    const QString problem = DataFolderPath::problem(m_dataFolder);
+    // So is one every account of the computer may read.
+    QString problem = DataFolderPath::problem(m_dataFolder);
+    if (problem.isEmpty())
+        problem = DataFolderAccess::openToOthers(m_dataFolder);
     if (!problem.isEmpty()) {
         zui::messageBox(DataFolderPath::refusal(m_dataFolder, problem));
         return false;

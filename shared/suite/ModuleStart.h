@@ -20,7 +20,8 @@ public:
     // folder when the block holds none) and makes it the current folder.
     // Shows the module's message and returns false when no console runs,
     // the block cannot be mapped or the folder cannot be the data folder
-    // (DataFolderPath::problem: its databases cannot be opened there).
+    // (DataFolderPath::problem: its databases cannot be opened there;
+    // DataFolderAccess::openToOthers: every account may read it).
     bool open();
 
     QString dataFolder() const { return m_dataFolder; }

@@ -361,6 +361,8 @@ private slots:
                 folder += QLatin1Char('/') + QString(120, QChar(0x03A9));
         }
         QVERIFY(QDir().mkpath(folder));
+        // Closed to others, as the set-up leaves a data folder.
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 02770), 0);
         if (cause == QLatin1String("runtime file"))
             ztest::writeFile(QDir(runtime.path()).filePath(QStringLiteral("zenta")));
         if (cause == QLatin1String("runtime open")) {

@@ -7,6 +7,7 @@
 #include "shared/suite/ReportRequestBlock.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/IsolatedRuntime.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
@@ -20,6 +21,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using zshared::ReportRequestBlock;
 using ztest::TestLogins;
@@ -322,6 +324,82 @@ private slots:
         QVERIFY(!QFileInfo::exists(data.filePath(QStringLiteral("NetworkMonitor.net"))));
         ReportRequestBlock block;
         QCOMPARE(block.open(), ReportRequestBlock::Result::Missing);
+    }
+
+    // A data folder every account of the computer may read (a copy made
+    // with "cp -r", a "chmod -R 755"): on this computer's own disk, where
+    // the modes decide, no program uses it until the set-up has closed it
+    // again; on a share the server decides.
+    void folderOthersMayReadIsRefused_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("fileSystem");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("console, own disk") << Console << "ext4 /dev/sda2 rw" << true;
+        QTest::newRow("photo program, own disk") << "ZentaPhoto"
+                                                 << "ext4 /dev/sda2 rw" << true;
+        QTest::newRow("console, SMB share") << Console << "cifs //fs/office rw,vers=3.1.1" << false;
+    }
+    void folderOthersMayReadIsRefused()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, fileSystem);
+        QFETCH(bool, refused);
+        // A module's console: its block, held by another process.
+        ztest::IsolatedRuntime runtime;
+        ztest::HolderProcess holder;
+        if (program != Console)
+            QVERIFY(holder.holdBlock(QLatin1String(ReportRequestBlock::Name), ReportRequestBlock::Size));
+        ztest::TestDataFolder data;
+        const QString folder = QDir(data.path()).canonicalPath();
+        QFile::remove(data.filePath(QStringLiteral("NetworkMonitor.net")));
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+        for (const char *database : {"ORVO_DataBase.mdb", "NET_DataBase.mdb"})
+            QVERIFY(::chmod(QFile::encodeName(data.filePath(QLatin1String(database))).constData(), 0644) == 0);
+        QTemporaryDir tableFolder;
+        const QString table = tableFolder.filePath(QStringLiteral("mountinfo"));
+        QFile file(table);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("22 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw\n36 22 0:44 / "
+                   + QFile::encodeName(folder).replace(" ", "\\040") + " rw,relatime shared:2 - " + fileSystem.toUtf8()
+                   + "\n");
+        file.close();
+        qputenv("ZENTA_MOUNT_TABLE", QFile::encodeName(table));
+
+        ztest::ProgramDriver driver;
+        QProcess *console = nullptr;
+        if (!refused) {
+            QVERIFY(driver.startConsole(folder, &console));
+            QCOMPARE(driver.messages(), QStringList());
+            return;
+        }
+        QProcess *started = driver.start(program, folder);
+        QVERIFY(started->waitForFinished(20000));
+        QVERIFY(started->exitCode() != 0);
+        QCOMPARE(driver.messages().size(), 1);
+        const QString message = driver.messages().constFirst();
+        const QString setup = ztest::programPath(QStringLiteral("zenta-setup"));
+        QVERIFY2(message.contains(QStringLiteral("The data folder %1 cannot be used: every account of this computer "
+                                                 "may read and enter it (mode 0755), and read its databases ")
+                                      .arg(folder))
+                     && message.contains(QStringLiteral("ORVO_DataBase.mdb, NET_DataBase.mdb"))
+                     && message.contains(
+                         QStringLiteral("with the set-up: %1 %2 --group %3 (see the administration "
+                                        "guide")
+                             .arg(QFileInfo(setup).canonicalFilePath(), folder, ztest::groupName(::getgid()))),
+                 qPrintable(message));
+        // Nothing was written.
+        QVERIFY(!QFileInfo::exists(data.filePath(QStringLiteral("NetworkMonitor.net"))));
+        if (program != Console)
+            return;
+
+        // The set-up closes it, and the console starts.
+        QProcess mend;
+        mend.start(setup, {folder, QStringLiteral("--no-prompt")});
+        QVERIFY(mend.waitForFinished(60000));
+        QCOMPARE(mend.exitCode(), 0);
+        QVERIFY(driver.startConsole(folder, &console));
+        QCOMPARE(driver.messages().size(), 1);
     }
 };
 

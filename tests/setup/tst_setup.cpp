@@ -5,6 +5,7 @@
 #include "setup/DataFolderSetup.h"
 #include "setup/InstallationFiles.h"
 #include "shared/suite/LoadBitmapFile.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
@@ -32,6 +33,14 @@ static void startSetup(QProcess &setup, const QString &dataHome, const QStringLi
     setup.start(ztest::programPath(QStringLiteral("zenta-setup")), arguments);
 }
 
+static struct stat statOf(const QString &path)
+{
+    struct stat st
+    {};
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
 static QString readText(const QString &path)
 {
     QFile f(path);
@@ -56,10 +65,14 @@ private slots:
         QVERIFY(setup.waitForFinished(60000));
         QCOMPARE(setup.exitCode(), 0);
         const QString out = QString::fromUtf8(setup.readAllStandardOutput());
-        // Passwords not given are generated and told once.
-        QVERIFY(out.contains(QStringLiteral("User password: ")));
-        QVERIFY(out.contains(QStringLiteral("Record-erase password: ")));
-        QVERIFY(!out.contains(QStringLiteral("Administrator password: ")));
+        // Passwords not given are generated and told once, beside the
+        // log-in names, once the folder is ready.
+        const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.at(0), QStringLiteral("Data folder ready: ") + dir.path());
+        QCOMPARE(lines.at(1), QStringLiteral("Administrator log-in name: Boss"));
+        QVERIFY2(lines.at(2).startsWith(QStringLiteral("User log-in name: Desk, password: ")), qPrintable(out));
+        QVERIFY2(lines.at(3).startsWith(QStringLiteral("Record-erase password: ")), qPrintable(out));
         for (const char *name :
              {"ORVO_DataBase.mdb", "Scheduler_DataBase.mdb", "ORVO_Photo_DataBase.mdb", "NET_DataBase.mdb",
               "Reports.mdb", "FTPdata_DataBase.mdb", "Zenta.ini", "PDFReport", "ZentaDocuments", "orvo_help/index.htm",
@@ -181,12 +194,25 @@ private slots:
         }
         const gid_t gid = group.isEmpty() ? ::getgid() : ::getgrnam(group.toLocal8Bit().constData())->gr_gid;
         QTemporaryDir dir, dataHome, outside;
-        // What the office put there: its credit-card program, and a link to
-        // a file elsewhere that must stay as it is.
+        QProcess first;
+        startSetup(first, dataHome.path(), {dir.path(), QStringLiteral("--no-prompt")});
+        QVERIFY(first.waitForFinished(60000));
+        QCOMPARE(first.exitCode(), 0);
+        // The folder opened to everyone since (a "chmod -R 755"), and a
+        // photo added under a session's usual mask.
+        QProcess open;
+        open.start(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("755"), dir.path()});
+        QVERIFY(open.waitForFinished(10000));
+        QCOMPARE(open.exitCode(), 0);
+        ztest::writeFile(dir.filePath(QStringLiteral("Images/SJ000001/SJ000001-1.jpg")),
+                         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        // What the office keeps there of its own stays as it is: its
+        // credit-card program, and a link to a file elsewhere.
         const QString program = ztest::writeScript(dir.filePath(QStringLiteral("xcharge.sh")), QStringLiteral("true"));
         const QString elsewhere = outside.filePath(QStringLiteral("notes.txt"));
         ztest::writeFile(elsewhere, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         QVERIFY(QFile::link(elsewhere, dir.filePath(QStringLiteral("notes.txt"))));
+        const struct stat programBefore = statOf(program);
         // An earlier set-up named the programs in Zenta.ini: its defaults
         // go, the office's own program stays there (and is not run).
         {
@@ -204,11 +230,6 @@ private slots:
         QVERIFY(setup.waitForFinished(60000));
         QCOMPARE(setup.exitCode(), 0);
 
-        const auto statOf = [](const QString &path) {
-            struct stat st{};
-            ::lstat(QFile::encodeName(path).constData(), &st);
-            return st;
-        };
         QStringList entries{dir.path()};
         QDirIterator it(dir.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                         QDirIterator::Subdirectories);
@@ -216,20 +237,21 @@ private slots:
             entries << it.next();
         QVERIFY(entries.contains(dir.filePath(QStringLiteral("NET_DataBase.mdb"))));
         QVERIFY(entries.contains(dir.filePath(QStringLiteral("PDFReport"))));
+        QVERIFY(entries.contains(dir.filePath(QStringLiteral("Images/SJ000001/SJ000001-1.jpg"))));
         for (const QString &entry : entries) {
             const struct stat st = statOf(entry);
-            if (S_ISLNK(st.st_mode))
+            if (S_ISLNK(st.st_mode) || entry == program)
                 continue;
             const int mode = int(st.st_mode & 07777);
-            // A program put there is no longer made runnable.
             const int wanted = S_ISDIR(st.st_mode) ? 02770 : 0660;
             QVERIFY2(mode == wanted, qPrintable(entry + QStringLiteral(": %1").arg(mode, 0, 8)));
             QVERIFY2(st.st_gid == gid, qPrintable(entry));
         }
+        QCOMPARE(statOf(program).st_mode, programBefore.st_mode);
+        QCOMPARE(statOf(program).st_gid, programBefore.st_gid);
         QCOMPARE(int(statOf(elsewhere).st_mode & 07777), 0644);
         QCOMPARE(statOf(elsewhere).st_gid, statOf(outside.path()).st_gid);
         const QString told = QString::fromUtf8(setup.readAllStandardError());
-        QVERIFY(told.contains(QStringLiteral("notes.txt: a link")));
         QVERIFY2(
             told.contains(QStringLiteral("CreditCard/Program in Zenta.ini names %1, which is not run").arg(program)),
             qPrintable(told));
@@ -255,6 +277,121 @@ private slots:
         QVERIFY(unknown.waitForFinished(60000));
         QCOMPARE(unknown.exitCode(), 2);
         QVERIFY(unknown.readAllStandardError().contains("there is no group no-such-group-zenta"));
+    }
+
+    // A folder that holds someone's own files is no data folder: the
+    // set-up would hand them to the group. Nothing of it is touched.
+    void folderOfOtherFilesIsRefused_data()
+    {
+        QTest::addColumn<QString>("group"); // --group; empty: the user's own
+        QTest::newRow("the user's own group") << QString();
+        QTest::newRow("the office's group") << QStringLiteral("daemon");
+    }
+    void folderOfOtherFilesIsRefused()
+    {
+        QFETCH(QString, group);
+        if (!group.isEmpty() && ::getuid() != 0)
+            QSKIP("another group is the administrator's to give");
+        QTemporaryDir home, dataHome;
+        const QString key = home.filePath(QStringLiteral(".ssh/id_ed25519"));
+        const QString letter = home.filePath(QStringLiteral("letter.txt"));
+        ztest::writeFile(key, QFile::ReadOwner | QFile::WriteOwner);
+        ztest::writeFile(letter, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        QVERIFY(::chmod(QFile::encodeName(home.filePath(QStringLiteral(".ssh"))).constData(), 0700) == 0);
+        QVERIFY(::chmod(QFile::encodeName(home.path()).constData(), 0755) == 0);
+        const QStringList paths{home.path(), home.filePath(QStringLiteral(".ssh")), key, letter};
+        QList<struct stat> before;
+        for (const QString &path : paths)
+            before << statOf(path);
+
+        QProcess setup;
+        QStringList arguments{home.path(), QStringLiteral("--no-prompt")};
+        if (!group.isEmpty())
+            arguments << QStringLiteral("--group") << group;
+        startSetup(setup, dataHome.path(), arguments);
+        QVERIFY(setup.waitForFinished(60000));
+        QCOMPARE(setup.exitCode(), 2);
+        const QString told = QString::fromUtf8(setup.readAllStandardError());
+        QVERIFY2(told.contains(QStringLiteral("zenta-setup: %1 is not empty and holds no data folder (it holds .ssh, "
+                                              "letter.txt): choose a new or empty folder\n")
+                                   .arg(home.path())),
+                 qPrintable(told));
+        QCOMPARE(setup.readAllStandardOutput(), QByteArray());
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            const struct stat after = statOf(paths.at(i));
+            QCOMPARE(after.st_mode, before.at(i).st_mode);
+            QCOMPARE(after.st_gid, before.at(i).st_gid);
+        }
+        QCOMPARE(readText(key), QStringLiteral("old"));
+        QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 (QStringList{QStringLiteral(".ssh"), QStringLiteral("letter.txt")}));
+    }
+
+    // A set-up that cannot finish leaves nothing that others could read,
+    // and tells no password: one that knows beforehand that it cannot
+    // (its account is not in the group it names) writes nothing; one whose
+    // writing fails half way takes back what it made.
+    void failedSetUpLeavesNothing_data()
+    {
+        QTest::addColumn<bool>("folderThere"); // an empty folder; else a new one
+        QTest::addColumn<QString>("group");    // --group
+        QTest::addColumn<int>("fileLimit");    // the largest file it may write (KiB); 0: no limit
+        QTest::addColumn<QString>("told");
+        const QString outside = QStringLiteral("zenta-setup: nobody is not in the group daemon: add it with usermod "
+                                               "-aG daemon nobody, then log in again\n");
+        QTest::newRow("new folder, outside its group") << false << "daemon" << 0 << outside;
+        QTest::newRow("empty folder, outside its group") << true << "daemon" << 0 << outside;
+        QTest::newRow("new folder, writing fails") << false << QString() << 16 << "%1 was not made";
+        QTest::newRow("empty folder, writing fails") << true << QString() << 16 << "%1 is as it was";
+    }
+    void failedSetUpLeavesNothing()
+    {
+        QFETCH(bool, folderThere);
+        QFETCH(QString, group);
+        QFETCH(int, fileLimit);
+        QFETCH(QString, told);
+        ZTEST_AS_ORDINARY_USER();
+        QTemporaryDir work, dataHome;
+        const QString data = folderThere ? work.filePath(QStringLiteral("Data"))
+                                         : work.filePath(QStringLiteral("Office/Data"));
+        if (folderThere) {
+            QVERIFY(QDir().mkpath(data));
+            QVERIFY(::chmod(QFile::encodeName(data).constData(), 0755) == 0);
+        }
+        QStringList arguments{data, QStringLiteral("--no-prompt")};
+        if (!group.isEmpty())
+            arguments << QStringLiteral("--group") << group;
+        QProcess setup;
+        if (fileLimit) {
+            // A disk that fills while the databases are written: the
+            // writes fail (the signal that would end the program ignored).
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
+            setup.setProcessEnvironment(env);
+            setup.start(QStringLiteral("bash"),
+                        QStringList{QStringLiteral("-c"),
+                                    QStringLiteral("trap '' XFSZ; ulimit -f %1; exec \"$0\" \"$@\"").arg(fileLimit),
+                                    ztest::programPath(QStringLiteral("zenta-setup"))}
+                            + arguments);
+        } else {
+            startSetup(setup, dataHome.path(), arguments);
+        }
+        QVERIFY(setup.waitForFinished(60000));
+        if (folderThere) {
+            QCOMPARE(QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+            QCOMPARE(int(statOf(data).st_mode & 07777), 0755);
+        } else {
+            // Nor the folder made above it.
+            QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                     QStringList());
+        }
+        const QString out = QString::fromUtf8(setup.readAllStandardOutput());
+        const QString err = QString::fromUtf8(setup.readAllStandardError());
+        QVERIFY2(!out.contains(QStringLiteral("password")) && !err.contains(QStringLiteral("password")),
+                 qPrintable(out + err));
+        QVERIFY2(!out.contains(QStringLiteral("ready")), qPrintable(out));
+        QCOMPARE(setup.exitCode(), fileLimit ? 1 : 2);
+        QVERIFY2(err.contains(told.arg(data)), qPrintable(err));
     }
 
     void commandRegistersProfileFilesWithTheDesktop()
@@ -451,6 +588,14 @@ private slots:
     void setUpNeverWritesThroughALink()
     {
         QTemporaryDir dir, dataHome, outside;
+        QProcess first;
+        startSetup(first, dataHome.path(), {dir.path(), QStringLiteral("--no-prompt")});
+        QVERIFY(first.waitForFinished(60000));
+        QCOMPARE(first.exitCode(), 0);
+        for (const char *name : {"PDFReport", "orvo_help"})
+            QVERIFY(QDir(dir.filePath(QLatin1String(name))).removeRecursively());
+        for (const char *name : {"zenta_bkg.bmp", "Zenta.ini"})
+            QVERIFY(QFile::remove(dir.filePath(QLatin1String(name))));
         // A colleague's links where the suite's folders and files belong,
         // leading to what the set-up would otherwise fill or create.
         ztest::writeFile(outside.filePath(QStringLiteral("reports/keep.pdf")));

@@ -86,16 +86,19 @@ public:
         if (!zenta.waitForFinished(60000))
             return -1;
         m_told = QString::fromUtf8(zenta.readAllStandardError());
+        m_said = QString::fromUtf8(zenta.readAllStandardOutput());
         return zenta.exitCode();
     }
 
     QStringList lines() const { return readAll(log()).split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
-    // What the run wrote on its standard error.
+    // What the run wrote on its standard error, and on its standard output.
     QString told() const { return m_told; }
+    QString said() const { return m_said; }
 
 private:
     QTemporaryDir m_work;
     QString m_told;
+    QString m_said;
 };
 
 // Whether the account "nobody", in this group only, may enter and list the folder.
@@ -221,6 +224,18 @@ private slots:
         QCOMPARE(::stat(QFile::encodeName(data).constData(), &st), 0);
         QCOMPARE(st.st_gid, officeGid);
         QCOMPARE(int(st.st_mode & 07777), 02770);
+        // It ends with the log-ins the set-up made, where the programs are
+        // and that the console starts.
+        const QStringList said = tool.said().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(said.size(), 6);
+        QCOMPARE(said.at(0), QStringLiteral("Data folder ready: ") + data);
+        QVERIFY2(said.at(1).startsWith(QStringLiteral("Administrator log-in name: admin, password: ")),
+                 qPrintable(said.at(1)));
+        QVERIFY2(said.at(2).startsWith(QStringLiteral("User log-in name: user, password: ")), qPrintable(said.at(2)));
+        QVERIFY2(said.at(3).startsWith(QStringLiteral("Record-erase password: ")), qPrintable(said.at(3)));
+        QVERIFY2(said.at(4).startsWith(QStringLiteral("The programs are in %1/bin (Zenta_Console, ").arg(tool.build())),
+                 qPrintable(said.at(4)));
+        QVERIFY2(said.at(5).startsWith(QStringLiteral("Starting the console in ") + data), qPrintable(said.at(5)));
         QVERIFY2(tool.told().contains(QStringLiteral("the other accounts of the group %1 cannot reach %2: they may not "
                                                      "pass %3 (mode 700)")
                                           .arg(group, data, QDir(work.path()).canonicalPath())),

@@ -462,10 +462,14 @@ private slots:
         const QString setupCommand = programs.filePath(QStringLiteral("zenta-setup"));
         QVERIFY(QFile::copy(ztest::programPath(QStringLiteral("zenta-setup")), setupCommand));
         const KeyPair publisher;
+        QProcess setup;
+        // A data folder of an earlier version, which kept the key in its settings.
+        setup.start(setupCommand, {data.path(), QStringLiteral("--no-prompt")});
+        QVERIFY(setup.waitForFinished(60000));
+        QCOMPARE(setup.exitCode(), 0);
         QSettings stale(QDir(data.path()).filePath(QStringLiteral("Zenta.ini")), QSettings::IniFormat);
         stale.setValue(QStringLiteral("Upgrade/PublicKey"), QStringLiteral("left from before"));
         stale.sync();
-        QProcess setup;
         setup.start(setupCommand, {data.path(), QStringLiteral("--no-prompt"), QStringLiteral("--upgrade-public-key"),
                                    QString::fromLatin1(publisher.publicKey.toHex())});
         QVERIFY(setup.waitForFinished(60000));

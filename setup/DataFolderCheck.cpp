@@ -1,0 +1,145 @@
+#include "setup/DataFolderCheck.h"
+
+#include "setup/FolderAccess.h"
+#include "shared/suite/DataFolderPath.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zsetup {
+
+namespace {
+
+// Whether this process may do that (R_OK, W_OK, X_OK) with the path, by
+// its effective account and groups, as the writes will be judged.
+bool may(const QString &path, int what)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), what, AT_EACCESS) == 0;
+}
+
+// "owner ann, group office, mode 0750"
+QString describe(const struct stat &st)
+{
+    return QStringLiteral("owner %1, group %2, mode %3")
+        .arg(userName(st.st_uid), groupName(st.st_gid))
+        .arg(int(st.st_mode & 07777), 4, 8, QLatin1Char('0'));
+}
+
+QString me()
+{
+    return userName(::geteuid());
+}
+
+// What a folder that may not be used holds, the first few names.
+QString namesOf(QStringList names)
+{
+    names.sort();
+    constexpr int Shown = 4;
+    if (names.size() <= Shown)
+        return names.join(QStringLiteral(", "));
+    return QStringList(names.mid(0, Shown)).join(QStringLiteral(", "))
+           + QStringLiteral(" and %1 more").arg(names.size() - Shown);
+}
+
+} // namespace
+
+DataFolderCheck DataFolderCheck::of(const QString &folder, gid_t group)
+{
+    DataFolderCheck check;
+    const auto refuse = [&check](const QString &problem) {
+        check.m_problem = problem;
+        return check;
+    };
+    // What the set-up makes goes to the group only where this account may
+    // give it there.
+    const QString outside = notInGroup(group);
+    if (!outside.isEmpty())
+        return refuse(outside);
+
+    struct stat st
+    {};
+    const QByteArray native = QFile::encodeName(folder);
+    if (::lstat(native.constData(), &st) != 0) {
+        if (errno != ENOENT)
+            return refuse(QStringLiteral("%1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
+        // Made with the folders above it that are missing: the nearest one
+        // there must let this account make a folder in it.
+        QString parent = QFileInfo(folder).absolutePath();
+        while (!QFileInfo::exists(parent) && parent != QLatin1String("/"))
+            parent = QFileInfo(parent).absolutePath();
+        struct stat up
+        {};
+        if (::stat(QFile::encodeName(parent).constData(), &up) != 0 || !S_ISDIR(up.st_mode))
+            return refuse(QStringLiteral("%1 cannot be made: %2 is not a folder").arg(folder, parent));
+        if (!may(parent, W_OK | X_OK))
+            return refuse(QStringLiteral("%1 cannot be made: %2 may not make a folder in %3 (%4): choose a place "
+                                         "where %2 may, or have %3's owner make %1 and give it to %2")
+                              .arg(folder, me(), parent, describe(up)));
+        check.m_kind = Kind::Missing;
+        return check;
+    }
+    if (!S_ISDIR(st.st_mode))
+        return refuse(QStringLiteral("%1 is not a folder: choose a new or empty folder").arg(folder));
+    if (!may(folder, R_OK | W_OK | X_OK)) {
+        // The folder's group may, and this account is not in it.
+        const QString notMember = notInGroup(st.st_gid);
+        if ((st.st_mode & S_IRWXG) == S_IRWXG && !notMember.isEmpty())
+            return refuse(QStringLiteral("%1 (%2) is the group's: %3").arg(folder, describe(st), notMember));
+        return refuse(QStringLiteral("%1 may not read and write the folder %2 (%3): run the set-up as %4, or choose "
+                                     "a new or empty folder")
+                          .arg(me(), folder, describe(st), userName(st.st_uid)));
+    }
+
+    // A data folder is known by its databases.
+    const QDir dir(folder);
+    QStringList entries = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    bool dataFolder = false;
+    for (const QString &name : zshared::DataFolderPath::databaseFiles()) {
+        struct stat db
+        {};
+        if (::lstat(QFile::encodeName(dir.filePath(name)).constData(), &db) == 0 && S_ISREG(db.st_mode))
+            dataFolder = true;
+    }
+    // A disk of its own mounted there brings its lost+found, which is the
+    // file system's, not anyone's files.
+    entries.removeAll(QStringLiteral("lost+found"));
+    if (!dataFolder && !entries.isEmpty())
+        return refuse(QStringLiteral("%1 is not empty and holds no data folder (it holds %2): choose a new or empty "
+                                     "folder")
+                          .arg(folder, namesOf(entries)));
+    check.m_kind = dataFolder ? Kind::DataFolder : Kind::Empty;
+
+    // The folder is given to the group and closed first of all: by its
+    // owner or the system's administrator only.
+    const mode_t wanted = S_ISGID | S_IRWXU | S_IRWXG;
+    if ((st.st_gid != group || (st.st_mode & 07777) != wanted) && ::geteuid() != 0 && ::geteuid() != st.st_uid)
+        return refuse(QStringLiteral("%1 (%2) can be given to the group %3 and closed to others by its owner only: "
+                                     "run the set-up as %4")
+                          .arg(folder, describe(st), groupName(group), userName(st.st_uid)));
+    // What every run writes: the databases and the settings.
+    if (dataFolder) {
+        QStringList written = zshared::DataFolderPath::databaseFiles();
+        written << QStringLiteral("Zenta.ini");
+        for (const QString &name : std::as_const(written)) {
+            const QString path = dir.filePath(name);
+            struct stat file
+            {};
+            if (::lstat(QFile::encodeName(path).constData(), &file) == 0 && S_ISREG(file.st_mode)
+                && !may(path, R_OK | W_OK))
+                return refuse(QStringLiteral("%1 may not read and write %2 (%3): run the set-up as %4, which puts "
+                                             "its rights right")
+                                  .arg(me(), path, describe(file), userName(file.st_uid)));
+        }
+    }
+    return check;
+}
+
+} // namespace zsetup

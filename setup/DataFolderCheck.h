@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <sys/types.h>
+
+namespace zsetup {
+
+// What the set-up finds where the data folder is to be, looked at before
+// anything is written: every reason it could not finish that can be known
+// beforehand stops it there, so a refused set-up leaves nothing behind.
+// The set-up makes a data folder only where nothing else is: in a folder
+// that is new or empty, or one that is a data folder already (it holds a
+// database of the suite). Any other folder holds someone's own files, which
+// the set-up would hand to the office's group.
+class DataFolderCheck
+{
+public:
+    enum class Kind {
+        Missing,   // made by the set-up, with the folders above it
+        Empty,     // there, and nothing in it
+        DataFolder // there, and a data folder already
+    };
+
+    // folder: the data folder's path, links resolved
+    // (DataFolderPath::resolved). group: the office's group.
+    static DataFolderCheck of(const QString &folder, gid_t group);
+
+    Kind kind() const { return m_kind; }
+    // Why the set-up cannot go on, and what to do: "/home/ann is not empty
+    // and holds no data folder (it holds .ssh, letter.odt): choose a new or
+    // empty folder". Empty when it can.
+    QString problem() const { return m_problem; }
+
+private:
+    Kind m_kind = Kind::Missing;
+    QString m_problem;
+};
+
+} // namespace zsetup
