@@ -8,6 +8,7 @@
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/PvComboBox.h"
 #include "shared/dialogs/CDlgProgress.h"
+#include "shared/patients/RemovedPatients.h"
 #include "shared/pdf/CPdfReport.h"
 #include "shared/suite/IsLeftClickPending.h"
 #include "shared/suite/ReportFailure.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 
 using zui::ControlKind;
 
@@ -195,6 +197,7 @@ bool CFormMailAll::BuildMailingList(int category)
 bool CFormMailAll::BuildEmailList(const QString &addressee)
 {
     m_emailList.clear();
+    m_emailPatients.clear();
     try {
         zdb::Database db = Host()->OpenDatabase();
         zdb::Recordset rows = db.openTable(Patients);
@@ -207,13 +210,16 @@ bool CFormMailAll::BuildEmailList(const QString &addressee)
             if (zshared::IsLeftClickPending()) {
                 // A cancelled list sends nothing.
                 m_emailList.clear();
+                m_emailPatients.clear();
                 return false;
             }
             const bool qualifies = m_strGroupColumn.isEmpty()
                                    || (!rows.isNull(m_strGroupColumn) && KeyOf(rows.text(m_strGroupColumn)) == key);
             const QString email = rows.text(QStringLiteral("Email")).trimmed();
-            if (qualifies && email.indexOf(QLatin1Char('@'), 1) > 0)
+            if (qualifies && email.indexOf(QLatin1Char('@'), 1) > 0) {
                 m_emailList << email;
+                m_emailPatients << rows.text(QStringLiteral("ID"));
+            }
             progress.DrawProgress(total, ++visited);
         }
         return true;
@@ -250,6 +256,29 @@ void CFormMailAll::OnClickSendEmail()
     try {
         zdb::Database db = Host()->OpenDatabase();
         m_strSender = ReadSender(db);
+        // No mail to a patient deleted at another workstation since the list
+        // was made: looked at right before the mail goes, told once after.
+        QStringList gone;
+        try {
+            gone = zshared::GonePatients(Host()->DataFolder(), m_emailPatients);
+        } catch (const std::exception &) {
+            // Unreadable now, the patients were there a moment ago.
+        }
+        const auto tellGone = qScopeGuard([&gone, this] { zshared::PatientWatch::PatientsGone(gone, window()); });
+        if (!gone.isEmpty()) {
+            QStringList addresses;
+            QStringList patients;
+            for (qsizetype i = 0; i < m_emailList.size(); ++i) {
+                if (!gone.contains(m_emailPatients.at(i))) {
+                    addresses << m_emailList.at(i);
+                    patients << m_emailPatients.at(i);
+                }
+            }
+            m_emailList = addresses;
+            m_emailPatients = patients;
+            if (m_emailList.isEmpty())
+                return;
+        }
         SendWithProgress(m_emailList);
     } catch (const std::exception &e) {
         zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions"));
@@ -260,13 +289,15 @@ QString CFormMailAll::WriteLettersPdf(const QString &addressee)
 {
     const QStringList lines = BodyLines(1000);
     const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yy"));
-    QStringList records;
+    // Each letter's record and its patient.
+    QList<QStringList> records;
+    QStringList patients;
+    CDlgProgress progress;
     {
         zdb::Database db = Host()->OpenDatabase();
         zdb::Recordset rows = db.openTable(Patients,
                                            m_strGroupColumn.isEmpty() ? QStringLiteral("LastName") : m_strGroupColumn);
         const QString key = GroupKey(addressee);
-        CDlgProgress progress;
         progress.Open(QStringLiteral("Creating mailing list...(press mouse to cancel)"));
         const int total = rows.count();
         int visited = 0;
@@ -277,26 +308,37 @@ QString CFormMailAll::WriteLettersPdf(const QString &addressee)
                                        ? !rows.isNull(QStringLiteral("LastName"))
                                        : !rows.isNull(m_strGroupColumn) && KeyOf(rows.text(m_strGroupColumn)) == key;
             if (qualifies) {
-                records << today;
+                QStringList record{today};
                 for (const char *column :
                      {"LastName", "MI", "FirstName", "HomeAddress", "HomeAddressCity", "HomeAddressState",
                       "HomeAddressZipCode", "HomeAddressZipCodeExtension", "HomeAddressCountry"})
-                    records << rows.text(QLatin1String(column));
-                records << m_strBody;
+                    record << rows.text(QLatin1String(column));
+                record << m_strBody;
+                records << record;
+                patients << rows.text(QStringLiteral("ID"));
             }
             progress.DrawProgress(total, ++visited);
         }
-        progress.ClearProgress();
-        progress.SetMessage(QStringLiteral("Creating PDF mail...\nThis may take a few minutes...\nPlease wait"));
-        progress.UpdateWindow();
-
-        const QDir reports(QDir(Host()->DataFolder()).filePath(QStringLiteral("PDFReport")));
-        reports.mkpath(QStringLiteral("."));
-        const QString path = reports.filePath(QStringLiteral("_MaillAll.pdf"));
-        CPdfReport report(Host()->DataFolder());
-        report.WriteLetters(path, records, lines);
-        return path;
     }
+    progress.ClearProgress();
+    progress.SetMessage(QStringLiteral("Creating PDF mail...\nThis may take a few minutes...\nPlease wait"));
+    progress.UpdateWindow();
+
+    const QDir reports(QDir(Host()->DataFolder()).filePath(QStringLiteral("PDFReport")));
+    reports.mkpath(QStringLiteral("."));
+    const QString path = reports.filePath(QStringLiteral("_MaillAll.pdf"));
+    // Not to a patient deleted at another workstation before the letters
+    // are written.
+    zshared::WritePatientsDocument(
+        Host()->DataFolder(), path, patients,
+        [&](const QList<int> &kept) {
+            QStringList texts;
+            for (int i : kept)
+                texts << records.at(i);
+            CPdfReport(Host()->DataFolder()).WriteLetters(path, texts, lines);
+        },
+        window());
+    return path;
 }
 
 void CFormMailAll::OnClickPrint()

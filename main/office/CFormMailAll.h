@@ -51,7 +51,8 @@ public:
     bool BuildEmailList(const QString &addressee);
     // Writes one letter per patient of the chosen group:
     // "PDFReport/_MaillAll.pdf" of the data folder; empty when the user
-    // cancelled.
+    // cancelled. A patient deleted at another workstation before the file
+    // is written is left out, and told once.
     QString WriteLettersPdf(const QString &addressee);
 
     int category() const { return m_nCategory; }
@@ -79,6 +80,8 @@ private:
     // The key of each entry of the addressee box, by position.
     QStringList m_groupKeys;
     QStringList m_emailList;
+    // The patient of each address.
+    QStringList m_emailPatients;
     QWidget *m_pAddresseeLabel = nullptr;
     zui::PvComboBox *m_pAddressee = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "shared/controls/CColorLabel.h"
 #include "shared/controls/CImageButton.h"
 #include "shared/controls/CMultiColumnCombo.h"
+#include "shared/patients/RemovedPatients.h"
 #include "shared/suite/ReportFailure.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScreen>
 
 using namespace zui;
@@ -151,6 +153,10 @@ CDlgReportMail::CDlgReportMail(const QString &dataFolder, QWidget *parent)
     m_shown.alsoRead([this] { return QVariant(m_pBody->toPlainText() == m_strShownBody); });
     m_shown.alsoRead([this] { return QVariant(m_strAttachmentPath); });
     askBeforeDroppingChanges(this, [this] { return m_shown.isChanged(); });
+    // Escape does nothing here (a key pressed to drop a list never ends the
+    // mail typed); the close box and Alt+F4 ask as Close does. Installed
+    // last, so it has the key before the question does.
+    keysNeverEndMainWindow(this, false);
 }
 
 CDlgReportMail::~CDlgReportMail()
@@ -582,6 +588,23 @@ void CDlgReportMail::OnClickEmail()
         zshared::MailAttachment attachment;
         if (m_bAttachment && !m_strAttachmentPath.isEmpty())
             attachment = {m_strAttachmentPath, m_strAttachmentName};
+        // No mail to a patient deleted at another workstation since the list
+        // was made: looked at right before the mail goes, told once after.
+        QStringList gone;
+        try {
+            gone = zshared::GonePatients(m_dataFolder, list->patientIds);
+        } catch (const std::exception &) {
+            // Unreadable now, the patients were there a moment ago.
+        }
+        const auto tellGone = qScopeGuard([&gone, this] { zshared::PatientWatch::PatientsGone(gone, this); });
+        if (!gone.isEmpty()) {
+            m_recipients.clear();
+            for (qsizetype i = 0; i < list->addresses.size(); ++i)
+                if (!gone.contains(list->patientIds.at(i)))
+                    m_recipients << list->addresses.at(i);
+            if (m_recipients.isEmpty())
+                return;
+        }
         // The sending popup offers Cancel while the mail system works.
         const int result = zshared::SendMail(m_dataFolder, m_recipients, m_strSubject, m_strBody, QString(), sender,
                                              attachment, this, m_pProgress->popup());
@@ -638,7 +661,7 @@ void CDlgReportMail::EndWithProgram()
 
 void CDlgReportMail::reject()
 {
-    // Escape and the close box (Alt+F4) are Close: their question was asked.
+    // The close box (Alt+F4): Close, its question asked.
     EndDialog();
 }
 

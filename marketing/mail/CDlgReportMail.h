@@ -29,9 +29,9 @@ class DataTable;
 // file. The user picks a stored mail type (its body is kept in MailTypes
 // and can be stored back with Save Mail), types the subject, may choose an
 // attachment, and for the reports by category or procedure picks the
-// category whose patients are addressed. Close ends the dialog (Escape and
-// Alt+F4 are Close), asking first when a subject, a body or an attachment
-// was given that no mail took.
+// category whose patients are addressed. Close ends the dialog (the close
+// box and Alt+F4 are Close; Enter and Escape do nothing), asking first when
+// a subject, a body or an attachment was given that no mail took.
 class CDlgReportMail : public QDialog
 {
     Q_OBJECT
@@ -92,7 +92,7 @@ public:
     // Mail or Close.
     QStringList m_recipients;
 
-    // Escape and the close box: Close, once asked.
+    // The close box: Close, once asked.
     void reject() override;
     // Whether the subject, the body (other than the mail type's or the one
     // stored) or the attachment chosen differ from what the dialog opened

@@ -53,6 +53,15 @@ std::optional<QList<MailPatient>> selected(MailRecipients::Purpose purpose, cons
     return recipients.patients();
 }
 
+QStringList idsOf(const QList<MailPatient> &patients)
+{
+    QStringList ids;
+    ids.reserve(patients.size());
+    for (const MailPatient &p : patients)
+        ids << p.text(MailPatient::Id);
+    return ids;
+}
+
 // The names file names every patient it lists, and a patient's line goes
 // with the patient. A patient deleted at another workstation while the
 // list was made and written had the line taken out before this write put
@@ -60,12 +69,9 @@ std::optional<QList<MailPatient>> selected(MailRecipients::Purpose purpose, cons
 // and the user is told once.
 void TakeOutRemovedPatients(const QString &dataFolder, const QList<MailPatient> &patients)
 {
-    QStringList ids;
-    for (const MailPatient &p : patients)
-        ids << p.text(MailPatient::Id);
     QStringList gone;
     try {
-        gone = zshared::GonePatients(dataFolder, ids);
+        gone = zshared::GonePatients(dataFolder, idsOf(patients));
     } catch (const std::exception &) {
         // Unreadable now, the patients were there a moment ago: the lines stay.
         return;
@@ -90,10 +96,12 @@ std::optional<EmailList> emailList(const MailRecipients::Request &request)
     EmailList list;
     for (const MailPatient &p : recipients.patients()) {
         const QString address = p.text(MailPatient::Email);
-        if (MailRecipients::isUsableAddress(address))
+        if (MailRecipients::isUsableAddress(address)) {
             list.addresses << address;
-        else
+            list.patientIds << p.text(MailPatient::Id);
+        } else {
             list.badAddress = true;
+        }
     }
     return list;
 }
@@ -110,35 +118,37 @@ QString printLetters(const MailRecipients::Request &request, const QString &body
         return QString();
     const QStringList lines = bodyLines(body);
     ReportProgress &progress = *request.progress;
-    QStringList letters;
-    {
-        if (request.category.isEmpty() && way != Way::Report) {
-            zui::messageBox(QStringLiteral("Please select a category first."));
-            return QString();
-        }
-        ProgressScope popup(progress, QStringLiteral("Making mailing list... (press mouse to cancel)"));
-        const std::optional<QList<MailPatient>> patients = selected(MailRecipients::Purpose::Letters, request);
-        if (!patients)
-            return QString();
-        const QString date = today.toString(QStringLiteral("MM/dd/yy"));
-        for (const MailPatient &p : *patients)
-            letters << date << p.text(MailPatient::LastName) << p.text(MailPatient::MI) << p.text(MailPatient::FirstName)
-                    << p.text(MailPatient::HomeAddress) << p.text(MailPatient::City) << p.text(MailPatient::State)
-                    << p.text(MailPatient::ZipCode) << p.text(MailPatient::ZipCodeExtension)
-                    << p.text(MailPatient::Country) << body;
-        progress.clear();
-        progress.setMessage(QStringLiteral("Making PDF Mails... \nThis may take a few minutes\nPlease wait..."));
-        const QString name = way == Way::Category    ? QStringLiteral("Marketing_MaillZones.pdf")
-                             : way == Way::Procedure ? QStringLiteral("Marketing_MaillProcedures.pdf")
-                                                     : QStringLiteral("Marketing_MaillAll.pdf");
-        const QString path = reportPath(request.dataFolder, name);
-        try {
-            CPdfReport(request.dataFolder).WriteLetters(path, letters, lines);
-        } catch (const std::exception &) {
-            return QString();
-        }
-        return path;
+    if (request.category.isEmpty() && way != Way::Report) {
+        zui::messageBox(QStringLiteral("Please select a category first."));
+        return QString();
     }
+    ProgressScope popup(progress, QStringLiteral("Making mailing list... (press mouse to cancel)"));
+    const std::optional<QList<MailPatient>> patients = selected(MailRecipients::Purpose::Letters, request);
+    if (!patients)
+        return QString();
+    progress.clear();
+    progress.setMessage(QStringLiteral("Making PDF Mails... \nThis may take a few minutes\nPlease wait..."));
+    const QString name = way == Way::Category    ? QStringLiteral("Marketing_MaillZones.pdf")
+                         : way == Way::Procedure ? QStringLiteral("Marketing_MaillProcedures.pdf")
+                                                 : QStringLiteral("Marketing_MaillAll.pdf");
+    const QString path = reportPath(request.dataFolder, name);
+    const QString date = today.toString(QStringLiteral("MM/dd/yy"));
+    try {
+        zshared::WritePatientsDocument(request.dataFolder, path, idsOf(*patients), [&](const QList<int> &kept) {
+            QStringList letters;
+            for (int i : kept) {
+                const MailPatient &p = patients->at(i);
+                letters << date << p.text(MailPatient::LastName) << p.text(MailPatient::MI)
+                        << p.text(MailPatient::FirstName) << p.text(MailPatient::HomeAddress)
+                        << p.text(MailPatient::City) << p.text(MailPatient::State) << p.text(MailPatient::ZipCode)
+                        << p.text(MailPatient::ZipCodeExtension) << p.text(MailPatient::Country) << body;
+            }
+            CPdfReport(request.dataFolder).WriteLetters(path, letters, lines);
+        });
+    } catch (const std::exception &) {
+        return QString();
+    }
+    return path;
 }
 
 QString printLabels(const MailRecipients::Request &request)
@@ -159,17 +169,22 @@ QString printLabels(const MailRecipients::Request &request)
     }
     if (!patients)
         return QString();
-    QStringList labels;
-    for (const MailPatient &p : *patients)
-        labels << QString() << p.text(MailPatient::LastName) << p.text(MailPatient::MI) << p.text(MailPatient::FirstName)
-               << p.text(MailPatient::HomeAddress) << p.text(MailPatient::City) << p.text(MailPatient::State)
-               << p.text(MailPatient::ZipCode) << p.text(MailPatient::ZipCodeExtension) << p.text(MailPatient::Country);
     const QString name = way == Way::Category    ? QStringLiteral("Marketing_Labels.pdf")
                          : way == Way::Procedure ? QStringLiteral("Marketing_LabelsProcedures.pdf")
                                                  : QStringLiteral("Marketing_LabelsAll.pdf");
     const QString path = reportPath(request.dataFolder, name);
     try {
-        CPdfReport(request.dataFolder).WriteAddressLabels(path, labels);
+        zshared::WritePatientsDocument(request.dataFolder, path, idsOf(*patients), [&](const QList<int> &kept) {
+            QStringList labels;
+            for (int i : kept) {
+                const MailPatient &p = patients->at(i);
+                labels << QString() << p.text(MailPatient::LastName) << p.text(MailPatient::MI)
+                       << p.text(MailPatient::FirstName) << p.text(MailPatient::HomeAddress)
+                       << p.text(MailPatient::City) << p.text(MailPatient::State) << p.text(MailPatient::ZipCode)
+                       << p.text(MailPatient::ZipCodeExtension) << p.text(MailPatient::Country);
+            }
+            CPdfReport(request.dataFolder).WriteAddressLabels(path, labels);
+        });
     } catch (const zpdf::PdfReportError &e) {
         // A list without patients has been told as nothing to print.
         if (way == Way::Procedure && e.kind() != zpdf::PdfReportError::NoPages)

@@ -13,6 +13,7 @@ namespace MailRuns {
 struct EmailList
 {
     QStringList addresses;     // usable addresses in selection order, as stored
+    QStringList patientIds;    // the patient of each address
     bool badAddress = false;   // a selected patient's address was unusable
 };
 
@@ -27,10 +28,13 @@ QStringList bodyLines(const QString &body);
 // One letter per selected patient, dated today, in
 // "PDFReport/Marketing_Maill<Zones|Procedures|All>.pdf"; returns its path,
 // or an empty text when nothing was written (empty category box, cancel,
-// a failure after its message).
+// a failure after its message). A patient deleted at another workstation
+// before the file is written is left out, and told once
+// (zshared::WritePatientsDocument).
 QString printLetters(const MailRecipients::Request &request, const QString &body, const QDate &today);
 
-// One label per selected patient in "PDFReport/Marketing_Labels[Procedures|All].pdf".
+// One label per selected patient in "PDFReport/Marketing_Labels[Procedures|All].pdf",
+// deleted patients left out as the letters leave them out.
 QString printLabels(const MailRecipients::Request &request);
 
 // Rewrites "zenta_names.txt" with the selected patients; false when

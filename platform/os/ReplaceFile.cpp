@@ -47,10 +47,14 @@ int writeAndClose(int fd, const QByteArray &content)
 } // namespace
 
 bool replaceFile(const NoFollowFolder &folder, const QString &name,
-                 const std::function<int(int fd, const QByteArray &temporary)> &write, QString *error)
+                 const std::function<int(int fd, const QByteArray &temporary)> &write, QString *error, int *errorNumber)
 {
     const QString shown = folder.filePath(name);
+    if (errorNumber)
+        *errorNumber = 0;
     const auto fail = [&](int code) {
+        if (errorNumber)
+            *errorNumber = code;
         if (error)
             *error = QStringLiteral("cannot write %1: %2").arg(shown, QString::fromLocal8Bit(std::strerror(code)));
         return false;
@@ -105,8 +109,11 @@ bool replaceFile(const NoFollowFolder &folder, const QString &name, const QByteA
 }
 
 bool replaceFileIn(const QString &base, const QString &path,
-                   const std::function<int(int fd, const QByteArray &temporary)> &write, QString *error)
+                   const std::function<int(int fd, const QByteArray &temporary)> &write, QString *error,
+                   int *errorNumber)
 {
+    if (errorNumber)
+        *errorNumber = 0;
     const QFileInfo file(path);
     const QString folder = QDir::cleanPath(file.absolutePath());
     QString root = base.isEmpty() ? QDir::currentPath() : QDir::cleanPath(QDir(base).absolutePath());
@@ -129,7 +136,7 @@ bool replaceFileIn(const QString &base, const QString &path,
         return false;
     }
     QString why;
-    const bool written = replaceFile(held, file.fileName(), write, &why);
+    const bool written = replaceFile(held, file.fileName(), write, &why, errorNumber);
     if (!written && error)
         *error = why.replace(held.filePath(file.fileName()), path);
     return written;

@@ -26,9 +26,12 @@ class NoFollowFolder;
 // handed the open temporary file and a path that reaches that very file
 // while it is open (never through a folder), closes the file, and returns
 // 0 or the error number that stopped it; an exception it throws is passed
-// on (the temporary file removed). False with *error saying why.
+// on (the temporary file removed). False with *error saying why and
+// *errorNumber the system's error number of the step that failed (0 when
+// the folder could not be reached).
 bool replaceFile(const NoFollowFolder &folder, const QString &name,
-                 const std::function<int(int fd, const QByteArray &temporary)> &write, QString *error = nullptr);
+                 const std::function<int(int fd, const QByteArray &temporary)> &write, QString *error = nullptr,
+                 int *errorNumber = nullptr);
 bool replaceFile(const NoFollowFolder &folder, const QString &name, const QByteArray &content,
                  QString *error = nullptr);
 
@@ -39,7 +42,8 @@ bool replaceFile(const NoFollowFolder &folder, const QString &name, const QByteA
 // the file replaced in the folder so held. A path outside base has its own
 // folder taken as given.
 bool replaceFileIn(const QString &base, const QString &path,
-                   const std::function<int(int fd, const QByteArray &temporary)> &write, QString *error = nullptr);
+                   const std::function<int(int fd, const QByteArray &temporary)> &write, QString *error = nullptr,
+                   int *errorNumber = nullptr);
 bool replaceFileIn(const QString &base, const QString &path, const QByteArray &content, QString *error = nullptr);
 
 // The same with the file's own folder taken as given (a file the user

@@ -17,10 +17,9 @@
 // data folder's settings), the name line and the column headings; later
 // pages carry records and group titles only.
 //
-// Failures: a document the library cannot make shows "cannot create Pdf
-// Document object."; any failure then shows CPdfReport::ReopenMessage and
-// passes the zpdf::PdfReportError on. The file at path is replaced only by
-// a complete new one.
+// Failures are told as every report writer tells them
+// (CPdfReport::FailureMessage) and the exception goes on. The file at path
+// is replaced only by a complete new one.
 class MissedReportPdf
 {
 public:

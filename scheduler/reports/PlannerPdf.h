@@ -15,10 +15,11 @@
 // breaks them.
 //
 // Each writer builds the whole document in memory and puts it in the place
-// of path only when it is complete. Failures: "cannot create Pdf Document
-// object." when the library gives no document, then on every failure
-// "This file may already be opened in PDF Reader.\nPlease close it and
-// reprint."; the zpdf::PdfReportError goes on to the caller.
+// of path only when it is complete. Failures are told as every report
+// writer tells them (CPdfReport::FailureMessage: "This file may already be
+// opened in PDF Reader.\nPlease close it and reprint." where the file's
+// place cannot be written, a full disk as such); the exception goes on to
+// the caller.
 class PlannerPdf
 {
 public:

@@ -2,12 +2,14 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowReader.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QObject>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
@@ -131,10 +133,64 @@ QStringList GonePatients(const QString &dataFolder, const QStringList &patientId
 {
     QStringList gone;
     zdb::Database db = zdb::Database::open(dataFolder, MainDatabase);
+    // A long list (a mailing's thousands) is looked up in one walk over
+    // every identifier, not one look per patient.
+    if (patientIds.size() > 100) {
+        QSet<QString> present;
+        zdb::RowReader rows(db, QStringLiteral("SELECT ID FROM PatientInformation WHERE ID IS NOT NULL"));
+        while (rows.next())
+            present.insert(rows.text(0));
+        QSet<QString> told;
+        for (const QString &id : patientIds)
+            if (!id.isEmpty() && !present.contains(id) && !told.contains(id)) {
+                told.insert(id);
+                gone << id;
+            }
+        return gone;
+    }
     for (const QString &id : patientIds)
         if (!id.isEmpty() && !gone.contains(id) && !PatientExists(db, id))
             gone << id;
     return gone;
+}
+
+QStringList WritePatientsDocument(const QString &dataFolder, const QString &path, const QStringList &patientIds,
+                                  const std::function<void(const QList<int> &kept)> &write, QWidget *parent)
+{
+    const auto goneOf = [&dataFolder](const QStringList &ids) {
+        try {
+            return GonePatients(dataFolder, ids);
+        } catch (const std::exception &) {
+            return QStringList();
+        }
+    };
+    QStringList gone = goneOf(patientIds);
+    const auto tell = qScopeGuard([&] { PatientWatch::PatientsGone(gone, parent); });
+    bool written = false;
+    for (;;) {
+        const QSet<QString> left(gone.cbegin(), gone.cend());
+        QList<int> kept;
+        QStringList keptIds;
+        for (int i = 0; i < patientIds.size(); ++i) {
+            if (!left.contains(patientIds.at(i))) {
+                kept << i;
+                keptIds << patientIds.at(i);
+            }
+        }
+        try {
+            write(kept);
+        } catch (...) {
+            // The last document written holds patients gone since.
+            if (written)
+                QFile::remove(path);
+            throw;
+        }
+        written = true;
+        const QStringList meanwhile = goneOf(keptIds);
+        if (meanwhile.isEmpty())
+            return gone;
+        gone << meanwhile;
+    }
 }
 
 void PatientWatch::Watch(QObject *window, const std::function<QString()> &shownPatient,

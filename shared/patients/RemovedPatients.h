@@ -32,9 +32,11 @@ namespace zshared {
 // - A document written for the patient (a PDF, a names file, a claim image)
 //   goes through WritePatientFiles: refused when the patient is gone, and
 //   removed again when the patient went while it was being written. A
-//   document of several patients (the marketing program's names file)
-//   looks again once written (GonePatients) and takes out the part of
-//   those gone meanwhile.
+//   document of several patients leaves out those deleted before it was
+//   written, told once: the marketing program's names file looks again
+//   once written (GonePatients) and takes out the part of those gone
+//   meanwhile; letters and labels go through WritePatientsDocument; an
+//   e-mail looks (GonePatients) right before it is handed on.
 // - A command for a patient that has none (an empty identifier: nothing
 //   chosen, or a window whose load found the patient gone and emptied
 //   itself) is refused the same way (NoPatientError): an empty identifier is
@@ -99,6 +101,19 @@ QStringList WritePatientFiles(const QString &dataFolder, const QString &patientI
 // was written, their part goes again. Empty identifiers are none. Throws
 // zdb::DbError.
 QStringList GonePatients(const QString &dataFolder, const QStringList &patientIds);
+
+// Writes a document of several patients (letters, labels) to path: write
+// makes it whole for the patients at the positions of patientIds it is
+// handed, and throws when it cannot (after its own message). Patients gone
+// before are left out; once written it looks again, and when some went
+// while it was written it is written again without them (and the file at
+// path removed, should that fail: it holds them). A delete after the last
+// look came after the document. The patients left out are told once
+// (PatientWatch::PatientsGone), also when write failed; they are returned.
+// A database that cannot be read leaves the patients in: they were there a
+// moment ago.
+QStringList WritePatientsDocument(const QString &dataFolder, const QString &path, const QStringList &patientIds,
+                                  const std::function<void(const QList<int> &kept)> &write, QWidget *parent = nullptr);
 
 // The windows of a program that show a patient, and what happens to them
 // when the patient goes. Each window registers once; it is forgotten when

@@ -14,15 +14,23 @@
 #include "platform/os/BackgroundRelease.h"
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/suite/ReportFailure.h"
 
 #include <QDir>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <memory>
 
 const QString CPdfReport::ReopenMessage =
     QStringLiteral("This file may already be opened in PDF Reader.\nPlease close it and reprint.");
 const QString CPdfReport::NothingToPrintMessage = QStringLiteral("There is nothing to print.");
+const QString CPdfReport::NoRoomMessage = QStringLiteral(
+    "There is not enough room on the disk for this file.\nPlease make room on the disk and reprint.");
+const QString CPdfReport::NoMemoryMessage = QStringLiteral(
+    "There is not enough memory to make this file.\nPlease close other programs and reprint.");
 
 namespace {
 
@@ -32,6 +40,55 @@ struct WriteStopped
 {};
 
 } // namespace
+
+QString CPdfReport::FailureMessage(const std::exception &error)
+{
+    if (dynamic_cast<const std::bad_alloc *>(&error))
+        return NoMemoryMessage;
+    const auto *pdf = dynamic_cast<const zpdf::PdfReportError *>(&error);
+    if (!pdf)
+        return QStringLiteral("This file could not be made: %1.").arg(zshared::FailureReason(error));
+    switch (pdf->kind()) {
+    case zpdf::PdfReportError::NoPages:
+        return NothingToPrintMessage;
+    case zpdf::PdfReportError::NoDocument:
+        return QStringLiteral("cannot create Pdf Document object.");
+    case zpdf::PdfReportError::Library:
+        if (pdf->errorNo() == HPDF_FAILD_TO_ALLOC_MEM)
+            return NoMemoryMessage;
+        return QStringLiteral("The PDF library could not make this file (error 0x%1, detail %2).\nNothing was written.")
+            .arg(QStringLiteral("%1").arg(pdf->errorNo(), 4, 16, QLatin1Char('0')).toUpper())
+            .arg(pdf->detailNo());
+    case zpdf::PdfReportError::File:
+        break;
+    }
+    switch (pdf->systemError()) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return NoRoomMessage;
+    case ENOMEM:
+        return NoMemoryMessage;
+    // The file's place cannot be opened or replaced for writing (its folder
+    // unreachable, a folder in its place, no right to it, busy): what a
+    // reader that holds the old file open causes, and what the reprint
+    // message tells the user to look at.
+    case 0:
+    case EACCES:
+    case EPERM:
+    case EBUSY:
+    case ETXTBSY:
+    case EISDIR:
+    case ENOTDIR:
+    case ENOENT:
+    case EEXIST:
+    case ENOTEMPTY:
+        return ReopenMessage;
+    default:
+        return QStringLiteral("This file could not be written: %1.\nNothing was written.")
+            .arg(QString::fromLocal8Bit(std::strerror(pdf->systemError())).toLower());
+    }
+}
 
 CPdfReport::CPdfReport(const QString &dataFolder)
     : m_dataFolder(dataFolder.isEmpty() ? QDir::currentPath() : dataFolder)
@@ -56,14 +113,7 @@ void CPdfReport::write(const QString &dataFolder, const QString &path, bool comp
                        const std::function<void(zpdf::PdfDocument &)> &draw)
 {
     try {
-        std::unique_ptr<zpdf::PdfDocument> doc;
-        try {
-            doc = std::make_unique<zpdf::PdfDocument>(compress);
-        } catch (const zpdf::PdfReportError &e) {
-            if (e.kind() == zpdf::PdfReportError::NoDocument)
-                zui::messageBox(QStringLiteral("cannot create Pdf Document object."), zui::MbOk | zui::MbIconExclamation);
-            throw;
-        }
+        std::unique_ptr<zpdf::PdfDocument> doc = std::make_unique<zpdf::PdfDocument>(compress);
         try {
             draw(*doc);
         } catch (const WriteStopped &) {
@@ -75,21 +125,17 @@ void CPdfReport::write(const QString &dataFolder, const QString &path, bool comp
         }
         // A document without a page is no PDF a reader opens: nothing is
         // written (an earlier file stays) and the caller opens nothing.
-        if (doc->pageCount() == 0) {
-            if (onFailure == OnFailure::ShowAndPassOn)
-                zui::messageBox(NothingToPrintMessage, zui::MbOk | zui::MbIconInformation);
+        if (doc->pageCount() == 0)
             throw zpdf::PdfReportError(zpdf::PdfReportError::NoPages, QStringLiteral("nothing to print"));
-        }
         doc->saveTo(dataFolder, path);
     } catch (const WriteStopped &) {
         throw;
-    } catch (const zpdf::PdfReportError &e) {
-        if (e.kind() != zpdf::PdfReportError::NoPages && onFailure == OnFailure::ShowAndPassOn)
-            zui::messageBox(ReopenMessage, zui::MbOk | zui::MbIconExclamation);
-        throw;
-    } catch (...) {
-        if (onFailure == OnFailure::ShowAndPassOn)
-            zui::messageBox(ReopenMessage, zui::MbOk | zui::MbIconExclamation);
+    } catch (const std::exception &e) {
+        if (onFailure == OnFailure::ShowAndPassOn) {
+            const auto *pdf = dynamic_cast<const zpdf::PdfReportError *>(&e);
+            const bool nothing = pdf && pdf->kind() == zpdf::PdfReportError::NoPages;
+            zui::messageBox(FailureMessage(e), zui::MbOk | (nothing ? zui::MbIconInformation : zui::MbIconExclamation));
+        }
         throw;
     }
 }
@@ -162,8 +208,8 @@ bool CPdfReport::WriteHcfa1500(const QString &path, const QStringList &values, b
     } catch (const zpdf::PdfReportError &) {
         // The claim form decides what the user hears of it.
         return false;
-    } catch (...) {
-        zui::messageBox(ReopenMessage, zui::MbOk | zui::MbIconExclamation);
+    } catch (const std::exception &e) {
+        zui::messageBox(FailureMessage(e), zui::MbOk | zui::MbIconExclamation);
         throw;
     }
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 
 namespace zpdf {
@@ -26,13 +27,13 @@ class PdfDocument;
 // as the form's hidden word-wrapping edit control would, in editFont (the
 // forms' dialog font unless the form says otherwise).
 //
-// Failures: a library error or a file that cannot be written shows
-// ReopenMessage and passes the zpdf::PdfReportError on (each writer says
-// where it differs); a document the library cannot make first shows
-// "cannot create Pdf Document object.". A document left without a page
-// (a list with no entries) is not written: NothingToPrintMessage is shown
-// and PdfReportError(NoPages) passed on, so the caller opens nothing.
-// Writers run on the user-interface thread.
+// Failures: a writer tells what failed (FailureMessage) and passes the
+// exception on (zpdf::PdfReportError for its own; each writer says where it
+// differs); a document the library cannot make shows "cannot create Pdf
+// Document object." alone. A document left without a page (a list with no
+// entries) is not written: NothingToPrintMessage is shown and
+// PdfReportError(NoPages) passed on, so the caller opens nothing. Writers
+// run on the user-interface thread.
 class CPdfReport
 {
 public:
@@ -42,8 +43,20 @@ public:
     explicit CPdfReport(const QString &dataFolder = QString());
     virtual ~CPdfReport();
 
+    // The file's place cannot be opened or replaced for writing: on the
+    // office's desktops, a reader that holds the old file open.
     static const QString ReopenMessage;
     static const QString NothingToPrintMessage;
+    // The disk (or the account's share of it, or its size limit for one
+    // file) has no room for the file.
+    static const QString NoRoomMessage;
+    static const QString NoMemoryMessage;
+
+    // What the user is told of a writer's failure: ReopenMessage only where
+    // the file's place could not be written; a full disk, a lack of memory,
+    // a library error (named by its numbers) or another failure of the
+    // system each in its own words.
+    static QString FailureMessage(const std::exception &error);
 
     // "Patient Profile" sheet. record: 0-29 the PatientInformation columns in
     // table order (0 ID, 1 LastName, 2 MI, 3 FirstName, 4 HomeAddress,

@@ -2,6 +2,7 @@
 
 #include "platform/os/RegularFile.h"
 #include "platform/os/ReplaceFile.h"
+#include "platform/os/WriteAll.h"
 #include "shared/pdf/PdfReportError.h"
 #include "shared/pdf/ReportFileName.h"
 
@@ -20,12 +21,15 @@
 
 void PdfErrorHandler(HPDF_STATUS errorNo, HPDF_STATUS detailNo, void *userData)
 {
+    // Taken first: a failed write of the file has just set it.
+    const int systemError = errno;
     std::printf("ERROR: error_no=%04X, detail_no=%u\n", unsigned(errorNo), unsigned(detailNo));
     std::fflush(stdout);
     auto *record = static_cast<zpdf::PdfErrorRecord *>(userData);
     if (record && record->errorNo == HPDF_OK) {
         record->errorNo = errorNo;
         record->detailNo = detailNo;
+        record->systemError = systemError;
     }
 }
 
@@ -74,6 +78,11 @@ PdfDocument::PdfDocument(bool compress)
     m_doc = HPDF_New(PdfErrorHandler, &m_error);
     if (!m_doc)
         throw PdfReportError(PdfReportError::NoDocument, QStringLiteral("cannot create Pdf Document object."));
+    // Before the first page: the library hangs the pages in lists of this
+    // many under the document's own list, which then holds a list per
+    // thousand pages instead of every page (its limit is 32,767 entries:
+    // the letters of a large category pass it).
+    HPDF_SetPagesConfiguration(m_doc, PagesPerList);
     if (compress)
         HPDF_SetCompressionMode(m_doc, HPDF_COMP_ALL);
     // WinAnsi rather than the font's built-in encoding: the names and
@@ -295,11 +304,13 @@ void PdfDocument::saveTo(const QString &dataFolder, const QString &path)
     // is closed last.
     replaceFile(dataFolder, path, [this](int fd, const QByteArray &temporary) {
         const auto closed = qScopeGuard([fd] { ::close(fd); });
+        errno = 0;
         const HPDF_STATUS status = HPDF_SaveToFile(m_doc, temporary.constData());
+        const int afterSave = errno;
         if (status == HPDF_FILE_IO_ERROR || status == HPDF_FILE_OPEN_ERROR) {
             // A file that cannot be written is told as such, as every other
             // write of a report file is; the document itself is sound.
-            const int error = errno != 0 ? errno : EIO;
+            const int error = m_error.systemError != 0 ? m_error.systemError : afterSave != 0 ? afterSave : EIO;
             HPDF_ResetError(m_doc);
             m_error = PdfErrorRecord{};
             throw std::system_error(error, std::generic_category());
@@ -307,17 +318,22 @@ void PdfDocument::saveTo(const QString &dataFolder, const QString &path)
         check();
         // The library does not look at what closing its file gave: a disk
         // that ran full (or a size limit) while the last part was flushed
-        // shows as a file cut short, without the document's end mark.
+        // shows as a file cut short, without the document's end mark; the
+        // failed flush left its error number.
         if (!endsWithEndMark(temporary))
-            throw std::system_error(EIO, std::generic_category());
+            throw std::system_error(afterSave != 0 ? afterSave : EIO, std::generic_category());
     });
 }
 
 void replaceFile(const QString &dataFolder, const QString &path, const QByteArray &content)
 {
-    QString why;
-    if (!zos::replaceFileIn(dataFolder, path, content, &why))
-        throw PdfReportError(PdfReportError::File, why);
+    replaceFile(dataFolder, path, [&content](int fd, const QByteArray &) {
+        int code = zos::writeAll(fd, content);
+        if (::close(fd) != 0 && code == 0)
+            code = errno;
+        if (code != 0)
+            throw std::system_error(code, std::generic_category());
+    });
 }
 
 void replaceFile(const QString &dataFolder, const QString &path,
@@ -326,6 +342,7 @@ void replaceFile(const QString &dataFolder, const QString &path,
     // Reports are made again at will, so no sync to the disk: renaming over
     // the old file is what keeps a half-written file out of its place.
     QString why;
+    int code = 0;
     const bool replaced = zos::replaceFileIn(
         dataFolder, path,
         [&write](int fd, const QByteArray &temporary) {
@@ -336,9 +353,9 @@ void replaceFile(const QString &dataFolder, const QString &path,
             }
             return 0;
         },
-        &why);
+        &why, &code);
     if (!replaced)
-        throw PdfReportError(PdfReportError::File, why);
+        throw PdfReportError::fileError(why, code);
 }
 
 } // namespace zpdf

@@ -31,6 +31,9 @@ struct PdfErrorRecord
 {
     HPDF_STATUS errorNo = HPDF_OK;
     HPDF_STATUS detailNo = 0;
+    // The system's error number as the library met the failure (what a
+    // failed write of the file gave).
+    int systemError = 0;
 };
 
 // One PDF document of the report writers, built in memory with libhpdf in
@@ -44,13 +47,17 @@ class PdfDocument
 {
 public:
     // Creates the document; full compression when asked. Throws
-    // PdfReportError(NoDocument) when the library gives none.
+    // PdfReportError(NoDocument) when the library gives none. Its pages hang
+    // in a tree of page lists (PagesPerList each), so a document holds any
+    // number of pages: one flat list stops at the library's 32,767.
     explicit PdfDocument(bool compress);
     ~PdfDocument();
     PdfDocument(const PdfDocument &) = delete;
     PdfDocument &operator=(const PdfDocument &) = delete;
 
     HPDF_Doc handle() const { return m_doc; }
+
+    static constexpr unsigned PagesPerList = 1000;
 
     // Appends pages of the given size in points; the first page added
     // becomes the current page when there was none.
@@ -104,7 +111,8 @@ public:
     // the last good file as it was. The folders between are reached
     // without following a link (see zos::replaceFileIn): a link put in the
     // place of the report folder while the program runs is removed, and
-    // what it points to never written. Throws PdfReportError(File).
+    // what it points to never written. Throws PdfReportError(File) with the
+    // system's error number of the step that failed.
     void saveTo(const QString &dataFolder, const QString &path);
 
 private:
@@ -137,12 +145,12 @@ private:
 // saveTo reaches it): written in full to a new file beside it first (in
 // the user's usual file mode), which then replaces the old one, so a
 // failure at any step leaves the last good file as it was and no partial
-// file behind. Throws PdfReportError(File).
+// file behind. Throws PdfReportError(File) with the system's error number.
 void replaceFile(const QString &dataFolder, const QString &path, const QByteArray &content);
 // The same with the writing left to write: it is handed the open temporary
 // file and a path reaching that file while it is open, and closes the
-// file. A std::system_error it throws is told as PdfReportError(File); the
-// temporary file never stays behind.
+// file. A std::system_error it throws is told as PdfReportError(File) with
+// its error number; the temporary file never stays behind.
 void replaceFile(const QString &dataFolder, const QString &path,
                  const std::function<void(int fd, const QByteArray &temporary)> &write);
 

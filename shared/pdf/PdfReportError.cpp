@@ -10,4 +10,11 @@ PdfReportError::PdfReportError(Kind kind, const QString &what, unsigned errorNo,
 {
 }
 
+PdfReportError PdfReportError::fileError(const QString &what, int systemError)
+{
+    PdfReportError error(File, what);
+    error.m_systemError = systemError;
+    return error;
+}
+
 } // namespace zpdf

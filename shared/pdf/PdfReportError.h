@@ -20,15 +20,21 @@ public:
     };
 
     PdfReportError(Kind kind, const QString &what, unsigned errorNo = 0, unsigned detailNo = 0);
+    // File: systemError is the system's error number of the step that
+    // failed (0 when the file's folder could not be reached at all).
+    static PdfReportError fileError(const QString &what, int systemError);
 
     Kind kind() const { return m_kind; }
+    // Library: the library's error and detail numbers.
     unsigned errorNo() const { return m_errorNo; }
     unsigned detailNo() const { return m_detailNo; }
+    int systemError() const { return m_systemError; }
 
 private:
     Kind m_kind;
     unsigned m_errorNo;
     unsigned m_detailNo;
+    int m_systemError = 0;
 };
 
 } // namespace zpdf

@@ -76,18 +76,19 @@ private slots:
         QCOMPARE(QDir(data.filePath("PDFReport")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 
         // Print and Mail come with a report; Mail opens the mail dialog on it,
-        // which its Close ends, and Escape as Close (nothing was typed).
+        // which its Close ends; Escape does nothing there.
         QVERIFY(driver.command(pid, QStringLiteral("click 1019")).startsWith(QStringLiteral("error")));
         QCOMPARE(driver.command(pid, QStringLiteral("click 1000")), QStringLiteral("ok"));
         const QString mail = QStringLiteral("Mail to the selected list from generated report page");
-        for (const QString &end : {QStringLiteral("key Escape"), QStringLiteral("click 1027")}) {
-            QCOMPARE(driver.command(pid, QStringLiteral("click 1019")), QStringLiteral("ok"));
-            QVERIFY(QTest::qWaitFor(
-                [&] { return driver.command(pid, QStringLiteral("window")).startsWith(mail + QLatin1Char('\t')); },
-                10000));
-            QCOMPARE(driver.command(pid, end), QStringLiteral("ok"));
-            QVERIFY(waitForMainDialog(driver, pid));
-        }
+        const auto mailShown = [&] {
+            return driver.command(pid, QStringLiteral("window")).startsWith(mail + QLatin1Char('\t'));
+        };
+        QCOMPARE(driver.command(pid, QStringLiteral("click 1019")), QStringLiteral("ok"));
+        QVERIFY(QTest::qWaitFor(mailShown, 10000));
+        QCOMPARE(driver.command(pid, QStringLiteral("key Escape")), QStringLiteral("ok"));
+        QVERIFY(mailShown());
+        QCOMPARE(driver.command(pid, QStringLiteral("click 1027")), QStringLiteral("ok"));
+        QVERIFY(waitForMainDialog(driver, pid));
 
         // A second start brings the first one forward and ends at once.
         QProcess *second = driver.start(Marketing, folder);

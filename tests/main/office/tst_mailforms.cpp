@@ -11,10 +11,13 @@
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/PvComboBox.h"
 #include "shared/dialogs/CDlgProgress.h"
+#include "shared/patients/RemovedPatients.h"
 #include "tests/support/AdminSettingsFile.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FormHostFixture.h"
 #include "tests/support/OfficeDisplay.h"
+#include "tests/support/PatientRemover.h"
+#include "tests/support/PdfReadBack.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StandInOpener.h"
 #include "tests/support/TestDataFolder.h"
@@ -37,7 +40,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -171,6 +176,31 @@ protected:
 
 private:
     QWidget *m_window;
+};
+
+// Work done while a long loop runs: when the loop's progress bar is first
+// drawn.
+class DuringLoop : public QObject
+{
+public:
+    explicit DuringLoop(std::function<void()> work)
+        : m_work(std::move(work))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~DuringLoop() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *progress = qobject_cast<CDlgProgress *>(watched);
+        if (m_work && progress && event->type() == QEvent::Paint && progress->barWidth() > 0)
+            std::exchange(m_work, nullptr)();
+        return false;
+    }
+
+private:
+    std::function<void()> m_work;
 };
 
 } // namespace
@@ -577,6 +607,56 @@ private slots:
                  (QStringList{QStringLiteral("ann@example.org"), QStringLiteral("bob@example.org"),
                               QStringLiteral("cy@example.org")}));
         QCOMPARE(mail[QStringLiteral("subject")].toString(), QStringLiteral("New hours"));
+    }
+
+    // A patient of the group deleted at another workstation (a process of
+    // its own) while the list is gathered: the letters leave the patient
+    // out, the e-mail does not go to the patient, and the user is told
+    // once.
+    void groupMailLeavesOutAPatientDeletedMeanwhile_data()
+    {
+        QTest::addColumn<bool>("letters");
+        QTest::addColumn<QString>("deleted"); // another in each row: a program tells of a patient once
+        QTest::newRow("letters") << true << QStringLiteral("BB000002");
+        QTest::newRow("e-mail") << false << QStringLiteral("BC000002");
+    }
+    void groupMailLeavesOutAPatientDeletedMeanwhile()
+    {
+        QFETCH(bool, letters);
+        QFETCH(QString, deleted);
+        Office office;
+        office.addPatient(QStringLiteral("AA000001"), QStringLiteral("Abbot"), QStringLiteral("Ann"),
+                          QStringLiteral("Boston"), QStringLiteral("ann@example.org"));
+        office.addPatient(deleted, QStringLiteral("Baker"), QStringLiteral("Bob"), QStringLiteral("Boston"),
+                          QStringLiteral("bob@example.org"));
+        office.addPatient(QStringLiteral("CC000003"), QStringLiteral("Cole"), QStringLiteral("Cy"),
+                          QStringLiteral("Boston"), QStringLiteral("cy@example.org"));
+        ztest::ScriptedMessages messages;
+        CFormMailAll *form = office.start(new CFormMailAll);
+        form->SetMailCategory(CFormMailAll::Cities);
+        ztest::DialogDriver d(form);
+        d.type(CMailForm::IDC_SUBJECT, QStringLiteral("New hours"));
+        typeBody(form, QStringLiteral("We open at eight."));
+        // The delete comes as the gathering's bar is first drawn.
+        bool removed = false;
+        DuringLoop deleting(
+            [&] { removed = ztest::removePatientElsewhere(office.folder.path(), ztest::otherStation(), deleted); });
+        ztest::StandInOpener opener;
+        d.click(letters ? CMailForm::IDC_LETTER : CMailForm::IDC_EMAIL);
+        QVERIFY(removed);
+        QCOMPARE(messages.texts(), QStringList{zshared::PatientRemovedText(deleted)});
+        if (letters) {
+            const QString path = office.pdf(QStringLiteral("_MaillAll.pdf"));
+            QCOMPARE(opener.arguments(), QStringList{path});
+            const QString text = ztest::pdfText(path);
+            QVERIFY2(text.contains(QStringLiteral("Abbot,Ann")) && text.contains(QStringLiteral("Cole,Cy"))
+                         && !text.contains(QStringLiteral("Baker")),
+                     qPrintable(text));
+        } else {
+            QCOMPARE(form->sendResult(), QStringLiteral("Email was transimitted successfully."));
+            QCOMPARE(strings(office.mail()[QStringLiteral("bcc")]),
+                     (QStringList{QStringLiteral("ann@example.org"), QStringLiteral("cy@example.org")}));
+        }
     }
 
     void clickWhileGatheringSendsNothing()

@@ -20,6 +20,7 @@
 #include "tests/support/AdminSettingsFile.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FormHostFixture.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/IsolatedRuntime.h"
 #include "tests/support/KnownPatient.h"
 #include "tests/support/PdfReadBack.h"
@@ -39,6 +40,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 using zshared::ReportRequestBlock;
 
@@ -494,20 +497,43 @@ private slots:
         QCOMPARE(QDir(f.reportFile(QString())).entryList({QStringLiteral("*.tmp")}), QStringList());
     }
 
+    // A profile whose PDF cannot be written: told as what stopped it.
+    void failedPdfStartsNoReportProgram_data()
+    {
+        QTest::addColumn<QString>("why");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("file's place taken") << QStringLiteral("held") << CPdfReport::ReopenMessage;
+        QTest::newRow("disk full") << QStringLiteral("full") << CPdfReport::NoRoomMessage;
+    }
     void failedPdfStartsNoReportProgram()
     {
+        QFETCH(QString, why);
+        QFETCH(QString, told);
         Fixture f;
         f.storeKnownPatient();
         // No report program is installed: a start would be refused at once
         // and told ("Tabrix application could not be found").
         QVERIFY(zset::reportProgram(f.folder.path()).path.isEmpty());
-        // Something that is no file stands where the PDF goes.
-        QVERIFY(QDir().mkpath(f.reportFile(QStringLiteral("Smith_Ann_Profile.pdf/held"))));
+        std::unique_ptr<ztest::FullDisk> full;
+        if (why == QLatin1String("held")) {
+            // Something that is no file stands where the PDF goes.
+            QVERIFY(QDir().mkpath(f.reportFile(QStringLiteral("Smith_Ann_Profile.pdf/held"))));
+        } else {
+            full = std::make_unique<ztest::FullDisk>(f.reportFile(QString()));
+            if (!full->isAvailable())
+                QSKIP(qPrintable(full->why()));
+            QVERIFY(full->fill());
+        }
         ztest::ScriptedMessages messages;
         f.form->SetupID(QStringLiteral("SA000042"));
         const QList<QUrl> opened = filesOpenedBy([&] { f.form->PrintWithTabrix(); });
-        // Told of the PDF only: the report program was never tried.
-        QCOMPARE(messages.texts(), (QStringList{CPdfReport::ReopenMessage, QStringLiteral("Unhandle exceptions")}));
+        // Told of the PDF last (on a full disk the profile file before it
+        // found no room either, and said so): the report program was never
+        // tried.
+        QStringList texts = messages.texts();
+        if (why == QLatin1String("full"))
+            texts = texts.mid(1);
+        QCOMPARE(texts, (QStringList{told, QStringLiteral("Unhandle exceptions")}));
         QCOMPARE(opened, QList<QUrl>());
     }
 

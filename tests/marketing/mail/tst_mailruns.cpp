@@ -316,6 +316,88 @@ private slots:
         QCOMPARE(written.join(' '), ids);
     }
 
+    // A patient deleted at another workstation (a process of its own) once
+    // the patients are read, before the letters or labels are written: the
+    // document leaves the patient out, and the user is told once. Each way
+    // of selecting (the labels by procedure show no progress to hook the
+    // delete on; they go the same way).
+    void lettersAndLabelsOfAPatientDeletedMeanwhile_data()
+    {
+        QTest::addColumn<bool>("labels");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("deleted"); // another in each row: a program tells of a patient once
+        QTest::newRow("letters by category") << false << int(ReportCity) << "Boston"
+                                             << "JG000002";
+        QTest::newRow("letters by procedure") << false << int(ReportProcedures) << "Knee"
+                                              << "JC000002";
+        QTest::newRow("letters from the report") << false << int(ReportCashAging) << ""
+                                                 << "JD000002";
+        QTest::newRow("labels by category") << true << int(ReportCity) << "Boston"
+                                            << "JE000002";
+        QTest::newRow("labels from the report") << true << int(ReportCashAging) << ""
+                                                << "JF000002";
+    }
+    void lettersAndLabelsOfAPatientDeletedMeanwhile()
+    {
+        QFETCH(bool, labels);
+        QFETCH(int, type);
+        QFETCH(QString, category);
+        QFETCH(QString, deleted);
+        MarketingData data;
+        QDir(data.path()).mkpath("PDFReport");
+        const QStringList ids{"SA000001", deleted, "KC000003"};
+        const QStringList names{"Smith", "Jones", "King"};
+        for (int i = 0; i < 3; ++i) {
+            data.addPatient(ids.at(i), names.at(i), "Ann", {{"HomeAddressCity", "Boston"}});
+            data.add("ChargesHistory", {{"ID", ids.at(i)},
+                                        {"Invoice Number", ids.at(i) + "-INV1"},
+                                        {"Service1 Procedure", "Knee"},
+                                        {"Service1 Date", "2024-03-05"},
+                                        {"Service1 Doctor", "Lee"},
+                                        {"SubTotal", "50"},
+                                        {"Due Date", "2024-03-05"}});
+        }
+        if (type == ReportCashAging) {
+            ReportContext context = data.context(QDate(2024, 3, 1), QDate(2024, 3, 31), {"All"});
+            CashAgingReport::BuildCashAgingReport(context);
+            QCOMPARE(data.report.rowCount(), 4);
+        }
+        // The delete comes at the first sign of the run once the patients
+        // are read: a step of the list, or the letters' "Making PDF Mails".
+        struct DeletingProgress : SilentProgress
+        {
+            std::function<void()> now;
+            void deleteNow()
+            {
+                if (const auto remove = std::exchange(now, nullptr))
+                    remove();
+            }
+            void draw(int total, int done) override
+            {
+                deleteNow();
+                SilentProgress::draw(total, done);
+            }
+            void setMessage(const QString &message) override
+            {
+                deleteNow();
+                SilentProgress::setMessage(message);
+            }
+        } progress;
+        bool removed = false;
+        progress.now = [&] { removed = ztest::removePatientElsewhere(data.path(), ztest::otherStation(), deleted); };
+        MailRecipients::Request r = request(data, type, category);
+        r.progress = &progress;
+        ztest::ScriptedMessages messages;
+        const QString path = labels ? MailRuns::printLabels(r)
+                                    : MailRuns::printLetters(r, "We moved.", QDate(2024, 6, 15));
+        QVERIFY(removed);
+        QVERIFY(!path.isEmpty());
+        const QString text = ztest::pdfText(path);
+        QVERIFY2(text.contains("Smith,Ann") && text.contains("King,Ann") && !text.contains("Jones"), qPrintable(text));
+        QCOMPARE(messages.texts(), QStringList{zshared::PatientRemovedText(deleted)});
+    }
+
     // A patient deleted at another workstation (a process of its own) while
     // the list is made: the names file, written for the patients read
     // before, keeps only the others' lines, and the user is told once. The

@@ -10,6 +10,7 @@
 #include "shared/dialogs/CDlgProgress.h"
 #include "shared/controls/CColorLabel.h"
 #include "shared/controls/CMultiColumnCombo.h"
+#include "shared/patients/RemovedPatients.h"
 #include "shared/pdf/CPdfReport.h"
 #include "shared/SuiteProgram.h"
 #include "tests/marketing/MarketingData.h"
@@ -18,6 +19,7 @@
 #include "tests/support/DialogDriver.h"
 #include "tests/support/GridWalk.h"
 #include "tests/support/OfficeDisplay.h"
+#include "tests/support/PatientRemover.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/ScriptedMessages.h"
@@ -43,6 +45,8 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 using M = CDlgReportMail;
 using ztest::MarketingData;
@@ -497,21 +501,24 @@ private slots:
         QTRY_VERIFY(list->lineEdit()->hasFocus());
     }
 
-    // Enter ends nothing. Close, Escape and the close box (Alt+F4) end the
-    // dialog alike: at once when nothing was typed, after the question when
-    // a subject or body was (No keeps the dialog with them).
-    void closeEscapeAndTheCloseBoxAskAlike_data()
+    // Enter and Escape end nothing, from any control, and ask nothing:
+    // what was typed stays. Close and the close box (Alt+F4) end the dialog
+    // alike: at once when nothing was typed, after the question when a
+    // subject or body was (No keeps the dialog with them).
+    void closeAndTheCloseBoxAskEscapeDoesNothing_data()
     {
         QTest::addColumn<QString>("way");
         QTest::addColumn<QString>("typed"); // "", "subject" or "body"
         QTest::addColumn<int>("answer");
-        for (const char *way : {"Close", "Escape", "close box"}) {
+        for (const char *way : {"Close", "close box"}) {
             QTest::addRow("%s, nothing typed", way) << way << "" << 0;
             QTest::addRow("%s, subject, No", way) << way << "subject" << int(zui::IdNo);
             QTest::addRow("%s, body, Yes", way) << way << "body" << int(zui::IdYes);
         }
+        for (const char *typed : {"", "subject", "body"})
+            QTest::addRow("Escape, %s", *typed ? typed : "nothing typed") << "Escape" << typed << 0;
     }
-    void closeEscapeAndTheCloseBoxAskAlike()
+    void closeAndTheCloseBoxAskEscapeDoesNothing()
     {
         QFETCH(QString, way);
         QFETCH(QString, typed);
@@ -527,16 +534,24 @@ private slots:
         QVERIFY(f.dialog->isVisible());
         if (answer)
             f.messages.answer(answer);
-        if (way == QLatin1String("Close"))
+        if (way == QLatin1String("Close")) {
             f.driver().click(M::IDC_CLOSE);
-        else if (way == QLatin1String("Escape"))
-            f.driver().keyToFocus(Qt::Key_Escape);
-        else
+        } else if (way == QLatin1String("Escape")) {
+            for (int id : {int(M::IDC_SUBJECT), int(M::IDC_BODY), int(M::IDC_PRINT)}) {
+                f.driver().widget(id)->setFocus();
+                f.driver().keyToFocus(Qt::Key_Escape);
+            }
+        } else {
             f.dialog->windowHandle()->close();
-        QCOMPARE(f.messages.texts(), typed.isEmpty() ? QStringList() : QStringList{zui::dropChangesQuestion()});
-        QCOMPARE(f.dialog->isVisible(), answer == zui::IdNo);
-        if (answer == zui::IdNo)
-            QCOMPARE(f.driver().text(M::IDC_SUBJECT), QStringLiteral("Spring hours"));
+        }
+        const bool asked = !typed.isEmpty() && way != QLatin1String("Escape");
+        QCOMPARE(f.messages.texts(), asked ? QStringList{zui::dropChangesQuestion()} : QStringList());
+        QCOMPARE(f.dialog->isVisible(), answer == zui::IdNo || way == QLatin1String("Escape"));
+        if (f.dialog->isVisible()) {
+            QCOMPARE(f.driver().text(M::IDC_SUBJECT),
+                     typed == QLatin1String("subject") ? QStringLiteral("Spring hours") : QString());
+            QCOMPARE(f.body(), typed == QLatin1String("body") ? QStringLiteral("We open at eight.") : QString());
+        }
     }
 
     void emailNeedsBodyThenSubject()
@@ -605,6 +620,68 @@ private slots:
         QCOMPARE(strings(mail["from"].toArray().at(0)).value(1), QStringLiteral("office@acme.example"));
         QCOMPARE(f.data.progress.messages().last(), QStringLiteral("Email was transimitted successfully."));
         QCOMPARE(f.dialog->m_recipients.size(), to.size() + bcc.size());
+    }
+
+    // A patient deleted at another workstation (a process of its own) once
+    // the list is made, before the mail goes: no mail to the patient, and
+    // the user is told once. Each way of selecting; a list of none but that
+    // patient sends nothing.
+    void emailLeavesOutAPatientDeletedMeanwhile_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("deleted"); // another in each row: a program tells of a patient once
+        QTest::addColumn<QStringList>("sentTo");
+        QTest::newRow("by category") << int(ReportCity) << "boston"
+                                     << "EA000005" << QStringList{"ann@example.org", "bob@example.net"};
+        QTest::newRow("by procedure") << int(ReportProcedures) << "Knee"
+                                      << "EB000005" << QStringList{"ann@example.org"};
+        QTest::newRow("from the report") << int(ReportPatientTracking) << ""
+                                         << "EC000005" << QStringList{"ann@example.org", "bob@example.net"};
+        QTest::newRow("none left") << int(ReportProcedures) << "Hip"
+                                   << "ED000005" << QStringList();
+    }
+    void emailLeavesOutAPatientDeletedMeanwhile()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, category);
+        QFETCH(QString, deleted);
+        QFETCH(QStringList, sentTo);
+        Fixture f;
+        f.data.addPatient(deleted, "Eady", "Eve",
+                          {{"HomeAddressCity", "Boston"}, {"Email", "eve@example.com"}, {"EntryDate", "3/5/2024"}});
+        f.data.add("ChargesHistory", {{"ID", "AA000001"}, {"Service1 Procedure", "Knee"}});
+        f.data.add("ChargesHistory", {{"ID", deleted}, {"Service1 Procedure", "Knee"}});
+        f.data.add("ChargesHistory", {{"ID", deleted}, {"Service1 Procedure", "Hip"}});
+        f.open(type);
+        // The delete comes as the sending begins: the list is made.
+        struct DeletingProgress : SilentProgress
+        {
+            std::function<void()> now;
+            void open(const QString &message) override
+            {
+                if (message.startsWith(QLatin1String("Email is performed")))
+                    if (const auto remove = std::exchange(now, nullptr))
+                        remove();
+                SilentProgress::open(message);
+            }
+        } progress;
+        bool removed = false;
+        progress.now = [&] { removed = ztest::removePatientElsewhere(f.data.path(), ztest::otherStation(), deleted); };
+        f.dialog->setProgress(&progress);
+        if (!category.isEmpty())
+            f.categories()->SetWindowText(category);
+        f.driver().type(M::IDC_SUBJECT, QStringLiteral("Spring hours"));
+        f.driver().type(M::IDC_BODY, QStringLiteral("We open at eight."));
+        f.driver().click(M::IDC_EMAIL);
+        QVERIFY(removed);
+        QCOMPARE(f.messages.texts(), QStringList{zshared::PatientRemovedText(deleted)});
+        QCOMPARE(f.sent(), !sentTo.isEmpty());
+        QCOMPARE(f.dialog->m_recipients, sentTo);
+        if (sentTo.isEmpty())
+            return;
+        const QJsonObject mail = f.mail();
+        QCOMPARE(strings(mail["to"]) + strings(mail["bcc"]), sentTo);
     }
 
     void oneAddressIsTheRecipient()

@@ -7,6 +7,7 @@
 #include "shared/pdf/CPdfReport.h"
 #include "tests/scheduler/core/SchedulerOffice.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StandInOpener.h"
@@ -20,6 +21,8 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QTest>
+
+#include <memory>
 
 using namespace ztest::SchedulerOffice;
 using V = COrvoAppointmentView;
@@ -393,22 +396,38 @@ private slots:
         QCOMPARE(opener.arguments(), QStringList());
     }
 
-    // A planner that cannot be written is told by the writer and the
-    // builder, and nothing is opened.
+    // A planner that cannot be written is told by the writer, as what
+    // stopped it, and by the builder, and nothing is opened.
+    void writerFailureIsTold_data()
+    {
+        QTest::addColumn<QString>("why");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("file's place taken") << QStringLiteral("held") << CPdfReport::ReopenMessage;
+        QTest::newRow("disk full") << QStringLiteral("full") << CPdfReport::NoRoomMessage;
+    }
     void writerFailureIsTold()
     {
+        QFETCH(QString, why);
+        QFETCH(QString, told);
         ztest::SchedulerFixture s(&office);
         V *view = s.view();
         chooseMode(view, V::IDC_STAFF_RADIO);
         view->ShowDay(wednesday(), true);
-        // A folder in the planner's place cannot be replaced by a file.
-        QVERIFY(QDir(s.folder()).mkpath(QStringLiteral("PDFReport/_WeeklyStaff.pdf/held")));
+        std::unique_ptr<ztest::FullDisk> full;
+        if (why == QLatin1String("held")) {
+            // A folder in the planner's place cannot be replaced by a file.
+            QVERIFY(QDir(s.folder()).mkpath(QStringLiteral("PDFReport/_WeeklyStaff.pdf/held")));
+        } else {
+            full = std::make_unique<ztest::FullDisk>(QDir(s.folder()).filePath(QStringLiteral("PDFReport")));
+            if (!full->isAvailable())
+                QSKIP(qPrintable(full->why()));
+            QVERIFY(full->fill());
+        }
         ztest::StandInOpener opener;
         ztest::ScriptedMessages messages;
         view->OnCommand(V::ID_PRINT_WEEK);
         QCOMPARE(messages.texts(),
-                 (QStringList{CPdfReport::ReopenMessage,
-                              QStringLiteral("Unhandle exceptions in setup print table (FormApptPatient)")}));
+                 (QStringList{told, QStringLiteral("Unhandle exceptions in setup print table (FormApptPatient)")}));
         QCOMPARE(opener.arguments(), QStringList());
     }
 };

@@ -11,6 +11,7 @@
 #include "shared/profile/MailMergeNamesFile.h"
 #include "shared/profile/ProfileFile.h"
 #include "shared/suite/PhotoFolders.h"
+#include "tests/support/PatientRemover.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
@@ -22,6 +23,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <stdexcept>
 
 using zshared::PatientIdentifier;
 
@@ -601,6 +604,101 @@ private slots:
                                             [] { return QStringList{QStringLiteral("written")}; }),
                  QStringList{QStringLiteral("written")});
         QVERIFY_THROWS_EXCEPTION(zshared::PatientRemovedError, zshared::RequirePatient(db, QStringLiteral("sa000042")));
+    }
+
+    // Of a list of patients, those no longer stored: exactly as stored (a
+    // different letter case is another identifier), each once, empty ones
+    // never. A short list and a mailing's long one alike.
+    void gonePatientsOfAList_data()
+    {
+        QTest::addColumn<int>("others"); // patients stored besides, all on the list
+        QTest::newRow("short list") << 0;
+        QTest::newRow("long list") << 150;
+    }
+    void gonePatientsOfAList()
+    {
+        QFETCH(int, others);
+        ztest::TestDataFolder folder;
+        QStringList ids{QStringLiteral("SA000042"), QStringLiteral("JB000002"), QString()};
+        {
+            zdb::Database db = zdb::Database::open(folder.filePath(QStringLiteral("ORVO_DataBase.mdb")));
+            db.exec(QStringLiteral("INSERT INTO PatientInformation (ID) VALUES ('SA000042')"));
+            db.exec(QStringLiteral("INSERT INTO PatientInformation (ID) VALUES (NULL)"));
+            for (int i = 0; i < others; ++i) {
+                ids << QStringLiteral("OT%1").arg(i, 6, 10, QLatin1Char('0'));
+                db.exec(QStringLiteral("INSERT INTO PatientInformation (ID) VALUES (?)"), {ids.last()});
+            }
+        }
+        ids << QStringLiteral("sa000042") << QStringLiteral("JB000002");
+        QCOMPARE(zshared::GonePatients(folder.path(), ids),
+                 (QStringList{QStringLiteral("JB000002"), QStringLiteral("sa000042")}));
+    }
+
+    // A document of several patients (letters, labels) leaves out those
+    // deleted at another workstation (a process of its own) before it is
+    // written: gone before, or while it was written (it is written again
+    // without them). Told once; a rewrite that fails takes away the file
+    // that holds them.
+    void documentOfSeveralPatientsLeavesOutThoseDeleted_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::addColumn<QList<QList<int>>>("writes"); // the positions each write was handed
+        QTest::addColumn<QByteArray>("file");          // what is left at the path
+        // The patient deleted, another in each row: a program tells of a
+        // patient once.
+        QTest::addColumn<QString>("deleted");
+        QTest::newRow("before") << QStringLiteral("before") << QList<QList<int>>{{0, 2}}
+                                << QByteArray("SA000042 BC000007") << QStringLiteral("JB000002");
+        QTest::newRow("while written") << QStringLiteral("while") << QList<QList<int>>{{0, 1, 2}, {0, 2}}
+                                       << QByteArray("SA000042 BC000007") << QStringLiteral("JC000003");
+        QTest::newRow("while written, the rewrite fails")
+            << QStringLiteral("rewrite fails") << QList<QList<int>>{{0, 1, 2}, {0, 2}} << QByteArray()
+            << QStringLiteral("JD000004");
+    }
+    void documentOfSeveralPatientsLeavesOutThoseDeleted()
+    {
+        QFETCH(QString, when);
+        QFETCH(QList<QList<int>>, writes);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, deleted);
+        ztest::TestDataFolder folder;
+        const QStringList ids{QStringLiteral("SA000042"), deleted, QStringLiteral("BC000007")};
+        {
+            zdb::Database db = zdb::Database::open(folder.filePath(QStringLiteral("ORVO_DataBase.mdb")));
+            for (const QString &id : ids)
+                db.exec(QStringLiteral("INSERT INTO PatientInformation (ID) VALUES (?)"), {id});
+        }
+        const QString path = folder.filePath(QStringLiteral("PDFReport/Marketing_Labels.pdf"));
+        if (when == QLatin1String("before"))
+            QVERIFY(ztest::removePatientElsewhere(folder.path(), ztest::otherStation(), ids.at(1)));
+        ztest::ScriptedMessages messages;
+        QList<QList<int>> handed;
+        const auto write = [&](const QList<int> &kept) {
+            handed << kept;
+            if (handed.size() == 2 && when == QLatin1String("rewrite fails"))
+                throw std::runtime_error("disk full");
+            QStringList names;
+            for (int i : kept)
+                names << ids.at(i);
+            ztest::writeFile(path);
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(names.join(QLatin1Char(' ')).toLatin1());
+            out.close();
+            if (handed.size() == 1 && when != QLatin1String("before"))
+                QVERIFY(ztest::removePatientElsewhere(folder.path(), ztest::otherStation(), ids.at(1)));
+        };
+        bool failed = false;
+        try {
+            QCOMPARE(zshared::WritePatientsDocument(folder.path(), path, ids, write), QStringList{ids.at(1)});
+        } catch (const std::runtime_error &) {
+            failed = true;
+        }
+        QCOMPARE(failed, when == QLatin1String("rewrite fails"));
+        QCOMPARE(handed, writes);
+        QCOMPARE(QFile::exists(path), !file.isEmpty());
+        QCOMPARE(contentOf(path), file);
+        QCOMPARE(messages.texts(), QStringList{zshared::PatientRemovedText(ids.at(1))});
     }
 
     void readingRules()

@@ -38,6 +38,31 @@ class tst_PdfLetters : public QObject
 
 
 private slots:
+    // The letters of a large category: more pages than the library's one
+    // list of pages holds (32,767), one letter each. The document is whole:
+    // every page is there (qpdf counts them) and the last one is the last
+    // patient's letter.
+    void lettersBeyondTheLibrarysPageList()
+    {
+        constexpr int Letters = 32770;
+        QStringList recipients;
+        recipients.reserve(qsizetype(Letters) * 11);
+        for (int i = 1; i <= Letters; ++i)
+            recipients << recipient(QStringLiteral("Patient%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("Ann"),
+                                    QStringLiteral("Boston"));
+        const QString path = m_dir.filePath(QStringLiteral("Marketing_MaillZones.pdf"));
+        ztest::ScriptedMessages messages;
+        CPdfReport(m_dir.path()).WriteLetters(path, recipients, body(3));
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(ztest::runTool(QStringLiteral("qpdf"), {QStringLiteral("--show-npages"), path}).trimmed(),
+                 QByteArray::number(Letters));
+        const QString last = QString::fromUtf8(ztest::runTool(
+            QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(Letters), QStringLiteral("-l"),
+                                          QString::number(Letters), path, QStringLiteral("-")}));
+        QVERIFY2(last.contains(QStringLiteral("Patient32770,Ann")) && last.contains(QStringLiteral("Body2")),
+                 qPrintable(last));
+    }
+
     void letterPages_data()
     {
         QTest::addColumn<int>("lines");

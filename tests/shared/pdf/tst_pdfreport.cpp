@@ -1,8 +1,10 @@
 #include "ReportTestData.h"
 
 #include "shared/pdf/CPdfReport.h"
+#include "shared/pdf/PdfDocument.h"
 
 #include "platform/settings/InstallSettings.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
@@ -11,8 +13,13 @@
 #include <QDir>
 #include <QImage>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+#include <new>
+
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -465,7 +472,8 @@ private slots:
         const QStringList before = QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files);
 
         // The disk refuses the new file part-way (a file size limit holds
-        // even for root, unlike folder permissions).
+        // even for root, unlike folder permissions): told as no room, not
+        // as a reader holding the file.
         ztest::ScriptedMessages messages;
         rlimit saved{};
         getrlimit(RLIMIT_FSIZE, &saved);
@@ -487,31 +495,72 @@ private slots:
         QCOMPARE(old.readAll(), good);
         QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), before);
         if (message)
-            QCOMPARE(messages.texts(), QStringList{CPdfReport::ReopenMessage});
+            QCOMPARE(messages.texts(), QStringList{CPdfReport::NoRoomMessage});
         else
             QCOMPARE(messages.count(), 0);
     }
 
+    // The frame every writer of the suite builds its document in (letters,
+    // labels, the tracking report, planners, ...) holds more pages than the
+    // library's one list of pages (32,767).
+    void documentOfAnyPageCount()
+    {
+        constexpr int Pages = 32768;
+        const QString path = pdf(QStringLiteral("Many_Pages.pdf"));
+        ztest::ScriptedMessages messages;
+        CPdfReport::write(m_folder.path(), path, true, CPdfReport::OnFailure::ShowAndPassOn,
+                          [](zpdf::PdfDocument &doc) {
+                              doc.addPages(Pages);
+                              doc.setPage(Pages - 1);
+                              doc.setFontSize(10);
+                              doc.text(60, 700, QStringLiteral("Last page"));
+                          });
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(ztest::runTool(QStringLiteral("qpdf"), {QStringLiteral("--show-npages"), path}).trimmed(),
+                 QByteArray::number(Pages));
+        QCOMPARE(ztest::runTool(QStringLiteral("pdftotext"),
+                                {QStringLiteral("-f"), QString::number(Pages), QStringLiteral("-l"),
+                                 QString::number(Pages), path, QStringLiteral("-")})
+                     .trimmed(),
+                 QByteArray("Last page"));
+    }
+
+    // Where the file cannot be put: in the file's place, or a folder that
+    // takes nothing, the reprint message; on a full disk, the disk.
     void unwritablePlaces_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("told");
         for (const char *kind : {"profile", "invoice", "letters"}) {
-            QTest::addRow("%s, folder in the file's place", kind) << QString::fromLatin1(kind) << QStringLiteral("folder");
-            QTest::addRow("%s, no such folder", kind) << QString::fromLatin1(kind) << QStringLiteral("missing");
-            QTest::addRow("%s, read-only folder", kind) << QString::fromLatin1(kind) << QStringLiteral("readonly");
+            QTest::addRow("%s, folder in the file's place", kind)
+                << QString::fromLatin1(kind) << QStringLiteral("folder") << CPdfReport::ReopenMessage;
+            QTest::addRow("%s, no such folder", kind)
+                << QString::fromLatin1(kind) << QStringLiteral("missing") << CPdfReport::ReopenMessage;
+            QTest::addRow("%s, read-only folder", kind)
+                << QString::fromLatin1(kind) << QStringLiteral("readonly") << CPdfReport::ReopenMessage;
+            QTest::addRow("%s, full disk", kind)
+                << QString::fromLatin1(kind) << QStringLiteral("full") << CPdfReport::NoRoomMessage;
         }
     }
     void unwritablePlaces()
     {
         QFETCH(QString, kind);
         QFETCH(QString, where);
+        QFETCH(QString, told);
         QTemporaryDir dir;
         QString path = dir.filePath(QStringLiteral("report.pdf"));
+        std::unique_ptr<ztest::FullDisk> full;
         if (where == QLatin1String("folder")) {
             QVERIFY(QDir().mkpath(path));
         } else if (where == QLatin1String("missing")) {
             path = dir.filePath(QStringLiteral("nowhere/report.pdf"));
+        } else if (where == QLatin1String("full")) {
+            path = dir.filePath(QStringLiteral("PDFReport/report.pdf"));
+            full = std::make_unique<ztest::FullDisk>(dir.filePath(QStringLiteral("PDFReport")));
+            if (!full->isAvailable())
+                QSKIP(qPrintable(full->why()));
+            QVERIFY(full->fill());
         } else {
             if (geteuid() == 0)
                 QSKIP("folder permissions do not hold for root");
@@ -519,9 +568,56 @@ private slots:
         }
         ztest::ScriptedMessages messages;
         QVERIFY_THROWS_EXCEPTION(zpdf::PdfReportError, write(kind, path));
-        QCOMPARE(messages.texts(), QStringList{CPdfReport::ReopenMessage});
+        QCOMPARE(messages.texts(), QStringList{told});
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(QFileInfo(path).isFile(), false);
+        if (full)
+            QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files),
+                     QStringList{QStringLiteral("filler")});
+    }
+
+    // Each failure in its own words: the reprint message only where the
+    // file's place could not be written.
+    void failureWording_data()
+    {
+        QTest::addColumn<int>("kind");   // zpdf::PdfReportError::Kind, -1 for out of memory
+        QTest::addColumn<int>("number"); // error number: the system's for a file, the library's else
+        QTest::addColumn<QString>("told");
+        using E = zpdf::PdfReportError;
+        QTest::newRow("file, no right") << int(E::File) << EACCES << CPdfReport::ReopenMessage;
+        QTest::newRow("file, busy") << int(E::File) << EBUSY << CPdfReport::ReopenMessage;
+        QTest::newRow("file, folder in its place") << int(E::File) << EISDIR << CPdfReport::ReopenMessage;
+        QTest::newRow("file, folder unreachable") << int(E::File) << 0 << CPdfReport::ReopenMessage;
+        QTest::newRow("file, disk full") << int(E::File) << ENOSPC << CPdfReport::NoRoomMessage;
+        QTest::newRow("file, quota used up") << int(E::File) << EDQUOT << CPdfReport::NoRoomMessage;
+        QTest::newRow("file, size limit") << int(E::File) << EFBIG << CPdfReport::NoRoomMessage;
+        QTest::newRow("file, disk failing")
+            << int(E::File) << EIO
+            << QStringLiteral("This file could not be written: input/output error.\nNothing was written.");
+        QTest::newRow("file, read-only disk") << int(E::File) << EROFS
+                                              << QStringLiteral("This file could not be written: read-only file "
+                                                                "system.\nNothing was written.");
+        QTest::newRow("library, page list full")
+            << int(E::Library) << 0x1001
+            << QStringLiteral(
+                   "The PDF library could not make this file (error 0x1001, detail 7).\nNothing was written.");
+        QTest::newRow("library, no memory") << int(E::Library) << 0x1015 << CPdfReport::NoMemoryMessage;
+        QTest::newRow("out of memory") << -1 << 0 << CPdfReport::NoMemoryMessage;
+        QTest::newRow("no document") << int(E::NoDocument) << 0 << QStringLiteral("cannot create Pdf Document object.");
+        QTest::newRow("nothing to print") << int(E::NoPages) << 0 << CPdfReport::NothingToPrintMessage;
+    }
+    void failureWording()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, number);
+        QFETCH(QString, told);
+        using E = zpdf::PdfReportError;
+        if (kind < 0)
+            QCOMPARE(CPdfReport::FailureMessage(std::bad_alloc()), told);
+        else if (kind == E::File)
+            QCOMPARE(CPdfReport::FailureMessage(E::fileError(QStringLiteral("cannot write"), number)), told);
+        else
+            QCOMPARE(CPdfReport::FailureMessage(E(E::Kind(kind), QString(), unsigned(number), 7)), told);
     }
 };
 
