@@ -571,9 +571,10 @@ private slots:
         QCOMPARE(messages.texts(), QStringList{told});
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(QFileInfo(path).isFile(), false);
+        // Nothing is left beside the disk's own filler.
         if (full)
-            QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files),
-                     QStringList{QStringLiteral("filler")});
+            QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                     QStringList{QStringLiteral(".filler")});
     }
 
     // Each failure in its own words: the reprint message only where the
