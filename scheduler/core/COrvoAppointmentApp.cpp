@@ -120,8 +120,14 @@ void COrvoAppointmentApp::CreateMainWindow()
     m_pDocument->OnNewDocument();
     m_pMainWnd = new CMainFrame(m_pDocument);
     // The parentless modeless windows would keep the program running
-    // without its main window.
-    connect(m_pMainWnd, &CMainFrame::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    // without its main window. The main window's close has asked every
+    // window holding typing already (a booking let go by No): the program
+    // ends without closing them again, which would ask once more (a quit
+    // closes every window first, and a refusal keeps the program running),
+    // also not by the framework's own quit when the last main window goes.
+    QApplication::setQuitOnLastWindowClosed(false);
+    connect(
+        m_pMainWnd, &CMainFrame::closed, qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 void COrvoAppointmentApp::BringToFront()

@@ -817,6 +817,15 @@ void COrvoAppointmentView::EndEdit()
     m_poller->start();
 }
 
+void COrvoAppointmentView::HearOfficeDuringEdit()
+{
+    // The schedule still waits for the edit (m_bEditing stays set: no
+    // reload under it), but the refresh runs: a patient removed elsewhere
+    // reaches the dialog, and the console's close request asks the
+    // dialog's question instead of waiting for the dialog to be left.
+    m_poller->start();
+}
+
 void COrvoAppointmentView::OnTimer()
 {
     COrvoAppointmentApp *app = COrvoAppointmentApp::instance();
@@ -1261,6 +1270,7 @@ void COrvoAppointmentView::ShowBookingDialog(QDialog *dlg)
     dlg->show();
     dlg->raise();
     dlg->activateWindow();
+    HearOfficeDuringEdit();
 }
 
 void COrvoAppointmentView::OpenStaffDialog(long key)
@@ -1322,16 +1332,16 @@ void COrvoAppointmentView::OpenRoomDialog(long key)
 void COrvoAppointmentView::ShowDialogAgain(QDialog *dlg)
 {
     // The edit goes on: the main window is shut again, the item and the
-    // refresh stay as they are while the dialog is open.
+    // schedule stay as they are while the dialog is open.
     window()->setEnabled(false);
     ShowBookingDialog(dlg);
 }
 
 void COrvoAppointmentView::ShowOtherWorkstationsBookings()
 {
-    // The refresh was held while the dialog was open: what the other
-    // workstations stored meanwhile (their flag is up) shows now, not a
-    // period later.
+    // The schedule was not reloaded while the dialog was open: what the
+    // other workstations stored meanwhile (their flag is up) shows now, not
+    // a period later.
     OnTimer();
 }
 
@@ -1498,6 +1508,7 @@ void COrvoAppointmentView::SaveBusinessCenterAppointment(long key)
             },
             false);
     };
+    HearOfficeDuringEdit();
     const int result = dlg->DoModal();
     if (result == IDOK) {
         if (item) {

@@ -229,6 +229,10 @@ public:
     // (cleared, the timer armed again with a full period).
     void BeginEdit();
     void EndEdit();
+    // The edit goes on in a dialog the user works in (a booking): the
+    // schedule is not reloaded until it ends, but the refresh runs meanwhile,
+    // so that the dialog hears a removed patient and the close request.
+    void HearOfficeDuringEdit();
     zshared::ChangePoller *Poller() const { return m_poller; }
 
     // ---- what the dialogs and reports use

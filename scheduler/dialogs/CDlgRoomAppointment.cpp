@@ -167,8 +167,7 @@ CDlgRoomAppointment::CDlgRoomAppointment()
                                      {IDC_HOWOFTENLABEL, &m_pHowOftenLabel}});
     m_pHowOften->addItems({QStringLiteral("Daily"), QStringLiteral("Weekly"), QStringLiteral("Monthly")});
     zui::connectEvents(this, Events);
-    // Enter saves nothing; Escape and the close box are Cancel, asking
-    // first when something was changed.
+    // Enter saves nothing.
     zui::enterPressesNoButton(this);
     // The booking mode, the repetition and the Date To stay from one
     // booking to the next: Cancel loses none of them.
@@ -177,6 +176,12 @@ CDlgRoomAppointment::CDlgRoomAppointment()
     m_shown.alsoRead([this] { return QVariant(qlonglong(m_crBackColor)); });
     zui::askBeforeDroppingChanges(this, [this] { return isVisible() && m_shown.isChanged(); });
     zui::saveChangesWith(this, [this] { OnSave(); });
+    // Escape does nothing either (a key meant for a list or a box never
+    // drops the booking): the booking ends by its buttons, or by the close
+    // box that the desktop adds, which is Cancel and asks first when
+    // something was changed. Installed after the question, so that Escape
+    // never reaches it.
+    zui::keysNeverEndMainWindow(this, false);
     // The booking's patient deleted at another workstation: the dialog
     // shows no patient (a room booking may go without one).
     zshared::PatientWatch::Watch(
@@ -190,6 +195,9 @@ CDlgRoomAppointment::CDlgRoomAppointment()
             m_bBuilding = false;
             OnSelChangePatient();
             m_bBuilding = building;
+            // Nothing of the patient stays to be stored with the booking:
+            // a choice of no patient keeps the address, a removal does not.
+            m_strEmail.clear();
         });
 }
 

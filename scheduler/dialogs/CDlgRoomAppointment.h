@@ -107,8 +107,9 @@ public:
     // What the profile sheet carries of the booking, as the controls show it.
     PatientReports::ProfileSheet ProfileSheet() const;
 
-    // Cancel, Escape and the close box: asks first when the booking shown
-    // differs from the one opened, then ends the edit unchanged (code 2).
+    // Cancel and the close box: asks first when the booking shown differs
+    // from the one opened, then ends the edit unchanged (code 2). Escape
+    // does nothing.
     void OnCancel();
     void reject() override;
 

@@ -130,7 +130,9 @@ private slots:
         auto *dialog = static_cast<CDlgStaffAppointment *>(view->StaffDialog());
         QVERIFY(dialog->isVisible());
         QVERIFY(!s.frame()->isEnabled());
-        QVERIFY(view->m_bEditing && !view->Poller()->isActive());
+        // The schedule waits for the booking; the refresh hears the office
+        // meanwhile (a removed patient, the close request).
+        QVERIFY(view->m_bEditing && view->Poller()->isActive());
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Appointment for Dr. ") + Smith);
         ztest::DialogDriver d(dialog);
         d.as<zui::PvComboBox>(CDlgStaffAppointment::IDC_PATIENT)->setCurrentIndex(1);

@@ -18,3 +18,8 @@ zenta_test(tst_schedulerkeysonx SOURCES tst_schedulerkeysonx.cpp ../core/Schedul
 # Every way out of every scheduler dialog after typing: kept, stored or asked.
 zenta_test(tst_schedulerwaysout RUNNER SOURCES tst_schedulerwaysout.cpp ../core/SchedulerOffice.cpp ../core/SchedulerOffice.h
   LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core TIMEOUT 300)
+# The real scheduler under the real console with a booking open: a patient
+# deleted at another workstation and the console's close request reach it.
+zenta_test(tst_bookingprogram SOURCES tst_bookingprogram.cpp ../core/SchedulerOffice.cpp ../core/SchedulerOffice.h
+  LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core TIMEOUT 300)
+add_dependencies(tst_bookingprogram ZentaAppointment Zenta_Console)

@@ -1,6 +1,6 @@
 // Keys of the scheduler's dialogs as a clerk uses them: Tab only through
 // every grid, Escape and the close box after typing, and the operating-room
-// dialog that Enter leaves alone.
+// dialog that Enter and Escape leave alone.
 #include "scheduler/core/COrvoAppointmentApp.h"
 #include "scheduler/core/COrvoAppointmentView.h"
 #include "scheduler/dialogs/CDlgRoomAppointment.h"
@@ -166,34 +166,37 @@ private slots:
                  typed && answer == zui::IdNo ? QStringLiteral("OR 1,OR 2,OR 3") : QStringLiteral("OR 1,OR 2"));
     }
 
-    // The operating-room booking: Enter does nothing wherever the focus is
-    // (a box, the Save button); Escape and the close box are its Cancel,
-    // asking first after typing: No keeps everything typed, Yes ends the
-    // edit with nothing stored.
-    void roomBookingEnterDoesNothingEscapeAsks_data()
+    // The operating-room booking: Enter and Escape do nothing wherever the
+    // focus is (a box, the Save button) and keep everything typed; the
+    // close box is its Cancel, asking first after typing: No keeps
+    // everything typed, Yes ends the edit with nothing stored.
+    void roomBookingKeysDoNothingCloseBoxAsks_data()
     {
         QTest::addColumn<int>("focus");
         QTest::addColumn<int>("key"); // 0: the close box
         QTest::addColumn<int>("answer");
-        for (const int focus : {int(R::IDC_DATETO), int(R::IDC_SAVE), int(R::IDC_PROCEDURE)}) {
-            QTest::addRow("Enter in %d", focus) << focus << int(Qt::Key_Return) << 0;
-            QTest::addRow("Escape in %d, No", focus) << focus << int(Qt::Key_Escape) << int(zui::IdNo);
-            QTest::addRow("Escape in %d, Yes", focus) << focus << int(Qt::Key_Escape) << int(zui::IdYes);
+        QTest::addColumn<bool>("typed");
+        for (const int focus : {int(R::IDC_DATETO), int(R::IDC_SAVE), int(R::IDC_PROCEDURE), int(R::IDC_DOCTOR)}) {
+            QTest::addRow("Enter in %d", focus) << focus << int(Qt::Key_Return) << 0 << true;
+            QTest::addRow("Escape in %d", focus) << focus << int(Qt::Key_Escape) << 0 << true;
         }
-        QTest::newRow("close box, No") << int(R::IDC_DATETO) << 0 << int(zui::IdNo);
-        QTest::newRow("close box, Yes") << int(R::IDC_DATETO) << 0 << int(zui::IdYes);
+        QTest::newRow("Escape, nothing typed") << int(R::IDC_DATETO) << int(Qt::Key_Escape) << 0 << false;
+        QTest::newRow("close box, No") << int(R::IDC_DATETO) << 0 << int(zui::IdNo) << true;
+        QTest::newRow("close box, Yes") << int(R::IDC_DATETO) << 0 << int(zui::IdYes) << true;
     }
-    void roomBookingEnterDoesNothingEscapeAsks()
+    void roomBookingKeysDoNothingCloseBoxAsks()
     {
         QFETCH(int, focus);
         QFETCH(int, key);
         QFETCH(int, answer);
+        QFETCH(bool, typed);
         ztest::ScriptedMessages messages;
         ztest::SchedulerFixture s;
         R *dialog = openRoomBooking(s);
         QVERIFY(dialog);
         ztest::DialogDriver d(dialog);
-        d.type(R::IDC_COMMENTS, QStringLiteral("Bring films"));
+        if (typed)
+            d.type(R::IDC_COMMENTS, QStringLiteral("Bring films"));
         d.widget(focus)->setFocus(Qt::TabFocusReason);
         if (answer)
             messages.answer(answer);
@@ -204,7 +207,7 @@ private slots:
         // Save's checks did not run.
         QCOMPARE(messages.texts(), answer ? QStringList{zui::dropChangesQuestion()} : QStringList());
         QCOMPARE(dialog->isVisible(), answer != zui::IdYes);
-        if (dialog->isVisible())
+        if (dialog->isVisible() && typed)
             QVERIFY(d.text(R::IDC_COMMENTS).startsWith(QStringLiteral("Bring films")));
         QCOMPARE(ztest::sqlite(s.database(), QStringLiteral("SELECT COUNT(*) FROM OperatingRooms")),
                  QStringLiteral("0"));

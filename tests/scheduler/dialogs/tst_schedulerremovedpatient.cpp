@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace ztest::SchedulerOffice;
@@ -45,8 +46,9 @@ QString nextPatientId()
 void addPatient(const QString &folder, const QString &id)
 {
     ztest::sqlite(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
-                  QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName, HomeAddressCity) "
-                                 "VALUES ('%1', 'Park', 'Ann', 'Old Town')")
+                  QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName, HomeAddressCity, "
+                                 "HomePhoneNumber, Email) VALUES ('%1', 'Park', 'Ann', 'Old Town', '5550142', "
+                                 "'ann.park@example.com')")
                       .arg(id));
 }
 
@@ -192,6 +194,110 @@ private slots:
                                QStringLiteral("SELECT count(*) FROM PatientInformation WHERE HomeAddressCity = "
                                               "'New Town'")),
                  QStringLiteral("0"));
+    }
+
+    // Heard while the booking is open: the refresh's own timer runs under
+    // an open booking (the schedule waits for the booking, the patient's
+    // removal and the close request do not), with no tick of the test's.
+    // The patient deleted at another workstation is told once and taken out
+    // of every window that shows it: the booking, and the patient dialog
+    // opened from it over the booking. What else was typed stays, and a
+    // Save then stores nothing of the patient.
+    void heardWhileTheBookingIsOpen_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("patientDialogOver");
+        QTest::newRow("staff booking") << int(StaffBooking) << false;
+        QTest::newRow("operating-room booking") << int(RoomBooking) << false;
+        QTest::newRow("staff booking, its patient dialog over it") << int(StaffBooking) << true;
+        QTest::newRow("operating-room booking, its patient dialog over it") << int(RoomBooking) << true;
+    }
+    void heardWhileTheBookingIsOpen()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, patientDialogOver);
+        const bool rooms = kind == RoomBooking;
+        const QString patient = nextPatientId();
+        ztest::SchedulerFixture s([&](const QString &folder) { addPatient(folder, patient); });
+        QWidget *booking = book(s, Kind(kind), patient);
+        QVERIFY(booking);
+        ztest::DialogDriver d(booking);
+        const int comments = rooms ? int(R::IDC_COMMENTS) : int(S::IDC_COMMENTS);
+        d.type(comments, QStringLiteral("bring the scans"));
+        QCOMPARE(d.text(rooms ? R::IDC_PHONE : S::IDC_PHONE), QStringLiteral("5550142"));
+        ztest::ScriptedMessages messages;
+        const QString removed = zshared::PatientRemovedText(patient);
+        zshared::ChangePoller *poller = s.view()->Poller();
+        QSignalSpy polls(poller, &zshared::ChangePoller::polled);
+        // A short period, so that the test need not wait long.
+        poller->setPeriod(50);
+        const QString testName = QString::fromLatin1(QTest::currentDataTag())
+                                     .replace(QLatin1Char(' '), QLatin1Char('_'))
+                                     .remove(QLatin1Char(','));
+
+        const auto removeAndWait = [&] {
+            QVERIFY(ztest::removePatientElsewhere(s.folder(), OtherStation, patient));
+            QTRY_COMPARE_WITH_TIMEOUT(messages.texts(), QStringList{removed}, 15000);
+        };
+        if (patientDialogOver) {
+            bool seen = false;
+            ztest::whenModal([&](QWidget *shown) {
+                auto *dialog = qobject_cast<P *>(shown);
+                QVERIFY(dialog);
+                QCOMPARE(dialog->m_strPatientId, patient);
+                ztest::DialogDriver pd(shown);
+                QCOMPARE(pd.text(P::IDC_CITY), QStringLiteral("Old Town"));
+                removeAndWait();
+                // The patient dialog starts a new patient; the booking under
+                // it no longer holds the patient either.
+                QVERIFY(shown->isVisible());
+                QCOMPARE(dialog->m_strPatientId, QString());
+                QCOMPARE(pd.text(P::IDC_CITY), QString());
+                QCOMPARE(heldPatient(booking, Kind(kind)), QString());
+                ztest::saveScreenshot(shown, QStringLiteral("removedpatient_") + testName);
+                seen = true;
+                dialog->reject();
+            });
+            d.click(rooms ? int(R::IDC_NEWPATIENT) : int(S::IDC_NEWPATIENT));
+            QVERIFY(seen);
+        } else {
+            removeAndWait();
+        }
+        if (QTest::currentTestFailed())
+            return;
+
+        // Taken out of the booking, whose list no longer offers the patient;
+        // the rest of what was typed stays.
+        QVERIFY(booking->isVisible());
+        QCOMPARE(heldPatient(booking, Kind(kind)), QString());
+        auto *list = d.as<zui::PvComboBox>(rooms ? int(R::IDC_PATIENT) : int(S::IDC_PATIENT));
+        QCOMPARE(list->currentIndex(), -1);
+        QTRY_COMPARE(list->findItem(patient, 2, 0, Qt::CaseInsensitive), -1);
+        QCOMPARE(d.text(rooms ? R::IDC_PHONE : S::IDC_PHONE), QString());
+        QCOMPARE(d.text(comments), QStringLiteral("bring the scans"));
+        ztest::saveScreenshot(booking, QStringLiteral("removedpatient_booking_") + testName);
+        // Told once: the polls that follow say nothing more.
+        const int before = int(polls.count());
+        QTRY_VERIFY_WITH_TIMEOUT(polls.count() >= before + 2, 10000);
+        QCOMPARE(messages.count(), 1);
+
+        // Saved now: the staff booking asks for a patient; the room
+        // booking, which may go without one, stores nothing of the patient.
+        if (rooms)
+            d.as<QComboBox>(R::IDC_DOCTOR)->setCurrentIndex(0);
+        d.click(rooms ? int(R::IDC_SAVE) : int(S::IDC_SAVE));
+        QCOMPARE(booking->isVisible(), !rooms);
+        QCOMPARE(messages.count(), rooms ? 1 : 2);
+        QCOMPARE(storedFor(s, patient), QStringLiteral("0/0/0"));
+        if (rooms)
+            QCOMPARE(
+                ztest::sqlite(s.database(),
+                              QStringLiteral("SELECT ifnull(Name, ''), ifnull(\"Appointment Name\", ''), "
+                                             "ifnull(\"Appointment Phone\", ''), ifnull(\"Appointment Email\", ''), "
+                                             "Comments FROM OperatingRooms")),
+                QStringLiteral("||||bring the scans"));
+        else
+            QCOMPARE(ztest::sqlite(s.database(), QStringLiteral("SELECT count(*) FROM Personal")), QStringLiteral("0"));
     }
 
     // The booking's reports pressed after the delete, before the reload:

@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
@@ -47,6 +48,7 @@ struct Dialog
     int textId;        // the box typed into by keys (0: the setup's rooms)
     QString storedSql; // what a store writes of it
     bool modal;
+    bool escapeDoesNothing = false;
 };
 
 const QList<Dialog> &dialogs()
@@ -55,7 +57,7 @@ const QList<Dialog> &dialogs()
         {QStringLiteral("staff booking"), CDlgStaffAppointment::IDC_CLOSE, CDlgStaffAppointment::IDC_REASON,
          QStringLiteral("SELECT \"Appointment Reason\" FROM Personal"), false},
         {QStringLiteral("room booking"), CDlgRoomAppointment::IDC_CLOSE, CDlgRoomAppointment::IDC_PROCEDURE,
-         QStringLiteral("SELECT \"Appointment Reason\" FROM OperatingRooms ORDER BY rowid DESC LIMIT 1"), false},
+         QStringLiteral("SELECT \"Appointment Reason\" FROM OperatingRooms ORDER BY rowid DESC LIMIT 1"), false, true},
         {QStringLiteral("business centre"), CDlgBusinessAppointment::IDC_CANCEL, CDlgBusinessAppointment::IDC_NOTES,
          QStringLiteral("SELECT group_concat(Comments) FROM Personal WHERE \"Personal Name\" = 'Business Center'"),
          true},
@@ -117,17 +119,21 @@ private slots:
         for (int i = 0; i < dialogs().size(); ++i) {
             const QString name = dialogs().at(i).name;
             for (const char *way : {"Cancel", "Escape", "close box"}) {
+                // Escape does nothing in the operating-room booking.
+                if (dialogs().at(i).escapeDoesNothing && way == QLatin1String("Escape")) {
+                    QTest::addRow("%s, %s, nothing", qPrintable(name), way) << i << way << 0 << false;
+                    continue;
+                }
                 QTest::addRow("%s, %s, No", qPrintable(name), way) << i << way << int(zui::IdNo) << false;
                 QTest::addRow("%s, %s, Yes", qPrintable(name), way) << i << way << int(zui::IdYes) << false;
             }
-            for (const char *way : {"Exit", "main close box"}) {
+            // The console's close request is heard by the refresh's own
+            // timer while the dialog is open.
+            for (const char *way : {"Exit", "main close box", "request"}) {
                 QTest::addRow("%s, %s, Yes", qPrintable(name), way) << i << way << int(zui::IdYes) << false;
                 QTest::addRow("%s, %s, No", qPrintable(name), way) << i << way << int(zui::IdNo) << false;
                 QTest::addRow("%s, %s, Cancel", qPrintable(name), way) << i << way << int(zui::IdCancel) << false;
             }
-            QTest::addRow("%s, close request, Yes", qPrintable(name)) << i << "request" << int(zui::IdYes) << false;
-            QTest::addRow("%s, close request, Cancel", qPrintable(name))
-                << i << "request" << int(zui::IdCancel) << false;
         }
         const int patient = 3;
         for (const char *way : {"other patient", "New"}) {
@@ -212,6 +218,14 @@ private slots:
                 if (kind.textId)
                     d.widget(kind.textId)->setFocus();
                 d.keyToFocus(Qt::Key_Escape);
+                if (kind.escapeDoesNothing) {
+                    QCoreApplication::processEvents();
+                    QCOMPARE(messages.texts(), QStringList());
+                    QVERIFY(shown->isVisible());
+                    QCOMPARE(shows(shown), expected);
+                    QCOMPARE(stored(), before);
+                    return;
+                }
                 // In a cell's editor the first Escape ends that edit only.
                 if (!kind.textId && !byMouse) {
                     QVERIFY(messages.texts().isEmpty());
@@ -248,10 +262,12 @@ private slots:
                 } else if (way == QLatin1String("main close box")) {
                     s.frame()->windowHandle()->close();
                 } else {
+                    // The refresh's own timer, not a tick of the test's: a
+                    // short period so that the test need not wait long.
                     requested = true;
-                    view->Poller()->tick();
+                    view->Poller()->setPeriod(50);
                 }
-                QTRY_VERIFY(messages.count() >= 1);
+                QTRY_VERIFY_WITH_TIMEOUT(messages.count() >= 1, 10000);
                 QCOMPARE(messages.texts().join(QLatin1String(" | ")), question);
                 QCOMPARE(!s.frame()->isVisible(), answer != zui::IdCancel);
                 // Stored, the dialog has closed; kept, it stays with the
@@ -264,8 +280,8 @@ private slots:
                     if (way == QLatin1String("request")) {
                         // Kept open: the polls go on, and the same request
                         // is not asked about again.
-                        view->Poller()->tick();
-                        QTest::qWait(50);
+                        QSignalSpy polls(view->Poller(), &zshared::ChangePoller::polled);
+                        QTRY_VERIFY_WITH_TIMEOUT(polls.count() >= 2, 10000);
                         QCOMPARE(messages.count(), 1);
                         QVERIFY(s.frame()->isVisible());
                     }
