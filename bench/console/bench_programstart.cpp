@@ -26,9 +26,9 @@
 //                                         one connection (it reads no
 //                                         patient list at its start); and
 //                                         the main program's start
-//   the scheduler's first switch to the   the main program's start
-//   staff, rooms and business-centre
-//   views (click -> view drawn)
+//   the scheduler's first switch to the   none: given as a time, beside the
+//   staff, rooms and business-centre      starts for scale (a ratio to a
+//   views (click -> view drawn)           start would say nothing)
 //
 // Each start is given in wall time and in processor time (user + system
 // of all the program's threads, from /proc/<pid>/stat at the moment it is
@@ -427,12 +427,15 @@ struct Row
     Sample main;
     Sample load;
     QString peak;
+    // A view's switch is no start: the starts beside it give its scale,
+    // and a ratio to them would say nothing.
+    bool ratio = true;
 };
 QList<Row> g_rows;
 
-QString ratioText(const Sample &measured, const Sample &baseline)
+QString ratioText(const Sample &measured, const Sample &baseline, bool ratio = true)
 {
-    return zbench::ratios(measured, baseline).text(QString(), 2);
+    return ratio ? zbench::ratios(measured, baseline).text(QString(), 2) : QStringLiteral("-");
 }
 
 void addRow(const Row &row)
@@ -440,8 +443,9 @@ void addRow(const Row &row)
     g_rows << row;
     qInfo("%-42s %7d  %s  bare (%s) %s (x%s)  main %s (x%s)  %s  %s", qPrintable(row.what), row.patients,
           qPrintable(row.measured.text()), qPrintable(row.bareName), qPrintable(row.bare.text()),
-          qPrintable(ratioText(row.measured, row.bare)), qPrintable(row.main.text()),
-          qPrintable(ratioText(row.measured, row.main)), qPrintable(row.peak), qPrintable(zbench::loadText(row.load)));
+          qPrintable(ratioText(row.measured, row.bare, row.ratio)), qPrintable(row.main.text()),
+          qPrintable(ratioText(row.measured, row.main, row.ratio)), qPrintable(row.peak),
+          qPrintable(zbench::loadText(row.load)));
 }
 
 // An office works with its staff: the scheduler and the photo program stop
@@ -567,7 +571,8 @@ public:
                         for (const StartFigure &f : figures[w])
                             s.add(f.switchMs.value(v));
                         addRow({QStringLiteral("ZentaAppointment first switch to %1").arg(viewNames.at(v)), n, s,
-                                sample(b, wall), bareName(p.reads), sample(mainIndex, wall), r.load, QString()});
+                                sample(b, wall), bareName(p.reads), sample(mainIndex, wall), r.load,
+                                QStringLiteral("click -> view drawn"), false});
                     }
                     const Sample after = sample(w, [](const StartFigure &f) { return f.peakAfterMiB; });
                     addRow({QStringLiteral("ZentaAppointment peak after the switches"), n, after, sample(b, peak),
@@ -588,8 +593,8 @@ public:
         for (const Row &row : std::as_const(g_rows))
             std::printf("| %s | %d | %s | %s | %s | %s | %s | %s | %s | %s |\n", qPrintable(row.what), row.patients,
                         qPrintable(row.measured.text()), qPrintable(row.bare.text()), qPrintable(row.bareName),
-                        qPrintable(ratioText(row.measured, row.bare)), qPrintable(row.main.text()),
-                        qPrintable(ratioText(row.measured, row.main)), qPrintable(row.load.text(QString())),
+                        qPrintable(ratioText(row.measured, row.bare, row.ratio)), qPrintable(row.main.text()),
+                        qPrintable(ratioText(row.measured, row.main, row.ratio)), qPrintable(row.load.text(QString())),
                         qPrintable(row.peak));
         std::fflush(stdout);
     }

@@ -783,7 +783,7 @@ public:
                 };
             const Interleaved p = zbench::interleave(zbench::rounds(), printWorks);
             addRow({QStringLiteral("whole PDF print (for reference)"), n, Sample{{printMs}}, p[0],
-                    QStringLiteral("a loop that only looks"), p.load, QString()});
+                    QStringLiteral("a loop that only looks"), p.load, QString(), false});
             for (int k = 0; k < printStops.size(); ++k)
                 addRow({QStringLiteral("PDF: stop on a click, %1").arg(std::get<0>(printPoints.at(k))), n,
                         printStops.at(k), p[0], QStringLiteral("a loop that only looks"), p.load,
