@@ -5,16 +5,30 @@
 // round (bench/support/BenchTiming.h), with the load average:
 //
 //   the main program, the scheduler,      a bare Qt window with one log-in
-//   the photo program, the marketing      check that reads the patient list
-//   program: click -> main window         (the main program's selector rows)
+//   the photo program: click -> main      check that reads the patient list
+//   window                                (the main program's selector rows)
 //                                         through the SQLite C library, kept
 //                                         as bytes, started and waited for
-//                                         the same way; and the main
-//                                         program's own start on the same
-//                                         office
-//   the scheduler's first switch to the   the main program's start
-//   staff, rooms and business-centre
-//   views (click -> view drawn)
+//                                         the same way (each of the three
+//                                         lists the office's patients at its
+//                                         start: the selectors, the
+//                                         scheduler's patient list, the
+//                                         photo program's patient box); and
+//                                         the main program's own start on
+//                                         the same office
+//   the marketing program: click ->       a bare Qt window with one log-in
+//   main dialog                           check that counts the patients and
+//                                         reads the lookup lists (staff,
+//                                         offices, reasons, referrals,
+//                                         statuses, visit types, the office's
+//                                         name) as its main dialog does at
+//                                         its start, through the C library,
+//                                         one connection (it reads no
+//                                         patient list at its start); and
+//                                         the main program's start
+//   the scheduler's first switch to the   none: given as a time, beside the
+//   staff, rooms and business-centre      starts for scale (a ratio to a
+//   views (click -> view drawn)           start would say nothing)
 //
 // Each start is given in wall time and in processor time (user + system
 // of all the program's threads, from /proc/<pid>/stat at the moment it is
@@ -28,16 +42,23 @@
 // it is the program's main window, then once more, which the program
 // answers only after the work it had queued by then (the first paint).
 // The photo program holds its splash picture three seconds doing nothing
-// else (COrvoPhotoApp::SplashMs), the marketing program two
-// (CZentaMarketingApp::SplashMs): their wall times are given with that wait
-// taken off (a fixed time; their processor time does not include it). The
-// bench pauses a few milliseconds between its asks, so that a program
-// waiting in its event loop does not spend its time answering them.
+// else (COrvoPhotoApp::SplashMs, one sleep to the end of them), the
+// marketing program two (CZentaMarketingApp::SplashMs, a precise timer,
+// which never ends early as a coarse one may): each holds it at least that
+// long, and no more than the system's wake-up takes beyond it, so their
+// wall times are given with that hold taken off (the programs' own
+// figure), never below zero (a start that came out below would be told on
+// stderr: a hold shorter than its figure). Their processor time does not
+// include it. The bench pauses a few milliseconds between its asks, so that
+// a program waiting in its event loop (the marketing program's hold) does
+// not spend its time answering them.
 //
 // Every start of every round, the baseline's too, is made on the round's
 // own copy of the office with a new user's settings (bench/support,
 // zbench::FreshRound): the scheduler starts in its default view each time,
-// not in the view the switches of the round before ended on.
+// not in the view the switches of the round before ended on. The copy (some
+// 425 MB at 200,000 patients) is removed when the round ends, and by the
+// benchmark's guard when the benchmark ends before its round does.
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/bench_programstart
 //
@@ -52,6 +73,9 @@
 #include "bench/support/BenchData.h"
 #include "bench/support/BenchRun.h"
 #include "bench/support/BenchTiming.h"
+
+#include "marketing/reports/CZentaMarketingApp.h"
+#include "photo/shell/COrvoPhotoApp.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -89,26 +113,47 @@ constexpr int ConsoleButtonMain = 1005;
 constexpr int ConsoleButtonScheduler = 1001;
 constexpr int ConsoleButtonPhoto = 1002;
 constexpr int ConsoleButtonMarketing = 1006;
-constexpr double PhotoSplashMs = 3000;
-constexpr double MarketingSplashMs = 2000;
 constexpr int PollPauseMs = 3;
+
+// What a program reads at its start besides its log-in, and so what its
+// bare window reads.
+enum class StartReads {
+    PatientList,  // the office's patients, listed
+    PatientCount, // their count and the small lookup lists
+};
 
 struct Program
 {
     QString name;      // the executable, as it says hello
     int button;        // the console's button that starts it
     QString title;     // the start of its main window's title
+    StartReads reads;  // what its start reads
+    int splashMs;      // the splash picture it holds before its main window
 };
 
 const QList<Program> &programs()
 {
     static const QList<Program> all{
-        {QStringLiteral("Zenta"), ConsoleButtonMain, QStringLiteral("Zenta (")},
-        {QStringLiteral("ZentaAppointment"), ConsoleButtonScheduler, QStringLiteral("ZentaAppointment")},
-        {QStringLiteral("ZentaPhoto"), ConsoleButtonPhoto, QStringLiteral("ZentaPhoto")},
-        {QStringLiteral("Zenta_Marketing"), ConsoleButtonMarketing, QStringLiteral("Zenta Marketing")},
+        {QStringLiteral("Zenta"), ConsoleButtonMain, QStringLiteral("Zenta ("), StartReads::PatientList, 0},
+        {QStringLiteral("ZentaAppointment"), ConsoleButtonScheduler, QStringLiteral("ZentaAppointment"),
+         StartReads::PatientList, 0},
+        {QStringLiteral("ZentaPhoto"), ConsoleButtonPhoto, QStringLiteral("ZentaPhoto"), StartReads::PatientList,
+         COrvoPhotoApp::SplashMs},
+        {QStringLiteral("Zenta_Marketing"), ConsoleButtonMarketing, QStringLiteral("Zenta Marketing"),
+         StartReads::PatientCount, CZentaMarketingApp::SplashMs},
     };
     return all;
+}
+
+QString readsArgument(StartReads reads)
+{
+    return reads == StartReads::PatientList ? QStringLiteral("patients") : QStringLiteral("count");
+}
+
+QString bareName(StartReads reads)
+{
+    return reads == StartReads::PatientList ? QStringLiteral("patient list")
+                                            : QStringLiteral("patient count, lookup lists");
 }
 
 QString programPath(const QString &name)
@@ -293,9 +338,9 @@ StartFigure runFromConsole(const Program &program, const QString &office, const 
 }
 
 // The baseline: this program as a bare Qt window with one log-in check that
-// reads the office's patient list through the C library, started directly
-// and waited for the same way.
-StartFigure runBare(const QString &hash, const QString &office)
+// reads what a program reads at its start through the C library, started
+// directly and waited for the same way.
+StartFigure runBare(const QString &hash, const QString &office, StartReads reads)
 {
     const zbench::FreshRound round(office);
     const QString folder = round.folder();
@@ -309,7 +354,8 @@ StartFigure runBare(const QString &hash, const QString &office)
     QElapsedTimer clock;
     clock.start();
     bare.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--child-bare"), hash, QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb"))});
+               {QStringLiteral("--child-bare"), hash, QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                readsArgument(reads)});
     QLocalSocket *socket = nullptr;
     const qint64 pid = driver.waitForHello(QStringLiteral("bench_bare"), &socket);
     if (!pid || !Driver::waitForWindow(socket, QStringLiteral("Zenta bare")))
@@ -334,17 +380,36 @@ int readPatientList(const QString &path)
                                                       "FROM PatientInformation ORDER BY LastName COLLATE NOCASE ASC"));
 }
 
+// The patients counted and the lookup lists read, as the marketing
+// program's main dialog shows them at its start (the count, the search
+// panels' lists, the office's name), on one connection, kept as bytes.
+int readPatientCount(const QString &path)
+{
+    return zbench::benchReadRows(
+        path, {QStringLiteral("SELECT count(*) FROM PatientInformation"), QStringLiteral("SELECT * FROM Employees"),
+               QStringLiteral("SELECT * FROM Office"),
+               QStringLiteral("SELECT * FROM ConsultationReason ORDER BY Description COLLATE NOCASE"),
+               QStringLiteral("SELECT * FROM Referrals ORDER BY Source COLLATE NOCASE"),
+               QStringLiteral("SELECT * FROM Status ORDER BY Description COLLATE NOCASE"),
+               QStringLiteral("SELECT * FROM VisitType ORDER BY Type COLLATE NOCASE"),
+               QStringLiteral("SELECT * FROM Configuration")});
+}
+
 // The baseline's own process: a bare Qt window, maximized, that draws text,
-// after one check of a log-in hash of the cost new passwords get and the
-// office's patient list read; it answers the driver as the programs do.
-int childBare(int argc, char **argv, const QString &hash, const QString &db)
+// after one check of a log-in hash of the cost new passwords get and what
+// the program it stands for reads at its start (reads: "patients" or
+// "count"); it answers the driver as the programs do.
+int childBare(int argc, char **argv, const QString &hash, const QString &db, const QString &reads)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("bench_bare"));
     zui::installDriverFromEnvironment();
     if (!zsec::checkPassword(hash, QStringLiteral("admin-pass")))
         return 2;
-    readPatientList(db);
+    if (reads == readsArgument(StartReads::PatientList))
+        readPatientList(db);
+    else
+        readPatientCount(db);
     QLabel window(QStringLiteral("Zenta\nSmith, Anne Q    SA000001    123-45-6789\nThe quick brown fox jumps over the lazy dog."));
     window.setWindowTitle(QStringLiteral("Zenta bare"));
     window.setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -358,23 +423,28 @@ struct Row
     int patients;
     Sample measured;
     Sample bare;
+    QString bareName; // what that bare window reads
     Sample main;
     Sample load;
     QString peak;
+    // A view's switch is no start: the starts beside it give its scale,
+    // and a ratio to them would say nothing.
+    bool ratio = true;
 };
 QList<Row> g_rows;
 
-QString ratioText(const Sample &measured, const Sample &baseline)
+QString ratioText(const Sample &measured, const Sample &baseline, bool ratio = true)
 {
-    return zbench::ratios(measured, baseline).text(QString(), 2);
+    return ratio ? zbench::ratios(measured, baseline).text(QString(), 2) : QStringLiteral("-");
 }
 
 void addRow(const Row &row)
 {
     g_rows << row;
-    qInfo("%-42s %7d  %s  bare %s (x%s)  main %s (x%s)  %s  %s", qPrintable(row.what), row.patients,
-          qPrintable(row.measured.text()), qPrintable(row.bare.text()), qPrintable(ratioText(row.measured, row.bare)),
-          qPrintable(row.main.text()), qPrintable(ratioText(row.measured, row.main)), qPrintable(row.peak),
+    qInfo("%-42s %7d  %s  bare (%s) %s (x%s)  main %s (x%s)  %s  %s", qPrintable(row.what), row.patients,
+          qPrintable(row.measured.text()), qPrintable(row.bareName), qPrintable(row.bare.text()),
+          qPrintable(ratioText(row.measured, row.bare, row.ratio)), qPrintable(row.main.text()),
+          qPrintable(ratioText(row.measured, row.main, row.ratio)), qPrintable(row.peak),
           qPrintable(zbench::loadText(row.load)));
 }
 
@@ -433,65 +503,80 @@ public:
             for (const Program &p : programs())
                 if (p.name == QLatin1String("Zenta") || wanted.contains(p.name))
                     measured << p;
-            // Works: the bare window, then each program (the main program
-            // first: it is a baseline too).
-            QList<StartFigure> figures[8];
+            // Works: the bare windows the programs measured need (the one
+            // that lists the patients always: the main program is measured
+            // as a baseline too), then each program, the main program first.
+            QList<StartReads> bares{StartReads::PatientList};
+            for (const Program &p : std::as_const(measured))
+                if (!bares.contains(p.reads))
+                    bares << p.reads;
+            QList<QList<StartFigure>> figures(bares.size() + measured.size());
             QList<std::function<double()>> works;
-            works << [&] {
-                figures[0] << runBare(hash, folder);
-                return figures[0].last().ms;
-            };
+            for (int b = 0; b < bares.size(); ++b)
+                works << [&, b] {
+                    figures[b] << runBare(hash, folder, bares.at(b));
+                    return figures[b].last().ms;
+                };
             for (int k = 0; k < measured.size(); ++k) {
                 works << [&, k] {
                     const Program &p = measured.at(k);
-                    figures[k + 1] << runFromConsole(p, folder, p.name == QLatin1String("ZentaAppointment") ? views : QList<int>{});
-                    return figures[k + 1].last().ms;
+                    const int w = int(bares.size()) + k;
+                    figures[w] << runFromConsole(p, folder,
+                                                 p.name == QLatin1String("ZentaAppointment") ? views : QList<int>{});
+                    return figures[w].last().ms;
                 };
             }
             const Interleaved r = zbench::interleave(zbench::rounds(), works);
-            const auto sample = [&](int k, auto value) {
+            const auto sample = [&](qsizetype w, auto value) {
                 Sample s;
-                for (const StartFigure &f : figures[k])
+                for (const StartFigure &f : figures[w])
                     s.add(value(f));
                 return s;
             };
             const auto wall = [](const StartFigure &f) { return f.ms; };
             const auto cpu = [](const StartFigure &f) { return f.cpuMs; };
             const auto peak = [](const StartFigure &f) { return f.peakMiB; };
-            const int mainIndex = 1;
+            const qsizetype mainIndex = bares.size();
             for (int k = 0; k < measured.size(); ++k) {
                 const Program &p = measured.at(k);
-                Sample w = sample(k + 1, wall);
+                const qsizetype w = bares.size() + k;
+                const qsizetype b = bares.indexOf(p.reads);
+                Sample started = sample(w, wall);
                 QString name = QStringLiteral("%1 start, wall").arg(p.name);
-                const double splash = p.name == QLatin1String("ZentaPhoto")        ? PhotoSplashMs
-                                      : p.name == QLatin1String("Zenta_Marketing") ? MarketingSplashMs
-                                                                                   : 0;
-                if (splash > 0) {
+                if (p.splashMs > 0) {
+                    // The hold the program made: at least its figure.
                     Sample aside;
-                    for (double v : w.values)
-                        aside.add(v - splash);
-                    w = aside;
-                    name = QStringLiteral("%1 start, wall (%2 s splash aside)").arg(p.name).arg(splash / 1000);
+                    for (double v : std::as_const(started.values)) {
+                        if (v < p.splashMs)
+                            qWarning("%s came up %.1f ms after the click, before its %d ms of splash picture were "
+                                     "over: its hold came short",
+                                     qPrintable(p.name), v, p.splashMs);
+                        aside.add(v - p.splashMs);
+                    }
+                    started = aside;
+                    name =
+                        QStringLiteral("%1 start, wall (%2 s splash hold aside)").arg(p.name).arg(p.splashMs / 1000.0);
                 }
-                const Sample pk = sample(k + 1, peak);
+                const Sample pk = sample(w, peak);
                 const Sample mainPeak = sample(mainIndex, peak);
-                addRow({name, n, w, r[0], sample(mainIndex, wall), r.load,
+                addRow({name, n, started, sample(b, wall), bareName(p.reads), sample(mainIndex, wall), r.load,
                         QStringLiteral("peak %1 (bare %2, main %3; x%4 of main)")
-                            .arg(pk.text(QStringLiteral("MiB")), sample(0, peak).text(QStringLiteral("MiB")),
+                            .arg(pk.text(QStringLiteral("MiB")), sample(b, peak).text(QStringLiteral("MiB")),
                                  mainPeak.text(QStringLiteral("MiB")), ratioText(pk, mainPeak))});
-                addRow({QStringLiteral("%1 start, processor").arg(p.name), n, sample(k + 1, cpu), sample(0, cpu),
-                        sample(mainIndex, cpu), r.load, QString()});
+                addRow({QStringLiteral("%1 start, processor").arg(p.name), n, sample(w, cpu), sample(b, cpu),
+                        bareName(p.reads), sample(mainIndex, cpu), r.load, QString()});
                 if (p.name == QLatin1String("ZentaAppointment")) {
                     for (int v = 0; v < views.size(); ++v) {
                         Sample s;
-                        for (const StartFigure &f : figures[k + 1])
+                        for (const StartFigure &f : figures[w])
                             s.add(f.switchMs.value(v));
-                        addRow({QStringLiteral("ZentaAppointment first switch to %1").arg(viewNames.at(v)), n, s, r[0],
-                                sample(mainIndex, wall), r.load, QString()});
+                        addRow({QStringLiteral("ZentaAppointment first switch to %1").arg(viewNames.at(v)), n, s,
+                                sample(b, wall), bareName(p.reads), sample(mainIndex, wall), r.load,
+                                QStringLiteral("click -> view drawn"), false});
                     }
-                    const Sample after = sample(k + 1, [](const StartFigure &f) { return f.peakAfterMiB; });
-                    addRow({QStringLiteral("ZentaAppointment peak after the switches"), n, after, sample(0, peak),
-                            mainPeak, r.load, QStringLiteral("MiB, not ms")});
+                    const Sample after = sample(w, [](const StartFigure &f) { return f.peakAfterMiB; });
+                    addRow({QStringLiteral("ZentaAppointment peak after the switches"), n, after, sample(b, peak),
+                            bareName(p.reads), mainPeak, r.load, QStringLiteral("MiB, not ms")});
                 }
             }
         }
@@ -499,15 +584,17 @@ public:
 
     static void printTable()
     {
-        std::printf("\nmedians of the rounds (lowest-highest); ratio: the median of the rounds' own ratios; goal ≤ 1.5 "
-                    "against both baselines (memory ≤ 1.2 of the main program's)\n"
-                    "| what | patients | measured | bare window | ratio | main program | ratio | load | peak memory |\n"
-                    "|---|---|---|---|---|---|---|---|---|\n");
+        std::printf(
+            "\nmedians of the rounds (lowest-highest); ratio: the median of the rounds' own ratios; goal ≤ 1.5 "
+            "against both baselines (memory ≤ 1.2 of the main program's)\n"
+            "| what | patients | measured | bare window | bare window reads | ratio | main program | ratio | load | "
+            "peak memory |\n"
+            "|---|---|---|---|---|---|---|---|---|---|\n");
         for (const Row &row : std::as_const(g_rows))
-            std::printf("| %s | %d | %s | %s | %s | %s | %s | %s | %s |\n", qPrintable(row.what), row.patients,
-                        qPrintable(row.measured.text()), qPrintable(row.bare.text()),
-                        qPrintable(ratioText(row.measured, row.bare)), qPrintable(row.main.text()),
-                        qPrintable(ratioText(row.measured, row.main)), qPrintable(row.load.text(QString())),
+            std::printf("| %s | %d | %s | %s | %s | %s | %s | %s | %s | %s |\n", qPrintable(row.what), row.patients,
+                        qPrintable(row.measured.text()), qPrintable(row.bare.text()), qPrintable(row.bareName),
+                        qPrintable(ratioText(row.measured, row.bare, row.ratio)), qPrintable(row.main.text()),
+                        qPrintable(ratioText(row.measured, row.main, row.ratio)), qPrintable(row.load.text(QString())),
                         qPrintable(row.peak));
         std::fflush(stdout);
     }
@@ -515,8 +602,9 @@ public:
 
 int main(int argc, char **argv)
 {
-    if (argc >= 4 && qstrcmp(argv[1], "--child-bare") == 0)
-        return childBare(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc >= 5 && qstrcmp(argv[1], "--child-bare") == 0)
+        return childBare(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                         QString::fromLocal8Bit(argv[4]));
     zbench::endStartedProgramsAtExit();
     QApplication app(argc, argv);
     ProgramStartBench bench;

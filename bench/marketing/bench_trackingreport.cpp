@@ -5,27 +5,33 @@
 // work that gives the same result, measured interleaved round by round
 // (bench/support/BenchTiming.h), with the load average:
 //
-//   the report built as in the program:  (for reference: the whole build)
-//   from a click on the main dialog's
-//   Tracking button to its return
-//   the first visible progress: from     a click on a bare window's button
-//   that click to the first pixel of     that opens the popup and draws one
-//   the popup's bar, with no report on   pixel of its bar: from the click
-//   show (a new dialog) and with the     to the pixel
-//   whole report on show (the same
-//   dialog clicked again)
+//   from a click on the main dialog's    a click on a bare window's button
+//   Tracking button to the first visible that shows the popup alone (shown
+//   pixel of the popup's bar, and to     and painted, nothing else): from
+//   the end (the report built, the       the click to the popup on show.
+//   click's work done and the dialog     These figures are the times
+//   drawn), with no report on show (a    themselves and what they take
+//   new dialog) and with the whole       beyond that baseline: a few
+//   report on show (the same dialog      milliseconds, beside which a ratio
+//   clicked again)                       says nothing
 //   a click stopping the build at points a loop that only looks for the
 //   of each of its parts (the patients   click as the popup does (every
 //   read, sorted; their visits read and  PopupProgress::CancelLookMs):
 //   the rows written, early, half-way,   from the click to the look that
-//   near the end): from the click to     sees it
-//   the build's return, the rows
-//   written so far kept
+//   near the end), the build started by  sees it
+//   a click on Tracking in a new dialog:
+//   from the stop's click to the dialog
+//   drawn with the rows written before
+//   it, through all the click's path
+//   does after the build (the table laid
+//   out and shown, the summary)
 //   a click stopping the PDF print in    the same loop
 //   each of its parts (texts collected,
 //   sorted, texts collected again, rows
 //   drawn): from the click to the
-//   print's return, no file
+//   print's return, no file (the Print
+//   button does nothing after a stopped
+//   print but return)
 //   peak memory (VmHWM) of a process     a process that reads the rows the
 //   that builds the report               report lists through the SQLite C
 //                                        library, kept as bytes
@@ -36,11 +42,13 @@
 // zshared::IsLeftClickPending for a stop). The click on Tracking goes to
 // the program's own main dialog (CZentaMarketingDlg, its dates set to take
 // in every patient) and is timed from its posting; the popup's message, its
-// showing and its bar are the dialog's own, watched. A stop's click is
-// posted when the popup's bar first reaches a point of the part (or, for
-// the sort, which has no bar, as its message is set). Each stop notes where
-// the run took the click (the bar's share and message then) and the rows it
-// kept, so that a figure is seen to belong to its part.
+// showing and its bar are the dialog's own, watched, and the dialog's end
+// is its window's first drawing after the click's handler returned. A
+// stop's click is posted when the popup's bar first reaches a point of the
+// part (or, for the sort, which has no bar, as its message is set). Each
+// stop notes where the run took the click (the bar's share and message
+// then) and the rows it kept, so that a figure is seen to belong to its
+// part.
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/bench_trackingreport
 //
@@ -50,7 +58,9 @@
 // (bench/support/BenchRun.h).
 //
 // The offices are the main program's benchmark offices (patients-N under
-// ZENTA_BENCH_DATA, default $TMPDIR/zenta-bench-data), made the first time.
+// ZENTA_BENCH_DATA, default $TMPDIR/zenta-bench-data), made the first time
+// and used as they are: the report only reads them, and the PDF the print
+// writes into the office is removed when its size is done.
 // ZENTA_BENCH_ROUNDS sets the rounds (5 unless set).
 //
 // The work a stop does after its click is seen does not show in wall time
@@ -83,8 +93,10 @@
 #include "shared/dialogs/CDlgProgress.h"
 #include "shared/suite/IsLeftClickPending.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPointingDevice>
@@ -407,17 +419,46 @@ struct Row
     QString baselineName;
     Sample load;
     QString note;
+    // A ratio says something only where the baseline is a time of its own;
+    // beside a click's least answer (a few milliseconds) the figure is the
+    // time itself and what it takes beyond the baseline.
+    bool ratio = true;
 };
 QList<Row> g_rows;
+
+QString ratioText(const Row &row)
+{
+    return row.ratio ? zbench::ratios(row.measured, row.baseline).text(QString(), 2) : QStringLiteral("-");
+}
 
 void addRow(const Row &row)
 {
     g_rows << row;
-    qInfo("%-52s %7d  %s  %s %s (x%s)  %s  %s", qPrintable(row.what), row.patients, qPrintable(row.measured.text()),
-          qPrintable(row.baselineName), qPrintable(row.baseline.text()),
-          qPrintable(zbench::ratios(row.measured, row.baseline).text(QString(), 2)), qPrintable(row.note),
-          qPrintable(zbench::loadText(row.load)));
+    qInfo("%-60s %7d  %s  %s %s (x%s, +%s)  %s  %s", qPrintable(row.what), row.patients,
+          qPrintable(row.measured.text()), qPrintable(row.baselineName), qPrintable(row.baseline.text()),
+          qPrintable(ratioText(row)), qPrintable(zbench::differences(row.measured, row.baseline).text()),
+          qPrintable(row.note), qPrintable(zbench::loadText(row.load)));
 }
+
+// The program's main dialog, noting when it has last been drawn: the
+// window's update request handled (every widget of it that was to be drawn
+// painted and the window's picture handed on).
+class WatchedDialog : public CZentaMarketingDlg
+{
+public:
+    using CZentaMarketingDlg::CZentaMarketingDlg;
+
+    Clock::time_point drawn;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        const bool done = CZentaMarketingDlg::event(event);
+        if (event->type() == QEvent::UpdateRequest)
+            drawn = Clock::now();
+        return done;
+    }
+};
 
 } // namespace
 
@@ -428,33 +469,32 @@ class TrackingReportBench
     zui::DataTable m_report;
     zui::DataTable m_procedures;
     WatchedPopup m_popup;
-    // The window the stops' clicks go to: the program's main dialog stands
-    // there. Its button is the bare click's.
+    // The window of the bare clicks, the popup's and the loop's that only
+    // looks; the print's stops are clicked there too.
     QWidget m_window;
     QPushButton *m_button = nullptr;
 
     ReportContext context() { return trackingContext(m_folder, m_patients, &m_report, &m_procedures, &m_popup); }
 
-    // The least work that shows a visible bar after a click: a button whose
-    // click opens the popup and draws one pixel of its bar; from the click
-    // to the pixel.
-    double bareFirstPixel()
+    // The least a click that shows progress does: a button whose click
+    // opens the popup, shown and painted at once, and nothing else; from
+    // the click to the popup on show.
+    double barePopup()
     {
         PopupProgress bare;
-        Clock::time_point pixel;
-        const QMetaObject::Connection shown = QObject::connect(m_button, &QPushButton::clicked, [&] {
+        Clock::time_point shown;
+        const QMetaObject::Connection opens = QObject::connect(m_button, &QPushButton::clicked, [&] {
             bare.open(QStringLiteral("Patient Tracking... \n(press mouse to cancel)"));
-            bare.draw(bare.popup()->width() - 20, 1);
-            pixel = Clock::now();
+            shown = Clock::now();
         });
         const auto clicked = Clock::now();
         postClick(m_window.windowHandle(), m_button->mapTo(&m_window, m_button->rect().center()));
         QCoreApplication::processEvents();
-        QObject::disconnect(shown);
+        QObject::disconnect(opens);
         bare.close();
-        if (pixel == Clock::time_point())
+        if (shown == Clock::time_point())
             qFatal("the bare button took no click");
-        return msBetween(clicked, pixel);
+        return msBetween(clicked, shown);
     }
 
     // The least work that sees a click: a loop that only looks for it as
@@ -485,15 +525,16 @@ class TrackingReportBench
     {
         double popupMs = -1;      // the popup shown and painted
         double firstPixelMs = -1; // the first pixel of its bar
-        double wholeMs = 0;       // the report built and shown
+        double endMs = 0;         // the click's work done and the dialog drawn
+        Clock::time_point end;
         int rows = 0;
     };
 
     // The program's main dialog on the office, its dates taking in every
     // patient, on show; its popup watched.
-    std::unique_ptr<CZentaMarketingDlg> mainDialog()
+    std::unique_ptr<WatchedDialog> mainDialog()
     {
-        auto dialog = std::make_unique<CZentaMarketingDlg>(m_folder, nullptr);
+        auto dialog = std::make_unique<WatchedDialog>(m_folder, nullptr);
         dialog->setProgress(&m_popup);
         dialog->setClock([] { return QDateTime(Today, QTime(9, 0)); });
         dialog->OnInitDialog();
@@ -503,25 +544,48 @@ class TrackingReportBench
         return dialog;
     }
 
-    // A real click on the dialog's Tracking button and the report it
-    // builds (all of it inside the delivery of the click).
-    TrackingClick clickTracking(CZentaMarketingDlg &dialog)
+    // A dialog let go of, and what it held, before the next round.
+    void closeDialog(std::unique_ptr<WatchedDialog> dialog)
     {
-        const auto *button = zui::control<QWidget>(&dialog, CZentaMarketingDlg::IDC_TRACKING);
+        dropClicks(dialog->windowHandle());
+        dialog.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        zos::BackgroundRelease::waitForAll();
+    }
+
+    // A real click on the dialog's Tracking button, and all it does until
+    // the dialog stands drawn with its result: the report built inside the
+    // click's delivery (a stop's click, when m_popup is armed, taken there),
+    // then the dialog's next drawing.
+    TrackingClick clickTracking(WatchedDialog &dialog)
+    {
+        auto *button = zui::control<QAbstractButton>(&dialog, CZentaMarketingDlg::IDC_TRACKING);
         const QPoint at = button->mapTo(&dialog, button->rect().center());
-        m_popup.clickUnder.clear();
         m_popup.opened = {};
         m_popup.firstPixel = {};
+        // Connected after the dialog's own handler: called as it returns.
+        Clock::time_point handled;
+        const QMetaObject::Connection done = QObject::connect(button, &QAbstractButton::clicked,
+                                                              [&] { handled = Clock::now(); });
         const auto clicked = Clock::now();
         postClick(dialog.windowHandle(), at);
         QCoreApplication::processEvents();
-        const auto end = Clock::now();
-        TrackingClick out;
-        if (m_popup.opened == Clock::time_point())
+        QObject::disconnect(done);
+        if (handled == Clock::time_point() || m_popup.opened == Clock::time_point())
             qFatal("the click on Tracking built no report");
+        // What the click changed drawn (at once when the pass of the event
+        // loop that delivered it drew it already).
+        QElapsedTimer bound;
+        bound.start();
+        while (dialog.drawn < handled && bound.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (dialog.drawn < handled)
+            qFatal("the dialog was not drawn after the click on Tracking");
+        TrackingClick out;
         out.popupMs = msBetween(clicked, m_popup.opened);
         out.firstPixelMs = m_popup.firstPixel == Clock::time_point() ? -1 : msBetween(clicked, m_popup.firstPixel);
-        out.wholeMs = msBetween(clicked, end);
+        out.end = dialog.drawn;
+        out.endMs = msBetween(clicked, out.end);
         out.rows = zui::control<zui::DataTable>(&dialog, CZentaMarketingDlg::IDC_REPORT_TABLE)->rowCount();
         return out;
     }
@@ -529,20 +593,20 @@ class TrackingReportBench
     // Where a stopped run took its click and what it left.
     struct Stop
     {
-        double ms = -1;       // from the click to the run's return; -1: no click came
+        double ms = -1;       // from the click to the run's end; -1: no click came
         bool stopped = false; // the run took the click (else it ended first)
         double share = -1;
         QString message;
         int rows = 0;
     };
 
-    // What came of a click on m_popup: a run that returned at end.
-    Stop stopOf(bool stopped, Clock::time_point end)
+    // What came of a click on m_popup: a run that ended at end, keeping rows.
+    Stop stopOf(bool stopped, Clock::time_point end, int rows)
     {
         m_popup.clickUnder.clear();
-        dropClicks(m_window.windowHandle());
+        dropClicks(m_popup.clickTo);
         Stop stop;
-        stop.rows = m_report.rowCount();
+        stop.rows = rows;
         if (m_popup.clicked == Clock::time_point())
             return stop;
         stop.ms = msBetween(m_popup.clicked, end);
@@ -552,19 +616,27 @@ class TrackingReportBench
         return stop;
     }
 
-    // A build clicked when its bar first reaches share: from the click to
-    // its return, the rows written before the click kept.
-    Stop stoppedBuild(double share)
+    // A click on Tracking in a new dialog, stopped by a click when the bar
+    // first reaches share: from the stop's click to the dialog drawn with
+    // the rows written before it, as the click's path leaves them (the
+    // table laid out and shown, the summary, the popup gone).
+    Stop stoppedBuild(double share, int wholeRows)
     {
-        ReportContext c = context();
+        std::unique_ptr<WatchedDialog> dialog = mainDialog();
+        m_popup.clickTo = dialog->windowHandle();
         m_popup.clickAt(QStringLiteral("Patient Tracking"), share);
-        PatientTrackingReport::BuildPatientTrackingReport(c);
-        const auto end = Clock::now();
-        return stopOf(!c.summary, end);
+        const TrackingClick click = clickTracking(*dialog);
+        const Stop stop = stopOf(click.rows < wholeRows, click.end, click.rows);
+        closeDialog(std::move(dialog));
+        m_popup.clickTo = m_window.windowHandle();
+        return stop;
     }
 
     // The print clicked under a message at a share of its bar (below 0: as
     // the message is set): from the click to its return, no file written.
+    // The print's own button does nothing after a stopped print but return
+    // (it opens the file only of a whole one), so the print is called as
+    // the button calls it.
     Stop stoppedPrint(const QString &message, double share)
     {
         const QString pdf = QDir(m_folder).filePath(QStringLiteral("PDFReport/Marketing_PatientTracking.pdf"));
@@ -572,7 +644,7 @@ class TrackingReportBench
         m_popup.clickAt(message, share);
         const QString path = ReportPrint::PrintTrackingReport(m_folder, m_report, m_popup);
         const auto end = Clock::now();
-        return stopOf(path.isEmpty() && !QFile::exists(pdf), end);
+        return stopOf(path.isEmpty() && !QFile::exists(pdf), end, m_report.rowCount());
     }
 
     // Where the stops of one point were taken, over the rounds.
@@ -610,10 +682,13 @@ public:
         for (int n : zbench::benchSizes()) {
             m_patients = n;
             m_folder = zbench::benchOffice(n);
-            // The file's pages in the cache, as for the rounds.
+            // The file's pages in the cache, as for the rounds; the whole
+            // report's rows, which a stop must not reach.
+            int rows = 0;
             {
-                ReportContext c = context();
-                PatientTrackingReport::BuildPatientTrackingReport(c);
+                std::unique_ptr<WatchedDialog> dialog = mainDialog();
+                rows = clickTracking(*dialog).rows;
+                closeDialog(std::move(dialog));
             }
             // The build's parts on its bar: the patients read (and sorted),
             // the first half; their visits read and the rows written, a
@@ -626,49 +701,52 @@ public:
                 {QStringLiteral("visits read, rows written (bar at 0.75)"), 0.75},
                 {QStringLiteral("visits read, rows written (bar at 0.98)"), 0.98},
             };
-            Sample firstPixelNew, firstPixelAgain, popupNew, popupAgain, whole;
-            int rows = 0;
+            Sample firstPixelNew, firstPixelAgain, popupNew, popupAgain, endNew, endAgain;
             QList<Sample> stops(points.size());
             QList<QList<Stop>> where(points.size());
             QList<std::function<double()>> works{
                 [&] {
                     // A new dialog: no report on show at the first click,
                     // the whole report at the second.
-                    const std::unique_ptr<CZentaMarketingDlg> dialog = mainDialog();
+                    std::unique_ptr<WatchedDialog> dialog = mainDialog();
                     const TrackingClick first = clickTracking(*dialog);
                     const TrackingClick again = clickTracking(*dialog);
+                    closeDialog(std::move(dialog));
                     firstPixelNew.add(first.firstPixelMs);
                     popupNew.add(first.popupMs);
+                    endNew.add(first.endMs);
                     firstPixelAgain.add(again.firstPixelMs);
                     popupAgain.add(again.popupMs);
-                    whole.add(first.wholeMs);
-                    rows = first.rows;
-                    return first.wholeMs;
+                    endAgain.add(again.endMs);
+                    return first.endMs;
                 },
-                [&] { return bareFirstPixel(); },
+                [&] { return barePopup(); },
                 [&] { return bareStop(); },
             };
             for (int k = 0; k < points.size(); ++k)
                 works << [&, k] {
-                    const Stop stop = stoppedBuild(points.at(k).second);
+                    const Stop stop = stoppedBuild(points.at(k).second, rows);
                     stops[k].add(stop.ms);
                     where[k] << stop;
                     return stop.ms;
                 };
             const Interleaved r = zbench::interleave(zbench::rounds(), works);
-            const QString bareClick = QStringLiteral("click -> popup + one bar pixel");
-            addRow({QStringLiteral("whole build from the click on Tracking"), n, whole, r[1], bareClick, r.load,
-                    QStringLiteral("%1 rows").arg(rows)});
-            addRow({QStringLiteral("first visible progress, no report on show"), n, firstPixelNew, r[1], bareClick,
-                    r.load, QStringLiteral("from the click; popup shown and painted at %1").arg(popupNew.text())});
-            addRow({QStringLiteral("first visible progress, whole report on show"), n, firstPixelAgain, r[1], bareClick,
-                    r.load,
-                    QStringLiteral("from the click, %1 rows on show; popup shown and painted at %2")
-                        .arg(rows)
-                        .arg(popupAgain.text())});
+            const QString popupAlone = QStringLiteral("click -> the popup shown alone");
+            addRow({QStringLiteral("click on Tracking -> first visible progress, no report on show"), n, firstPixelNew,
+                    r[1], popupAlone, r.load, QStringLiteral("the popup shown and painted at %1").arg(popupNew.text()),
+                    false});
+            addRow({QStringLiteral("click on Tracking -> report built and drawn, no report on show"), n, endNew, r[1],
+                    popupAlone, r.load, QStringLiteral("%1 rows").arg(rows), false});
+            addRow(
+                {QStringLiteral("click on Tracking -> first visible progress, whole report on show"), n,
+                 firstPixelAgain, r[1], popupAlone, r.load,
+                 QStringLiteral("%1 rows on show; the popup shown and painted at %2").arg(rows).arg(popupAgain.text()),
+                 false});
+            addRow({QStringLiteral("click on Tracking -> report built and drawn, whole report on show"), n, endAgain,
+                    r[1], popupAlone, r.load, QStringLiteral("%1 rows").arg(rows), false});
             for (int k = 0; k < stops.size(); ++k)
-                addRow({QStringLiteral("stop on a click, %1").arg(points.at(k).first), n, stops.at(k), r[2],
-                        QStringLiteral("a loop that only looks"), r.load, stopNote(where.at(k))});
+                addRow({QStringLiteral("stop on a click, %1 -> dialog drawn").arg(points.at(k).first), n, stops.at(k),
+                        r[2], QStringLiteral("a loop that only looks"), r.load, stopNote(where.at(k))});
 
             // The PDF print of the whole report, clicked in each of its
             // parts: texts collected (the bar under "Creating Printing"),
@@ -705,11 +783,13 @@ public:
                 };
             const Interleaved p = zbench::interleave(zbench::rounds(), printWorks);
             addRow({QStringLiteral("whole PDF print (for reference)"), n, Sample{{printMs}}, p[0],
-                    QStringLiteral("a loop that only looks"), p.load, QString()});
+                    QStringLiteral("a loop that only looks"), p.load, QString(), false});
             for (int k = 0; k < printStops.size(); ++k)
                 addRow({QStringLiteral("PDF: stop on a click, %1").arg(std::get<0>(printPoints.at(k))), n,
                         printStops.at(k), p[0], QStringLiteral("a loop that only looks"), p.load,
                         stopNote(printWhere.at(k))});
+            // The office as it was made: no report file left in it.
+            QFile::remove(pdf);
             m_report.removeAllRows();
             // What the stops let go of is gone before the next size.
             zos::BackgroundRelease::waitForAll();
@@ -749,15 +829,16 @@ public:
 
     static void printTable()
     {
-        std::printf("\nmedians of the rounds (lowest-highest); ratio: the median of the rounds' own ratios; times in "
-                    "ms unless said\n"
-                    "| what | patients | measured | baseline | baseline is | ratio | load | note |\n"
-                    "|---|---|---|---|---|---|---|---|\n");
+        std::printf(
+            "\nmedians of the rounds (lowest-highest); ratio, beyond: the median of the rounds' own ratios "
+            "and differences (no ratio beside a click's least answer); times in ms unless said\n"
+            "| what | patients | measured | baseline | baseline is | ratio | beyond the baseline | load | note |\n"
+            "|---|---|---|---|---|---|---|---|---|\n");
         for (const Row &row : std::as_const(g_rows))
-            std::printf("| %s | %d | %s | %s | %s | %s | %s | %s |\n", qPrintable(row.what), row.patients,
+            std::printf("| %s | %d | %s | %s | %s | %s | %s | %s | %s |\n", qPrintable(row.what), row.patients,
                         qPrintable(row.measured.text(QString())), qPrintable(row.baseline.text(QString())),
-                        qPrintable(row.baselineName),
-                        qPrintable(zbench::ratios(row.measured, row.baseline).text(QString(), 2)),
+                        qPrintable(row.baselineName), qPrintable(ratioText(row)),
+                        qPrintable(zbench::differences(row.measured, row.baseline).text(QString())),
                         qPrintable(row.load.text(QString())), qPrintable(row.note));
         std::fflush(stdout);
     }

@@ -1,5 +1,7 @@
 #include "bench/support/BenchData.h"
 
+#include "bench/support/BenchRun.h"
+
 #include "platform/db/Database.h"
 #include "setup/DataFolderSetup.h"
 #include "shared/suite/PhotoFolders.h"
@@ -460,38 +462,54 @@ void copyFolder(const QString &from, const QString &to)
 
 } // namespace
 
+QString roundFolderPrefix()
+{
+    const QString run = qEnvironmentVariable(RunMarkerVariable);
+    return run.isEmpty() ? QStringLiteral("round-") : QStringLiteral("round-%1-").arg(run);
+}
+
 FreshRound::FreshRound(const QString &office)
 {
     // Beside the offices: on the same file system, so a copy may share
     // their blocks where the file system can.
     QDir().mkpath(benchDataRoot());
-    QByteArray buffer = QFile::encodeName(QDir(benchDataRoot()).filePath(QStringLiteral("round-XXXXXX")));
+    QByteArray buffer = QFile::encodeName(
+        QDir(benchDataRoot()).filePath(roundFolderPrefix() + QStringLiteral("XXXXXX")));
     if (!::mkdtemp(buffer.data()))
         throw std::runtime_error("cannot make a folder under " + benchDataRoot().toStdString());
     m_root = QFile::decodeName(buffer);
     m_folder = QDir(m_root).filePath(QStringLiteral("office"));
     m_home = QDir(m_root).filePath(QStringLiteral("home"));
-    QDir().mkpath(m_folder);
-    QDir().mkpath(QDir(m_home).filePath(QStringLiteral(".config")));
-    copyFolder(office, m_folder);
-    const QString template_ = qEnvironmentVariable("ZENTA_BENCH_HOME");
-    if (!template_.isEmpty())
-        copyFolder(template_, m_home);
+    try {
+        QDir().mkpath(m_folder);
+        QDir().mkpath(QDir(m_home).filePath(QStringLiteral(".config")));
+        copyFolder(office, m_folder);
+        const QString template_ = qEnvironmentVariable("ZENTA_BENCH_HOME");
+        if (!template_.isEmpty())
+            copyFolder(template_, m_home);
+    } catch (...) {
+        // A copy that failed half-way goes as a whole one would.
+        QDir(m_root).removeRecursively();
+        throw;
+    }
 }
 
 FreshRound::~FreshRound()
 {
-    QDir(m_root).removeRecursively();
+    if (!QDir(m_root).removeRecursively())
+        qWarning("the round's copy %s was not wholly removed", qPrintable(m_root));
 }
 
-// The rows of a query read with the SQLite C library, their text kept as
-// bytes in one block (the least a program that holds them does: no string
-// object per cell); returns the rows read.
-int benchReadRows(const QString &path, const QString &sql, const QStringList &params)
+// The rows of the queries are read with the SQLite C library, their text
+// kept as bytes in one block (the least a program that holds them does: no
+// string object per cell).
+namespace {
+
+// The rows of one query (its ? bound to params) added to kept, each cell's
+// end noted; returns the rows read.
+int keepRows(sqlite3 *db, const QString &sql, const QStringList &params, std::string &kept,
+             std::vector<quint32> &cellEnds)
 {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        qFatal("cannot open %s", qPrintable(path));
     sqlite3_stmt *st = nullptr;
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
@@ -500,8 +518,6 @@ int benchReadRows(const QString &path, const QString &sql, const QStringList &pa
         const QByteArray value = params.at(i).toUtf8();
         sqlite3_bind_text(st, i + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
     }
-    std::string kept;
-    std::vector<quint32> cellEnds;
     int rows = 0;
     const int columns = sqlite3_column_count(st);
     while (sqlite3_step(st) == SQLITE_ROW) {
@@ -512,6 +528,37 @@ int benchReadRows(const QString &path, const QString &sql, const QStringList &pa
         ++rows;
     }
     sqlite3_finalize(st);
+    return rows;
+}
+
+sqlite3 *openToRead(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        qFatal("cannot open %s", qPrintable(path));
+    return db;
+}
+
+} // namespace
+
+int benchReadRows(const QString &path, const QString &sql, const QStringList &params)
+{
+    sqlite3 *db = openToRead(path);
+    std::string kept;
+    std::vector<quint32> cellEnds;
+    const int rows = keepRows(db, sql, params, kept, cellEnds);
+    sqlite3_close(db);
+    return rows;
+}
+
+int benchReadRows(const QString &path, const QStringList &queries)
+{
+    sqlite3 *db = openToRead(path);
+    std::string kept;
+    std::vector<quint32> cellEnds;
+    int rows = 0;
+    for (const QString &sql : queries)
+        rows += keepRows(db, sql, {}, kept, cellEnds);
     sqlite3_close(db);
     return rows;
 }

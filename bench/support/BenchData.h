@@ -83,7 +83,11 @@ QProcessEnvironment benchProgramEnvironment(const QString &runtime, const QStrin
 // of a benchmark that starts a program begins from the same stored state,
 // whatever the rounds before it stored (a view chosen, a window placed, a
 // row written). The copy is made when the object is, before the round's
-// clock starts, and removed with it. The user's settings are a new user's
+// clock starts, and removed with it (a copy is as large as its office:
+// some 425 MB at 200,000 patients). Its folder under benchDataRoot() is
+// named after the benchmark's run (roundFolderPrefix()), so that a run
+// that ends before its round does (a failure's abort, a kill) has it
+// removed by its guard (BenchRun.h). The user's settings are a new user's
 // (an empty home), or a copy of ZENTA_BENCH_HOME when that is set.
 class FreshRound
 {
@@ -105,6 +109,15 @@ private:
     QString m_folder;
     QString m_home;
 };
+
+// The name every round's folder under benchDataRoot() begins with:
+// "round-" and, in a benchmark that ends its programs with it
+// (BenchRun.h), its run's mark and "-".
+QString roundFolderPrefix();
+
+// Reads several queries' rows as benchReadRows does, on one connection;
+// returns the rows read in all.
+int benchReadRows(const QString &path, const QStringList &queries);
 
 // Fills a data folder the set-up made (its tables empty). The counters of
 // the Configuration row are set past the numbers handed out, so the

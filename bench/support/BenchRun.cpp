@@ -1,6 +1,10 @@
 #include "bench/support/BenchRun.h"
 
+#include "bench/support/BenchData.h"
+
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <cerrno>
 #include <csignal>
@@ -13,6 +17,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -21,6 +26,7 @@ namespace zbench {
 namespace {
 
 std::string g_marker; // "ZENTA_BENCH_RUN=<run>", as it stands in an environment
+std::string g_rounds; // the path every round folder of the run begins with (FreshRound)
 
 // Whether the process's starting environment holds the marker entry.
 bool carriesMarker(pid_t pid, const std::string &marker)
@@ -73,6 +79,33 @@ std::vector<pid_t> marked(const std::string &marker, pid_t besides)
     return found;
 }
 
+int removeEntry(const char *path, const struct stat *, int, FTW *)
+{
+    ::remove(path);
+    return 0;
+}
+
+// Removes the round folders of the run the benchmark left (a round it
+// did not end: an abort, a kill); returns how many.
+int removeRounds(const std::string &prefix)
+{
+    const size_t slash = prefix.rfind('/');
+    if (prefix.empty() || slash == std::string::npos)
+        return 0;
+    const std::string folder = prefix.substr(0, slash);
+    const std::string start = prefix.substr(slash + 1);
+    std::vector<std::string> left;
+    if (DIR *dir = ::opendir(folder.c_str())) {
+        while (const dirent *entry = ::readdir(dir))
+            if (std::strncmp(entry->d_name, start.c_str(), start.size()) == 0)
+                left.push_back(folder + '/' + entry->d_name);
+        ::closedir(dir);
+    }
+    for (const std::string &path : left)
+        ::nftw(path.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+    return int(left.size());
+}
+
 // The guard: waits until the benchmark has gone (the pipe's other end is
 // closed by the system however the benchmark ends), then kills what it
 // left. A program may be starting another as it is killed: the look is
@@ -105,6 +138,10 @@ std::vector<pid_t> marked(const std::string &marker, pid_t besides)
     }
     if (ended > 0)
         std::fprintf(stderr, "benchmark guard: ended %d program(s) the benchmark left running\n", ended);
+    // Only then: a program still running could write into its round's copy.
+    const int rounds = removeRounds(g_rounds);
+    if (rounds > 0)
+        std::fprintf(stderr, "benchmark guard: removed %d round copy(ies) the benchmark left\n", rounds);
     ::_exit(0);
 }
 
@@ -120,6 +157,7 @@ void endStartedProgramsAtExit()
     std::snprintf(run, sizeof run, "%d-%lld-%ld", int(::getpid()), static_cast<long long>(now.tv_sec), now.tv_nsec);
     ::setenv(RunMarkerVariable, run, 1);
     g_marker = std::string(RunMarkerVariable) + '=' + run;
+    g_rounds = QFile::encodeName(QDir(benchDataRoot()).filePath(roundFolderPrefix())).toStdString();
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) {
         std::perror("benchmark guard: pipe");

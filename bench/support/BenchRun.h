@@ -22,8 +22,10 @@ inline constexpr char RunMarkerVariable[] = "ZENTA_BENCH_RUN";
 // environment, which the console hands on to the programs it starts) and
 // starts a small guard process that outlives this one: when this process
 // ends (its return, a failure's abort, a kill, even SIGKILL), the guard
-// kills every process that carries the mark and exits. Call it first in
-// main, while the process has a single thread.
+// kills every process that carries the mark, then removes every round's
+// copy of an office the run left (zbench::FreshRound names its folder
+// after the mark), and exits. Call it first in main, while the process has
+// a single thread.
 void endStartedProgramsAtExit();
 
 // The processes alive that carry this run's mark (not this process).

@@ -57,6 +57,17 @@ inline Sample ratios(const Sample &measured, const Sample &baseline)
     return out;
 }
 
+// The rounds' own differences of two samples taken in the same rounds: what
+// a figure takes beyond its baseline, where the baseline is too small a
+// time for a ratio to say anything (a few milliseconds a click shows).
+inline Sample differences(const Sample &measured, const Sample &baseline)
+{
+    Sample out;
+    for (qsizetype i = 0; i < std::min(measured.values.size(), baseline.values.size()); ++i)
+        out.add(measured.values.at(i) - baseline.values.at(i));
+    return out;
+}
+
 // The machine's load average over the last minute; -1 when unknown.
 inline double loadAverage()
 {

@@ -63,8 +63,10 @@ bool CZentaMarketingApp::InitInstance()
         splash.Create();
         splash.show();
         splash.UpdateWindow();
+        // Held the whole time, never less: a coarse timer may end up to a
+        // twentieth of it early.
         QEventLoop wait;
-        QTimer::singleShot(SplashMs, &wait, &QEventLoop::quit);
+        QTimer::singleShot(SplashMs, Qt::PreciseTimer, &wait, &QEventLoop::quit);
         wait.exec(QEventLoop::ExcludeUserInputEvents);
     }
 

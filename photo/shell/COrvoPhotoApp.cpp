@@ -9,8 +9,9 @@
 #include "shared/suite/NetworkFlags.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QThread>
+
+#include <chrono>
+#include <thread>
 
 COrvoPhotoApp::COrvoPhotoApp() = default;
 
@@ -59,11 +60,9 @@ bool COrvoPhotoApp::InitInstance()
     view->setFullScreenToggle([frame] { frame->ToggleFullScreen(); });
     connect(view, &COrvoPhotoView::quitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
-    // The picture stays three seconds, the program doing nothing else.
-    QElapsedTimer shown;
-    shown.start();
-    while (shown.elapsed() < SplashMs)
-        QThread::msleep(50);
+    // The picture stays three seconds, the program doing nothing else: one
+    // sleep to the end of them, not steps that overshoot it.
+    std::this_thread::sleep_until(std::chrono::steady_clock::now() + std::chrono::milliseconds(SplashMs));
     splash.reset();
 
     zui::showMaximized(frame);
