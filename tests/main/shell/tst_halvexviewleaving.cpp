@@ -139,12 +139,12 @@ const ScreenCase Screens[] = {
     {"state abstract", Admin, 4, CFormMIRCal::IDC_FACILITY_ID, -1, -1, Abstract, Abstract, "", KeptForPatient, 0,
      CFormMIRCal::IDC_CLEAR},
     // A tick alone, a list's entry alone: changes as much as typing is.
-    {"claim with a box ticked", Billing, 3, 1204, -1, -1, Claim, nullptr, "", KeptForPatient, 0, 0, 0, nullptr,
-     nullptr, Change::Tick, nullptr, bit(OtherScreen) | bit(OtherPatient) | bit(FileExit)},
+    {"claim with a box ticked", Billing, 3, 1204, -1, -1, Claim, nullptr, "", KeptForPatient, 0, 0, 0, nullptr, nullptr,
+     Change::Tick, nullptr, bit(OtherScreen) | bit(OtherPatient) | bit(FileExit)},
     {"patient information with a list's entry", Patients, -1, CFormPatienInformation::IDC_MARITAL, -1, -1,
      PatientQuestion, PatientQuestion, "SELECT MaritalStatus FROM PatientInformation WHERE ID = 'SA000042'", 0,
-     CFormPatienInformation::IDC_CLOSE, CFormPatienInformation::IDC_NEW, 0, nullptr, nullptr, Change::Choice,
-     "Single", bit(OtherScreen) | bit(OwnClose) | bit(CloseRequest)},
+     CFormPatienInformation::IDC_CLOSE, CFormPatienInformation::IDC_NEW, 0, nullptr, nullptr, Change::Choice, "Single",
+     bit(OtherScreen) | bit(OwnClose) | bit(CloseRequest)},
 };
 
 // The office: the patients, a stored quote, invoices, staff, a contact, a

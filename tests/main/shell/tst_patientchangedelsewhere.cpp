@@ -56,9 +56,9 @@ struct Office
         app.SetScreenFactory(std::make_unique<CMainProgramScreens>());
         QDir::setCurrent(folder.path());
         zdb::Database db = zdb::Database::open(folder.path(), MainDatabase);
-        for (const QStringList &p : {QStringList{Patient, QStringLiteral("Smith"), QStringLiteral("Anna")},
-                                     QStringList{QStringLiteral("BC000007"), QStringLiteral("Baker"),
-                                                 QStringLiteral("Carl")}})
+        for (const QStringList &p :
+             {QStringList{Patient, QStringLiteral("Smith"), QStringLiteral("Anna")},
+              QStringList{QStringLiteral("BC000007"), QStringLiteral("Baker"), QStringLiteral("Carl")}})
             db.addRow(QStringLiteral("PatientInformation"),
                       {QStringLiteral("ID"), QStringLiteral("LastName"), QStringLiteral("FirstName"),
                        QStringLiteral("HomeAddress"), QStringLiteral("HomeAddressCity")},
@@ -172,10 +172,9 @@ private slots:
         QCOMPARE(d.text(box), Typed);
         ztest::ScriptedMessages messages;
 
-        QVERIFY(ztest::changePatientElsewhere(
-            office.folder.path(), ztest::otherStation(), Patient,
-            {{QStringLiteral("HomeAddressCity"), QStringLiteral("Boston")},
-             {QStringLiteral("HomeAddress"), QStringLiteral("99 Oak Road")}}));
+        QVERIFY(ztest::changePatientElsewhere(office.folder.path(), ztest::otherStation(), Patient,
+                                              {{QStringLiteral("HomeAddressCity"), QStringLiteral("Boston")},
+                                               {QStringLiteral("HomeAddress"), QStringLiteral("99 Oak Road")}}));
         QCOMPARE(office.flag(), QStringLiteral("1"));
         messages.answer({answer, zui::IdOk});
         office.reload();
