@@ -598,9 +598,6 @@ private slots:
         ztest::BoxWalk walk;
         walk.seed = ztest::keyWalkSeed(900 + quint32(screen));
         walk.rounds = 4;
-        // A round's save may be refused with a word (a box left typed in
-        // part); most store.
-        walk.leastStored = 2;
         walk.saveAndReload = [&](QWidget *, bool &refused) { return office.saveAndReload(refused); };
         walk.kept = keptBy(screen);
         QStringList boxes;
