@@ -180,6 +180,8 @@ private slots:
         office.reload();
         QCoreApplication::processEvents();
 
+        static int row = 0;
+        ztest::saveScreenshot(office.frame.get(), QStringLiteral("patientchangedelsewhere_%1").arg(++row));
         QCOMPARE(messages.texts(), told);
         QCOMPARE(office.flag(), QStringLiteral("0"));
         QCOMPARE(office.view->currentPatientId, Patient);
