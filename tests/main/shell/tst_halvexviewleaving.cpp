@@ -1,7 +1,9 @@
 // Every way out of every screen and dialog of the main program keeps what
 // was typed, stores it, or asks the screen's question first (Yes stores
-// it): a table of screens and ways out, typed by keys alone (once after a
-// click), in the program's real window, offscreen on a 1024 x 768 display.
+// it, No throws it away, not to be asked about again): a table of screens
+// and ways out, typed by keys alone (once after a click), a box ticked or
+// a list's entry chosen as much as a text typed, in the program's real
+// window, offscreen on a 1024 x 768 display.
 
 #include "tests/main/shell/HalvexViewFixture.h"
 
