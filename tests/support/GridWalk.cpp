@@ -1137,6 +1137,20 @@ QStringList blankRowsStored(QWidget *window)
     return faults;
 }
 
+// A window whose saves stored fewer than the walk asks: what it showed was
+// never held against what it stored.
+QStringList tooFewStored(const char *windowClass, int stored, int saves, int least, quint32 seed)
+{
+    if (stored >= least)
+        return {};
+    return {QStringLiteral("%1: %2 of %3 saves stored, fewer than %4 (seed %5)")
+                .arg(QString::fromLatin1(windowClass))
+                .arg(stored)
+                .arg(saves)
+                .arg(least)
+                .arg(seed)};
+}
+
 // A control that is part of another one the walk reads as a whole (a
 // grid's editor, a list's field, a masked box's line).
 bool partOfAnother(const QWidget *w, const QWidget *window)
@@ -1225,6 +1239,8 @@ QStringList walkGridsByKeys(QWidget *window, const KeyWalk &walk, QStringList *g
     Words words;
     QRandomGenerator random(walk.seed);
     QPointer<QWidget> top = window;
+    // The window may be gone by the end (a save that shows a new one).
+    const char *const windowClass = window->metaObject()->className();
     QStringList names;
     for (zui::DataTable *t : walkableGrids(window, walk.only))
         names << t->objectName();
@@ -1233,6 +1249,7 @@ QStringList walkGridsByKeys(QWidget *window, const KeyWalk &walk, QStringList *g
         faults << QStringLiteral("%1: no grid to type in (seed %2)")
                       .arg(QString::fromLatin1(window->metaObject()->className()))
                       .arg(walk.seed);
+    int saves = 0, stored = 0;
     for (const QString &name : std::as_const(names)) {
         int walked = 0, stood = 0;
         bool found = false;
@@ -1310,15 +1327,22 @@ QStringList walkGridsByKeys(QWidget *window, const KeyWalk &walk, QStringList *g
             }
             // What is shown, then saved and read again.
             bool refused = false;
+            const int toldBefore = said.said();
             QWidget *again = walk.saveAndReload(top, refused);
+            ++saves;
             if (!again) {
                 faults << QStringLiteral("%1: the save failed %2").arg(name, at);
                 break;
             }
             if (refused) {
                 top = again;
-                continue;
+                if (said.said() != toldBefore)
+                    continue;
+                faults << QStringLiteral("%1: the save stored nothing and nothing said why %2").arg(name, at);
+                found = true;
+                break;
             }
+            ++stored;
             QStringList differ = savedAndShownDiffer(shown, walk.kept ? walk.kept(again, true) : shownIn(again));
             differ << blankRowsStored(again);
             top = again;
@@ -1335,6 +1359,8 @@ QStringList walkGridsByKeys(QWidget *window, const KeyWalk &walk, QStringList *g
                           .arg(walked)
                           .arg(walk.seed);
     }
+    if (walk.saveAndReload && faults.isEmpty())
+        faults << tooFewStored(windowClass, stored, saves, walk.leastStored, walk.seed);
     return faults;
 }
 
@@ -1416,9 +1442,12 @@ QStringList walkBoxesByKeys(QWidget *window, const BoxWalk &walk, QStringList *b
     Words words;
     QRandomGenerator random(walk.seed);
     QPointer<QWidget> top = window;
+    // The window may be gone by the end (a save that shows a new one).
+    const char *const windowClass = window->metaObject()->className();
     QStringList givenUp;              // boxes a click does not reach
     QList<QPointer<QWidget>> keeping; // boxes that said why they keep the cursor
     int typed = 0;                    // words typed into a box
+    int saves = 0, stored = 0;
     for (int round = 0; round < walk.rounds && top && faults.isEmpty(); ++round) {
         for (const QPointer<QWidget> &box : boxesOf(top, walk.skip)) {
             if (!box || !box->isVisible())
@@ -1527,16 +1556,26 @@ QStringList walkBoxesByKeys(QWidget *window, const BoxWalk &walk, QStringList *b
         // What is shown, then saved and read again.
         const QMap<QString, QString> shown = walk.kept ? walk.kept(top, false) : shownIn(top);
         bool refused = false;
+        const int toldBefore = said.said();
         QWidget *again = walk.saveAndReload(top, refused);
+        ++saves;
         if (!again) {
             faults << QStringLiteral("the save failed (seed %1, round %2)").arg(walk.seed).arg(round);
             break;
         }
-        if (!refused)
+        if (refused && said.said() == toldBefore)
+            faults << QStringLiteral("the save stored nothing and nothing said why (seed %1, round %2)")
+                          .arg(walk.seed)
+                          .arg(round);
+        if (!refused) {
+            ++stored;
             for (const QString &d : savedAndShownDiffer(shown, walk.kept ? walk.kept(again, true) : shownIn(again)))
                 faults << QStringLiteral("%1 (seed %2, round %3)").arg(d).arg(walk.seed).arg(round);
+        }
         top = again;
     }
+    if (walk.saveAndReload && faults.isEmpty())
+        faults << tooFewStored(windowClass, stored, saves, walk.leastStored, walk.seed);
     // A walk that walks nothing finds nothing: it fails.
     if (typed == 0)
         faults << QStringLiteral("%1: no box to type in (seed %2)")

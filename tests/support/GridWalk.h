@@ -113,9 +113,13 @@ struct KeyWalk
     // Saves what the window shows and returns the window that shows what
     // was stored then (the same one, reloaded, or a new one, shown); the
     // walk goes on in it. A save the program refused with a word (a row it
-    // asks more of) sets refused and returns the window as it stands.
-    // Empty: no save is checked.
+    // asks more of) sets refused and returns the window as it stands; a
+    // save refused without a message or a refused-key note while it ran is
+    // a fault. Empty: no save is checked.
     std::function<QWidget *(QWidget *window, bool &refused)> saveAndReload;
+    // The saves that must store over the walk (with saveAndReload): fewer
+    // is a fault, a window whose saves never store however they are told.
+    int leastStored = 1;
     // What the save is to keep; empty: shownIn.
     ShownBySave kept;
     // Each sequence ends with one of these, drawn from the seed (or with
@@ -138,12 +142,14 @@ QStringList walkBoxesByKeys(QWidget *window, quint32 seed = 1, QStringList *boxe
 // The same in rounds, a word in every box each round, with a save after
 // each round when saveAndReload is given (as KeyWalk's): what the window
 // shows after the save and a reading is what it showed before (kept), or
-// the save was refused with a word.
+// the save was refused with a word; at least leastStored of the saves
+// store.
 struct BoxWalk
 {
     quint32 seed = 1;
     int rounds = 3;
     std::function<QWidget *(QWidget *window, bool &refused)> saveAndReload;
+    int leastStored = 1; // as KeyWalk's
     ShownBySave kept;
     // Object names of boxes (or of the controls they are part of) to leave
     // alone: boxes whose typing is another test's.

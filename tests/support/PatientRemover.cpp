@@ -19,6 +19,22 @@ bool removePatientElsewhere(const QString &folder, const QString &station, const
     return remover.readAllStandardOutput().trimmed() == "deleted";
 }
 
+bool changePatientElsewhere(const QString &folder, const QString &station, const QString &patientId,
+                            const QList<QPair<QString, QString>> &changes)
+{
+    QStringList arguments{folder, station, patientId};
+    for (const auto &[column, value] : changes)
+        arguments << column << value;
+    QProcess changer;
+    changer.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-test-patient-changer")),
+                  arguments);
+    if (!changer.waitForFinished(30000) || changer.exitCode() != 0) {
+        qWarning("changer: %s", changer.readAllStandardError().constData());
+        return false;
+    }
+    return changer.readAllStandardOutput().trimmed() == "changed";
+}
+
 QStringList filesNaming(const QString &folder, const QString &text)
 {
     QStringList found;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +11,13 @@ namespace ztest {
 // as its Delete command does and raises the change flags
 // (zenta-test-patient-remover). True once both are done.
 bool removePatientElsewhere(const QString &folder, const QString &station, const QString &patientId);
+
+// Another workstation (a process of its own, station) changes the patient as
+// its Save does: each column of changes gets its text, in one write, and
+// the change flags are raised (zenta-test-patient-changer). True once both
+// are done.
+bool changePatientElsewhere(const QString &folder, const QString &station, const QString &patientId,
+                            const QList<QPair<QString, QString>> &changes);
 
 // The paths under folder (every depth) whose file name holds text, as
 // `find folder -name '*text*'` lists them.

@@ -2,7 +2,7 @@
 # program's screen host.
 file(GLOB zenta_test_support_sources CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_LIST_DIR}/*.cpp ${CMAKE_CURRENT_LIST_DIR}/*.h)
-list(FILTER zenta_test_support_sources EXCLUDE REGEX "/(zenta_test_holder[.]cpp|patient_remover[.]cpp|TestRunnerMain[.]cpp|FormHostFixture[.](cpp|h)|RealInput[.](cpp|h)|DesktopWindows[.](cpp|h))$")
+list(FILTER zenta_test_support_sources EXCLUDE REGEX "/(zenta_test_holder[.]cpp|patient_remover[.]cpp|patient_changer[.]cpp|TestRunnerMain[.]cpp|FormHostFixture[.](cpp|h)|RealInput[.](cpp|h)|DesktopWindows[.](cpp|h))$")
 add_library(zenta_test_support STATIC ${zenta_test_support_sources})
 target_link_libraries(zenta_test_support PUBLIC zenta_qt Qt6::Test zenta_setup)
 
@@ -37,3 +37,9 @@ add_executable(zenta-test-patient-remover ${CMAKE_CURRENT_LIST_DIR}/patient_remo
 target_link_libraries(zenta-test-patient-remover PRIVATE zenta_shared zenta_qt)
 set_target_properties(zenta-test-patient-remover PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 add_dependencies(zenta_test_support zenta-test-patient-remover)
+
+# Changes a patient as another workstation's Save does (PatientRemover).
+add_executable(zenta-test-patient-changer ${CMAKE_CURRENT_LIST_DIR}/patient_changer.cpp)
+target_link_libraries(zenta-test-patient-changer PRIVATE zenta_shared zenta_qt)
+set_target_properties(zenta-test-patient-changer PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+add_dependencies(zenta_test_support zenta-test-patient-changer)

@@ -19,6 +19,9 @@ add_dependencies(tst_mainprogram Zenta)
 # A patient deleted at another workstation (a process of its own) while the
 # main window shows it.
 zenta_test(tst_removedpatient SOURCES tst_removedpatient.cpp LIBS zenta_main_app)
+# A patient changed at another workstation (a process of its own) while the
+# main window holds typing for it.
+zenta_test(tst_patientchangedelsewhere SOURCES tst_patientchangedelsewhere.cpp LIBS zenta_main_app)
 # Random keys in every grid and box of every screen of the main program.
 zenta_test(tst_screenkeys SOURCES tst_screenkeys.cpp LIBS zenta_main_app zenta_test_formhost TIMEOUT 240)
 # Random keys in the grids and boxes of the screens that store what is

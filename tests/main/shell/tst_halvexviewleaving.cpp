@@ -1,7 +1,9 @@
 // Every way out of every screen and dialog of the main program keeps what
 // was typed, stores it, or asks the screen's question first (Yes stores
-// it): a table of screens and ways out, typed by keys alone (once after a
-// click), in the program's real window, offscreen on a 1024 x 768 display.
+// it, No throws it away, not to be asked about again): a table of screens
+// and ways out, typed by keys alone (once after a click), a box ticked or
+// a list's entry chosen as much as a text typed, in the program's real
+// window, offscreen on a 1024 x 768 display.
 
 #include "tests/main/shell/HalvexViewFixture.h"
 
@@ -55,6 +57,10 @@ constexpr unsigned KeptByOffice = bit(OtherScreen) | bit(SameButton) | bit(Other
 // What a patient's claim or abstract keeps: the screen left and shown again.
 constexpr unsigned KeptForPatient = bit(OtherScreen) | bit(SameButton);
 
+// What the clerk changes on a screen: types in a box or a cell, ticks a
+// box, or chooses another entry of a list (nothing typed).
+enum class Change { Typing, Tick, Choice };
+
 // One screen: how a clerk reaches it, where the typing goes, what it asks
 // and where Yes stores it.
 struct ScreenCase
@@ -74,6 +80,9 @@ struct ScreenCase
     int presetBox = 0;       // typed first, where the save needs it
     const char *preset = nullptr;
     const char *mailType = nullptr;
+    Change change = Change::Typing;
+    const char *entry = nullptr; // the list's entry chosen
+    unsigned ways = ~0u;         // the ways out tried
 };
 
 const char *const PatientQuestion = "Save changes to patient information ?";
@@ -131,6 +140,13 @@ const ScreenCase Screens[] = {
     // Yes to what was typed here is refused, and keeps it.
     {"state abstract", Admin, 4, CFormMIRCal::IDC_FACILITY_ID, -1, -1, Abstract, Abstract, "", KeptForPatient, 0,
      CFormMIRCal::IDC_CLEAR},
+    // A tick alone, a list's entry alone: changes as much as typing is.
+    {"claim with a box ticked", Billing, 3, 1204, -1, -1, Claim, nullptr, "", KeptForPatient, 0, 0, 0, nullptr, nullptr,
+     Change::Tick, nullptr, bit(OtherScreen) | bit(OtherPatient) | bit(FileExit)},
+    {"patient information with a list's entry", Patients, -1, CFormPatienInformation::IDC_MARITAL, -1, -1,
+     PatientQuestion, PatientQuestion, "SELECT MaritalStatus FROM PatientInformation WHERE ID = 'SA000042'", 0,
+     CFormPatienInformation::IDC_CLOSE, CFormPatienInformation::IDC_NEW, 0, nullptr, nullptr, Change::Choice, "Single",
+     bit(OtherScreen) | bit(OwnClose) | bit(CloseRequest)},
 };
 
 // The office: the patients, a stored quote, invoices, staff, a contact, a
@@ -183,20 +199,48 @@ CHostedForm *showScreen(CHalvexView *view, const ScreenCase &c)
     return shownScreen(view);
 }
 
-// What the box or cell typed into shows (a cell still in its editor as typed).
+const QString Ticked = QStringLiteral("ticked");
+
+// What the box or cell typed into shows (a cell still in its editor as
+// typed), whether the box is ticked, the list's entry.
 QString shownText(CHostedForm *screen, const ScreenCase &c)
 {
     ztest::DialogDriver d(screen);
     if (c.row >= 0)
         return d.as<zui::DataTable>(c.box)->shownValue(c.row, c.column).toString();
+    if (c.change == Change::Tick)
+        return d.as<QAbstractButton>(c.box)->isChecked() ? Ticked : QString();
     return d.text(c.box);
 }
 
+// What the change leaves shown there.
+QString changed(const ScreenCase &c)
+{
+    switch (c.change) {
+    case Change::Tick:
+        return Ticked;
+    case Change::Choice:
+        return QLatin1String(c.entry);
+    default:
+        return Typed;
+    }
+}
+
 // The typing: keys alone (the focus put there as Tab would), or after a
-// click in the box. A grid's cell is left in its editor.
+// click in the box. A grid's cell is left in its editor. A box is ticked
+// by its click or by Space; a list's next entry is chosen by Down.
 void typeInto(CHostedForm *screen, const ScreenCase &c, bool byMouse)
 {
     ztest::DialogDriver d(screen);
+    if (c.change != Change::Typing) {
+        if (byMouse) {
+            d.click(c.box);
+            return;
+        }
+        d.widget(c.box)->setFocus(Qt::TabFocusReason);
+        d.key(c.box, c.change == Change::Tick ? Qt::Key_Space : Qt::Key_Down);
+        return;
+    }
     if (c.mailType) {
         d.type(CMailForm::IDC_MAILTYPE, QLatin1String(c.mailType));
         d.key(CMailForm::IDC_MAILTYPE, Qt::Key_Return);
@@ -244,23 +288,34 @@ private slots:
         QTest::addColumn<int>("screen");
         QTest::addColumn<int>("way");
         QTest::addColumn<bool>("byMouse");
+        QTest::addColumn<int>("answer"); // to the question
         for (int s = 0; s < int(std::size(Screens)); ++s) {
             const ScreenCase &c = Screens[s];
             for (int w = 0; w < WayCount; ++w) {
-                if ((w == OwnClose && !c.closeButton) || (w == OwnNew && !c.newButton))
+                if ((w == OwnClose && !c.closeButton) || (w == OwnNew && !c.newButton) || !(c.ways & bit(Way(w))))
                     continue;
-                QTest::addRow("%s: %s", c.name, WayNames[w]) << s << w << false;
+                QTest::addRow("%s: %s", c.name, WayNames[w]) << s << w << false << int(zui::IdYes);
+                // No over the ways that leave the screen as it is, hidden:
+                // the program goes on as if nothing had been typed.
+                if ((w == OtherScreen || w == OwnClose) && !(c.kept & bit(Way(w))))
+                    QTest::addRow("%s: %s, No", c.name, WayNames[w]) << s << w << false << int(zui::IdNo);
             }
         }
-        QTest::newRow("patient information typed after a click: the close box") << 0 << int(CloseBox) << true;
-        QTest::newRow("employees typed after a click: another patient") << 13 << int(OtherPatient) << true;
+        QTest::newRow("patient information typed after a click: the close box")
+            << 0 << int(CloseBox) << true << int(zui::IdYes);
+        QTest::newRow("employees typed after a click: another patient")
+            << 13 << int(OtherPatient) << true << int(zui::IdYes);
+        QTest::newRow("claim with a box ticked by a click: another patient")
+            << 16 << int(OtherPatient) << true << int(zui::IdYes);
     }
     void everyWayOutOfEveryScreen()
     {
         QFETCH(int, screen);
         QFETCH(int, way);
         QFETCH(bool, byMouse);
+        QFETCH(int, answer);
         const ScreenCase &c = Screens[screen];
+        const bool claim = c.question == Claim;
         Fixture f;
         setUpOffice(f);
         ztest::StandInOpener opener;
@@ -270,16 +325,21 @@ private slots:
         ztest::ScriptedMessages messages;
         CHostedForm *form = showScreen(view, c);
         QVERIFY(form && form->isVisible());
+        const QString before = shownText(form, c);
+        const QString storedBefore = *c.stored ? ztest::sqlite(f.folder.filePath(MainDatabase), QLatin1String(c.stored))
+                                               : QString();
         typeInto(form, c, byMouse);
-        QCOMPARE(shownText(form, c), Typed);
+        QCOMPARE(shownText(form, c), changed(c));
+        QVERIFY(before != changed(c));
         QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
 
         const bool kept = c.kept & bit(Way(way));
-        const bool refused = QByteArray(c.name) == "state abstract";
-        // Yes to the question; whatever is told after it is taken note of.
-        messages.answer({zui::IdYes, zui::IdOk, zui::IdOk, zui::IdOk});
+        const bool refused = QByteArray(c.name) == "state abstract" && answer == zui::IdYes;
+        // The answer to the question; whatever is told after it is taken
+        // note of.
+        messages.answer({answer, zui::IdOk, zui::IdOk, zui::IdOk});
         // A claim printed on Yes: as text alone, over no picture.
-        if (QByteArray(c.name) == "claim" && !kept)
+        if (claim && !kept && answer == zui::IdYes)
             ztest::whenModal([](QWidget *printType) {
                 ztest::DialogDriver d(printType);
                 d.click(CDlgPrintType::IDC_TEXT_ONLY);
@@ -331,7 +391,7 @@ private slots:
                 form = showScreen(view, c);
             QCOMPARE(messages.texts(), QStringList());
             QCOMPARE(shownScreen(view), form);
-            QCOMPARE(shownText(form, c), Typed);
+            QCOMPARE(shownText(form, c), changed(c));
             return;
         }
         QCOMPARE(messages.texts().value(0), questionOver(c, Way(way)));
@@ -340,17 +400,38 @@ private slots:
             // and so does the program.
             QVERIFY(f.frame->isVisible());
             QCOMPARE(shownScreen(view), form);
-            QCOMPARE(shownText(form, c), Typed);
+            QCOMPARE(shownText(form, c), changed(c));
             return;
         }
         if (ends)
             QVERIFY(!f.frame->isVisible());
-        if (QByteArray(c.name) == "claim") {
-            const QString pdf = f.folder.filePath(QStringLiteral("PDFReport/SA000042_HCFA1500.pdf"));
+        const QString pdf = f.folder.filePath(QStringLiteral("PDFReport/SA000042_HCFA1500.pdf"));
+        if (answer == zui::IdNo && c.question == Letter) {
+            // No to losing the letter: it stays, with the program.
+            QVERIFY(f.frame->isVisible());
+            QCOMPARE(shownScreen(view), form);
+            QCOMPARE(shownText(form, c), changed(c));
+            return;
+        }
+        if (answer == zui::IdNo) {
+            // Nothing stored or printed; what was typed is thrown away, not
+            // asked about again: the program then ends without a word.
+            QCOMPARE(messages.count(), 1);
+            if (*c.stored)
+                QCOMPARE(ztest::sqlite(f.folder.filePath(MainDatabase), QLatin1String(c.stored)), storedBefore);
+            QVERIFY(!QFileInfo::exists(pdf));
+            if (!ends)
+                f.frame->close();
+            QVERIFY(!f.frame->isVisible());
+            QCOMPARE(messages.texts(), QStringList{questionOver(c, Way(way))});
+            return;
+        }
+        if (claim) {
             QVERIFY(QFileInfo::exists(pdf));
-            QVERIFY(ztest::pdfText(pdf).contains(Typed));
+            if (c.change == Change::Typing)
+                QVERIFY(ztest::pdfText(pdf).contains(Typed));
         } else if (*c.stored) {
-            QCOMPARE(ztest::sqlite(f.folder.filePath(MainDatabase), QLatin1String(c.stored)), Typed);
+            QCOMPARE(ztest::sqlite(f.folder.filePath(MainDatabase), QLatin1String(c.stored)), changed(c));
         }
     }
 
