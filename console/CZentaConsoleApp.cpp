@@ -98,8 +98,12 @@ bool CZentaConsoleApp::InitInstance()
     m_pMainWnd = nullptr;
 
     // Reports of this run are not kept; a file that cannot be deleted stops
-    // the emptying there.
-    zshared::ClearFolderTree(data.filePath(QStringLiteral("ReportsHtml")));
+    // the emptying there. Something in the folder's place that is no folder
+    // is told.
+    QString inTheWay;
+    zshared::ClearFolderTree(data.filePath(QStringLiteral("ReportsHtml")), &inTheWay);
+    if (!inTheWay.isEmpty())
+        zui::messageBox(QStringLiteral("Error in creating or emptying the report folder\n\n") + inTheWay);
     return false;
 }
 

@@ -110,7 +110,7 @@ void CBillingDocumentForm::ReadHistory()
         if (m_nRecordCount > 0)
             progress.DrawProgress(m_nRecordCount, m_nRecordCount);
     } catch (const zdb::DbError &e) {
-        zshared::ReportReadFailure(e, m_texts.history, zshared::ChooseThePatientAgain(), window());
+        zshared::ReportReadFailure(e, m_texts.historyRead, m_texts.history, zshared::ChooseThePatientAgain(), window());
         throw;
     }
 }
@@ -171,7 +171,7 @@ bool CBillingDocumentForm::WriteDocument(bool isNew, QVariantList &record, const
     } catch (const std::exception &e) {
         // Nothing was written: the document stays on show, still to be
         // saved, and Save stores it once the cause has gone. One box says so.
-        zshared::ReportNotSaved(e, m_texts.document, window());
+        zshared::ReportNotSaved(e, m_texts.documentSave, m_texts.document, window());
         return false;
     }
     return true;

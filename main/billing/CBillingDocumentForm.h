@@ -2,6 +2,7 @@
 
 #include "main/billing/ProgramChangeGuard.h"
 #include "main/shell/CFormHost.h"
+#include "shared/suite/ReportFailure.h"
 
 #include <QList>
 #include <QString>
@@ -69,6 +70,8 @@ protected:
         QString deleteFailed;
         QString history; // the patient's documents in the user's words, for a failed read
         QString document; // the document in the user's words, for a failed save
+        zshared::RoutineTexts historyRead;  // the first line of a failed read of the history
+        zshared::RoutineTexts documentSave; // the first line of a failed save
     };
     // The ids, in the screen's resource table, of the controls every one of
     // these screens has.

@@ -167,7 +167,9 @@ void CDlgHCFASetup::LoadSettings()
         m_settings = loaded;
         m_bLoaded = true;
     } catch (const std::exception &e) {
-        zshared::ReportReadFailure(e, QStringLiteral("The HCFA form setup"), zshared::OpenTheWindowAgain(), this);
+        zshared::ReportReadFailure(
+            e, {QStringLiteral("Error in HCFA load"), QStringLiteral("Unhandle exceptions in HCFA load")},
+            QStringLiteral("The HCFA form setup"), zshared::OpenTheWindowAgain(), this);
     }
     m_pSsn->setChecked(m_settings.m_n25FedTaxID_SSN != 0);
     m_pEin->setChecked(m_settings.m_n25FedTaxID_EIN != 0);
@@ -206,7 +208,10 @@ bool CDlgHCFASetup::SaveSettings()
     } catch (const std::exception &e) {
         // The row is written whole or not at all: nothing was stored, and
         // the dialog stays with what was typed for Save again or Cancel.
-        zshared::ReportNotSaved(e, QStringLiteral("The HCFA form setup"), this);
+        // The save's messages spell it HFCA.
+        zshared::ReportNotSaved(
+            e, {QStringLiteral("Error in HFCA save"), QStringLiteral("Unhandle exceptions in HFCA save")},
+            QStringLiteral("The HCFA form setup"), this);
         return false;
     }
     return true;

@@ -80,7 +80,9 @@ void CFeeDocumentForm::LoadProcedures()
         zdb::Database db = Host()->OpenDatabase();
         m_procedureItems = zbilling::procedureEntries(db);
     } catch (const zdb::DbError &e) {
-        zshared::ReportReadFailure(e, QStringLiteral("The procedure list"), zshared::ReadAtTheNextStart(), window());
+        zshared::ReportReadFailure(
+            e, zshared::RoutineTexts(QStringLiteral("Error in Getting procedure Info. ***Charges*** routine")),
+            QStringLiteral("The procedure list"), zshared::ReadAtTheNextStart(), window());
         throw;
     }
     m_strProcedureList.clear();

@@ -92,7 +92,9 @@ CFormCharges::CFormCharges()
          QStringLiteral("This invoice is no longer in the database: it was deleted on another workstation.\n"
                         "Nothing was deleted."),
          QStringLiteral("Error in Delete record data ***Charge*** routine"), QStringLiteral("The patient's invoices"),
-         QStringLiteral("The invoice")},
+         QStringLiteral("The invoice"),
+         zshared::RoutineTexts(QStringLiteral("Error in Getting data Base Info. ***Charges*** routine")),
+         zshared::RoutineTexts(QStringLiteral("Error in saving invoice ***Charges*** routine"))},
         {QStringLiteral("Invoice date:  "), QStringLiteral("Invoice Number: "),
          QStringLiteral("Error in SetupChargeTable --- Form Charge -- "),
          QStringLiteral("Error in cleacring the invoice ---FormCharges--- ")})
@@ -231,11 +233,14 @@ void CFormCharges::OnClickSave()
     }
     if (!SaveInvoice())
         return;
+    // A history that cannot be read again is told once, by the read.
+    const zshared::OneReadFailureMessage once;
     try {
         // A new invoice is the patient's last one.
         SetupChargeTable(m_bNewDocument ? -1 : m_nCurrentRecord);
     } catch (const std::exception &) {
-        zui::messageBox(m_texts.saveFailed);
+        if (!zshared::OneReadFailureMessage::Told())
+            zui::messageBox(m_texts.saveFailed);
     }
     m_shown.markUnchanged();
     Host()->RaiseChangeFlags();

@@ -148,7 +148,8 @@ QVariant storedValue(const QVariant &v, bool amount)
 
 CFormChargesCompany::CFormChargesCompany()
     : CBillingDocumentForm(
-        {QStringLiteral("Save changes to Comapny Charges ?"), QStringLiteral(" New Invoice"),
+        {QStringLiteral("Save changes to Comapny Charges ?"),
+         QStringLiteral(" New Invoice"),
          QStringLiteral("Reading Patient database"),
          QStringLiteral("The invoice counter of the office settings cannot be read: no invoice number can be "
                         "given.\nThe invoice was not saved."),
@@ -158,7 +159,12 @@ CFormChargesCompany::CFormChargesCompany()
          QStringLiteral("This invoice is no longer in the database: it was deleted on another workstation.\n"
                         "Nothing was deleted."),
          QStringLiteral("Error in Delete record data ***Company Charge*** routine"),
-         QStringLiteral("The patient's insurance invoices"), QStringLiteral("The insurance invoice")})
+         QStringLiteral("The patient's insurance invoices"),
+         QStringLiteral("The insurance invoice"),
+         zshared::RoutineTexts(
+             QStringLiteral("Error in Getting data Base Info. ***Company Charges History*** routine")),
+         {QStringLiteral("Error in saving new Patient data ***Finance*** routine"),
+          QStringLiteral("Error in saving Patient data ***Finance*** routine")}})
 {
     m_nCurrentRecord = -1;
 }
@@ -285,8 +291,10 @@ void CFormChargesCompany::SetupID(const QString &patientId)
         }
     } catch (const std::exception &e) {
         // The selector keeps the rows added so far.
-        zshared::ReportReadFailure(e, QStringLiteral("The patient's insurance and finance companies"),
-                                   zshared::ChooseThePatientAgain(), window());
+        zshared::ReportReadFailure(
+            e, zshared::RoutineTexts(QStringLiteral("Error in SetupID company data ***Finance charges*** routine")),
+            QStringLiteral("The patient's insurance and finance companies"), zshared::ChooseThePatientAgain(),
+            window());
         return;
     }
     m_nCurrentRecord = -1;
@@ -366,7 +374,9 @@ void CFormChargesCompany::LoadCodeSelectors()
         fill(QStringLiteral("Diagnosis"), 0);
         fill(QStringLiteral("Procedures"), 5);
     } catch (const zdb::DbError &e) {
-        zshared::ReportReadFailure(e, QStringLiteral("The code lists"), zshared::ReadAtTheNextStart(), window());
+        zshared::ReportReadFailure(
+            e, zshared::RoutineTexts(QStringLiteral("Error in Getting procedure Info. ***Charges*** routine")),
+            QStringLiteral("The code lists"), zshared::ReadAtTheNextStart(), window());
         throw;
     }
     for (zui::PvComboBox *selector : m_pCodeSelectors)
@@ -604,6 +614,8 @@ void CFormChargesCompany::OnClickSave()
         return;
     const bool wasNew = m_bNewDocument;
     const QString saved = m_strInvoiceNumber;
+    // A history that cannot be read again is told once, by the read.
+    const zshared::OneReadFailureMessage once;
     try {
         SetupChargeHistory(wasNew ? -1 : m_nCurrentRecord);
         // The invoice just stored is shown; a stored one with the balance
@@ -617,7 +629,8 @@ void CFormChargesCompany::OnClickSave()
         ShowRecordLabel();
         m_pDelete->show();
     } catch (const std::exception &) {
-        zui::messageBox(m_texts.saveFailed);
+        if (!zshared::OneReadFailureMessage::Told())
+            zui::messageBox(m_texts.saveFailed);
     }
     m_bNewDocument = false;
     m_shown.markUnchanged();

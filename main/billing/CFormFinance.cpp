@@ -153,8 +153,10 @@ void CFormFinance::SetupID(const QString &patientId)
         m_bLoaded = true;
     } catch (const std::exception &e) {
         // The grid is emptied, never left with another patient's companies.
-        zshared::ReportReadFailure(e, QStringLiteral("The patient's insurance and finance companies"),
-                                   zshared::ChooseThePatientAgain(), window());
+        zshared::ReportReadFailure(
+            e, zshared::RoutineTexts(QStringLiteral("Error in SetupID company data ***Finance*** routine")),
+            QStringLiteral("The patient's insurance and finance companies"), zshared::ChooseThePatientAgain(),
+            window());
     }
     m_pGrid->cancelEdit();
     for (int c = 0; c < m_pGrid->columnCount(); ++c)
@@ -228,7 +230,9 @@ void CFormFinance::SaveCompanies()
     } catch (const std::exception &e) {
         // Nothing was written (one transaction); the edits stay to be saved
         // again. One box says so.
-        zshared::ReportNotSaved(e, QStringLiteral("The patient's insurance and finance companies"), window());
+        zshared::ReportNotSaved(
+            e, zshared::RoutineTexts(QStringLiteral("Error in saving company data ***Finance*** routine")),
+            QStringLiteral("The patient's insurance and finance companies"), window());
         return;
     }
     Host()->RaiseChangeFlags();

@@ -826,8 +826,9 @@ void CFormHCFA::NewClaim(const QString &patientId)
         if (settings.Load(db))
             ApplySettings(settings);
     } catch (const std::exception &e) {
-        zshared::ReportReadFailure(e, QStringLiteral("The patient's claim details"), zshared::ChooseThePatientAgain(),
-                                   window());
+        zshared::ReportReadFailure(
+            e, zshared::RoutineTexts(QStringLiteral("Error in SetupID company data ***HCFA*** routine")),
+            QStringLiteral("The patient's claim details"), zshared::ChooseThePatientAgain(), window());
     }
     m_strPatientId = patientId;
     try {
@@ -971,7 +972,9 @@ void CFormHCFA::LoadInsuranceCompany()
         zdb::Database db = Host()->OpenDatabase();
         FillFromCompany(db);
     } catch (const std::exception &e) {
-        zshared::ReportReadFailure(e, QStringLiteral("The insurance company"), ChooseTheCompanyAgain(), window());
+        zshared::ReportReadFailure(
+            e, zshared::RoutineTexts(QStringLiteral("Error in insurance company data ***HCFA*** routine")),
+            QStringLiteral("The insurance company"), ChooseTheCompanyAgain(), window());
         return;
     }
     SetText(IDC_CARRIER_ADDRESS, m_strCompanyAddress);
@@ -994,7 +997,9 @@ void CFormHCFA::OnSelectInsuredList()
         zdb::Database db = Host()->OpenDatabase();
         FillFromCompany(db);
     } catch (const std::exception &e) {
-        zshared::ReportReadFailure(e, QStringLiteral("The insurance company"), ChooseTheCompanyAgain(), window());
+        zshared::ReportReadFailure(
+            e, zshared::RoutineTexts(QStringLiteral("Error in insurance company data ***HCFA*** routine")),
+            QStringLiteral("The insurance company"), ChooseTheCompanyAgain(), window());
     }
 }
 
@@ -1090,7 +1095,9 @@ void CFormHCFA::LoadDiagnosisCodes()
                 list->AddRow(QStringList{code, description});
         }
     } catch (const std::exception &e) {
-        zshared::ReportReadFailure(e, QStringLiteral("The diagnosis codes"), zshared::ReadAtTheNextStart(), window());
+        zshared::ReportReadFailure(
+            e, {QStringLiteral("Error in Getting procedure Info. ***Charges*** routine"), QString()},
+            QStringLiteral("The diagnosis codes"), zshared::ReadAtTheNextStart(), window());
         throw;
     }
 }

@@ -77,7 +77,9 @@ CFormQuotes::CFormQuotes()
          QStringLiteral("This quote is no longer in the database: it was deleted on another workstation.\n"
                         "Nothing was deleted."),
          QStringLiteral("Error in Delete record data ***Quote*** routine"), QStringLiteral("The patient's quotes"),
-         QStringLiteral("The quote")},
+         QStringLiteral("The quote"),
+         zshared::RoutineTexts(QStringLiteral("Error in Getting data Base Info. ***Quotes*** routine")),
+         zshared::RoutineTexts(QStringLiteral("Error in saving invoice ***Quotes*** routine"))},
         {QStringLiteral("Quote date:  "), QStringLiteral("Quote Number: "),
          QStringLiteral("Error in SetupChargeTable --- Form Quotes -- "),
          QStringLiteral("Error in cleacring the invoice ---Quotes--- ")})
@@ -206,6 +208,8 @@ void CFormQuotes::OnClickSave()
         return;
     const QString saved = DocumentNumber();
     const bool wasNew = m_bNewDocument;
+    // A history that cannot be read again is told once, by the read.
+    const zshared::OneReadFailureMessage once;
     try {
         SetupChargeTable(wasNew ? -1 : m_nCurrentRecord);
         if (wasNew) {
@@ -219,7 +223,8 @@ void CFormQuotes::OnClickSave()
         m_bNewDocument = false;
         ShowStoredHeading();
     } catch (const std::exception &) {
-        zui::messageBox(m_texts.saveFailed);
+        if (!zshared::OneReadFailureMessage::Told())
+            zui::messageBox(m_texts.saveFailed);
     }
     m_shown.markUnchanged();
     Host()->RaiseChangeFlags();

@@ -137,7 +137,9 @@ void CDlgCodes::LoadCodeLists()
     } catch (const std::exception &e) {
         for (const CodeList &list : CodeLists)
             grid(list.grid)->setRedraw(true);
-        zshared::ReportReadFailure(e, QStringLiteral("The code lists"), zshared::OpenTheWindowAgain(), this);
+        zshared::ReportReadFailure(
+            e, zshared::RoutineTexts(QStringLiteral("Unhandle exceptions - building the code list (AddProcedureNew)")),
+            QStringLiteral("The code lists"), zshared::OpenTheWindowAgain(), this);
         throw;
     }
 }
@@ -191,7 +193,10 @@ void CDlgCodes::accept()
     } catch (const std::exception &e) {
         // Nothing was written: the dialog stays open with what the user
         // typed, to try again or to cancel.
-        zshared::ReportNotSaved(e, QStringLiteral("The code lists"), this, QStringLiteral("OK"));
+        zshared::ReportNotSaved(e,
+                                {QStringLiteral("Unhandle exceptions - saving the code list"),
+                                 QStringLiteral("Unhandle exceptions - saving the procedure list")},
+                                QStringLiteral("The code lists"), this, QStringLiteral("OK"));
         return;
     }
     CDataExchangeDialog::accept();

@@ -257,7 +257,8 @@ void CFormGeneral::LoadSettings()
         }
         m_bLoaded = true;
     } catch (const std::exception &e) {
-        zshared::ReportReadFailure(e, QStringLiteral("The general setup"), zshared::OpenTheWindowAgain(), window());
+        zshared::ReportReadFailure(e, {QString(), QStringLiteral("Unhandle exceptions")},
+                                   QStringLiteral("The general setup"), zshared::OpenTheWindowAgain(), window());
         m_shown.markUnchanged();
         return;
     }
@@ -325,7 +326,8 @@ void CFormGeneral::OnClickSave()
         transaction.commit();
     } catch (const std::exception &e) {
         // Nothing was written (one transaction); what was typed stays.
-        zshared::ReportNotSaved(e, QStringLiteral("The general setup"), window());
+        zshared::ReportNotSaved(e, {QString(), QStringLiteral("Unhandle exceptions")},
+                                QStringLiteral("The general setup"), window());
         return;
     }
     m_shown.markUnchanged();

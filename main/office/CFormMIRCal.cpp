@@ -462,8 +462,8 @@ void CFormMIRCal::SetupID(const QString &patientId)
             zui::messageBox(QStringLiteral("ID not found"));
         }
     } catch (const std::exception &e) {
-        zshared::ReportReadFailure(e, QStringLiteral("The patient's record"), zshared::ChooseThePatientAgain(),
-                                   window());
+        zshared::ReportReadFailure(e, zshared::RoutineTexts(QStringLiteral("Error in SetupID  ***MIRCal*** routine")),
+                                   QStringLiteral("The patient's record"), zshared::ChooseThePatientAgain(), window());
         ShowFields();
         m_shown.markUnchanged();
         throw;
@@ -501,8 +501,9 @@ void CFormMIRCal::LoadCodeTables()
             present("NationalID", m_strNationalId);
         }
     } catch (const std::exception &e) {
-        zshared::ReportReadFailure(e, QStringLiteral("The code lists of the abstract"), zshared::ReadAtTheNextStart(),
-                                   window());
+        zshared::ReportReadFailure(
+            e, zshared::RoutineTexts(QStringLiteral("Error in Getting procedure Info. ***MIRCal*** routine")),
+            QStringLiteral("The code lists of the abstract"), zshared::ReadAtTheNextStart(), window());
         throw;
     }
     ShowFields();

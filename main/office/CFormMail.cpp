@@ -139,7 +139,8 @@ void CFormMail::SetupID(const QString &patientId)
         MarkLetterUnchanged();
     } catch (const std::exception &e) {
         if (!zshared::OneReadFailureMessage::Told())
-            zshared::ReportReadFailure(e, QStringLiteral("The patient's address"), zshared::ChooseThePatientAgain(),
+            zshared::ReportReadFailure(e, {QString(), QStringLiteral("Unhandle exceptions")},
+                                       QStringLiteral("The patient's address"), zshared::ChooseThePatientAgain(),
                                        window());
     }
 }

@@ -71,6 +71,12 @@ QString countedEntry(const QString &name, int count)
     return name + QStringLiteral("      (count = %1 )").arg(count);
 }
 
+// The lines a failed build of the addressee or e-mail list is known by.
+zshared::RoutineTexts MailAllRoutine()
+{
+    return {QStringLiteral("Error in MailAll routine"), QStringLiteral("Unhandle exceptions - in MailAll routine -")};
+}
+
 } // namespace
 
 CFormMailAll::CFormMailAll() = default;
@@ -189,7 +195,8 @@ bool CFormMailAll::BuildMailingList(int category)
             m_pAddressee->setCurrentIndex(0);
         return true;
     } catch (const std::exception &e) {
-        zshared::ReportReadFailure(e, QStringLiteral("The mailing list"), zshared::OpenTheWindowAgain(), window());
+        zshared::ReportReadFailure(e, MailAllRoutine(), QStringLiteral("The mailing list"),
+                                   zshared::OpenTheWindowAgain(), window());
         throw;
     }
 }
@@ -224,7 +231,7 @@ bool CFormMailAll::BuildEmailList(const QString &addressee)
         }
         return true;
     } catch (const std::exception &e) {
-        zshared::ReportReadFailure(e, QStringLiteral("The patients' e-mail addresses"),
+        zshared::ReportReadFailure(e, MailAllRoutine(), QStringLiteral("The patients' e-mail addresses"),
                                    QStringLiteral("Nothing was sent. Please press Email again in a moment."), window());
         throw;
     }

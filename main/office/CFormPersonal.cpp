@@ -78,6 +78,7 @@ const CRecordGridForm::GridLayout Staff{
     QStringLiteral("Personal Records"),
     QStringLiteral("Save changes to employee information ?"),
     QStringLiteral("The employee list"),
+    zshared::RoutineTexts(QStringLiteral("Error in setting up the employee table")),
 };
 
 } // namespace

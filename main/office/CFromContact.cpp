@@ -69,6 +69,7 @@ const CRecordGridForm::GridLayout Contacts{
     QStringLiteral("Contact Records"),
     QStringLiteral("Save changes to contact information ?"),
     QStringLiteral("The contact list"),
+    {QStringLiteral("Error in GetDB Contact routine"), QStringLiteral("Error in setting up the contact table")},
 };
 
 } // namespace

@@ -330,7 +330,8 @@ bool CMailForm::SaveMailType()
         }
     } catch (const std::exception &e) {
         // Nothing was stored; the body stays in its box for Save Type.
-        zshared::ReportNotSaved(e, QStringLiteral("The body of the mail type \"%1\"").arg(m_strMailType), window(),
+        zshared::ReportNotSaved(e, {QString(), QStringLiteral("Unhandle exceptions")},
+                                QStringLiteral("The body of the mail type \"%1\"").arg(m_strMailType), window(),
                                 QStringLiteral("Save Type"));
         return false;
     }

@@ -146,7 +146,7 @@ bool CRecordGridForm::LoadRows()
         m_nCount = int(grid.size());
         m_loadedIds.remove(QString());
     } catch (const std::exception &e) {
-        zshared::ReportReadFailure(e, m_layout.records, zshared::OpenTheWindowAgain(), window());
+        zshared::ReportReadFailure(e, m_layout.readFailure, m_layout.records, zshared::OpenTheWindowAgain(), window());
         m_pGrid->setAutoSort(true);
         // Nothing read is what the screen loaded.
         m_shown.markUnchanged();
@@ -380,7 +380,7 @@ void CRecordGridForm::OnClickSave()
     } catch (const std::exception &e) {
         // Nothing was written (one transaction): the grid keeps every edit,
         // still to be saved, and Save stores them once the cause has gone.
-        zshared::ReportNotSaved(e, m_layout.records, window());
+        zshared::ReportNotSaved(e, {QString(), QStringLiteral("Unhandle exceptions")}, m_layout.records, window());
         return;
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/shell/CFormHost.h"
+#include "shared/suite/ReportFailure.h"
 
 #include <QDate>
 #include <QList>
@@ -63,6 +64,7 @@ public:
         QString printHeading;
         QString saveQuestion; // asked before the program closes with unsaved edits
         QString records;      // the table in the user's words, for a failed read
+        zshared::RoutineTexts readFailure; // the first line of a failed read
     };
 
     ~CRecordGridForm() override;

@@ -60,7 +60,10 @@ void readScheduleTable(const QString &dataFolder, const QString &table, const QS
             take(rows);
         }
     } catch (const std::exception &e) {
-        zshared::ReportReadFailure(e, QStringLiteral("The appointments"), zshared::OpenTheWindowAgain());
+        zshared::ReportReadFailure(e,
+                                   {QStringLiteral("Error in SetupPersonalTable (SearchDialog)"),
+                                    QStringLiteral("Unhandle exceptions in SetupPersonalTable (SearchDialog)")},
+                                   QStringLiteral("The appointments"), zshared::OpenTheWindowAgain());
     }
 }
 

@@ -239,7 +239,10 @@ void CFormPatienInformation::Initialize(CFormHost *host)
         zdb::Database db = Host()->OpenDatabase();
         FillReferralList(db);
     } catch (const std::exception &e) {
-        zshared::ReportReadFailure(e, QStringLiteral("The list of referral sources"), zshared::ReadAtTheNextStart(),
+        zshared::ReportReadFailure(e,
+                                   {QStringLiteral("error in setting up the doctor list"),
+                                    QStringLiteral("Unhandle exceptions - setting up the doctor list -")},
+                                   QStringLiteral("The list of referral sources"), zshared::ReadAtTheNextStart(),
                                    window());
         if (zshared::IsDatabaseError(e))
             throw;
@@ -404,8 +407,9 @@ void CFormPatienInformation::SetupID(const QString &patientId)
         m_bNotRead = true;
         m_shown.markUnchanged();
         update();
-        zshared::ReportReadFailure(e, QStringLiteral("The patient's record"), zshared::ChooseThePatientAgain(),
-                                   window());
+        zshared::ReportReadFailure(
+            e, {QStringLiteral("exceptions - SetupID -"), QStringLiteral("Unhandle exceptions - SetupID -")},
+            QStringLiteral("The patient's record"), zshared::ChooseThePatientAgain(), window());
         return;
     }
 
@@ -512,6 +516,9 @@ bool CFormPatienInformation::SaveTyped()
                                QStringLiteral("Please choose the patient again."), window());
         return false;
     }
+    // The step that failed names the failure: the duplicate check, the write
+    // or the command itself.
+    zshared::RoutineTexts routine{QString(), QStringLiteral("Unhandle exceptions - Save -")};
     try {
         // A typed date or number that is not whole is refused, never stored
         // as empty; a doctor or source that is no entry, never stored as the
@@ -531,8 +538,10 @@ bool CFormPatienInformation::SaveTyped()
             zui::messageBox(QStringLiteral("Please fill out all the highlighted fields."));
             return false;
         }
+        routine = {QStringLiteral("Error in Add "), QStringLiteral("Unhandle exceptions - Add ")};
         if (Add() != AddGoOn)
             return false;
+        routine = {QStringLiteral("Error in Save routine"), QStringLiteral("Unhandle exceptions - in Save routine -")};
         if (!Save(m_bNewPatient))
             return false;
         TakeLoadedValues();
@@ -543,7 +552,7 @@ bool CFormPatienInformation::SaveTyped()
         // Nothing was stored (the check and the write each read or write as
         // a whole): what was typed stays in the fields, and Save stores it
         // once the cause has gone. One box says so.
-        zshared::ReportNotSaved(e, QStringLiteral("The patient's information"), window());
+        zshared::ReportNotSaved(e, routine, QStringLiteral("The patient's information"), window());
         return false;
     }
 }

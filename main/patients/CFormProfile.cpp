@@ -195,8 +195,10 @@ void CFormProfile::SetupID(const QString &patientId)
                 m_strDoctor = ztext::withoutTrailingBlanks(m_strDoctor);
             }
         } catch (const std::exception &e) {
-            zshared::ReportReadFailure(e, QStringLiteral("The patient's record"),
-                                       QStringLiteral("Please choose the command again in a moment."), window());
+            zshared::ReportReadFailure(
+                e, zshared::RoutineTexts(QStringLiteral("Error in SetupID company data ***Profile*** routine")),
+                QStringLiteral("The patient's record"), QStringLiteral("Please choose the command again in a moment."),
+                window());
         }
     }
     DoDataExchange();

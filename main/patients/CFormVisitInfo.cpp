@@ -395,7 +395,12 @@ void CFormVisitInfo::ReadVisitRecords()
         m_pVisitList->setRedraw(true);
     } catch (const std::exception &e) {
         m_pVisitList->setRedraw(true);
-        zshared::ReportReadFailure(e, QStringLiteral("The patient's visit records"), zshared::ChooseThePatientAgain(),
+        // Any other failure goes on to the history's set-up, whose line
+        // names it.
+        zshared::ReportReadFailure(e,
+                                   {QStringLiteral("Error in Getting data Base Info. ***Visit Info*** routine"),
+                                    QStringLiteral("Error in SetupVisitHistory  *** Visit Information *** ")},
+                                   QStringLiteral("The patient's visit records"), zshared::ChooseThePatientAgain(),
                                    window());
         throw;
     } catch (...) {
@@ -518,8 +523,9 @@ void CFormVisitInfo::LoadLookupLists()
         m_diagnoses = LookupList::readCodes(db, QStringLiteral("Diagnosis"));
         m_procedures = LookupList::readCodes(db, QStringLiteral("Procedures"));
     } catch (const std::exception &e) {
-        zshared::ReportReadFailure(e, QStringLiteral("The lists of the visit screen"), zshared::ReadAtTheNextStart(),
-                                   window());
+        zshared::ReportReadFailure(
+            e, zshared::RoutineTexts(QStringLiteral("Error in reading status database (visitinfo)-status ")),
+            QStringLiteral("The lists of the visit screen"), zshared::ReadAtTheNextStart(), window());
         throw;
     }
 }
@@ -671,7 +677,13 @@ bool CFormVisitInfo::Save()
             m_nCurrentRecord = -1;
         }
         SaveDataBaseInfo_Setup();
-        SetupVisitHistory(m_nCurrentRecord);
+        // Everything is stored: a history that cannot be read again now
+        // tells that itself, once, and is no failed save.
+        try {
+            const zshared::OneReadFailureMessage once;
+            SetupVisitHistory(m_nCurrentRecord);
+        } catch (...) {
+        }
         m_bNewRecord = false;
         m_shown.markUnchanged();
         Host()->RaiseChangeFlags();
@@ -697,14 +709,22 @@ void CFormVisitInfo::TellSaveFailure(const std::exception &error, bool recordSto
 {
     // Everything typed stays on the screen, still to be saved: Save writes
     // the record (again) and adds what its lists lack.
+    // A database error of the record's write has no line of its own: the
+    // save's names it.
     if (!recordStored) {
-        zshared::ReportNotSaved(error, QStringLiteral("The visit information"), window());
+        zshared::ReportNotSaved(error,
+                                {QStringLiteral("Error in saving new visit record ***Visit Info*** routine"),
+                                 QStringLiteral("Error in saving visit information record *** visit info *** routine")},
+                                QStringLiteral("The visit information"), window());
         return;
     }
     Host()->RaiseChangeFlags();
-    messageBox(QStringLiteral("The visit information was saved, but the new entries of its lists could not be added: "
-                              "%1.\n\nWhat you typed is still here: press Save again to add them.")
-                   .arg(zshared::FailureReason(error)),
+    messageBox(zshared::WithRoutineLine(
+                   error,
+                   zshared::RoutineTexts(QStringLiteral("Error in SaveDataBaseInfo_Setup *** visit info *** routine")),
+                   QStringLiteral("The visit information was saved, but the new entries of its lists could not be "
+                                  "added: %1.\n\nWhat you typed is still here: press Save again to add them.")
+                       .arg(zshared::FailureReason(error))),
                MbOk | MbIconExclamation);
 }
 

@@ -281,8 +281,9 @@ void CFormVisitInfoModule::LoadLookupLists()
         fill(m_pReason, LookupList::readValues(db, QStringLiteral("ConsultationReason"), description, description));
         fill(m_pVisitType, LookupList::readValues(db, QStringLiteral("VisitType"), QStringLiteral("Type")));
     } catch (const std::exception &e) {
-        zshared::ReportReadFailure(e, QStringLiteral("The lists of the progress notes screen"),
-                                   zshared::ChooseThePatientAgain(), window());
+        zshared::ReportReadFailure(
+            e, zshared::RoutineTexts(QStringLiteral("Error in reading status database (visitinfo)-status ")),
+            QStringLiteral("The lists of the progress notes screen"), zshared::ChooseThePatientAgain(), window());
         throw;
     }
 }
@@ -315,7 +316,8 @@ void CFormVisitInfoModule::LoadVisitHistory()
         }
         m_pGrid->addRows(patientRows);
     } catch (const std::exception &e) {
-        zshared::ReportReadFailure(e, QStringLiteral("The patient's progress notes"), zshared::ChooseThePatientAgain(),
+        zshared::ReportReadFailure(e, {QStringLiteral("Error in Save routine"), UnhandledExceptions},
+                                   QStringLiteral("The patient's progress notes"), zshared::ChooseThePatientAgain(),
                                    window());
         throw;
     }
@@ -381,7 +383,8 @@ bool CFormVisitInfoModule::SaveNotes(const std::function<void(const std::excepti
         if (tellFailure)
             tellFailure(e);
         else
-            zshared::ReportNotSaved(e, QStringLiteral("The progress notes"), window());
+            zshared::ReportNotSaved(e, {QString(), UnhandledExceptions}, QStringLiteral("The progress notes"),
+                                    window());
         return false;
     }
     m_bRewriteRows = false;
@@ -510,7 +513,11 @@ void CFormVisitInfoModule::EditNote(int row)
             m_bRewriteRows = true;
             // The note alone: a visit being written waits for its own Save.
             const bool saved = SaveNotes(
-                [&](const std::exception &e) { zshared::ReportNotSaved(e, QStringLiteral("The note"), &dialog); },
+                [&](const std::exception &e) {
+                    zshared::ReportNotSaved(
+                        e, {QStringLiteral(" Error in viewing the visit history note"), UnhandledExceptions},
+                        QStringLiteral("The note"), &dialog);
+                },
                 false);
             if (!saved) {
                 m_bRewriteRows = rewriteRows;

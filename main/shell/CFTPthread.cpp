@@ -20,14 +20,6 @@ namespace {
 
 enum Result { Connected, Uploaded, Failed };
 
-// The texts a failed fill shows: the database error's text and the
-// routine's line, or the routine's line for any other error.
-QStringList fillMessages(const std::exception &error, const QString &routine)
-{
-    return zshared::FailureTexts(error, QStringLiteral("Error in setting up the FTP report table ") + routine,
-                                 QStringLiteral("Unhandled Error in setting up the FTP report table ") + routine);
-}
-
 // Lives in the upload thread.
 class UploadWorker : public QObject
 {
@@ -71,13 +63,17 @@ private:
         try {
             owner->FillMainData(fileName);
         } catch (const std::exception &e) {
-            *messages = fillMessages(e, QStringLiteral("FTPthreah "));
+            *messages = zshared::FailureTexts(
+                e, QStringLiteral("Error in setting up the FTP report table FTPthreah "),
+                QStringLiteral("Unhandled Error in setting up the FTP report table FTPthreah "));
             return Failed;
         }
         try {
             owner->FillSurgicalData(fileName);
         } catch (const std::exception &e) {
-            *messages = fillMessages(e, QStringLiteral("FTPthread "));
+            *messages = zshared::FailureTexts(
+                e, QStringLiteral("Error in setting up the FTP report table FTPthread "),
+                QStringLiteral("Unhandled Error in setting up the FTP report table FTPthread "));
             return Failed;
         }
         if (!ftp.putFile(QDir(dataFolder).filePath(fileName), fileName))

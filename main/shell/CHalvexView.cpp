@@ -423,7 +423,10 @@ void CHalvexView::ReadEmployees()
         for (rows.moveFirst(); !rows.isEOF(); rows.moveNext())
             EmployeeList.AddRow(rows);
     } catch (const std::exception &e) {
-        zshared::ReportReadFailure(e, QStringLiteral("The list of employees"), zshared::ReadAtTheNextStart(), this);
+        zshared::ReportReadFailure(e,
+                                   {QStringLiteral("Error in Employee data base (MainView)"),
+                                    QStringLiteral("Unhandle exceptions - Error in Employee data base (MainView)-")},
+                                   QStringLiteral("The list of employees"), zshared::ReadAtTheNextStart(), this);
         throw;
     }
 }
@@ -449,10 +452,12 @@ void CHalvexView::RemoveDuplicateDescriptions()
         }
     } catch (const std::exception &e) {
         // Nothing is lost: the repeated descriptions stay until a later start.
-        zshared::ReportReadFailure(e, QStringLiteral("The procedure and consultation reason lists"),
-                                   QStringLiteral("Their repeated descriptions are removed at the next start of the "
-                                                  "program."),
-                                   this);
+        zshared::ReportReadFailure(
+            e, zshared::RoutineTexts(QStringLiteral("Unhandle exceptions - checking the procedures (MainView)")),
+            QStringLiteral("The procedure and consultation reason lists"),
+            QStringLiteral("Their repeated descriptions are removed at the next start of the "
+                           "program."),
+            this);
         throw;
     }
 }
@@ -463,7 +468,10 @@ void CHalvexView::ReadFtpConfig()
         m_ftp = zshared::FtpSettings::read(CHalvexApp::CurrentDataFolder());
     } catch (const std::exception &e) {
         // Without them the start ends before the upload, as before.
-        zshared::ReportReadFailure(e, QStringLiteral("The settings of the statistics upload"),
+        zshared::ReportReadFailure(e,
+                                   {QStringLiteral("Error in Read FTP routine (MainView)"),
+                                    QStringLiteral("Unhandle exceptions - Read FTP routine (MainView)")},
+                                   QStringLiteral("The settings of the statistics upload"),
                                    zshared::ReadAtTheNextStart(), this);
         throw;
     }
@@ -1260,7 +1268,10 @@ void CHalvexView::FillPatientList(const QString &selectId)
         // Told once while the failure lasts: the poll tries again every few
         // seconds, and a box at each try would keep the clerk from working.
         if (!m_bPatientListFailureTold)
-            zshared::ReportReadFailure(e, QStringLiteral("The patient list"),
+            zshared::ReportReadFailure(e,
+                                       {QStringLiteral("Error creating the patient list(MainView)"),
+                                        QStringLiteral("Unhandle exceptions - creating the patient list (MainView)")},
+                                       QStringLiteral("The patient list"),
                                        QStringLiteral("It is read again when a patient is saved, when another "
                                                       "workstation changes a patient, or when the program is "
                                                       "started again."),

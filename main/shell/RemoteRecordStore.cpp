@@ -121,7 +121,10 @@ QString RemoteRecordStore::add(const QString &dataFolder, const ProfileFile &rec
     } catch (const std::exception &error) {
         if (failed) {
             *failed = true;
-            zshared::ReportNotSaved(error, QStringLiteral("The patient"), parent, QStringLiteral("Add to database"));
+            zshared::ReportNotSaved(error,
+                                    {QStringLiteral("Error in Add remote record"),
+                                     QStringLiteral("Unhandle exceptions - Add remote record -")},
+                                    QStringLiteral("The patient"), parent, QStringLiteral("Add to database"));
         } else {
             zshared::ReportFailure(error, QStringLiteral("Error in Add remote record"),
                                    QStringLiteral("Unhandle exceptions - Add remote record -"), 1000, parent);

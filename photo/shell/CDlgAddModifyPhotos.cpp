@@ -187,7 +187,9 @@ void CDlgAddModifyPhotos::LoadProcedureCombo()
 {
     ProgramChange change(m_nProgramChange);
     try {
-        const QList<ReferenceLists::Procedure> procedures = ReferenceLists::ReadProcedures(m_pView->dataFolder());
+        const QList<ReferenceLists::Procedure> procedures = ReferenceLists::ReadProcedures(
+            m_pView->dataFolder(),
+            zshared::RoutineTexts(QStringLiteral("Unhandle exceptions - building the procedure list (AddNew)")));
         m_pProcedure->clear();
         for (const ReferenceLists::Procedure &p : procedures)
             if (!p.description.isEmpty() && m_pProcedure->findText(p.description, Qt::MatchExactly) < 0)

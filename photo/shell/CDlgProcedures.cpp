@@ -43,7 +43,9 @@ CDlgProcedures::CDlgProcedures(const QString &dataFolder, QWidget *parent)
     m_pGrid->addColumn(QStringLiteral("Code"), 70);
     m_pGrid->addColumn(QStringLiteral("Description (CPT Code)"), 280);
     try {
-        for (const ReferenceLists::Procedure &p : ReferenceLists::ReadProcedures(m_strDataFolder))
+        for (const ReferenceLists::Procedure &p : ReferenceLists::ReadProcedures(
+                 m_strDataFolder, zshared::RoutineTexts(QStringLiteral(
+                                      "Unhandle exceptions - building the procedure list (AddProcedureNew)"))))
             m_pGrid->addRow({p.code, p.description});
         m_bLoaded = true;
     } catch (const std::exception &) {
@@ -112,7 +114,10 @@ void CDlgProcedures::accept()
             ReferenceLists::SaveProcedures(m_strDataFolder, procedures);
         } catch (const std::exception &e) {
             // Nothing was stored: the dialog stays with what was typed.
-            zshared::ReportNotSaved(e, QStringLiteral("The procedure list"), this, QStringLiteral("OK"));
+            zshared::ReportNotSaved(e,
+                                    zshared::RoutineTexts(QStringLiteral(
+                                        "Unhandle exceptions - saving the procedure list (AddProcedureNew)")),
+                                    QStringLiteral("The procedure list"), this, QStringLiteral("OK"));
             return;
         }
         m_shown.markUnchanged();

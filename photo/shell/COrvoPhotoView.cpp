@@ -152,6 +152,9 @@ CMultiColumnCombo *COrvoPhotoView::MakeSelector(int id, int width, const QRect &
 
 void COrvoPhotoView::OnInitialUpdate()
 {
+    // The lists read at start tell a failure once: the routine that met it
+    // says so, and the start adds nothing.
+    const zshared::OneReadFailureMessage once;
     try {
         m_pPatients = MakeSelector(IDC_PATIENTS, 250, QRect(245, 25, 140, 20));
         m_pProcedures = MakeSelector(IDC_PROCEDURES, 300, QRect(245, 50, 140, 20));
@@ -278,7 +281,8 @@ void COrvoPhotoView::OnInitialUpdate()
         m_pPoller->start();
         m_bUpdating = false;
     } catch (const std::exception &) {
-        zui::messageBox(QStringLiteral("Error in intial update"));
+        if (!zshared::OneReadFailureMessage::Told())
+            zui::messageBox(QStringLiteral("Error in intial update"));
         m_pPoller->start();
     }
 }

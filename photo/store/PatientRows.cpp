@@ -6,10 +6,10 @@
 #include "platform/db/RowReader.h"
 #include "shared/controls/CComboRows.h"
 #include "shared/patients/PatientRecords.h"
+#include "shared/suite/ReportFailure.h"
 
 #include <algorithm>
 #include <string>
-#include "platform/ui/MessageBox.h"
 
 namespace PatientRows {
 
@@ -95,12 +95,8 @@ std::shared_ptr<CComboRows> Load(const QString &dataFolder, const QString &docto
         if (progress)
             progress(everyDoctor ? added : handled, std::max(total, handled));
         return rows;
-    } catch (const zdb::DbError &e) {
-        zui::messageBox(zdb::ComErrorText(e));
-        zui::messageBox(dbMessage);
-        throw;
-    } catch (const std::exception &) {
-        zui::messageBox(otherMessage);
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, dbMessage, otherMessage);
         throw;
     }
 }

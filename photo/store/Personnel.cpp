@@ -50,7 +50,8 @@ bool Load(const QString &dataFolder, QList<QStringList> &rows)
         }
         return true;
     } catch (const std::exception &e) {
-        zshared::ReportReadFailure(e, QStringLiteral("The personnel table"), zshared::OpenTheWindowAgain());
+        zshared::ReportReadFailure(e, {QStringLiteral("Error in Save routine"), QString()},
+                                   QStringLiteral("The personnel table"), zshared::OpenTheWindowAgain());
     }
     return false;
 }

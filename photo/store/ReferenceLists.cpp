@@ -2,7 +2,6 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-#include "platform/ui/MessageBox.h"
 #include "shared/suite/ReportFailure.h"
 
 #include <QHash>
@@ -21,12 +20,8 @@ auto reported(const QString &dbMessage, const QString &otherMessage, Work &&work
 {
     try {
         return std::forward<Work>(work)();
-    } catch (const zdb::DbError &e) {
-        zui::messageBox(zdb::ComErrorText(e));
-        zui::messageBox(dbMessage);
-        throw;
-    } catch (const std::exception &) {
-        zui::messageBox(otherMessage);
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, dbMessage, otherMessage);
         throw;
     }
 }
@@ -96,7 +91,7 @@ QStringList LoadProcedures(const QString &dataFolder)
                     });
 }
 
-QList<Procedure> ReadProcedures(const QString &dataFolder)
+QList<Procedure> ReadProcedures(const QString &dataFolder, const zshared::RoutineTexts &failure)
 {
     try {
         QList<Procedure> procedures;
@@ -106,7 +101,7 @@ QList<Procedure> ReadProcedures(const QString &dataFolder)
             procedures.append({rs.text(QStringLiteral("Code")), rs.text(QStringLiteral("Description"))});
         return procedures;
     } catch (const std::exception &e) {
-        zshared::ReportReadFailure(e, QStringLiteral("The procedure list"), zshared::OpenTheWindowAgain());
+        zshared::ReportReadFailure(e, failure, QStringLiteral("The procedure list"), zshared::OpenTheWindowAgain());
         throw;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/suite/ReportFailure.h"
 #include "shared/suite/StaffTitles.h"
 
 #include <QList>
@@ -36,8 +37,10 @@ struct Procedure
     QString description;
     bool operator==(const Procedure &) const = default;
 };
-// The rows of Procedures in Code order, for the procedures dialog.
-QList<Procedure> ReadProcedures(const QString &dataFolder);
+// The rows of Procedures in Code order, for the procedures dialog and the
+// Add/Modify dialog's list. A failure is told in plain words, the reading
+// window's line first, and thrown on.
+QList<Procedure> ReadProcedures(const QString &dataFolder, const zshared::RoutineTexts &failure);
 // Replaces the rows of Procedures with these, in one transaction. A code
 // that was there before keeps its Code1 to Code5 (the main program's).
 // Failures (nothing stored) are thrown on untold: the dialog tells them.

@@ -118,7 +118,9 @@ void CDlgPhotoProfile::accept()
         zshared::RequirePatient(m_strDataFolder, m_strPatientId);
     } catch (const std::exception &e) {
         // Nothing was stored: the dialog stays with what was typed.
-        zshared::ReportNotSaved(e, QStringLiteral("The photo's note"), this, QStringLiteral("OK"));
+        zshared::ReportNotSaved(
+            e, {QStringLiteral("Error in --Profile--"), QStringLiteral("Unhandle exceptions - Error in --Profile--")},
+            QStringLiteral("The photo's note"), this, QStringLiteral("OK"));
         return;
     }
     m_shown.markUnchanged();

@@ -1379,7 +1379,15 @@ bool COrvoAppointmentView::StoreFromDialog(Entry entry, QDialog *dlg, const std:
         // say) has gone.
         if (showAgain)
             ShowDialogAgain(dlg);
-        zshared::ReportNotSaved(e, BookingName(entry), dlg);
+        // The write's own lines (which it leaves to this box) come first.
+        const zshared::RoutineTexts routine =
+            entry == Entry::Room
+                ? zshared::RoutineTexts{QStringLiteral("Error in save_update-delete OR (FormApptPatient)"),
+                                        QStringLiteral(
+                                            "Unhandle exceptions in save_update-delete OR (FormApptPatient)")}
+                : zshared::RoutineTexts{QStringLiteral("Error in save_update-delete"),
+                                        QStringLiteral("Unhandle exceptions in save_update-delete")};
+        zshared::ReportNotSaved(e, routine, BookingName(entry), dlg);
         return false;
     }
 }

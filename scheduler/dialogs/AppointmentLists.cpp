@@ -202,7 +202,10 @@ void buildPatientList(COrvoAppointmentView *view, zui::PvComboBox *list, const Q
     } catch (const std::exception &e) {
         showPatientRows(list, rows);
         end();
-        zshared::ReportReadFailure(e, QStringLiteral("The patient list"),
+        zshared::ReportReadFailure(e,
+                                   {QStringLiteral("Error in building the patient list (Appointment)"),
+                                    QStringLiteral("Unhandle exceptions - building the patient list (Appointment)")},
+                                   QStringLiteral("The patient list"),
                                    QStringLiteral("It is read again when a patient is saved, when another workstation "
                                                   "changes a patient, or when the program is started again."),
                                    list->window());

@@ -65,7 +65,10 @@ void readScheduleTable(const QString &dataFolder, const QString &table, const QS
             progress.DrawProgress(total, ++done);
         }
     } catch (const std::exception &e) {
-        zshared::ReportReadFailure(e, QStringLiteral("The appointments"), zshared::OpenTheWindowAgain());
+        zshared::ReportReadFailure(e,
+                                   {QStringLiteral("Error in SetupPersonalTable (SearchDialog)"),
+                                    QStringLiteral("Unhandle exceptions in SetupPersonalTable (SearchDialog)")},
+                                   QStringLiteral("The appointments"), zshared::OpenTheWindowAgain());
     }
 }
 
@@ -177,7 +180,10 @@ void CDlgAppointmentHistory::BuildPatientList()
     } catch (const std::exception &e) {
         AppointmentLists::fillPatientList(m_pPatient, rows);
         m_pPatient->setCurrentIndex(-1);
-        zshared::ReportReadFailure(e, QStringLiteral("The patient list"), zshared::OpenTheWindowAgain(), this);
+        zshared::ReportReadFailure(e,
+                                   {QStringLiteral("Error in building the patient list (New/Modify)"),
+                                    QStringLiteral("Unhandle exceptions - building the patient list (New/Modify)")},
+                                   QStringLiteral("The patient list"), zshared::OpenTheWindowAgain(), this);
         throw;
     }
     const QSignalBlocker quiet(m_pPatient);

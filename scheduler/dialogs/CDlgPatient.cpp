@@ -222,7 +222,10 @@ void CDlgPatient::BuildPatientList()
         }
         m_pSelector->setCurrentIndex(-1);
     } catch (const std::exception &e) {
-        zshared::ReportReadFailure(e, QStringLiteral("The patient list"), zshared::OpenTheWindowAgain(), this);
+        zshared::ReportReadFailure(e,
+                                   {QStringLiteral("Error in building the patient list (New/Modify)"),
+                                    QStringLiteral("Unhandle exceptions - building the patient list (New/Modify)")},
+                                   QStringLiteral("The patient list"), zshared::OpenTheWindowAgain(), this);
         throw;
     }
 }
@@ -363,6 +366,8 @@ void CDlgPatient::accept()
     const QString phone = storedNumber(m_pPhone, m_origPhone, PhonePlaces);
     const QString cellPhone = storedNumber(m_pCell, m_origCell, PhonePlaces);
     const bool isNew = m_strPatientId.isEmpty();
+    // The step that failed names the failure: the duplicate check or the write.
+    zshared::RoutineTexts routine{QStringLiteral("Error in Add "), QStringLiteral("Unhandle exceptions - Add ")};
     try {
         zdb::Database db = zdb::Database::open(m_dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
         const int check = PatientRecords::CheckDuplicates(db, {last, m_pMI->text().trimmed(), first, dob, ssn},
@@ -372,6 +377,7 @@ void CDlgPatient::accept()
                                                           PatientRecords::CheckScope{m_strPatientId, false, true});
         if (check != PatientRecords::GoOn)
             return;
+        routine = {QStringLiteral("Error in Save routine"), QStringLiteral("Unhandle exceptions - in Save routine -")};
         const QString address = m_pAddress->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
         if (isNew) {
             QVariantList values(PatientRecords::ColumnCount, QString());
@@ -410,7 +416,7 @@ void CDlgPatient::accept()
         }
     } catch (const std::exception &e) {
         // Nothing is handed back as saved: the dialog stays open.
-        zshared::ReportNotSaved(e, QStringLiteral("The patient"), this);
+        zshared::ReportNotSaved(e, routine, QStringLiteral("The patient"), this);
         if (isNew)
             m_strPatientId.clear();
         return;

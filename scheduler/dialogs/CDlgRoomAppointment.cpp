@@ -538,7 +538,8 @@ void CDlgRoomAppointment::OnSave()
         } catch (const std::exception &e) {
             // What cannot be read cannot be written either: told once, the
             // dialog stays for Save again.
-            zshared::ReportNotSaved(e, COrvoAppointmentView::BookingName(AppointmentStore::Entry::Room), this);
+            zshared::ReportNotSaved(e, zshared::RoutineTexts(QStringLiteral("Error in check conflict ")),
+                                    COrvoAppointmentView::BookingName(AppointmentStore::Entry::Room), this);
             return;
         }
     }

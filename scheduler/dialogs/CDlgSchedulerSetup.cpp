@@ -330,7 +330,8 @@ void CDlgSchedulerSetup::LoadSettings()
             m_pAnesthesia->addRow({rs.value(QStringLiteral("Type"))});
         m_bSettingsLoaded = true;
     } catch (const std::exception &e) {
-        zshared::ReportReadFailure(e, QStringLiteral("The scheduler setup"), zshared::OpenTheWindowAgain(), this);
+        zshared::ReportReadFailure(e, {QString(), QStringLiteral("Unhandle exceptions")},
+                                   QStringLiteral("The scheduler setup"), zshared::OpenTheWindowAgain(), this);
     }
     m_pStart->setCurrentIndex(m_nStartTime);
     m_pEnd->setCurrentIndex(m_nEndTime);
@@ -354,7 +355,8 @@ void CDlgSchedulerSetup::LoadEmployees()
                     m_pStaging->setValue(row, c, rs.value(EmployeeColumns().at(c)));
         }
     } catch (const std::exception &e) {
-        zshared::ReportReadFailure(e, QStringLiteral("The scheduler setup"), zshared::OpenTheWindowAgain(), this);
+        zshared::ReportReadFailure(e, {QStringLiteral("Error in Save routine"), QString()},
+                                   QStringLiteral("The scheduler setup"), zshared::OpenTheWindowAgain(), this);
         throw;
     }
     const QSignalBlocker quiet(m_pEmployees);
@@ -393,7 +395,9 @@ void CDlgSchedulerSetup::LoadReferralSources()
                 m_pReferrals->addRow({source});
         }
     } catch (const std::exception &e) {
-        zshared::ReportReadFailure(e, QStringLiteral("The scheduler setup"), zshared::OpenTheWindowAgain(), this);
+        zshared::ReportReadFailure(
+            e, {QStringLiteral("Error in Getting procedure Info. ***Charges*** routine"), QString()},
+            QStringLiteral("The scheduler setup"), zshared::OpenTheWindowAgain(), this);
         throw;
     }
     m_bReferralsLoaded = true;
@@ -562,18 +566,26 @@ void CDlgSchedulerSetup::OnOK()
     StaffSave staff;
     staff.count = m_nStaffCount;
     const bool staffChanged = m_staffShown.isChanged();
+    // The step that failed names the failure.
+    zshared::RoutineTexts routine{QString(), QStringLiteral("Unhandle exceptions")};
     try {
         zdb::Database db = openDatabase();
         zdb::Transaction transaction(db);
         SaveSettings(db);
-        if (m_bReferralsLoaded)
+        if (m_bReferralsLoaded) {
+            routine = {QStringLiteral("error in FormGeneral-Procedures-save"),
+                       QStringLiteral("Unhandle exceptions - visitinfo-Procedures-save")};
             SaveReferralSources(db);
-        if (staffChanged)
+        }
+        if (staffChanged) {
+            routine = {};
             SaveEmployees(db, staff);
+        }
+        routine = {};
         transaction.commit();
     } catch (const std::exception &e) {
         // One transaction: nothing was stored, the dialog stays as it is.
-        zshared::ReportNotSaved(e, QStringLiteral("The scheduler setup"), this);
+        zshared::ReportNotSaved(e, routine, QStringLiteral("The scheduler setup"), this);
         return;
     }
     for (auto it = staff.newIds.cbegin(); it != staff.newIds.cend(); ++it)

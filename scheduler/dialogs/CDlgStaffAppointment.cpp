@@ -337,7 +337,8 @@ void CDlgStaffAppointment::OnSave()
         try {
             conflict = CheckConflict();
         } catch (const std::exception &e) {
-            zshared::ReportNotSaved(e, COrvoAppointmentView::BookingName(AppointmentStore::Entry::Staff), this);
+            zshared::ReportNotSaved(e, zshared::RoutineTexts(QStringLiteral("Error in check conflict ")),
+                                    COrvoAppointmentView::BookingName(AppointmentStore::Entry::Staff), this);
             return;
         }
     }

@@ -267,7 +267,7 @@ void CDlgAppointmentSearch::Search(const QString &table, const QList<Column> &co
         // A database that cannot be read is told in plain words, once; a
         // row the search cannot make sense of keeps its routine's message.
         if (zshared::IsDatabaseError(e))
-            zshared::ReportReadFailure(e, QStringLiteral("The appointments"),
+            zshared::ReportReadFailure(e, {onDatabaseError, onOtherError}, QStringLiteral("The appointments"),
                                        QStringLiteral("Please choose the dates again in a moment."), this);
         else
             zshared::ReportFailure(e, onDatabaseError, onOtherError);

@@ -95,6 +95,9 @@ int stage(const QString &dataFolder, const QString &table, const QStringList &co
             reports.addRow(table, columns, values);
         transaction.commit();
         return int(staged.size());
+    } catch (const BlankStaffName &) {
+        // Told by its own box: one message for the failure.
+        throw;
     } catch (const std::exception &e) {
         zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions"));
         throw;

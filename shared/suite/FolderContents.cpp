@@ -33,13 +33,18 @@ bool DeleteFolderContents(const QString &folder)
     return true;
 }
 
-bool ClearFolderTree(const QString &folder)
+bool ClearFolderTree(const QString &folder, QString *problem)
 {
     const zos::NoFollowFolder top = openLast(folder);
     // Nothing there to empty: a missing folder, or a link in its place,
     // which is gone now.
-    if (!top.isOpen())
+    if (!top.isOpen() && top.problem().isEmpty())
         return true;
+    if (!top.isOpen()) {
+        if (problem)
+            *problem = top.problem();
+        return false;
+    }
     return top.empty(everything, true);
 }
 

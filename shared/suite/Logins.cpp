@@ -156,7 +156,9 @@ bool Logins::SaveLogin(QWidget *parent)
                 row.setValues(accountColumns(), QVariantList(values.cbegin(), values.cend()));
                 row.update();
             } catch (const std::exception &e) {
-                ReportNotSaved(e, QStringLiteral("The user accounts"), &accounts);
+                ReportNotSaved(
+                    e, {NoConnection, QStringLiteral("** Unhandled Exception in SaveLogin ***\n") + NoConnection},
+                    QStringLiteral("The user accounts"), &accounts);
                 return false;
             }
             m_erase = ErasePassword(values.at(6));

@@ -112,20 +112,79 @@ void ReportReadFailure(const std::exception &error, const QString &what, const Q
     zui::messageBox(ReadFailureText(error, what, readAgain), zui::MbOk | zui::MbIconExclamation, QString(), parent);
 }
 
+RoutineTexts::RoutineTexts(QString onDatabaseError, QString onOtherError)
+    : m_onDatabaseError(std::move(onDatabaseError))
+    , m_onOtherError(std::move(onOtherError))
+{
+}
+
+RoutineTexts::RoutineTexts(const QString &onAnyError)
+    : RoutineTexts(onAnyError, onAnyError)
+{
+}
+
+QString RoutineTexts::lineFor(const std::exception &error) const
+{
+    return IsDatabaseError(error) ? m_onDatabaseError : m_onOtherError;
+}
+
+QString WithRoutineLine(const std::exception &error, const RoutineTexts &routine, const QString &message)
+{
+    const QString line = routine.lineFor(error);
+    return line.isEmpty() ? message : line + QStringLiteral("\n\n") + message;
+}
+
+QString NotSavedText(const std::exception &error, const RoutineTexts &routine, const QString &what,
+                     const QString &button)
+{
+    // A patient deleted elsewhere is told in its own words, whichever
+    // routine met it.
+    if (removedPatient(error))
+        return NotSavedText(error, what, button);
+    return WithRoutineLine(error, routine, NotSavedText(error, what, button));
+}
+
+void ReportNotSaved(const std::exception &error, const RoutineTexts &routine, const QString &what, QWidget *parent,
+                    const QString &button)
+{
+    if (const auto *removed = removedPatient(error)) {
+        PatientWatch::Removed(removed->patientId(), parent);
+        return;
+    }
+    zui::messageBox(NotSavedText(error, routine, what, button), zui::MbOk | zui::MbIconExclamation, QString(), parent);
+}
+
+QString ReadFailureText(const std::exception &error, const RoutineTexts &routine, const QString &what,
+                        const QString &readAgain)
+{
+    return WithRoutineLine(error, routine, ReadFailureText(error, what, readAgain));
+}
+
+void ReportReadFailure(const std::exception &error, const RoutineTexts &routine, const QString &what,
+                       const QString &readAgain, QWidget *parent)
+{
+    if (openingDepth > 0 && readFailureTold)
+        return;
+    readFailureTold = true;
+    zui::messageBox(ReadFailureText(error, routine, what, readAgain), zui::MbOk | zui::MbIconExclamation, QString(),
+                    parent);
+}
+
 QStringList FailureTexts(const std::exception &error, const QString &onDatabaseError, const QString &onOtherError,
                          int area)
 {
-    QStringList texts;
-    if (const auto *removed = removedPatient(error)) {
-        texts << removed->description();
-    } else if (const auto *db = dynamic_cast<const zdb::DbError *>(&error)) {
-        texts << zdb::ComErrorText(*db, area);
-        if (!onDatabaseError.isEmpty())
-            texts << onDatabaseError;
-    } else if (!onOtherError.isEmpty()) {
-        texts << onOtherError;
+    if (const auto *removed = removedPatient(error))
+        return {removed->description()};
+    // The routine's line first, the cause after it, in one text.
+    if (const auto *db = dynamic_cast<const zdb::DbError *>(&error)) {
+        const QString cause = zdb::ComErrorText(*db, area).trimmed();
+        return {onDatabaseError.isEmpty() ? cause : onDatabaseError + QStringLiteral("\n\n") + cause};
     }
-    return texts;
+    if (onOtherError.isEmpty())
+        return {};
+    QString cause = FailureReason(error);
+    cause[0] = cause.at(0).toUpper();
+    return {onOtherError + QStringLiteral("\n\n") + cause + QLatin1Char('.')};
 }
 
 void ReportFailure(const std::exception &error, const QString &onDatabaseError, const QString &onOtherError,
@@ -135,7 +194,15 @@ void ReportFailure(const std::exception &error, const QString &onDatabaseError, 
         PatientWatch::Removed(removed->patientId(), parent);
         return;
     }
-    for (const QString &text : FailureTexts(error, onDatabaseError, onOtherError, area))
+    // While a screen or dialog opens, a failure told already (a read or a
+    // routine) stands for those that follow from the same cause.
+    if (openingDepth > 0 && readFailureTold)
+        return;
+    const QStringList texts = FailureTexts(error, onDatabaseError, onOtherError, area);
+    if (texts.isEmpty())
+        return;
+    readFailureTold = true;
+    for (const QString &text : texts)
         zui::messageBox(text, zui::MbOk, QString(), parent);
 }
 

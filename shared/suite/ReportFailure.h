@@ -9,11 +9,15 @@ class QWidget;
 
 namespace zshared {
 
-// The one way a routine of the suite tells the user that it failed: a
-// database error first shows its text (zdb::ComErrorText) in a box of its
-// own, then the routine's message for database errors; any other failure
-// shows the routine's message for other failures. An empty message shows
-// no box. The routine decides itself whether it passes the failure on:
+// The one way a routine of the suite tells the user that it failed: one
+// box whose first line is the routine's message (the one for database
+// errors or the one for any other failure), the line the office and its
+// support know the failure by, and the cause after it: a database error's
+// text (zdb::ComErrorText), or what the program met. An empty message
+// shows a database error's text alone and nothing for any other failure.
+// The routine decides itself whether it passes the failure on; a caller
+// that gets it adds no box of its own. While a OneReadFailureMessage lives
+// it counts as the one failure told, as a ReportReadFailure does:
 //
 //   } catch (const std::exception &e) {
 //       zshared::ReportFailure(e, "Error in Save routine", "Unhandle exceptions - in Save routine -");
@@ -25,17 +29,40 @@ namespace zshared {
 void ReportFailure(const std::exception &error, const QString &onDatabaseError, const QString &onOtherError,
                    int area = 1000, QWidget *parent = nullptr);
 
-// The same message for both kinds of failure (after the error text of a
-// database error).
+// The same message for both kinds of failure.
 inline void ReportFailure(const std::exception &error, const QString &message)
 {
     ReportFailure(error, message, message);
 }
 
-// The texts ReportFailure shows, in order, for a routine that hands them on
-// (a worker thread that may not show a box itself).
+// The text ReportFailure shows (none or one), for a routine that hands it
+// on (a worker thread that may not show a box itself).
 QStringList FailureTexts(const std::exception &error, const QString &onDatabaseError, const QString &onOtherError,
                          int area = 1000);
+
+// A routine's own messages, the lines the office and its support know its
+// failures by: one for a database error and one for any other failure
+// (the same text for both when the routine has one). A failed read or save
+// told in plain words (ReportReadFailure, ReportNotSaved) puts the line for
+// its failure first and the plain words after it.
+class RoutineTexts
+{
+public:
+    RoutineTexts() = default;
+    RoutineTexts(QString onDatabaseError, QString onOtherError);
+    explicit RoutineTexts(const QString &onAnyError);
+
+    // The line for this failure; empty when the routine has none for it.
+    QString lineFor(const std::exception &error) const;
+
+private:
+    QString m_onDatabaseError;
+    QString m_onOtherError;
+};
+
+// message with the routine's line for error before it (message alone when
+// there is no line).
+QString WithRoutineLine(const std::exception &error, const RoutineTexts &routine, const QString &message);
 
 // A screen that writes back whole what it read (a table rewritten from its
 // grid, a row from its fields) never writes over what it could not read: an
@@ -69,6 +96,11 @@ QString FailureReason(const std::exception &error);
 QString NotSavedText(const std::exception &error, const QString &what, const QString &button = QStringLiteral("Save"));
 void ReportNotSaved(const std::exception &error, const QString &what, QWidget *parent = nullptr,
                     const QString &button = QStringLiteral("Save"));
+// The same, the routine's line first.
+QString NotSavedText(const std::exception &error, const RoutineTexts &routine, const QString &what,
+                     const QString &button = QStringLiteral("Save"));
+void ReportNotSaved(const std::exception &error, const RoutineTexts &routine, const QString &what,
+                    QWidget *parent = nullptr, const QString &button = QStringLiteral("Save"));
 
 // A read that failed, told in one box in plain words: what could not be
 // read, why, and what the user can do (readAgain: "Please choose the
@@ -84,10 +116,15 @@ QString OpenTheWindowAgain();
 QString ReadAtTheNextStart();
 void ReportReadFailure(const std::exception &error, const QString &what, const QString &readAgain,
                        QWidget *parent = nullptr);
+// The same, the routine's line first.
+QString ReadFailureText(const std::exception &error, const RoutineTexts &routine, const QString &what,
+                        const QString &readAgain);
+void ReportReadFailure(const std::exception &error, const RoutineTexts &routine, const QString &what,
+                       const QString &readAgain, QWidget *parent = nullptr);
 
 // While one lives (the opening of a screen or dialog, a change of patient),
-// only the first ReportReadFailure is shown: the reads that follow fail for
-// the same reason, and one box says it.
+// only the first ReportReadFailure or ReportFailure is shown: the reads
+// that follow fail for the same reason, and one box says it.
 class OneReadFailureMessage
 {
 public:

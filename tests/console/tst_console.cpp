@@ -249,6 +249,35 @@ private slots:
         QVERIFY(waitUntilGone(first));
     }
 
+    // Something in the place of the report pages' folder is no folder to
+    // empty: the console tells it as it ends, the routine's line first and
+    // why after it, and leaves the thing alone.
+    void reportFolderInTheWayIsToldAtTheEnd()
+    {
+        ztest::IsolatedRuntime runtime;
+        ztest::TestDataFolder data;
+        const QString folder = canonical(data.path());
+        QVERIFY(QDir(data.filePath(QStringLiteral("ReportsHtml"))).removeRecursively());
+        ztest::writeFile(data.filePath(QStringLiteral("ReportsHtml")));
+        QVERIFY(QFileInfo(data.filePath(QStringLiteral("ReportsHtml"))).isFile());
+        ztest::ProgramDriver driver;
+        QProcess *console = nullptr;
+        const qint64 pid = driver.startConsole(folder, &console);
+        QVERIFY(pid);
+        QCOMPARE(driver.messages(), QStringList());
+        QCOMPARE(driver.command(pid, QStringLiteral("click 1")), QStringLiteral("ok"));
+        QVERIFY(console->waitForFinished(15000));
+        QCOMPARE(console->exitCode(), 0);
+        const QStringList told = driver.messages();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first()
+                     .section(QLatin1Char('\t'), 1)
+                     .startsWith(QStringLiteral("Error in creating or emptying the report folder\\n\\n%1: ")
+                                     .arg(QDir(folder).filePath(QStringLiteral("ReportsHtml")))),
+                 qPrintable(told.first()));
+        QVERIFY(QFileInfo(data.filePath(QStringLiteral("ReportsHtml"))).isFile());
+    }
+
     void closeRequestOfAnEarlierConsoleIsCleared()
     {
         ztest::IsolatedRuntime runtime;

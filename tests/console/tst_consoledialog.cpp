@@ -378,9 +378,10 @@ private slots:
         ztest::ScriptedMessages messages;
         CZentaConsoleDlg dlg(folder(), &m_block);
         const int result = run(dlg, [](CZentaConsoleDlg *d) { ztest::DialogDriver(d).click(1); });
-        QCOMPARE(messages.count(), 2);
-        QVERIFY(messages.texts().at(0).startsWith(QStringLiteral("Code = ")));
-        QCOMPARE(messages.texts().at(1), QStringLiteral("Error in Read FTP routine (MainView)"));
+        // One box: the routine's line, then the database's text.
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(messages.lastText().startsWith(QStringLiteral("Error in Read FTP routine (MainView)\n\nCode = ")),
+                 qPrintable(messages.lastText()));
         QCOMPARE(result, int(QDialog::Accepted));
         QCOMPARE(m_block.closeRequest(), 1);
         QVERIFY(!dlg.m_pThread);

@@ -64,9 +64,10 @@ private slots:
         QVERIFY(QFile::remove(folder.filePath(QStringLiteral("NET_DataBase.mdb"))));
         ztest::ScriptedMessages boxes;
         QVERIFY_THROWS_EXCEPTION(zdb::DbError, zshared::FtpSettings::ReadFtpConfig(folder.path()));
-        QCOMPARE(boxes.count(), 2);
-        QVERIFY(boxes.texts().first().startsWith(QLatin1String("Code = ")));
-        QCOMPARE(boxes.lastText(), QStringLiteral("Error in Read FTP routine (MainView)"));
+        // One box: the routine's line, then the database's text.
+        QCOMPARE(boxes.count(), 1);
+        QVERIFY2(boxes.lastText().startsWith(QLatin1String("Error in Read FTP routine (MainView)\n\nCode = ")),
+                 qPrintable(boxes.lastText()));
     }
 };
 

@@ -15,6 +15,7 @@
 #include "platform/ui/DataTable.h"
 #include "platform/ui/HorizontalUpDown.h"
 #include "shared/dialogs/CDlgPassword.h"
+#include "tests/support/ToldFailure.h"
 #include "tests/support/AdminSettingsFile.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FormHostFixture.h"
@@ -504,8 +505,10 @@ private slots:
         if (writeRefused) {
             // One box, in plain words, after the question.
             QCOMPARE(messages.count(), 2);
-            QVERIFY2(messages.lastText().startsWith(QStringLiteral("The invoice could not be saved: the database "
-                                                                   "answered ")),
+            QCOMPARE(ztest::splitFailure(messages.lastText()).line,
+                     QStringLiteral("Error in saving invoice ***Charges*** routine"));
+            QVERIFY2(ztest::splitFailure(messages.lastText())
+                         .cause.startsWith(QStringLiteral("The invoice could not be saved: the database answered ")),
                      qPrintable(messages.lastText()));
             QVERIFY2(messages.lastText().endsWith(QStringLiteral("Nothing was stored. What you typed is still here: "
                                                                  "press Save again to store it.")),

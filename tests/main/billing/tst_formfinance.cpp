@@ -7,6 +7,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/ui/DataTable.h"
+#include "tests/support/ToldFailure.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FormHostFixture.h"
 #include "tests/support/HolderProcess.h"
@@ -30,6 +31,7 @@ const QString NameTooLong = QStringLiteral(
 const QString NameMissing = QStringLiteral("Please specify a company name before saving");
 const QString SaveQuestion = QStringLiteral("Save changes to Finance information?");
 const QString NotSaved = QStringLiteral("The patient's insurance and finance companies could not be saved: ");
+const QString SaveLine = QStringLiteral("Error in saving company data ***Finance*** routine");
 const QString TypedStays = QStringLiteral(
     "Nothing was stored. What you typed is still here: press Save again to store it.");
 
@@ -363,9 +365,12 @@ private slots:
         QVERIFY(other.holdDatabase(office.folder.filePath(MainDatabase)));
         QVERIFY(office.host->choose(QStringLiteral("SA000013")));
         QCOMPARE(messages.count(), 1);
-        QVERIFY2(messages.texts().at(0).startsWith(QLatin1String("The patient's insurance and finance companies could "
-                                                                 "not be read: another program or workstation is "
-                                                                 "using \"ORVO_DataBase.mdb\"")),
+        QCOMPARE(ztest::splitFailure(messages.texts().at(0)).line,
+                 QStringLiteral("Error in SetupID company data ***Finance*** routine"));
+        QVERIFY2(ztest::splitFailure(messages.texts().at(0))
+                     .cause.startsWith(QLatin1String("The patient's insurance and finance companies could "
+                                                     "not be read: another program or workstation is "
+                                                     "using \"ORVO_DataBase.mdb\"")),
                  qPrintable(messages.texts().at(0)));
         QVERIFY(!form->isLoaded());
         for (int r = 0; r < office.grid()->rowCount(); ++r)
@@ -405,7 +410,8 @@ private slots:
             QVERIFY(!office.host->choose(QStringLiteral("SA000042")));
         QCOMPARE(messages.count(), 2);
         QCOMPARE(messages.texts().first(), SaveQuestion);
-        QVERIFY2(messages.lastText().startsWith(NotSaved), qPrintable(messages.lastText()));
+        QCOMPARE(ztest::splitFailure(messages.lastText()).line, SaveLine);
+        QVERIFY2(ztest::splitFailure(messages.lastText()).cause.startsWith(NotSaved), qPrintable(messages.lastText()));
         QVERIFY2(messages.lastText().endsWith(TypedStays), qPrintable(messages.lastText()));
         QVERIFY(form->IsModified());
         QVERIFY(form->isVisible());
@@ -425,7 +431,8 @@ private slots:
         office.driver().click(Form::IDC_SAVE);
         // One box, in plain words: not the data layer's error text.
         QCOMPARE(messages.count(), 1);
-        QVERIFY2(messages.lastText().startsWith(NotSaved), qPrintable(messages.lastText()));
+        QCOMPARE(ztest::splitFailure(messages.lastText()).line, SaveLine);
+        QVERIFY2(ztest::splitFailure(messages.lastText()).cause.startsWith(NotSaved), qPrintable(messages.lastText()));
         QVERIFY2(messages.lastText().endsWith(TypedStays), qPrintable(messages.lastText()));
         QVERIFY(form->IsModified());
         QCOMPARE(office.host->flagsRaised, 0);

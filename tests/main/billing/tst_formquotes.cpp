@@ -11,6 +11,7 @@
 #include "platform/ui/DataTable.h"
 #include "platform/ui/HorizontalUpDown.h"
 #include "shared/dialogs/CDlgPassword.h"
+#include "tests/support/ToldFailure.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FormHostFixture.h"
 #include "tests/main/billing/BillingFormOffice.h"
@@ -223,9 +224,13 @@ private slots:
         office.fillQuote();
         office.exec(QStringLiteral("ALTER TABLE PriceQuotes RENAME TO Gone"));
         office.driver().click(Form::IDC_SAVE);
-        // One box, in plain words: what was not saved, why, what to do.
+        // One box: the save's line, then in plain words what was not saved,
+        // why, what to do.
         QCOMPARE(messages.count(), 1);
-        QVERIFY2(messages.lastText().startsWith(QStringLiteral("The quote could not be saved: the database answered ")),
+        QCOMPARE(ztest::splitFailure(messages.lastText()).line,
+                 QStringLiteral("Error in saving invoice ***Quotes*** routine"));
+        QVERIFY2(ztest::splitFailure(messages.lastText())
+                     .cause.startsWith(QStringLiteral("The quote could not be saved: the database answered ")),
                  qPrintable(messages.lastText()));
         QVERIFY2(messages.lastText().endsWith(QStringLiteral("Nothing was stored. What you typed is still here: press "
                                                              "Save again to store it.")),

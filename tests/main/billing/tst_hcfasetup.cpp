@@ -7,6 +7,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shared/controls/CSizeGripBar.h"
 #include "platform/ui/DialogClosing.h"
+#include "tests/support/ToldFailure.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/ScriptedMessages.h"
@@ -221,9 +222,11 @@ private slots:
         ztest::ScriptedMessages messages;
         const int result = run(dialog, [&](ztest::DialogDriver &d) {
             QCOMPARE(messages.count(), 1);
-            QVERIFY2(messages.texts().at(0).startsWith(QLatin1String("The HCFA form setup could not be read: the "
-                                                                     "database answered")),
-                     qPrintable(messages.texts().at(0)));
+            QCOMPARE(ztest::splitFailure(messages.texts().at(0)).line, QStringLiteral("Error in HCFA load"));
+            QVERIFY2(
+                ztest::splitFailure(messages.texts().at(0))
+                    .cause.startsWith(QLatin1String("The HCFA form setup could not be read: the database answered")),
+                qPrintable(messages.texts().at(0)));
             QVERIFY(!dialog.isLoaded());
             QCOMPARE(d.text(D::IDC_FEDERAL_TAX_ID), QString());
             office.exec(QStringLiteral("ALTER TABLE HCFA_kept RENAME TO HCFA"));
@@ -251,9 +254,10 @@ private slots:
         ztest::ScriptedMessages messages;
         const int result = run(dialog, [&](ztest::DialogDriver &d) {
             QCOMPARE(messages.count(), 1);
-            QVERIFY2(messages.texts().at(0).startsWith(QLatin1String("The HCFA form setup could not be read: another "
-                                                                     "program or workstation is using "
-                                                                     "\"ORVO_DataBase.mdb\"")),
+            QCOMPARE(ztest::splitFailure(messages.texts().at(0)).line, QStringLiteral("Error in HCFA load"));
+            QVERIFY2(ztest::splitFailure(messages.texts().at(0))
+                         .cause.startsWith(QLatin1String("The HCFA form setup could not be read: another "
+                                                         "program or workstation is using \"ORVO_DataBase.mdb\"")),
                      qPrintable(messages.texts().at(0)));
             QCOMPARE(d.text(D::IDC_FEDERAL_TAX_ID), QString());
             other.release();
@@ -289,8 +293,10 @@ private slots:
         });
         QCOMPARE(messages.count(), 2);
         QCOMPARE(messages.lastText(), zui::dropChangesQuestion());
-        QVERIFY2(messages.texts().at(0).startsWith(QLatin1String("The HCFA form setup could not be saved: the database "
-                                                                 "answered")),
+        // The save's messages spell it HFCA.
+        QCOMPARE(ztest::splitFailure(messages.texts().at(0)).line, QStringLiteral("Error in HFCA save"));
+        QVERIFY2(ztest::splitFailure(messages.texts().at(0))
+                     .cause.startsWith(QLatin1String("The HCFA form setup could not be saved: the database answered")),
                  qPrintable(messages.texts().at(0)));
         QVERIFY(stayedOpen);
         QCOMPARE(typed, QStringLiteral("36-1234567"));

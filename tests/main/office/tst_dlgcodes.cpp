@@ -7,6 +7,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DialogClosing.h"
+#include "tests/support/ToldFailure.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/GridWalk.h"
 #include "tests/support/HolderProcess.h"
@@ -238,7 +239,10 @@ private slots:
         QVERIFY(codes.isVisible());
         QCOMPARE(codes.result(), 0);
         QCOMPARE(messages.count(), 1);
-        QVERIFY2(messages.texts().last().startsWith(QLatin1String("The code lists could not be saved: the database")),
+        QCOMPARE(ztest::splitFailure(messages.texts().last()).line,
+                 QStringLiteral("Unhandle exceptions - saving the code list"));
+        QVERIFY2(ztest::splitFailure(messages.texts().last())
+                     .cause.startsWith(QLatin1String("The code lists could not be saved: the database")),
                  qPrintable(messages.texts().last()));
         QVERIFY(messages.texts().last().endsWith(QLatin1String("press OK again to store it.")));
         // All or nothing: the diagnoses were not emptied, the identifier not changed.
@@ -276,8 +280,11 @@ private slots:
         codes.show();
         ztest::DialogDriver d(&codes);
         QCOMPARE(messages.count(), 1);
-        QVERIFY2(messages.texts().at(0).startsWith(QLatin1String("The code lists could not be read: another program or "
-                                                                 "workstation is using \"ORVO_DataBase.mdb\"")),
+        QCOMPARE(ztest::splitFailure(messages.texts().at(0)).line,
+                 QStringLiteral("Unhandle exceptions - building the code list (AddProcedureNew)"));
+        QVERIFY2(ztest::splitFailure(messages.texts().at(0))
+                     .cause.startsWith(QLatin1String("The code lists could not be read: another program or "
+                                                     "workstation is using \"ORVO_DataBase.mdb\"")),
                  qPrintable(messages.texts().at(0)));
         QVERIFY(!codes.isLoaded());
         for (int id : {int(CDlgCodes::IDC_DIAGNOSIS), int(CDlgCodes::IDC_PROCEDURES), int(CDlgCodes::IDC_ECODES)})

@@ -5,6 +5,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/ui/DataTable.h"
+#include "tests/support/ToldFailure.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/OfficeDisplay.h"
 #include "tests/support/ScriptedMessages.h"
@@ -144,8 +145,11 @@ private slots:
             QCOMPARE(dialog->proceduresGrid()->rowCount(), 0);
         });
         QCOMPARE(messages.count(), 1);
-        QVERIFY2(messages.texts().at(0).startsWith(QLatin1String("The appointments could not be read: the database "
-                                                                 "answered")),
+        QCOMPARE(ztest::splitFailure(messages.texts().at(0)).line,
+                 QStringLiteral("Error in SetupPersonalTable (SearchDialog)"));
+        QVERIFY2(ztest::splitFailure(messages.texts().at(0))
+                     .cause.startsWith(QLatin1String("The appointments could not be read: the database "
+                                                     "answered")),
                  qPrintable(messages.texts().at(0)));
         QVERIFY(messages.texts().at(0).contains(QStringLiteral("Scheduler_DataBase.mdb")));
     }

@@ -17,6 +17,7 @@
 #include "shared/suite/NetworkMonitorFile.h"
 #include "shared/suite/NetworkFlags.h"
 #include "platform/ui/DialogClosing.h"
+#include "tests/support/ToldFailure.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FormHostFixture.h"
 #include "tests/support/HolderProcess.h"
@@ -834,8 +835,11 @@ private slots:
             [&] { f.click(V::IDC_SAVE); },
             [&] { return f.cell(V::RowOffice) == QLatin1String("Annex North") && form->isModified(); });
         QCOMPARE(held.told.size(), 1);
-        QVERIFY2(held.told.first().startsWith(QStringLiteral("The visit information could not be saved: another "
-                                                             "program or workstation is using \"ORVO_DataBase.mdb\"")),
+        QCOMPARE(ztest::splitFailure(held.told.first()).line,
+                 QStringLiteral("Error in saving new visit record ***Visit Info*** routine"));
+        QVERIFY2(ztest::splitFailure(held.told.first())
+                     .cause.startsWith(QStringLiteral("The visit information could not be saved: another "
+                                                      "program or workstation is using \"ORVO_DataBase.mdb\"")),
                  qPrintable(held.told.first()));
         QVERIFY2(held.told.first().endsWith(QStringLiteral("Nothing was stored. What you typed is still here: press "
                                                            "Save again to store it.")),

@@ -16,6 +16,7 @@
 #include "shared/patients/RemovedPatients.h"
 #include "platform/ui/KeyRefusal.h"
 #include "shared/patients/PatientRecords.h"
+#include "tests/support/ToldFailure.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FormHostFixture.h"
 #include "tests/support/HolderProcess.h"
@@ -849,9 +850,11 @@ private slots:
         ztest::ScriptedMessages messages;
         answerPassword(TestLogins::ErasePassword);
         office.driver().click(Form::IDC_DELETE);
-        QCOMPARE(messages.count(), 2);
-        QVERIFY(messages.texts().at(0).contains(QStringLiteral("the table is locked")));
-        QCOMPARE(messages.texts().at(1), QStringLiteral("Error in Delete --Form Patient Info-- routine"));
+        // One box: the delete's line, then the database's text.
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(ztest::splitFailure(messages.texts().at(0)).line,
+                 QStringLiteral("Error in Delete --Form Patient Info-- routine"));
+        QVERIFY(ztest::splitFailure(messages.texts().at(0)).cause.contains(QStringLiteral("the table is locked")));
         QCOMPARE(office.sql(QStringLiteral("SELECT COUNT(*) FROM ChargesHistory")), QStringLiteral("1"));
         QCOMPARE(office.sql(QStringLiteral("SELECT COUNT(*) FROM VisitHistory")), QStringLiteral("1"));
         QCOMPARE(office.sql(QStringLiteral("SELECT COUNT(*) FROM PatientInformation")), QStringLiteral("1"));
@@ -943,12 +946,14 @@ private slots:
     void aSaveWhileTheDatabaseIsHeldKeepsWhatWasTyped_data()
     {
         QTest::addColumn<bool>("newPatient");
-        QTest::newRow("new patient") << true;
-        QTest::newRow("patient chosen") << false;
+        QTest::addColumn<QString>("line"); // the step that failed: the duplicate check, or the write
+        QTest::newRow("new patient") << true << QStringLiteral("Error in Add ");
+        QTest::newRow("patient chosen") << false << QStringLiteral("Error in Save routine");
     }
     void aSaveWhileTheDatabaseIsHeldKeepsWhatWasTyped()
     {
         QFETCH(bool, newPatient);
+        QFETCH(QString, line);
         Office office;
         storePatient(office, AnnaSmith);
         ztest::ScriptedMessages messages;
@@ -960,8 +965,10 @@ private slots:
             other, office.folder.filePath(MainDatabase), form, messages, [&] { office.save(); },
             [&] { return office.driver().text(Form::IDC_CITY) == QLatin1String("Salem") && form->IsModified(); });
         QCOMPARE(held.told.size(), 1);
-        QVERIFY2(held.told.first().startsWith(QStringLiteral("The patient's information could not be saved: another "
-                                                             "program or workstation is using \"ORVO_DataBase.mdb\"")),
+        QCOMPARE(ztest::splitFailure(held.told.first()).line, line);
+        QVERIFY2(ztest::splitFailure(held.told.first())
+                     .cause.startsWith(QStringLiteral("The patient's information could not be saved: another "
+                                                      "program or workstation is using \"ORVO_DataBase.mdb\"")),
                  qPrintable(held.told.first()));
         QVERIFY2(held.told.first().endsWith(QStringLiteral("Nothing was stored. What you typed is still here: press "
                                                            "Save again to store it.")),
@@ -1003,13 +1010,16 @@ private slots:
         const QString folder = QDir::toNativeSeparators(QFileInfo(file).absolutePath());
         struct stat st = {};
         QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
-        QCOMPARE(messages.texts(),
-                 QStringList{QStringLiteral("The patient's information could not be saved: \"ORVO_DataBase.mdb\" in "
-                                            "the data folder \"%1\" cannot be written by this account (%2): ask the "
-                                            "administrator to give the office's group write permission back\n"
-                                            "(zenta-setup \"%1\" --group %3).\n\nNothing was stored. What you "
-                                            "typed is still here: press Save again to store it.")
-                                 .arg(folder, ztest::accountName(), ztest::groupName(st.st_gid))});
+        QCOMPARE(
+            messages.texts(),
+            QStringList{
+                QStringLiteral(
+                    "Error in Save routine\n\nThe patient's information could not be saved: \"ORVO_DataBase.mdb\" in "
+                    "the data folder \"%1\" cannot be written by this account (%2): ask the "
+                    "administrator to give the office's group write permission back\n"
+                    "(zenta-setup \"%1\" --group %3).\n\nNothing was stored. What you "
+                    "typed is still here: press Save again to store it.")
+                    .arg(folder, ztest::accountName(), ztest::groupName(st.st_gid))});
         QCOMPARE(office.driver().text(Form::IDC_CITY), QStringLiteral("Salem"));
         QVERIFY(form->IsModified());
         QCOMPARE(office.sql(QStringLiteral("SELECT count(*) FROM PatientInformation WHERE HomeAddressCity = 'Salem'")),
@@ -1058,9 +1068,11 @@ private slots:
             office.choose(QStringLiteral("BC000007"));
             zui::setMessageResponder(std::move(scripted));
             QCOMPARE(messages.count(), 1);
-            QVERIFY2(messages.texts().at(0).startsWith(QLatin1String("The patient's record could not be read: another "
-                                                                     "program or workstation is using "
-                                                                     "\"ORVO_DataBase.mdb\"")),
+            QCOMPARE(ztest::splitFailure(messages.texts().at(0)).line, QStringLiteral("exceptions - SetupID -"));
+            QVERIFY2(ztest::splitFailure(messages.texts().at(0))
+                         .cause.startsWith(QLatin1String("The patient's record could not be read: another "
+                                                         "program or workstation is using "
+                                                         "\"ORVO_DataBase.mdb\"")),
                      qPrintable(messages.texts().at(0)));
             QCOMPARE(behind, QStringList{QString()});
             other.release();

@@ -154,9 +154,11 @@ private slots:
         zdb::Database::open(a.folder.path(), MainDatabase).exec(QStringLiteral("DELETE FROM Configuration"));
         ztest::ScriptedMessages messages;
         QVERIFY_THROWS_EXCEPTION(zdb::DbError, a.app.CheckLogin(TestLogins::AdminUser, TestLogins::AdminPassword));
-        QCOMPARE(messages.count(), 2);
-        QVERIFY(messages.texts().at(0).startsWith(QStringLiteral("Code = ")));
-        QCOMPARE(messages.texts().at(1), QStringLiteral("Data base connection could not be establised"));
+        // One box: the routine's line, then the database's text.
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(
+            messages.lastText().startsWith(QStringLiteral("Data base connection could not be establised\n\nCode = ")),
+            qPrintable(messages.lastText()));
     }
 
     void wrongLoginComesBackWithTheTypedTexts()

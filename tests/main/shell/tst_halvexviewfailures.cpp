@@ -2,6 +2,7 @@
 // tell it once and let go, dialogs whose save fails stay open, offscreen on a 1024 x 768 display.
 
 #include "tests/main/shell/HalvexViewFixture.h"
+#include "tests/support/ToldFailure.h"
 
 using namespace halvexview;
 
@@ -13,11 +14,13 @@ private slots:
     void initTestCase() { qunsetenv("ZENTA_LOGIN"); }
 
     // Another workstation holds the main database past the wait while a
-    // screen opens: one message, in plain words (what could not be read,
-    // why, what to do; no routine's name, no database code), however many
-    // reads the screen makes. Once the other workstation has let go, what
-    // was typed does not keep the user there: the program closes with Yes
-    // to any question (no save question whose Yes is refused).
+    // screen opens: one message, however many reads the screen makes. Its
+    // first line is the line of the routine that failed, as the office and
+    // its support know it (none where the routine has none for a database
+    // error); after it the plain words (what could not be read, why, what to
+    // do; no database code). Once the other workstation has let go, what was
+    // typed does not keep the user there: the program closes with Yes to any
+    // question (no save question whose Yes is refused).
     void aScreenThatCannotReadTellsOnceAndLetsGo_data()
     {
         QTest::addColumn<int>("category"); // -1: the patient chosen while the database is held
@@ -25,29 +28,41 @@ private slots:
         QTest::addColumn<int>("box");    // typed into afterwards (-1: nothing)
         QTest::addColumn<int>("column"); // a grid's column, -1 for a box
         QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("line"); // the routine's line; empty: none
         const int patient = CHalvexView::ID_PATIENT;
         const int billing = CHalvexView::ID_BILLING;
         const int admin = CHalvexView::ID_ADMINISTRATION;
         QTest::newRow("patient information")
-            << -1 << -1 << int(CFormPatienInformation::IDC_CITY) << -1 << QStringLiteral("The patient's record");
-        QTest::newRow("visit history") << patient << 1 << -1 << -1 << QStringLiteral("The lists of the visit screen");
+            << -1 << -1 << int(CFormPatienInformation::IDC_CITY) << -1 << QStringLiteral("The patient's record")
+            << QStringLiteral("exceptions - SetupID -");
+        QTest::newRow("visit history") << patient << 1 << -1 << -1 << QStringLiteral("The lists of the visit screen")
+                                       << QStringLiteral("Error in reading status database (visitinfo)-status ");
         QTest::newRow("progress notes") << patient << 2 << -1 << -1
-                                        << QStringLiteral("The lists of the progress notes screen");
-        QTest::newRow("price quotes") << patient << 3 << -1 << -1 << QStringLiteral("The procedure list");
+                                        << QStringLiteral("The lists of the progress notes screen")
+                                        << QStringLiteral("Error in reading status database (visitinfo)-status ");
+        QTest::newRow("price quotes") << patient << 3 << -1 << -1 << QStringLiteral("The procedure list")
+                                      << QStringLiteral("Error in Getting procedure Info. ***Charges*** routine");
         QTest::newRow("insurance and finance") << billing << 0 << int(CFormFinance::IDC_GRID) << 0
-                                               << QStringLiteral("The patient's insurance and finance companies");
-        QTest::newRow("cash invoice") << billing << 1 << -1 << -1 << QStringLiteral("The procedure list");
+                                               << QStringLiteral("The patient's insurance and finance companies")
+                                               << QStringLiteral("Error in SetupID company data ***Finance*** routine");
+        QTest::newRow("cash invoice") << billing << 1 << -1 << -1 << QStringLiteral("The procedure list")
+                                      << QStringLiteral("Error in Getting procedure Info. ***Charges*** routine");
         QTest::newRow("insurance invoice")
-            << billing << 2 << -1 << -1 << QStringLiteral("The patient's insurance and finance companies");
-        QTest::newRow("claim") << billing << 3 << -1 << -1 << QStringLiteral("The diagnosis codes");
+            << billing << 2 << -1 << -1 << QStringLiteral("The patient's insurance and finance companies")
+            << QStringLiteral("Error in SetupID company data ***Finance charges*** routine");
+        QTest::newRow("claim") << billing << 3 << -1 << -1 << QStringLiteral("The diagnosis codes")
+                               << QStringLiteral("Error in Getting procedure Info. ***Charges*** routine");
         QTest::newRow("send mail") << int(CHalvexView::ID_SENDMAIL) << -1 << -1 << -1
-                                   << QStringLiteral("The mail types");
+                                   << QStringLiteral("The mail types") << QString();
         QTest::newRow("group mail") << int(CHalvexView::ID_GROUPMAIL) << 0 << -1 << -1
-                                    << QStringLiteral("The mail types");
-        QTest::newRow("general setup") << admin << 1 << -1 << -1 << QStringLiteral("The general setup");
-        QTest::newRow("employees") << admin << 2 << -1 << -1 << QStringLiteral("The employee list");
-        QTest::newRow("contacts") << admin << 3 << -1 << -1 << QStringLiteral("The contact list");
-        QTest::newRow("state abstract") << admin << 4 << -1 << -1 << QStringLiteral("The code lists of the abstract");
+                                    << QStringLiteral("The mail types") << QString();
+        QTest::newRow("general setup") << admin << 1 << -1 << -1 << QStringLiteral("The general setup") << QString();
+        QTest::newRow("employees") << admin << 2 << -1 << -1 << QStringLiteral("The employee list")
+                                   << QStringLiteral("Error in setting up the employee table");
+        QTest::newRow("contacts") << admin << 3 << -1 << -1 << QStringLiteral("The contact list")
+                                  << QStringLiteral("Error in GetDB Contact routine");
+        QTest::newRow("state abstract") << admin << 4 << -1 << -1 << QStringLiteral("The code lists of the abstract")
+                                        << QStringLiteral("Error in Getting procedure Info. ***MIRCal*** routine");
     }
 
     void aScreenThatCannotReadTellsOnceAndLetsGo()
@@ -57,6 +72,7 @@ private slots:
         QFETCH(int, box);
         QFETCH(int, column);
         QFETCH(QString, what);
+        QFETCH(QString, line);
         // Before the program opens its connection to the database.
         ztest::ShortDatabaseWait wait;
         Fixture f;
@@ -79,11 +95,14 @@ private slots:
                 ztest::DialogDriver(view).click(subButton >= 0 ? CHalvexView::ID_SUB1 + subButton : category);
         }
         QCOMPARE(messages.count(), 1);
-        const QString told = messages.texts().first();
+        const QString whole = messages.texts().first();
+        const QString told = line.isEmpty() ? whole : ztest::splitFailure(whole).cause;
+        if (!line.isEmpty())
+            QCOMPARE(ztest::splitFailure(whole).line, line);
         QVERIFY2(told.startsWith(what
                                  + QStringLiteral(" could not be read: another program or workstation is using "
                                                   "\"ORVO_DataBase.mdb\" and kept it locked for longer than ")),
-                 qPrintable(told));
+                 qPrintable(whole));
         for (const char *word : {"Unhandle", "Error in", "Code = ", "exceptions", "***", "routine"})
             QVERIFY2(!told.contains(QLatin1String(word)), qPrintable(told));
         QVERIFY2(told.endsWith(QLatin1String(" again in a moment; until then nothing on this screen can be saved."))
@@ -117,15 +136,21 @@ private slots:
         QTest::addColumn<QString>("when");  // "start" or "refill"
         QTest::addColumn<QString>("table"); // renamed away; empty: the database held
         QTest::addColumn<QString>("what");
-        QTest::newRow("held at start") << QStringLiteral("start") << QString() << QStringLiteral("The patient list");
+        QTest::addColumn<QString>("line"); // the routine's line
+        const QString patientList = QStringLiteral("Error creating the patient list(MainView)");
+        QTest::newRow("held at start") << QStringLiteral("start") << QString() << QStringLiteral("The patient list")
+                                       << patientList;
         QTest::newRow("patient list") << QStringLiteral("start") << QStringLiteral("PatientInformation")
-                                      << QStringLiteral("The patient list");
-        QTest::newRow("procedure clean-up") << QStringLiteral("start") << QStringLiteral("Procedures")
-                                            << QStringLiteral("The procedure and consultation reason lists");
+                                      << QStringLiteral("The patient list") << patientList;
+        QTest::newRow("procedure clean-up")
+            << QStringLiteral("start") << QStringLiteral("Procedures")
+            << QStringLiteral("The procedure and consultation reason lists")
+            << QStringLiteral("Unhandle exceptions - checking the procedures (MainView)");
         QTest::newRow("employee list") << QStringLiteral("start") << QStringLiteral("Employees")
-                                       << QStringLiteral("The list of employees");
+                                       << QStringLiteral("The list of employees")
+                                       << QStringLiteral("Error in Employee data base (MainView)");
         QTest::newRow("held at a signalled change")
-            << QStringLiteral("refill") << QString() << QStringLiteral("The patient list");
+            << QStringLiteral("refill") << QString() << QStringLiteral("The patient list") << patientList;
     }
 
     void aListTheWindowCannotReadTellsOnceAndLetsGo()
@@ -133,6 +158,7 @@ private slots:
         QFETCH(QString, when);
         QFETCH(QString, table);
         QFETCH(QString, what);
+        QFETCH(QString, line);
         ztest::ShortDatabaseWait wait;
         Fixture f;
         addPatients(f.folder.path(), Office);
@@ -160,7 +186,8 @@ private slots:
                 view = f.showMainWindow();
         }
         QCOMPARE(messages.count(), 1);
-        const QString told = messages.texts().first();
+        QCOMPARE(ztest::splitFailure(messages.texts().first()).line, line);
+        const QString told = ztest::splitFailure(messages.texts().first()).cause;
         QVERIFY2(told.startsWith(what + QStringLiteral(" could not be read: ")), qPrintable(told));
         QVERIFY2(told.contains(table.isEmpty() ? QStringLiteral("is using \"ORVO_DataBase.mdb\"") : table),
                  qPrintable(told));
@@ -198,14 +225,18 @@ private slots:
         QTest::addColumn<QString>("what");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("line"); // the routine's line
         QTest::newRow("user accounts") << QStringLiteral("accounts") << QStringLiteral("The user accounts")
                                        << QStringLiteral("Save")
-                                       << QStringLiteral("SELECT Password3 FROM Configuration");
+                                       << QStringLiteral("SELECT Password3 FROM Configuration")
+                                       << QStringLiteral("Data base connection could not be establised");
         QTest::newRow("patient from a profile file")
             << QStringLiteral("remote") << QStringLiteral("The patient") << QStringLiteral("Add to database")
-            << QStringLiteral("SELECT Note FROM PatientInformation WHERE FirstName = 'john'");
+            << QStringLiteral("SELECT Note FROM PatientInformation WHERE FirstName = 'john'")
+            << QStringLiteral("Error in Add remote record");
         QTest::newRow("progress note") << QStringLiteral("note") << QStringLiteral("The note") << QStringLiteral("Save")
-                                       << QStringLiteral("SELECT \"Doctor Note\" FROM VisitHistory");
+                                       << QStringLiteral("SELECT \"Doctor Note\" FROM VisitHistory")
+                                       << QStringLiteral(" Error in viewing the visit history note");
     }
 
     void aDialogWhoseSaveFailsStaysOpen()
@@ -214,6 +245,7 @@ private slots:
         QFETCH(QString, what);
         QFETCH(QString, button);
         QFETCH(QString, stored);
+        QFETCH(QString, line);
         ztest::ShortDatabaseWait wait;
         Fixture f;
         addPatients(f.folder.path(), Office);
@@ -260,7 +292,8 @@ private slots:
         }
         QTRY_VERIFY(pressed);
         QVERIFY2(seen.told.size() == 1, qPrintable(seen.told.join(QStringLiteral("||"))));
-        const QString first = seen.told.first();
+        QCOMPARE(ztest::splitFailure(seen.told.first()).line, line);
+        const QString first = ztest::splitFailure(seen.told.first()).cause;
         QVERIFY2(first.startsWith(what
                                   + QStringLiteral(" could not be saved: another program or workstation is using "
                                                    "\"ORVO_DataBase.mdb\"")),

@@ -279,7 +279,8 @@ private slots:
         struct stat st = {};
         QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
         const QString told =
-            QStringLiteral("The patient's information could not be saved: the data folder \"%1\" cannot be written by "
+            QStringLiteral("Error in Save routine\n\nThe patient's information could not be saved: the data folder "
+                           "\"%1\" cannot be written by "
                            "this account (%2): ask the administrator to give the office's group write permission "
                            "back\n(zenta-setup \"%1\" --group %3).\n\nNothing was stored. What you typed is still "
                            "here: press Save again to store it.")

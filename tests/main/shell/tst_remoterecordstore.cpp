@@ -229,9 +229,10 @@ private slots:
         {
             ztest::ScriptedMessages boxes;
             QCOMPARE(RemoteRecordStore::add(folder.path(), profile(), {}, nullptr, Entry), QString());
-            QCOMPARE(boxes.count(), 2);
-            QVERIFY(boxes.texts().at(0).startsWith(QStringLiteral("Code = ")));
-            QCOMPARE(boxes.texts().at(1), QStringLiteral("Error in Add remote record"));
+            // One box: the routine's line, then the database's text.
+            QCOMPARE(boxes.count(), 1);
+            QVERIFY2(boxes.lastText().startsWith(QStringLiteral("Error in Add remote record\n\nCode = ")),
+                     qPrintable(boxes.lastText()));
         }
         db = zdb::Database::open(folder.path(), Db);
         QCOMPARE(rows(db, QStringLiteral("PatientInformation")), 0);

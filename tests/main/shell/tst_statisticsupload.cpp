@@ -220,6 +220,9 @@ private slots:
         QTest::newRow("statistics copy gone")
             << QStringLiteral("copy") << true
             << QStringList{QStringLiteral("Error in setting up the FTP report table FTPthreah ")};
+        QTest::newRow("surgical table of the copy gone")
+            << QStringLiteral("surgical") << true
+            << QStringList{QStringLiteral("Error in setting up the FTP report table FTPthread ")};
         QTest::newRow("settings row gone")
             << QStringLiteral("settings") << true
             << QStringList{QStringLiteral("Error in Read FTP routine (MainView)")};
@@ -233,6 +236,8 @@ private slots:
         QVERIFY2(site.prepare(), qPrintable(site.server.errorText()));
         if (what == QLatin1String("copy"))
             QVERIFY(QFile::remove(site.folder.filePath(site.copyName)));
+        if (what == QLatin1String("surgical"))
+            ztest::sqlite(site.folder.filePath(site.copyName), QStringLiteral("DROP TABLE Data"));
         if (what == QLatin1String("settings")) {
             zdb::Database net = zdb::Database::open(site.folder.path(), QStringLiteral("NET_DataBase.mdb"));
             net.exec(QStringLiteral("DELETE FROM Configuration"));
@@ -247,12 +252,12 @@ private slots:
         QCOMPARE(heard.connected.count(), connects ? 1 : 0);
         QCOMPARE(heard.failed.count(), 1);
         QCOMPARE(heard.uploaded.count(), 0);
-        // A database error shows its four lines first, then the routine's line.
-        QCOMPARE(boxes.count(), lastMessages.isEmpty() ? 0 : 2);
-        if (!lastMessages.isEmpty()) {
-            QVERIFY(boxes.texts().first().startsWith(QLatin1String("Code = ")));
-            QCOMPARE(boxes.lastText(), lastMessages.last());
-        }
+        // A database error is one box: the routine's line, then the
+        // database's four lines.
+        QCOMPARE(boxes.count(), lastMessages.isEmpty() ? 0 : 1);
+        if (!lastMessages.isEmpty())
+            QVERIFY2(boxes.lastText().startsWith(lastMessages.last() + QStringLiteral("\n\nCode = ")),
+                     qPrintable(boxes.lastText()));
         // The date is stored after the transfer; every other failure sends nothing.
         QCOMPARE(QFile::exists(site.uploaded()), what == QLatin1String("settings"));
     }

@@ -406,14 +406,18 @@ private slots:
         data.mainDb().exec(QStringLiteral("DROP TABLE PatientInformation"));
         ztest::ScriptedMessages messages;
         QVERIFY_THROWS_EXCEPTION(zdb::DbError, FinancialReport::BuildFinancialReport(context));
-        QCOMPARE(messages.count(), 2);
-        QVERIFY(messages.texts().at(0).startsWith(QStringLiteral("Code = ")));
-        QCOMPARE(messages.texts().at(1), QStringLiteral("Error in Getting data Base Cash charge Info."));
+        // One box: the routine's line, then the database's text.
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(
+            messages.lastText().startsWith(QStringLiteral("Error in Getting data Base Cash charge Info.\n\nCode = ")),
+            qPrintable(messages.lastText()));
         QVERIFY(!data.progress.isOpen());
         // The report by category keeps the failure to itself.
         messages.clear();
         CategoryReport::GetDataBaseInfo(context, ReportCity);
-        QCOMPARE(messages.texts().value(1), QStringLiteral("Error in GetDataBaseInfo (Report)"));
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(messages.lastText().startsWith(QStringLiteral("Error in GetDataBaseInfo (Report)\n\nCode = ")),
+                 qPrintable(messages.lastText()));
     }
 
     void scheduledBookings()

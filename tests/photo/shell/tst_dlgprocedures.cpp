@@ -4,6 +4,7 @@
 #include "photo/shell/CDlgSetup.h"
 #include "platform/ui/DialogClosing.h"
 #include "platform/ui/DataTable.h"
+#include "tests/support/ToldFailure.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/GridWalk.h"
 #include "tests/support/HolderProcess.h"
@@ -133,10 +134,12 @@ private slots:
         ztest::ScriptedMessages messages;
         CDlgProcedures dialog(data.path());
         QCOMPARE(messages.count(), 1);
-        QVERIFY2(
-            messages.texts().at(0).startsWith(QLatin1String("The procedure list could not be read: another program or "
-                                                            "workstation is using \"ORVO_DataBase.mdb\"")),
-            qPrintable(messages.texts().at(0)));
+        QCOMPARE(ztest::splitFailure(messages.texts().at(0)).line,
+                 QStringLiteral("Unhandle exceptions - building the procedure list (AddProcedureNew)"));
+        QVERIFY2(ztest::splitFailure(messages.texts().at(0))
+                     .cause.startsWith(QLatin1String("The procedure list could not be read: another program or "
+                                                     "workstation is using \"ORVO_DataBase.mdb\"")),
+                 qPrintable(messages.texts().at(0)));
         QVERIFY(!dialog.isLoaded());
         QCOMPARE(dialog.grid()->rowCount(), 0);
         other.release();

@@ -2,6 +2,7 @@
 
 #include "photo/shell/CDlgSetup.h"
 #include "platform/ui/DataTable.h"
+#include "tests/support/ToldFailure.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/ScriptedMessages.h"
@@ -33,10 +34,11 @@ private slots:
         ztest::ScriptedMessages messages;
         CDlgSetup dialog(data.path());
         QCOMPARE(messages.count(), 1);
-        QVERIFY2(
-            messages.texts().at(0).startsWith(QLatin1String("The personnel table could not be read: another program or "
-                                                            "workstation is using \"ORVO_DataBase.mdb\"")),
-            qPrintable(messages.texts().at(0)));
+        QCOMPARE(ztest::splitFailure(messages.texts().at(0)).line, QStringLiteral("Error in Save routine"));
+        QVERIFY2(ztest::splitFailure(messages.texts().at(0))
+                     .cause.startsWith(QLatin1String("The personnel table could not be read: another program or "
+                                                     "workstation is using \"ORVO_DataBase.mdb\"")),
+                 qPrintable(messages.texts().at(0)));
         QCOMPARE(dialog.grid()->rowCount(), 0);
         other.release();
         ztest::DialogDriver d(&dialog);

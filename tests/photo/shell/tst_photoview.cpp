@@ -21,6 +21,7 @@
 #include "tests/photo/shell/PhotoViewFixture.h"
 #include "platform/ui/DialogClosing.h"
 #include "shared/patients/PatientRecords.h"
+#include "tests/support/ToldFailure.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/ScriptedMessages.h"
@@ -125,6 +126,39 @@ private slots:
         QVERIFY(view->poller()->isActive());
         QVERIFY(QDir(data.filePath(QStringLiteral("Images/thumbnails"))).exists());
         ztest::saveScreenshot(view.view.get(), QStringLiteral("photo_view_empty"));
+    }
+
+    // A list the start cannot read is told once, by its routine: one box
+    // whose first line is the routine's, the line the office and its
+    // support know; the start adds nothing, and the close request is still
+    // heard.
+    void aListTheStartCannotReadIsToldOnce_data()
+    {
+        QTest::addColumn<QString>("table"); // dropped from the main database
+        QTest::addColumn<QString>("line");
+        QTest::newRow("doctors") << "Employees"
+                                 << "Error in Employee data base (MainView)";
+        QTest::newRow("procedures") << "Procedures"
+                                    << "Unhandle exceptions - building the procedure list (MainView)";
+        QTest::newRow("patients") << "PatientInformation"
+                                  << "Error in building the patient list (MainView)";
+    }
+    void aListTheStartCannotReadIsToldOnce()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, line);
+        ztest::TestDataFolder data;
+        addDoctor(data, QStringLiteral("MA000000"), QStringLiteral("Miller"), QStringLiteral("Ann"));
+        ztest::sqlite(mainDb(data), QStringLiteral("DROP TABLE %1").arg(table));
+        ztest::ScriptedMessages messages;
+        PhotoView view(data.path());
+        view->OnInitialUpdate();
+        QCOMPARE(messages.count(), 1);
+        const ztest::ToldFailure told = ztest::splitFailure(messages.lastText());
+        QCOMPARE(told.line, line);
+        QVERIFY2(told.cause.startsWith(QLatin1String("Code = ")), qPrintable(messages.lastText()));
+        QVERIFY(!view->m_bSetUp);
+        QVERIFY(view->poller()->isActive());
     }
 
     void withoutDoctorsThePersonnelSetupComes_data()
@@ -470,19 +504,23 @@ private slots:
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("told");
         QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("line"); // the routine's line before the plain words; empty: none
         QTest::newRow("add or modify") << QStringLiteral("addmodify") << QStringLiteral("The patient and the photos")
-                                       << QStringLiteral("SELECT LastName FROM PatientInformation");
+                                       << QStringLiteral("SELECT LastName FROM PatientInformation") << QString();
         QTest::newRow("procedures") << QStringLiteral("procedures") << QStringLiteral("The procedure list")
-                                    << QStringLiteral("SELECT Description FROM Procedures WHERE Code = '20'");
+                                    << QStringLiteral("SELECT Description FROM Procedures WHERE Code = '20'")
+                                    << QStringLiteral(
+                                           "Unhandle exceptions - saving the procedure list (AddProcedureNew)");
         QTest::newRow("personnel") << QStringLiteral("personnel") << QStringLiteral("The personnel table")
-                                   << QStringLiteral(
-                                          "SELECT \"Last Name\" FROM Employees WHERE \"First Name\" = 'Yan'");
+                                   << QStringLiteral("SELECT \"Last Name\" FROM Employees WHERE \"First Name\" = 'Yan'")
+                                   << QString();
     }
     void aDialogWhoseSaveFailsStaysOpen()
     {
         QFETCH(QString, dialog);
         QFETCH(QString, told);
         QFETCH(QString, stored);
+        QFETCH(QString, line);
         ztest::TestDataFolder data;
         addDoctor(data, QStringLiteral("MA000000"), QStringLiteral("Miller"), QStringLiteral("Ann"));
         ztest::ShortDatabaseWait wait;
@@ -539,9 +577,12 @@ private slots:
             shown->exec();
         }
         QCOMPARE(seen.told.size(), 1);
-        QVERIFY2(seen.told.first().startsWith(told
-                                              + QStringLiteral(" could not be saved: another program or "
-                                                               "workstation is using \"ORVO_DataBase.mdb\"")),
+        if (!line.isEmpty())
+            QCOMPARE(ztest::splitFailure(seen.told.first()).line, line);
+        QVERIFY2((line.isEmpty() ? seen.told.first() : ztest::splitFailure(seen.told.first()).cause)
+                     .startsWith(told
+                                 + QStringLiteral(" could not be saved: another program or "
+                                                  "workstation is using \"ORVO_DataBase.mdb\"")),
                  qPrintable(seen.told.first()));
         QVERIFY(seen.stayedOpen);
         QCOMPARE(ztest::sqlite(mainDb(data), stored), QStringLiteral("Salem"));

@@ -3,6 +3,7 @@
 #include "photo/store/PatientRows.h"
 #include "platform/db/DbError.h"
 #include "shared/controls/CComboRows.h"
+#include "tests/support/ToldFailure.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
@@ -80,7 +81,11 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(zdb::DbError, PatientRows::Load(empty.path(), QStringLiteral("All Doctors"),
                                                                QStringLiteral("Error in building the patient list (MainView)"),
                                                                QStringLiteral("other")));
-        QCOMPARE(messages.lastText(), QStringLiteral("Error in building the patient list (MainView)"));
+        // One box: the caller's line, then the database's text.
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(ztest::splitFailure(messages.lastText()).line,
+                 QStringLiteral("Error in building the patient list (MainView)"));
+        QVERIFY(ztest::splitFailure(messages.lastText()).cause.startsWith(QLatin1String("Code = ")));
     }
 };
 

@@ -3,6 +3,8 @@
 
 #include "photo/store/Personnel.h"
 #include "photo/store/ReferenceLists.h"
+#include "platform/db/DbError.h"
+#include "tests/support/ToldFailure.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
@@ -80,7 +82,7 @@ private slots:
         ztest::ScriptedMessages messages;
         sql(data, QStringLiteral("DELETE FROM Procedures"));
         sql(data, QStringLiteral("INSERT INTO Procedures VALUES ('10', 'Knee', 'a', 'b', 'c', 'd', 'e'), ('20', 'Face', NULL, NULL, NULL, NULL, NULL)"));
-        const QList<ReferenceLists::Procedure> read = ReferenceLists::ReadProcedures(data.path());
+        const QList<ReferenceLists::Procedure> read = ReferenceLists::ReadProcedures(data.path(), {});
         QCOMPARE(read, (QList<ReferenceLists::Procedure>{{QStringLiteral("10"), QStringLiteral("Knee")},
                                                          {QStringLiteral("20"), QStringLiteral("Face")}}));
         ReferenceLists::SaveProcedures(data.path(), {{QStringLiteral("10"), QStringLiteral("Knee surgery")},
@@ -152,15 +154,66 @@ private slots:
                  QStringLiteral("SA000000|"));
     }
 
-    void personnelLoadFailureIsTold()
+    // A list that cannot be read (the main database missing) is told in one
+    // box whose first line is the reading routine's, the line the office
+    // and its support know; the database's or the plain words after it.
+    void aFailedReadIsToldInOneBox_data()
     {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("cause"); // how the words after the line begin
+        QTest::newRow("doctors of the search lists") << "doctors"
+                                                     << "Error in Employee data base (MainView)"
+                                                     << "Code = ";
+        QTest::newRow("procedures of the search lists")
+            << "procedures"
+            << "Unhandle exceptions - building the procedure list (MainView)"
+            << "Code = ";
+        QTest::newRow("procedures of the Add/Modify dialog")
+            << "add new"
+            << "Unhandle exceptions - building the procedure list (AddNew)"
+            << "The procedure list could not be read: ";
+        QTest::newRow("procedures of the procedures dialog")
+            << "procedures dialog"
+            << "Unhandle exceptions - building the procedure list (AddProcedureNew)"
+            << "The procedure list could not be read: ";
+        QTest::newRow("personnel table") << "personnel"
+                                         << "Error in Save routine"
+                                         << "The personnel table could not be read: ";
+    }
+    void aFailedReadIsToldInOneBox()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, line);
+        QFETCH(QString, cause);
         QTemporaryDir empty;
         ztest::ScriptedMessages messages;
-        QList<QStringList> rows;
-        QVERIFY(!Personnel::Load(empty.path(), rows));
+        bool failed = false;
+        try {
+            if (list == QLatin1String("doctors"))
+                ReferenceLists::LoadDoctors(empty.path());
+            else if (list == QLatin1String("procedures"))
+                ReferenceLists::LoadProcedures(empty.path());
+            else if (list == QLatin1String("add new"))
+                ReferenceLists::ReadProcedures(
+                    empty.path(), zshared::RoutineTexts(
+                                      QStringLiteral("Unhandle exceptions - building the procedure list (AddNew)")));
+            else if (list == QLatin1String("procedures dialog"))
+                ReferenceLists::ReadProcedures(
+                    empty.path(), zshared::RoutineTexts(QStringLiteral(
+                                      "Unhandle exceptions - building the procedure list (AddProcedureNew)")));
+            else {
+                QList<QStringList> rows;
+                failed = !Personnel::Load(empty.path(), rows);
+            }
+        } catch (const zdb::DbError &) {
+            failed = true;
+        }
+        QVERIFY(failed);
         QCOMPARE(messages.count(), 1);
-        QVERIFY2(messages.lastText().startsWith(QLatin1String("The personnel table could not be read: ")),
-                 qPrintable(messages.lastText()));
+        const ztest::ToldFailure told = ztest::splitFailure(messages.lastText());
+        QCOMPARE(told.line, line);
+        QVERIFY2(told.cause.startsWith(cause), qPrintable(messages.lastText()));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "photo/viewer/CDlgPhotoProfile.h"
 #include "platform/ui/DialogClosing.h"
 #include "shared/patients/RemovedPatients.h"
+#include "tests/support/ToldFailure.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/ScriptedMessages.h"
@@ -141,8 +142,10 @@ private slots:
         });
         QCOMPARE(profile.DoModal(), int(QDialog::Accepted));
         QCOMPARE(seen.told.size(), 1);
-        QVERIFY2(seen.told.first().startsWith(QLatin1String("The photo's note could not be saved: another program or "
-                                                            "workstation is using \"ORVO_Photo_DataBase.mdb\"")),
+        QCOMPARE(ztest::splitFailure(seen.told.first()).line, QStringLiteral("Error in --Profile--"));
+        QVERIFY2(ztest::splitFailure(seen.told.first())
+                     .cause.startsWith(QLatin1String("The photo's note could not be saved: another program or "
+                                                     "workstation is using \"ORVO_Photo_DataBase.mdb\"")),
                  qPrintable(seen.told.first()));
         QVERIFY(seen.stayedOpen);
         QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT Note FROM Photos")),

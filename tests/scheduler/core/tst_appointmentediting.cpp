@@ -18,6 +18,7 @@
 #include "shared/suite/ChangePoller.h"
 #include "shared/suite/NetworkFlags.h"
 #include "shared/suite/NetworkMonitorFile.h"
+#include "tests/support/ToldFailure.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/OfficeDisplay.h"
@@ -608,24 +609,31 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("told");
         QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("line"); // the failing routine's line, first in the message
         const QString staff = QStringLiteral("The appointment");
         const QString room = QStringLiteral("The operating room booking");
-        QTest::newRow("staff") << QStringLiteral("staff") << staff << QStringLiteral("2008-02-18|Knee");
+        const QString write = QStringLiteral("Error in save_update-delete");
+        const QString writeRoom = QStringLiteral("Error in save_update-delete OR (FormApptPatient)");
+        const QString conflict = QStringLiteral("Error in check conflict ");
+        QTest::newRow("staff") << QStringLiteral("staff") << staff << QStringLiteral("2008-02-18|Knee") << write;
         QTest::newRow("staff, after the shown days")
-            << QStringLiteral("staff later") << staff << QStringLiteral("2008-03-03|Knee");
-        QTest::newRow("room") << QStringLiteral("room") << room << QStringLiteral("2008-02-18|Arthroscopy");
+            << QStringLiteral("staff later") << staff << QStringLiteral("2008-03-03|Knee") << conflict;
+        QTest::newRow("room") << QStringLiteral("room") << room << QStringLiteral("2008-02-18|Arthroscopy")
+                              << writeRoom;
         QTest::newRow("room series") << QStringLiteral("room series") << room
                                      << QStringLiteral("2008-02-18|Arthroscopy\n2008-02-19|Arthroscopy\n"
                                                        "2008-02-20|Arthroscopy\n2008-02-21|Arthroscopy\n"
-                                                       "2008-02-22|Arthroscopy");
+                                                       "2008-02-22|Arthroscopy")
+                                     << conflict;
         QTest::newRow("business centre") << QStringLiteral("business") << QStringLiteral("The Business Center entry")
-                                         << QStringLiteral("2008-02-19|Staff meeting");
+                                         << QStringLiteral("2008-02-19|Staff meeting") << write;
     }
     void aFailedSaveKeepsTheDialog()
     {
         QFETCH(QString, kind);
         QFETCH(QString, told);
         QFETCH(QString, stored);
+        QFETCH(QString, line);
         ztest::SchedulerFixture s;
         V *view = s.view();
         const QString text = kind.startsWith(QLatin1String("staff")) ? QStringLiteral("Knee")
@@ -693,7 +701,8 @@ private slots:
             saveTwice(dialog, CDlgRoomAppointment::IDC_SAVE, CDlgRoomAppointment::IDC_PROCEDURE);
         }
         QCOMPARE(seen.told.size(), 1);
-        const QString first = seen.told.first();
+        QCOMPARE(ztest::splitFailure(seen.told.first()).line, line);
+        const QString first = ztest::splitFailure(seen.told.first()).cause;
         QVERIFY2(first.startsWith(told
                                   + QStringLiteral(" could not be saved: another program or workstation is "
                                                    "using \"Scheduler_DataBase.mdb\"")),

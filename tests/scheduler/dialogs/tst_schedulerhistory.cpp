@@ -8,10 +8,12 @@
 #include "platform/ui/DataTable.h"
 #include "platform/ui/PvComboBox.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/ToldFailure.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRunner.h"
 
+#include <QDir>
 #include <QTest>
 
 using namespace ztest::SchedulerOffice;
@@ -91,6 +93,50 @@ private slots:
         });
         QCOMPARE(dialog.DoModal(), int(IDOK));
         QCOMPARE(messages.texts(), QStringList());
+    }
+
+    // A table the history cannot read is told once, in one box whose first
+    // line is the reading routine's (the one the office and its support
+    // know); the dialog opens, or shows the patient, with what it has.
+    void aTableThatCannotBeReadIsToldOnce_data()
+    {
+        QTest::addColumn<QString>("table"); // dropped
+        QTest::addColumn<bool>("mainDatabase");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("patient list") << "PatientInformation" << true
+                                      << "Error in building the patient list (New/Modify)"
+                                      << "The patient list";
+        QTest::newRow("staff appointments") << "Personal" << false << "Error in SetupPersonalTable (SearchDialog)"
+                                            << "The appointments";
+        QTest::newRow("room bookings") << "OperatingRooms" << false << "Error in SetupPersonalTable (SearchDialog)"
+                                       << "The appointments";
+    }
+    void aTableThatCannotBeReadIsToldOnce()
+    {
+        QFETCH(QString, table);
+        QFETCH(bool, mainDatabase);
+        QFETCH(QString, line);
+        QFETCH(QString, what);
+        ztest::SchedulerFixture s;
+        ztest::sqlite(mainDatabase ? QDir(s.folder()).filePath(QStringLiteral("ORVO_DataBase.mdb")) : s.database(),
+                      QStringLiteral("DROP TABLE %1").arg(table));
+        H dialog;
+        dialog.m_pView = s.view();
+        ztest::ScriptedMessages messages;
+        ztest::whenModal([&](QWidget *shown) {
+            ztest::DialogDriver d(shown);
+            auto *list = d.as<zui::PvComboBox>(H::IDC_PATIENT);
+            if (!mainDatabase)
+                list->setCurrentIndex(list->findItem(QStringLiteral("DJ000001"), 2));
+            d.click(H::IDC_OK);
+        });
+        QCOMPARE(dialog.DoModal(), int(IDOK));
+        QCOMPARE(messages.count(), 1);
+        const ztest::ToldFailure told = ztest::splitFailure(messages.lastText());
+        QCOMPARE(told.line, line);
+        QVERIFY2(told.cause.startsWith(what + QStringLiteral(" could not be read: the database answered ")),
+                 qPrintable(messages.lastText()));
     }
 };
 

@@ -11,6 +11,7 @@
 #include "platform/ui/schedule/ScheduleControl.h"
 #include "shared/dialogs/CDlgPassword.h"
 #include "shared/suite/NetworkFlags.h"
+#include "tests/support/ToldFailure.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/ScriptedMessages.h"
@@ -227,8 +228,11 @@ private slots:
         });
         QCOMPARE(dialog.DoModal(), int(IDOK));
         QCOMPARE(seen.told.size(), 1);
-        QVERIFY2(seen.told.first().startsWith(QLatin1String("The patient could not be saved: another program or "
-                                                            "workstation is using \"ORVO_DataBase.mdb\"")),
+        // The duplicate check reads first: its line leads.
+        QCOMPARE(ztest::splitFailure(seen.told.first()).line, QStringLiteral("Error in Add "));
+        QVERIFY2(ztest::splitFailure(seen.told.first())
+                     .cause.startsWith(QLatin1String("The patient could not be saved: another program or "
+                                                     "workstation is using \"ORVO_DataBase.mdb\"")),
                  qPrintable(seen.told.first()));
         QVERIFY(seen.stayedOpen);
         QCOMPARE(messages.texts(), QStringList());

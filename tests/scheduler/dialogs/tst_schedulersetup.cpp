@@ -4,6 +4,7 @@
 
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DialogClosing.h"
+#include "tests/support/ToldFailure.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/ScriptedMessages.h"
@@ -451,8 +452,10 @@ private slots:
         ztest::ScriptedMessages messages;
         const int result = runSetup([&](ztest::DialogDriver &d, D *) { d.click(D::IDC_OK); });
         QCOMPARE(messages.count(), 1);
-        QVERIFY2(messages.texts().first().startsWith(QLatin1String("The scheduler setup could not be read: the "
-                                                                   "database answered")),
+        QCOMPARE(ztest::splitFailure(messages.texts().first()).line,
+                 QStringLiteral("Error in Getting procedure Info. ***Charges*** routine"));
+        QVERIFY2(ztest::splitFailure(messages.texts().first())
+                     .cause.startsWith(QLatin1String("The scheduler setup could not be read: the database answered")),
                  qPrintable(messages.texts().first()));
         QCOMPARE(result, int(IDOK));
         QCOMPARE(sql(QStringLiteral("SELECT Source FROM ReferralsKept")), QStringLiteral("Web\n\nFriend"));

@@ -15,6 +15,7 @@
 #include "platform/ui/schedule/ScheduleControl.h"
 #include "shared/dialogs/CDlgPassword.h"
 #include "shared/suite/ChangePoller.h"
+#include "tests/support/ToldFailure.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
@@ -178,9 +179,12 @@ private slots:
             thrown = true;
         }
         QVERIFY(thrown);
-        // One box, in plain words.
+        // One box: the build's line, then the plain words.
         QCOMPARE(messages.texts().size(), 1);
-        QVERIFY2(messages.texts().constFirst().startsWith(QStringLiteral("The patient list could not be read: ")),
+        QCOMPARE(ztest::splitFailure(messages.texts().constFirst()).line,
+                 QStringLiteral("Error in building the patient list (Appointment)"));
+        QVERIFY2(ztest::splitFailure(messages.texts().constFirst())
+                     .cause.startsWith(QStringLiteral("The patient list could not be read: ")),
                  qPrintable(messages.texts().constFirst()));
         QVERIFY(!view->Poller()->isHeld() && !dialog->m_bBuilding && view->m_bEditing);
         QCOMPARE(list->count(), 0);

@@ -13,6 +13,7 @@
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/schedule/ScheduleControl.h"
 #include "shared/pdf/CPdfReport.h"
+#include "tests/support/ToldFailure.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ScriptedMessages.h"
@@ -462,7 +463,8 @@ private slots:
         W *window = openFromMenu(s);
         QVERIFY(window);
         typeRange(window, Monday, Monday.addDays(4));
-        QCOMPARE(messages.lastText(), QStringLiteral("Unhandle exceptions in SetupPersonalTable (SearchDialog)"));
+        QCOMPARE(ztest::splitFailure(messages.lastText()).line,
+                 QStringLiteral("Unhandle exceptions in SetupPersonalTable (SearchDialog)"));
         QCOMPARE(window->Grid()->rowCount(), 2); // Monday's and Tuesday's
 
         ztest::DialogDriver(window).click(W::IDC_OK);
@@ -470,10 +472,12 @@ private slots:
         chooseSchedule(s.view(), V::IDC_ROOMS_RADIO, 0); // the view tells its own failure
         messages.clear();
         QCOMPARE(openFromMenu(s), window);
-        // A table that cannot be read: one message in plain words.
+        // A table that cannot be read: one message, the search's line, then
+        // the plain words.
         QCOMPARE(messages.count(), 1);
-        QVERIFY2(messages.lastText().startsWith(QStringLiteral("The appointments could not be read: the database "
-                                                               "answered ")),
+        QCOMPARE(ztest::splitFailure(messages.lastText()).line, QStringLiteral("Error in SetupORTable (SearchDialog)"));
+        QVERIFY2(ztest::splitFailure(messages.lastText())
+                     .cause.startsWith(QStringLiteral("The appointments could not be read: the database answered ")),
                  qPrintable(messages.lastText()));
         QVERIFY(messages.lastText().endsWith(QStringLiteral("Please choose the dates again in a moment.")));
         QCOMPARE(window->Grid()->rowCount(), 0);

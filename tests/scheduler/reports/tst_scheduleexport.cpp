@@ -2,6 +2,7 @@
 
 #include "platform/settings/InstallSettings.h"
 #include "shared/suite/ReportRequestBlock.h"
+#include "tests/support/ToldFailure.h"
 #include "tests/support/AdminSettingsFile.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
@@ -123,8 +124,8 @@ private slots:
         scheduler(QStringLiteral("UPDATE Personal SET \"Personal Name\" = NULL WHERE Name = 'RR000002'"));
         ztest::ScriptedMessages messages;
         QVERIFY(!ScheduleExport::SendDay(m_data->path(), nullptr, Mode::Staff, Day, QStringLiteral("Smith, John A")));
-        QCOMPARE(messages.texts(), (QStringList{"Error in getting the doctor's name. The filed is blank",
-                                                "Unhandle exceptions"}));
+        // One message: the blank name's own box says it.
+        QCOMPARE(messages.texts(), QStringList{"Error in getting the doctor's name. The filed is blank"});
         QCOMPARE(reports(QStringLiteral("SELECT \"Personal Name\" FROM Personal")), QStringLiteral("last export"));
         QVERIFY(g_started.isEmpty());
     }

@@ -4,6 +4,7 @@
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DateEdit.h"
 #include "tests/scheduler/core/SchedulerOffice.h"
+#include "tests/support/ToldFailure.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ScriptedMessages.h"
@@ -226,7 +227,10 @@ private slots:
         pdfPrinter(printer, path);
         ztest::ScriptedMessages messages;
         QCOMPARE(SchedulePrinting::PrintShownDays(view, &printer), 0);
-        QCOMPARE(messages.lastText(), QStringLiteral("Error in setup print table (FormApptPatient)"));
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(ztest::splitFailure(messages.lastText()).line,
+                 QStringLiteral("Error in setup print table (FormApptPatient)"));
+        QVERIFY(ztest::splitFailure(messages.lastText()).cause.startsWith(QLatin1String("Code = ")));
         QCOMPARE(view->PrintDateBox()->value(), before);
     }
 

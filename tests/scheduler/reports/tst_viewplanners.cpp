@@ -6,6 +6,7 @@
 #include "platform/ui/DateEdit.h"
 #include "shared/pdf/CPdfReport.h"
 #include "tests/scheduler/core/SchedulerOffice.h"
+#include "tests/support/ToldFailure.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/PdfReadBack.h"
@@ -362,9 +363,9 @@ private slots:
         QVERIFY(QFile::exists(reportPath(s, PlannerCommands::WeeklyRoomsFile)));
     }
 
-    // A database that cannot be read: its error's text, then the staff
-    // builder's message (the rooms builder has none); nothing is written or
-    // opened.
+    // A database that cannot be read: one box, the staff builder's line
+    // first (the rooms builder has none), then the error's text; nothing is
+    // written or opened.
     void databaseErrorIsTold_data()
     {
         QTest::addColumn<int>("radio");
@@ -388,10 +389,10 @@ private slots:
         ztest::StandInOpener opener;
         ztest::ScriptedMessages messages;
         view->OnCommand(V::ID_PRINT_WEEK);
-        QCOMPARE(messages.count(), message.isEmpty() ? 1 : 2);
-        QVERIFY2(messages.texts().first().startsWith(QLatin1String("Code = ")), qPrintable(messages.texts().first()));
-        if (!message.isEmpty())
-            QCOMPARE(messages.lastText(), message);
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(ztest::splitFailure(messages.lastText()).line, message);
+        QVERIFY2(ztest::splitFailure(messages.lastText()).cause.startsWith(QLatin1String("Code = ")),
+                 qPrintable(messages.lastText()));
         QVERIFY(!QFile::exists(QDir(s.folder()).filePath(QStringLiteral("PDFReport/") + file)));
         QCOMPARE(opener.arguments(), QStringList());
     }
@@ -426,8 +427,10 @@ private slots:
         ztest::StandInOpener opener;
         ztest::ScriptedMessages messages;
         view->OnCommand(V::ID_PRINT_WEEK);
-        QCOMPARE(messages.texts(),
-                 (QStringList{told, QStringLiteral("Unhandle exceptions in setup print table (FormApptPatient)")}));
+        QCOMPARE(messages.count(), 2);
+        QCOMPARE(messages.texts().first(), told);
+        QCOMPARE(ztest::splitFailure(messages.lastText()).line,
+                 QStringLiteral("Unhandle exceptions in setup print table (FormApptPatient)"));
         QCOMPARE(opener.arguments(), QStringList());
     }
 };

@@ -136,8 +136,23 @@ private slots:
     void clearFolderTreeOfAMissingFolder()
     {
         QTemporaryDir dir;
-        QVERIFY(zshared::ClearFolderTree(dir.filePath(QStringLiteral("ReportsHtml"))));
+        QString problem;
+        QVERIFY(zshared::ClearFolderTree(dir.filePath(QStringLiteral("ReportsHtml")), &problem));
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("ReportsHtml"))));
+        QCOMPARE(problem, QString());
+    }
+
+    // A file where the folder belongs is no folder to empty: it stays, and
+    // the caller learns why.
+    void clearFolderTreeOfAFileInItsPlace()
+    {
+        QTemporaryDir dir;
+        const QString top = dir.filePath(QStringLiteral("ReportsHtml"));
+        ztest::writeFile(top);
+        QString problem;
+        QVERIFY(!zshared::ClearFolderTree(top, &problem));
+        QVERIFY2(problem.startsWith(top + QStringLiteral(": ")), qPrintable(problem));
+        QVERIFY(QFileInfo(top).isFile());
     }
 
     void clearFolderTreeStopsAtAFileThatStays()
@@ -405,27 +420,34 @@ private slots:
 
     // ---- one way to tell a failure
 
+    // One box: the routine's line first (the one for the kind of failure),
+    // then the cause: the database's four lines, or what the program met.
     void reportFailure_data()
     {
         QTest::addColumn<bool>("database");
         QTest::addColumn<QString>("onDatabase");
         QTest::addColumn<QString>("onOther");
-        QTest::addColumn<int>("boxes");
-        QTest::addColumn<QString>("last");
-        QTest::newRow("database error") << true << "Error in Save routine" << "Unhandle exceptions" << 2
-                                        << "Error in Save routine";
-        QTest::newRow("database error, text only") << true << "" << "Unhandle exceptions" << 1 << "";
-        QTest::newRow("other failure") << false << "Error in Save routine" << "Unhandle exceptions" << 1
-                                       << "Unhandle exceptions";
-        QTest::newRow("other failure, nothing to say") << false << "Error" << "" << 0 << "";
+        QTest::addColumn<QString>("told"); // empty: no box
+        const QString cause =
+            zdb::ComErrorText(zdb::DbError(zdb::DbError::Busy, QStringLiteral("database is locked"))).trimmed();
+        QTest::newRow("database error") << true << "Error in Save routine"
+                                        << "Unhandle exceptions" << QStringLiteral("Error in Save routine\n\n") + cause;
+        QTest::newRow("database error, text only") << true << ""
+                                                   << "Unhandle exceptions" << cause;
+        QTest::newRow("other failure")
+            << false << "Error in Save routine"
+            << "Unhandle exceptions"
+            << "Unhandle exceptions\n\nThe program met an unexpected problem (out of memory).";
+        QTest::newRow("other failure, nothing to say") << false << "Error"
+                                                       << ""
+                                                       << "";
     }
     void reportFailure()
     {
         QFETCH(bool, database);
         QFETCH(QString, onDatabase);
         QFETCH(QString, onOther);
-        QFETCH(int, boxes);
-        QFETCH(QString, last);
+        QFETCH(QString, told);
         ztest::ScriptedMessages messages;
         const zdb::DbError dbError(zdb::DbError::Busy, QStringLiteral("database is locked"));
         const std::runtime_error other("out of memory");
@@ -433,11 +455,106 @@ private slots:
             zshared::ReportFailure(dbError, onDatabase, onOther);
         else
             zshared::ReportFailure(other, onDatabase, onOther);
-        QCOMPARE(messages.count(), boxes);
-        if (database)
-            QCOMPARE(messages.texts().first(), zdb::ComErrorText(dbError));
-        if (!last.isEmpty())
-            QCOMPARE(messages.lastText(), last);
+        QCOMPARE(messages.texts(), told.isEmpty() ? QStringList() : QStringList{told});
+    }
+
+    // A failed read or save told in plain words: the routine's line for the
+    // kind of failure first, the plain words after it, in one box.
+    void theRoutinesLineComesFirst_data()
+    {
+        QTest::addColumn<bool>("database");
+        QTest::addColumn<QString>("first"); // empty: no line, the plain words alone
+        QTest::addColumn<QString>("plain"); // how the words after it begin
+        QTest::newRow("read, database error") << true << "Error in HCFA load"
+                                              << "The HCFA form setup could not be read: ";
+        QTest::newRow("read, other failure") << false << "Unhandle exceptions in HCFA load"
+                                             << "The HCFA form setup could not be read: the program met ";
+        QTest::newRow("save, database error") << true << "Error in HFCA save"
+                                              << "The HCFA form setup could not be saved: ";
+        QTest::newRow("save, other failure") << false << "Unhandle exceptions in HFCA save"
+                                             << "The HCFA form setup could not be saved: the program met ";
+    }
+    void theRoutinesLineComesFirst()
+    {
+        QFETCH(bool, database);
+        QFETCH(QString, first);
+        QFETCH(QString, plain);
+        const zdb::DbError dbError(zdb::DbError::Busy, QStringLiteral("database is locked"));
+        const std::runtime_error other("out of memory");
+        const std::exception &error = database ? static_cast<const std::exception &>(dbError) : other;
+        const bool save = plain.contains(QLatin1String("saved"));
+        const zshared::RoutineTexts routine =
+            save ? zshared::RoutineTexts{QStringLiteral("Error in HFCA save"),
+                                         QStringLiteral("Unhandle exceptions in HFCA save")}
+                 : zshared::RoutineTexts{QStringLiteral("Error in HCFA load"),
+                                         QStringLiteral("Unhandle exceptions in HCFA load")};
+        ztest::ScriptedMessages messages;
+        if (save)
+            zshared::ReportNotSaved(error, routine, QStringLiteral("The HCFA form setup"));
+        else
+            zshared::ReportReadFailure(error, routine, QStringLiteral("The HCFA form setup"),
+                                       zshared::OpenTheWindowAgain());
+        QCOMPARE(messages.count(), 1);
+        const QString told = messages.lastText();
+        QCOMPARE(told.section(QLatin1Char('\n'), 0, 0), first);
+        QCOMPARE(told.section(QLatin1Char('\n'), 1, 1), QString());
+        QVERIFY2(told.section(QLatin1Char('\n'), 2).startsWith(plain), qPrintable(told));
+        // The same words as without the line: nothing of them is lost.
+        QCOMPARE(told.section(QLatin1Char('\n'), 2),
+                 save ? zshared::NotSavedText(error, QStringLiteral("The HCFA form setup"))
+                      : zshared::ReadFailureText(error, QStringLiteral("The HCFA form setup"),
+                                                 zshared::OpenTheWindowAgain()));
+        // A routine without a line for this kind of failure says the plain words alone.
+        messages.clear();
+        zshared::ReportNotSaved(error,
+                                database ? zshared::RoutineTexts{QString(), QStringLiteral("Unhandle exceptions")}
+                                         : zshared::RoutineTexts{QStringLiteral("Error"), QString()},
+                                QStringLiteral("The HCFA form setup"));
+        QCOMPARE(messages.texts(), QStringList{zshared::NotSavedText(error, QStringLiteral("The HCFA form setup"))});
+    }
+
+    // While a screen opens, the first failure told stands for the others:
+    // a routine's box after a read's (or the other way round) stays away,
+    // and the callers that add their own box when nothing was told see it
+    // was.
+    void oneFailureIsToldWhileAScreenOpens_data()
+    {
+        QTest::addColumn<bool>("readFirst");
+        QTest::newRow("a read, then a routine") << true;
+        QTest::newRow("a routine, then a read") << false;
+    }
+    void oneFailureIsToldWhileAScreenOpens()
+    {
+        QFETCH(bool, readFirst);
+        const zdb::DbError dbError(zdb::DbError::Busy, QStringLiteral("database is locked"));
+        ztest::ScriptedMessages messages;
+        {
+            const zshared::OneReadFailureMessage once;
+            QVERIFY(!zshared::OneReadFailureMessage::Told());
+            const auto read = [&] {
+                zshared::ReportReadFailure(dbError,
+                                           zshared::RoutineTexts(QStringLiteral("Error in GetDB Contact routine")),
+                                           QStringLiteral("The contact list"), zshared::OpenTheWindowAgain());
+            };
+            const auto routine = [&] {
+                zshared::ReportFailure(dbError, QStringLiteral("Error in MailAll routine"),
+                                       QStringLiteral("Unhandle exceptions - in MailAll routine -"));
+            };
+            if (readFirst) {
+                read();
+                routine();
+            } else {
+                routine();
+                read();
+            }
+            QVERIFY(zshared::OneReadFailureMessage::Told());
+            QCOMPARE(messages.count(), 1);
+            QVERIFY(messages.lastText().startsWith(readFirst ? QLatin1String("Error in GetDB Contact routine\n")
+                                                             : QLatin1String("Error in MailAll routine\n")));
+        }
+        // Outside an opening every failure is told.
+        zshared::ReportFailure(dbError, QStringLiteral("Error in MailAll routine"), QString());
+        QCOMPARE(messages.count(), 2);
     }
 
     // ---- the log-in accounts
@@ -540,8 +657,10 @@ private slots:
         ztest::ScriptedMessages messages;
         zshared::Logins logins(folder.path());
         QVERIFY_THROWS_EXCEPTION(zdb::DbError, logins.CheckLogin(TestLogins::AdminUser, TestLogins::AdminPassword));
-        QCOMPARE(messages.count(), 2);
-        QCOMPARE(messages.lastText(), NoConnection);
+        // One box: the routine's line, then the database's text.
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(messages.lastText().startsWith(NoConnection + QStringLiteral("\n\nCode = ")),
+                 qPrintable(messages.lastText()));
     }
 
     void logInAsksUntilALoginMatches()
