@@ -19,6 +19,18 @@ bool removePatientElsewhere(const QString &folder, const QString &station, const
     return remover.readAllStandardOutput().trimmed() == "deleted";
 }
 
+bool removePatientCutElsewhere(const QString &folder, const QString &station, const QString &patientId, int moment)
+{
+    QProcess remover;
+    remover.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-test-patient-remover")),
+                  {folder, station, patientId, QString::number(moment)});
+    if (!remover.waitForFinished(30000) || remover.exitStatus() != QProcess::CrashExit) {
+        qWarning("remover: %s", remover.readAllStandardError().constData());
+        return false;
+    }
+    return remover.readAllStandardOutput().trimmed() == "at " + QByteArray::number(moment);
+}
+
 QStringList filesNaming(const QString &folder, const QString &text)
 {
     QStringList found;
