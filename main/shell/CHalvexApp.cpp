@@ -19,6 +19,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/OpenDocument.h"
 #include "shared/dialogs/CDlgSplash.h"
+#include "shared/patients/PatientRecords.h"
 #include "shared/print/PrintLayout.h"
 #include "shared/suite/DataFolderPath.h"
 #include "shared/suite/FolderContents.h"
@@ -174,6 +175,10 @@ bool CHalvexApp::InitInstance(const QStringList &arguments)
         return false;
     }
     EmptyReportFolder();
+    // A patient's deletion cut by a crash or a power cut, here or at another
+    // workstation, is finished before any patient is shown: no claim,
+    // document, photo or photo row of a patient who is gone stays behind.
+    zshared::PatientRecords::FinishInterruptedDeletes(m_strDataFolder);
 
     CreateMainWindow();
 

@@ -7,21 +7,21 @@
 #include "photo/store/PhotoRecords.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-#include "platform/os/FileLock.h"
 #include "platform/os/NoFollowFolder.h"
 #include "platform/os/RegularFile.h"
 #include "platform/os/WriteAll.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/patients/PatientFiles.h"
+#include "shared/patients/PatientRecords.h"
 #include "shared/suite/ConfigurationCounter.h"
 #include "shared/suite/PhotoFolders.h"
 #include "shared/suite/ReportFailure.h"
+#include "shared/suite/WorkNote.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QRandomGenerator>
 #include <QSet>
 
 #include <cerrno>
@@ -63,10 +63,7 @@ const QString ThumbnailRoutine = QStringLiteral("Error in coverting picture to t
 const QString SavePhotoRoutine = QStringLiteral("Error in Save Photo routine");
 const QString SavePhotoOtherRoutine = QStringLiteral("Unhandle exceptions - in Save Photo routine -");
 
-// Where a save keeps its files until their rows are written, and the notes
-// that say where they go. A name no patient's folder can have (a dot in
-// front of an identifier is written "%2E"), on any file system.
-const QString SavingFolder = QLatin1String(zshared::PhotoFolderName) + QStringLiteral("/.saving");
+// The notes of the photo saves and deletions (zshared::WorkNote).
 const QString NoteEnding = QStringLiteral(".note");
 
 std::function<void(PhotoSaveMoment)> &momentHook()
@@ -130,18 +127,8 @@ QByteArray noteText(const QList<NoteLine> &lines)
     return text;
 }
 
-QList<NoteLine> readNote(int fd)
+QList<NoteLine> readNote(const QByteArray &text)
 {
-    QByteArray text;
-    char buffer[4096];
-    off_t at = 0;
-    for (;;) {
-        const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
-        if (n <= 0)
-            break;
-        text.append(buffer, n);
-        at += n;
-    }
     QList<NoteLine> lines;
     for (const QByteArray &raw : text.split('\n')) {
         const QStringList parts = QString::fromUtf8(raw).split(QLatin1Char('\t'));
@@ -166,83 +153,29 @@ bool splitPlace(const QString &place, QString *folder, QString *name)
     return !folder->endsWith(QLatin1String("/.saving"));
 }
 
-// The work of one save or deletion in the saving folder: a note of its own,
-// locked while the work goes on (the lock goes with the program, a crash
-// included, and is then how the next start knows the work was cut), and
-// the files set aside beside it, named after the note.
+// The work of one save or deletion: its note, and the files set aside
+// beside it, named after the note.
 class Note
 {
 public:
-    // Makes the folder and the note. False with *error (an error number)
-    // when either cannot be made.
-    bool begin(const QString &dataFolder, int *error)
-    {
-        m_folder = zos::NoFollowFolder::open(dataFolder, SavingFolder, zos::NoFollowFolder::Missing::Create);
-        if (!m_folder.isOpen()) {
-            *error = errno ? errno : EACCES;
-            return false;
-        }
-        // A start finishing cut work may take a note in the moment between
-        // its making and its lock: then another is made.
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            m_token = QString::number(QRandomGenerator::system()->generate64(), 36);
-            zos::FileLock lock;
-            if (lock.openAt(m_folder.fd(), name(), zos::FileLock::OpenMode::CreateIfMissing, 0660)
-                != zos::FileLock::Status::Ok) {
-                *error = errno ? errno : EACCES;
-                return false;
-            }
-            struct stat st
-            {};
-            if (lock.tryLockExclusive() == zos::FileLock::Status::Ok && ::fstat(lock.handle(), &st) == 0
-                && st.st_nlink > 0) {
-                m_lock = std::move(lock);
-                return true;
-            }
-        }
-        *error = EAGAIN;
-        return false;
-    }
-    bool isOpen() const { return m_lock.isOpen(); }
-    const zos::NoFollowFolder &folder() const { return m_folder; }
-    // The name of the n-th file set aside (kind: "photo", "thumbnail").
-    QString aside(int n, const char *kind) const
-    {
-        return m_token + QLatin1Char('.') + QString::number(n) + QLatin1Char('.') + QLatin1String(kind);
-    }
-    // Writes the note (the whole of it, then to the disk with the files set
-    // aside, before the rows it speaks of change). 0 or an error number.
-    int write(const QList<NoteLine> &lines)
-    {
-        const int fd = m_lock.handle();
-        if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)
-            return errno;
-        if (const int error = zos::writeAll(fd, noteText(lines)))
-            return error;
-        if (const int error = syncFile(fd))
-            return error;
-        return syncFile(m_folder.fd());
-    }
+    bool begin(const QString &dataFolder, int *error) { return m_note.begin(dataFolder, error); }
+    bool isOpen() const { return m_note.isOpen(); }
+    const zos::NoFollowFolder &folder() const { return m_note.folder(); }
+    QString aside(int n, const char *kind) const { return m_note.aside(n, kind); }
+    // Where each file set aside goes. 0 or an error number.
+    int write(const QList<NoteLine> &lines) { return m_note.write(noteText(lines)); }
     // The note goes, and the files set aside that were not placed.
     void end()
     {
         if (!isOpen())
             return;
-        const QString prefix = m_token + QLatin1Char('.');
-        for (const zos::NoFollowFolder::Entry &entry : m_folder.entries())
-            if (entry.name.startsWith(prefix) && entry.name != name())
-                m_folder.removeEntry(entry.name);
-        m_folder.removeEntry(name());
-        m_lock.close();
+        m_note.end();
         reach(PhotoSaveMoment::Finished);
     }
     ~Note() { end(); }
 
 private:
-    QString name() const { return m_token + NoteEnding; }
-    zos::NoFollowFolder m_folder;
-    zos::FileLock m_lock;
-    QString m_token;
+    zshared::WorkNote m_note{NoteEnding};
 };
 
 // Whether the two entries are one file (two names of it).
@@ -629,29 +562,10 @@ void WhenReached(std::function<void(PhotoSaveMoment)> told)
 
 void FinishInterruptedSaves(const QString &dataFolder)
 {
-    const zos::NoFollowFolder saving = zos::NoFollowFolder::open(dataFolder, SavingFolder);
-    if (!saving.isOpen())
-        return;
-    const QList<zos::NoFollowFolder::Entry> entries = saving.entries();
+    using Outcome = zshared::WorkNote::Outcome;
     QSet<QString> rowFiles;
     bool rowsRead = false;
-    for (const zos::NoFollowFolder::Entry &entry : entries) {
-        if (entry.kind != zos::NoFollowFolder::Entry::File || !entry.name.endsWith(NoteEnding))
-            continue;
-        // A program that still runs holds its note: its work is its own.
-        zos::FileLock lock;
-        if (lock.openAt(saving.fd(), entry.name, zos::FileLock::OpenMode::Existing) != zos::FileLock::Status::Ok
-            || lock.tryLockExclusive() != zos::FileLock::Status::Ok)
-            continue;
-        // Still the note of that name (not one its program ended meanwhile).
-        struct stat held
-        {
-        }, named{};
-        if (::fstat(lock.handle(), &held) != 0 || held.st_nlink == 0
-            || ::fstatat(saving.fd(), QFile::encodeName(entry.name).constData(), &named, AT_SYMLINK_NOFOLLOW) != 0
-            || named.st_ino != held.st_ino || named.st_dev != held.st_dev)
-            continue;
-        const QString token = entry.name.chopped(NoteEnding.size());
+    const auto finish = [&](const zos::NoFollowFolder &saving, const QString &token, const QByteArray &written) {
         try {
             if (!rowsRead) {
                 // Every file a row names, as this workstation finds it.
@@ -669,10 +583,10 @@ void FinishInterruptedSaves(const QString &dataFolder)
                 rowsRead = true;
             }
         } catch (const std::exception &) {
-            return; // the rows cannot be read now: the next start
+            return Outcome::StopAll; // the rows cannot be read now: the next start
         }
         bool leftForLater = false;
-        for (const NoteLine &line : readNote(lock.handle())) {
+        for (const NoteLine &line : readNote(written)) {
             zos::NoFollowFolder::Entry aside;
             if (!line.aside.startsWith(token + QLatin1Char('.')) || line.aside.contains(QLatin1Char('/'))
                 || !saving.entry(line.aside, &aside))
@@ -701,14 +615,12 @@ void FinishInterruptedSaves(const QString &dataFolder)
                 to.removeEntry(name);
             saving.removeEntry(line.aside);
         }
-        if (leftForLater)
-            continue;
-        // What was set aside and never noted had no row yet.
-        for (const zos::NoFollowFolder::Entry &other : saving.entries())
-            if (other.name.startsWith(token + QLatin1Char('.')) && other.name != entry.name)
-                saving.removeEntry(other.name);
-        saving.removeEntry(entry.name);
-    }
+        return leftForLater ? Outcome::Later : Outcome::Done;
+    };
+    zshared::WorkNote::FinishCut(dataFolder, NoteEnding, finish);
+    // A patient's deletion cut on its way takes the patient's photos, rows
+    // and other files with it (or leaves the patient whole).
+    zshared::PatientRecords::FinishInterruptedDeletes(dataFolder);
 }
 
 // ---- a photo's deletion

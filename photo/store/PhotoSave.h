@@ -99,8 +99,10 @@ QStringList StorePhotos(const PhotoSaveRequest &request);
 // What a save or deletion cut by a crash or a kill left set aside (a program
 // that still runs holds its own and is left alone): files whose row was
 // written take their own names; the others go, and so do the files of a
-// photo whose row was deleted. The photo program runs it at every start.
-// Failures are left for the next start, without a word.
+// photo whose row was deleted. Then what a patient's deletion left
+// (zshared::PatientRecords::FinishInterruptedDeletes). The photo program
+// runs it at every start. Failures are left for the next start, without a
+// word.
 void FinishInterruptedSaves(const QString &dataFolder);
 
 // Told each moment of every save and deletion of this program (the tests of

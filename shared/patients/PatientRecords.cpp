@@ -9,11 +9,15 @@
 #include "shared/profile/ProfileFile.h"
 #include "shared/suite/PhotoFolders.h"
 #include "shared/suite/ReportFailure.h"
+#include "shared/suite/WorkNote.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <exception>
 
@@ -274,11 +278,83 @@ QString PatientRecords::PhotoFolder(const QString &dataFolder, const QString &pa
     return patientPhotoFolder(dataFolder, patientId);
 }
 
+namespace {
+
+// The notes of the patients' deletions (zshared::WorkNote).
+const QString DeleteNoteEnding = QStringLiteral(".patient");
+
+std::function<void(PatientRecords::DeleteMoment)> &deleteHook()
+{
+    static std::function<void(PatientRecords::DeleteMoment)> hook;
+    return hook;
+}
+
+void reach(PatientRecords::DeleteMoment moment)
+{
+    if (deleteHook())
+        deleteHook()(moment);
+}
+
+// The photo and thumbnail files the patient's photo rows name. A data
+// folder without the photo database has none.
+QStringList photoRowFiles(zdb::Database &photos, const QString &patientId)
+{
+    QStringList files;
+    zdb::Recordset rows = photos.query(
+        QStringLiteral("SELECT \"Photo\", \"ThumbNail\" FROM \"Photos\" WHERE \"ID\" = ?"), {patientId});
+    for (; !rows.isEOF(); rows.moveNext())
+        for (int column = 0; column < 2; ++column)
+            if (!rows.text(column).isEmpty())
+                files << rows.text(column);
+    return files;
+}
+
+QString photoDatabasePath(const QString &dataFolder)
+{
+    return QDir(dataFolder).filePath(QLatin1String(PatientRecords::PhotoDatabase));
+}
+
+// A deletion's note: whose files go, by what names.
+QByteArray deleteNoteText(const PatientFileSet &files)
+{
+    QJsonObject note;
+    note.insert(QStringLiteral("patient"), files.patientId);
+    note.insert(QStringLiteral("lastName"), files.lastName);
+    note.insert(QStringLiteral("firstName"), files.firstName);
+    note.insert(QStringLiteral("photoFiles"), QJsonArray::fromStringList(files.photoFiles));
+    return QJsonDocument(note).toJson(QJsonDocument::Compact);
+}
+
+// False for a note cut while it was written (before any row went).
+bool readDeleteNote(const QByteArray &text, PatientFileSet *files)
+{
+    const QJsonObject note = QJsonDocument::fromJson(text).object();
+    files->patientId = note.value(QStringLiteral("patient")).toString();
+    files->lastName = note.value(QStringLiteral("lastName")).toString();
+    files->firstName = note.value(QStringLiteral("firstName")).toString();
+    for (const QJsonValue &file : note.value(QStringLiteral("photoFiles")).toArray())
+        files->photoFiles << file.toString();
+    return !files->patientId.isEmpty();
+}
+
+} // namespace
+
+void PatientRecords::WhenReached(std::function<void(DeleteMoment)> told)
+{
+    deleteHook() = std::move(told);
+}
+
 void PatientRecords::Delete(zdb::Database &db, const QString &dataFolder, const QString &patientId)
 {
     if (patientId.isEmpty())
         return;
     PatientFileSet files{patientId, {}, {}, {}};
+    // The patient's rows go in one transaction, the photo rows and the files
+    // after it: a kill between them would leave photo rows of nobody and
+    // the patient's pictures and documents without a row, unseen and never
+    // removed. The note says what the commit leaves to do, for the next
+    // start when this program does not live to do it.
+    WorkNote note(DeleteNoteEnding);
     {
         // Every row of the patient goes, or none does.
         zdb::Transaction transaction(db);
@@ -291,6 +367,25 @@ void PatientRecords::Delete(zdb::Database &db, const QString &dataFolder, const 
             files.lastName = names.text(0);
             files.firstName = names.text(1);
         }
+        // Noted while no other workstation can change the patient's row,
+        // with the photo rows' files (a photo may lie outside the patient's
+        // folder, where only its row tells it is the patient's). A note that
+        // cannot be written does not stop the deletion.
+        int error = 0;
+        if (note.begin(dataFolder, &error)) {
+            PatientFileSet noted = files;
+            try {
+                if (QFileInfo::exists(photoDatabasePath(dataFolder))) {
+                    zdb::Database photos = zdb::Database::open(photoDatabasePath(dataFolder));
+                    noted.photoFiles = photoRowFiles(photos, patientId);
+                }
+            } catch (const std::exception &) {
+                // Their rows are found again when they are deleted.
+            }
+            if (note.write(deleteNoteText(noted)) != 0)
+                note.end();
+        }
+        reach(DeleteMoment::Noted);
         db.deleteRows(QStringLiteral("ChargesHistory"), QStringLiteral("ID"), patientId);
         db.deleteRows(QStringLiteral("PatientFinancial"), QStringLiteral("Patient ID"), patientId);
         db.deleteRows(QStringLiteral("FinancialCompanies"), QStringLiteral("Patient ID"), patientId);
@@ -301,39 +396,71 @@ void PatientRecords::Delete(zdb::Database &db, const QString &dataFolder, const 
                 {patientId});
         transaction.commit();
     }
+    reach(DeleteMoment::PatientRowsDeleted);
     // The photo program's rows of the patient, whichever program deletes:
     // their files go below with the rest. A failure there is told once the
-    // files are gone (the patient's rows are gone already).
+    // files are gone (the patient's rows are gone already); the rows are
+    // left to the next start.
     std::exception_ptr photoRowsFailed;
     try {
         files.photoFiles = DeletePhotoRows(dataFolder, patientId);
     } catch (const std::exception &) {
         photoRowsFailed = std::current_exception();
     }
-    // The files only once the rows are gone for good.
+    reach(DeleteMoment::PhotoRowsDeleted);
+    // The files only once the rows are gone for good: a document written
+    // for the patient at another workstation meanwhile goes with them.
     RemovePatientFiles(dataFolder, files);
-    if (photoRowsFailed)
+    reach(DeleteMoment::FilesRemoved);
+    if (photoRowsFailed) {
+        note.leave();
         std::rethrow_exception(photoRowsFailed);
+    }
+    note.end();
+    reach(DeleteMoment::Finished);
 }
 
 QStringList PatientRecords::DeletePhotoRows(const QString &dataFolder, const QString &patientId)
 {
-    QStringList files;
-    const QString path = QDir(dataFolder).filePath(QLatin1String(PhotoDatabase));
+    const QString path = photoDatabasePath(dataFolder);
     // An office without the photo program's database has no photo rows.
     if (patientId.isEmpty() || !QFileInfo::exists(path))
-        return files;
+        return {};
     zdb::Database photos = zdb::Database::open(path);
     zdb::Transaction transaction(photos);
-    zdb::Recordset rows = photos.query(
-        QStringLiteral("SELECT \"Photo\", \"ThumbNail\" FROM \"Photos\" WHERE \"ID\" = ?"), {patientId});
-    for (; !rows.isEOF(); rows.moveNext())
-        for (int column = 0; column < 2; ++column)
-            if (!rows.text(column).isEmpty())
-                files << rows.text(column);
+    const QStringList files = photoRowFiles(photos, patientId);
     photos.exec(QStringLiteral("DELETE FROM \"Photos\" WHERE \"ID\" = ?"), {patientId});
     transaction.commit();
     return files;
+}
+
+void PatientRecords::FinishInterruptedDeletes(const QString &dataFolder)
+{
+    using Outcome = WorkNote::Outcome;
+    const auto finish = [&](const zos::NoFollowFolder &, const QString &, const QByteArray &text) {
+        PatientFileSet files;
+        // Cut while its note was written: nothing had gone.
+        if (!readDeleteNote(text, &files))
+            return Outcome::Done;
+        try {
+            zdb::Database db = zdb::Database::open(dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
+            // Cut before the commit: the patient stays whole.
+            if (PatientExists(db, files.patientId))
+                return Outcome::Done;
+        } catch (const std::exception &) {
+            return Outcome::StopAll; // the next start
+        }
+        // What Delete does after its commit.
+        bool photoRowsLeft = false;
+        try {
+            files.photoFiles += DeletePhotoRows(dataFolder, files.patientId);
+        } catch (const std::exception &) {
+            photoRowsLeft = true;
+        }
+        RemovePatientFiles(dataFolder, files);
+        return photoRowsLeft ? Outcome::Later : Outcome::Done;
+    };
+    WorkNote::FinishCut(dataFolder, DeleteNoteEnding, finish);
 }
 
 int PatientRecords::Count(zdb::Database &db)

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 namespace zdb {
 class Database;
 }
@@ -149,8 +151,35 @@ public:
     // folder, electronic claims), nothing of another patient. Quotes,
     // past-due rows and appointments stay. Throws zdb::DbError (nothing
     // deleted when the patient's own rows could not go; the files are
-    // removed when only the photo rows could not).
+    // removed when only the photo rows could not, and the next start
+    // deletes those rows).
+    // Before any row goes, a note of the patient and the files the photo
+    // rows name is written beside the photo saves' (zshared::WorkNote): a
+    // crash, a kill or a power cut at any moment leaves the patient whole
+    // (cut before the transaction's commit) or lets the next start remove
+    // the rest (FinishInterruptedDeletes).
     static void Delete(zdb::Database &db, const QString &dataFolder, const QString &patientId);
+
+    // The moments of a deletion between which a crash, a kill or a power
+    // cut may stop the program.
+    enum class DeleteMoment {
+        Noted,              // the note written, no row gone yet
+        PatientRowsDeleted, // the rows of the main database gone
+        PhotoRowsDeleted,   // the photo rows gone too, no file yet
+        FilesRemoved,       // the files gone, the note not yet
+        Finished,           // nothing left to finish
+    };
+    // Told each moment of every deletion of this program (the tests of a
+    // kill at that moment); none by default.
+    static void WhenReached(std::function<void(DeleteMoment)> told);
+
+    // What deletions cut by a crash or a kill left (a program that still
+    // runs, here or at another workstation, holds its own and is left
+    // alone): a patient whose row is still there stays whole; of one whose
+    // row went, the photo rows and every file go as Delete removes them.
+    // The main program and the photo program run it at every start.
+    // Failures are left for the next start, without a word.
+    static void FinishInterruptedDeletes(const QString &dataFolder);
 
     // Deletes the rows of the photo program's table Photos whose ID is the
     // identifier (exactly) in one transaction and returns the photo and

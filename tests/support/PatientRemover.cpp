@@ -35,6 +35,18 @@ bool changePatientElsewhere(const QString &folder, const QString &station, const
     return changer.readAllStandardOutput().trimmed() == "changed";
 }
 
+bool removePatientCutElsewhere(const QString &folder, const QString &station, const QString &patientId, int moment)
+{
+    QProcess remover;
+    remover.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-test-patient-remover")),
+                  {folder, station, patientId, QString::number(moment)});
+    if (!remover.waitForFinished(30000) || remover.exitStatus() != QProcess::CrashExit) {
+        qWarning("remover: %s", remover.readAllStandardError().constData());
+        return false;
+    }
+    return remover.readAllStandardOutput().trimmed() == "at " + QByteArray::number(moment);
+}
+
 QStringList filesNaming(const QString &folder, const QString &text)
 {
     QStringList found;

@@ -11,6 +11,9 @@ namespace ztest {
 // as its Delete command does and raises the change flags
 // (zenta-test-patient-remover). True once both are done.
 bool removePatientElsewhere(const QString &folder, const QString &station, const QString &patientId);
+// The same deletion killed when it reaches the moment (a
+// zshared::PatientRecords::DeleteMoment): true once it was killed there.
+bool removePatientCutElsewhere(const QString &folder, const QString &station, const QString &patientId, int moment);
 
 // Another workstation (a process of its own, station) changes the patient as
 // its Save does: each column of changes gets its text, in one write, and

@@ -2,9 +2,12 @@
 // every row and file of the patient go (the suite's one delete), then the
 // change flags of the other workstations and programs are raised.
 //
-//   zenta-test-patient-remover <data folder> <station id> <patient id>
+//   zenta-test-patient-remover <data folder> <station id> <patient id> [moment]
 //
-// Prints "deleted" once both are done.
+// Prints "deleted" once both are done. Given a moment (a
+// PatientRecords::DeleteMoment by its number), the deletion is cut there
+// as a crash or a power cut cuts it: "at <moment>" is printed and the
+// process kills itself (SIGKILL: nothing of its own is tidied).
 
 #include "platform/db/Database.h"
 #include "shared/patients/PatientRecords.h"
@@ -12,6 +15,7 @@
 
 #include <QCoreApplication>
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 
@@ -19,11 +23,21 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 4) {
-        std::fprintf(stderr, "usage: zenta-test-patient-remover FOLDER STATION PATIENT\n");
+    if (args.size() != 4 && args.size() != 5) {
+        std::fprintf(stderr, "usage: zenta-test-patient-remover FOLDER STATION PATIENT [MOMENT]\n");
         return 2;
     }
     const QString folder = args.at(1);
+    if (args.size() == 5) {
+        const int moment = args.at(4).toInt();
+        zshared::PatientRecords::WhenReached([moment](zshared::PatientRecords::DeleteMoment reached) {
+            if (int(reached) != moment)
+                return;
+            std::printf("at %d\n", moment);
+            std::fflush(stdout);
+            std::raise(SIGKILL);
+        });
+    }
     try {
         zdb::Database db = zdb::Database::open(folder, QStringLiteral("ORVO_DataBase.mdb"));
         zshared::PatientRecords::Delete(db, folder, args.at(3));

@@ -2,11 +2,13 @@
 // console's shared block, in the data folder, with unattended logins.
 
 #include "platform/settings/InstallSettings.h"
+#include "shared/patients/PatientRecords.h"
 #include "shared/suite/ReportRequestBlock.h"
 #include "tests/main/shell/ProfileSamples.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/IsolatedRuntime.h"
 #include "tests/support/OrdinaryUser.h"
+#include "tests/support/PatientRemover.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
@@ -15,6 +17,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QTest>
 
@@ -383,6 +386,49 @@ private slots:
         QCOMPARE(driver.messages().size(), 1);
         QVERIFY(driver.messages().constFirst().contains(QLatin1String("You will be reminded again")));
         QVERIFY(QFileInfo::exists(data.filePath(QStringLiteral("Smith_john.zta"))));
+    }
+    // A patient's deletion cut at another workstation once the patient's
+    // rows were gone (a crash, a power cut there) is finished by the next
+    // start of the main program: the patient's claim image, photo,
+    // thumbnail and photo row go; another patient's stay.
+    void aPatientsDeletionCutElsewhereIsFinishedAtTheStart()
+    {
+        Console console;
+        QVERIFY(console.up);
+        ztest::TestDataFolder data;
+        const QString photos = data.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb"));
+        ztest::sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                      QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName) VALUES "
+                                     "('JS000012', 'Smith', 'Ann'), ('AB000013', 'Baker', 'Al')"));
+        QHash<QString, QStringList> files;
+        for (const QString &id : {QStringLiteral("JS000012"), QStringLiteral("AB000013")}) {
+            const QString photo = QStringLiteral("Images/%1/%1-1.jpg").arg(id);
+            const QString thumbnail = QStringLiteral("Images/thumbnails/%1-1.bmp").arg(id);
+            files[id] << photo << thumbnail << QStringLiteral("ElectronicForms/%1_03-15-07-1042_HCFAImage.txt").arg(id);
+            for (const QString &file : std::as_const(files[id]))
+                ztest::writeFile(data.filePath(file));
+            ztest::sqlite(photos, QStringLiteral("INSERT INTO Photos (ID, Photo, ThumbNail) VALUES ('%1', '%2', '%3')")
+                                      .arg(id, photo, thumbnail));
+        }
+        QVERIFY(ztest::removePatientCutElsewhere(data.path(), ztest::otherStation(), QStringLiteral("JS000012"),
+                                                 int(zshared::PatientRecords::DeleteMoment::PatientRowsDeleted)));
+        for (const QString &file : std::as_const(files[QStringLiteral("JS000012")]))
+            QVERIFY2(QFileInfo::exists(data.filePath(file)), qPrintable(file));
+
+        qputenv("ZENTA_LOGIN", login(TestLogins::AdminUser, TestLogins::AdminPassword).toUtf8());
+        ztest::ProgramDriver driver;
+        QProcess *zenta = driver.start(Zenta, data.path());
+        const qint64 pid = driver.waitForProgram(Zenta);
+        QVERIFY(!mainWindowTitle(driver, pid).isEmpty());
+        for (const QString &file : std::as_const(files[QStringLiteral("JS000012")]))
+            QVERIFY2(!QFileInfo::exists(data.filePath(file)), qPrintable(file));
+        for (const QString &file : std::as_const(files[QStringLiteral("AB000013")]))
+            QVERIFY2(QFileInfo::exists(data.filePath(file)), qPrintable(file));
+        QCOMPARE(ztest::sqlite(photos, QStringLiteral("SELECT group_concat(ID) FROM Photos")),
+                 QStringLiteral("AB000013"));
+        QCOMPARE(driver.messages(), QStringList());
+        QCOMPARE(driver.command(pid, QStringLiteral("close")), QStringLiteral("ok"));
+        QVERIFY(zenta->waitForFinished(20000));
     }
 };
 

@@ -3,14 +3,19 @@
 //
 //   zenta-test-photo-saver FOLDER MOMENT COUNT kill|hold save PATIENT FILE...
 //   zenta-test-photo-saver FOLDER MOMENT COUNT kill|hold delete PATIENT PHOTO THUMBNAIL
+//   zenta-test-photo-saver FOLDER MOMENT COUNT kill|hold patient PATIENT
 //
-// At the COUNT-th time the work reaches MOMENT (a PhotoSaveMoment by its
-// number) it prints "at MOMENT" and then either kills itself (SIGKILL:
+// The last deletes the patient as every program does
+// (zshared::PatientRecords::Delete). At the COUNT-th time the work reaches
+// MOMENT (a PhotoSaveMoment by its number; for a patient's deletion a
+// PatientRecords::DeleteMoment) it prints "at MOMENT" and then either kills itself (SIGKILL:
 // nothing of its own is tidied) or holds there until its standard input
 // closes, and goes on. Prints "done" when the work ends.
 
 #include "photo/store/PhotoRecords.h"
 #include "photo/store/PhotoSave.h"
+#include "platform/db/Database.h"
+#include "shared/patients/PatientRecords.h"
 
 #include <QApplication>
 #include <QDate>
@@ -24,15 +29,16 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 7) {
-        std::fprintf(stderr, "usage: zenta-test-photo-saver FOLDER MOMENT COUNT kill|hold save|delete PATIENT ...\n");
+        std::fprintf(stderr,
+                     "usage: zenta-test-photo-saver FOLDER MOMENT COUNT kill|hold save|delete|patient PATIENT ...\n");
         return 2;
     }
     const QString folder = args.at(1);
     const int moment = args.at(2).toInt();
     const bool kill = args.at(4) == QLatin1String("kill");
     int left = args.at(3).toInt();
-    PhotoSave::WhenReached([&](PhotoSaveMoment reached) {
-        if (int(reached) != moment || --left != 0)
+    const auto reach = [&](int reached) {
+        if (reached != moment || --left != 0)
             return;
         std::printf("at %d\n", moment);
         std::fflush(stdout);
@@ -40,9 +46,17 @@ int main(int argc, char **argv)
             std::raise(SIGKILL);
         while (std::getchar() != EOF) {
         }
-    });
+    };
+    const bool patient = args.at(5) == QLatin1String("patient");
+    if (patient)
+        zshared::PatientRecords::WhenReached([&](zshared::PatientRecords::DeleteMoment m) { reach(int(m)); });
+    else
+        PhotoSave::WhenReached([&](PhotoSaveMoment m) { reach(int(m)); });
     try {
-        if (args.at(5) == QLatin1String("save")) {
+        if (patient) {
+            zdb::Database db = zdb::Database::open(folder, QStringLiteral("ORVO_DataBase.mdb"));
+            zshared::PatientRecords::Delete(db, folder, args.at(6));
+        } else if (args.at(5) == QLatin1String("save")) {
             PhotoSaveRequest request;
             request.dataFolder = folder;
             request.patientId = args.at(6);

@@ -9,7 +9,9 @@
 #include "photo/store/PhotoSave.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "shared/patients/PatientFiles.h"
 #include "shared/patients/PatientRecords.h"
+#include "shared/profile/MailMergeNamesFile.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
@@ -143,6 +145,69 @@ void checkFilesAgainstRows(const ztest::TestDataFolder &data, const QStringList 
         else
             QVERIFY2(pictures.contains(bytes), qPrintable(file));
     }
+}
+
+// A patient to delete, JS000012 (Smith, Ann), with two stored photos, an
+// invoice row and every other kind of file the suite writes for a patient:
+// a document, a claim image, the printed profile and a line of the
+// mail-merge names file; and another patient, AB000013, with a photo, a
+// document and a line of their own. Returns the pictures stored.
+QStringList patientsOnFile(const ztest::TestDataFolder &data, const QTemporaryDir &chosen, QStringList *documents,
+                           QStringList *othersDocuments)
+{
+    ztest::sqlite(mainDb(data), QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName) VALUES "
+                                               "('JS000012', 'Smith', 'Ann'), ('AB000013', 'Baker', 'Al'); "
+                                               "INSERT INTO ChargesHistory (ID) VALUES ('JS000012')"));
+    setUsageCount(data, 120);
+    const QStringList pictures{picture(chosen, QStringLiteral("a.jpg"), "JPG", Qt::red),
+                               picture(chosen, QStringLiteral("b.png"), "PNG", Qt::blue),
+                               picture(chosen, QStringLiteral("c.jpg"), "JPG", Qt::green)};
+    PhotoSave::StorePhotos(request(data, pictures.mid(0, 2)));
+    PhotoSaveRequest other = request(data, pictures.mid(2));
+    other.patientId = QStringLiteral("AB000013");
+    PhotoSave::StorePhotos(other);
+    const QDateTime claimed(QDate(2007, 3, 15), QTime(10, 42));
+    for (const QString &id : {Patient, other.patientId}) {
+        QStringList &list = id == Patient ? *documents : *othersDocuments;
+        list << zshared::patientReportFile(data.path(), id, QStringLiteral("_Visit.pdf"))
+             << zshared::electronicClaimFile(data.path(), id, claimed);
+    }
+    *documents << data.filePath(QStringLiteral("PDFReport/Smith_Ann.zta"))
+               << data.filePath(QStringLiteral("PDFReport/Smith_Ann_Profile.pdf"));
+    for (const QString &file : *documents + *othersDocuments)
+        ztest::writeFile(file);
+    zshared::MailMergeNamesFile::write(
+        data.path(), zshared::MailMergeNamesFile::content(
+                         {{QStringLiteral("Smith"), QStringLiteral("Ann"), {}, {}, {}, {}, {}, Patient},
+                          {QStringLiteral("Baker"), QStringLiteral("Al"), {}, {}, {}, {}, {}, other.patientId}}));
+    return pictures;
+}
+
+// The patients' rows of both databases, and every file of the data folder
+// with its size: what a look at the folder finds.
+QString folderState(const ztest::TestDataFolder &data)
+{
+    QStringList state{
+        ztest::sqlite(mainDb(data), QStringLiteral("SELECT group_concat(ID) FROM (SELECT ID FROM PatientInformation "
+                                                   "ORDER BY ID)")),
+        ztest::sqlite(mainDb(data), QStringLiteral("SELECT count(*) FROM ChargesHistory")),
+        ztest::sqlite(photoDb(data), QStringLiteral("SELECT group_concat(ID) FROM (SELECT ID FROM Photos ORDER BY "
+                                                    "ID)"))};
+    QStringList files;
+    QDirIterator it(data.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!path.endsWith(QLatin1String(".mdb")) && !path.contains(QLatin1String(".mdb-")))
+            files << QDir(data.path()).relativeFilePath(path) + QLatin1Char(' ')
+                         + QString::number(QFileInfo(path).size());
+    }
+    files.sort();
+    return (state + files).join(QLatin1Char('\n'));
+}
+
+QStringList notesAside(const ztest::TestDataFolder &data)
+{
+    return QDir(data.filePath(QStringLiteral("Images/.saving"))).entryList(QDir::Files | QDir::Hidden);
 }
 
 } // namespace
@@ -501,6 +566,124 @@ private slots:
         QCOMPARE(saver.readAllStandardOutput().trimmed(), QByteArray("done"));
         QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT count(*) FROM Photos")), QStringLiteral("2"));
         checkFilesAgainstRows(data, files);
+    }
+
+    // A patient's deletion (the same in every program) killed at any
+    // moment: once the next start of the photo program or of the main
+    // program has finished what was cut, the patient is whole, rows and
+    // files, or nothing of the patient is left: no photo row of nobody, no
+    // photo, document, claim or line of the names file without its patient.
+    void aKillInAPatientsDeletionLeavesNoHalfOfThePatient_data()
+    {
+        QTest::addColumn<int>("moment");
+        QTest::addColumn<bool>("photoProgram");
+        QTest::addColumn<bool>("patientStays");
+        using M = zshared::PatientRecords::DeleteMoment;
+        const struct
+        {
+            const char *name;
+            M moment;
+            bool stays;
+        } moments[] = {
+            {"noted", M::Noted, true},
+            {"the patient's rows gone", M::PatientRowsDeleted, false},
+            {"the photo rows gone", M::PhotoRowsDeleted, false},
+            {"the files gone", M::FilesRemoved, false},
+            {"finished", M::Finished, false},
+        };
+        for (const bool photoProgram : {true, false})
+            for (const auto &c : moments)
+                QTest::addRow("%s start, %s", photoProgram ? "photo program" : "main program", c.name)
+                    << int(c.moment) << photoProgram << c.stays;
+    }
+    void aKillInAPatientsDeletionLeavesNoHalfOfThePatient()
+    {
+        QFETCH(int, moment);
+        QFETCH(bool, photoProgram);
+        QFETCH(bool, patientStays);
+        ztest::TestDataFolder data;
+        QTemporaryDir chosen;
+        ztest::ScriptedMessages messages;
+        QStringList documents, othersDocuments;
+        const QStringList pictures = patientsOnFile(data, chosen, &documents, &othersDocuments);
+        const QString before = folderState(data);
+
+        QProcess deleter;
+        deleter.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-test-photo-saver")),
+                      {data.path(), QString::number(moment), QStringLiteral("1"), QStringLiteral("kill"),
+                       QStringLiteral("patient"), Patient});
+        QVERIFY(deleter.waitForFinished(60000));
+        QCOMPARE(deleter.readAllStandardOutput().trimmed(), QByteArray("at ") + QByteArray::number(moment));
+        QCOMPARE(deleter.exitStatus(), QProcess::CrashExit);
+
+        // The next start.
+        if (photoProgram)
+            PhotoSave::FinishInterruptedSaves(data.path());
+        else
+            zshared::PatientRecords::FinishInterruptedDeletes(data.path());
+        QVERIFY(notesAside(data).isEmpty());
+        if (patientStays) {
+            QCOMPARE(folderState(data), before);
+        } else {
+            QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT group_concat(ID) FROM PatientInformation")),
+                     QStringLiteral("AB000013"));
+            QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT count(*) FROM ChargesHistory")),
+                     QStringLiteral("0"));
+            QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT group_concat(ID) FROM Photos")),
+                     QStringLiteral("AB000013"));
+            for (const QString &file : std::as_const(documents))
+                QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
+            QFile names(zshared::MailMergeNamesFile::filePath(data.path()));
+            QVERIFY(names.open(QIODevice::ReadOnly));
+            const QByteArray lines = names.readAll();
+            QVERIFY(!lines.contains(Patient.toUtf8()));
+            QVERIFY(lines.contains("AB000013"));
+        }
+        checkFilesAgainstRows(data, pictures);
+        for (const QString &file : std::as_const(othersDocuments))
+            QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+        QCOMPARE(messages.count(), 0);
+    }
+
+    // The start of a program at another workstation while a patient is
+    // being deleted leaves the deletion to its program: nothing of the
+    // patient changes under its feet, and the deletion ends whole.
+    void aPatientsDeletionUnderWayIsLeftToItsProgram_data()
+    {
+        QTest::addColumn<int>("moment");
+        using M = zshared::PatientRecords::DeleteMoment;
+        QTest::newRow("noted") << int(M::Noted);
+        QTest::newRow("the patient's rows gone") << int(M::PatientRowsDeleted);
+        QTest::newRow("the photo rows gone") << int(M::PhotoRowsDeleted);
+    }
+    void aPatientsDeletionUnderWayIsLeftToItsProgram()
+    {
+        QFETCH(int, moment);
+        ztest::TestDataFolder data;
+        QTemporaryDir chosen;
+        QStringList documents, othersDocuments;
+        const QStringList pictures = patientsOnFile(data, chosen, &documents, &othersDocuments);
+        QProcess deleter;
+        deleter.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-test-photo-saver")),
+                      {data.path(), QString::number(moment), QStringLiteral("1"), QStringLiteral("hold"),
+                       QStringLiteral("patient"), Patient});
+        QTRY_VERIFY_WITH_TIMEOUT(deleter.canReadLine() || deleter.state() == QProcess::NotRunning, 60000);
+        QCOMPARE(deleter.readLine().trimmed(), QByteArray("at ") + QByteArray::number(moment));
+        const QString during = folderState(data);
+        QCOMPARE(notesAside(data).size(), 1);
+        PhotoSave::FinishInterruptedSaves(data.path());
+        zshared::PatientRecords::FinishInterruptedDeletes(data.path());
+        QCOMPARE(folderState(data), during);
+        deleter.closeWriteChannel();
+        QVERIFY(deleter.waitForFinished(60000));
+        QCOMPARE(deleter.exitCode(), 0);
+        QCOMPARE(deleter.readAllStandardOutput().trimmed(), QByteArray("done"));
+        QVERIFY(notesAside(data).isEmpty());
+        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT group_concat(ID) FROM Photos")),
+                 QStringLiteral("AB000013"));
+        for (const QString &file : std::as_const(documents))
+            QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
+        checkFilesAgainstRows(data, pictures);
     }
 
     void deletingAPhotoRemovesItsRowAndFiles()

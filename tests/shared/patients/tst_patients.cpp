@@ -294,6 +294,38 @@ private slots:
         QCOMPARE(zshared::PatientRecords::Count(db), 1);
     }
 
+    // Photo rows that cannot go with their patient (refused, here by a
+    // trigger) are told and left to the next start, which deletes them
+    // once it can: no photo row of a patient who is gone stays for good.
+    void photoRowsThatCannotGoAreLeftToTheNextStart()
+    {
+        ztest::TestDataFolder folder;
+        const QString photos = folder.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb"));
+        zdb::Database db = zdb::Database::open(folder.filePath(QStringLiteral("ORVO_DataBase.mdb")));
+        db.exec(QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName) VALUES "
+                               "('SA000042', 'Smith', 'Ann'), ('BC000007', 'Baker', 'Carl')"));
+        ztest::sqlite(photos, QStringLiteral("INSERT INTO Photos (ID, Photo) VALUES ('SA000042', "
+                                             "'Images/SA000042/SA000042-1.jpg'), ('BC000007', "
+                                             "'Images/BC000007/BC000007-2.jpg'); CREATE TRIGGER refuse BEFORE "
+                                             "DELETE ON Photos BEGIN SELECT RAISE(ABORT, 'the table is locked'); END"));
+        const auto photoRows = [&] {
+            return ztest::sqlite(photos,
+                                 QStringLiteral("SELECT group_concat(ID) FROM (SELECT ID FROM Photos ORDER BY ID)"));
+        };
+        QVERIFY_THROWS_EXCEPTION(zdb::DbError,
+                                 zshared::PatientRecords::Delete(db, folder.path(), QStringLiteral("SA000042")));
+        QCOMPARE(zshared::PatientRecords::Count(db), 1);
+        QCOMPARE(photoRows(), QStringLiteral("BC000007,SA000042"));
+        // A start while they are still refused leaves them for the next.
+        zshared::PatientRecords::FinishInterruptedDeletes(folder.path());
+        QCOMPARE(photoRows(), QStringLiteral("BC000007,SA000042"));
+        ztest::sqlite(photos, QStringLiteral("DROP TRIGGER refuse"));
+        zshared::PatientRecords::FinishInterruptedDeletes(folder.path());
+        QCOMPARE(photoRows(), QStringLiteral("BC000007"));
+        QCOMPARE(QDir(folder.filePath(QStringLiteral("Images/.saving"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList());
+    }
+
     void deleteRemovesTheProfileFilesOfThePatient()
     {
         ztest::TestDataFolder folder;
