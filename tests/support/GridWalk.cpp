@@ -1398,6 +1398,10 @@ QList<WayOut> waysOutOfDialog(std::function<QWidget *()> reopen, int cancelId)
 
 namespace {
 
+// How many times its rounds a box walk may go on while too few of its
+// saves stored.
+constexpr int BoxRoundsAtMost = 4;
+
 bool insideGridOrList(const QWidget *w)
 {
     for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget())
@@ -1448,7 +1452,15 @@ QStringList walkBoxesByKeys(QWidget *window, const BoxWalk &walk, QStringList *b
     QList<QPointer<QWidget>> keeping; // boxes that said why they keep the cursor
     int typed = 0;                    // words typed into a box
     int saves = 0, stored = 0;
-    for (int round = 0; round < walk.rounds && top && faults.isEmpty(); ++round) {
+    // A walk whose saves were all refused, each with a word, goes on for
+    // more rounds before it holds too few stored against the window: with
+    // few rounds a seed can draw a refusal every time from a window that
+    // stores, while one whose saves never store fails all the same.
+    const auto moreRounds = [&](int round) {
+        return round < walk.rounds
+            || (walk.saveAndReload && stored < walk.leastStored && round < walk.rounds * BoxRoundsAtMost);
+    };
+    for (int round = 0; moreRounds(round) && top && faults.isEmpty(); ++round) {
         for (const QPointer<QWidget> &box : boxesOf(top, walk.skip)) {
             if (!box || !box->isVisible())
                 continue;

@@ -143,7 +143,8 @@ QStringList walkBoxesByKeys(QWidget *window, quint32 seed = 1, QStringList *boxe
 // each round when saveAndReload is given (as KeyWalk's): what the window
 // shows after the save and a reading is what it showed before (kept), or
 // the save was refused with a word; at least leastStored of the saves
-// store.
+// store. While fewer have, the walk goes on for up to four times its
+// rounds (a seed may draw refusals only, from a window that stores).
 struct BoxWalk
 {
     quint32 seed = 1;
