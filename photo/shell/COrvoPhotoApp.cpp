@@ -7,6 +7,7 @@
 #include "shared/dialogs/CDlgSplash.h"
 #include "shared/suite/ModuleStart.h"
 #include "shared/suite/NetworkFlags.h"
+#include "shared/suite/ProgramEnd.h"
 
 #include <QApplication>
 
@@ -57,6 +58,9 @@ bool COrvoPhotoApp::InitInstance()
     auto *view = new COrvoPhotoView(context);
     m_pMainWnd = std::make_unique<CMainFrame>(view, m_strDataFolder);
     CMainFrame *frame = m_pMainWnd.get();
+    // The Add/Modify dialog let go by No (or a set-up over it) ends with the
+    // main window, asked nothing again.
+    zshared::endWithMainWindow(frame);
     view->setFullScreenToggle([frame] { frame->ToggleFullScreen(); });
     connect(view, &COrvoPhotoView::quitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 

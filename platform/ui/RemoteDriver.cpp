@@ -89,6 +89,15 @@ private:
         return frameless;
     }
 
+    // The shown window of the program whose title begins so.
+    static QWidget *windowTitled(const QString &start)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle().startsWith(start))
+                return w;
+        return nullptr;
+    }
+
     // A press and release of the left button at that place of the widget.
     static void clickAt(QWidget *w, const QPointF &local)
     {
@@ -405,9 +414,14 @@ private:
                         w->setProperty(name.toLatin1().constData(), value);
                 });
             } else if (command == QLatin1String("close")) {
-                QPointer<QWidget> w = activeWindow();
+                QPointer<QWidget> w = argument.isEmpty() ? activeWindow() : windowTitled(argument);
                 if (!w) {
                     send(QStringLiteral("none"));
+                    continue;
+                }
+                if (QWidget *modal = QApplication::activeModalWidget();
+                    modal && modal != w && !modal->isAncestorOf(w)) {
+                    send(QStringLiteral("blocked"));
                     continue;
                 }
                 send(QStringLiteral("ok"));

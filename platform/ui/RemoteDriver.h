@@ -45,6 +45,9 @@ namespace zui {
 //                  the entry.
 //   close          "ok", then the active window is closed as its close box
 //                  would close it; "none" without one
+//   close <title>  the same for the program's window whose title begins so
+//                  (a main window behind a modeless dialog); "blocked" while
+//                  a modal dialog shuts it, as its close box does nothing then
 //
 // Without the variable nothing happens. installResponderFromEnvironment()
 // calls this, so every program has it.

@@ -130,6 +130,4 @@ void CMainFrame::closeEvent(QCloseEvent *event)
         return;
     }
     QMainWindow::closeEvent(event);
-    if (event->isAccepted())
-        emit closed();
 }

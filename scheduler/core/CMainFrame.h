@@ -39,11 +39,6 @@ public:
     // Sets the texts and enabling of the menu's items as the view says.
     void UpdateCommands();
 
-signals:
-    // The window has closed: the program ends with it, whatever modeless
-    // window (the free-slot search, the missed appointments) is still open.
-    void closed();
-
 protected:
     void closeEvent(QCloseEvent *event) override;
 

@@ -14,6 +14,7 @@
 #include "shared/suite/ModuleStart.h"
 #include "shared/suite/NetworkFlags.h"
 #include "shared/suite/NetworkMonitorFile.h"
+#include "shared/suite/ProgramEnd.h"
 #include "shared/suite/ReportRequestBlock.h"
 
 #include <QApplication>
@@ -119,15 +120,9 @@ void COrvoAppointmentApp::CreateMainWindow()
     m_pDocument = new COrvoAppointmentDoc;
     m_pDocument->OnNewDocument();
     m_pMainWnd = new CMainFrame(m_pDocument);
-    // The parentless modeless windows would keep the program running
-    // without its main window. The main window's close has asked every
-    // window holding typing already (a booking let go by No): the program
-    // ends without closing them again, which would ask once more (a quit
-    // closes every window first, and a refusal keeps the program running),
-    // also not by the framework's own quit when the last main window goes.
-    QApplication::setQuitOnLastWindowClosed(false);
-    connect(
-        m_pMainWnd, &CMainFrame::closed, qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    // Whatever is still open (a booking let go by No, the free-slot search,
+    // the missed appointments) ends with the main window, asked nothing again.
+    zshared::endWithMainWindow(m_pMainWnd);
 }
 
 void COrvoAppointmentApp::BringToFront()

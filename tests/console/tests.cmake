@@ -18,3 +18,7 @@ add_dependencies(tst_anyfolder Zenta_Console Zenta ZentaAppointment ZentaPhoto Z
 # the set-up, the console and every module.
 zenta_test(tst_longestfolder SOURCES tst_longestfolder.cpp LIBS zenta_shared TIMEOUT 300)
 add_dependencies(tst_longestfolder zenta-setup Zenta_Console Zenta ZentaAppointment ZentaPhoto Zenta_Marketing)
+# The real programs ended with typing in a screen or a dialog over their main
+# window: the console's Close, Exit, the program's own Close, the close box.
+zenta_test(tst_programsclose SOURCES tst_programsclose.cpp LIBS zenta_shared TIMEOUT 600)
+add_dependencies(tst_programsclose Zenta_Console Zenta ZentaPhoto Zenta_Marketing)

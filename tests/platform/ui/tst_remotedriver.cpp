@@ -280,6 +280,35 @@ private slots:
         QVERIFY(!QApplication::activePopupWidget());
     }
 
+    // "close <title>" closes the window of that title behind a modeless
+    // dialog, as its close box does; a modal dialog shuts it, as it shuts
+    // the close box.
+    void aWindowIsClosedByItsTitleUnlessAModalDialogShutsIt()
+    {
+        QWidget main;
+        main.setWindowTitle(QStringLiteral("Main window - office"));
+        main.show();
+        QDialog dialog(&main);
+        dialog.setWindowTitle(QStringLiteral("Booking"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(command(QStringLiteral("close Nothing of that name")), QStringLiteral("none"));
+
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.hide();
+        dialog.show();
+        QTRY_COMPARE(QApplication::activeModalWidget(), &dialog);
+        QCOMPARE(command(QStringLiteral("close Main window")), QStringLiteral("blocked"));
+        QVERIFY(main.isVisible());
+
+        dialog.hide();
+        dialog.setWindowModality(Qt::NonModal);
+        dialog.show();
+        QCOMPARE(command(QStringLiteral("close Main window")), QStringLiteral("ok"));
+        QTRY_VERIFY(!main.isVisible());
+        QVERIFY(dialog.isVisible());
+    }
+
 private:
     // Sends one command and returns the driver's answer.
     QString command(const QString &line)

@@ -180,18 +180,25 @@ private slots:
         qunsetenv("ZENTA_MESSAGE_ANSWERS");
     }
 
+    // Also the main window's close box, which the booking leaves open to
+    // the user (it shuts the rest of the window).
     void closeRequestAsksTheOpenBooking_data()
     {
         QTest::addColumn<bool>("rooms");
+        QTest::addColumn<QString>("way");
         QTest::addColumn<QString>("answer");
-        for (const bool rooms : {false, true})
+        for (const bool rooms : {false, true}) {
+            const char *booking = rooms ? "operating-room booking" : "staff booking";
             for (const char *answer : {"Yes", "No", "Cancel"})
-                QTest::addRow("%s, %s", rooms ? "operating-room booking" : "staff booking", answer)
-                    << rooms << QString::fromLatin1(answer);
+                QTest::addRow("%s, %s", booking, answer)
+                    << rooms << QStringLiteral("close request") << QString::fromLatin1(answer);
+            QTest::addRow("%s, close box, No", booking) << rooms << QStringLiteral("close box") << QStringLiteral("No");
+        }
     }
     void closeRequestAsksTheOpenBooking()
     {
         QFETCH(bool, rooms);
+        QFETCH(QString, way);
         QFETCH(QString, answer);
         ztest::IsolatedRuntime runtime;
         qputenv("ZENTA_MESSAGE_ANSWERS", answer.toUtf8());
@@ -200,8 +207,12 @@ private slots:
         OpenBooking booking(driver, data, rooms);
         QVERIFY(booking.open());
 
-        // The console's Close all Modules while the booking is open.
-        QCOMPARE(driver.command(booking.console(), QStringLiteral("click 1")), QStringLiteral("ok"));
+        // The console's Close all Modules, or the main window's close box,
+        // while the booking is open.
+        if (way == QLatin1String("close box"))
+            QCOMPARE(booking.command(QStringLiteral("close ") + Scheduler), QStringLiteral("ok"));
+        else
+            QCOMPARE(driver.command(booking.console(), QStringLiteral("click 1")), QStringLiteral("ok"));
         QVERIFY2(driver.waitForMessage(zui::saveChangesQuestion(), 20000),
                  qPrintable(driver.messages().join(QLatin1Char('\n'))));
         if (answer == QLatin1String("Cancel")) {
