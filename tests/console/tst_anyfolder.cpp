@@ -92,7 +92,7 @@ private slots:
         for (const auto &m : modules) {
             const QString program = QLatin1String(m.program);
             QCOMPARE(driver.command(consolePid, QStringLiteral("click %1").arg(m.button)), QStringLiteral("ok"));
-            const qint64 pid = driver.waitForProgram(program, 30000);
+            const qint64 pid = driver.waitForProgram(program);
             QVERIFY2(pid, m.program);
             QVERIFY2(driver.waitForTitle(pid, QLatin1String(m.title))
                          || (program == QLatin1String("ZentaAppointment")

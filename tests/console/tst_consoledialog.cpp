@@ -20,6 +20,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QLabel>
 #include <QScopeGuard>
@@ -59,7 +60,7 @@ class tst_ConsoleDialog : public QObject
                 return;
             // Keys go to the active window only.
             dlg.activateWindow();
-            (void)QTest::qWaitForWindowActive(&dlg);
+            (void)ztest::waitForActive(&dlg);
             check(&dlg);
             if (dlg.isVisible())
                 dlg.reject();

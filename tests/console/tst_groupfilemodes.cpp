@@ -130,13 +130,13 @@ private slots:
 
         // The main program sets the broken file aside at its first look.
         ok(driver, consolePid, QStringLiteral("click 1005"));
-        const qint64 main = driver.waitForProgram(QStringLiteral("Zenta"), 30000);
+        const qint64 main = driver.waitForProgram(QStringLiteral("Zenta"));
         QVERIFY(main);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(data.filePath(QStringLiteral("Rejected/broken.zta"))), 20000);
 
         // The scheduler's planner of the week.
         ok(driver, consolePid, QStringLiteral("click 1001"));
-        const qint64 scheduler = driver.waitForProgram(QStringLiteral("ZentaAppointment"), 30000);
+        const qint64 scheduler = driver.waitForProgram(QStringLiteral("ZentaAppointment"));
         QVERIFY(scheduler);
         QVERIFY(driver.waitForTitle(scheduler, QStringLiteral("ZentaAppointment")));
         ok(driver, scheduler, QStringLiteral("menu %1").arg(PrintWeekCommand));

@@ -17,6 +17,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TestPictures.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -206,7 +207,7 @@ private slots:
 
         // The main program: a new patient's information, saved.
         ok(driver, consolePid, QStringLiteral("click 1005"));
-        const qint64 main = driver.waitForProgram(QStringLiteral("Zenta"), 30000);
+        const qint64 main = driver.waitForProgram(QStringLiteral("Zenta"));
         QVERIFY(main);
         QVERIFY(driver.waitForTitle(main, QStringLiteral("Zenta (")));
         QCOMPARE(ztest::processFolder(main), folder);
@@ -222,7 +223,7 @@ private slots:
 
         // The scheduler: a booking of that patient at a slot of today.
         ok(driver, consolePid, QStringLiteral("click 1001"));
-        const qint64 scheduler = driver.waitForProgram(QStringLiteral("ZentaAppointment"), 30000);
+        const qint64 scheduler = driver.waitForProgram(QStringLiteral("ZentaAppointment"));
         QVERIFY(scheduler);
         QVERIFY(driver.waitForTitle(scheduler, QStringLiteral("ZentaAppointment")));
         ok(driver, scheduler, QStringLiteral("click 1002"));
@@ -241,7 +242,7 @@ private slots:
         // The photo program: a new patient with a photo, in the photo
         // database and in the patient's folder of Images.
         ok(driver, consolePid, QStringLiteral("click 1002"));
-        const qint64 photos = driver.waitForProgram(QStringLiteral("ZentaPhoto"), 30000);
+        const qint64 photos = driver.waitForProgram(QStringLiteral("ZentaPhoto"));
         QVERIFY(photos);
         QVERIFY(driver.waitForTitle(photos, QStringLiteral("ZentaPhoto")));
         ok(driver, photos, QStringLiteral("menu 32771"));
@@ -258,7 +259,8 @@ private slots:
         QVERIFY(driver.waitForTitle(photos, QStringLiteral("Add pictures")));
         ok(driver, photos, QStringLiteral("type \"%1\"").arg(photo));
         ok(driver, photos, QStringLiteral("key Return"));
-        QVERIFY(QTest::qWaitFor([&] { return driver.activeTitle(photos) != QLatin1String("Add pictures"); }, 15000));
+        QVERIFY(QTest::qWaitFor([&] { return driver.activeTitle(photos) != QLatin1String("Add pictures"); },
+                                ztest::Patience));
         ok(driver, photos, QStringLiteral("click 1041"));
         const QString photoDb = QDir(folder).filePath(QStringLiteral("ORVO_Photo_DataBase.mdb"));
         QTRY_COMPARE_WITH_TIMEOUT(ztest::sqlite(photoDb, QStringLiteral("SELECT count(*) FROM Photos")),
@@ -273,7 +275,7 @@ private slots:
         // The marketing program: a mail type's text, saved from the mail
         // dialog of a report.
         ok(driver, consolePid, QStringLiteral("click 1006"));
-        const qint64 marketing = driver.waitForProgram(QStringLiteral("Zenta_Marketing"), 30000);
+        const qint64 marketing = driver.waitForProgram(QStringLiteral("Zenta_Marketing"));
         QVERIFY(marketing);
         QVERIFY(driver.waitForTitle(marketing, QStringLiteral("Zenta Marketing")));
         ok(driver, marketing, QStringLiteral("click 1000"));

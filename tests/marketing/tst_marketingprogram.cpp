@@ -8,6 +8,7 @@
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,9 +30,9 @@ QString login(const QString &user, const QString &password)
 // The title of the program's active window once it is the main dialog.
 bool waitForMainDialog(ztest::ProgramDriver &driver, qint64 pid)
 {
-    return QTest::qWaitFor([&] {
-        return driver.command(pid, QStringLiteral("window")).section(QLatin1Char('\t'), 0, 0) == Title;
-    }, 20000);
+    return QTest::qWaitFor(
+        [&] { return driver.command(pid, QStringLiteral("window")).section(QLatin1Char('\t'), 0, 0) == Title; },
+        ztest::Patience);
 }
 
 } // namespace
@@ -125,9 +126,9 @@ private slots:
         QCOMPARE(driver.command(pid, QStringLiteral("click 1000")), QStringLiteral("ok"));
         QCOMPARE(driver.command(pid, QStringLiteral("click 1019")), QStringLiteral("ok"));
         const QString mail = QStringLiteral("Mail to the selected list from generated report page");
-        QVERIFY(QTest::qWaitFor([&] {
-            return driver.command(pid, QStringLiteral("window")).startsWith(mail + QLatin1Char('\t'));
-        }, 10000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return driver.command(pid, QStringLiteral("window")).startsWith(mail + QLatin1Char('\t')); },
+            ztest::Patience));
 
         QCOMPARE(driver.command(consolePid, QStringLiteral("click 1")), QStringLiteral("ok"));
         QVERIFY(console->waitForFinished(15000));

@@ -6,6 +6,7 @@
 #include "shared/suite/LoadBitmapFile.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/TestDataFolder.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -208,7 +209,7 @@ private slots:
         }
         std::unique_ptr<QWidget> view(viewOver(picture, b));
         view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QVERIFY(ztest::waitForExposed(view.get()));
         ztest::saveScreenshot(view.get(), QString::fromLatin1(b.file).section(QLatin1Char('.'), 0, 0));
     }
 };

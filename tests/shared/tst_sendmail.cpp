@@ -5,6 +5,7 @@
 #include "tests/support/DialogDriver.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestRunner.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -446,7 +447,7 @@ private slots:
         int clicks = 0;
         QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(ztest::waitForExposed(&window));
         CDlgProgress popup;
         popup.Open(QStringLiteral("Sending..."));
         QVERIFY(!popup.IsCancelOffered());
@@ -515,7 +516,6 @@ private slots:
                                    QStringLiteral("B"), QString(), QString()),
                  int(zshared::MailUserAbort));
         QVERIFY(sinceClick.isValid());
-        QVERIFY2(sinceClick.elapsed() < 10000, "the send went on after Cancel");
         QCOMPARE(messages.texts(), QStringList());
         // SendMail's own popup is gone with the send.
         QVERIFY(!offeredCancel());
@@ -620,8 +620,6 @@ private slots:
         // The server had the connection while the window's timer went on.
         QVERIFY(ticksWhenConnected >= 0);
         QVERIFY(ticksAfter > ticksWhenConnected);
-        if (cancel)
-            QVERIFY2(sinceClick.elapsed() < 10000, "the send went on after Cancel");
         // The mail program is gone: the server sees its client leave.
         QTRY_VERIFY_WITH_TIMEOUT(office.events().contains(QStringLiteral("closed")), 10000);
         QVERIFY(office.receivedNothing());

@@ -1,8 +1,13 @@
 #include "tests/support/DesktopWindows.h"
 
+#include "tests/support/RealInput.h"
+
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QStandardPaths>
-#include <QThread>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
 
 #ifdef ZENTA_HAVE_XTEST
 // The X headers come last: their macros (None, Bool, Status...) would clash
@@ -101,30 +106,59 @@ DesktopWindows::DesktopWindows()
     m_manager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_manager.setStandardOutputFile(QProcess::nullDevice());
     m_manager.start(manager, {QStringLiteral("--sm-disable")});
-    if (!m_manager.waitForStarted(5000)) {
-        m_problem = QStringLiteral("openbox did not start");
+    if (!m_manager.waitForStarted(Patience)) {
+        m_problem = QStringLiteral("openbox did not start: ") + m_manager.errorString();
         return;
     }
-    // Up once it names itself on the root window.
+    // It has taken the display once it holds the display's window-manager
+    // selection and the root window names the window that holds it, its
+    // own process named beside: both are written after it has asked for
+    // the windows' map requests, so nothing mapped from then on is missed.
+    // The root's name alone is no sign: a manager that ended (the last
+    // test's) leaves it behind, naming a window that is gone.
+    const Window root = DefaultRootWindow(display);
+    const Atom selection = XInternAtom(display, QByteArray("WM_S" + QByteArray::number(DefaultScreen(display))), False);
+    const unsigned long pid = static_cast<unsigned long>(m_manager.processId());
+    const bool took = waitWhileManagerRuns(
+        [&] {
+            XSync(display, False);
+            const Window owner = XGetSelectionOwner(display, selection);
+            return owner != 0 && longs(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW) == QList{owner}
+                   && longs(display, root, "_OPENBOX_PID", XA_CARDINAL) == QList{pid};
+        },
+        Patience);
+    if (!took) {
+        m_problem =
+            m_manager.state() == QProcess::Running
+                ? QStringLiteral("openbox did not take the display")
+                : QStringLiteral("openbox ended before it took the display (exit code %1)").arg(m_manager.exitCode());
+        return;
+    }
+    // It takes windows in once it has started (its theme and fonts loaded)
+    // and reads its events: what came before is dropped, a window mapped
+    // then never shows, and a question put then is never answered. Asked
+    // again until it answers (a question changes nothing), it then manages
+    // every window shown after.
     QElapsedTimer clock;
     clock.start();
-    const Window root = DefaultRootWindow(display);
-    while (longs(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).isEmpty()) {
-        if (clock.elapsed() > 10000 || m_manager.state() != QProcess::Running) {
-            m_problem = QStringLiteral("openbox did not take the display");
-            return;
-        }
-        QThread::msleep(50);
-    }
+    bool answers = false;
+    while (!answers && m_manager.state() == QProcess::Running && clock.elapsed() < Patience)
+        answers = waitForManager(100);
+    if (!answers)
+        m_problem = m_manager.state() == QProcess::Running
+                        ? QStringLiteral("openbox took the display but does not answer")
+                        : QStringLiteral("openbox ended as it started (exit code %1)").arg(m_manager.exitCode());
 }
 
 DesktopWindows::~DesktopWindows()
 {
+    // Ended before the next one starts: a manager still holding the display
+    // would turn the next one away.
     if (m_manager.state() != QProcess::NotRunning) {
         m_manager.terminate();
-        if (!m_manager.waitForFinished(3000)) {
+        if (!m_manager.waitForFinished(Patience)) {
             m_manager.kill();
-            m_manager.waitForFinished(3000);
+            m_manager.waitForFinished(Patience);
         }
     }
     if (m_display)
@@ -148,6 +182,7 @@ QList<DesktopWindow> DesktopWindows::windows() const
         Window owner = 0;
         if (XGetTransientForHint(display, id, &owner))
             w.transientFor = owner;
+        w.types = atomNames(id, "_NET_WM_WINDOW_TYPE");
         XWindowAttributes attributes;
         Window child = 0;
         int x = 0;
@@ -171,9 +206,22 @@ unsigned long DesktopWindows::activeWindow() const
     return active.isEmpty() ? 0 : active.first();
 }
 
+bool DesktopWindows::waitWhileManagerRuns(const std::function<bool()> &condition, int timeoutMs) const
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        // Waiting for its end is the pause between two looks; an ended
+        // manager ends the wait.
+        if (m_manager.state() != QProcess::Running || m_manager.waitForFinished(20) || clock.elapsed() > timeoutMs)
+            return false;
+    }
+    return true;
+}
+
 bool DesktopWindows::waitForManager(int timeoutMs) const
 {
-    if (!m_display)
+    if (!m_display || m_manager.state() != QProcess::Running)
         return false;
     auto *display = static_cast<Display *>(m_display);
     const Window root = DefaultRootWindow(display);
@@ -188,15 +236,60 @@ bool DesktopWindows::waitForManager(int timeoutMs) const
     request.xclient.format = 32;
     XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
     XSync(display, False);
-    QElapsedTimer clock;
-    clock.start();
-    bool answered = false;
-    while (!(answered = !longs(display, probe, "_NET_FRAME_EXTENTS", XA_CARDINAL).isEmpty())
-           && clock.elapsed() < timeoutMs)
-        QThread::msleep(20);
+    const bool answered = waitWhileManagerRuns(
+        [&] { return !longs(display, probe, "_NET_FRAME_EXTENTS", XA_CARDINAL).isEmpty(); }, timeoutMs);
     XDestroyWindow(display, probe);
     XSync(display, False);
     return answered;
+}
+
+bool DesktopWindows::activate(QWidget *widget, QString *why) const
+{
+    const auto fail = [&](const QString &text) {
+        if (why)
+            *why = text;
+        return false;
+    };
+    if (!widget || !m_display)
+        return fail(QStringLiteral("no window or no display"));
+    const QPointer<QWidget> top = widget->window();
+    const auto shown = [&] { return top && top->isVisible() && top->windowHandle(); };
+    if (!shown())
+        return fail(QStringLiteral("the window is not shown"));
+    const unsigned long id = top->winId();
+    // Taken in by the manager (it maps what it manages), and known to the
+    // program as mapped: a request made before goes to a window the
+    // manager does not manage yet, or waits in the program for the map.
+    if (!QTest::qWaitFor([&] { return !shown() || (top->windowHandle()->isExposed() && state(id) == 1); }, Patience)
+        || !shown())
+        return fail(QStringLiteral("the manager did not take the window in (its state %1)").arg(state(id)));
+    if (!top->windowHandle()->isActive())
+        top->activateWindow();
+    // Twice: the manager handles the request, giving the window the
+    // keyboard; the server then tells the manager so, which is when it
+    // names the window active.
+    if (!waitForManager() || !waitForManager())
+        return fail(QStringLiteral("the manager does not answer"));
+    const unsigned long active = activeWindow();
+    if (active != id)
+        return fail(
+            QStringLiteral("the manager made 0x%1 active, not the window 0x%2").arg(active, 0, 16).arg(id, 0, 16));
+    // The server has told the program; it learns of it as it reads on.
+    if (!QTest::qWaitFor([&] { return !shown() || top->windowHandle()->isActive(); }, Patience) || !shown())
+        return fail(QStringLiteral("the program did not take the keyboard the desktop gave its window"));
+    // The program has read what the server told it before (focus going to
+    // and fro as the window came, to which it answers asking the desktop
+    // to make its dialog active), and the desktop has done what it asked:
+    // done later, it would undo what a test does next (a box minimized
+    // would come back before the program learnt it was minimized).
+    RealInput input;
+    if (!input.settle(top))
+        return fail(QStringLiteral("the program did not read on: ") + input.problem());
+    if (!waitForManager())
+        return fail(QStringLiteral("the manager does not answer"));
+    if (activeWindow() != id)
+        return fail(QStringLiteral("the program's own requests left 0x%1 active").arg(activeWindow(), 0, 16));
+    return true;
 }
 
 QList<unsigned long> DesktopWindows::property(unsigned long id, const char *name) const
@@ -328,6 +421,13 @@ unsigned long DesktopWindows::activeWindow() const
 
 bool DesktopWindows::waitForManager(int) const
 {
+    return false;
+}
+
+bool DesktopWindows::activate(QWidget *, QString *why) const
+{
+    if (why)
+        *why = m_problem;
     return false;
 }
 

@@ -1,10 +1,16 @@
 #pragma once
 
+#include "tests/support/WindowWaits.h"
+
 #include <QList>
 #include <QProcess>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+
+class QWidget;
 
 namespace ztest {
 
@@ -18,12 +24,17 @@ struct DesktopWindow
     // it above that one. 0 for none.
     unsigned long transientFor = 0;
     QRect area; // on the screen, without the frame
+    // What kind of window it is (_NET_WM_WINDOW_TYPE: "_NET_WM_WINDOW_TYPE_SPLASH"
+    // for a start-up picture).
+    QStringList types;
 };
 
 // The desktop of the X display of DISPLAY (a server of the test's own,
 // VirtualDisplay::Server::OwnAlways) with a real window manager (openbox)
 // on it, as an office's desktop has, so that stacking and focus are the
-// window manager's. The manager ends with the object.
+// window manager's. Made, it has waited until the manager manages the
+// display: a window shown before would be mapped without it, and asked
+// for the keyboard without it. The manager ends with the object.
 class DesktopWindows
 {
 public:
@@ -32,7 +43,7 @@ public:
     DesktopWindows(const DesktopWindows &) = delete;
     DesktopWindows &operator=(const DesktopWindows &) = delete;
 
-    // Empty once the window manager runs; else why not.
+    // Empty once the window manager manages the display; else why not.
     QString problem() const { return m_problem; }
 
     // The windows the manager manages, from the bottom of the stack to the top.
@@ -60,13 +71,33 @@ public:
     // when there is none. The text is cut where it is wider.
     int titleLabelWidth(unsigned long id) const;
     // Waits until the window manager has handled what the server gave it
-    // so far (a click sent with RealInput, say): it answers a question put
-    // after them, in turn. False when it did not within the time.
-    bool waitForManager(int timeoutMs = 30000) const;
+    // so far (a click sent with RealInput, a window mapped, a program's
+    // request for the keyboard): it answers a question put after them, in
+    // turn. False when it did not within the time, and at once when the
+    // manager has ended. A click on a window it manages reaches the program
+    // only once the manager has handled it (it holds the pointer until it
+    // has seen the click, to raise and focus the window): keys sent
+    // meanwhile come first, and RealInput::settle does not wait for it.
+    bool waitForManager(int timeoutMs = Patience) const;
+    // Makes a window of this program (on Qt's "xcb") the active one as the
+    // program asks the desktop for it (QWidget::activateWindow): once the
+    // manager manages the window, so that the request reaches the manager
+    // and is not lost on a window still being taken in. True once the
+    // desktop has made it active, the program has heard so and read all
+    // the server told it before, and the desktop has done what the program
+    // asked of it until then: nothing still on its way undoes what the
+    // test does next. False at once, with why, when the manager, having
+    // handled the request, made another window active: no wait would
+    // change that.
+    bool activate(QWidget *window, QString *why = nullptr) const;
 
 private:
+    // Waits for the condition while the manager runs; false when it did
+    // not hold within the time or the manager ended.
+    bool waitWhileManagerRuns(const std::function<bool()> &condition, int timeoutMs) const;
+
     void *m_display = nullptr;
-    QProcess m_manager;
+    mutable QProcess m_manager;
     QString m_problem;
 };
 

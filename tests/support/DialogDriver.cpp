@@ -212,6 +212,11 @@ void whenModal(std::function<void(QWidget *)> action, int timeoutMs)
     auto *clock = new QElapsedTimer;
     clock->start();
     QWidget *before = QApplication::activeModalWidget();
+    // The test that waits: its dialog comes while it runs, or not at all.
+    const auto testNow = [] {
+        return QByteArray(QTest::currentTestFunction()) + ':' + QByteArray(QTest::currentDataTag());
+    };
+    const QByteArray test = testNow();
     QObject::connect(timer, &QTimer::timeout, timer, [=]() {
         QWidget *modal = QApplication::activeModalWidget();
         if (modal && modal != before && modal->isVisible()) {
@@ -219,11 +224,12 @@ void whenModal(std::function<void(QWidget *)> action, int timeoutMs)
             timer->deleteLater();
             delete clock;
             action(modal);
-        } else if (clock->elapsed() > timeoutMs) {
+        } else if (clock->elapsed() > timeoutMs || testNow() != test) {
             timer->stop();
             timer->deleteLater();
+            if (clock->elapsed() > timeoutMs)
+                qWarning("whenModal: no modal dialog opened");
             delete clock;
-            qWarning("whenModal: no modal dialog opened");
         }
     });
     timer->start(10);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/WindowWaits.h"
+
 #include <QDialog>
 #include <QString>
 #include <QWidget>
@@ -49,8 +51,11 @@ private:
 };
 
 // Runs action on the next modal dialog that opens (polling the event loop),
-// e.g. to type into a password dialog that a command shows.
-void whenModal(std::function<void(QWidget *dialog)> action, int timeoutMs = 5000);
+// e.g. to type into a password dialog that a command shows. The wait ends
+// with the test function (or data row) that asked for it, never acting on
+// a later test's dialog; "whenModal: no modal dialog opened" is warned when
+// none came within the time while it ran.
+void whenModal(std::function<void(QWidget *dialog)> action, int timeoutMs = Patience);
 
 // Makes a dialog of type D, lets act work on it once it shows, and returns
 // its DoModal's result. A dialog act leaves open (a failed check) is

@@ -4,8 +4,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/os/StationIdentity.h"
 #include "platform/text/PlainText.h"
-
-#include <QTest>
+#include "tests/support/WindowWaits.h"
 
 namespace ztest {
 
@@ -42,7 +41,7 @@ void FormHostFixture::host(CHostedForm *form, const QRect &place)
     form->AdjustLayout();
     m_window->show();
     m_window->activateWindow();
-    if (!QTest::qWaitForWindowActive(m_window.get()))
+    if (!waitForActive(m_window.get()))
         qWarning("the screen's window did not become active");
     form->setFocus();
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/VirtualKey.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -119,7 +120,7 @@ void activate(QWidget *window)
     QWidget *top = window->window();
     if (QApplication::activeWindow() != top) {
         top->activateWindow();
-        if (!QTest::qWaitForWindowActive(top))
+        if (!waitForActive(top))
             qWarning("walkGridsByTab: the window could not be made active");
     }
 }

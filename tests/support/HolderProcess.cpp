@@ -2,6 +2,7 @@
 
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
+#include "tests/support/WindowWaits.h"
 
 #include "platform/db/Database.h"
 
@@ -22,10 +23,10 @@ bool HolderProcess::start(const QStringList &arguments)
     kill();
     m_process.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-test-holder")),
                     arguments);
-    if (!m_process.waitForStarted(10000))
+    if (!m_process.waitForStarted(Patience))
         return false;
     while (!m_process.canReadLine()) {
-        if (!m_process.waitForReadyRead(10000))
+        if (!m_process.waitForReadyRead(Patience))
             return false;
     }
     return m_process.readLine().trimmed() == "ready";
@@ -51,7 +52,7 @@ void HolderProcess::release()
     if (m_process.state() == QProcess::NotRunning)
         return;
     m_process.closeWriteChannel();
-    if (!m_process.waitForFinished(10000))
+    if (!m_process.waitForFinished(Patience))
         kill();
 }
 
@@ -59,7 +60,7 @@ void HolderProcess::kill()
 {
     if (m_process.state() != QProcess::NotRunning) {
         m_process.kill();
-        m_process.waitForFinished(10000);
+        m_process.waitForFinished(Patience);
     }
 }
 

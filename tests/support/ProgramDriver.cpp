@@ -55,7 +55,7 @@ QProcess *ProgramDriver::start(const QString &program, const QString &workingFol
     p->setWorkingDirectory(workingFolder);
     p->setProcessChannelMode(QProcess::ForwardedChannels);
     p->start(programPath(program), arguments);
-    p->waitForStarted(10000);
+    p->waitForStarted(Patience);
     m_processes << p;
     return p;
 }
@@ -63,9 +63,12 @@ QProcess *ProgramDriver::start(const QString &program, const QString &workingFol
 void ProgramDriver::accept()
 {
     while (QLocalSocket *socket = m_server.nextPendingConnection()) {
-        // The first line names the program: "hello <name> <pid>".
-        if (!socket->canReadLine())
-            socket->waitForReadyRead(5000);
+        // The first line names the program: "hello <name> <pid>". It comes
+        // with the connection, late on a busy machine: a program passed over
+        // here could never be driven.
+        QDeadlineTimer deadline(Patience);
+        while (!socket->canReadLine() && socket->state() == QLocalSocket::ConnectedState && !deadline.hasExpired())
+            socket->waitForReadyRead(100);
         const QList<QByteArray> hello = socket->readLine().trimmed().split(' ');
         if (hello.size() == 3 && hello.at(0) == "hello")
             m_peers.append(Peer{QString::fromUtf8(hello.at(1)), hello.at(2).toLongLong(), socket});
@@ -91,9 +94,15 @@ qint64 ProgramDriver::startConsole(const QString &folder, QProcess **process)
     if (process)
         *process = started;
     const qint64 pid = waitForProgram(console);
-    const bool up = pid && QTest::qWaitFor([&] {
-        return command(pid, QStringLiteral("window")).startsWith(QStringLiteral("ZentaConsole\t"));
-    }, 15000);
+    QString window;
+    const bool up = pid
+                    && QTest::qWaitFor(
+                        [&] {
+                            window = command(pid, QStringLiteral("window"));
+                            return window.startsWith(QStringLiteral("ZentaConsole\t")) || !socketOf(pid);
+                        },
+                        Patience)
+                    && window.startsWith(QStringLiteral("ZentaConsole\t"));
     return up ? pid : 0;
 }
 
@@ -128,28 +137,39 @@ bool ProgramDriver::waitForTitle(qint64 pid, const QString &start, int timeoutMs
 {
     QString last;
     const bool up = QTest::qWaitFor(
-        [&] {
-            last = activeTitle(pid);
-            return last.startsWith(start);
-        },
-        timeoutMs);
+                        [&] {
+                            last = activeTitle(pid);
+                            return last.startsWith(start) || !socketOf(pid);
+                        },
+                        timeoutMs)
+                    && last.startsWith(start);
     if (!up)
         qWarning("waiting for %s, the window is %s", qPrintable(start), qPrintable(last));
     return up;
 }
 
-QString ProgramDriver::command(qint64 pid, const QString &line, int timeoutMs)
+QLocalSocket *ProgramDriver::socketOf(qint64 pid) const
 {
     QLocalSocket *socket = nullptr;
     for (const Peer &peer : std::as_const(m_peers))
         if (peer.pid == pid)
             socket = peer.socket;
-    if (!socket || socket->state() != QLocalSocket::ConnectedState)
+    return socket && socket->state() == QLocalSocket::ConnectedState ? socket : nullptr;
+}
+
+QString ProgramDriver::command(qint64 pid, const QString &line, int timeoutMs)
+{
+    QLocalSocket *socket = socketOf(pid);
+    if (!socket)
         return QString();
+    // An answer that came after its command gave up would be read as this
+    // command's.
+    while (socket->canReadLine())
+        socket->readLine();
     socket->write((line + QLatin1Char('\n')).toUtf8());
     socket->flush();
     QDeadlineTimer deadline(timeoutMs);
-    while (!socket->canReadLine() && !deadline.hasExpired())
+    while (!socket->canReadLine() && socket->state() == QLocalSocket::ConnectedState && !deadline.hasExpired())
         socket->waitForReadyRead(50);
     return QString::fromUtf8(socket->readLine()).trimmed();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/WindowWaits.h"
+
 #include <QLocalServer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -37,10 +39,11 @@ public:
 
     // Waits until a program of that name has said hello; the process id of
     // the latest one that is still connected (0 when none came).
-    qint64 waitForProgram(const QString &programName, int timeoutMs = 15000);
+    qint64 waitForProgram(const QString &programName, int timeoutMs = Patience);
     // Starts the console in the folder and waits until its dialog is up (the
     // folder prepared and the block made); its process id, 0 when it did not
-    // come. process, when given, receives the console's process object.
+    // come or the console ended first. process, when given, receives the
+    // console's process object.
     qint64 startConsole(const QString &folder, QProcess **process = nullptr);
     // Starts a program in the folder as a workstation of its own
     // (ZENTA_STATION_ID = station while it starts; the caller holds the
@@ -48,23 +51,27 @@ public:
     // `other` has said hello and ready(pid) holds: its process id, 0 when
     // none came within the time.
     qint64 startWorkstation(const QString &program, const QString &folder, const QString &station, qint64 other,
-                            const std::function<bool(qint64)> &ready, int timeoutMs = 30000);
+                            const std::function<bool(qint64)> &ready, int timeoutMs = Patience);
     // Sends one command to the program of that process and returns its
-    // answer ("" on timeout or when it is gone).
-    QString command(qint64 pid, const QString &line, int timeoutMs = 10000);
+    // answer: "" on timeout, and at once when the program is gone (it can
+    // no longer answer). A busy program answers late, never not at all.
+    QString command(qint64 pid, const QString &line, int timeoutMs = Patience);
     // The title of the program's active window ("" when it has none or is gone).
     QString activeTitle(qint64 pid);
     // Waits until the program's active window has a title that begins so;
-    // the title it had is warned about when none came.
-    bool waitForTitle(qint64 pid, const QString &start, int timeoutMs = 30000);
+    // the title it had is warned about when none came. False at once when
+    // the program is gone.
+    bool waitForTitle(qint64 pid, const QString &start, int timeoutMs = Patience);
 
     // The message boxes shown so far: "caption\ttext" lines, line breaks as "\n".
     QStringList messages() const;
     // Waits until a message with this text was shown.
-    bool waitForMessage(const QString &text, int timeoutMs = 15000) const;
+    bool waitForMessage(const QString &text, int timeoutMs = Patience) const;
 
 private:
     void accept();
+    // The connection of the program of that process; null when none.
+    QLocalSocket *socketOf(qint64 pid) const;
 
     QTemporaryDir m_dir;
     QLocalServer m_server;

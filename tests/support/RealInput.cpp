@@ -2,6 +2,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 
@@ -136,10 +137,11 @@ void RealInput::type(const QString &text)
         key(c.isUpper() ? QStringLiteral("shift+") + c.toLower() : QString(c));
 }
 
-bool RealInput::settle(const QWidget *window)
+bool RealInput::settle(const QWidget *window, int timeoutMs)
 {
-    if (!m_display || !window || !QCoreApplication::instance())
+    if (!m_display || !window || !window->window()->internalWinId() || !QCoreApplication::instance())
         return false;
+    const QPointer<const QWidget> top = window->window();
     auto *display = static_cast<Display *>(m_display);
     if (!m_marker)
         m_marker = XInternAtom(display, "ZENTA_INPUT_TAKEN", False);
@@ -147,14 +149,14 @@ bool RealInput::settle(const QWidget *window)
     filter.marker = m_marker;
     XEvent note{};
     note.xclient.type = ClientMessage;
-    note.xclient.window = Window(window->window()->winId());
+    note.xclient.window = Window(top->internalWinId());
     note.xclient.message_type = m_marker;
     note.xclient.format = 32;
     note.xclient.data.l[0] = long(++m_sent);
     XSendEvent(display, note.xclient.window, False, NoEventMask, &note);
     XSync(display, False);
     const quint32 awaited = m_sent;
-    const bool taken = QTest::qWaitFor([&] { return filter.seen == awaited; }, 5000);
+    const bool taken = QTest::qWaitFor([&] { return filter.seen == awaited || !top; }, timeoutMs) && top;
     // What the events became (the window system's queue) is delivered too.
     QCoreApplication::processEvents();
     return taken;
@@ -173,7 +175,7 @@ void RealInput::press(Qt::MouseButton) {}
 void RealInput::release(Qt::MouseButton) {}
 void RealInput::key(const QString &) {}
 void RealInput::type(const QString &) {}
-bool RealInput::settle(const QWidget *)
+bool RealInput::settle(const QWidget *, int)
 {
     return false;
 }

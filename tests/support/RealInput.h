@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/WindowWaits.h"
+
 #include <QPoint>
 #include <QString>
 
@@ -37,8 +39,9 @@ public:
     // Returns once this program (the test's own, on "xcb") has handled all
     // that was sent before: a note sent to the window after the events
     // comes back through the program's queue, which keeps the server's
-    // order. False when it did not come within a few seconds.
-    bool settle(const QWidget *window);
+    // order. False when it did not come within the time, and at once when
+    // the window is gone (the note went with it).
+    bool settle(const QWidget *window, int timeoutMs = Patience);
 
 private:
     void *m_display = nullptr;

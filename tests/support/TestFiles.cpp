@@ -1,5 +1,7 @@
 #include "tests/support/TestFiles.h"
 
+#include "tests/support/WindowWaits.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -46,7 +48,7 @@ QString sqlite(const QString &database, const QString &sql)
 {
     QProcess p;
     p.start(QStringLiteral("sqlite3"), {database, sql});
-    p.waitForFinished(10000);
+    p.waitForFinished(Patience);
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 

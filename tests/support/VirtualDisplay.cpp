@@ -1,5 +1,7 @@
 #include "tests/support/VirtualDisplay.h"
 
+#include "tests/support/WindowWaits.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -76,10 +78,20 @@ VirtualDisplay::VirtualDisplay(Server server)
     m_pid = pid;
     std::string number;
     pollfd p{fds[0], POLLIN, 0};
-    // A server that says nothing within 20 seconds is taken as missing.
-    while (poll(&p, 1, 20000) > 0) {
+    // A server that fails to start ends, closing the pipe: that ends the
+    // wait at once. One that runs but says nothing (xkbcomp, which it runs
+    // as it starts, slow on a busy machine) is waited for as long as
+    // anything of a test.
+    for (;;) {
+        const int ready = poll(&p, 1, Patience);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break;
         char c;
         const ssize_t n = read(fds[0], &c, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0 || c == '\n')
             break;
         number += c;

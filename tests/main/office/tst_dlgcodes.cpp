@@ -14,6 +14,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -122,7 +123,7 @@ private slots:
         CDlgCodes codes(f.folder.path());
         codes.show();
         codes.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&codes));
+        QVERIFY(ztest::waitForActive(&codes));
         ztest::DialogDriver d(&codes);
         // A new diagnosis below the last one (Down past the end adds a row).
         d.clickCell(CDlgCodes::IDC_DIAGNOSIS, 1, 0);
@@ -167,7 +168,7 @@ private slots:
         CDlgCodes codes(f.folder.path());
         codes.show();
         codes.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&codes));
+        QVERIFY(ztest::waitForActive(&codes));
         ztest::DialogDriver d(&codes);
         auto *ecodes = grid(d, CDlgCodes::IDC_ECODES);
         d.clickCell(CDlgCodes::IDC_ECODES, 0, 0);
@@ -194,7 +195,7 @@ private slots:
         CDlgCodes codes(f.folder.path());
         codes.show();
         codes.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&codes));
+        QVERIFY(ztest::waitForActive(&codes));
         ztest::DialogDriver d(&codes);
         d.editCell(CDlgCodes::IDC_ECODES, 0, 1, QStringLiteral("Fall from stairs"));
         d.keyToFocus(Qt::Key_Escape);

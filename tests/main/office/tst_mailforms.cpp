@@ -22,6 +22,7 @@
 #include "tests/support/StandInOpener.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QDir>
 #include <QFile>
@@ -290,7 +291,7 @@ private slots:
             form = office.start(new CFormMail, QStringLiteral("AB000001"));
         }
         form->window()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        QVERIFY(ztest::waitForActive(form->window()));
         zui::PvComboBox *types = box(form, CMailForm::IDC_MAILTYPE);
         const int position = types->findItem(name);
         QVERIFY(position >= 0);

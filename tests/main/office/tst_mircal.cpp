@@ -18,6 +18,7 @@
 #include "tests/support/StandInOpener.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -157,7 +158,7 @@ void chooseCode(Form *form, int id, const QString &code)
     QCOMPARE(c->GetWindowText(), code);
     // The offscreen platform leaves the closed list as the active window.
     form->window()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form->window()));
+    QVERIFY(ztest::waitForActive(form->window()));
 }
 
 // Fills in what the office enters for the known patient's surgery.

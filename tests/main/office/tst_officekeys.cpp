@@ -19,6 +19,7 @@
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/StandInOpener.h"
+#include "tests/support/WindowWaits.h"
 #include "tests/main/shell/MainWindowUnderKeys.h"
 
 #include <QApplication>
@@ -251,7 +252,7 @@ private slots:
         ztest::ScriptedMessages messages;
         CDlgCodes codes(folder.path());
         codes.show();
-        QVERIFY(QTest::qWaitForWindowActive(&codes));
+        QVERIFY(ztest::waitForActive(&codes));
         ztest::typeAsReported(&codes, QStringLiteral("click:1006 Down D1 Tab Flu Tab D2 Tab Cold Tab F9 Tab Sun"));
         codes.accept();
         const QString db = folder.filePath(MainDatabase);
@@ -272,7 +273,7 @@ private slots:
         ztest::ScriptedMessages messages;
         CDlgCodes codes(folder.path());
         codes.show();
-        QVERIFY(QTest::qWaitForWindowActive(&codes));
+        QVERIFY(ztest::waitForActive(&codes));
         ztest::typeAsReported(&codes, QStringLiteral("click:1006 Down Escape"));
         codes.accept();
         QCOMPARE(ztest::sqlite(folder.filePath(MainDatabase), QStringLiteral("SELECT count(*) FROM Diagnosis")),
@@ -286,14 +287,14 @@ private slots:
         ztest::ScriptedMessages messages;
         auto codes = std::make_unique<CDlgCodes>(folder.path());
         codes->show();
-        QVERIFY(QTest::qWaitForWindowActive(codes.get()));
+        QVERIFY(ztest::waitForActive(codes.get()));
         std::unique_ptr<CDlgCodes> previous;
         // The dialog opened again, as a clerk does after it closed.
         const auto reopen = [&]() -> QWidget * {
             previous = std::move(codes);
             codes = std::make_unique<CDlgCodes>(folder.path());
             codes->show();
-            if (!QTest::qWaitForWindowActive(codes.get()))
+            if (!ztest::waitForActive(codes.get()))
                 return nullptr;
             return codes.get();
         };
@@ -320,7 +321,7 @@ private slots:
         ztest::ScriptedMessages messages;
         CDlgCodes codes(folder.path());
         codes.show();
-        QVERIFY(QTest::qWaitForWindowActive(&codes));
+        QVERIFY(ztest::waitForActive(&codes));
         QStringList boxes;
         const QStringList faults = ztest::walkBoxesByKeys(&codes, ztest::keyWalkSeed(62), &boxes);
         QCOMPARE(boxes.size(), 3);

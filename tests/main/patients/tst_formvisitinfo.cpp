@@ -25,6 +25,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -165,7 +166,7 @@ struct Fixture
     void activate() const
     {
         host->window()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(host->window()));
+        QVERIFY(ztest::waitForActive(host->window()));
     }
     ztest::DialogDriver driver() const { return ztest::DialogDriver(form); }
     QString label() const { return driver().text(V::IDC_RECORD_LABEL); }

@@ -25,8 +25,8 @@
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/VirtualDisplay.h"
+#include "tests/support/WindowWaits.h"
 
-#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -102,7 +102,7 @@ private slots:
         host.window()->resize(1000, 740);
         auto *form = host.show(new CFormPersonal, QRect(5, 0, 650, 475));
         host.window()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(host.window()));
+        QVERIFY(ztest::waitForActive(host.window()));
         auto *grid = ztest::DialogDriver(form).as<zui::DataTable>(CFormPersonal::IDC_GRID);
         QVERIFY(grid && grid->rowCount() > 0);
         zui::DataTableView *view = grid->view();
@@ -110,16 +110,16 @@ private slots:
         input.moveTo(view->viewport()->mapToGlobal(view->visualRect(view->model()->index(0, 1)).center()));
         input.press();
         input.release();
-        QTRY_COMPARE(grid->currentColumn(), 1);
+        ZENTA_TRY_COMPARE(grid->currentColumn(), 1);
         input.type(QStringLiteral("Nurse"));
-        QTRY_VERIFY(grid->isEditing());
-        QTest::qWait(100);
+        QVERIFY(input.settle(host.window()));
+        ZENTA_TRY_VERIFY(grid->isEditing());
         input.key(QStringLiteral("shift+Tab"));
-        QTRY_VERIFY(!grid->isEditing());
-        QTRY_VERIFY(!grid->isAncestorOf(QApplication::focusWidget()));
+        ZENTA_TRY_VERIFY(!grid->isEditing());
+        ZENTA_TRY_VERIFY(!grid->isAncestorOf(QApplication::focusWidget()));
         QCOMPARE(grid->text(0, 1), QStringLiteral("Nurse"));
         input.type(QStringLiteral("Q"));
-        QTest::qWait(100);
+        QVERIFY(input.settle(host.window()));
         QCOMPARE(grid->text(0, 1), QStringLiteral("Nurse"));
         QVERIFY(!grid->isEditing());
         ztest::saveWholeScreen(QStringLiteral("gridkeys_x_shift_tab"));
@@ -158,7 +158,7 @@ private slots:
         QWidget *form = visitGrid ? static_cast<QWidget *>(host.show(new CFormVisitInfo, QRect(5, 0, 650, 475)))
                                   : host.show(new CFormCharges, QRect(5, 0, 650, 475));
         host.window()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(host.window()));
+        QVERIFY(ztest::waitForActive(host.window()));
         const int gridId = visitGrid ? int(CFormVisitInfo::IDC_RECORD_GRID) : int(CFormCharges::IDC_GRID);
         auto *grid = ztest::DialogDriver(form).as<zui::DataTable>(gridId);
         QVERIFY(grid);
@@ -176,18 +176,18 @@ private slots:
         };
         if (selectFirst) {
             click(view->viewport(), view->visualRect(cell).center());
-            QTRY_COMPARE(grid->currentRow(), row);
-            QTRY_COMPARE(grid->currentColumn(), column);
+            ZENTA_TRY_COMPARE(grid->currentRow(), row);
+            ZENTA_TRY_COMPARE(grid->currentColumn(), column);
             QVERIFY(!openList(grid));
         }
         const QRect arrow = zui::DataTableDelegate::dropMarkRect(view->visualRect(cell));
         input.moveTo(view->viewport()->mapToGlobal(arrow.center()));
         input.press();
-        QTRY_COMPARE(grid->currentRow(), row);
+        ZENTA_TRY_COMPARE(grid->currentRow(), row);
         input.release();
-        QTRY_VERIFY(openList(grid));
+        ZENTA_TRY_VERIFY(openList(grid));
         QComboBox *list = openList(grid);
-        QVERIFY(QTest::qWaitForWindowExposed(list->view()->window()));
+        QVERIFY(ztest::waitForExposed(list->view()->window()));
         ztest::saveWholeScreen(QStringLiteral("gridlist_x_%1").arg(QString::fromLatin1(QTest::currentDataTag())
                                                            .replace(QRegularExpression(QStringLiteral("\\W+")),
                                                                     QStringLiteral("_"))));
@@ -196,8 +196,8 @@ private slots:
         QAbstractItemView *entries = list->view();
         QVERIFY(entry < entries->model()->rowCount());
         click(entries->viewport(), entries->visualRect(entries->model()->index(entry, 0)).center());
-        QTRY_VERIFY(!openList(grid));
-        QTRY_COMPARE(grid->text(row, column), chosen);
+        ZENTA_TRY_VERIFY(!openList(grid));
+        ZENTA_TRY_COMPARE(grid->text(row, column), chosen);
         QCOMPARE(messages.texts(), QStringList());
     }
 
@@ -252,13 +252,8 @@ private slots:
         }
         // Active as the desktop makes a window active (once its manager has
         // taken it in).
-        QVERIFY(desktop.waitForManager());
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                host.window()->activateWindow();
-                return QTest::qWaitForWindowActive(host.window(), 1000);
-            },
-            15000));
+        QString why;
+        QVERIFY2(desktop.activate(host.window(), &why), qPrintable(why));
         auto *list = form->findChild<zui::PvComboBox *>(QString::number(id));
         auto *columns = form->findChild<CMultiColumnCombo *>(QString::number(id));
         QVERIFY(list || columns);
@@ -269,8 +264,13 @@ private slots:
             input.moveTo(line->mapToGlobal(line->rect().center()));
             input.press();
             input.release();
+            // The window manager holds a click on a window it manages until
+            // it has seen it (a click raises and focuses the window), and
+            // only then lets the program have it: keys typed meanwhile would
+            // come before the click.
+            QVERIFY(desktop.waitForManager());
             QVERIFY(input.settle(host.window()));
-            QTRY_VERIFY(line->hasFocus());
+            ZENTA_TRY_VERIFY(line->hasFocus());
             line->selectAll();
         };
         // The entry kept, chosen as a clerk chooses it: begun, filled in by
@@ -280,49 +280,60 @@ private slots:
         input.type(begun);
         input.key(screen == 2 ? QStringLiteral("Return") : QStringLiteral("Tab"));
         QVERIFY(input.settle(host.window()));
-        QTRY_COMPARE(text(), kept);
+        ZENTA_TRY_COMPARE(text(), kept);
         // Typed over with a text of no entry, left with Tab: the message,
         // answered with Return on the display.
         enter();
         input.type(QStringLiteral("Nobody"));
-        QTRY_COMPARE(text(), QStringLiteral("Nobody"));
+        ZENTA_TRY_COMPARE(text(), QStringLiteral("Nobody"));
         bool answered = false;
         bool handled = false;
+        QString unanswered;
         ztest::whenModal([&](QWidget *message) {
-            // Return once the message has the keyboard, else (or should the
-            // key have gone elsewhere) its OK clicked on the display; a
+            // Return once the desktop has given the message the keyboard; a
             // message still open then is closed here, for the test to fail
-            // rather than wait for ever.
+            // rather than wait for ever. (It stays until this returns: the
+            // box's own loop runs this.)
             const QPointer<QWidget> open(message);
-            if (QTest::qWaitForWindowActive(message, 3000)) {
+            if (desktop.activate(message, &unanswered)) {
                 input.key(QStringLiteral("Return"));
-                (void)QTest::qWaitFor([&] { return !open || !open->isVisible(); }, 3000);
-            }
-            if (open && open->isVisible()) {
-                if (auto *ok = open->findChild<QAbstractButton *>()) {
-                    input.moveTo(ok->mapToGlobal(ok->rect().center()));
-                    input.press();
-                    input.release();
-                }
-                (void)QTest::qWaitFor([&] { return !open || !open->isVisible(); }, 3000);
+                if (!input.settle(message))
+                    unanswered = QStringLiteral("the Return was not handled");
+            } else {
+                unanswered.prepend(QStringLiteral("the message did not get the keyboard: "));
             }
             answered = !open || !open->isVisible();
             if (open && open->isVisible())
                 qobject_cast<QDialog *>(open.data())->reject();
             handled = true;
-        }, 20000);
+        });
         input.key(QStringLiteral("Tab"));
-        QTRY_VERIFY_WITH_TIMEOUT(handled, 25000);
-        QVERIFY2(answered, "the message was not answered on the display");
-        QVERIFY(desktop.waitForManager());
-        QTRY_VERIFY(line->hasFocus());
+        // Where the Tab went, should no message come.
+        const auto where = [&] {
+            const QWidget *focus = QApplication::focusWidget();
+            const QWidget *popup = QApplication::activePopupWidget();
+            return QStringLiteral("the focus on %1 \"%2\", the list %3, the text \"%4\", the window %5")
+                .arg(focus ? QString::fromLatin1(focus->metaObject()->className()) : QStringLiteral("nothing"),
+                     focus ? focus->objectName() : QString(), popup ? QStringLiteral("open") : QStringLiteral("closed"),
+                     text(), host.window()->isActiveWindow() ? QStringLiteral("active") : QStringLiteral("not active"));
+        };
+        QVERIFY2(QTest::qWaitFor([&] { return handled; }, ztest::Patience),
+                 qPrintable(QStringLiteral("no message after Tab: ") + where()));
+        QVERIFY2(answered, qPrintable(QStringLiteral("the message was not answered on the display: ") + unanswered));
+        // The desktop gives the keyboard back to the window the message
+        // belonged to as the message goes: the manager has done so once it
+        // has handled the message's going, and told of it, in turn.
+        QVERIFY(desktop.waitForManager() && desktop.waitForManager());
+        QCOMPARE(QStringLiteral("0x%1").arg(desktop.activeWindow(), 0, 16),
+                 QStringLiteral("0x%1").arg(host.window()->winId(), 0, 16));
+        ZENTA_TRY_VERIFY(line->hasFocus());
         QVERIFY(input.settle(host.window()));
         QCOMPARE(text(), kept);
-        QTRY_COMPARE(line->selectedText(), kept);
+        ZENTA_TRY_COMPARE(line->selectedText(), kept);
         // The next key replaces it.
         input.type(QStringLiteral("Q"));
         QVERIFY(input.settle(host.window()));
-        QTRY_VERIFY(text().startsWith(QLatin1Char('Q')));
+        ZENTA_TRY_VERIFY(text().startsWith(QLatin1Char('Q')));
         QVERIFY2(!text().contains(kept), qPrintable(text()));
         ztest::saveWholeScreen(QStringLiteral("refused_list_text_%1").arg(screen));
     }

@@ -50,6 +50,7 @@
 #include "tests/support/StandInOpener.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -250,7 +251,7 @@ struct Fixture
         frame->InitialUpdateFrame();
         frame->resize(1024, 740);
         frame->show();
-        if (!QTest::qWaitForWindowExposed(frame.get()))
+        if (!ztest::waitForExposed(frame.get()))
             qWarning("the main window did not show");
         return frame->GetActiveView();
     }
@@ -313,7 +314,7 @@ struct Fixture
     {
         CMultiColumnCombo *combo = view->selector(selectorId);
         view->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+        QVERIFY(ztest::waitForActive(view.get()));
         combo->lineEdit()->setFocus(Qt::MouseFocusReason);
         QVERIFY(combo->lineEdit()->hasFocus());
         QTest::keyClicks(combo->lineEdit(), typed);

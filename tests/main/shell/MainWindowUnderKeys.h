@@ -7,6 +7,7 @@
 // screens end their sequences with them (tests/support/GridWalk.h).
 
 #include "tests/main/shell/HalvexViewFixture.h"
+#include "tests/support/WindowWaits.h"
 
 namespace halvexview {
 
@@ -26,7 +27,7 @@ public:
     CHostedForm *start()
     {
         m_view = m_fixture.showMainWindow();
-        if (!QTest::qWaitForWindowActive(m_fixture.frame.get()))
+        if (!ztest::waitForActive(m_fixture.frame.get()))
             return nullptr;
         choose(QStringLiteral("Smith"));
         if (m_view->currentPatientId.isEmpty())

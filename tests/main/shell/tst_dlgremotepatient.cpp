@@ -13,6 +13,7 @@
 #include "tests/support/GridWalk.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestRunner.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -33,7 +34,7 @@ std::unique_ptr<CDlgRemotePatient> open(const ProfileFile &record)
     dialog->m_record = record;
     dialog->show();
     dialog->activateWindow();
-    if (!QTest::qWaitForWindowActive(dialog.get()))
+    if (!ztest::waitForActive(dialog.get()))
         qWarning("the dialog did not become active");
     return dialog;
 }

@@ -22,6 +22,7 @@
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRunner.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QSettings>
 #include <QPushButton>
@@ -439,7 +440,7 @@ private slots:
                                                          QStringLiteral("https://www.example.org/zenta"));
         CDlgAbout about;
         about.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QVERIFY(ztest::waitForExposed(&about));
         ztest::DialogDriver d(&about);
         QCOMPARE(about.windowTitle(), QStringLiteral("About Zenta"));
         QCOMPARE(d.text(CDlgAbout::LinkId), QStringLiteral("https://www.example.org/zenta"));
@@ -463,7 +464,7 @@ private slots:
         CDlgClock clock;
         QVERIFY(clock.Create());
         clock.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&clock));
+        QVERIFY(ztest::waitForExposed(&clock));
         const QString date = CDlgClock::DateText(QDate::currentDate());
         QCOMPARE(clock.m_date.text(), date);
         QCOMPARE(clock.m_date.textColor(), QColor(0, 0, 0));
@@ -491,7 +492,7 @@ private slots:
         CDlgClock clock;
         clock.Create();
         clock.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&clock));
+        QVERIFY(ztest::waitForExposed(&clock));
         const QPoint before = clock.pos();
         drag(&clock, QPoint(3, 3), QPoint(-120, 200));
         QCOMPARE(clock.pos(), before + QPoint(-120, 200));
@@ -546,7 +547,7 @@ private slots:
 
         // Exit closes the window as its close box does.
         frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(ztest::waitForExposed(&frame));
         frame.commandAction(CMainFrame::ID_APP_EXIT)->trigger();
         QVERIFY(!frame.isVisible());
     }

@@ -2,6 +2,7 @@
 // 1024 x 768 display.
 
 #include "tests/main/shell/HalvexViewFixture.h"
+#include "tests/support/WindowWaits.h"
 
 using namespace halvexview;
 
@@ -406,7 +407,7 @@ private slots:
         frame.InitialUpdateFrame();
         frame.resize(1024, 740);
         frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(ztest::waitForExposed(&frame));
         CHalvexView *view = frame.GetActiveView();
         CMultiColumnCombo *names = view->selector(CHalvexView::IDC_BYNAME);
         names->lineEdit()->setFocus(Qt::MouseFocusReason);

@@ -14,6 +14,7 @@
 #include "platform/ui/DialogClosing.h"
 #include "shared/suite/ChangePoller.h"
 #include "tests/support/PdfReadBack.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QAction>
 #include <QSignalSpy>
@@ -181,7 +182,7 @@ void setUpOffice(Fixture &f)
 void choose(CHalvexView *view, const QString &typed)
 {
     QApplication::setActiveWindow(view->window());
-    QVERIFY(QTest::qWaitForWindowActive(view->window()));
+    QVERIFY(ztest::waitForActive(view->window()));
     chooseByName(view, typed);
 }
 

@@ -2,6 +2,7 @@
 // document or a file asked for, in either encoding, offscreen on a 1024 x 768 display.
 
 #include "tests/main/shell/HalvexViewFixture.h"
+#include "tests/support/WindowWaits.h"
 
 #include "platform/ui/DialogClosing.h"
 
@@ -516,7 +517,7 @@ private slots:
         CMainFrame frame(&f.doc);
         frame.InitialUpdateFrame();
         frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(ztest::waitForExposed(&frame));
         ztest::ScriptedMessages messages;
         QTemporaryDir elsewhere;
         QList<QUrl> urls;

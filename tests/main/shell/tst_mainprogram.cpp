@@ -13,6 +13,7 @@
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QDate>
 #include <QDir>
@@ -54,7 +55,7 @@ struct Console
 // The main window's title once it is the active window ("" when it did not come).
 QString mainWindowTitle(ztest::ProgramDriver &driver, qint64 pid)
 {
-    return driver.waitForTitle(pid, QStringLiteral("Zenta ("), 20000) ? driver.activeTitle(pid) : QString();
+    return driver.waitForTitle(pid, QStringLiteral("Zenta (")) ? driver.activeTitle(pid) : QString();
 }
 
 // Takes the write permission of a file or folder away (true) or gives it
@@ -216,7 +217,7 @@ private slots:
         QVERIFY(pid);
 
         // Once the main window stands, the profile is offered for checking.
-        QVERIFY(driver.waitForTitle(pid, QStringLiteral("Remote Patient Record"), 20000));
+        QVERIFY(driver.waitForTitle(pid, QStringLiteral("Remote Patient Record")));
         QCOMPARE(driver.command(pid, QStringLiteral("click 1")), QStringLiteral("ok"));
         QVERIFY2(!mainWindowTitle(driver, pid).isEmpty(), qPrintable(driver.messages().join(QLatin1Char('\n'))));
         // The click is answered before the program has stored the patient.
@@ -371,9 +372,12 @@ private slots:
         const qint64 pid = driver.waitForProgram(Zenta);
         QVERIFY(pid);
         // The profile file in the data folder is offered right after the start.
-        QVERIFY(QTest::qWaitFor([&] {
-            return driver.command(pid, QStringLiteral("window")).startsWith(QLatin1String("Remote Patient Record\t"));
-        }, 20000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return driver.command(pid, QStringLiteral("window"))
+                    .startsWith(QLatin1String("Remote Patient Record\t"));
+            },
+            ztest::Patience));
 
         // The program closes once the user is done with the dialog, not under it.
         ReportRequestBlock block;

@@ -17,6 +17,7 @@
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QTest>
 
@@ -37,7 +38,7 @@ std::unique_ptr<CDlgRemotePatient> open(const ProfileFile &record, const QString
     dialog->m_strNote = note;
     dialog->show();
     dialog->activateWindow();
-    if (!QTest::qWaitForWindowActive(dialog.get()))
+    if (!ztest::waitForActive(dialog.get()))
         qWarning("the dialog did not become active");
     return dialog;
 }

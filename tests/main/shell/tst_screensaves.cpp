@@ -35,6 +35,7 @@
 #include "tests/support/StandInOpener.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -436,7 +437,7 @@ private slots:
         const QString before = text();
         // Tabbed into (its text selected), typed over.
         o.form->window()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(o.form->window()));
+        QVERIFY(ztest::waitForActive(o.form->window()));
         list.widget()->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(line->hasFocus());
         line->selectAll();
@@ -480,7 +481,7 @@ private slots:
         const auto text = [&] { return list.text(); };
         const QString before = text();
         o.form->window()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(o.form->window()));
+        QVERIFY(ztest::waitForActive(o.form->window()));
         const int said = o.messages.count();
         list.widget()->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(line->hasFocus());

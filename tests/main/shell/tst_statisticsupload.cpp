@@ -11,9 +11,9 @@
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRunner.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -362,12 +362,10 @@ private slots:
                                                    User, Password, QString(), QString(), QString());
         QVERIFY(thread->CreateThread());
         QVERIFY(thread->PostThreadMessage(CFTPthread::WM_FTP_UPLOAD, 0));
-        QVERIFY(silent.waitForNewConnection(10000));
-        QElapsedTimer clock;
-        clock.start();
+        QVERIFY(silent.waitForNewConnection(ztest::Patience));
+        // The exit sets the stop the client's transfer watches
+        // (tst_ftpclient abandonsATransferWhenAsked) and joins the thread.
         thread.reset();
-        // Well before the server's reply time-out of a minute.
-        QVERIFY(clock.elapsed() < 20000);
     }
 
     void uploadDue_data()

@@ -25,6 +25,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StandInOpener.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -134,7 +135,7 @@ class tst_ReportMail : public QObject
             dialog->setProgress(&data.progress);
             dialog->OnInitDialog();
             dialog->show();
-            QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+            QVERIFY(ztest::waitForExposed(dialog.get()));
         }
         ztest::DialogDriver driver() const { return ztest::DialogDriver(dialog.get()); }
         CMultiColumnCombo *mailTypes() const { return driver().as<CMultiColumnCombo>(M::IDC_MAIL_TYPE); }
@@ -214,7 +215,7 @@ private slots:
         Fixture f;
         f.open(ReportCity);
         f.dialog->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
+        QVERIFY(ztest::waitForActive(f.dialog.get()));
         f.driver().widget(M::IDC_MAIL_TYPE)->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(f.driver().widget(M::IDC_MAIL_TYPE)->isAncestorOf(QApplication::focusWidget())
                     || f.driver().widget(M::IDC_MAIL_TYPE) == QApplication::focusWidget());
@@ -256,7 +257,7 @@ private slots:
         f.data.mainDb().exec("UPDATE MailTypes SET Types = ? WHERE Types = 'Newsletter'", {name});
         f.open(ReportCity);
         f.dialog->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
+        QVERIFY(ztest::waitForActive(f.dialog.get()));
         QLineEdit *line = f.mailTypes()->lineEdit();
         QVERIFY(line->width() < line->fontMetrics().horizontalAdvance(name));
         const auto shownFromItsStart = [&] {
@@ -298,7 +299,7 @@ private slots:
         Fixture f;
         f.open(ReportCity);
         f.dialog->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
+        QVERIFY(ztest::waitForActive(f.dialog.get()));
         f.mailTypes()->lineEdit()->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(f.mailTypes()->lineEdit()->hasFocus());
         // The box shows the first type when it takes the focus; Down picks
@@ -485,7 +486,7 @@ private slots:
             f.mailTypes()->SetCurRow(chosen);
         const QString body = f.body();
         f.dialog->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
+        QVERIFY(ztest::waitForActive(f.dialog.get()));
         CMultiColumnCombo *list = f.mailTypes();
         list->lineEdit()->setFocus(Qt::TabFocusReason);
         const QString before = list->GetWindowText();

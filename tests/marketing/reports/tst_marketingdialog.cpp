@@ -22,6 +22,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StandInOpener.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -174,7 +175,7 @@ class tst_MarketingDialog : public QObject
             dialog = std::make_unique<D>(data.path(), console);
             dialog->setProgress(&progress);
             dialog->OnInitDialog();
-            QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+            QVERIFY(ztest::waitForExposed(dialog.get()));
         }
         ztest::DialogDriver driver() const { return ztest::DialogDriver(dialog.get()); }
         zui::DataTable *report() const { return driver().as<zui::DataTable>(D::IDC_REPORT_TABLE); }
@@ -392,7 +393,7 @@ private slots:
         ztest::whenModal([&](QWidget *modal) {
             auto *mail = qobject_cast<CDlgReportMail *>(modal);
             QVERIFY(mail);
-            QVERIFY(QTest::qWaitForWindowExposed(mail));
+            QVERIFY(ztest::waitForExposed(mail));
             ztest::DialogDriver(mail).type(CDlgReportMail::IDC_SUBJECT, QStringLiteral("Spring hours"));
             saveScreenPicture({f.dialog.get(), mail}, QStringLiteral("marketing_mail_open"));
             f.data.addPatient("DD000004", "Dean", "Dot", {{"HomeAddressCity", "Chicago"}});
@@ -458,7 +459,7 @@ private slots:
         QFETCH(QString, way);
         Fixture f;
         f.dialog->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
+        QVERIFY(ztest::waitForActive(f.dialog.get()));
         f.driver().click(D::IDC_CITY);
         zui::DataTable *report = f.report();
         QVERIFY(report->isReadOnly());
@@ -590,7 +591,7 @@ private slots:
         QFETCH(int, key);
         Fixture f;
         f.dialog->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
+        QVERIFY(ztest::waitForActive(f.dialog.get()));
         QSignalSpy finished(f.dialog.get(), &QDialog::finished);
         f.driver().click(D::IDC_CASH);
         QVERIFY(f.search()->isVisible());
@@ -651,7 +652,7 @@ private slots:
             [&](QWidget *modal) {
                 auto *mail = qobject_cast<CDlgReportMail *>(modal);
                 QVERIFY(mail);
-                QVERIFY(QTest::qWaitForWindowExposed(mail));
+                QVERIFY(ztest::waitForExposed(mail));
                 ztest::DialogDriver d(mail);
                 if (typed == QLatin1String("subject"))
                     d.type(CDlgReportMail::IDC_SUBJECT, QStringLiteral("Spring hours"));

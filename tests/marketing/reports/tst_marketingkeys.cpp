@@ -11,6 +11,7 @@
 #include "tests/support/OfficeDisplay.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StandInOpener.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QDir>
 #include <QTest>
@@ -55,7 +56,7 @@ class tst_MarketingKeys : public QObject
             dialog = std::make_unique<D>(data.path(), nullptr);
             dialog->setProgress(&progress);
             dialog->OnInitDialog();
-            if (!QTest::qWaitForWindowExposed(dialog.get()))
+            if (!ztest::waitForExposed(dialog.get()))
                 return false;
             ztest::DialogDriver(dialog.get()).click(report);
             return true;

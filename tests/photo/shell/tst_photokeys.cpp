@@ -18,6 +18,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/VirtualDisplay.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -74,7 +75,7 @@ private slots:
         ztest::ScriptedMessages messages;
         CDlgProcedures dialog(data.path());
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(ztest::waitForActive(&dialog));
         ztest::typeAsReported(&dialog, QStringLiteral("click:1006 Down P1 Tab Facelift Down P2 Tab Browlift Return"));
         QCOMPARE(messages.count(), 0);
         ztest::typeAsReported(&dialog, QStringLiteral("Down P1 Return"));
@@ -107,7 +108,7 @@ private slots:
             else
                 d = std::make_unique<CDlgSetup>(data.path());
             d->show();
-            if (!QTest::qWaitForWindowActive(d.get()))
+            if (!ztest::waitForActive(d.get()))
                 return nullptr;
             return d;
         };
@@ -187,7 +188,7 @@ private slots:
             auto *procedure = zui::control<QComboBox>(dialog, CDlgAddModifyPhotos::IDC_PROCEDURE);
             procedure->setCurrentIndex(++photo % procedure->count());
             emit procedure->activated(procedure->currentIndex());
-            if (!QTest::qWaitForWindowActive(dialog))
+            if (!ztest::waitForActive(dialog))
                 return nullptr;
             return dialog;
         };
@@ -286,7 +287,7 @@ private slots:
             list = view.addModifyDialog()->patientCombo();
         }
         window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(ztest::waitForActive(window));
         const QString before = list->GetWindowText();
         const QString patient = dialog ? view.addModifyDialog()->m_strPatientId : view.m_strPatientId;
         messages.clear();
@@ -367,7 +368,7 @@ private slots:
         auto *procedure = zui::control<QComboBox>(dialog, CDlgAddModifyPhotos::IDC_PROCEDURE);
         procedure->setCurrentIndex(0);
         emit procedure->activated(0);
-        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QVERIFY(ztest::waitForActive(dialog));
         QCOMPARE(dialog->doctorCombo()->GetWindowText(), before);
 
         // Typed as a clerk types: into the box, over what it shows.

@@ -11,6 +11,7 @@
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestPictures.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,7 +70,7 @@ private slots:
         QVERIFY(driver.waitForTitle(consolePid, QStringLiteral("ZentaConsole")));
 
         command(driver, consolePid, QStringLiteral("click 1002"));
-        const qint64 photo = driver.waitForProgram(QStringLiteral("ZentaPhoto"), 30000);
+        const qint64 photo = driver.waitForProgram(QStringLiteral("ZentaPhoto"));
         QVERIFY(photo);
         QVERIFY(driver.waitForTitle(photo, QStringLiteral("ZentaPhoto")));
         // A second start hands over to the first and ends without a log-in.
@@ -78,7 +79,7 @@ private slots:
         QVERIFY(ztest::runningProcesses(QStringLiteral("ZentaPhoto")).contains(photo));
 
         command(driver, consolePid, QStringLiteral("click 1005"));
-        const qint64 main = driver.waitForProgram(QStringLiteral("Zenta"), 30000);
+        const qint64 main = driver.waitForProgram(QStringLiteral("Zenta"));
         QVERIFY(main);
         QVERIFY(driver.waitForTitle(main, QStringLiteral("Zenta (")));
         QCOMPARE(flag(data, 0), QStringLiteral("0"));
@@ -190,7 +191,8 @@ private slots:
                 quoted << QLatin1Char('"') + file + QLatin1Char('"');
             command(driver, pid, QStringLiteral("type ") + quoted.join(QLatin1Char(' ')));
             command(driver, pid, QStringLiteral("key Return"));
-            QVERIFY(QTest::qWaitFor([&] { return driver.activeTitle(pid) != QLatin1String("Add pictures"); }, 15000));
+            QVERIFY(QTest::qWaitFor([&] { return driver.activeTitle(pid) != QLatin1String("Add pictures"); },
+                                    ztest::Patience));
         }
         // Saved as close together as two workstations can.
         command(driver, a, QStringLiteral("click 1041"));

@@ -30,6 +30,7 @@
 #include "tests/support/TestMain.h"
 #include "tests/support/TestPictures.h"
 #include "tests/support/VirtualDisplay.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -762,7 +763,7 @@ private slots:
         QVERIFY(view->OnCommand(COrvoPhotoView::ID_PHOTO_MODIFY));
         CDlgAddModifyPhotos *dialog = view->addModifyDialog();
         QApplication::setActiveWindow(dialog);
-        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QVERIFY(ztest::waitForActive(dialog));
         CMultiColumnCombo *patients = dialog->patientCombo();
         auto *patientText = patients->findChild<QLineEdit *>();
         QVERIFY(patientText);

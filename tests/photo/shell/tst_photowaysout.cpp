@@ -26,6 +26,7 @@
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -93,7 +94,7 @@ struct PhotoProgram
         frame = std::make_unique<CMainFrame>(view, data.path());
         frame->resize(1000, 700);
         frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        QVERIFY(ztest::waitForExposed(frame.get()));
         view->OnInitialUpdate();
     }
     QString db() const { return data.filePath(QStringLiteral("ORVO_DataBase.mdb")); }
@@ -286,7 +287,7 @@ private slots:
             QCOMPARE(stored(), before);
         };
         const auto act = [&](QDialog *shown) {
-            QVERIFY(QTest::qWaitForWindowExposed(shown));
+            QVERIFY(ztest::waitForExposed(shown));
             typeInto(shown);
             expected = shows(shown);
             if (!QTest::currentTestFailed())

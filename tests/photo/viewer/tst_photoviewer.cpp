@@ -8,6 +8,7 @@
 #include "tests/support/DialogDriver.h"
 #include "tests/support/TestPictures.h"
 #include "tests/support/VirtualDisplay.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QMenu>
 #include <QPainter>
@@ -304,7 +305,7 @@ private slots:
         CPhotoViewer viewer;
         viewer.resize(640, 400);
         viewer.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QVERIFY(ztest::waitForExposed(&viewer));
         const QColor colours[3] = {QColor(220, 40, 40), QColor(40, 180, 40), QColor(240, 200, 40)};
         for (int i = 0; i < 3; ++i)
             QVERIFY(viewer.AddPhoto(writePicture(m_dir, QStringLiteral("s%1.png").arg(i), QSize(400, 300), colours[i]), {}));
@@ -366,7 +367,7 @@ private slots:
         CPhotoViewer viewer;
         viewer.resize(640, 400);
         viewer.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QVERIFY(ztest::waitForExposed(&viewer));
         QString failure;
         QVERIFY2(viewer.AddPhoto(camera, {}, &failure), qPrintable(failure));
         QCOMPARE(viewer.photo(0).tileCount(), 32 * 22);

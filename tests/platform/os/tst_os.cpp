@@ -12,6 +12,7 @@
 #include "tests/support/StandInOpener.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -408,7 +409,7 @@ private slots:
         int clicks = 0;
         QObject::connect(&window, &QPushButton::clicked, [&clicks] { ++clicks; });
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(ztest::waitForExposed(&window));
         int failures = 0;
         QVERIFY(zos::shellOpen(
             QStringLiteral("report.pdf"), dir.path(), [&failures] { ++failures; }, &window));

@@ -12,6 +12,7 @@
 #include "platform/ui/Text3DLabel.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/TestRunner.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -102,7 +103,7 @@ private slots:
         d.as<PvPicture>(1007)->setPicture(samplePicture(QColor(40, 120, 200)));
         d.as<PictureButton>(1052)->setPicture(samplePicture(QColor(30, 150, 60)));
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(ztest::waitForExposed(&dialog));
         const QString path = ztest::saveScreenshot(&dialog, QStringLiteral("gallery_fields"));
         QVERIFY(!QImage(path).isNull());
 
@@ -183,7 +184,7 @@ private slots:
         report->addRow({QStringLiteral("LOS ANGELES"), 42, 35});
         report->setCellBar(0, 2, 35, Qt::red);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(ztest::waitForExposed(&dialog));
         ztest::saveScreenshot(&dialog, QStringLiteral("gallery_grid"));
 
         // A cell being edited with its list.

@@ -8,6 +8,7 @@
 #include "tests/support/DialogDriver.h"
 #include "tests/support/HeldReleaseWorker.h"
 #include "tests/support/TestRunner.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -50,7 +51,7 @@ struct GridDialog
         table->addEmptyRows(rows);
         dialog.show();
         dialog.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(ztest::waitForActive(&dialog));
     }
 };
 } // namespace
@@ -166,7 +167,7 @@ private slots:
         table.setCellBar(0, 0, percent, bar);
         table.resize(200, 120);
         table.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QVERIFY(ztest::waitForExposed(&table));
         const QRect cell = table.view()->visualRect(table.view()->model()->index(0, 0));
         const QImage shot = table.view()->viewport()->grab(cell).toImage();
         // On the bar, what is not the bar's colour is the figure.

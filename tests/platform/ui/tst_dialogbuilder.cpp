@@ -6,6 +6,7 @@
 #include "tests/support/DialogDriver.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestRunner.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QClipboard>
 #include <QDialog>
@@ -139,7 +140,7 @@ private slots:
         QCOMPARE(dialog.size(), QSize(279, 154));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Login"));
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(ztest::waitForExposed(&dialog));
         ztest::DialogDriver driver(&dialog);
         auto *password = driver.as<QLineEdit>(1001);
         QCOMPARE(password->echoMode(), QLineEdit::Password);
@@ -196,7 +197,7 @@ private slots:
         QDialog dialog;
         DialogBuilder::build(&dialog, LimitedBoxes);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(ztest::waitForExposed(&dialog));
         ztest::DialogDriver driver(&dialog);
         ztest::ScriptedMessages messages;
         const QString told = QStringLiteral("Enter no more than 5 characters.");
@@ -231,7 +232,7 @@ private slots:
         QVERIFY(dialog.m_pUser);
         QCOMPARE(dialog.m_pUser->objectName(), QStringLiteral("1000"));
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(ztest::waitForExposed(&dialog));
         ztest::DialogDriver d(&dialog);
         d.type(1000, QStringLiteral("Admin"));
         QCOMPARE(dialog.typed, QStringLiteral("Admin"));
@@ -246,7 +247,7 @@ private slots:
         auto *dialog = new LeavingDialog;
         dialog->show();
         dialog->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QVERIFY(ztest::waitForActive(dialog));
         ztest::DialogDriver d(dialog);
         d.click(1000);
         d.type(1000, QStringLiteral("Admin"));

@@ -16,6 +16,7 @@
 #include "tests/support/GridWalk.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestRunner.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -70,7 +71,7 @@ struct Masked
         }
         dialog.show();
         dialog.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(ztest::waitForActive(&dialog));
     }
 
     // The line typed into, its editor opened for a cell.
@@ -386,7 +387,7 @@ private slots:
         money->setValue(12.5);
         dialog.show();
         dialog.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(ztest::waitForActive(&dialog));
         money->lineEdit()->setFocus();
         money->lineEdit()->selectAll();
         QTest::keyClicks(money->lineEdit(), typed);

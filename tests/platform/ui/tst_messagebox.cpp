@@ -3,6 +3,7 @@
 #include "tests/support/DialogDriver.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestRunner.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -31,12 +32,12 @@ private slots:
         QWidget owner;
         owner.resize(300, 200);
         owner.show();
-        QVERIFY(QTest::qWaitForWindowActive(&owner));
+        QVERIFY(ztest::waitForActive(&owner));
         QDialog dialog;
         QLineEdit box(&dialog);
         zui::keepAboveOwner(&dialog, [&owner] { return &owner; });
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(ztest::waitForActive(&dialog));
         box.setFocus();
         owner.setEnabled(false);
         owner.activateWindow();
@@ -252,16 +253,16 @@ private slots:
         main.setWindowTitle(QStringLiteral("Main"));
         main.resize(400, 300);
         main.show();
-        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QVERIFY(ztest::waitForActive(&main));
         QDialog other;
         other.setWindowTitle(QStringLiteral("Other"));
         if (given == QLatin1String("shown")) {
             other.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&other));
+            QVERIFY(ztest::waitForExposed(&other));
         }
         if (given == QLatin1String("disabled")) {
             other.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&other));
+            QVERIFY(ztest::waitForExposed(&other));
             other.setEnabled(false);
         }
         if (given == QLatin1String("inactive")) {

@@ -9,6 +9,7 @@
 #include "tests/support/DesktopWindows.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/VirtualDisplay.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -47,10 +48,6 @@ enum : unsigned long {
     DecorationMaximize = 64,
 };
 
-// A loaded machine is slow, never wrong: each wait ends as soon as what it
-// waits for holds.
-constexpr int Patience = 30000;
-
 // Shows a box of that type and runs the check on it once the window
 // manager has taken it; the check ends with the box answered.
 int showBox(unsigned type, const QString &caption, const std::function<void(QMessageBox *)> &check)
@@ -63,8 +60,8 @@ int showBox(unsigned type, const QString &caption, const std::function<void(QMes
             if (box)
                 box->done(QMessageBox::Yes);
         });
-        QTRY_VERIFY_WITH_TIMEOUT((box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())), Patience);
-        QVERIFY(QTest::qWaitForWindowExposed(box, Patience));
+        ZENTA_TRY_VERIFY((box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())));
+        QVERIFY(ztest::waitForExposed(box));
         check(box);
     });
     return zui::messageBox(QStringLiteral("Record deleted."), type, caption);
@@ -182,7 +179,8 @@ private slots:
         main.setWindowTitle(QStringLiteral("Main"));
         main.resize(400, 300);
         main.show();
-        QVERIFY(QTest::qWaitForWindowActive(&main, Patience));
+        QString why;
+        QVERIFY2(m_desktop.activate(&main, &why), qPrintable(why));
         MinimizedSeen seen;
         int stateAfter = 0;
         QTimer::singleShot(0, [&] {
@@ -191,19 +189,22 @@ private slots:
                 if (box)
                     box->button(QMessageBox::No)->click();
             });
-            QTRY_VERIFY_WITH_TIMEOUT((box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())), Patience);
-            QVERIFY(QTest::qWaitForWindowExposed(box, Patience));
+            ZENTA_TRY_VERIFY((box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())));
+            // Minimized once the box has come as a box comes (active): a
+            // request of the program's to make it active, done after, would
+            // bring it back before the program learnt it was minimized.
+            QString notActive;
+            QVERIFY2(m_desktop.activate(box, &notActive), qPrintable(notActive));
             box->installEventFilter(&seen);
-            QVERIFY(m_desktop.waitForManager());
             QCOMPARE(m_desktop.state(box->winId()), 1);
             m_desktop.minimize(box->winId());
             // The desktop did minimize it (else this test tests nothing),
             // and it is back.
-            QTRY_VERIFY_WITH_TIMEOUT(seen.minimized, Patience);
-            QTRY_COMPARE_WITH_TIMEOUT(m_desktop.state(box->winId()), 1, Patience);
+            ZENTA_TRY_VERIFY(seen.minimized);
+            ZENTA_TRY_COMPARE(m_desktop.state(box->winId()), 1);
             QVERIFY(m_desktop.waitForManager());
             stateAfter = m_desktop.state(box->winId());
-            QTRY_VERIFY_WITH_TIMEOUT(box->isVisible() && !box->isMinimized(), Patience);
+            ZENTA_TRY_VERIFY(box->isVisible() && !box->isMinimized());
             saveScreenPart(box->frameGeometry(), QStringLiteral("messagebox-on-x-back"));
         });
         QCOMPARE(zui::messageBox(QStringLiteral("Save changes ?"), zui::MbYesNo, QString(), &main), int(zui::IdNo));

@@ -11,6 +11,7 @@
 #include "platform/ui/RemoteDriver.h"
 #include "shared/controls/CMultiColumnCombo.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -206,7 +207,7 @@ private slots:
         QStringList byAPerson;
         {
             Form form;
-            QVERIFY(QTest::qWaitForWindowActive(&form.dialog));
+            QVERIFY(ztest::waitForActive(&form.dialog));
             chooseAsAPerson(form, id, row);
             QTRY_VERIFY(!QApplication::activePopupWidget());
             QCOMPARE(form.shown(id), Styles.at(row));
@@ -216,7 +217,7 @@ private slots:
         QVERIFY(!byAPerson.isEmpty());
 
         Form form;
-        QVERIFY(QTest::qWaitForWindowActive(&form.dialog));
+        QVERIFY(ztest::waitForActive(&form.dialog));
         form.told.clear();
         const QString value = property == QLatin1String("currentText") ? Styles.at(row) : QString::number(row);
         QCOMPARE(command(QStringLiteral("set %1 %2 %3").arg(id).arg(property, value)), QStringLiteral("ok"));
@@ -248,7 +249,7 @@ private slots:
         QStringList toldByAPerson;
         {
             Form form;
-            QVERIFY(QTest::qWaitForWindowActive(&form.dialog));
+            QVERIFY(ztest::waitForActive(&form.dialog));
             dropAsAPerson(form, id);
             key(Qt::Key_Escape);
             QTRY_VERIFY(!QApplication::activePopupWidget());
@@ -256,7 +257,7 @@ private slots:
             toldByAPerson = form.told;
         }
         Form form;
-        QVERIFY(QTest::qWaitForWindowActive(&form.dialog));
+        QVERIFY(ztest::waitForActive(&form.dialog));
         form.told.clear();
         QVERIFY(command(QStringLiteral("set %1 %2").arg(id).arg(choice)).startsWith(QStringLiteral("error no entry")));
         QTRY_VERIFY(!QApplication::activePopupWidget());
@@ -271,7 +272,7 @@ private slots:
     void aDisabledListIsRefused()
     {
         Form form;
-        QVERIFY(QTest::qWaitForWindowActive(&form.dialog));
+        QVERIFY(ztest::waitForActive(&form.dialog));
         form.control(DropList)->setEnabled(false);
         form.told.clear();
         QVERIFY(command(QStringLiteral("set %1 currentIndex 2").arg(DropList)).startsWith(QStringLiteral("error")));

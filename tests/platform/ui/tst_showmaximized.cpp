@@ -5,6 +5,7 @@
 #include "platform/ui/ShowMaximized.h"
 
 #include "tests/support/VirtualDisplay.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -42,7 +43,7 @@ private slots:
         else
             window = std::make_unique<QDialog>();
         zui::showMaximized(window.get());
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(ztest::waitForExposed(window.get()));
         const QRect area = window->screen()->availableGeometry();
         QTRY_VERIFY2(window->width() >= area.width() * 9 / 10 && window->height() >= area.height() * 9 / 10,
                      qPrintable(QStringLiteral("%1 x %2 on %3 x %4")

@@ -6,6 +6,7 @@
 #include "tests/support/DialogDriver.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestRunner.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -50,7 +51,7 @@ struct Screen
         shown.leaveOut(driver.widget(Find));
         dialog.show();
         dialog.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(ztest::waitForActive(&dialog));
         shown.markUnchanged();
     }
 };

@@ -13,6 +13,7 @@
 #include "tests/support/DialogDriver.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestRunner.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -48,7 +49,7 @@ struct Form
                                        }});
         dialog.show();
         dialog.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(ztest::waitForActive(&dialog));
     }
 };
 } // namespace
@@ -241,7 +242,7 @@ private slots:
                                       }});
         window->show();
         window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(ztest::waitForActive(window));
         ztest::DialogDriver driver(window);
         driver.click(id);
         driver.type(id, typed);

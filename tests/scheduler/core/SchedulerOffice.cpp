@@ -12,6 +12,7 @@
 #include "shared/suite/NetworkMonitorFile.h"
 #include "shared/suite/SuiteSettings.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/WindowWaits.h"
 #include "tests/support/TestFiles.h"
 
 #include <QComboBox>
@@ -153,7 +154,7 @@ SchedulerFixture::SchedulerFixture(const std::function<void(const QString &)> &p
     m_view = m_frame->GetActiveView();
     m_frame->resize(1024, 740);
     m_frame->show();
-    if (!QTest::qWaitForWindowExposed(m_frame.get()))
+    if (!waitForExposed(m_frame.get()))
         qWarning("the scheduler's window did not show");
     m_started = m_frame->InitialUpdateFrame();
 }

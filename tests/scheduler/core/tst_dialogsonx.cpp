@@ -20,6 +20,7 @@
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/VirtualDisplay.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QDir>
 #include <QTest>
@@ -37,10 +38,6 @@ QString login()
 {
     return ztest::TestLogins::User + QLatin1Char(':') + ztest::TestLogins::UserPassword;
 }
-
-// The limits are generous: a loaded machine is slow, never wrong, and each
-// wait ends as soon as what it waits for holds.
-constexpr int Patience = 30000;
 
 // "<window title>\t<id of the focused control>" as the program sees it
 // ("none" while it has not taken the keyboard).
@@ -114,50 +111,62 @@ private slots:
         ztest::HolderProcess console;
         QVERIFY(console.holdBlock(QLatin1String(zshared::ReportRequestBlock::Name), zshared::ReportRequestBlock::Size));
         const qint64 pid = driver.startWorkstation(
-            program, folder, Station, 0, [&](qint64 started) { return driver.waitForTitle(started, mainTitle, Patience); },
-            2 * Patience);
+            program, folder, Station, 0, [&](qint64 started) { return driver.waitForTitle(started, mainTitle); });
         QVERIFY(pid);
         // The clerk clicks into the program's window first: the desktop gives
         // it the keyboard, and the program takes it once it has read the
         // desktop's focus change (later than the desktop says so on a loaded
-        // machine). Keys sent before would go nowhere. A window still being
-        // set up by the desktop may miss the click: the clerk clicks again.
+        // machine). Keys sent before would go nowhere. Clicked once the
+        // program has started, its window the one of its name (the start-up
+        // picture and a note of the work it does as it starts, which bear
+        // its name too, gone), and the desktop has taken the window in: a
+        // click on a window still being framed lands beneath it.
         ztest::DesktopWindow main;
-        QVERIFY(QTest::qWaitFor([&] { return (main = desktop.find(pid, mainTitle)).id != 0; }, Patience));
-        const bool active = QTest::qWaitFor(
-            [&] {
-                input.moveTo(QPoint(main.area.right() - 40, main.area.top() + 100));
-                input.press();
-                input.release();
-                // The program may have made its window again meanwhile (a
-                // window that comes to draw with OpenGL is made anew): the
-                // window is the program's of that title the desktop has
-                // active.
-                return QTest::qWaitFor(
-                    [&] {
-                        const ztest::DesktopWindow now = desktop.find(pid, mainTitle);
-                        if (now.id)
-                            main = now;
-                        return desktop.activeWindow() == main.id && keyboard(driver, pid).startsWith(mainTitle);
-                    },
-                    5000);
-            },
-            2 * Patience);
         QStringList windows;
-        for (const ztest::DesktopWindow &w : desktop.windows())
-            windows << QStringLiteral("0x%1 \"%2\" of %3").arg(w.id, 0, 16).arg(w.title).arg(w.pid);
-        QVERIFY2(active, qPrintable(QStringLiteral("the desktop's active window 0x%1 (the program's 0x%2), "
-                                                   "the program's keyboard: %3; the desktop's windows: %4")
-                                        .arg(desktop.activeWindow(), 0, 16)
-                                        .arg(main.id, 0, 16)
-                                        .arg(keyboard(driver, pid), windows.join(QLatin1String(", ")))));
+        const auto started = [&] {
+            main = {};
+            windows.clear();
+            int named = 0;
+            for (const ztest::DesktopWindow &w : desktop.windows()) {
+                windows << QStringLiteral("0x%1 \"%2\" of %3 (%4)")
+                               .arg(w.id, 0, 16)
+                               .arg(w.title)
+                               .arg(w.pid)
+                               .arg(w.types.join(QLatin1Char(' ')));
+                if (w.pid == pid && w.title.startsWith(mainTitle)) {
+                    main = w;
+                    ++named;
+                }
+            }
+            return named == 1 && desktop.state(main.id) == 1;
+        };
+        QVERIFY2(QTest::qWaitFor(started, ztest::Patience) && desktop.waitForManager(),
+                 qPrintable(QStringLiteral("the desktop's windows: ") + windows.join(QLatin1String(", "))));
+        input.moveTo(QPoint(main.area.right() - 40, main.area.top() + 100));
+        input.press();
+        input.release();
+        // The manager has handled the click (giving the window the keyboard)
+        // once it answers, and been told of the focus it gave once it
+        // answers again.
+        QVERIFY(desktop.waitForManager() && desktop.waitForManager());
+        const auto state = [&] {
+            (void)started();
+            return QStringLiteral("the desktop's active window 0x%1 (the program's 0x%2), the program's keyboard: "
+                                  "%3; the desktop's windows: %4")
+                .arg(desktop.activeWindow(), 0, 16)
+                .arg(main.id, 0, 16)
+                .arg(keyboard(driver, pid), windows.join(QLatin1String(", ")));
+        };
+        QVERIFY2(desktop.activeWindow() == main.id, qPrintable(state()));
+        QVERIFY2(QTest::qWaitFor([&] { return keyboard(driver, pid).startsWith(mainTitle); }, ztest::Patience),
+                 qPrintable(state()));
         // A key goes to the control clicked before it, once the program has
         // moved the focus there.
         QString clicked;
         for (const QString &command : commands) {
             if (command.startsWith(QLatin1String("key ")) && !clicked.isEmpty())
                 QVERIFY2(QTest::qWaitFor([&] { return keyboard(driver, pid).endsWith(QLatin1Char('\t') + clicked); },
-                                         Patience),
+                                         ztest::Patience),
                          qPrintable(QStringLiteral("the focus is not on %1 for \"%2\": %3")
                                         .arg(clicked, command, keyboard(driver, pid))));
             QCOMPARE(driver.command(pid, command), QStringLiteral("ok"));
@@ -165,7 +174,7 @@ private slots:
                 clicked = command.section(QLatin1Char(' '), 1);
         }
         const bool opened = QTest::qWaitFor(
-            [&] { return driver.command(pid, QStringLiteral("window")).startsWith(dialogTitle); }, Patience);
+            [&] { return driver.command(pid, QStringLiteral("window")).startsWith(dialogTitle); }, ztest::Patience);
         QVERIFY2(opened,
                  qPrintable(driver.command(pid, QStringLiteral("window")) + QLatin1Char('\n') + keyboard(driver, pid)
                             + QLatin1Char('\n') + driver.messages().join(QLatin1Char('\n'))));
@@ -177,7 +186,7 @@ private slots:
                 main = desktop.find(pid, mainTitle);
                 return dialog.id && main.id && dialog.id != main.id;
             },
-            Patience));
+            ztest::Patience));
         // The desktop knows whose dialog it is.
         QCOMPARE(QStringLiteral("0x%1").arg(dialog.transientFor, 0, 16), QStringLiteral("0x%1").arg(main.id, 0, 16));
 
@@ -191,14 +200,14 @@ private slots:
         input.moveTo(beside);
         input.press();
         input.release();
-        QVERIFY(desktop.waitForManager(Patience));
+        QVERIFY(desktop.waitForManager());
         QVERIFY2(desktop.stackPosition(dialog.id) > desktop.stackPosition(main.id),
                  qPrintable(QStringLiteral("dialog at %1, its window at %2 of the stack")
                                 .arg(desktop.stackPosition(dialog.id))
                                 .arg(desktop.stackPosition(main.id))));
         // And the keyboard stays with the dialog: the window, which waits for
         // it, takes no typing, and what the clerk types next is not lost.
-        QVERIFY2(QTest::qWaitFor([&] { return keyboard(driver, pid).startsWith(dialogTitle); }, Patience),
+        QVERIFY2(QTest::qWaitFor([&] { return keyboard(driver, pid).startsWith(dialogTitle); }, ztest::Patience),
                  qPrintable(keyboard(driver, pid)));
     }
 };

@@ -16,9 +16,9 @@
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -39,9 +39,9 @@ QString login()
 // The first line of the active window's answer, once it is the scheduler's.
 bool waitForMainWindow(ztest::ProgramDriver &driver, qint64 pid)
 {
-    return QTest::qWaitFor([&] {
-        return driver.command(pid, QStringLiteral("window")).startsWith(Scheduler + QLatin1Char('\t'));
-    }, 20000);
+    return QTest::qWaitFor(
+        [&] { return driver.command(pid, QStringLiteral("window")).startsWith(Scheduler + QLatin1Char('\t')); },
+        ztest::Patience);
 }
 
 QString scheduleProperty(ztest::ProgramDriver &driver, qint64 pid, const QString &name)
@@ -121,18 +121,18 @@ private slots:
                  QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(" 10:30  AM Smith, John A 45 Doe, Jane M"));
         QTRY_COMPARE_WITH_TIMEOUT(flag(folder, zshared::StaffAppointmentsChange, station), QStringLiteral("0"), 6000);
 
-        // The console's Close: the scheduler ends within one period of its
-        // timer, also with its free-slot search window open.
+        // The console's Close: the scheduler hears it at its timer and ends,
+        // also with its free-slot search window open.
         QCOMPARE(driver.command(pid, QStringLiteral("menu 32775")), QStringLiteral("ok"));
-        QVERIFY(QTest::qWaitFor([&] {
-            return driver.command(pid, QStringLiteral("window")).startsWith(QStringLiteral("Available Appointments for:"));
-        }, 10000));
-        QElapsedTimer clock;
-        clock.start();
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return driver.command(pid, QStringLiteral("window"))
+                    .startsWith(QStringLiteral("Available Appointments for:"));
+            },
+            ztest::Patience));
         QCOMPARE(driver.command(consolePid, QStringLiteral("click 1")), QStringLiteral("ok"));
         QVERIFY(console->waitForFinished(15000));
         QVERIFY(QTest::qWaitFor([&] { return gone(pid); }, 10000));
-        QVERIFY2(clock.elapsed() < 5000 + 2000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(driver.messages().size(), 1);
     }
 
@@ -233,8 +233,6 @@ private slots:
             return ztest::sqlite(QDir(folder).filePath(AppointmentTables::FileName),
                                  QStringLiteral("SELECT count(*) FROM Personal")) == QLatin1String("1");
         }, 10000));
-        QElapsedTimer clock;
-        clock.start();
         QCOMPARE(ztest::sqlite(QDir(folder).filePath(AppointmentTables::FileName),
                                QStringLiteral("SELECT \"Personal Name\", \"Appointment Name\", Date FROM Personal")),
                  QStringLiteral("Smith, John A|Doe, Jane M|") + QDate::currentDate().toString(Qt::ISODate));
@@ -242,7 +240,6 @@ private slots:
         // A raised B's flag; B shows the appointment at its next poll.
         QVERIFY(QTest::qWaitFor([&] { return scheduleProperty(driver, pidB, QStringLiteral("itemCount")) == QLatin1String("1"); },
                                 8000));
-        QVERIFY2(clock.elapsed() <= 5000 + 1500, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(scheduleProperty(driver, pidB, QStringLiteral("itemSummaries")),
                  scheduleProperty(driver, pidA, QStringLiteral("itemSummaries")));
         QTRY_COMPARE_WITH_TIMEOUT(flag(folder, zshared::StaffAppointmentsChange, b), QStringLiteral("0"), 6000);

@@ -13,6 +13,7 @@
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QDir>
 #include <QTest>
@@ -32,7 +33,8 @@ const QString LoggedQuestion = QStringLiteral(
 bool waitForMainWindow(ztest::ProgramDriver &driver, qint64 pid)
 {
     return QTest::qWaitFor(
-        [&] { return driver.command(pid, QStringLiteral("window")).startsWith(Scheduler + QLatin1Char('\t')); }, 20000);
+        [&] { return driver.command(pid, QStringLiteral("window")).startsWith(Scheduler + QLatin1Char('\t')); },
+        ztest::Patience);
 }
 
 // One workstation: its own console (the shared block) and identity, the
@@ -144,7 +146,7 @@ private slots:
         QCOMPARE(driver.command(pidA, save), QStringLiteral("ok"));
         QCOMPARE(driver.command(pidB, save), QStringLiteral("ok"));
 
-        QVERIFY(driver.waitForMessage(ConflictQuestion, 15000));
+        QVERIFY(driver.waitForMessage(ConflictQuestion));
         const QString db = QDir(folder).filePath(AppointmentTables::FileName);
         const QString table = rooms ? AppointmentTables::OperatingRooms : AppointmentTables::Personal;
         QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT count(*), Date FROM %1").arg(table)),
@@ -157,14 +159,14 @@ private slots:
             return driver.command(pid, QStringLiteral("property %1 visible").arg(dialogControl))
                    == QLatin1String("true");
         };
-        QVERIFY(QTest::qWaitFor([&] { return dialogShown(pidA) != dialogShown(pidB); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return dialogShown(pidA) != dialogShown(pidB); }, ztest::Patience));
         const qint64 asked = dialogShown(pidA) ? pidA : pidB;
         QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT count(*) FROM %1").arg(table)), QStringLiteral("1"));
 
         // Cancelled: its schedule shows what is stored, without waiting for
         // the refresh (a period of 5 s).
         QCOMPARE(driver.command(asked, QStringLiteral("click 2")), QStringLiteral("ok"));
-        QVERIFY(QTest::qWaitFor([&] { return !dialogShown(asked); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !dialogShown(asked); }, ztest::Patience));
         if (!daysAhead)
             QCOMPARE(driver.command(asked, QStringLiteral("property 1002 itemCount")), QStringLiteral("1"));
         QCOMPARE(driver.messages().size(), 2);

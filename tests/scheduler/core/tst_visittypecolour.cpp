@@ -20,6 +20,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/VirtualDisplay.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -73,7 +74,7 @@ private slots:
             // As the main view shows General Set-up: read at its showing.
             form->LoadSettings();
             host.window()->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(host.window()));
+            QVERIFY(ztest::waitForActive(host.window()));
             const ztest::DialogDriver driver(form);
             auto *grid = driver.as<zui::DataTable>(CFormGeneral::IDC_VISITTYPES);
             QVERIFY(grid && grid->rowCount() > 0);

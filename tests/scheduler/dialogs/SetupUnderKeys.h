@@ -4,8 +4,7 @@
 #include "scheduler/dialogs/CDlgSchedulerSetup.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
-
-#include <QTest>
+#include "tests/support/WindowWaits.h"
 
 #include <memory>
 
@@ -38,7 +37,7 @@ public:
         m_dialog->OnInitDialog();
         m_dialog->show();
         m_dialog->activateWindow();
-        return QTest::qWaitForWindowActive(m_dialog.get()) ? m_dialog.get() : nullptr;
+        return waitForActive(m_dialog.get()) ? m_dialog.get() : nullptr;
     }
     CDlgSchedulerSetup *dialog() const { return m_dialog.get(); }
 

@@ -25,6 +25,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/VirtualDisplay.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -119,7 +120,7 @@ QWidget *openRoomBooking(V *view)
     if (!dialog)
         return nullptr;
     dialog->activateWindow();
-    return QTest::qWaitForWindowActive(dialog) ? dialog : nullptr;
+    return ztest::waitForActive(dialog) ? dialog : nullptr;
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRunner.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -312,7 +313,7 @@ private slots:
         const auto act = [&](QWidget *modal) {
             auto *shown = qobject_cast<QDialog *>(modal);
             QVERIFY(shown);
-            QVERIFY(QTest::qWaitForWindowExposed(shown));
+            QVERIFY(ztest::waitForExposed(shown));
             typeInto(shown);
             if (!QTest::currentTestFailed())
                 wayOut(shown);

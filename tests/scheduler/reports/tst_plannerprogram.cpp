@@ -10,6 +10,7 @@
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/StandInOpener.h"
 #include "tests/support/TestDataFolder.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QDir>
 #include <QTest>
@@ -47,9 +48,11 @@ private slots:
         driver.start(QStringLiteral("ZentaAppointment"), folder);
         const qint64 pid = driver.waitForProgram(QStringLiteral("ZentaAppointment"));
         QVERIFY(pid);
-        QVERIFY(QTest::qWaitFor([&] {
-            return driver.command(pid, QStringLiteral("window")).startsWith(QStringLiteral("ZentaAppointment\t"));
-        }, 20000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return driver.command(pid, QStringLiteral("window")).startsWith(QStringLiteral("ZentaAppointment\t"));
+            },
+            ztest::Patience));
 
         // Print Week: the week of today, opened at once.
         QCOMPARE(driver.command(pid, QStringLiteral("menu %1").arg(V::ID_PRINT_WEEK)), QStringLiteral("ok"));
@@ -61,9 +64,12 @@ private slots:
 
         // Print...: the print-date dialog first, OK takes today.
         QCOMPARE(driver.command(pid, QStringLiteral("menu %1").arg(V::ID_FILE_PRINT)), QStringLiteral("ok"));
-        QVERIFY(QTest::qWaitFor([&] {
-            return driver.command(pid, QStringLiteral("window")).startsWith(QStringLiteral("Select date of schedule to print\t"));
-        }, 10000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return driver.command(pid, QStringLiteral("window"))
+                    .startsWith(QStringLiteral("Select date of schedule to print\t"));
+            },
+            ztest::Patience));
         QCOMPARE(driver.command(pid, QStringLiteral("click 1")), QStringLiteral("ok"));
         const QString day = QDir(folder).filePath(QStringLiteral("PDFReport/_DailyStaff.pdf"));
         QTRY_COMPARE_WITH_TIMEOUT(opener.arguments(), (QStringList{week, day}), 10000);

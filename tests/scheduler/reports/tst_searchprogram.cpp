@@ -12,6 +12,7 @@
 #include "tests/support/StandInOpener.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -68,11 +69,11 @@ private slots:
         const auto activeWindow = [&] {
             return driver.command(pid, QStringLiteral("window")).section(QLatin1Char('\t'), 0, 0);
         };
-        QVERIFY(QTest::qWaitFor([&] { return activeWindow() == Scheduler; }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return activeWindow() == Scheduler; }, ztest::Patience));
 
         QCOMPARE(driver.command(pid, QStringLiteral("menu 32773")), QStringLiteral("ok"));
         const QString caption = QStringLiteral("Missed/Canceled appointments for :  ") + Smith;
-        QVERIFY(QTest::qWaitFor([&] { return activeWindow() == caption; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return activeWindow() == caption; }, ztest::Patience));
         QCOMPARE(driver.command(pid, QStringLiteral("property %1 value").arg(W::IDC_STARTING_DATE)),
                  QDate::currentDate().addDays(-7).toString(Qt::ISODate));
         QCOMPARE(driver.command(pid, QStringLiteral("property %1 value").arg(W::IDC_ENDING_DATE)),
@@ -93,7 +94,7 @@ private slots:
 
         // OK hides the window; the command shows it again.
         QCOMPARE(driver.command(pid, QStringLiteral("click %1").arg(W::IDC_OK)), QStringLiteral("ok"));
-        QVERIFY(QTest::qWaitFor([&] { return activeWindow() == Scheduler; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return activeWindow() == Scheduler; }, ztest::Patience));
         const auto shown = [&] {
             return !driver.command(pid, QStringLiteral("property %1 value").arg(W::IDC_STARTING_DATE))
                         .startsWith(QLatin1String("error"));

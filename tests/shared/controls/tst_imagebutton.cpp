@@ -2,6 +2,7 @@
 #include "platform/ui/DialogBuilder.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/TestRunner.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -60,7 +61,7 @@ private slots:
         m_button->setText(QStringLiteral("Patients"));
         m_host->show();
         m_host->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
+        QVERIFY(ztest::waitForActive(m_host.get()));
         QTest::mouseMove(m_host.get(), QPoint(5, 5));
     }
 
@@ -105,7 +106,7 @@ private slots:
         other.resize(100, 100);
         other.show();
         other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(ztest::waitForActive(&other));
         QTRY_VERIFY(noBorder());
     }
 

@@ -4,6 +4,7 @@
 #include "shared/controls/CMultiColumnCombo.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/TestRunner.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -58,7 +59,7 @@ struct Host
     {
         dialog->show();
         dialog->activateWindow();
-        return QTest::qWaitForWindowActive(dialog.get());
+        return ztest::waitForActive(dialog.get());
     }
     // Tabs into the combo from the edit after it, as a person starting to type would.
     void focusCombo()

@@ -4,6 +4,7 @@
 #include "shared/controls/CSizeGripBar.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/TestRunner.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QLineEdit>
 #include <QScrollBar>
@@ -62,10 +63,10 @@ private slots:
         QWidget window;
         window.resize(400, 300);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(ztest::waitForExposed(&window));
         SetupDialog dialog(&window);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(ztest::waitForExposed(&dialog));
         QCOMPARE(zui::transientOwner(&dialog), &window);
         QVERIFY(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
     }
@@ -74,7 +75,7 @@ private slots:
     {
         SetupDialog dialog;
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(ztest::waitForExposed(&dialog));
         QVERIFY(dialog.isInitialised());
         QCOMPARE(dialog.designRect().size(), DialogBuilder::toPixels(300, 200));
         QCOMPARE(ztest::DialogDriver(&dialog).text(1240), QStringLiteral("12-3456789"));
@@ -93,7 +94,7 @@ private slots:
     {
         SetupDialog dialog;
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(ztest::waitForExposed(&dialog));
         const QSize design = dialog.designRect().size();
         // 100 pixels lower, and wide enough for the vertical bar.
         resizeTo(dialog, design.width() + extent(), design.height() - 100);
@@ -128,7 +129,7 @@ private slots:
     {
         SetupDialog dialog;
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(ztest::waitForExposed(&dialog));
         const QSize design = dialog.designRect().size();
         resizeTo(dialog, design.width() - 100, design.height() + extent());
         QCOMPARE(dialog.horzMax(), 12);
@@ -145,7 +146,7 @@ private slots:
     {
         SetupDialog dialog;
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(ztest::waitForExposed(&dialog));
         const QSize design = dialog.designRect().size();
         // Only 100 pixels lower: the vertical bar it brings makes the
         // client area narrower too, which brings the horizontal bar.
@@ -160,7 +161,7 @@ private slots:
     {
         SetupDialog dialog;
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(ztest::waitForExposed(&dialog));
         const QPoint gripAt = dialog.grip()->pos();
         dialog.showMaximized();
         QTRY_VERIFY(dialog.isMaximized());

@@ -4,6 +4,7 @@
 #include "shared/dialogs/CDlgProgress.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/TestRunner.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -78,7 +79,7 @@ private slots:
         window.resize(300, 200);
         window.show();
         window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(ztest::waitForActive(&window));
         if (!active) {
             QApplication::setActiveWindow(nullptr);
             QTRY_VERIFY(!QApplication::activeWindow());
@@ -119,7 +120,7 @@ private slots:
         dlg.Create();
         dlg.SetMessage(QStringLiteral("Reading Charge History database"));
         dlg.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(ztest::waitForExposed(&dlg));
         dlg.UpdateWindow();
         dlg.DrawProgress(total, done);
         const int full = dlg.width() - 20;
@@ -134,7 +135,7 @@ private slots:
         CDlgProgress dlg;
         dlg.Create();
         dlg.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(ztest::waitForExposed(&dlg));
         dlg.DrawProgress(10, 5);
         dlg.ClearProgress();
         QCOMPARE(stripPixels(dlg, Red), 0);
@@ -148,11 +149,11 @@ private slots:
         CDlgProgress dlg;
         dlg.Create();
         dlg.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(ztest::waitForExposed(&dlg));
         dlg.DrawProgress(4, 3);
         dlg.hide();
         dlg.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(ztest::waitForExposed(&dlg));
         dlg.repaint();
         QCOMPARE(stripPixels(dlg, Red), (dlg.width() - 20) * 3 / 4);
     }
@@ -173,7 +174,7 @@ private slots:
         QVERIFY(dlg.isPending());
         QTRY_VERIFY_WITH_TIMEOUT((dlg.DrawProgress(10, 5), dlg.isVisible()), 5000);
         QVERIFY(!dlg.isPending());
-        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(ztest::waitForExposed(&dlg));
         QCOMPARE(ztest::DialogDriver(&dlg).text(1281), QStringLiteral("Reading Patient database"));
         QCOMPARE(dlg.barWidth(), (dlg.width() - 20) / 2);
     }
@@ -192,7 +193,7 @@ private slots:
         auto *dlg = new CDlgProgress;
         dlg->Create();
         dlg->show();
-        QVERIFY(QTest::qWaitForWindowExposed(dlg));
+        QVERIFY(ztest::waitForExposed(dlg));
         QVERIFY(dlg->windowFlags() & Qt::WindowDoesNotAcceptFocus);
         QTest::keyClick(dlg, Qt::Key_Escape);
         QTest::mouseClick(dlg, Qt::LeftButton);
@@ -210,7 +211,7 @@ private slots:
     {
         CDlgProgress dlg;
         dlg.Open(QStringLiteral("Sending..."));
-        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(ztest::waitForExposed(&dlg));
         const QSize plain = dlg.size();
         auto cancel = [&] { return dlg.findChild<QPushButton *>(QString::number(CDlgProgress::CancelId)); };
         QVERIFY(!cancel());

@@ -13,6 +13,7 @@
 #include "shared/dialogs/CDlgUserAccounts.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/TestRunner.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QDialog>
 #include <QFileInfo>
@@ -73,7 +74,7 @@ class tst_SharedGallery : public QObject
     static void showExposed(QWidget *w)
     {
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(ztest::waitForExposed(w));
     }
 
 private slots:

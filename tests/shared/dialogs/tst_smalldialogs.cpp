@@ -8,6 +8,7 @@
 #include "tests/support/DialogDriver.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestRunner.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -166,7 +167,7 @@ private slots:
         auto *splash = new CDlgSplash;
         QVERIFY(splash->Create());
         splash->show();
-        QVERIFY(QTest::qWaitForWindowExposed(splash));
+        QVERIFY(ztest::waitForExposed(splash));
         splash->UpdateWindow();
         QVERIFY(!splash->isModal());
         QVERIFY(splash->windowFlags() & Qt::FramelessWindowHint);

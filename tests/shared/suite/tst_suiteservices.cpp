@@ -23,6 +23,7 @@
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRunner.h"
+#include "tests/support/WindowWaits.h"
 
 #include <sodium.h>
 
@@ -255,7 +256,7 @@ private slots:
         QPushButton cancel(QStringLiteral("Cancel"));
         cancel.resize(120, 40);
         cancel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&cancel));
+        QVERIFY(ztest::waitForExposed(&cancel));
         QSignalSpy clicked(&cancel, &QPushButton::clicked);
         postMouse(&cancel, QEvent::MouseMove, Qt::NoButton);
         postMouse(&cancel, QEvent::MouseButtonPress, Qt::LeftButton);
@@ -277,7 +278,7 @@ private slots:
         QLineEdit field;
         field.show();
         field.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&field));
+        QVERIFY(ztest::waitForActive(&field));
         field.setFocus();
         QCoreApplication::postEvent(field.windowHandle(),
                                     new QKeyEvent(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b")));
@@ -307,7 +308,7 @@ private slots:
     {
         QPushButton w;
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(ztest::waitForExposed(&w));
         postMouse(&w, QEvent::MouseButtonPress, Qt::RightButton);
         QVERIFY(!zshared::IsLeftClickPending());
         QVERIFY(!zshared::IsLeftClickPending());

@@ -2,6 +2,7 @@
 #include "platform/ui/schedule/ScheduleControl.h"
 #include "tests/platform/ui/schedule/EventLog.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QDialog>
 #include <QPlainTextEdit>
@@ -49,7 +50,7 @@ struct Calendar
         log.attach(control);
         QObject::connect(control, &ScheduleControl::DragEnded, [this](long key) { dragsEnded << key; });
         window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
+        if (!ztest::waitForExposed(&window))
             qFatal("the schedule's window did not show");
     }
     long add(const QDate &date, const QString &owner, const QTime &start, long minutes, const QString &caption = QString())

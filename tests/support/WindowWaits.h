@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QTest>
+
+class QWidget;
+
+namespace ztest {
+
+// How long a test waits for what a busy machine only delays: a window shown
+// or made active, a dialog opening, an X server, a window manager or a
+// program answering. Each wait ends as soon as what it waits for holds, and
+// one whose condition can no longer come (the window hidden, the program or
+// the window manager ended) ends at once; the bound only ends a wait for
+// what never comes. Two minutes: with four X tests at once beside eight
+// busy loops and the builds of a shared machine, a whole X test program
+// takes less than one, so a single wait this long fails only for a fault.
+// It stays below QtTest's own limit of a test function (five minutes) and
+// the least CTest time limit of a test (cmake/Zenta.cmake), so such a test
+// fails with its own message.
+constexpr int Patience = 120 * 1000;
+
+// The widget's window active (the keyboard's) or exposed (drawn on the
+// screen), waited for as long as Patience; false at once for a window that
+// is hidden, which nothing makes active or draws.
+bool waitForActive(QWidget *widget, int timeoutMs = Patience);
+bool waitForExposed(QWidget *widget, int timeoutMs = Patience);
+
+} // namespace ztest
+
+// QTRY_VERIFY and QTRY_COMPARE that wait as long as Patience. QtTest's own,
+// having waited in vain, wait twice as long again to tell whether the
+// condition would have come later: three times Patience is past QtTest's
+// and CTest's limits, and the failure would go untold.
+#define ZENTA_TRY_VERIFY(expr) \
+    do { \
+        (void)QTest::qWaitFor([&] { return bool(expr); }, ztest::Patience); \
+        QVERIFY(expr); \
+    } while (false)
+#define ZENTA_TRY_COMPARE(actual, expected) \
+    do { \
+        (void)QTest::qWaitFor([&] { return (actual) == (expected); }, ztest::Patience); \
+        QCOMPARE(actual, expected); \
+    } while (false)
