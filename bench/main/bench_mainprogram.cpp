@@ -35,6 +35,7 @@
 #include "bench/support/BenchMemory.h"
 #include "bench/support/BenchTiming.h"
 #include "bench/support/BenchData.h"
+#include "bench/support/BenchRun.h"
 
 #include "main/app/CMainProgramScreens.h"
 #include "main/patients/CFormVisitInfo.h"
@@ -540,6 +541,8 @@ int main(int argc, char **argv)
         return childStart(argc, argv, QString::fromLocal8Bit(argv[2]));
     if (argc >= 3 && qstrcmp(argv[1], "--child-bare") == 0)
         return childBare(argc, argv, QString::fromLocal8Bit(argv[2]), argc >= 4 ? QString::fromLocal8Bit(argv[3]) : QString());
+    // The starts' round copies go with the run, however it ends.
+    zbench::endStartedProgramsAtExit();
     QApplication app(argc, argv);
     zshared::setSuiteProgram(zshared::SuiteProgram::Main);
     bench_MainProgram bench;
