@@ -186,12 +186,15 @@ void CBillingDocumentForm::OnClickDelete()
     }
     if (!Host()->ConfirmErase(this, EraseWarning))
         return;
+    // The delete and the history read after it tell their own failure; the
+    // screen's line is told only for one they did not.
+    const zshared::OneReadFailureMessage once;
     try {
         const int deleted = DeleteShownDocument();
         m_shown.markUnchanged();
         zui::messageBox(deleted > 0 ? QStringLiteral("Record deleted.") : m_texts.nothingDeleted);
-    } catch (const std::exception &) {
-        zui::messageBox(m_texts.deleteFailed);
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, m_texts.deleteFailed);
     }
 }
 

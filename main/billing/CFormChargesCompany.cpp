@@ -581,7 +581,10 @@ int CFormChargesCompany::DeleteShownDocument()
         zdb::Database db = Host()->OpenDatabase();
         deleted = InsuranceInvoiceStore::remove(db, m_strPatientId, m_strInvoiceNumber, m_strCompanyName);
     } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QString(), QStringLiteral("Error in Deleting Patient data ***Finance*** routine"));
+        // The database's text alone was followed by the screen's line: it
+        // leads the one box here.
+        zshared::ReportFailure(e, m_texts.deleteFailed,
+                               QStringLiteral("Error in Deleting Patient data ***Finance*** routine"));
         throw;
     }
     ClearInvoice();

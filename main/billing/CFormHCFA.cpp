@@ -1207,16 +1207,20 @@ bool CFormHCFA::PrintClaim()
                                           })
             .value(0);
     };
+    // A failure told on the way up is the one box of the print.
+    const zshared::OneReadFailureMessage once;
     try {
         switch (dialog.m_nPrintType) {
         case CDlgPrintType::FullForm:
         case CDlgPrintType::TextOnly: {
             const bool fullForm = dialog.m_nPrintType == CDlgPrintType::FullForm;
-            const QString path = written([&] { return WritePdf(fullForm); });
+            QString failure;
+            const QString path = written([&] { return WritePdf(fullForm, &failure); });
             if (path.isEmpty()) {
                 // Nothing was written: an earlier claim of that name is not
-                // the one asked for, so nothing is opened.
-                zui::messageBox(PrintFailed);
+                // the one asked for, so nothing is opened. The writer's
+                // words say why.
+                zui::messageBox(failure.isEmpty() ? PrintFailed : PrintFailed + QStringLiteral("\n\n") + failure);
                 return false;
             }
             m_shown.markUnchanged();
@@ -1242,23 +1246,25 @@ bool CFormHCFA::PrintClaim()
         }
     } catch (const zshared::PatientRemovedError &e) {
         zshared::ReportFailure(e, QString());
-    } catch (const std::exception &) {
-        zui::messageBox(PrintFailed);
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, PrintFailed);
     }
     return false;
 }
 
-QString CFormHCFA::WritePdf(bool fullForm)
+QString CFormHCFA::WritePdf(bool fullForm, QString *failure)
 {
     const QStringList values = TakeClaim().fieldArray();
     const QString folder = Host()->DataFolder();
     const QString path = zshared::patientReportFile(folder, m_strPatientId, QStringLiteral("_HCFA1500.pdf"));
     QDir().mkpath(QFileInfo(path).absolutePath());
     try {
-        if (!CPdfReport(folder).WriteHcfa1500(path, values, fullForm, m_dXOffset, m_dYOffset))
+        if (!CPdfReport(folder, CPdfReport::OnFailure::PassOn)
+                 .WriteHcfa1500(path, values, fullForm, m_dXOffset, m_dYOffset, failure))
             return QString();
-    } catch (const std::exception &) {
-        zui::messageBox(QStringLiteral("Unhandle exceptions"));
+    } catch (const std::exception &e) {
+        // One box, the writer's words after the line; the print adds none.
+        zshared::ReportFailure(e, QStringLiteral("Unhandle exceptions"));
         throw;
     }
     return path;

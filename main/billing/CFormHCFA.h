@@ -151,8 +151,9 @@ public:
     // ---- the outputs
     // The claim PDF ("<data folder>/PDFReport/<patient>_HCFA1500.pdf"),
     // over the form's picture or the values alone moved by the offsets.
-    // Empty when no file was written (the earlier file, if any, is left).
-    QString WritePdf(bool fullForm);
+    // Empty when no file was written (the earlier file, if any, is left);
+    // failure, when given, then receives why in the writer's words.
+    QString WritePdf(bool fullForm, QString *failure = nullptr);
     // The electronic claim image in "ElectronicForms". Its path, or empty
     // with the reason when it could not be written (no file is left then).
     QString WriteElectronicImage(QString *error = nullptr);

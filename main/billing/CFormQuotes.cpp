@@ -13,6 +13,7 @@
 #include "shared/patients/PatientFiles.h"
 #include "shared/pdf/CPdfReport.h"
 #include "shared/pdf/ReportFileName.h"
+#include "shared/suite/ReportFailure.h"
 
 #include <QPlainTextEdit>
 
@@ -251,8 +252,10 @@ void CFormQuotes::OnClickPrint()
     PrintDocument([this] {
         try {
             return WriteQuotePdf();
-        } catch (const std::exception &) {
-            zui::messageBox(QStringLiteral("Error in printing the report"));
+        } catch (const std::exception &e) {
+            // The proposal's writer tells nothing itself: one box, the
+            // writer's words after the line.
+            zshared::ReportFailure(e, QStringLiteral("Error in printing the report"));
             throw;
         }
     });

@@ -7,6 +7,7 @@
 #include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PvComboBox.h"
+#include "shared/suite/ReportFailure.h"
 #include "shared/suite/StaffTitles.h"
 
 using zui::ControlKind;
@@ -53,9 +54,9 @@ bool CDlgSurgeryDate::OnInitDialog()
         if (m_pEmployeeList)
             for (const QString &name : m_pEmployeeList->Names(CEmployeeList::Surgeons()))
                 doctors->addItem(name);
-    } catch (const std::exception &) {
-        zui::messageBox(DoctorListError);
-        zui::messageBox(QStringLiteral("Unhandle exceptions"));
+    } catch (const std::exception &e) {
+        // One box: the list's line, then what stopped it.
+        zshared::ReportFailure(e, DoctorListError);
     }
     // While no staff member is titled Doctor or Surgeon the list says so.
     zshared::ShowStaffListHint(doctors, doctors->count() == 0, CEmployeeList::Surgeons());

@@ -137,6 +137,7 @@ const CFormProfile::FieldBinding CFormProfile::Fields[FieldCount] = {
 namespace {
 const QString PatientTable = QStringLiteral("PatientInformation");
 const QString UnhandledMessage = QStringLiteral("Unhandle exceptions");
+const QString ProfileNotSaved = QStringLiteral("Error in saving the patient profile for reporting");
 const QString PdfReaderMissing = QStringLiteral("PDF reader was not found. Please make sure it has beed installed.");
 
 // The profile sheet's list: 0-29 the patient's columns, 30-59 and 60-89 the
@@ -243,7 +244,7 @@ QString CFormProfile::WriteProfile(QStringList *written)
     const QString lastName = record.slot(ProfileFile::LastNameSlot);
     const QString firstName = record.slot(ProfileFile::FirstNameSlot);
     const QString recordPath = ProfileFile::filePath(folder, lastName, firstName);
-    SaveProfileFile(record, recordPath);
+    const bool recordSaved = SaveProfileFile(record, recordPath);
     if (written)
         *written << recordPath;
 
@@ -253,11 +254,17 @@ QString CFormProfile::WriteProfile(QStringList *written)
 
     const QString pdfPath = ProfileFile::pdfPath(folder, lastName, firstName);
     try {
-        CPdfReport(folder).WritePatientProfile(pdfPath, list, m_pFreeText->font());
-    } catch (const std::exception &) {
-        zui::messageBox(UnhandledMessage);
+        CPdfReport(folder, CPdfReport::OnFailure::PassOn).WritePatientProfile(pdfPath, list, m_pFreeText->font());
+    } catch (const std::exception &e) {
+        // One box for the print that failed, the writer's words after its
+        // line; a profile file that could not be written either (a full
+        // disk stops both) is part of that one failure.
+        zshared::ReportFailure(e, QString(), UnhandledMessage);
         return QString();
     }
+    // The PDF is made and handed on without the profile file.
+    if (!recordSaved)
+        zui::messageBox(ProfileNotSaved);
     if (written)
         *written << pdfPath;
     return pdfPath;
@@ -274,8 +281,6 @@ bool CFormProfile::SaveProfileFile(const ProfileFile &record, const QString &pat
         saved = record.write(Host()->DataFolder(), path);
     if (block)
         block->setProfilePath(saved ? blockPath : QString());
-    if (!saved)
-        zui::messageBox(QStringLiteral("Error in saving the patient profile for reporting"));
     return saved;
 }
 

@@ -755,6 +755,9 @@ void CFormVisitInfo::OnClickAddNew()
 void CFormVisitInfo::OnClickDelete()
 {
     CommitEdits();
+    // The delete tells its own failure (its line first): the command's box
+    // is for one nobody told.
+    const zshared::OneReadFailureMessage once;
     try {
         if (!Host()->ConfirmErase(this, QStringLiteral("This command will permanently remove this record from the "
                                                        "database.\n\n Need to have Administrative access level to "
@@ -775,7 +778,8 @@ void CFormVisitInfo::OnClickDelete()
         m_shown.markUnchanged();
         messageBox(QStringLiteral("Record deleted."));
     } catch (...) {
-        messageBox(QStringLiteral("The visit record could not be deleted."), MbOk | MbIconStop);
+        if (!zshared::OneReadFailureMessage::Told())
+            messageBox(QStringLiteral("The visit record could not be deleted."), MbOk | MbIconStop);
     }
 }
 

@@ -448,7 +448,8 @@ void CDlgReportMail::OnClickSaveMail()
     } catch (const std::exception &e) {
         m_recipients.clear();
         // Nothing was stored; the body stays in its box for Save Mail.
-        zshared::ReportNotSaved(e, QStringLiteral("The body of the mail type \"%1\"").arg(type), this,
+        zshared::ReportNotSaved(e, {QString(), QStringLiteral("Unhandle exceptions")},
+                                QStringLiteral("The body of the mail type \"%1\"").arg(type), this,
                                 QStringLiteral("Save Mail"));
         return;
     }

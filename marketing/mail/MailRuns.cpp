@@ -183,16 +183,17 @@ QString printLabels(const MailRecipients::Request &request)
                        << p.text(MailPatient::City) << p.text(MailPatient::State) << p.text(MailPatient::ZipCode)
                        << p.text(MailPatient::ZipCodeExtension) << p.text(MailPatient::Country);
             }
-            CPdfReport(request.dataFolder).WriteAddressLabels(path, labels);
+            // The selection by procedure tells the writer's failure itself,
+            // its line first; the others leave it to the writer.
+            CPdfReport(request.dataFolder,
+                       way == Way::Procedure ? CPdfReport::OnFailure::PassOn : CPdfReport::OnFailure::ShowAndPassOn)
+                .WriteAddressLabels(path, labels);
         });
-    } catch (const zpdf::PdfReportError &e) {
-        // A list without patients has been told as nothing to print.
-        if (way == Way::Procedure && e.kind() != zpdf::PdfReportError::NoPages)
-            zui::messageBox(QStringLiteral("Unhandle exceptions"));
-        return QString();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        // One box, the writer's words after the line (a list without
+        // patients is told as nothing to print alone).
         if (way == Way::Procedure)
-            zui::messageBox(QStringLiteral("Unhandle exceptions"));
+            zshared::ReportFailure(e, QStringLiteral("Unhandle exceptions"));
         return QString();
     }
     return path;

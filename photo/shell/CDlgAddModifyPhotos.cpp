@@ -577,7 +577,8 @@ int CDlgAddModifyPhotos::CheckDuplicates()
             PatientRecords::CheckScope{m_bNewPatient ? QString() : m_strPatientId, true, true});
     } catch (const std::exception &e) {
         // Nothing is stored: the dialog stays as it is, told once.
-        zshared::ReportNotSaved(e, QStringLiteral("The patient and the photos"), this);
+        zshared::ReportNotSaved(e, {QStringLiteral("Error in Add "), QStringLiteral("Unhandle exceptions - Add ")},
+                                QStringLiteral("The patient and the photos"), this);
         return PatientRecords::Duplicate;
     }
 }

@@ -877,14 +877,19 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
             // The patient's rows, photo rows and files, as from every program.
             zdb::Database db = zdb::Database::open(m_context.dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
             PatientRecords::Delete(db, m_context.dataFolder, patientId);
-            m_strPatientId.clear();
-            m_context.flags.RaisePatientChange();
-            BuildSearchList();
-            dialog->BuildPatientList();
         } catch (const std::exception &e) {
             zshared::ReportFailure(e, QStringLiteral("Error in Save routine"),
                                    QStringLiteral("Unhandle exceptions - in Save routine -"));
             return;
+        }
+        m_strPatientId.clear();
+        m_context.flags.RaisePatientChange();
+        // The patient is gone: a list that cannot be read again now tells
+        // that in its own words, and nothing of the delete that was done.
+        try {
+            BuildSearchList();
+            dialog->BuildPatientList();
+        } catch (const std::exception &) {
         }
         m_pPatients->FillList();
         m_pPatients->SetCurRow(0);
@@ -968,7 +973,9 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
         // typed and the photos chosen, and Save stores them.
         progress.reset();
         ShowAddModifyDialogAgain();
-        zshared::ReportNotSaved(e, QStringLiteral("The patient and the photos"), dialog);
+        zshared::ReportNotSaved(
+            e, {QStringLiteral("Error in Save routine"), QStringLiteral("Unhandle exceptions - in Save routine -")},
+            QStringLiteral("The patient and the photos"), dialog);
         return;
     }
     if (changed)

@@ -6,7 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
 #include "platform/db/Recordset.h"
-#include "platform/ui/MessageBox.h"
+#include "shared/suite/ReportFailure.h"
 
 #include <utility>
 
@@ -24,19 +24,15 @@ zdb::Database openDatabase(const QString &dataFolder)
     return zdb::Database::open(dataFolder, QLatin1String(DatabaseFile));
 }
 
-// Runs work, telling a failure with the routine's two messages and
-// passing it on.
+// Runs work, telling a failure in one box (the routine's message for its
+// kind first, the cause after it) and passing it on.
 template<typename Work>
 auto reported(const QString &dbMessage, const QString &otherMessage, Work &&work)
 {
     try {
         return std::forward<Work>(work)();
-    } catch (const zdb::DbError &e) {
-        zui::messageBox(zdb::ComErrorText(e));
-        zui::messageBox(dbMessage);
-        throw;
-    } catch (const std::exception &) {
-        zui::messageBox(otherMessage);
+    } catch (const std::exception &e) {
+        zshared::ReportFailure(e, dbMessage, otherMessage);
         throw;
     }
 }

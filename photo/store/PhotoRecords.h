@@ -32,8 +32,8 @@ struct PhotoSearch
 };
 
 // The photo program's routines on the table Photos. Each opens and closes
-// its own connection; a database failure is told to the user (its text,
-// then the routine's message) and thrown on.
+// its own connection; a failure is told to the user in one box (the
+// routine's message, then the cause) and thrown on.
 namespace PhotoRecords {
 
 inline constexpr const char *DatabaseFile = "ORVO_Photo_DataBase.mdb";

@@ -1783,10 +1783,14 @@ void COrvoAppointmentView::OnAfterMoveItem(zui::ScheduleItem *)
     m_pending.startTime = m_dtMoveStart;
     if (m_nRoomsChecked)
         m_pending.room = m_strMoveRoom;
+    // The write tells its own failure, its line first: this box is for one
+    // nobody told.
+    const zshared::OneReadFailureMessage once;
     try {
         WritePlacement();
     } catch (const std::exception &) {
-        zui::messageBox(QStringLiteral("Error in updating the record from database"));
+        if (!zshared::OneReadFailureMessage::Told())
+            zui::messageBox(QStringLiteral("Error in updating the record from database"));
     }
     EndItemAction();
 }
@@ -1807,10 +1811,13 @@ void COrvoAppointmentView::OnAfterResizeItem(long key)
                            : m_nRoomsChecked
                                ? QStringLiteral("Error in updating the record from OR database")
                                : QStringLiteral("Error in updating the record from business center database");
+    const zshared::OneReadFailureMessage once;
     try {
         WritePlacement();
     } catch (const std::exception &) {
-        zui::messageBox(failed);
+        // Told by the write already, as a move's failure is.
+        if (!zshared::OneReadFailureMessage::Told())
+            zui::messageBox(failed);
     }
     EndItemAction();
 }
@@ -1829,12 +1836,15 @@ void COrvoAppointmentView::OnAfterDeleteItem(long)
     if (m_bRemovingItem || !m_bOwnersReady)
         return;
     const Entry entry = ModeEntry();
+    // The delete and the search window's read tell their own failure.
+    const zshared::OneReadFailureMessage once;
     try {
         DeleteStoredRecord(entry);
         if (entry != Entry::BusinessCenter)
             RefreshSearchWindow(SearchMode(entry));
     } catch (const std::exception &) {
-        zui::messageBox(QStringLiteral("Error in deleting the record from database"));
+        if (!zshared::OneReadFailureMessage::Told())
+            zui::messageBox(QStringLiteral("Error in deleting the record from database"));
     }
     EndItemAction();
 }

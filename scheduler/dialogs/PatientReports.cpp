@@ -36,7 +36,10 @@ constexpr int DateElement = 90;
 constexpr int ProcedureElement = 91;
 constexpr int CommentsElement = 92;
 const QString Unhandled = QStringLiteral("Unhandle exceptions");
+const QString ProfileNotSaved = QStringLiteral("Error in saving the patient profile for reporting");
 
+// False (untold: the export tells it, once it knows whether the PDF was
+// made) when the file or its path in the block cannot be stored.
 bool saveProfileFile(const ProfileFile &record, const QString &dataFolder, const QString &path,
                      zshared::ReportRequestBlock *block)
 {
@@ -48,8 +51,6 @@ bool saveProfileFile(const ProfileFile &record, const QString &dataFolder, const
         saved = record.write(dataFolder, path);
     if (block)
         block->setProfilePath(saved ? blockPath : QString());
-    if (!saved)
-        zui::messageBox(QStringLiteral("Error in saving the patient profile for reporting"));
     return saved;
 }
 
@@ -114,7 +115,7 @@ QString writeProfileFiles(const QString &dataFolder, const QString &patientId, c
     const QString lastName = record.slot(ProfileFile::LastNameSlot);
     const QString firstName = record.slot(ProfileFile::FirstNameSlot);
     const QString recordPath = ProfileFile::filePath(dataFolder, lastName, firstName);
-    saveProfileFile(record, dataFolder, recordPath, block);
+    const bool recordSaved = saveProfileFile(record, dataFolder, recordPath, block);
     *written << recordPath;
 
     QString freeText;
@@ -123,11 +124,17 @@ QString writeProfileFiles(const QString &dataFolder, const QString &patientId, c
 
     const QString pdfPath = ProfileFile::pdfPath(dataFolder, lastName, firstName);
     try {
-        CPdfReport(dataFolder).WritePatientProfile(pdfPath, list, editFont);
-    } catch (const std::exception &) {
-        zui::messageBox(Unhandled);
+        CPdfReport(dataFolder, CPdfReport::OnFailure::PassOn).WritePatientProfile(pdfPath, list, editFont);
+    } catch (const std::exception &e) {
+        // One box for the export that failed, the writer's words after its
+        // line; a profile file that could not be written either (a full
+        // disk stops both) is part of that one failure.
+        zshared::ReportFailure(e, QString(), Unhandled);
         return QString();
     }
+    // The PDF is made and handed on without the profile file.
+    if (!recordSaved)
+        zui::messageBox(ProfileNotSaved);
     *written << pdfPath;
     return pdfPath;
 }

@@ -133,8 +133,10 @@ PlannerRow roomRow(const zdb::Recordset &rs)
     return row;
 }
 
-// The rooms planner of the days from first to last, every room.
-QString buildRooms(COrvoAppointmentView *view, const QDate &first, const QDate &last, bool daily)
+// The rooms planner of the days from first to last, every room. onFailure:
+// whether the writer tells its failure, or the builder (its line first).
+QString buildRooms(COrvoAppointmentView *view, const QDate &first, const QDate &last, bool daily,
+                   CPdfReport::OnFailure onFailure)
 {
     QList<PlannerRow> rows;
     {
@@ -153,8 +155,8 @@ QString buildRooms(COrvoAppointmentView *view, const QDate &first, const QDate &
         return compareValues(a.start, b.start);
     });
     const QString path = plannerPath(view->DataFolder(), daily ? DailyRoomsFile : WeeklyRoomsFile);
-    PlannerPdf(view->DataFolder()).WriteRoomsPlanner(path, flatten(rows), daily, zpdf::editControlFont(),
-                                                     periodText(first, last));
+    PlannerPdf(view->DataFolder(), onFailure)
+        .WriteRoomsPlanner(path, flatten(rows), daily, zpdf::editControlFont(), periodText(first, last));
     return path;
 }
 
@@ -272,8 +274,10 @@ QString BuildStaffPdfData(COrvoAppointmentView *view, const QString &staffName, 
             return compareValues(a.start, b.start);
         });
         const QString path = plannerPath(view->DataFolder(), daily ? DailyStaffFile : WeeklyStaffFile);
-        PlannerPdf(view->DataFolder()).WriteStaffPlanner(path, flatten(rows), daily, zpdf::editControlFont(),
-                                                         periodText(first, last));
+        // The builder tells a failure of the writer too: one box, its line
+        // first, the writer's words after it.
+        PlannerPdf(view->DataFolder(), CPdfReport::OnFailure::PassOn)
+            .WriteStaffPlanner(path, flatten(rows), daily, zpdf::editControlFont(), periodText(first, last));
         return path;
     } catch (const std::exception &e) {
         view->m_bNewItem = false;
@@ -286,7 +290,7 @@ QString BuildStaffPdfData(COrvoAppointmentView *view, const QString &staffName, 
 QString BuildDailyRoomPdfData(COrvoAppointmentView *view, const QDate &date)
 {
     try {
-        return buildRooms(view, date, date, true);
+        return buildRooms(view, date, date, true, CPdfReport::OnFailure::PassOn);
     } catch (const std::exception &e) {
         zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions"));
         throw;
@@ -297,7 +301,8 @@ QString BuildWeeklyRoomPdfData(COrvoAppointmentView *view)
 {
     try {
         const auto week = GetPrintWeekRange(view);
-        return buildRooms(view, week.first, week.second, false);
+        // This builder has no line of its own: the writer tells its failure.
+        return buildRooms(view, week.first, week.second, false, CPdfReport::OnFailure::ShowAndPassOn);
     } catch (const std::exception &e) {
         zshared::ReportFailure(e, QString(), QString());
         throw;

@@ -181,16 +181,18 @@ void drawSection(Layout &layout, const QList<QStringList> &rows, const std::func
 
 } // namespace
 
-PlannerPdf::PlannerPdf(const QString &dataFolder)
+PlannerPdf::PlannerPdf(const QString &dataFolder, CPdfReport::OnFailure onFailure)
     : m_dataFolder(dataFolder)
+    , m_onFailure(onFailure)
 {
 }
 
 namespace {
 
-void writeDocument(const QString &dataFolder, const QString &path, const std::function<void(PdfDocument &)> &draw)
+void writeDocument(const QString &dataFolder, const QString &path, CPdfReport::OnFailure onFailure,
+                   const std::function<void(PdfDocument &)> &draw)
 {
-    CPdfReport::write(dataFolder, path, true, CPdfReport::OnFailure::ShowAndPassOn, [&](PdfDocument &doc) {
+    CPdfReport::write(dataFolder, path, true, onFailure, [&](PdfDocument &doc) {
         doc.addPages(1, PageWidth, PageHeight);
         draw(doc);
     });
@@ -203,7 +205,7 @@ void PlannerPdf::WriteStaffPlanner(const QString &path, const QStringList &texts
 {
     const QString header = zset::InstallSettings(m_dataFolder).reportHeaderText();
     const QList<QStringList> rows = split(texts, StaffPlannerRowTexts);
-    writeDocument(m_dataFolder, path, [&](PdfDocument &doc) {
+    writeDocument(m_dataFolder, path, m_onFailure, [&](PdfDocument &doc) {
         titleBand(doc, daily ? QStringLiteral("Daily Staff Planner") : QStringLiteral("Weekly Staff Planner"), 14,
                   header);
         if (rows.isEmpty()) {
@@ -241,7 +243,7 @@ void PlannerPdf::WriteRoomsPlanner(const QString &path, const QStringList &texts
 {
     const QString header = zset::InstallSettings(m_dataFolder).reportHeaderText();
     const QList<QStringList> rows = split(texts, RoomPlannerRowTexts);
-    writeDocument(m_dataFolder, path, [&](PdfDocument &doc) {
+    writeDocument(m_dataFolder, path, m_onFailure, [&](PdfDocument &doc) {
         titleBand(doc, daily ? QStringLiteral("Daily Rooms Planner") : QStringLiteral("Weekly Rooms Planner"), 16,
                   header);
         if (rows.isEmpty()) {
@@ -290,7 +292,7 @@ void PlannerPdf::WriteBusinessCenterPlanner(const QString &path, const QStringLi
     const QString header = zset::InstallSettings(m_dataFolder).reportHeaderText();
     const QList<QStringList> rows = split(texts, BusinessCenterPlannerRowTexts);
     const QList<QStringList> roomRows = split(roomTexts, BusinessCenterPlannerRowTexts);
-    writeDocument(m_dataFolder, path, [&](PdfDocument &doc) {
+    writeDocument(m_dataFolder, path, m_onFailure, [&](PdfDocument &doc) {
         titleBand(doc,
                   daily ? QStringLiteral("Daily Business Center Planner")
                         : QStringLiteral("Weekly Business Center Planner"),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/pdf/CPdfReport.h"
 #include "shared/pdf/EditControlWrap.h"
 
 #include <QFont>
@@ -19,7 +20,8 @@
 // writer tells them (CPdfReport::FailureMessage: "This file may already be
 // opened in PDF Reader.\nPlease close it and reprint." where the file's
 // place cannot be written, a full disk as such); the exception goes on to
-// the caller.
+// the caller. A caller that tells the failure itself (its own line first)
+// builds the writer with CPdfReport::OnFailure::PassOn.
 class PlannerPdf
 {
 public:
@@ -47,7 +49,8 @@ public:
 
     // The report header text is read from the installation settings of
     // dataFolder.
-    explicit PlannerPdf(const QString &dataFolder);
+    explicit PlannerPdf(const QString &dataFolder,
+                        CPdfReport::OnFailure onFailure = CPdfReport::OnFailure::ShowAndPassOn);
 
     // Daily: one band per staff member, subtitled with the day; weekly: one
     // band per day, subtitled with the staff member.
@@ -67,4 +70,5 @@ public:
 
 private:
     QString m_dataFolder;
+    CPdfReport::OnFailure m_onFailure;
 };

@@ -56,6 +56,11 @@ QString CPdfReport::FailureMessage(const std::exception &error)
     case zpdf::PdfReportError::Library:
         if (pdf->errorNo() == HPDF_FAILD_TO_ALLOC_MEM)
             return NoMemoryMessage;
+        // No number of the library's: a file the document is made from (the
+        // claim form's picture) could not be read, and the failure says which.
+        if (pdf->errorNo() == 0)
+            return QStringLiteral("This file could not be made: %1.\nNothing was written.")
+                .arg(QString::fromUtf8(pdf->what()));
         return QStringLiteral("The PDF library could not make this file (error 0x%1, detail %2).\nNothing was written.")
             .arg(QStringLiteral("%1").arg(pdf->errorNo(), 4, 16, QLatin1Char('0')).toUpper())
             .arg(pdf->detailNo());
@@ -90,8 +95,9 @@ QString CPdfReport::FailureMessage(const std::exception &error)
     }
 }
 
-CPdfReport::CPdfReport(const QString &dataFolder)
+CPdfReport::CPdfReport(const QString &dataFolder, OnFailure onFailure)
     : m_dataFolder(dataFolder.isEmpty() ? QDir::currentPath() : dataFolder)
+    , m_onFailure(onFailure)
 {
 }
 
@@ -143,7 +149,7 @@ void CPdfReport::write(const QString &dataFolder, const QString &path, bool comp
 void CPdfReport::WritePatientProfile(const QString &path, const QStringList &record, const QFont &editFont)
 {
     const QString header = headerText();
-    write(m_dataFolder, path, true, OnFailure::ShowAndPassOn, [&](zpdf::PdfDocument &doc) {
+    write(m_dataFolder, path, true, m_onFailure, [&](zpdf::PdfDocument &doc) {
         doc.addPages(1);
         zpdf::drawPatientProfile(doc, record, editFont, header);
     });
@@ -152,7 +158,7 @@ void CPdfReport::WritePatientProfile(const QString &path, const QStringList &rec
 void CPdfReport::WriteProgressNotes(const QString &path, const QStringList &visit, const QFont &editFont)
 {
     const QString header = headerText();
-    write(m_dataFolder, path, true, OnFailure::ShowAndPassOn, [&](zpdf::PdfDocument &doc) {
+    write(m_dataFolder, path, true, m_onFailure, [&](zpdf::PdfDocument &doc) {
         doc.addPages(1);
         zpdf::drawProgressNotes(doc, visit, editFont, header);
     });
@@ -172,7 +178,7 @@ void CPdfReport::WriteInvoice(const QString &path, const QStringList &values, co
 {
     const int type = officeType();
     const QString header = headerText();
-    write(m_dataFolder, path, true, OnFailure::ShowAndPassOn, [&](zpdf::PdfDocument &doc) {
+    write(m_dataFolder, path, true, m_onFailure, [&](zpdf::PdfDocument &doc) {
         doc.addPages(1);
         zpdf::drawInvoice(doc, values, editFont, type, header);
     });
@@ -181,14 +187,14 @@ void CPdfReport::WriteInvoice(const QString &path, const QStringList &values, co
 void CPdfReport::WriteInsuranceBill(const QString &path, const QStringList &values, const QFont &editFont)
 {
     const QString header = headerText();
-    write(m_dataFolder, path, true, OnFailure::ShowAndPassOn, [&](zpdf::PdfDocument &doc) {
+    write(m_dataFolder, path, true, m_onFailure, [&](zpdf::PdfDocument &doc) {
         doc.addPages(1);
         zpdf::drawInsuranceBill(doc, values, editFont, header);
     });
 }
 
 bool CPdfReport::WriteHcfa1500(const QString &path, const QStringList &values, bool fullForm, double xMargin,
-                               double yMargin)
+                               double yMargin, QString *failure)
 {
     const QString image = QDir(m_dataFolder).filePath(QStringLiteral("HCFA1500.jpg"));
     try {
@@ -200,36 +206,40 @@ bool CPdfReport::WriteHcfa1500(const QString &path, const QStringList &values, b
                 std::printf("error: cannot create PdfDoc object\n");
                 std::fflush(stdout);
             }
+            if (failure)
+                *failure = FailureMessage(e);
             return false;
         }
         zpdf::drawHcfa1500(*doc, values, image, fullForm, xMargin, yMargin);
         doc->saveTo(m_dataFolder, path);
         return true;
-    } catch (const zpdf::PdfReportError &) {
+    } catch (const zpdf::PdfReportError &e) {
         // The claim form decides what the user hears of it.
+        if (failure)
+            *failure = FailureMessage(e);
         return false;
     } catch (const std::exception &e) {
-        zui::messageBox(FailureMessage(e), zui::MbOk | zui::MbIconExclamation);
+        if (m_onFailure == OnFailure::ShowAndPassOn)
+            zui::messageBox(FailureMessage(e), zui::MbOk | zui::MbIconExclamation);
         throw;
     }
 }
 
 void CPdfReport::WriteLetter(const QString &path, const QStringList &values, const QStringList &body)
 {
-    write(m_dataFolder, path, false, OnFailure::ShowAndPassOn,
-          [&](zpdf::PdfDocument &doc) { zpdf::drawLetter(doc, values, body); });
+    write(m_dataFolder, path, false, m_onFailure, [&](zpdf::PdfDocument &doc) { zpdf::drawLetter(doc, values, body); });
 }
 
 void CPdfReport::WriteLetters(const QString &path, const QStringList &recipients, const QStringList &body)
 {
-    write(m_dataFolder, path, false, OnFailure::ShowAndPassOn,
+    write(m_dataFolder, path, false, m_onFailure,
           [&](zpdf::PdfDocument &doc) { zpdf::drawLetters(doc, recipients, body); });
 }
 
 void CPdfReport::WriteAppointmentCard(const QString &path, const QStringList &values)
 {
     const QString header = headerText();
-    write(m_dataFolder, path, true, OnFailure::ShowAndPassOn, [&](zpdf::PdfDocument &doc) {
+    write(m_dataFolder, path, true, m_onFailure, [&](zpdf::PdfDocument &doc) {
         doc.addPages(1);
         zpdf::drawAppointmentCard(doc, values, header);
     });
@@ -237,7 +247,7 @@ void CPdfReport::WriteAppointmentCard(const QString &path, const QStringList &va
 
 void CPdfReport::WriteLabel(const QString &path, const QStringList &values)
 {
-    write(m_dataFolder, path, true, OnFailure::ShowAndPassOn, [&](zpdf::PdfDocument &doc) {
+    write(m_dataFolder, path, true, m_onFailure, [&](zpdf::PdfDocument &doc) {
         doc.addPages(1);
         zpdf::drawLabelSheet(doc, values);
     });
@@ -248,7 +258,7 @@ bool CPdfReport::WritePatientTracking(const QString &path, const QStringList &ro
 {
     const QString header = headerText();
     try {
-        write(m_dataFolder, path, false, OnFailure::ShowAndPassOn, [&](zpdf::PdfDocument &doc) {
+        write(m_dataFolder, path, false, m_onFailure, [&](zpdf::PdfDocument &doc) {
             zpdf::drawPatientTracking(doc, rows, header, [&](int row, int count) {
                 if (beforeRow && !beforeRow(row, count))
                     throw WriteStopped();
@@ -265,7 +275,7 @@ void CPdfReport::WriteInvoiceList(const QString &path, const QStringList &invoic
     const int type = officeType();
     const QString header = headerText();
     constexpr int Texts = 39;
-    write(m_dataFolder, path, true, OnFailure::ShowAndPassOn, [&](zpdf::PdfDocument &doc) {
+    write(m_dataFolder, path, true, m_onFailure, [&](zpdf::PdfDocument &doc) {
         for (qsizetype n = 0; n + Texts <= invoices.size(); n += Texts) {
             zpdf::addPageAtEnd(doc);
             zpdf::drawInvoice(doc, invoices.mid(n, Texts), editFont, type, header);
@@ -275,6 +285,5 @@ void CPdfReport::WriteInvoiceList(const QString &path, const QStringList &invoic
 
 void CPdfReport::WriteAddressLabels(const QString &path, const QStringList &labels)
 {
-    write(m_dataFolder, path, true, OnFailure::ShowAndPassOn,
-          [&](zpdf::PdfDocument &doc) { zpdf::drawAddressLabels(doc, labels); });
+    write(m_dataFolder, path, true, m_onFailure, [&](zpdf::PdfDocument &doc) { zpdf::drawAddressLabels(doc, labels); });
 }

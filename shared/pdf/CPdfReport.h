@@ -32,15 +32,21 @@ class PdfDocument;
 // differs); a document the library cannot make shows "cannot create Pdf
 // Document object." alone. A document left without a page (a list with no
 // entries) is not written: NothingToPrintMessage is shown and
-// PdfReportError(NoPages) passed on, so the caller opens nothing. Writers
-// run on the user-interface thread.
+// PdfReportError(NoPages) passed on, so the caller opens nothing. A caller
+// that tells a failure of its own builds the writer with OnFailure::PassOn:
+// the writer then shows nothing, and the caller's one box (ReportFailure)
+// gives its own line and the writer's words after it. Writers run on the
+// user-interface thread.
 class CPdfReport
 {
 public:
+    // Whether a writer tells its failure itself before it passes it on.
+    enum class OnFailure { ShowAndPassOn, PassOn };
+
     // The installation settings ("Zenta.ini": ReportHeaderText, OfficeType)
     // and the claim form image are read from dataFolder; empty means the
     // current folder, which the programs keep at the data folder.
-    explicit CPdfReport(const QString &dataFolder = QString());
+    explicit CPdfReport(const QString &dataFolder = QString(), OnFailure onFailure = OnFailure::ShowAndPassOn);
     virtual ~CPdfReport();
 
     // The file's place cannot be opened or replaced for writing: on the
@@ -109,9 +115,10 @@ public:
     // by the margins in pixels of the form image (scaled as the page is
     // scaled from the image). A library failure (no image, unwritable
     // file) writes nothing and shows nothing: the result says whether the
-    // file was written.
-    bool WriteHcfa1500(const QString &path, const QStringList &values, bool fullForm, double xMargin,
-                       double yMargin);
+    // file was written, and failure, when given, receives the failure in
+    // the writer's words (FailureMessage) for the claim form to tell.
+    bool WriteHcfa1500(const QString &path, const QStringList &values, bool fullForm, double xMargin, double yMargin,
+                       QString *failure = nullptr);
 
     // A letter to one patient. values: 1 name, 2 date, 3 address (lines
     // joined by CR LF); others not drawn. body: the printed lines, 36 on
@@ -166,7 +173,6 @@ public:
     // PdfDocument::saveTo), telling a failure as above (ShowAndPassOn) or
     // only passing it on: the one way every report writer of the suite
     // writes its file.
-    enum class OnFailure { ShowAndPassOn, PassOn };
     static void write(const QString &dataFolder, const QString &path, bool compress, OnFailure onFailure,
                       const std::function<void(zpdf::PdfDocument &)> &draw);
 
@@ -175,4 +181,5 @@ private:
     int officeType() const;
 
     QString m_dataFolder;
+    OnFailure m_onFailure;
 };

@@ -112,7 +112,13 @@ bool Logins::SaveLogin(QWidget *parent)
         for (;;) {
             if (login.DoModal() != zui::IdOk)
                 return false;
-            if (CheckLogin(login.m_strUserName, login.m_strPassword) == Administrator)
+            QString level;
+            try {
+                level = CheckLogin(login.m_strUserName, login.m_strPassword);
+            } catch (const std::exception &) {
+                return false; // told by the check, its line first
+            }
+            if (level == Administrator)
                 break;
             zui::messageBox(QStringLiteral("Need a proper Administrator user name and password to access."),
                             zui::MbOk, QString(), parent);

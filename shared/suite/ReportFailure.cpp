@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/patients/RemovedPatients.h"
+#include "shared/pdf/CPdfReport.h"
 
 namespace zshared {
 
@@ -182,6 +183,15 @@ QStringList FailureTexts(const std::exception &error, const QString &onDatabaseE
     }
     if (onOtherError.isEmpty())
         return {};
+    // A report writer that passed its failure on untold: its words say
+    // what the user can do (close the reader, make room on the disk).
+    if (const auto *pdf = dynamic_cast<const zpdf::PdfReportError *>(&error)) {
+        const QString words = CPdfReport::FailureMessage(*pdf);
+        // Nothing to print is no failure of the routine's.
+        if (pdf->kind() == zpdf::PdfReportError::NoPages)
+            return {words};
+        return {onOtherError + QStringLiteral("\n\n") + words};
+    }
     QString cause = FailureReason(error);
     cause[0] = cause.at(0).toUpper();
     return {onOtherError + QStringLiteral("\n\n") + cause + QLatin1Char('.')};

@@ -13,8 +13,10 @@ namespace zshared {
 // box whose first line is the routine's message (the one for database
 // errors or the one for any other failure), the line the office and its
 // support know the failure by, and the cause after it: a database error's
-// text (zdb::ComErrorText), or what the program met. An empty message
-// shows a database error's text alone and nothing for any other failure.
+// text (zdb::ComErrorText), a report writer's failure in the writer's words
+// (CPdfReport::FailureMessage, for a writer built to pass it on untold), or
+// what the program met. An empty message shows a database error's text
+// alone and nothing for any other failure.
 // The routine decides itself whether it passes the failure on; a caller
 // that gets it adds no box of its own. While a OneReadFailureMessage lives
 // it counts as the one failure told, as a ReportReadFailure does:

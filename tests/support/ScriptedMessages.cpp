@@ -1,10 +1,20 @@
 #include "tests/support/ScriptedMessages.h"
 
+#include <QTest>
+
 namespace ztest {
 
 ScriptedMessages::ScriptedMessages()
 {
     m_previous = zui::setMessageResponder([this](const zui::MessageRecord &record) {
+        // Inside a handler of the exception the last box was shown for: the
+        // same failure told a second time.
+        const std::exception_ptr handled = std::current_exception();
+        if (handled && handled == m_handled && !m_records.isEmpty())
+            QTest::qFail(qPrintable(QStringLiteral("One failure told in two boxes in a row: \"%1\", then \"%2\"")
+                                        .arg(m_records.last().text, record.text)),
+                         __FILE__, __LINE__);
+        m_handled = handled;
         m_records.append(record);
         if (!m_answers.isEmpty())
             return m_answers.takeFirst();

@@ -21,6 +21,7 @@
 #include "tests/support/StandInOpener.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/ToldFailure.h"
 
 #include <QComboBox>
 #include <QTest>
@@ -398,6 +399,24 @@ private slots:
         QCOMPARE(office.driver().text(Form::IDC_RECORD_LABEL), QStringLiteral(" New Invoice"));
         QVERIFY(!office.driver().widget(Form::IDC_DELETE)->isVisible());
         QVERIFY(form->IsNewInvoice());
+    }
+
+    // A delete the database refuses is told in one box, the screen's line
+    // first and the database's text after it.
+    void failedDeleteIsToldOnce()
+    {
+        Office office;
+        office.storeInvoice(QStringLiteral("SM000042-INV000007"), QStringLiteral("Blue Shield"), 40, 0, 40);
+        ztest::ScriptedMessages messages;
+        office.start();
+        office.sql(QStringLiteral("ALTER TABLE PatientFinancial RENAME TO Elsewhere"));
+        answerPassword(TestLogins::ErasePassword);
+        office.driver().click(Form::IDC_DELETE);
+        QCOMPARE(messages.count(), 1);
+        const ztest::ToldFailure said = ztest::splitFailure(messages.lastText());
+        QCOMPARE(said.line, QStringLiteral("Error in Delete record data ***Company Charge*** routine"));
+        QVERIFY2(said.cause.contains(QLatin1String("no such table: PatientFinancial")), qPrintable(said.cause));
+        QCOMPARE(office.sql(QStringLiteral("SELECT count(*) FROM Elsewhere")), QStringLiteral("1"));
     }
 
     void insuranceBillPdf()

@@ -14,16 +14,19 @@
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/controls/CMultiColumnCombo.h"
+#include "shared/pdf/CPdfReport.h"
 #include "tests/main/billing/BillingFormOffice.h"
 #include "platform/ui/DialogClosing.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FormHostFixture.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StandInOpener.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRunner.h"
+#include "tests/support/ToldFailure.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -810,6 +813,39 @@ private slots:
         ZTEST_VERIFY_PDF(office.pdfPath(), 1, QSizeF(612, 792));
     }
 
+    // A claim whose file cannot be written is told in one box: the print's
+    // line, then the writer's words (a full disk as such); nothing opens.
+    void unwritableClaimIsToldOnce_data()
+    {
+        QTest::addColumn<bool>("diskFull");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("file's place taken") << false << CPdfReport::ReopenMessage;
+        QTest::newRow("disk full") << true << CPdfReport::NoRoomMessage;
+    }
+    void unwritableClaimIsToldOnce()
+    {
+        QFETCH(bool, diskFull);
+        QFETCH(QString, cause);
+        Office office;
+        office.addPatient(JohnDoe);
+        office.start();
+        std::unique_ptr<ztest::FullDisk> full;
+        if (diskFull) {
+            full = std::make_unique<ztest::FullDisk>(office.folder.filePath(QStringLiteral("PDFReport")));
+            if (!full->isAvailable())
+                QSKIP(qPrintable(full->why()));
+            QVERIFY(full->fill());
+        } else {
+            // A folder in the claim's place cannot be replaced by a file.
+            QVERIFY(QDir().mkpath(office.pdfPath() + QStringLiteral("/held")));
+        }
+        ztest::StandInOpener viewer;
+        ztest::ScriptedMessages messages;
+        office.print(CDlgPrintType::IDC_FULL_FORM);
+        QCOMPARE(messages.texts(), QStringList{PrintFailed + QStringLiteral("\n\n") + cause});
+        QVERIFY(viewer.urls().isEmpty());
+    }
+
     void failedOutputsNeverReportSuccess()
     {
         Office office;
@@ -825,7 +861,14 @@ private slots:
         ztest::StandInOpener viewer;
         ztest::ScriptedMessages messages;
         office.print(CDlgPrintType::IDC_TEXT_ONLY);
-        QCOMPARE(messages.texts(), QStringList{PrintFailed});
+        // One box: the print's line, then the writer's words of what it
+        // could not read.
+        QCOMPARE(messages.count(), 1);
+        const ztest::ToldFailure said = ztest::splitFailure(messages.lastText());
+        QCOMPARE(said.line, PrintFailed);
+        QVERIFY2(said.cause.startsWith(QStringLiteral("This file could not be made: cannot read "))
+                     && said.cause.contains(QLatin1String("HCFA1500.jpg")),
+                 qPrintable(said.cause));
         QVERIFY(viewer.urls().isEmpty());
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("earlier claim"));

@@ -11,6 +11,7 @@
 #include "platform/ui/DataTable.h"
 #include "platform/ui/HorizontalUpDown.h"
 #include "shared/dialogs/CDlgPassword.h"
+#include "shared/pdf/CPdfReport.h"
 #include "tests/support/ToldFailure.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FormHostFixture.h"
@@ -22,6 +23,7 @@
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 
+#include <QDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -391,6 +393,24 @@ private slots:
         QCOMPARE(form->quoteNumber(), QStringLiteral("SM000012-QOT-57"));
     }
 
+    // A delete the database refuses is told in one box: the delete's line
+    // first and the database's text after it, no second box of the screen.
+    void failedDeleteIsToldOnce()
+    {
+        Office office;
+        office.storeQuote(QStringLiteral("SM000012-QOT-9"), QStringLiteral("01/05/2025"), 300);
+        ztest::ScriptedMessages messages;
+        office.start();
+        office.sql(QStringLiteral("ALTER TABLE PriceQuotes RENAME TO Elsewhere"));
+        answerPassword(TestLogins::ErasePassword);
+        office.driver().click(Form::IDC_DELETE);
+        QCOMPARE(messages.count(), 1);
+        const ztest::ToldFailure said = ztest::splitFailure(messages.lastText());
+        QCOMPARE(said.line, QStringLiteral("Error in Deleting Patient data ***Charge*** routine"));
+        QVERIFY2(said.cause.contains(QLatin1String("no such table: PriceQuotes")), qPrintable(said.cause));
+        QCOMPARE(office.sql(QStringLiteral("SELECT count(*) FROM Elsewhere")), QStringLiteral("1"));
+    }
+
     void feeProposalPdf()
     {
         Office office;
@@ -409,6 +429,23 @@ private slots:
              {"Professional Fee Proposal", "SM000012-QOT-57", "Smith, Anna A", "Rhinoplasty", "House, Greg M",
               "Surgeon Fee", "$4,500.00", "Total Amount", "$5,800.00", "Valid for 90 days"})
             QVERIFY2(text.contains(QLatin1String(expected)), expected);
+    }
+
+    // The proposal's writer tells nothing itself: the print's one box has
+    // its line first and the writer's words of the cause after it.
+    void failedProposalIsToldOnce()
+    {
+        Office office;
+        ztest::ScriptedMessages messages;
+        office.start();
+        office.fillQuote();
+        // Something that is no file stands where the proposal goes.
+        QVERIFY(QDir().mkpath(office.folder.filePath(QStringLiteral("PDFReport/SM000012_PriceGuote.pdf/held"))));
+        ztest::StandInOpener viewer;
+        office.driver().click(Form::IDC_PRINT);
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("Error in printing the report\n\n") + CPdfReport::ReopenMessage});
+        QVERIFY(viewer.urls().isEmpty());
     }
 };
 

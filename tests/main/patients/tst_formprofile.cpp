@@ -25,6 +25,7 @@
 #include "tests/support/KnownPatient.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/ToldFailure.h"
 #include "tests/support/StandInOpener.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
@@ -527,13 +528,13 @@ private slots:
         ztest::ScriptedMessages messages;
         f.form->SetupID(QStringLiteral("SA000042"));
         const QList<QUrl> opened = filesOpenedBy([&] { f.form->PrintWithTabrix(); });
-        // Told of the PDF last (on a full disk the profile file before it
-        // found no room either, and said so): the report program was never
-        // tried.
-        QStringList texts = messages.texts();
-        if (why == QLatin1String("full"))
-            texts = texts.mid(1);
-        QCOMPARE(texts, (QStringList{told, QStringLiteral("Unhandle exceptions")}));
+        // One box, the routine's line and the writer's words (on a full disk
+        // the profile file found no room either: the same one failure), and
+        // the report program was never tried.
+        QCOMPARE(messages.count(), 1);
+        const ztest::ToldFailure said = ztest::splitFailure(messages.lastText());
+        QCOMPARE(said.line, QStringLiteral("Unhandle exceptions"));
+        QCOMPARE(said.cause, told);
         QCOMPARE(opened, QList<QUrl>());
     }
 

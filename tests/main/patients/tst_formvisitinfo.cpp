@@ -781,6 +781,23 @@ private slots:
         QCOMPARE(form->recordCount(), 0);
     }
 
+    // A delete the database refuses is told in one box: the delete's line
+    // first and the database's text after it, no second box of the screen.
+    void failedDeleteIsToldOnce()
+    {
+        Fixture f;
+        addVisits(f.folder.path(), Patient, ThreeVisits);
+        ztest::ScriptedMessages messages;
+        f.show();
+        ztest::sqlite(f.folder.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                      QStringLiteral("ALTER TABLE VisitInformation RENAME TO Elsewhere"));
+        f.deleteWith(TestLogins::ErasePassword);
+        QCOMPARE(messages.count(), 1);
+        const ztest::ToldFailure said = ztest::splitFailure(messages.lastText());
+        QCOMPARE(said.line, QStringLiteral("Error in Deleting Patient data ***VisitInfor*** routine"));
+        QVERIFY2(said.cause.contains(QLatin1String("no such table: VisitInformation")), qPrintable(said.cause));
+    }
+
     void cancelledPasswordDeletesNothing()
     {
         Fixture f;

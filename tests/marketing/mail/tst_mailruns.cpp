@@ -5,7 +5,9 @@
 #include "marketing/reports/ProcedureReport.h"
 
 #include "shared/patients/RemovedPatients.h"
+#include "shared/pdf/CPdfReport.h"
 #include "tests/marketing/MarketingData.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/PatientRemover.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ScriptedMessages.h"
@@ -20,6 +22,7 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 using ztest::MarketingData;
@@ -247,6 +250,55 @@ private slots:
         QVERIFY(text.contains("Able,Ann"));
         QVERIFY(text.contains("Cole,Cid"));
         QVERIFY(!text.contains("Baker"));
+    }
+
+    // Labels whose file cannot be written are told in one box: by
+    // procedure the run's line first and the writer's words after it, by
+    // category the writer's words alone; a full disk is told as such, and
+    // nothing to print as such.
+    void labelsThatCannotBeWrittenAreToldOnce_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("file"); // the place taken by a folder; empty: the disk is full
+        QTest::addColumn<QString>("told");
+        const QString procedureLine = QStringLiteral("Unhandle exceptions\n\n");
+        QTest::newRow("by procedure") << int(ReportProcedures) << "knee"
+                                      << "Marketing_LabelsProcedures.pdf" << procedureLine + CPdfReport::ReopenMessage;
+        QTest::newRow("by procedure, disk full")
+            << int(ReportProcedures) << "knee" << QString() << procedureLine + CPdfReport::NoRoomMessage;
+        QTest::newRow("by category") << int(ReportCity) << "boston"
+                                     << "Marketing_Labels.pdf" << CPdfReport::ReopenMessage;
+        QTest::newRow("by category, disk full")
+            << int(ReportCity) << "boston" << QString() << CPdfReport::NoRoomMessage;
+        QTest::newRow("by procedure, nobody") << int(ReportProcedures) << "hip"
+                                              << "Marketing_LabelsProcedures.pdf" << CPdfReport::NothingToPrintMessage;
+    }
+    void labelsThatCannotBeWrittenAreToldOnce()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, category);
+        QFETCH(QString, file);
+        QFETCH(QString, told);
+        MarketingData data;
+        cities(data);
+        data.add("ChargesHistory",
+                 {{"ID", "AA000001"}, {"Service1 Procedure", "Knee"}, {"Service1 Date", "2024-03-05"}});
+        data.add("ChargesHistory",
+                 {{"ID", "ZZ999999"}, {"Service1 Procedure", "Hip"}, {"Service1 Date", "2024-03-05"}});
+        std::unique_ptr<ztest::FullDisk> full;
+        if (!file.isEmpty()) {
+            // Something that is no file stands where the labels go.
+            QVERIFY(QDir(data.path()).mkpath(QStringLiteral("PDFReport/") + file + QStringLiteral("/held")));
+        } else {
+            full = std::make_unique<ztest::FullDisk>(QDir(data.path()).filePath(QStringLiteral("PDFReport")));
+            if (!full->isAvailable())
+                QSKIP(qPrintable(full->why()));
+            QVERIFY(full->fill());
+        }
+        ztest::ScriptedMessages messages;
+        QCOMPARE(MailRuns::printLabels(request(data, type, category)), QString());
+        QCOMPARE(messages.texts(), QStringList{told});
     }
 
     void namesFileBytes()

@@ -74,14 +74,20 @@ private slots:
             "Error in saving the picture.\nThe disk that holds the data folder is full");
         const QString photoDbHeld = QStringLiteral("Error in Save Photo routine\nAnother program or workstation is "
                                                    "using \"ORVO_Photo_DataBase.mdb\"");
-        // The duplicate check before the save meets it first.
-        const QString mainDbHeld = QStringLiteral("another program or workstation is using \"ORVO_DataBase.mdb\"");
+        // The duplicate check before the save meets it first: its line, then
+        // the plain words.
+        const QString mainDbHeld = QStringLiteral("Error in Add \n\nThe patient and the photos could not be saved: "
+                                                  "another program or workstation is using \"ORVO_DataBase.mdb\"");
+        // The new patient's row itself, after the check: the save's line.
+        const QString patientRefused = QStringLiteral("Error in Save routine\n\nThe patient and the photos could not "
+                                                      "be saved: the database answered \"refused\"");
         for (bool newPatient : {true, false}) {
             const char *mode = newPatient ? "new patient" : "patient modified";
             QTest::addRow("%s, full disk", mode) << newPatient << "full disk" << fullDisk;
             QTest::addRow("%s, photo database held", mode) << newPatient << "photo database" << photoDbHeld;
             QTest::addRow("%s, main database held", mode) << newPatient << "main database" << mainDbHeld;
         }
+        QTest::addRow("new patient, patient's row refused") << true << "patient refused" << patientRefused;
     }
     void aFailedSaveKeepsTheDialog()
     {
@@ -132,15 +138,19 @@ private slots:
 
         ztest::HolderProcess other;
         ztest::ShortDatabaseWait shortWait;
+        const bool patientFailed = cause == QLatin1String("main database") || cause == QLatin1String("patient refused");
         if (disk)
             QVERIFY(disk->fill());
+        else if (cause == QLatin1String("patient refused"))
+            ztest::sqlite(mainDb, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON PatientInformation BEGIN "
+                                                 "SELECT RAISE(ABORT, 'refused'); END"));
         else
             QVERIFY(other.holdDatabase(cause == QLatin1String("main database") ? mainDb : photoDb));
         d.click(CDlgAddModifyPhotos::IDC_SAVE);
         QCOMPARE(messages.count(), 1);
         const QString said = messages.lastText();
-        if (cause == QLatin1String("main database")) {
-            QVERIFY2(said.contains(told), qPrintable(said));
+        if (patientFailed) {
+            QVERIFY2(said.startsWith(told), qPrintable(said));
         } else {
             QVERIFY2(said.startsWith(told), qPrintable(said));
             QVERIFY2(said.contains(
@@ -164,6 +174,8 @@ private slots:
         QCOMPARE(dialog->m_bNewPatient, newPatient && !patientStored);
         if (disk)
             disk->makeRoom();
+        else if (cause == QLatin1String("patient refused"))
+            ztest::sqlite(mainDb, QStringLiteral("DROP TRIGGER refuse"));
         else
             other.release();
         // No photo is stored, nor any file of one.

@@ -507,7 +507,8 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("line"); // the routine's line before the plain words; empty: none
         QTest::newRow("add or modify") << QStringLiteral("addmodify") << QStringLiteral("The patient and the photos")
-                                       << QStringLiteral("SELECT LastName FROM PatientInformation") << QString();
+                                       << QStringLiteral("SELECT LastName FROM PatientInformation")
+                                       << QStringLiteral("Error in Add ");
         QTest::newRow("procedures") << QStringLiteral("procedures") << QStringLiteral("The procedure list")
                                     << QStringLiteral("SELECT Description FROM Procedures WHERE Code = '20'")
                                     << QStringLiteral(
@@ -885,6 +886,86 @@ private slots:
                                             "pixels. Pictures of up to 120 megapixels can be used.")
                                  .arg(photo)});
         QCOMPARE(view->viewer()->photoCount(), 0);
+    }
+
+    // A routine of the photos that the database refuses tells it in one
+    // box, its line first and the database's text after it: the search of
+    // the thumbnails, the profile's note, a photo's delete; and a patient
+    // deleted whose list cannot be read again tells that alone (the delete
+    // was done).
+    void aFailedRoutineIsToldOnce_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("cause");
+        const QString photosGone = QStringLiteral("cannot find the input table or query 'Photos'");
+        QTest::newRow("search") << "search"
+                                << "Error in --BuildThumbnailList--" << photosGone;
+        QTest::newRow("profile's note") << "profile"
+                                        << "Error in --Profile--" << photosGone;
+        QTest::newRow("photo deleted") << "delete photo"
+                                       << "Error in Delete Photo routine" << photosGone;
+        QTest::newRow("patient deleted") << "delete patient"
+                                         << "Error in building the patient list (MainView)"
+                                         << QStringLiteral("no such column: Sex");
+    }
+    void aFailedRoutineIsToldOnce()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, line);
+        QFETCH(QString, cause);
+        ztest::TestDataFolder data;
+        QTemporaryDir chosen;
+        addDoctor(data, QStringLiteral("MA000000"), QStringLiteral("Miller"), QStringLiteral("Ann"));
+        ztest::sqlite(mainDb(data), QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName, Doctor) "
+                                                   "VALUES ('LA000001', 'Lee', 'Ann', 'Miller, Ann')"));
+        PhotoSaveRequest request;
+        request.dataFolder = data.path();
+        request.patientId = QStringLiteral("LA000001");
+        request.date = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+        request.procedure = QStringLiteral("Rhinoplasty");
+        request.doctor = QStringLiteral("Miller, Ann");
+        request.files = {picture(chosen, QStringLiteral("a.jpg"), Qt::darkRed)};
+        QVERIFY(!PhotoSave::StorePhotos(request).isEmpty());
+        PhotoView view(data.path());
+        view->OnInitialUpdate();
+        view->patientSelector()->SetCurRow(1);
+        QListWidget *list = view->thumbnailList();
+        QCOMPARE(list->count(), 1);
+        const QPoint item = list->visualItemRect(list->item(0)).center();
+        if (step == QLatin1String("delete patient"))
+            ztest::sqlite(mainDb(data), QStringLiteral("ALTER TABLE PatientInformation DROP COLUMN Sex"));
+        else
+            ztest::sqlite(data.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb")),
+                          QStringLiteral("ALTER TABLE Photos RENAME TO Elsewhere"));
+        ztest::ScriptedMessages messages;
+        if (step == QLatin1String("search")) {
+            view->patientSelector()->SetCurRow(0);
+            view->patientSelector()->SetCurRow(1);
+        } else if (step == QLatin1String("profile")) {
+            QTest::mouseClick(list->viewport(), Qt::RightButton, {}, item);
+        } else if (step == QLatin1String("delete photo")) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item);
+            QVERIFY(view->OnCommand(COrvoPhotoView::ID_PHOTO_DELETE));
+        } else {
+            QVERIFY(view->OnCommand(COrvoPhotoView::ID_PHOTO_MODIFY));
+            CDlgAddModifyPhotos *dialog = view->addModifyDialog();
+            dialog->patientCombo()->FillList();
+            dialog->patientCombo()->SetCurRow(0);
+            ztest::whenModal([](QWidget *password) {
+                ztest::DialogDriver(password).type(1079, TestLogins::ErasePassword);
+                ztest::DialogDriver(password).click(1);
+            });
+            ztest::DialogDriver(dialog).click(CDlgAddModifyPhotos::IDC_DELETEPATIENT);
+            ztest::DialogDriver(dialog).click(CDlgAddModifyPhotos::IDC_SAVE);
+            QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT count(*) FROM PatientInformation "
+                                                                "WHERE ID = 'LA000001'")),
+                     QStringLiteral("0"));
+        }
+        QCOMPARE(messages.count(), 1);
+        const ztest::ToldFailure said = ztest::splitFailure(messages.lastText());
+        QCOMPARE(said.line, line);
+        QVERIFY2(said.cause.contains(cause), qPrintable(said.cause));
     }
 
     void getPhotosChoosesSeveralFiles()

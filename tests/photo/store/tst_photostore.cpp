@@ -13,6 +13,7 @@
 #include "shared/patients/PatientRecords.h"
 #include "shared/profile/MailMergeNamesFile.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/ToldFailure.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestPictures.h"
@@ -997,9 +998,11 @@ private slots:
         QTemporaryDir empty;
         ztest::ScriptedMessages messages;
         QVERIFY_THROWS_EXCEPTION(zdb::DbError, PhotoRecords::SavePhotoRecords(empty.path(), {}));
-        QCOMPARE(messages.count(), 2);
-        QVERIFY(messages.texts().constFirst().startsWith(QLatin1String("Code = ")));
-        QCOMPARE(messages.lastText(), QStringLiteral("Error in Save Photo routine"));
+        // One box: the routine's line, then the database's text.
+        QCOMPARE(messages.count(), 1);
+        const ztest::ToldFailure said = ztest::splitFailure(messages.lastText());
+        QCOMPARE(said.line, QStringLiteral("Error in Save Photo routine"));
+        QVERIFY2(said.cause.startsWith(QLatin1String("Code = ")), qPrintable(said.cause));
     }
 
     void thumbnailKeepsTheBitmapsDepth_data()

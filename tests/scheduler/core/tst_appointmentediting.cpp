@@ -307,6 +307,44 @@ private slots:
         QVERIFY(view->Poller()->isActive());
     }
 
+    // A move, resize or delete on the schedule that the database refuses is
+    // told in one box: the write's line first, the database's words after
+    // it, and nothing is changed.
+    void aRefusedChangeOnTheScheduleIsToldOnce_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("moved") << QStringLiteral("move");
+        QTest::newRow("resized") << QStringLiteral("resize");
+        QTest::newRow("deleted") << QStringLiteral("delete");
+    }
+    void aRefusedChangeOnTheScheduleIsToldOnce()
+    {
+        QFETCH(QString, change);
+        ztest::SchedulerFixture s(
+            [](const QString &folder) { storeStaff(folder, appointment(Monday, QTime(9, 0), 30)); });
+        V *view = s.view();
+        showWeek(s, V::IDC_STAFF_RADIO);
+        const long key = onlyKey(view);
+        for (const char *what : {"UPDATE", "DELETE"})
+            ztest::sqlite(s.database(), QStringLiteral("CREATE TRIGGER refuse%1 BEFORE %1 ON Personal BEGIN "
+                                                       "SELECT RAISE(ABORT, 'refused'); END")
+                                            .arg(QLatin1String(what)));
+        ztest::ScriptedMessages messages;
+        if (change == QLatin1String("move"))
+            schedule(view)->model()->userMoveItem(key, Monday.addDays(1), Smith, QTime(11, 0));
+        else if (change == QLatin1String("resize"))
+            schedule(view)->model()->userResizeItem(key, 60);
+        else
+            schedule(view)->model()->userDeleteItem(key);
+        QCOMPARE(messages.count(), 1);
+        const ztest::ToldFailure said = ztest::splitFailure(messages.lastText());
+        QCOMPARE(said.line, QStringLiteral("Error in save_update-delete"));
+        QVERIFY2(said.cause.contains(QLatin1String("refused")), qPrintable(said.cause));
+        QCOMPARE(personal(s, QStringLiteral("Date, \"Start Time\", Duration")),
+                 QStringLiteral("2008-02-18|1899-12-30 09:00:00|30"));
+        QVERIFY(!view->m_bEditing && view->Poller()->isActive());
+    }
+
     // Another workstation books while the dialog is open (the refresh is
     // held meanwhile): the same time is asked about at Save, No stores
     // nothing and the dialog stays as it was; another time is stored, and

@@ -9,9 +9,11 @@
 #include "platform/settings/InstallSettings.h"
 #include "scheduler/dialogs/PatientReports.h"
 #include "platform/ui/schedule/ScheduleControl.h"
+#include "shared/pdf/CPdfReport.h"
 #include "shared/suite/ReportRequestBlock.h"
 #include "tests/support/AdminSettingsFile.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/IsolatedRuntime.h"
 #include "tests/support/KnownPatient.h"
 #include "tests/support/PdfReadBack.h"
@@ -25,6 +27,8 @@
 #include <QFileInfo>
 #include <QRadioButton>
 #include <QTest>
+
+#include <memory>
 
 using namespace ztest::SchedulerOffice;
 using V = COrvoAppointmentView;
@@ -155,6 +159,53 @@ private slots:
                  profile.toUtf8().size() < 256 ? profile : QStringLiteral("PDFReport/Smith_Ann.zta"));
         QCOMPARE(QFileInfo(QDir(data.path()).filePath(block.profilePath())).canonicalFilePath(),
                  QFileInfo(profile).canonicalFilePath());
+    }
+
+    // An export that cannot write its PDF tells it in one box, the line
+    // first and the writer's words after it, and has no path to hand on; a
+    // full disk stops the profile file too, and that is the same failure. A
+    // profile file alone that cannot be written is told, and the PDF made.
+    void aFailedExportIsToldOnce_data()
+    {
+        QTest::addColumn<QString>("taken");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<bool>("made");
+        QTest::newRow("PDF's place taken")
+            << QStringLiteral("Smith_Ann_Profile.pdf")
+            << QStringLiteral("Unhandle exceptions\n\n") + CPdfReport::ReopenMessage << false;
+        QTest::newRow("disk full") << QString() << QStringLiteral("Unhandle exceptions\n\n") + CPdfReport::NoRoomMessage
+                                   << false;
+        QTest::newRow("profile file's place taken")
+            << QStringLiteral("Smith_Ann.zta") << QStringLiteral("Error in saving the patient profile for reporting")
+            << true;
+    }
+    void aFailedExportIsToldOnce()
+    {
+        QFETCH(QString, taken);
+        QFETCH(QString, told);
+        QFETCH(bool, made);
+        ztest::IsolatedRuntime runtime;
+        ztest::TestDataFolder data;
+        {
+            zdb::Database db = zdb::Database::open(data.path(), QStringLiteral("ORVO_DataBase.mdb"));
+            ztest::storeKnownPatient(db);
+        }
+        std::unique_ptr<ztest::FullDisk> full;
+        if (!taken.isEmpty()) {
+            // Something that is no file stands in its place.
+            QVERIFY(QDir(data.path()).mkpath(QStringLiteral("PDFReport/") + taken + QStringLiteral("/held")));
+        } else {
+            full = std::make_unique<ztest::FullDisk>(data.filePath(QStringLiteral("PDFReport")));
+            if (!full->isAvailable())
+                QSKIP(qPrintable(full->why()));
+            QVERIFY(full->fill());
+        }
+        zshared::ReportRequestBlock block;
+        QCOMPARE(block.create(data.path()), zshared::ReportRequestBlock::Result::Ok);
+        ztest::ScriptedMessages messages;
+        const QString pdf = PatientReports::writeProfile(data.path(), QStringLiteral("SA000042"), {}, &block, QFont());
+        QCOMPARE(messages.texts(), QStringList{told});
+        QCOMPARE(pdf.isEmpty(), !made);
     }
 
     // A name that would leave the folder stays in it; a failed export

@@ -397,27 +397,49 @@ private slots:
         QCOMPARE(opener.arguments(), QStringList());
     }
 
-    // A planner that cannot be written is told by the writer, as what
-    // stopped it, and by the builder, and nothing is opened.
+    // A planner that cannot be written is told in one box, as what stopped
+    // it, and nothing is opened: the builder's line first where the builder
+    // has one (the staff and one-day rooms planners), the writer's words
+    // after it; the writer's words alone where it has none.
     void writerFailureIsTold_data()
     {
+        QTest::addColumn<int>("radio");
+        QTest::addColumn<bool>("week");
+        QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("why");
+        QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("told");
-        QTest::newRow("file's place taken") << QStringLiteral("held") << CPdfReport::ReopenMessage;
-        QTest::newRow("disk full") << QStringLiteral("full") << CPdfReport::NoRoomMessage;
+        const QString staffLine = QStringLiteral("Unhandle exceptions in setup print table (FormApptPatient)");
+        QTest::newRow("staff week, file's place taken") << int(V::IDC_STAFF_RADIO) << true << "_WeeklyStaff.pdf"
+                                                        << "held" << staffLine << CPdfReport::ReopenMessage;
+        QTest::newRow("staff week, disk full") << int(V::IDC_STAFF_RADIO) << true << "_WeeklyStaff.pdf"
+                                               << "full" << staffLine << CPdfReport::NoRoomMessage;
+        QTest::newRow("staff day") << int(V::IDC_STAFF_RADIO) << false << "_DailyStaff.pdf"
+                                   << "held" << staffLine << CPdfReport::ReopenMessage;
+        QTest::newRow("rooms day") << int(V::IDC_ROOMS_RADIO) << false << "_DailyOR.pdf"
+                                   << "held"
+                                   << "Unhandle exceptions" << CPdfReport::ReopenMessage;
+        QTest::newRow("rooms week") << int(V::IDC_ROOMS_RADIO) << true << "_WeeklyOR.pdf"
+                                    << "held" << QString() << CPdfReport::ReopenMessage;
+        QTest::newRow("business centre") << int(V::IDC_BUSINESS_RADIO) << false << "_DailyBusinessCenter.pdf"
+                                         << "held" << QString() << CPdfReport::ReopenMessage;
     }
     void writerFailureIsTold()
     {
+        QFETCH(int, radio);
+        QFETCH(bool, week);
+        QFETCH(QString, file);
         QFETCH(QString, why);
+        QFETCH(QString, line);
         QFETCH(QString, told);
         ztest::SchedulerFixture s(&office);
         V *view = s.view();
-        chooseMode(view, V::IDC_STAFF_RADIO);
+        chooseMode(view, radio);
         view->ShowDay(wednesday(), true);
         std::unique_ptr<ztest::FullDisk> full;
         if (why == QLatin1String("held")) {
             // A folder in the planner's place cannot be replaced by a file.
-            QVERIFY(QDir(s.folder()).mkpath(QStringLiteral("PDFReport/_WeeklyStaff.pdf/held")));
+            QVERIFY(QDir(s.folder()).mkpath(QStringLiteral("PDFReport/") + file + QStringLiteral("/held")));
         } else {
             full = std::make_unique<ztest::FullDisk>(QDir(s.folder()).filePath(QStringLiteral("PDFReport")));
             if (!full->isAvailable())
@@ -426,11 +448,16 @@ private slots:
         }
         ztest::StandInOpener opener;
         ztest::ScriptedMessages messages;
-        view->OnCommand(V::ID_PRINT_WEEK);
-        QCOMPARE(messages.count(), 2);
-        QCOMPARE(messages.texts().first(), told);
-        QCOMPARE(ztest::splitFailure(messages.lastText()).line,
-                 QStringLiteral("Unhandle exceptions in setup print table (FormApptPatient)"));
+        if (week) {
+            view->OnCommand(V::ID_PRINT_WEEK);
+        } else {
+            answerPrintDate(QStringLiteral("02202008"));
+            s.frame()->commandAction(V::ID_FILE_PRINT)->trigger();
+        }
+        QCOMPARE(messages.count(), 1);
+        const ztest::ToldFailure said = ztest::splitFailure(messages.lastText());
+        QCOMPARE(said.line, line);
+        QCOMPARE(said.cause, told);
         QCOMPARE(opener.arguments(), QStringList());
     }
 };

@@ -703,6 +703,22 @@ private slots:
         QVERIFY(logins.erasePassword().Matches(QStringLiteral("Erase-pass2")));
     }
 
+    // The accounts' login check that cannot read the logins is told once,
+    // by the check: its line, then the database's text.
+    void saveLoginWhoseCheckFailsTellsOnce()
+    {
+        ztest::TestDataFolder folder;
+        zdb::Database::open(folder.path(), QStringLiteral("ORVO_DataBase.mdb"))
+            .exec(QStringLiteral("ALTER TABLE Configuration RENAME TO Elsewhere"));
+        zshared::Logins logins(folder.path());
+        ztest::ScriptedMessages messages;
+        answerLogIns({{TestLogins::AdminUser, TestLogins::AdminPassword}});
+        QVERIFY(!logins.SaveLogin());
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(messages.lastText().startsWith(NoConnection + QStringLiteral("\n\nCode = ")),
+                 qPrintable(messages.lastText()));
+    }
+
     // ---- the record-erase password
 
     void askErasePassword_data()
