@@ -59,7 +59,7 @@ function(zenta_program name)
 endfunction()
 
 # zenta_test(tst_name [RUNNER] SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s])
-# TIMEOUT: CTest's limit of the whole program, 300 seconds at the least.
+# TIMEOUT: CTest's limit of the whole program, 900 seconds at the least.
 # Called only from tests/CMakeLists.txt and the files it includes: QtTest
 # defines the binary folder of the target, and all tests share one folder
 # beside each other. Sources are relative to the calling file's folder.
@@ -76,11 +76,14 @@ function(zenta_test name)
   target_link_libraries(${name} PRIVATE zenta_qt Qt6::Test zenta_test_support ${Z_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  # Never below five minutes: a test's waits each end at two minutes
+  # Never below fifteen minutes: a test's waits each end at two minutes
   # (tests/support/WindowWaits.h), and one whose condition never comes must
-  # fail with the test's own message, not be ended by CTest before it.
-  if(NOT Z_TIMEOUT OR Z_TIMEOUT LESS 300)
-    set(Z_TIMEOUT 300)
+  # fail with the test's own message, not be ended by CTest before it; and
+  # a test program takes several times its own time on a loaded machine
+  # (tst_halvexviewleaving: half a minute alone, over five beside eight
+  # busy loops and two other test runs).
+  if(NOT Z_TIMEOUT OR Z_TIMEOUT LESS 900)
+    set(Z_TIMEOUT 900)
   endif()
   # Each test program keeps its settings (and the file dialogs' own) in a
   # folder of its own: tests run side by side never share a settings file.

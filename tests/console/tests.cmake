@@ -1,24 +1,24 @@
 zenta_test(tst_consoledialog SOURCES tst_consoledialog.cpp ../platform/net/FtpTestServer.cpp LIBS zenta_console)
 # The real console and modules, started as an office starts them.
-zenta_test(tst_console SOURCES tst_console.cpp LIBS zenta_shared TIMEOUT 240)
+zenta_test(tst_console SOURCES tst_console.cpp LIBS zenta_shared)
 add_dependencies(tst_console Zenta_Console Zenta ZentaAppointment ZentaPhoto Zenta_Marketing)
 # The files and folders the real programs make in a data folder shared with
 # the office's group, under the mask of most desktop sessions.
-zenta_test(tst_groupfilemodes SOURCES tst_groupfilemodes.cpp LIBS zenta_photo_store zenta_shared TIMEOUT 180)
+zenta_test(tst_groupfilemodes SOURCES tst_groupfilemodes.cpp LIBS zenta_photo_store zenta_shared)
 add_dependencies(tst_groupfilemodes Zenta_Console Zenta ZentaAppointment)
 # The real programs on a data folder others may write: links, a FIFO, a
 # colleague's fresh documents, a share without locks.
-zenta_test(tst_sharedfolder SOURCES tst_sharedfolder.cpp LIBS zenta_shared TIMEOUT 300)
+zenta_test(tst_sharedfolder SOURCES tst_sharedfolder.cpp LIBS zenta_shared)
 add_dependencies(tst_sharedfolder Zenta_Console Zenta ZentaAppointment Zenta_Marketing)
 # The real console and every module in data folders named in other scripts
 # and with long paths.
-zenta_test(tst_anyfolder SOURCES tst_anyfolder.cpp LIBS zenta_shared TIMEOUT 300)
+zenta_test(tst_anyfolder SOURCES tst_anyfolder.cpp LIBS zenta_shared)
 add_dependencies(tst_anyfolder Zenta_Console Zenta ZentaAppointment ZentaPhoto Zenta_Marketing)
 # The longest data folder the programs' databases open in, and one byte more:
 # the set-up, the console and every module.
-zenta_test(tst_longestfolder SOURCES tst_longestfolder.cpp LIBS zenta_shared TIMEOUT 300)
+zenta_test(tst_longestfolder SOURCES tst_longestfolder.cpp LIBS zenta_shared)
 add_dependencies(tst_longestfolder zenta-setup Zenta_Console Zenta ZentaAppointment ZentaPhoto Zenta_Marketing)
 # The real programs ended with typing in a screen or a dialog over their main
 # window: the console's Close, Exit, the program's own Close, the close box.
-zenta_test(tst_programsclose SOURCES tst_programsclose.cpp LIBS zenta_shared TIMEOUT 600)
+zenta_test(tst_programsclose SOURCES tst_programsclose.cpp LIBS zenta_shared)
 add_dependencies(tst_programsclose Zenta_Console Zenta ZentaPhoto Zenta_Marketing)

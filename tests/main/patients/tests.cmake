@@ -10,7 +10,7 @@ zenta_test(tst_appointmenthistory SOURCES tst_appointmenthistory.cpp LIBS zenta_
 add_executable(zenta-test-patient-saver ${CMAKE_CURRENT_LIST_DIR}/patient_saver.cpp)
 target_link_libraries(zenta-test-patient-saver PRIVATE zenta_qt zenta_main_patients zenta_test_formhost)
 set_target_properties(zenta-test-patient-saver PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-zenta_test(tst_patientconcurrency SOURCES tst_patientconcurrency.cpp LIBS zenta_platform TIMEOUT 240)
+zenta_test(tst_patientconcurrency SOURCES tst_patientconcurrency.cpp LIBS zenta_platform)
 add_dependencies(tst_patientconcurrency zenta-test-patient-saver)
 
 # The grids' list cells clicked through a real X server of the test's own.

@@ -12,9 +12,9 @@ foreach(part IN ITEMS "" tabs lists profiles closing failures)
 endforeach()
 # Every way out of every screen and dialog: kept, stored or asked.
 zenta_test(tst_halvexviewleaving SOURCES tst_halvexviewleaving.cpp HalvexViewFixture.h LIBS zenta_main_app
-  TIMEOUT 300)
+ )
 # The real main program under a test console's block.
-zenta_test(tst_mainprogram SOURCES tst_mainprogram.cpp LIBS zenta_shared TIMEOUT 240)
+zenta_test(tst_mainprogram SOURCES tst_mainprogram.cpp LIBS zenta_shared)
 add_dependencies(tst_mainprogram Zenta)
 # A patient deleted at another workstation (a process of its own) while the
 # main window shows it.
@@ -23,7 +23,7 @@ zenta_test(tst_removedpatient SOURCES tst_removedpatient.cpp LIBS zenta_main_app
 # main window holds typing for it.
 zenta_test(tst_patientchangedelsewhere SOURCES tst_patientchangedelsewhere.cpp LIBS zenta_main_app)
 # Random keys in every grid and box of every screen of the main program.
-zenta_test(tst_screenkeys SOURCES tst_screenkeys.cpp LIBS zenta_main_app zenta_test_formhost TIMEOUT 240)
+zenta_test(tst_screenkeys SOURCES tst_screenkeys.cpp LIBS zenta_main_app zenta_test_formhost)
 # Random keys in the grids and boxes of the screens that store what is
 # typed, each followed by Save and a reading.
 zenta_test(tst_screensaves SOURCES tst_screensaves.cpp LIBS zenta_main_app zenta_test_formhost)

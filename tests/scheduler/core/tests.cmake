@@ -10,17 +10,17 @@ zenta_test(tst_appointmentediting SOURCES tst_appointmentediting.cpp SchedulerOf
   LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core)
 # The real scheduler under the real console, and two workstations' schedulers.
 zenta_test(tst_schedulerprogram SOURCES tst_schedulerprogram.cpp SchedulerOffice.cpp SchedulerOffice.h
-  LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core TIMEOUT 180)
+  LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core)
 add_dependencies(tst_schedulerprogram ZentaAppointment Zenta_Console)
 # Two workstations' schedulers booking the same room or doctor at once.
 zenta_test(tst_twodesks SOURCES tst_twodesks.cpp SchedulerOffice.cpp SchedulerOffice.h
-  LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core TIMEOUT 180)
+  LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core)
 add_dependencies(tst_twodesks ZentaAppointment)
 # The real programs' dialogs on an X display with a window manager: each
 # belongs to its program's window and stays above it.
 zenta_test(tst_dialogsonx SOURCES tst_dialogsonx.cpp SchedulerOffice.cpp SchedulerOffice.h
   LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core zenta_marketing zenta_test_realinput
-  TIMEOUT 180)
+ )
 add_dependencies(tst_dialogsonx ZentaAppointment ZentaPhoto Zenta_Marketing)
 # A visit type's colour typed into the main program's General Set-up with
 # keys and a click on a real X server of the test's own, then the scheduler
@@ -28,4 +28,4 @@ add_dependencies(tst_dialogsonx ZentaAppointment ZentaPhoto Zenta_Marketing)
 zenta_test(tst_visittypecolour SOURCES tst_visittypecolour.cpp SchedulerOffice.cpp SchedulerOffice.h
   LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core zenta_main_office zenta_test_formhost
        zenta_test_realinput
-  TIMEOUT 120)
+ )

@@ -2,24 +2,24 @@
 zenta_test(tst_schedulerdialogs RUNNER SOURCES tst_staffappointment.cpp tst_smalldialogs.cpp
   tst_schedulerhistory.cpp tst_patientreports.cpp tst_roomappointment.cpp tst_schedulerpatient.cpp
   tst_schedulersetup.cpp tst_dialogkeys.cpp ../core/SchedulerOffice.cpp ../core/SchedulerOffice.h
-  LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core TIMEOUT 180)
+  LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core)
 # A patient deleted at another workstation (a process of its own) while a
 # booking dialog holds the patient.
 zenta_test(tst_schedulerremovedpatient SOURCES tst_schedulerremovedpatient.cpp ../core/SchedulerOffice.cpp
   ../core/SchedulerOffice.h LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core)
 # Random keys in every grid and box of the scheduler's dialogs.
 zenta_test(tst_schedulerkeys SOURCES tst_schedulerkeys.cpp ../core/SchedulerOffice.cpp ../core/SchedulerOffice.h
-  LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core TIMEOUT 240)
+  LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core)
 # The same for the set-up's rooms and the operating-room booking's boxes,
 # with real keys on an X server of the test's own.
 zenta_test(tst_schedulerkeysonx SOURCES tst_schedulerkeysonx.cpp ../core/SchedulerOffice.cpp
   ../core/SchedulerOffice.h LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core
-  zenta_test_realinput TIMEOUT 240)
+  zenta_test_realinput)
 # Every way out of every scheduler dialog after typing: kept, stored or asked.
 zenta_test(tst_schedulerwaysout RUNNER SOURCES tst_schedulerwaysout.cpp ../core/SchedulerOffice.cpp ../core/SchedulerOffice.h
-  LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core TIMEOUT 300)
+  LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core)
 # The real scheduler under the real console with a booking open: a patient
 # deleted at another workstation and the console's close request reach it.
 zenta_test(tst_bookingprogram SOURCES tst_bookingprogram.cpp ../core/SchedulerOffice.cpp ../core/SchedulerOffice.h
-  LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core TIMEOUT 300)
+  LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core)
 add_dependencies(tst_bookingprogram ZentaAppointment Zenta_Console)

@@ -7,9 +7,9 @@ zenta_test(tst_schedulerreports RUNNER
   LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core)
 # The real scheduler's missed-appointments window, from its menu.
 zenta_test(tst_searchprogram SOURCES tst_searchprogram.cpp ../core/SchedulerOffice.cpp ../core/SchedulerOffice.h
-  LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core TIMEOUT 120)
+  LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core)
 add_dependencies(tst_searchprogram ZentaAppointment)
 # The real scheduler printing its planners from the File menu.
 zenta_test(tst_plannerprogram SOURCES tst_plannerprogram.cpp ../core/SchedulerOffice.cpp ../core/SchedulerOffice.h
-  LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core TIMEOUT 120)
+  LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core)
 add_dependencies(tst_plannerprogram ZentaAppointment)
