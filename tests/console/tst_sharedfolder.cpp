@@ -40,6 +40,24 @@ struct ConsoleBlock
     ConsoleBlock() { up = holder.holdBlock(QLatin1String(ReportRequestBlock::Name), ReportRequestBlock::Size); }
 };
 
+// Has the programs started from now on read the system's mount table as it
+// would read with folder mounted from fileSystem ("ext4 /dev/sda2 rw", a
+// share's "cifs //fs/office rw"): the table is written into tableFolder.
+bool useMountTable(const QTemporaryDir &tableFolder, const QString &folder, const QString &fileSystem)
+{
+    const QString table = tableFolder.filePath(QStringLiteral("mountinfo"));
+    QFile file(table);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write("22 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw\n36 22 0:44 / "
+               + QFile::encodeName(folder).replace(" ", "\\040") + " rw,relatime shared:2 - " + fileSystem.toUtf8()
+               + "\n");
+    if (!file.flush())
+        return false;
+    qputenv("ZENTA_MOUNT_TABLE", QFile::encodeName(table));
+    return true;
+}
+
 // Whether the program's first window after the log-in came: its main
 // window, or for the scheduler of an office without staff its set-up.
 bool waitForMainWindow(ztest::ProgramDriver &driver, const QString &program, qint64 pid)
@@ -289,14 +307,7 @@ private slots:
         QFile::remove(data.filePath(QStringLiteral("NetworkMonitor.net")));
         // The system's table as it would read with the data folder on that share.
         QTemporaryDir tableFolder;
-        const QString table = tableFolder.filePath(QStringLiteral("mountinfo"));
-        QFile file(table);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("22 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw\n36 22 0:44 / "
-                   + QFile::encodeName(folder).replace(" ", "\\040") + " rw,relatime shared:2 - " + fileSystem.toUtf8()
-                   + "\n");
-        file.close();
-        qputenv("ZENTA_MOUNT_TABLE", QFile::encodeName(table));
+        QVERIFY(useMountTable(tableFolder, folder, fileSystem));
 
         ztest::ProgramDriver driver;
         if (why.isEmpty()) {
@@ -357,14 +368,7 @@ private slots:
         for (const char *database : {"ORVO_DataBase.mdb", "NET_DataBase.mdb"})
             QVERIFY(::chmod(QFile::encodeName(data.filePath(QLatin1String(database))).constData(), 0644) == 0);
         QTemporaryDir tableFolder;
-        const QString table = tableFolder.filePath(QStringLiteral("mountinfo"));
-        QFile file(table);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("22 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw\n36 22 0:44 / "
-                   + QFile::encodeName(folder).replace(" ", "\\040") + " rw,relatime shared:2 - " + fileSystem.toUtf8()
-                   + "\n");
-        file.close();
-        qputenv("ZENTA_MOUNT_TABLE", QFile::encodeName(table));
+        QVERIFY(useMountTable(tableFolder, folder, fileSystem));
 
         ztest::ProgramDriver driver;
         QProcess *console = nullptr;

@@ -19,6 +19,7 @@
 #include "platform/db/Database.h"
 #include "shared/suite/ChangeFlags.h"
 #include "shared/suite/NetworkMonitorFile.h"
+#include "tests/main/shell/TwoStationOffice.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/OfficeDisplay.h"
 #include "tests/support/PatientRemover.h"
@@ -34,61 +35,27 @@
 
 namespace {
 
-const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
+using ztest::TwoStationOffice;
+const QString MainDatabase = TwoStationOffice::MainDatabase;
 const QString Patient = QStringLiteral("SA000042");
 const QString Typed = QStringLiteral("Salem");
 using Info = CFormPatienInformation;
 
 // The office of this workstation, its real main window on the patient; the
 // other workstation is registered beside it.
-struct Office
+struct Office : ztest::TwoStationOffice
 {
-    ztest::TestDataFolder folder;
-    CHalvexApp app;
-    CHalvexDoc doc;
-    std::unique_ptr<CMainFrame> frame;
-    CHalvexView *view = nullptr;
-
     Office()
+        : TwoStationOffice(Patient, [](zdb::Database &db, const QString &) {
+              for (const QStringList &p :
+                   {QStringList{Patient, QStringLiteral("Smith"), QStringLiteral("Anna")},
+                    QStringList{QStringLiteral("BC000007"), QStringLiteral("Baker"), QStringLiteral("Carl")}})
+                  db.addRow(QStringLiteral("PatientInformation"),
+                            {QStringLiteral("ID"), QStringLiteral("LastName"), QStringLiteral("FirstName"),
+                             QStringLiteral("HomeAddress"), QStringLiteral("HomeAddressCity")},
+                            {p.at(0), p.at(1), p.at(2), QStringLiteral("12 Elm Street"), QStringLiteral("Peoria")});
+          })
     {
-        app.SetDataFolder(folder.path());
-        app.ReadStationId();
-        app.SetScreenFactory(std::make_unique<CMainProgramScreens>());
-        QDir::setCurrent(folder.path());
-        zdb::Database db = zdb::Database::open(folder.path(), MainDatabase);
-        for (const QStringList &p :
-             {QStringList{Patient, QStringLiteral("Smith"), QStringLiteral("Anna")},
-              QStringList{QStringLiteral("BC000007"), QStringLiteral("Baker"), QStringLiteral("Carl")}})
-            db.addRow(QStringLiteral("PatientInformation"),
-                      {QStringLiteral("ID"), QStringLiteral("LastName"), QStringLiteral("FirstName"),
-                       QStringLiteral("HomeAddress"), QStringLiteral("HomeAddressCity")},
-                      {p.at(0), p.at(1), p.at(2), QStringLiteral("12 Elm Street"), QStringLiteral("Peoria")});
-        db.close();
-        zshared::NetworkMonitorFile::resetAndRegister(folder.path(), QStringLiteral("2007.1"), app.StationId);
-        zshared::NetworkMonitorFile::resetAndRegister(folder.path(), QStringLiteral("2007.1"), ztest::otherStation());
-        frame = std::make_unique<CMainFrame>(&doc);
-        frame->InitialUpdateFrame();
-        frame->resize(1024, 740);
-        frame->show();
-        view = frame->GetActiveView();
-        view->FillPatientList(Patient);
-    }
-    ~Office() { frame.reset(); }
-
-    CHostedForm *show(int screen) const
-    {
-        switch (screen) {
-        case CHalvexView::VisitInfo:
-            view->ShowVisitInfo();
-            break;
-        case CHalvexView::HCFA:
-            view->ShowHCFA();
-            break;
-        default:
-            view->ShowPatientInformation();
-            break;
-        }
-        return view->form(CHalvexView::Screen(screen));
     }
     QString stored(const QString &query) const { return ztest::sqlite(folder.filePath(MainDatabase), query); }
     // This workstation's flag for the main program: "1" while a reload is due.
@@ -96,8 +63,6 @@ struct Office
     {
         return zshared::ChangeFlags(folder.path(), app.StationId, zshared::PatientChangeMain).Read();
     }
-    // The reload of the refresh timer, as its tick runs it.
-    void reload() const { view->OnTimer(CHalvexView::ID_TIMER_REFRESH); }
 };
 
 const char *const PatientQuestion = "Save changes to patient information ?";

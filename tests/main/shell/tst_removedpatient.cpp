@@ -20,6 +20,7 @@
 #include "shared/patients/RemovedPatients.h"
 #include "shared/profile/MailMergeNamesFile.h"
 #include "shared/suite/NetworkMonitorFile.h"
+#include "tests/main/shell/TwoStationOffice.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/PatientRemover.h"
 #include "tests/support/ScriptedMessages.h"
@@ -41,7 +42,7 @@
 
 namespace {
 
-const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
+const QString MainDatabase = ztest::TwoStationOffice::MainDatabase;
 const QString Typed = QStringLiteral("typed here");
 
 // The tables that hold a patient's rows, by the column of its identifier.
@@ -63,80 +64,26 @@ QString nextPatientId()
 }
 
 // The office of workstation A, its real main window on the patient.
-struct Office
+struct Office : ztest::TwoStationOffice
 {
-    ztest::TestDataFolder folder;
-    CHalvexApp app;
-    CHalvexDoc doc;
-    std::unique_ptr<CMainFrame> frame;
-    CHalvexView *view = nullptr;
-    QString patient = nextPatientId();
-
     Office()
+        : TwoStationOffice(nextPatientId(), [](zdb::Database &db, const QString &patient) {
+              for (const QStringList &p :
+                   {QStringList{patient, QStringLiteral("Smith"), QStringLiteral("Anna")},
+                    QStringList{QStringLiteral("BC000007"), QStringLiteral("Baker"), QStringLiteral("Carl")}})
+                  db.addRow(QStringLiteral("PatientInformation"),
+                            {QStringLiteral("ID"), QStringLiteral("LastName"), QStringLiteral("FirstName"),
+                             QStringLiteral("HomeAddress"), QStringLiteral("Sex"), QStringLiteral("MaritalStatus")},
+                            {p.at(0), p.at(1), p.at(2), QStringLiteral("12 Elm Street"), QStringLiteral("Female"),
+                             QStringLiteral("Married")});
+              // A doctor for the patient's labels.
+              db.addRow(QStringLiteral("Employees"),
+                        {QStringLiteral("ID"), QStringLiteral("Title"), QStringLiteral("Last Name"),
+                         QStringLiteral("MI"), QStringLiteral("First Name")},
+                        {QStringLiteral("JR000001"), QStringLiteral("Doctor"), QStringLiteral("Jones"), QString(),
+                         QStringLiteral("Robert")});
+          })
     {
-        app.SetDataFolder(folder.path());
-        app.ReadStationId();
-        app.SetScreenFactory(std::make_unique<CMainProgramScreens>());
-        QDir::setCurrent(folder.path());
-        zdb::Database db = zdb::Database::open(folder.path(), MainDatabase);
-        for (const QStringList &p :
-             {QStringList{patient, QStringLiteral("Smith"), QStringLiteral("Anna")},
-              QStringList{QStringLiteral("BC000007"), QStringLiteral("Baker"), QStringLiteral("Carl")}})
-            db.addRow(QStringLiteral("PatientInformation"),
-                      {QStringLiteral("ID"), QStringLiteral("LastName"), QStringLiteral("FirstName"),
-                       QStringLiteral("HomeAddress"), QStringLiteral("Sex"), QStringLiteral("MaritalStatus")},
-                      {p.at(0), p.at(1), p.at(2), QStringLiteral("12 Elm Street"), QStringLiteral("Female"),
-                       QStringLiteral("Married")});
-        // A doctor for the patient's labels.
-        db.addRow(QStringLiteral("Employees"),
-                  {QStringLiteral("ID"), QStringLiteral("Title"), QStringLiteral("Last Name"), QStringLiteral("MI"),
-                   QStringLiteral("First Name")},
-                  {QStringLiteral("JR000001"), QStringLiteral("Doctor"), QStringLiteral("Jones"), QString(),
-                   QStringLiteral("Robert")});
-        db.close();
-        // Both workstations have started their consoles.
-        zshared::NetworkMonitorFile::resetAndRegister(folder.path(), QStringLiteral("2007.1"), app.StationId);
-        zshared::NetworkMonitorFile::resetAndRegister(folder.path(), QStringLiteral("2007.1"), ztest::otherStation());
-        frame = std::make_unique<CMainFrame>(&doc);
-        frame->InitialUpdateFrame();
-        frame->resize(1024, 740);
-        frame->show();
-        view = frame->GetActiveView();
-        view->FillPatientList(patient);
-    }
-    ~Office() { frame.reset(); }
-
-    CHostedForm *show(int screen) const
-    {
-        switch (screen) {
-        case CHalvexView::PatientInformation:
-            view->ShowPatientInformation();
-            break;
-        case CHalvexView::VisitInfo:
-            view->ShowVisitInfo();
-            break;
-        case CHalvexView::VisitInfoModule:
-            view->ShowVisitInfoModule();
-            break;
-        case CHalvexView::Charges:
-            view->ShowCharges();
-            break;
-        case CHalvexView::ChargesCompany:
-            view->ShowChargesCompany();
-            break;
-        case CHalvexView::Quotes:
-            view->ShowQuotes();
-            break;
-        case CHalvexView::Finance:
-            view->ShowFinance();
-            break;
-        case CHalvexView::HCFA:
-            view->ShowHCFA();
-            break;
-        default:
-            break;
-        }
-        return view->form(CHalvexView::Screen(screen));
     }
     // The rows of the patient in every table that holds some.
     QString rowsOfPatient() const
@@ -149,8 +96,6 @@ struct Office
                                               .arg(table, column, patient));
         return counts.join(QLatin1Char(' '));
     }
-    // The reload of the refresh timer, as its tick runs it.
-    void reload() const { view->OnTimer(CHalvexView::ID_TIMER_REFRESH); }
 };
 
 // Unsaved changes on the screen, typed as a user types them.
