@@ -7,6 +7,7 @@
 // screens end their sequences with them (tests/support/GridWalk.h).
 
 #include "tests/main/shell/HalvexViewFixture.h"
+#include "tests/main/shell/ShowScreen.h"
 #include "tests/support/WindowWaits.h"
 
 namespace halvexview {
@@ -47,52 +48,7 @@ public:
     // A screen shown as its button does.
     void show(CHalvexView::Screen screen)
     {
-        switch (screen) {
-        case CHalvexView::PatientInformation:
-            m_view->ShowPatientInformation();
-            break;
-        case CHalvexView::VisitInfo:
-            m_view->ShowVisitInfo();
-            break;
-        case CHalvexView::VisitInfoModule:
-            m_view->ShowVisitInfoModule();
-            break;
-        case CHalvexView::Quotes:
-            m_view->ShowQuotes();
-            break;
-        case CHalvexView::Charges:
-            m_view->ShowCharges();
-            break;
-        case CHalvexView::ChargesCompany:
-            m_view->ShowChargesCompany();
-            break;
-        case CHalvexView::Finance:
-            m_view->ShowFinance();
-            break;
-        case CHalvexView::Mail:
-            m_view->ShowMail();
-            break;
-        case CHalvexView::MailAll:
-            m_view->ShowMailAll(0);
-            break;
-        case CHalvexView::General:
-            m_view->ShowGeneral();
-            break;
-        case CHalvexView::Personal:
-            m_view->ShowPersonal();
-            break;
-        case CHalvexView::Contacts:
-            m_view->ShowContacts();
-            break;
-        case CHalvexView::HCFA:
-            m_view->ShowHCFA();
-            break;
-        case CHalvexView::MIRCal:
-            m_view->ShowMIRCal();
-            break;
-        case CHalvexView::Profile:
-            break;
-        }
+        ztest::showScreen(m_view, screen);
         QCoreApplication::processEvents();
     }
 

@@ -11,6 +11,7 @@
 #include "main/shell/CMainFrame.h"
 
 #include "platform/db/Database.h"
+#include "tests/main/shell/ShowScreen.h"
 #include "shared/suite/NetworkMonitorFile.h"
 #include "tests/support/PatientRemover.h"
 #include "tests/support/TestDataFolder.h"
@@ -64,34 +65,7 @@ struct TwoStationOffice
     // The screen shown as its button shows it.
     CHostedForm *show(int screen) const
     {
-        switch (screen) {
-        case CHalvexView::PatientInformation:
-            view->ShowPatientInformation();
-            break;
-        case CHalvexView::VisitInfo:
-            view->ShowVisitInfo();
-            break;
-        case CHalvexView::VisitInfoModule:
-            view->ShowVisitInfoModule();
-            break;
-        case CHalvexView::Charges:
-            view->ShowCharges();
-            break;
-        case CHalvexView::ChargesCompany:
-            view->ShowChargesCompany();
-            break;
-        case CHalvexView::Quotes:
-            view->ShowQuotes();
-            break;
-        case CHalvexView::Finance:
-            view->ShowFinance();
-            break;
-        case CHalvexView::HCFA:
-            view->ShowHCFA();
-            break;
-        default:
-            break;
-        }
+        showScreen(view, CHalvexView::Screen(screen));
         return view->form(CHalvexView::Screen(screen));
     }
     // The reload of the refresh timer, as its tick runs it.

@@ -2,6 +2,7 @@
 // every grid of every screen walked with Tab, offscreen on a 1024 x 768 display.
 
 #include "tests/main/shell/HalvexViewFixture.h"
+#include "tests/main/shell/ShowScreen.h"
 
 using namespace halvexview;
 
@@ -195,55 +196,9 @@ private slots:
         chooseByName(view, QStringLiteral("Smith"));
         ztest::ScriptedMessages messages;
         messages.answer({zui::IdNo, zui::IdNo, zui::IdNo, zui::IdNo});
-        switch (CHalvexView::Screen(screen)) {
-        case CHalvexView::PatientInformation:
-            view->ShowPatientInformation();
-            break;
-        case CHalvexView::VisitInfo:
-            view->ShowVisitInfo();
-            break;
-        case CHalvexView::VisitInfoModule:
-            view->ShowVisitInfoModule();
-            break;
-        case CHalvexView::Quotes:
-            view->ShowQuotes();
-            break;
-        case CHalvexView::Charges:
-            view->ShowCharges();
-            break;
-        case CHalvexView::ChargesCompany:
-            view->ShowChargesCompany();
-            break;
-        case CHalvexView::Finance:
-            view->ShowFinance();
-            break;
-        case CHalvexView::Profile:
+        if (screen == CHalvexView::Profile)
             QSKIP("the profile screen is never shown");
-            break;
-        case CHalvexView::Mail:
-            view->ShowMail();
-            break;
-        case CHalvexView::MailAll:
-            view->ShowMailAll(0);
-            break;
-        case CHalvexView::General:
-            view->ShowGeneral();
-            break;
-        case CHalvexView::Personal:
-            view->ShowPersonal();
-            break;
-        case CHalvexView::Contacts:
-            view->ShowContacts();
-            break;
-        case CHalvexView::HCFA:
-            view->ShowHCFA();
-            break;
-        case CHalvexView::MIRCal:
-            view->ShowMIRCal();
-            break;
-        default:
-            QFAIL("a screen the test cannot show");
-        }
+        QVERIFY(ztest::showScreen(view, CHalvexView::Screen(screen)));
         CHostedForm *shown = shownScreen(view);
         QVERIFY(shown && shown == view->form(CHalvexView::Screen(screen)));
         QStringList grids;

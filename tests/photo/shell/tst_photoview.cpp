@@ -81,6 +81,23 @@ QString picture(const QTemporaryDir &dir, const QString &name, QColor colour)
     return path;
 }
 
+// Ann Lee, Dr Miller's patient, with one photo of today chosen from
+// chosen: the photo's path, or empty when it was not stored.
+QString storeOnePhoto(const ztest::TestDataFolder &data, const QTemporaryDir &chosen)
+{
+    addDoctor(data, QStringLiteral("MA000000"), QStringLiteral("Miller"), QStringLiteral("Ann"));
+    ztest::sqlite(mainDb(data), QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName, Doctor) "
+                                               "VALUES ('LA000001', 'Lee', 'Ann', 'Miller, Ann')"));
+    PhotoSaveRequest request;
+    request.dataFolder = data.path();
+    request.patientId = QStringLiteral("LA000001");
+    request.date = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+    request.procedure = QStringLiteral("Rhinoplasty");
+    request.doctor = QStringLiteral("Miller, Ann");
+    request.files = {picture(chosen, QStringLiteral("a.jpg"), Qt::darkRed)};
+    return PhotoSave::StorePhotos(request).value(0);
+}
+
 using ztest::PhotoView;
 
 QString flag(const QString &folder, const QString &station, int column)
@@ -862,17 +879,7 @@ private slots:
         ztest::TestDataFolder data;
         QTemporaryDir chosen;
         ztest::ScriptedMessages messages;
-        addDoctor(data, QStringLiteral("MA000000"), QStringLiteral("Miller"), QStringLiteral("Ann"));
-        ztest::sqlite(mainDb(data), QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName, Doctor) "
-                                                   "VALUES ('LA000001', 'Lee', 'Ann', 'Miller, Ann')"));
-        PhotoSaveRequest request;
-        request.dataFolder = data.path();
-        request.patientId = QStringLiteral("LA000001");
-        request.date = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
-        request.procedure = QStringLiteral("Rhinoplasty");
-        request.doctor = QStringLiteral("Miller, Ann");
-        request.files = {picture(chosen, QStringLiteral("a.jpg"), Qt::darkRed)};
-        const QString photo = PhotoSave::StorePhotos(request).value(0);
+        const QString photo = storeOnePhoto(data, chosen);
         QVERIFY(!photo.isEmpty());
         ztest::writeJpegClaiming(photo, QSize(30000, 30000));
         PhotoView view(data.path());
@@ -916,17 +923,7 @@ private slots:
         QFETCH(QString, cause);
         ztest::TestDataFolder data;
         QTemporaryDir chosen;
-        addDoctor(data, QStringLiteral("MA000000"), QStringLiteral("Miller"), QStringLiteral("Ann"));
-        ztest::sqlite(mainDb(data), QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName, Doctor) "
-                                                   "VALUES ('LA000001', 'Lee', 'Ann', 'Miller, Ann')"));
-        PhotoSaveRequest request;
-        request.dataFolder = data.path();
-        request.patientId = QStringLiteral("LA000001");
-        request.date = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
-        request.procedure = QStringLiteral("Rhinoplasty");
-        request.doctor = QStringLiteral("Miller, Ann");
-        request.files = {picture(chosen, QStringLiteral("a.jpg"), Qt::darkRed)};
-        QVERIFY(!PhotoSave::StorePhotos(request).isEmpty());
+        QVERIFY(!storeOnePhoto(data, chosen).isEmpty());
         PhotoView view(data.path());
         view->OnInitialUpdate();
         view->patientSelector()->SetCurRow(1);
