@@ -9,6 +9,7 @@
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -114,17 +115,17 @@ private slots:
               QStringLiteral("type Smith"), QStringLiteral("click 1034"), QStringLiteral("key Down"),
               QStringLiteral("key Return"), QStringLiteral("click 1041")})
             QCOMPARE(driver.command(photo, line), QStringLiteral("ok"));
-        QTRY_COMPARE_WITH_TIMEOUT(ztest::sqlite(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
-                                                QStringLiteral("SELECT ID, LastName, FirstName, Doctor FROM "
-                                                               "PatientInformation")),
-                                  QStringLiteral("SA000001|Smith|Ann|Miller, Ann"), 15000);
+        ZENTA_TRY_COMPARE(ztest::sqlite(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                                        QStringLiteral("SELECT ID, LastName, FirstName, Doctor FROM "
+                                                       "PatientInformation")),
+                          QStringLiteral("SA000001|Smith|Ann|Miller, Ann"));
 
         // Close: the console asks every module to close, and they do.
         QCOMPARE(driver.command(consolePid, QStringLiteral("click 1")), QStringLiteral("ok"));
-        QVERIFY(console->waitForFinished(15000));
+        QVERIFY(console->waitForFinished(ztest::Patience));
         QCOMPARE(console->exitCode(), 0);
         for (const auto &m : modules)
-            QTRY_VERIFY_WITH_TIMEOUT(ztest::runningProcesses(QLatin1String(m.program)).isEmpty(), 20000);
+            ZENTA_TRY_VERIFY(ztest::runningProcesses(QLatin1String(m.program)).isEmpty());
         // Nothing went wrong on the way.
         QCOMPARE(driver.messages(), QStringList());
     }

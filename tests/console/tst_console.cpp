@@ -11,6 +11,7 @@
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -44,10 +45,12 @@ static void killProcess(qint64 pid)
 // zombie or has been collected.
 static bool waitUntilGone(qint64 pid)
 {
-    return QTest::qWaitFor([&] {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
-    }, 15000);
+    return QTest::qWaitFor(
+        [&] {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
+        },
+        ztest::Patience);
 }
 
 // What a database or settings file of the folder looks like, to see that
@@ -135,7 +138,7 @@ private slots:
 
         // Close: the console ends and asks every module to close.
         QCOMPARE(driver.command(consolePid, QStringLiteral("click 1")), QStringLiteral("ok"));
-        QVERIFY(console->waitForFinished(15000));
+        QVERIFY(console->waitForFinished(ztest::Patience));
         QCOMPARE(console->exitCode(), 0);
         QVERIFY(ztest::runningProcesses(QStringLiteral("ZentaAppointment")).contains(scheduler));
         {
@@ -170,7 +173,7 @@ private slots:
         const qint64 photo = driver.waitForProgram(QStringLiteral("ZentaPhoto"));
         QVERIFY(photo);
         // The program connects to the driver before its start-up has moved it into the data folder.
-        QTRY_COMPARE(ztest::processFolder(photo), canonical(data.path()));
+        ZENTA_TRY_COMPARE(ztest::processFolder(photo), canonical(data.path()));
 
         // A stray Escape leaves the console alone; closing its window (the
         // desktop's close, Alt+F4) ends it and leaves the modules running.
@@ -203,7 +206,7 @@ private slots:
         const QStringList before = folderState(data.path());
         ztest::ProgramDriver driver;
         QProcess *p = driver.start(program, data.path());
-        QVERIFY(p->waitForFinished(15000));
+        QVERIFY(p->waitForFinished(ztest::Patience));
         QCOMPARE(driver.messages().size(), 1);
         QVERIFY(driver.waitForMessage(
             module + QStringLiteral(" module cannot be started directly.\nPlease use ZentaConsole to start and stop this module.")));
@@ -221,7 +224,7 @@ private slots:
         killProcess(consolePid);
         QVERIFY(waitUntilGone(consolePid));
         QProcess *scheduler = driver.start(QStringLiteral("ZentaAppointment"), data.path());
-        QVERIFY(scheduler->waitForFinished(15000));
+        QVERIFY(scheduler->waitForFinished(ztest::Patience));
         QVERIFY(driver.waitForMessage(QStringLiteral(
             "ZentaAppointment module cannot be started directly.\nPlease use ZentaConsole to start and stop this module.")));
     }
@@ -238,7 +241,7 @@ private slots:
         ztest::writeFile(data.filePath(QStringLiteral("update.ini")));
 
         QProcess *second = driver.start(kConsole, data.path());
-        QVERIFY(second->waitForFinished(15000));
+        QVERIFY(second->waitForFinished(ztest::Patience));
         QCOMPARE(second->exitCode(), 0);
         // It touched no file and showed nothing; the first one runs on.
         QVERIFY(QFile::exists(data.filePath(QStringLiteral("update.ini"))));
@@ -266,7 +269,7 @@ private slots:
         QVERIFY(pid);
         QCOMPARE(driver.messages(), QStringList());
         QCOMPARE(driver.command(pid, QStringLiteral("click 1")), QStringLiteral("ok"));
-        QVERIFY(console->waitForFinished(15000));
+        QVERIFY(console->waitForFinished(ztest::Patience));
         QCOMPARE(console->exitCode(), 0);
         const QStringList told = driver.messages();
         QCOMPARE(told.size(), 1);
@@ -293,7 +296,7 @@ private slots:
         ztest::ProgramDriver driver;
         const qint64 console = driver.startConsole(data.path());
         QVERIFY(console);
-        QTRY_COMPARE(block.dataFolder(), canonical(data.path()));
+        ZENTA_TRY_COMPARE(block.dataFolder(), canonical(data.path()));
         QCOMPARE(block.closeRequest(), 0);
         QCOMPARE(block.reportName(), QStringLiteral("Schedule_OR"));
         QCOMPARE(driver.command(console, QStringLiteral("close")), QStringLiteral("ok"));
@@ -326,7 +329,7 @@ private slots:
         ztest::ProgramDriver driver;
         QProcess *p = driver.start(program, data.path());
         qunsetenv("ZENTA_STATION_ID");
-        QVERIFY(p->waitForFinished(15000));
+        QVERIFY(p->waitForFinished(ztest::Patience));
         // Whoever started it (a desktop session, a script) learns that it
         // did not run.
         QCOMPARE(p->exitStatus(), QProcess::NormalExit);
@@ -452,7 +455,7 @@ private slots:
         console->start(QStringLiteral("/bin/sh"),
                        {QStringLiteral("-c"), QStringLiteral("cd \"$(printf '%1')\" && exec \"$0\"").arg(octal),
                         ztest::programPath(kConsole)});
-        QVERIFY(console->waitForFinished(20000));
+        QVERIFY(console->waitForFinished(ztest::Patience));
         QCOMPARE(console->exitStatus(), QProcess::NormalExit);
         QVERIFY2(console->exitCode() != 0, qPrintable(QString::number(console->exitCode())));
         // Nothing was run, and the user was told once, what and why.
@@ -479,7 +482,7 @@ private slots:
         QVERIFY(otherWorkstation.holdFile(flagFile));
         ztest::ProgramDriver driver;
         QProcess *console = driver.start(kConsole, data.path());
-        QVERIFY(console->waitForFinished(15000));
+        QVERIFY(console->waitForFinished(ztest::Patience));
         QVERIFY(console->exitCode() != 0);
         QVERIFY(driver.waitForMessage(QStringLiteral(
             "Failed to read or create setup files.\nMake sure you have reading and writing previledges for this "

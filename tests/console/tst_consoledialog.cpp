@@ -127,7 +127,7 @@ private slots:
             // The mouse comes in over the dialog, then onto the main program's button.
             QTest::mouseMove(d, QPoint(300, 120));
             QTest::mouseMove(driver.widget(1005), QPoint(36, 40));
-            QTRY_VERIFY(d->grab().toImage() != shot);
+            ZENTA_TRY_VERIFY(d->grab().toImage() != shot);
             ztest::saveScreenshot(d, QStringLiteral("console_dialog_hover"));
         });
         QCOMPARE(messages.count(), 0);
@@ -245,7 +245,7 @@ private slots:
         CZentaConsoleDlg dlg(folder(), &m_block);
         run(dlg, [](CZentaConsoleDlg *d) { ztest::DialogDriver(d).click(1008); });
         QCOMPARE(messages.count(), 0);
-        QTRY_VERIFY(QFileInfo(ran).size() > 0);
+        ZENTA_TRY_VERIFY(QFileInfo(ran).size() > 0);
     }
 
     // An administrator's settings file that the group or others may change
@@ -291,7 +291,7 @@ private slots:
         }
         if (why.isEmpty()) {
             QCOMPARE(messages.texts(), QStringList());
-            QTRY_VERIFY(QFileInfo(ran).size() > 0);
+            ZENTA_TRY_VERIFY(QFileInfo(ran).size() > 0);
             return;
         }
         why.replace(QLatin1Char('@'), adminFolder);
@@ -447,7 +447,7 @@ private slots:
         QCOMPARE(m_block.closeRequest(), 1);
         // The setup program ran in the data folder.
         const QString installed = QDir(folder()).filePath(QStringLiteral("installed"));
-        QTRY_VERIFY(QFileInfo(installed).size() > 0);
+        ZENTA_TRY_VERIFY(QFileInfo(installed).size() > 0);
     }
 
     void dragsByItsSurface()
@@ -460,7 +460,7 @@ private slots:
             QTest::mousePress(d, Qt::LeftButton, {}, grip);
             QTest::mouseMove(d, grip + QPoint(30, 20));
             QTest::mouseRelease(d, Qt::LeftButton, {}, grip + QPoint(30, 20));
-            QTRY_COMPARE(d->pos(), start + QPoint(30, 20));
+            ZENTA_TRY_COMPARE(d->pos(), start + QPoint(30, 20));
         });
     }
 

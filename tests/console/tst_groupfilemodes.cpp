@@ -16,6 +16,7 @@
 #include "tests/support/StandInOpener.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -132,7 +133,7 @@ private slots:
         ok(driver, consolePid, QStringLiteral("click 1005"));
         const qint64 main = driver.waitForProgram(QStringLiteral("Zenta"));
         QVERIFY(main);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(data.filePath(QStringLiteral("Rejected/broken.zta"))), 20000);
+        ZENTA_TRY_VERIFY(QFileInfo::exists(data.filePath(QStringLiteral("Rejected/broken.zta"))));
 
         // The scheduler's planner of the week.
         ok(driver, consolePid, QStringLiteral("click 1001"));
@@ -141,16 +142,18 @@ private slots:
         QVERIFY(driver.waitForTitle(scheduler, QStringLiteral("ZentaAppointment")));
         ok(driver, scheduler, QStringLiteral("menu %1").arg(PrintWeekCommand));
         const QString week = QDir(folder).filePath(QStringLiteral("PDFReport/_WeeklyStaff.pdf"));
-        QTRY_COMPARE_WITH_TIMEOUT(opener.arguments(), QStringList{week}, 15000);
+        ZENTA_TRY_COMPARE(opener.arguments(), QStringList{week});
 
         // The console's Close ends them all; then nothing in the folder is
         // left to the user's mask.
         ok(driver, consolePid, QStringLiteral("click 1"));
-        QVERIFY(console->waitForFinished(15000));
-        QVERIFY(QTest::qWaitFor([] {
-            return ztest::runningProcesses(QStringLiteral("Zenta")).isEmpty()
-                   && ztest::runningProcesses(QStringLiteral("ZentaAppointment")).isEmpty();
-        }, 20000));
+        QVERIFY(console->waitForFinished(ztest::Patience));
+        QVERIFY(QTest::qWaitFor(
+            [] {
+                return ztest::runningProcesses(QStringLiteral("Zenta")).isEmpty()
+                       && ztest::runningProcesses(QStringLiteral("ZentaAppointment")).isEmpty();
+            },
+            ztest::Patience));
 
         // A photo added as the photo program adds it, under the file modes
         // the program takes at its start: the patient's folder, the copy,

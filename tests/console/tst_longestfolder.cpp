@@ -147,7 +147,7 @@ private slots:
         setup.start(ztest::programPath(QStringLiteral("zenta-setup")),
                     {given, QStringLiteral("--no-prompt"), QStringLiteral("--passwords-from-stdin")});
         setup.closeWriteChannel();
-        QVERIFY(setup.waitForFinished(120000));
+        QVERIFY(setup.waitForFinished(ztest::Patience));
         const QString err = QString::fromUtf8(setup.readAllStandardError());
         if (over == 0) {
             QVERIFY2(setup.exitCode() == 0, qPrintable(err));
@@ -216,10 +216,10 @@ private slots:
               QStringLiteral("type Claire"), QStringLiteral("click 1048"), QStringLiteral("type Salem"),
               QStringLiteral("click 1052")})
             ok(driver, main, line);
-        QTRY_COMPARE_WITH_TIMEOUT(
+        ZENTA_TRY_COMPARE(
             ztest::sqlite(mainDb,
                           QStringLiteral("SELECT LastName, FirstName, HomeAddressCity FROM PatientInformation")),
-            QStringLiteral("Moreau|Claire|Salem"), 15000);
+            QStringLiteral("Moreau|Claire|Salem"));
 
         // The scheduler: a booking of that patient at a slot of today.
         ok(driver, consolePid, QStringLiteral("click 1001"));
@@ -230,14 +230,13 @@ private slots:
         ok(driver, scheduler, QStringLiteral("key Return"));
         QVERIFY(QTest::qWaitFor(
             [&] { return driver.command(scheduler, QStringLiteral("set 1001 currentIndex 0")) == QLatin1String("ok"); },
-            10000));
+            ztest::Patience));
         ok(driver, scheduler, QStringLiteral("set 1113 currentIndex 0"));
         ok(driver, scheduler, QStringLiteral("click 1052"));
         const QString schedulerDb = QDir(folder).filePath(QStringLiteral("Scheduler_DataBase.mdb"));
-        QTRY_COMPARE_WITH_TIMEOUT(ztest::sqlite(schedulerDb, QStringLiteral("SELECT \"Appointment Name\", Date FROM "
-                                                                            "Personal")),
-                                  QStringLiteral("Moreau, Claire|") + QDate::currentDate().toString(Qt::ISODate),
-                                  15000);
+        ZENTA_TRY_COMPARE(ztest::sqlite(schedulerDb, QStringLiteral("SELECT \"Appointment Name\", Date FROM "
+                                                                    "Personal")),
+                          QStringLiteral("Moreau, Claire|") + QDate::currentDate().toString(Qt::ISODate));
 
         // The photo program: a new patient with a photo, in the photo
         // database and in the patient's folder of Images.
@@ -253,8 +252,8 @@ private slots:
               QStringLiteral("key Return"), QStringLiteral("click 1033"), QStringLiteral("key Down"),
               QStringLiteral("key Return")})
             ok(driver, photos, line);
-        QTRY_COMPARE(driver.command(photos, QStringLiteral("property 1033 currentText")),
-                     QStringLiteral("Rhinoplasty"));
+        ZENTA_TRY_COMPARE(driver.command(photos, QStringLiteral("property 1033 currentText")),
+                          QStringLiteral("Rhinoplasty"));
         ok(driver, photos, QStringLiteral("click 1001"));
         QVERIFY(driver.waitForTitle(photos, QStringLiteral("Add pictures")));
         ok(driver, photos, QStringLiteral("type \"%1\"").arg(photo));
@@ -263,8 +262,7 @@ private slots:
                                 ztest::Patience));
         ok(driver, photos, QStringLiteral("click 1041"));
         const QString photoDb = QDir(folder).filePath(QStringLiteral("ORVO_Photo_DataBase.mdb"));
-        QTRY_COMPARE_WITH_TIMEOUT(ztest::sqlite(photoDb, QStringLiteral("SELECT count(*) FROM Photos")),
-                                  QStringLiteral("1"), 20000);
+        ZENTA_TRY_COMPARE(ztest::sqlite(photoDb, QStringLiteral("SELECT count(*) FROM Photos")), QStringLiteral("1"));
         const QString smith = ztest::sqlite(
             mainDb, QStringLiteral("SELECT ID FROM PatientInformation WHERE LastName = 'Smith'"));
         QVERIFY(!smith.isEmpty());
@@ -287,17 +285,16 @@ private slots:
         ok(driver, marketing, QStringLiteral("click 1099"));
         ok(driver, marketing, QStringLiteral("type  Stored at the limit."));
         ok(driver, marketing, QStringLiteral("click 1026"));
-        QTRY_VERIFY_WITH_TIMEOUT(ztest::sqlite(mainDb, QStringLiteral("SELECT Body FROM MailTypes"))
-                                     .contains(QStringLiteral("Stored at the limit.")),
-                                 15000);
+        ZENTA_TRY_VERIFY(ztest::sqlite(mainDb, QStringLiteral("SELECT Body FROM MailTypes"))
+                             .contains(QStringLiteral("Stored at the limit.")));
         ok(driver, marketing, QStringLiteral("click 1027"));
 
         // Close: every program ends, and none had anything to tell.
         ok(driver, consolePid, QStringLiteral("click 1"));
-        QVERIFY(console->waitForFinished(15000));
+        QVERIFY(console->waitForFinished(ztest::Patience));
         QCOMPARE(console->exitCode(), 0);
         for (const char *program : {"Zenta", "ZentaAppointment", "ZentaPhoto", "Zenta_Marketing"})
-            QTRY_VERIFY_WITH_TIMEOUT(ztest::runningProcesses(QLatin1String(program)).isEmpty(), 20000);
+            ZENTA_TRY_VERIFY(ztest::runningProcesses(QLatin1String(program)).isEmpty());
         QCOMPARE(driver.messages(), QStringList());
     }
 
@@ -357,7 +354,7 @@ private slots:
         }
         ztest::ProgramDriver driver;
         QProcess *p = driver.start(program, folder);
-        QVERIFY(p->waitForFinished(30000));
+        QVERIFY(p->waitForFinished(ztest::Patience));
         QCOMPARE(p->exitStatus(), QProcess::NormalExit);
         QVERIFY2(p->exitCode() != 0, qPrintable(QString::number(p->exitCode())));
         const QStringList messages = driver.messages();

@@ -17,6 +17,7 @@
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QDir>
 #include <QFile>
@@ -108,7 +109,7 @@ public:
         const int button = m_typing.program == Zenta ? 1005 : m_typing.program == Photo ? 1002 : 1006;
         if (!m_console || m_driver.command(m_console, QStringLiteral("click %1").arg(button)) != QLatin1String("ok"))
             return warn("the console");
-        m_pid = m_driver.waitForProgram(m_typing.program, 30000);
+        m_pid = m_driver.waitForProgram(m_typing.program);
         const QString main = m_typing.program == Zenta   ? QStringLiteral("Zenta (")
                              : m_typing.program == Photo ? Photo
                                                          : QStringLiteral("Zenta Marketing");
@@ -147,7 +148,7 @@ public:
             if (!ok(QStringLiteral("click 1080")) || !ok(QStringLiteral("type Spring hours")))
                 return warn("the typing");
         }
-        if (m_typing.box && !QTest::qWaitFor([&] { return shown() == m_typing.shown; }, 10000))
+        if (m_typing.box && !QTest::qWaitFor([&] { return shown() == m_typing.shown; }, ztest::Patience))
             return warn("the typing");
         // The procedures dialog tells nothing of its cells: the round trip
         // after the keys has them typed.
@@ -189,7 +190,7 @@ public:
                 NetworkMonitorFile::readFlag(m_folder, station, zshared::PatientChangePhoto, &value);
                 return value == QLatin1String("0");
             },
-            15000);
+            ztest::Patience);
     }
 
     QString command(const QString &line) { return m_driver.command(m_pid, line); }
@@ -277,13 +278,13 @@ private slots:
         const Typing &typed = office.what();
         const QString before = office.stored();
         QVERIFY(office.leave(way));
-        QVERIFY2(driver.waitForMessage(typed.question, 20000), qPrintable(driver.messages().join(QLatin1Char('\n'))));
+        QVERIFY2(driver.waitForMessage(typed.question), qPrintable(driver.messages().join(QLatin1Char('\n'))));
 
         const bool ends = typed.program == Marketing ? answer == QLatin1String("Yes")
                                                      : answer != QLatin1String("Cancel");
         QStringList told{logged(typed.program, typed.question)};
         if (ends) {
-            QVERIFY2(QTest::qWaitFor([&] { return gone(office.pid()); }, 15000),
+            QVERIFY2(QTest::qWaitFor([&] { return gone(office.pid()); }, ztest::Patience),
                      qPrintable(driver.messages().join(QLatin1Char('\n')) + QLatin1Char('\n')
                                 + driver.activeTitle(office.pid())));
             const bool stores = typed.program != Marketing && answer == QLatin1String("Yes");
@@ -304,7 +305,7 @@ private slots:
             if (dialog == QLatin1String("procedures")) {
                 // What was typed is there still: OK stores it.
                 QVERIFY(office.ok(QStringLiteral("click 1")));
-                QTRY_COMPARE_WITH_TIMEOUT(office.stored(), typed.stored, 10000);
+                ZENTA_TRY_COMPARE(office.stored(), typed.stored);
             }
         }
         QCOMPARE(driver.messages().join(QLatin1Char('\n')), told.join(QLatin1Char('\n')));

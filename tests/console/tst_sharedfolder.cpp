@@ -12,6 +12,7 @@
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QDate>
 #include <QDir>
@@ -72,7 +73,7 @@ bool waitForMainWindow(ztest::ProgramDriver &driver, const QString &program, qin
             return last.startsWith(title)
                    || (program == QLatin1String("ZentaAppointment") && last.startsWith(QStringLiteral("Setup\t")));
         },
-        20000);
+        ztest::Patience);
     if (!up)
         qWarning("%s: %s", qPrintable(program), qPrintable(last));
     return up;
@@ -99,7 +100,7 @@ bool closeModule(ztest::ProgramDriver &driver, const QString &program, qint64 pi
             driver.command(pid, QStringLiteral("close"), 2000);
             return false;
         },
-        30000);
+        ztest::Patience);
 }
 
 QByteArray contentOf(const QString &path)
@@ -185,7 +186,7 @@ private slots:
             const qint64 pid = driver.startConsole(folder, &console);
             QVERIFY(pid);
             QCOMPARE(driver.command(pid, QStringLiteral("click 1")), QStringLiteral("ok"));
-            QVERIFY(console->waitForFinished(15000));
+            QVERIFY(console->waitForFinished(ztest::Patience));
         } else {
             const qint64 pid = startModule(driver, program, folder);
             QVERIFY(pid);
@@ -230,8 +231,7 @@ private slots:
         const bool told = driver.waitForMessage(
             QStringLiteral("This file is not a proper Zenta Profile or email file.\n\nx.zta is not a proper "
                            "Zenta Profile; it was moved to the folder %1 and will not be offered again.")
-                .arg(rejected),
-            30000);
+                .arg(rejected));
         if (!told)
             qWarning() << driver.messages() << QDir(folder).entryList(QDir::AllEntries | QDir::System)
                        << driver.command(pid, QStringLiteral("window"));
@@ -315,12 +315,12 @@ private slots:
             const qint64 pid = driver.startConsole(folder, &console);
             QVERIFY(pid);
             QCOMPARE(driver.command(pid, QStringLiteral("click 1")), QStringLiteral("ok"));
-            QVERIFY(console->waitForFinished(15000));
+            QVERIFY(console->waitForFinished(ztest::Patience));
             QCOMPARE(driver.messages(), QStringList());
             return;
         }
         QProcess *console = driver.start(Console, folder);
-        QVERIFY(console->waitForFinished(20000));
+        QVERIFY(console->waitForFinished(ztest::Patience));
         // Whoever started it learns from the exit status that nothing started.
         QVERIFY(console->exitCode() != 0);
         QCOMPARE(driver.messages().size(), 1);
@@ -378,7 +378,7 @@ private slots:
             return;
         }
         QProcess *started = driver.start(program, folder);
-        QVERIFY(started->waitForFinished(20000));
+        QVERIFY(started->waitForFinished(ztest::Patience));
         QVERIFY(started->exitCode() != 0);
         QCOMPARE(driver.messages().size(), 1);
         const QString message = driver.messages().constFirst();
@@ -400,7 +400,7 @@ private slots:
         // The set-up closes it, and the console starts.
         QProcess mend;
         mend.start(setup, {folder, QStringLiteral("--no-prompt")});
-        QVERIFY(mend.waitForFinished(60000));
+        QVERIFY(mend.waitForFinished(ztest::Patience));
         QCOMPARE(mend.exitCode(), 0);
         QVERIFY(driver.startConsole(folder, &console));
         QCOMPARE(driver.messages().size(), 1);

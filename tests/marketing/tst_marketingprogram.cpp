@@ -85,7 +85,7 @@ private slots:
             return driver.command(pid, QStringLiteral("window")).startsWith(mail + QLatin1Char('\t'));
         };
         QCOMPARE(driver.command(pid, QStringLiteral("click 1019")), QStringLiteral("ok"));
-        QVERIFY(QTest::qWaitFor(mailShown, 10000));
+        QVERIFY(QTest::qWaitFor(mailShown, ztest::Patience));
         QCOMPARE(driver.command(pid, QStringLiteral("key Escape")), QStringLiteral("ok"));
         QVERIFY(mailShown());
         QCOMPARE(driver.command(pid, QStringLiteral("click 1027")), QStringLiteral("ok"));
@@ -93,14 +93,14 @@ private slots:
 
         // A second start brings the first one forward and ends at once.
         QProcess *second = driver.start(Marketing, folder);
-        QVERIFY(second->waitForFinished(15000));
+        QVERIFY(second->waitForFinished(ztest::Patience));
         QCOMPARE(driver.messages().size(), 1);
 
         // The console's Close asks the program to end; it does within a
         // second or two, asking nothing.
         QCOMPARE(driver.command(consolePid, QStringLiteral("click 1")), QStringLiteral("ok"));
-        QVERIFY(console->waitForFinished(15000));
-        QVERIFY(QTest::qWaitFor([&] { return !ztest::runningProcesses(Marketing).contains(pid); }, 10000));
+        QVERIFY(console->waitForFinished(ztest::Patience));
+        QVERIFY(QTest::qWaitFor([&] { return !ztest::runningProcesses(Marketing).contains(pid); }, ztest::Patience));
         QCOMPARE(driver.messages().size(), 1);
     }
 
@@ -131,8 +131,8 @@ private slots:
             ztest::Patience));
 
         QCOMPARE(driver.command(consolePid, QStringLiteral("click 1")), QStringLiteral("ok"));
-        QVERIFY(console->waitForFinished(15000));
-        QVERIFY(QTest::qWaitFor([&] { return !ztest::runningProcesses(Marketing).contains(pid); }, 10000));
+        QVERIFY(console->waitForFinished(ztest::Patience));
+        QVERIFY(QTest::qWaitFor([&] { return !ztest::runningProcesses(Marketing).contains(pid); }, ztest::Patience));
         QCOMPARE(driver.messages(), QStringList());
     }
 
@@ -157,14 +157,14 @@ private slots:
         QVERIFY(QFileInfo(data.filePath("PDFReport")).isDir());
         // Exit ends it.
         QCOMPARE(driver.command(pid, QStringLiteral("click 1030")), QStringLiteral("ok"));
-        QVERIFY(first->waitForFinished(15000));
+        QVERIFY(first->waitForFinished(ztest::Patience));
         QCOMPARE(first->exitCode(), 0);
 
         // No log-in given: the dialog is cancelled and the program ends
         // before its main dialog.
         qputenv("ZENTA_LOGIN", QByteArray());
         QProcess *second = driver.start(Marketing, folder);
-        QVERIFY(second->waitForFinished(15000));
+        QVERIFY(second->waitForFinished(ztest::Patience));
         QCOMPARE(driver.messages(), QStringList());
     }
 };

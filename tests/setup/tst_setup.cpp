@@ -9,6 +9,7 @@
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -62,7 +63,7 @@ private slots:
                     QStringLiteral("Desk"), QStringLiteral("--passwords-from-stdin")});
         setup.write("admin-password=B0ss-pw\n");
         setup.closeWriteChannel();
-        QVERIFY(setup.waitForFinished(60000));
+        QVERIFY(setup.waitForFinished(ztest::Patience));
         QCOMPARE(setup.exitCode(), 0);
         const QString out = QString::fromUtf8(setup.readAllStandardOutput());
         // Passwords not given are generated and told once, beside the
@@ -96,7 +97,7 @@ private slots:
             QProcess setup;
             startSetup(setup, dataHome.path(), QStringList{dir.path(), QStringLiteral("--no-prompt")} + more);
             setup.closeWriteChannel();
-            QVERIFY(setup.waitForFinished(60000));
+            QVERIFY(setup.waitForFinished(ztest::Patience));
             QCOMPARE(setup.exitCode(), 0);
         };
         const QString db = dir.filePath(QStringLiteral("ORVO_DataBase.mdb"));
@@ -153,7 +154,7 @@ private slots:
         if (!arguments.contains(QStringLiteral("--passwords-file")))
             setup.write(input);
         setup.closeWriteChannel();
-        QVERIFY(setup.waitForFinished(60000));
+        QVERIFY(setup.waitForFinished(ztest::Patience));
         const QString out = QString::fromUtf8(setup.readAllStandardOutput());
         const QString err = QString::fromUtf8(setup.readAllStandardError());
         QCOMPARE(setup.exitCode(), exitCode);
@@ -196,13 +197,13 @@ private slots:
         QTemporaryDir dir, dataHome, outside;
         QProcess first;
         startSetup(first, dataHome.path(), {dir.path(), QStringLiteral("--no-prompt")});
-        QVERIFY(first.waitForFinished(60000));
+        QVERIFY(first.waitForFinished(ztest::Patience));
         QCOMPARE(first.exitCode(), 0);
         // The folder opened to everyone since (a "chmod -R 755"), and a
         // photo added under a session's usual mask.
         QProcess open;
         open.start(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("755"), dir.path()});
-        QVERIFY(open.waitForFinished(10000));
+        QVERIFY(open.waitForFinished(ztest::Patience));
         QCOMPARE(open.exitCode(), 0);
         ztest::writeFile(dir.filePath(QStringLiteral("Images/SJ000001/SJ000001-1.jpg")),
                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
@@ -227,7 +228,7 @@ private slots:
         if (!group.isEmpty())
             arguments << QStringLiteral("--group") << group;
         startSetup(setup, dataHome.path(), arguments);
-        QVERIFY(setup.waitForFinished(60000));
+        QVERIFY(setup.waitForFinished(ztest::Patience));
         QCOMPARE(setup.exitCode(), 0);
 
         QStringList entries{dir.path()};
@@ -266,7 +267,7 @@ private slots:
             other.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
                                                     QStringLiteral("--clear-groups"), QStringLiteral("cat"),
                                                     dir.filePath(QStringLiteral("NET_DataBase.mdb"))});
-            QVERIFY(other.waitForFinished(10000));
+            QVERIFY(other.waitForFinished(ztest::Patience));
             QVERIFY(other.exitCode() != 0);
             QVERIFY(other.readAllStandardOutput().isEmpty());
         }
@@ -274,7 +275,7 @@ private slots:
         QProcess unknown;
         startSetup(unknown, dataHome.path(), {dir.path(), QStringLiteral("--no-prompt"), QStringLiteral("--group"),
                                               QStringLiteral("no-such-group-zenta")});
-        QVERIFY(unknown.waitForFinished(60000));
+        QVERIFY(unknown.waitForFinished(ztest::Patience));
         QCOMPARE(unknown.exitCode(), 2);
         QVERIFY(unknown.readAllStandardError().contains("there is no group no-such-group-zenta"));
     }
@@ -309,7 +310,7 @@ private slots:
         if (!group.isEmpty())
             arguments << QStringLiteral("--group") << group;
         startSetup(setup, dataHome.path(), arguments);
-        QVERIFY(setup.waitForFinished(60000));
+        QVERIFY(setup.waitForFinished(ztest::Patience));
         QCOMPARE(setup.exitCode(), 2);
         const QString told = QString::fromUtf8(setup.readAllStandardError());
         QVERIFY2(told.contains(QStringLiteral("zenta-setup: %1 is not empty and holds no data folder (it holds .ssh, "
@@ -376,7 +377,7 @@ private slots:
         } else {
             startSetup(setup, dataHome.path(), arguments);
         }
-        QVERIFY(setup.waitForFinished(60000));
+        QVERIFY(setup.waitForFinished(ztest::Patience));
         if (folderThere) {
             QCOMPARE(QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
             QCOMPARE(int(statOf(data).st_mode & 07777), 0755);
@@ -400,7 +401,7 @@ private slots:
         QTemporaryDir dataHome;
         QProcess setup;
         startSetup(setup, dataHome.path(), {dir.path(), QStringLiteral("--no-prompt")});
-        QVERIFY(setup.waitForFinished(60000));
+        QVERIFY(setup.waitForFinished(ztest::Patience));
         QCOMPARE(setup.exitCode(), 0);
 
         const QString entry = readText(dataHome.filePath(QStringLiteral("applications/zenta-profile.desktop")));
@@ -421,10 +422,10 @@ private slots:
         gio.setProcessEnvironment(env);
         gio.start(QStringLiteral("gio"), {QStringLiteral("info"), QStringLiteral("-a"),
                                           QStringLiteral("standard::content-type"), profile});
-        QVERIFY(gio.waitForFinished(10000));
+        QVERIFY(gio.waitForFinished(ztest::Patience));
         QVERIFY(gio.readAllStandardOutput().contains("standard::content-type: application/x-zenta-profile"));
         gio.start(QStringLiteral("gio"), {QStringLiteral("mime"), QStringLiteral("application/x-zenta-profile")});
-        QVERIFY(gio.waitForFinished(10000));
+        QVERIFY(gio.waitForFinished(ztest::Patience));
         QVERIFY(QString::fromUtf8(gio.readAllStandardOutput())
                     .contains(QStringLiteral("application/x-zenta-profile\u201d: zenta-profile.desktop")));
     }
@@ -492,7 +493,7 @@ private slots:
         ztest::TestDataFolder folder;
         QProcess tool;
         tool.start(QStringLiteral("file"), {QStringLiteral("-b"), folder.filePath(file)});
-        QVERIFY(tool.waitForFinished(10000));
+        QVERIFY(tool.waitForFinished(ztest::Patience));
         const QString said = QString::fromUtf8(tool.readAllStandardOutput());
         QVERIFY2(said.startsWith(kind), qPrintable(said));
     }
@@ -590,7 +591,7 @@ private slots:
         QTemporaryDir dir, dataHome, outside;
         QProcess first;
         startSetup(first, dataHome.path(), {dir.path(), QStringLiteral("--no-prompt")});
-        QVERIFY(first.waitForFinished(60000));
+        QVERIFY(first.waitForFinished(ztest::Patience));
         QCOMPARE(first.exitCode(), 0);
         for (const char *name : {"PDFReport", "orvo_help"})
             QVERIFY(QDir(dir.filePath(QLatin1String(name))).removeRecursively());
@@ -609,7 +610,7 @@ private slots:
             QFile::link(outside.filePath(QStringLiteral("settings.ini")), dir.filePath(QStringLiteral("Zenta.ini"))));
         QProcess setup;
         startSetup(setup, dataHome.path(), {dir.path(), QStringLiteral("--no-prompt")});
-        QVERIFY(setup.waitForFinished(60000));
+        QVERIFY(setup.waitForFinished(ztest::Patience));
         QCOMPARE(setup.exitCode(), 0);
         const QString said = QString::fromUtf8(setup.readAllStandardError());
 
@@ -638,7 +639,7 @@ private slots:
             QFile::link(outside.filePath(QStringLiteral("settings.ini")), dir.filePath(QStringLiteral("Reports.mdb"))));
         QProcess again;
         startSetup(again, dataHome.path(), {dir.path(), QStringLiteral("--no-prompt")});
-        QVERIFY(again.waitForFinished(60000));
+        QVERIFY(again.waitForFinished(ztest::Patience));
         QCOMPARE(again.exitCode(), 1);
         QVERIFY(QString::fromUtf8(again.readAllStandardError()).contains(QStringLiteral("Reports.mdb is a link")));
         QCOMPARE(readText(outside.filePath(QStringLiteral("settings.ini"))), QStringLiteral("old"));
@@ -740,7 +741,7 @@ private slots:
             QTemporaryDir dataHome;
             QProcess setup;
             startSetup(setup, dataHome.path(), {folder.path(), QStringLiteral("--no-prompt")});
-            QVERIFY(setup.waitForFinished(60000));
+            QVERIFY(setup.waitForFinished(ztest::Patience));
             QCOMPARE(setup.exitCode(), 0);
 
             QCOMPARE(indexes(orvo), orvoIndexes);

@@ -91,7 +91,7 @@ QJsonObject readMail(const QString &path)
 {
     QProcess reader;
     reader.start(python(), {script("mail_reader.py"), path});
-    if (!reader.waitForFinished(30000) || reader.exitCode() != 0) {
+    if (!reader.waitForFinished(ztest::Patience) || reader.exitCode() != 0) {
         qWarning() << reader.readAllStandardError();
         return {};
     }
@@ -127,7 +127,7 @@ public:
             return QStringLiteral("msmtp is not installed");
         QProcess check;
         check.start(python(), {QStringLiteral("-c"), QStringLiteral("import aiosmtpd")});
-        if (!check.waitForFinished(20000) || check.exitCode() != 0)
+        if (!check.waitForFinished(ztest::Patience) || check.exitCode() != 0)
             return QStringLiteral("python3-aiosmtpd is not installed");
         return QString();
     }
@@ -138,7 +138,7 @@ public:
         if (server == Silent)
             args << QStringLiteral("--silent");
         m_sink.start(python(), args);
-        if (!m_sink.waitForStarted(10000))
+        if (!m_sink.waitForStarted(ztest::Patience))
             return false;
         const QByteArray portLine = nextLine();
         const int port = portLine.trimmed().toInt();
@@ -167,7 +167,7 @@ public:
     bool stopServer()
     {
         m_sink.closeWriteChannel();
-        return m_sink.waitForFinished(10000);
+        return m_sink.waitForFinished(ztest::Patience);
     }
     QString dataFolder() const { return m_data.path(); }
     QString received(int n) const { return m_received.filePath(QStringLiteral("mail%1.json").arg(n)); }
@@ -184,7 +184,7 @@ private:
     QByteArray nextLine()
     {
         while (!m_sink.canReadLine())
-            if (!m_sink.waitForReadyRead(20000))
+            if (!m_sink.waitForReadyRead(ztest::Patience))
                 return QByteArray();
         return m_sink.readLine();
     }
@@ -504,7 +504,7 @@ private slots:
         QElapsedTimer sinceClick;
         ztest::whenModal([&](QWidget *modal) {
             QVERIFY(qobject_cast<CDlgProgress *>(modal));
-            QTRY_VERIFY(QFile::exists(dir + QStringLiteral("/child")));
+            ZENTA_TRY_VERIFY(QFile::exists(dir + QStringLiteral("/child")));
             QPushButton *cancel = offeredCancel();
             QVERIFY(cancel);
             ztest::saveScreenshot(modal, QStringLiteral("mail_sending_own_popup"));
@@ -522,7 +522,7 @@ private slots:
         for (QWidget *w : QApplication::topLevelWidgets())
             QVERIFY(!qobject_cast<CDlgProgress *>(w) || !w->isVisible());
         const qint64 child = readFile(dir + QStringLiteral("/child")).trimmed().toLongLong();
-        QTRY_VERIFY(!processAlive(child));
+        ZENTA_TRY_VERIFY(!processAlive(child));
         QVERIFY(!sendmail.ran());
     }
 
@@ -539,7 +539,7 @@ private slots:
                                    QStringLiteral("office@clinic.example")),
                  int(zshared::MailSuccess));
         const QString stored = office.received(1);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(stored), 20000);
+        ZENTA_TRY_VERIFY(QFile::exists(stored));
         const QJsonObject got = QJsonDocument::fromJson(readFile(stored)).object();
         QStringList envelope = strings(got[QStringLiteral("rcpt_tos")]);
         envelope.sort();
@@ -621,7 +621,7 @@ private slots:
         QVERIFY(ticksWhenConnected >= 0);
         QVERIFY(ticksAfter > ticksWhenConnected);
         // The mail program is gone: the server sees its client leave.
-        QTRY_VERIFY_WITH_TIMEOUT(office.events().contains(QStringLiteral("closed")), 10000);
+        ZENTA_TRY_VERIFY(office.events().contains(QStringLiteral("closed")));
         QVERIFY(office.receivedNothing());
         QVERIFY(!offeredCancel());
     }

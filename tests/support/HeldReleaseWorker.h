@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/os/BackgroundRelease.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QSemaphore>
 
@@ -51,7 +52,7 @@ private:
         ~Gate()
         {
             if (gate)
-                gate->tryAcquire(1, 60000);
+                gate->tryAcquire(1, Patience);
         }
         std::shared_ptr<QSemaphore> gate;
     };

@@ -1,5 +1,7 @@
 #include "tests/support/OrdinaryUser.h"
 
+#include "tests/support/WindowWaits.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -97,7 +99,7 @@ OrdinaryUserRun runAsOrdinaryUser()
     const bool finished = child.waitForFinished(10 * 60 * 1000);
     if (!finished)
         child.kill();
-    child.waitForFinished(5000);
+    child.waitForFinished(Patience);
     run.output = QString::fromLocal8Bit(child.readAll());
     // setpriv itself could not run the program (a build folder closed to
     // other accounts).

@@ -1,5 +1,7 @@
 #include "tests/support/PatientRemover.h"
 
+#include "tests/support/WindowWaits.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -12,7 +14,7 @@ bool removePatientElsewhere(const QString &folder, const QString &station, const
     QProcess remover;
     remover.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-test-patient-remover")),
                   {folder, station, patientId});
-    if (!remover.waitForFinished(30000) || remover.exitCode() != 0) {
+    if (!remover.waitForFinished(Patience) || remover.exitCode() != 0) {
         qWarning("remover: %s", remover.readAllStandardError().constData());
         return false;
     }
@@ -28,7 +30,7 @@ bool changePatientElsewhere(const QString &folder, const QString &station, const
     QProcess changer;
     changer.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-test-patient-changer")),
                   arguments);
-    if (!changer.waitForFinished(30000) || changer.exitCode() != 0) {
+    if (!changer.waitForFinished(Patience) || changer.exitCode() != 0) {
         qWarning("changer: %s", changer.readAllStandardError().constData());
         return false;
     }
@@ -40,7 +42,7 @@ bool removePatientCutElsewhere(const QString &folder, const QString &station, co
     QProcess remover;
     remover.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-test-patient-remover")),
                   {folder, station, patientId, QString::number(moment)});
-    if (!remover.waitForFinished(30000) || remover.exitStatus() != QProcess::CrashExit) {
+    if (!remover.waitForFinished(Patience) || remover.exitStatus() != QProcess::CrashExit) {
         qWarning("remover: %s", remover.readAllStandardError().constData());
         return false;
     }

@@ -1,6 +1,7 @@
 #include "tests/support/PdfReadBack.h"
 
 #include "tests/support/DialogDriver.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,7 @@ QByteArray runTool(const QString &program, const QStringList &arguments)
 {
     QProcess p;
     p.start(program, arguments);
-    if (!p.waitForFinished(60000))
+    if (!p.waitForFinished(Patience))
         return QByteArray();
     QByteArray out = p.readAllStandardOutput();
     if (p.exitStatus() != QProcess::NormalExit)
@@ -111,7 +112,7 @@ QString qpdfProblems(const QString &path)
 {
     QProcess p;
     p.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
-    p.waitForFinished(60000);
+    p.waitForFinished(Patience);
     // 0: fine; 3: warnings only. Both fail a document of ours.
     if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
         return QString();

@@ -33,7 +33,7 @@ ProgramDriver::~ProgramDriver()
     for (QProcess *p : m_processes) {
         if (p->state() != QProcess::NotRunning) {
             p->kill();
-            p->waitForFinished(5000);
+            p->waitForFinished(Patience);
         }
         delete p;
     }

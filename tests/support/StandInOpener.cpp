@@ -2,6 +2,7 @@
 
 #include "platform/os/ProgramLaunch.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,7 +84,7 @@ void StandInOpener::setAnswerDelay(int seconds)
 
 void StandInOpener::waitForOpeners()
 {
-    QTest::qWaitFor([] { return zos::runningOpeners() == 0; }, 20000);
+    QTest::qWaitFor([] { return zos::runningOpeners() == 0; }, Patience);
 }
 
 StandInOpener::~StandInOpener()

@@ -27,14 +27,19 @@ bool waitForExposed(QWidget *widget, int timeoutMs = Patience);
 
 } // namespace ztest
 
-// QTRY_VERIFY and QTRY_COMPARE that wait as long as Patience. QtTest's own,
-// having waited in vain, wait twice as long again to tell whether the
-// condition would have come later: three times Patience is past QtTest's
-// and CTest's limits, and the failure would go untold.
+// QTRY_VERIFY, QTRY_VERIFY2 and QTRY_COMPARE that wait as long as
+// Patience. QtTest's own, having waited in vain, wait twice as long again to
+// tell whether the condition would have come later: three times Patience is
+// past QtTest's and CTest's limits, and the failure would go untold.
 #define ZENTA_TRY_VERIFY(expr) \
     do { \
         (void)QTest::qWaitFor([&] { return bool(expr); }, ztest::Patience); \
         QVERIFY(expr); \
+    } while (false)
+#define ZENTA_TRY_VERIFY2(expr, message) \
+    do { \
+        (void)QTest::qWaitFor([&] { return bool(expr); }, ztest::Patience); \
+        QVERIFY2(expr, message); \
     } while (false)
 #define ZENTA_TRY_COMPARE(actual, expected) \
     do { \

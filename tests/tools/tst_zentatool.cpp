@@ -6,6 +6,7 @@
 
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,7 +84,7 @@ public:
         zenta.start(QStringLiteral("bash"),
                     QStringList{QDir(qEnvironmentVariable("ZENTA_SOURCE_DIR")).filePath(QStringLiteral("tools/zenta"))}
                         + arguments);
-        if (!zenta.waitForFinished(60000))
+        if (!zenta.waitForFinished(ztest::Patience))
             return -1;
         m_told = QString::fromUtf8(zenta.readAllStandardError());
         m_said = QString::fromUtf8(zenta.readAllStandardOutput());
@@ -107,7 +108,7 @@ bool otherAccountEnters(const QString &folder, gid_t group)
     QProcess other;
     other.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=%1").arg(group),
                                             QStringLiteral("--clear-groups"), QStringLiteral("ls"), folder});
-    return other.waitForFinished(10000) && other.exitStatus() == QProcess::NormalExit && other.exitCode() == 0
+    return other.waitForFinished(ztest::Patience) && other.exitStatus() == QProcess::NormalExit && other.exitCode() == 0
            && other.readAllStandardOutput().contains("ORVO_DataBase.mdb");
 }
 
@@ -150,7 +151,7 @@ private slots:
         // As many as the computer gives this user, as nproc tells.
         QProcess nproc;
         nproc.start(QStringLiteral("nproc"), QStringList());
-        QVERIFY(nproc.waitForFinished(10000));
+        QVERIFY(nproc.waitForFinished(ztest::Patience));
         const QString all = QString::fromLatin1(nproc.readAllStandardOutput()).trimmed();
         const QString programs = QStringLiteral(
             "Zenta_Console Zenta ZentaAppointment Zenta_Marketing ZentaPhoto zenta-setup");

@@ -11,6 +11,7 @@
 #include "tests/support/IsolatedRuntime.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,7 +118,7 @@ private slots:
         QCOMPARE(znet::FtpClient::libraryThread(), QThread::currentThread());
         QVERIFY(thread.PostThreadMessage(CFTPthread::WM_FTP_UPGRADE));
         QVERIFY(thread.PostThreadMessage(CFTPthread::WM_FTP_QUIT));
-        QTRY_VERIFY(!thread.PostThreadMessage(CFTPthread::WM_FTP_UPGRADE));
+        ZENTA_TRY_VERIFY(!thread.PostThreadMessage(CFTPthread::WM_FTP_UPGRADE));
         QCOMPARE(znet::FtpClient::libraryThread(), QThread::currentThread());
     }
 
@@ -281,7 +282,7 @@ private slots:
         QSignalSpy quit(&thread, &CFTPthread::quitRequested);
         QVERIFY(thread.CreateThread());
         QVERIFY(thread.PostThreadMessage(CFTPthread::WM_FTP_UPGRADE));
-        QVERIFY(finished.wait(30000));
+        QVERIFY(finished.wait(ztest::Patience));
         QCOMPARE(finished.first().first().value<CFTPthread::Outcome>(), CFTPthread::Outcome(outcome));
         // "@server", "@data" and "@admin" stand for this run's server, data
         // folder and administrator's file; a text ending in "…" is the
@@ -339,7 +340,7 @@ private slots:
                           {});
         QVERIFY(thread.CreateThread());
         QVERIFY(thread.PostThreadMessage(CFTPthread::WM_FTP_QUIT));
-        QTRY_VERIFY(!thread.PostThreadMessage(CFTPthread::WM_FTP_UPGRADE));
+        ZENTA_TRY_VERIFY(!thread.PostThreadMessage(CFTPthread::WM_FTP_UPGRADE));
     }
 
     void swappedWhileAskingNeverRuns_data()
@@ -409,14 +410,14 @@ private slots:
         QSignalSpy finished(&thread, &CFTPthread::checkFinished);
         QVERIFY(thread.CreateThread());
         QVERIFY(thread.PostThreadMessage(CFTPthread::WM_FTP_UPGRADE));
-        const bool ended = finished.wait(30000);
+        const bool ended = finished.wait(ztest::Patience);
         zui::setMessageResponder(previous);
         QVERIFY(ended);
         QCOMPARE(finished.first().first().value<CFTPthread::Outcome>(), CFTPthread::Outcome(outcome));
         QCOMPARE(questions.value(0), Question);
         if (outcome == CFTPthread::Accepted) {
             QCOMPARE(launched, QStringList{privateCopy()});
-            QTRY_VERIFY(QFile::exists(data.filePath(QStringLiteral("genuine"))));
+            ZENTA_TRY_VERIFY(QFile::exists(data.filePath(QStringLiteral("genuine"))));
         } else {
             QCOMPARE(questions, (QStringList{Question, Refused}));
             // Nothing was started: neither the program put in its place nor
@@ -450,7 +451,7 @@ private slots:
         QSignalSpy finished(&thread, &CFTPthread::checkFinished);
         QVERIFY(thread.CreateThread());
         QVERIFY(thread.PostThreadMessage(CFTPthread::WM_FTP_UPGRADE));
-        QVERIFY(finished.wait(30000));
+        QVERIFY(finished.wait(ztest::Patience));
         QCOMPARE(finished.first().first().value<CFTPthread::Outcome>(), CFTPthread::SignatureRefused);
         QCOMPARE(boxes.texts(), QStringList{Refused});
     }
@@ -465,14 +466,14 @@ private slots:
         QProcess setup;
         // A data folder of an earlier version, which kept the key in its settings.
         setup.start(setupCommand, {data.path(), QStringLiteral("--no-prompt")});
-        QVERIFY(setup.waitForFinished(60000));
+        QVERIFY(setup.waitForFinished(ztest::Patience));
         QCOMPARE(setup.exitCode(), 0);
         QSettings stale(QDir(data.path()).filePath(QStringLiteral("Zenta.ini")), QSettings::IniFormat);
         stale.setValue(QStringLiteral("Upgrade/PublicKey"), QStringLiteral("left from before"));
         stale.sync();
         setup.start(setupCommand, {data.path(), QStringLiteral("--no-prompt"), QStringLiteral("--upgrade-public-key"),
                                    QString::fromLatin1(publisher.publicKey.toHex())});
-        QVERIFY(setup.waitForFinished(60000));
+        QVERIFY(setup.waitForFinished(ztest::Patience));
         QCOMPARE(setup.exitCode(), 0);
         const QString keyFile = zsec::upgradeKeyPath(programs.path());
         QCOMPARE(readFile(keyFile), publisher.publicKey.toBase64() + "\n");
@@ -485,7 +486,7 @@ private slots:
 
         setup.start(setupCommand, {data.path(), QStringLiteral("--no-prompt"), QStringLiteral("--upgrade-public-key"),
                                    QStringLiteral("not-a-key")});
-        QVERIFY(setup.waitForFinished(60000));
+        QVERIFY(setup.waitForFinished(ztest::Patience));
         QCOMPARE(setup.exitCode(), 1);
         QCOMPARE(zsec::installedUpgradeKey(programs.path()), publisher.publicKey);
     }

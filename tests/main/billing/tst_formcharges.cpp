@@ -26,6 +26,7 @@
 #include "tests/support/StandInOpener.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QMap>
 #include <QDir>
@@ -670,7 +671,8 @@ private slots:
         // No program for PDF files: the office is told; the file was written.
         ztest::StandInOpener noViewer(3);
         office.driver().click(Form::IDC_PRINT);
-        QTRY_COMPARE(messages.texts(), QStringList{QStringLiteral("PDF Reader was not found to open the report.")});
+        ZENTA_TRY_COMPARE(messages.texts(),
+                          QStringList{QStringLiteral("PDF Reader was not found to open the report.")});
     }
 
     void creditCardProgram()
@@ -696,7 +698,7 @@ private slots:
         messages.clear();
         admin.setValue(key, program);
         office.driver().click(Form::IDC_CREDITCARD);
-        QTRY_VERIFY(QFile::exists(marker));
+        ZENTA_TRY_VERIFY(QFile::exists(marker));
         QVERIFY(messages.texts().isEmpty());
 
         // Missing: the office is told.

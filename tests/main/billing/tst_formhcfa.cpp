@@ -27,6 +27,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRunner.h"
 #include "tests/support/ToldFailure.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -625,7 +626,7 @@ private slots:
             d.click(CDlgHCFASetup::IDC_SAVE);
         });
         office.click(Form::IDC_SETUP);
-        QTRY_COMPARE(office.text(Form::IDC_TAX_ID), QStringLiteral("123-45-6789"));
+        ZENTA_TRY_COMPARE(office.text(Form::IDC_TAX_ID), QStringLiteral("123-45-6789"));
         QCOMPARE(messages.texts(), QStringList());
         QCOMPARE(office.tickedOf(C::TaxIdKind), QList<int>{Form::IDC_SSN});
         QCOMPARE(office.text(Form::IDC_PHYSICIAN_SIGNATURE), QStringLiteral("ANN ADAMS MD"));
@@ -672,7 +673,7 @@ private slots:
         office.db().exec(QStringLiteral("INSERT INTO Diagnosis (Code, Description) VALUES ('250.00', 'Diabetes')"));
         ztest::whenModal([](QWidget *dialog) { ztest::DialogDriver(dialog).click(zui::IdOk); });
         office.click(Form::IDC_CODES);
-        QTRY_COMPARE(first->GetRowCount(), 3);
+        ZENTA_TRY_COMPARE(first->GetRowCount(), 3);
         QCOMPARE(first->GetCellText(0, 0), QStringLiteral("250.00"));
         QCOMPARE(office.form()->TakeClaim().diagnoses[3], QString());
     }

@@ -14,6 +14,7 @@
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRunner.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -311,7 +312,7 @@ private slots:
         run(dialog, [&](ztest::DialogDriver &d) {
             QVERIFY(dialog.grip()->isVisible());
             dialog.resize(dialog.designRect().width(), dialog.designRect().height() - 100);
-            QTRY_VERIFY(dialog.vertMax() > 0);
+            ZENTA_TRY_VERIFY(dialog.vertMax() > 0);
             QVERIFY(!dialog.grip()->isVisible());
             dialog.OnVScroll(CScrollDialog::SbPageDown);
             QCOMPARE(dialog.vertPos(), dialog.vertMax());

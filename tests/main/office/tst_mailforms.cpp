@@ -62,7 +62,7 @@ QByteArray run(const QString &program, const QStringList &arguments)
 {
     QProcess p;
     p.start(program, arguments);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+    if (!p.waitForFinished(ztest::Patience) || p.exitCode() != 0) {
         qWarning() << program << p.readAllStandardError();
         return {};
     }
@@ -302,10 +302,10 @@ private slots:
         if (fromList) {
             types->comboBox()->showPopup();
             QAbstractItemView *view = types->comboBox()->view();
-            QTRY_VERIFY(view->isVisible());
+            ZENTA_TRY_VERIFY(view->isVisible());
             const QRect entry = view->visualRect(view->model()->index(position, 0));
             QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, entry.center());
-            QTRY_VERIFY(!view->isVisible());
+            ZENTA_TRY_VERIFY(!view->isVisible());
         } else {
             for (int i = 0; i <= position; ++i)
                 d.keyToFocus(Qt::Key_Down);
@@ -317,12 +317,12 @@ private slots:
         QCOMPARE(line->selectedText(), name);
         // Left for the body: still the start.
         d.as<QPlainTextEdit>(CMailForm::IDC_BODY)->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(!types->comboBox()->hasFocus());
+        ZENTA_TRY_VERIFY(!types->comboBox()->hasFocus());
         QCOMPARE(line->text(), name);
         QCOMPARE(line->cursorPosition(), 0);
         // Entered again with Tab: selected whole, from its start.
         types->comboBox()->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(types->comboBox()->hasFocus());
+        ZENTA_TRY_VERIFY(types->comboBox()->hasFocus());
         QCOMPARE(line->selectedText(), name);
         QCOMPARE(line->cursorPosition(), 0);
         ztest::saveScreenshot(office.host->window(),
@@ -484,7 +484,7 @@ private slots:
             // The user waits a moment at the popup, then presses its Cancel.
             ztest::whenModal([&](QWidget *popup) {
                 QVERIFY(qobject_cast<CDlgProgress *>(popup));
-                QTRY_VERIFY(office.mailHeld());
+                ZENTA_TRY_VERIFY(office.mailHeld());
                 auto *cancel = popup->findChild<QPushButton *>(QString::number(CDlgProgress::CancelId));
                 QVERIFY(cancel && cancel->isVisible());
                 ztest::saveScreenshot(popup, QStringLiteral("mail_sending"));

@@ -510,8 +510,8 @@ private slots:
         // No viewer for the document: told.
         opener.setExitCode(3);
         office.driver().click(Form::IDC_HELP);
-        QTRY_COMPARE(messages.texts(),
-                     QStringList{QStringLiteral("Either the file or Word application was not found")});
+        ZENTA_TRY_COMPARE(messages.texts(),
+                          QStringList{QStringLiteral("Either the file or Word application was not found")});
     }
 };
 

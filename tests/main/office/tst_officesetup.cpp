@@ -17,6 +17,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -209,7 +210,7 @@ private slots:
         QGuiApplication::clipboard()->setText(QString(490, QLatin1Char('a')) + QStringLiteral("\nSuite 1234567890"));
         QTest::keyClick(address, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(address->toPlainText(), QString(490, QLatin1Char('a')) + QStringLiteral("\nSuite 123"));
-        QTRY_COMPARE(messages.texts(), QStringList{QStringLiteral("Enter no more than 500 characters.")});
+        ZENTA_TRY_COMPARE(messages.texts(), QStringList{QStringLiteral("Enter no more than 500 characters.")});
         d.click(CFormGeneral::IDC_SAVE);
         QCOMPARE(messages.lastText(), Restart);
         QCOMPARE(office.sql(QStringLiteral("SELECT length(OfficeAddress) FROM Configuration")), QStringLiteral("500"));
@@ -332,7 +333,7 @@ private slots:
         QStringList offered;
         d.clickCell(CFormPersonal::IDC_GRID, 0, CFormPersonal::TitleColumn);
         d.keyToFocus(Qt::Key_F4);
-        QTRY_VERIFY(QApplication::activePopupWidget());
+        ZENTA_TRY_VERIFY(QApplication::activePopupWidget());
         auto *popup = QApplication::activePopupWidget()->findChild<QAbstractItemView *>();
         QVERIFY(popup);
         for (int i = 0; i < popup->model()->rowCount(); ++i)
@@ -543,7 +544,7 @@ private slots:
         QVERIFY(form->PrintGrid(&printer));
         QProcess text;
         text.start(QStringLiteral("pdftotext"), {dir.filePath(QStringLiteral("staff.pdf")), QStringLiteral("-")});
-        QVERIFY(text.waitForFinished(30000));
+        QVERIFY(text.waitForFinished(ztest::Patience));
         const QString out = QString::fromUtf8(text.readAllStandardOutput());
         QVERIFY2(out.contains(QStringLiteral("Personal Records")) && out.contains(QStringLiteral("Adams")),
                  qPrintable(out));

@@ -30,6 +30,7 @@
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -152,7 +153,7 @@ QList<QStringList> mailMergeRecords(const QString &path)
     reader.start(python, {QDir(qEnvironmentVariable("ZENTA_SOURCE_DIR"))
                               .filePath(QStringLiteral("tests/main/patients/read_names.py")),
                           path});
-    if (!reader.waitForFinished(20000) || reader.exitCode() != 0) {
+    if (!reader.waitForFinished(ztest::Patience) || reader.exitCode() != 0) {
         qWarning("%s", reader.readAllStandardError().constData());
         return {};
     }
@@ -405,7 +406,7 @@ private slots:
         f.form->SetupID(QStringLiteral("SA000042"));
         f.form->PrintWithTabrix();
         const QString call = QFileInfo(tabrix).dir().filePath(QStringLiteral("tabrix-call.txt"));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(call), 10000);
+        ZENTA_TRY_VERIFY(QFile::exists(call));
         const QString pdf = f.reportFile(QStringLiteral("Smith_Ann_Profile.pdf"));
         // One argument, the whole path with the folder's blank.
         QCOMPARE(QString::fromUtf8(readAll(call)), QStringLiteral("1\n") + pdf + QLatin1Char('\n'));
@@ -455,7 +456,7 @@ private slots:
         f.form->SetupID(QStringLiteral("SA000042"));
         f.form->PrintWithTabrix();
         QCOMPARE(viewer.urls(), QList<QUrl>{QUrl::fromLocalFile(f.reportFile(QStringLiteral("Smith_Ann_Profile.pdf")))});
-        QTRY_COMPARE(boxes.texts(), messages);
+        ZENTA_TRY_COMPARE(boxes.texts(), messages);
         QVERIFY(!QFile::exists(ran));
     }
 

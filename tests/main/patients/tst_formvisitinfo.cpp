@@ -409,9 +409,10 @@ private slots:
         // Typed over a date and into an empty cell: refused, with a message,
         // the cells keep what they held.
         f.edit(V::RowInitialConsultation, QStringLiteral("13451990"));
-        QTRY_COMPARE(messages.texts(), QStringList{QStringLiteral(" Invalid date entered. Please reenter a proper date ")});
+        ZENTA_TRY_COMPARE(messages.texts(),
+                          QStringList{QStringLiteral(" Invalid date entered. Please reenter a proper date ")});
         f.edit(V::RowProcedureDate, QStringLiteral("13452026"));
-        QTRY_COMPARE(messages.count(), 2);
+        ZENTA_TRY_COMPARE(messages.count(), 2);
         QCOMPARE(f.cell(V::RowInitialConsultation), QStringLiteral("03/07/2006"));
         QCOMPARE(f.cell(V::RowProcedureDate), QString());
         f.edit(V::RowProcedureDate, QStringLiteral("02282026"));
@@ -1052,12 +1053,12 @@ private slots:
                     return list;
             return nullptr;
         };
-        QTRY_VERIFY(openList());
+        ZENTA_TRY_VERIFY(openList());
         QCOMPARE(grid->currentRow(), int(V::RowDoctor));
         ztest::saveScreenshot(f.host->window(), QStringLiteral("visitinfo_list_open"));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Jo"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTRY_VERIFY(!openList());
+        ZENTA_TRY_VERIFY(!openList());
         QCOMPARE(f.cell(V::RowDoctor), QStringLiteral("Jones, Bob K"));
         if (editing)
             QCOMPARE(f.cell(V::RowConsultant), QStringLiteral("Lee, Kim"));

@@ -5,6 +5,7 @@
 
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,19 +30,19 @@ private slots:
         for (int s = 0; s < 2; ++s) {
             stations[s] = std::make_unique<QProcess>();
             stations[s]->start(saver, {folder.path(), QLatin1String(tags[s]), QString::number(PerStation)});
-            QVERIFY(stations[s]->waitForStarted(10000));
+            QVERIFY(stations[s]->waitForStarted(ztest::Patience));
         }
         // Both have their screen up: let them go together.
         for (auto &station : stations) {
             while (!station->canReadLine())
-                QVERIFY(station->waitForReadyRead(30000));
+                QVERIFY(station->waitForReadyRead(ztest::Patience));
             QCOMPARE(station->readLine().trimmed(), QByteArray("ready"));
         }
         for (auto &station : stations)
             station->write("go\n");
         // Out at once to both, not when each is waited for.
         for (auto &station : stations)
-            QVERIFY(station->waitForBytesWritten(10000));
+            QVERIFY(station->waitForBytesWritten(ztest::Patience));
 
         QStringList ids;
         for (auto &station : stations) {

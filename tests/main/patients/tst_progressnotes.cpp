@@ -26,6 +26,7 @@
 #include "tests/support/StandInOpener.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -763,7 +764,7 @@ private slots:
         QCOMPARE(zui::control<zui::DateEdit>(form, Form::IDC_VISITDATE)->lineEdit()->displayText(),
                  QStringLiteral("03/14/2025"));
         QCOMPARE(f.driver().text(Form::IDC_VISITDATE), QStringLiteral("03/14/2025"));
-        QTRY_VERIFY(zui::control<zui::DateEdit>(form, Form::IDC_VISITDATE)->lineEdit()->hasFocus());
+        ZENTA_TRY_VERIFY(zui::control<zui::DateEdit>(form, Form::IDC_VISITDATE)->lineEdit()->hasFocus());
         QCOMPARE(f.driver().text(Form::IDC_NOTES), QStringLiteral("Dated visit."));
     }
 

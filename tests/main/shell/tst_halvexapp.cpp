@@ -264,7 +264,7 @@ private slots:
         bool cancelled = false;
         if (!serverAnswers)
             ztest::whenModal([&](QWidget *popup) {
-                QTRY_VERIFY(QFile::exists(held));
+                ZENTA_TRY_VERIFY(QFile::exists(held));
                 auto *cancel = popup->findChild<QPushButton *>(QString::number(CDlgProgress::CancelId));
                 QVERIFY(cancel && cancel->isVisible());
                 QTest::mouseClick(cancel, Qt::LeftButton);
@@ -418,7 +418,8 @@ private slots:
         for (const QString &page : handed)
             urls << QUrl::fromLocalFile(help + QLatin1Char('/') + page);
         QCOMPARE(opener.urls(), urls);
-        QTRY_COMPARE(messages.texts(), told ? QStringList{QStringLiteral("Help files were not found")} : QStringList());
+        ZENTA_TRY_COMPARE(messages.texts(),
+                          told ? QStringList{QStringLiteral("Help files were not found")} : QStringList());
         // Every opener has answered: the pages went to it as documents, none was run.
         QVERIFY(!QFile::exists(ran));
     }
@@ -483,7 +484,7 @@ private slots:
 
         // The time goes on; the day stays.
         const QString first = clock.m_time.text();
-        QTRY_VERIFY_WITH_TIMEOUT(clock.m_time.text() != first, 3000);
+        ZENTA_TRY_VERIFY(clock.m_time.text() != first);
         QCOMPARE(clock.m_date.text(), date);
     }
 

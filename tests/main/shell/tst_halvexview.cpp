@@ -54,7 +54,7 @@ private slots:
         // No statistics copy: nothing is due, yet the thread still connects
         // (and, without a server, fails and arms its retry).
         QCOMPARE(view->uploadDue, 0);
-        QTRY_VERIFY_WITH_TIMEOUT(view->IsTimerActive(CHalvexView::ID_TIMER_FTP_RETRY), 10000);
+        ZENTA_TRY_VERIFY(view->IsTimerActive(CHalvexView::ID_TIMER_FTP_RETRY));
 
         // A second initial update (after an import) builds nothing again.
         view->OnInitialUpdate();
@@ -422,7 +422,7 @@ private slots:
 
         // Close leaves the program the normal way.
         ztest::DialogDriver(view).click(CHalvexView::ID_CLOSE);
-        QTRY_VERIFY(!frame.isVisible());
+        ZENTA_TRY_VERIFY(!frame.isVisible());
     }
 };
 

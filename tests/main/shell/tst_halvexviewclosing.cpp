@@ -64,7 +64,7 @@ private slots:
         messages.clear();
         messages.answer({zui::IdYes, zui::IdOk, zui::IdYes, zui::IdOk});
         ztest::DialogDriver(view).click(CHalvexView::ID_CLOSE);
-        QTRY_COMPARE(messages.count(), 2);
+        ZENTA_TRY_COMPARE(messages.count(), 2);
         QVERIFY(!frame.close());
         QCOMPARE(messages.texts(), (QStringList{question, refusal, question, refusal}));
         QVERIFY(frame.isVisible());
@@ -74,7 +74,7 @@ private slots:
         messages.clear();
         messages.answer(zui::IdNo);
         ztest::DialogDriver(view).click(CHalvexView::ID_CLOSE);
-        QTRY_VERIFY(!frame.isVisible());
+        ZENTA_TRY_VERIFY(!frame.isVisible());
         QCOMPARE(messages.texts(), QStringList{question});
     }
 

@@ -3,6 +3,7 @@
 
 #include "tests/main/shell/HalvexViewFixture.h"
 #include "tests/support/ToldFailure.h"
+#include "tests/support/WindowWaits.h"
 
 using namespace halvexview;
 
@@ -290,7 +291,7 @@ private slots:
             ztest::whenModal([&](QWidget *shown) { saveTwice(shown, CDlgNote::NoteId, 1); });
             ztest::DialogDriver(notes).clickCell(CFormVisitInfoModule::IDC_VISITGRID, 0, CFormVisitInfoModule::ColNote);
         }
-        QTRY_VERIFY(pressed);
+        ZENTA_TRY_VERIFY(pressed);
         QVERIFY2(seen.told.size() == 1, qPrintable(seen.told.join(QStringLiteral("||"))));
         QCOMPARE(ztest::splitFailure(seen.told.first()).line, line);
         const QString first = ztest::splitFailure(seen.told.first()).cause;
@@ -303,7 +304,7 @@ private slots:
                                     .arg(button)),
                  qPrintable(first));
         QVERIFY(seen.stayedOpen);
-        QTRY_COMPARE(ztest::sqlite(db, stored), QStringLiteral("Salem"));
+        ZENTA_TRY_COMPARE(ztest::sqlite(db, stored), QStringLiteral("Salem"));
         QVERIFY2(messages.texts().filter(QStringLiteral("could not")).isEmpty(),
                  qPrintable(messages.texts().join(QLatin1Char('|'))));
     }

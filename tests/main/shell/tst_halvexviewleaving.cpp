@@ -382,7 +382,7 @@ private slots:
         }
         const bool ends = bit(Way(way)) & ProgramEnd;
         if (ends && !kept)
-            QTRY_VERIFY(!f.frame->isVisible() || !messages.texts().isEmpty());
+            ZENTA_TRY_VERIFY(!f.frame->isVisible() || !messages.texts().isEmpty());
 
         if (kept) {
             // Nothing asked; the typing waits for the screen, shown again
@@ -483,7 +483,7 @@ private slots:
         QSignalSpy polled(view->poller(), &zshared::ChangePoller::polled);
         messages.answer({zui::IdYes, zui::IdOk});
         view->poller()->tick();
-        QTRY_VERIFY(view->poller()->isActive());
+        ZENTA_TRY_VERIFY(view->poller()->isActive());
         QCOMPARE(messages.texts(), (QStringList{QString::fromLatin1(PatientQuestion),
                                                 QStringLiteral("Please fill out all the highlighted fields.")}));
         QVERIFY(f.frame->isVisible());
@@ -501,7 +501,7 @@ private slots:
         raised = true;
         messages.answer(zui::IdNo);
         view->poller()->tick();
-        QTRY_VERIFY(!f.frame->isVisible());
+        ZENTA_TRY_VERIFY(!f.frame->isVisible());
         QCOMPARE(messages.texts().mid(2), QStringList{QString::fromLatin1(PatientQuestion)});
         QCOMPARE(ztest::sqlite(f.folder.filePath(MainDatabase),
                                QStringLiteral("SELECT FirstName FROM PatientInformation WHERE ID = 'BC000007'")),
@@ -531,8 +531,8 @@ private slots:
                                                 QStringLiteral("Please enter a Date for -Procedure1- entry")}));
         QCOMPARE(view->currentPatientId, QStringLiteral("SA000042"));
         QCOMPARE(selectorText(view, CHalvexView::IDC_BYID), QStringLiteral("SA000042"));
-        QTRY_VERIFY2(selectorText(view, CHalvexView::IDC_BYNAME).startsWith(QLatin1String("Smith")),
-                     qPrintable(selectorText(view, CHalvexView::IDC_BYNAME)));
+        ZENTA_TRY_VERIFY2(selectorText(view, CHalvexView::IDC_BYNAME).startsWith(QLatin1String("Smith")),
+                          qPrintable(selectorText(view, CHalvexView::IDC_BYNAME)));
         QCOMPARE(quote->patientId(), QStringLiteral("SA000042"));
         QCOMPARE(d.text(CFeeDocumentForm::IDC_NOTES), Typed);
 
@@ -635,7 +635,7 @@ private slots:
         } else {
             view->AddRemoteRecord(ztest::sampleProfile(), false);
         }
-        QTRY_VERIFY(done);
+        ZENTA_TRY_VERIFY(done);
         QVERIFY(kept);
         QCOMPARE(messages.texts().filter(zui::dropChangesQuestion()).size(), asks ? 2 : 1);
         QVERIFY(!QApplication::activeModalWidget());

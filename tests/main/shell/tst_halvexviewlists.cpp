@@ -99,7 +99,7 @@ private slots:
         QVERIFY2(messages.lastText().startsWith(told), qPrintable(messages.lastText()));
         QCOMPARE(selectorText(view, selector), before);
         QCOMPARE(view->currentPatientId, QStringLiteral("BC000007"));
-        QTRY_VERIFY(combo->lineEdit()->hasFocus());
+        ZENTA_TRY_VERIFY(combo->lineEdit()->hasFocus());
     }
 
     void refillSelectsTheGivenPatient()
@@ -408,7 +408,7 @@ private slots:
             QCOMPARE(zos::runningOpeners(), 1);
         }
         QCOMPARE(opener.arguments(), handed);
-        QTRY_COMPARE(messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        ZENTA_TRY_COMPARE(messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
     }
 
     // After the names file failed, the screen Start Word was pressed on
@@ -428,7 +428,7 @@ private slots:
         ztest::ScriptedMessages messages;
         f.click(CHalvexView::ID_STARTWORD);
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("zenta_names.txt file was not found.")});
-        QTRY_COMPARE(f.shown(), view->form(CHalvexView::Finance));
+        ZENTA_TRY_COMPARE(f.shown(), view->form(CHalvexView::Finance));
     }
 
     void noLettersAfterTheNamesFileFailed()
@@ -462,3 +462,4 @@ private slots:
 ZENTA_OFFICE_DISPLAY_MAIN(tst_HalvexViewLists)
 
 #include "tst_halvexviewlists.moc"
+#include "tests/support/WindowWaits.h"

@@ -541,11 +541,11 @@ private slots:
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(200, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&frame, &drop);
-        QTRY_COMPARE(offered.size(), 3);
+        ZENTA_TRY_COMPARE(offered.size(), 3);
         QCOMPARE(offered, (QStringList{QStringLiteral("Adams"), QStringLiteral("Baker"), QStringLiteral("Clark")}));
-        QTRY_COMPARE(ztest::sqlite(f.folder.filePath(MainDatabase),
-                                   QStringLiteral("SELECT group_concat(ID) FROM PatientInformation")),
-                     QStringLiteral("AJ000001,BJ000002,CJ000003"));
+        ZENTA_TRY_COMPARE(ztest::sqlite(f.folder.filePath(MainDatabase),
+                                        QStringLiteral("SELECT group_concat(ID) FROM PatientInformation")),
+                          QStringLiteral("AJ000001,BJ000002,CJ000003"));
         QCOMPARE(messages.count(), 0);
         // Files the user dropped are the user's: they stay.
         for (const QUrl &url : urls)

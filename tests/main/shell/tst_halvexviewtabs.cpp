@@ -25,7 +25,7 @@ private slots:
         f.click(CHalvexView::ID_SUB1 + 1);
         QCOMPARE(f.shown(), view->form(CHalvexView::VisitInfo));
         ztest::DialogDriver(view->form(CHalvexView::VisitInfo)).click(CFormVisitInfo::IDC_CANCEL);
-        QTRY_COMPARE(f.shown(), view->form(CHalvexView::PatientInformation));
+        ZENTA_TRY_COMPARE(f.shown(), view->form(CHalvexView::PatientInformation));
         // Start Word, its templates cancelled: the screen it was pressed on.
         f.click(CHalvexView::ID_BILLING);
         QCOMPARE(f.shown(), view->form(CHalvexView::Finance));
@@ -93,7 +93,7 @@ private slots:
                     files->reject();
             });
         f.click(CHalvexView::ID_STARTWORD);
-        QTRY_COMPARE(f.navigation(), navigation);
+        ZENTA_TRY_COMPARE(f.navigation(), navigation);
         QCOMPARE(offered, outcome != QLatin1String("no names file"));
         QCOMPARE(messages.texts(), outcome == QLatin1String("no names file")
                                        ? QStringList{QStringLiteral("zenta_names.txt file was not found.")}
@@ -117,7 +117,7 @@ private slots:
         f.click(CHalvexView::ID_SUB1 + 2);
         QCOMPARE(f.shown(), view->form(CHalvexView::Personal));
         ztest::DialogDriver(f.shown()).click(CRecordGridForm::IDC_CLOSE);
-        QTRY_COMPARE(f.shown(), view->form(CHalvexView::VisitInfo));
+        ZENTA_TRY_COMPARE(f.shown(), view->form(CHalvexView::VisitInfo));
         QCOMPARE(view->currentCategory, int(CHalvexView::ID_PATIENT));
         QCOMPARE(f.captions().value(1), QStringLiteral("Visit History"));
         for (int i = 0; i < CHalvexView::SubButtonCount; ++i)
@@ -162,7 +162,7 @@ private slots:
         QCOMPARE(f.shown(), view->form(CHalvexView::Screen(screen)));
         QCOMPARE(view->button(CHalvexView::ID_SUB1 + tab)->GetCheck(), 1);
         ztest::DialogDriver(f.shown()).click(closeId);
-        QTRY_COMPARE(f.shown(), before);
+        ZENTA_TRY_COMPARE(f.shown(), before);
         for (int i = 0; i < CHalvexView::SubButtonCount; ++i)
             QCOMPARE(view->button(CHalvexView::ID_SUB1 + i)->GetCheck(), i == backTab ? 1 : 0);
         QCOMPARE(messages.texts(), QStringList());
@@ -214,3 +214,4 @@ private slots:
 ZENTA_OFFICE_DISPLAY_MAIN(tst_HalvexViewTabs)
 
 #include "tst_halvexviewtabs.moc"
+#include "tests/support/WindowWaits.h"

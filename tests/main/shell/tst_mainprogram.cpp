@@ -138,7 +138,7 @@ private slots:
 
         // The window's close box ends the program; the clock goes with it.
         QCOMPARE(driver.command(pid, QStringLiteral("close")), QStringLiteral("ok"));
-        QVERIFY(zenta->waitForFinished(20000));
+        QVERIFY(zenta->waitForFinished(ztest::Patience));
         QCOMPARE(zenta->exitCode(), 0);
     }
 
@@ -150,7 +150,7 @@ private slots:
         qputenv("ZENTA_LOGIN", login(QStringLiteral("nobody"), QStringLiteral("nothing")).toUtf8());
         ztest::ProgramDriver driver;
         QProcess *zenta = driver.start(Zenta, data.path());
-        QVERIFY(zenta->waitForFinished(20000));
+        QVERIFY(zenta->waitForFinished(ztest::Patience));
         QCOMPARE(driver.messages(), QStringList{QStringLiteral("Zenta\tNeed a proper user name and password to login.")});
         QCOMPARE(usageCount(data), QStringLiteral("0"));
     }
@@ -174,7 +174,7 @@ private slots:
 
         // The view's Close button ends the program the normal way.
         QCOMPARE(driver.command(pid, QStringLiteral("click 12813")), QStringLiteral("ok"));
-        QVERIFY(zenta->waitForFinished(20000));
+        QVERIFY(zenta->waitForFinished(ztest::Patience));
         QCOMPARE(zenta->exitCode(), 0);
         QCOMPARE(statisticsCopies(folder), QStringList());
     }
@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(usageCount(data), QStringLiteral("1"));
 
         QProcess *second = driver.start(Zenta, data.path());
-        QVERIFY(second->waitForFinished(20000));
+        QVERIFY(second->waitForFinished(ztest::Patience));
         QCOMPARE(usageCount(data), QStringLiteral("1"));
         QCOMPARE(driver.messages(), QStringList());
         QVERIFY(ztest::runningProcesses(Zenta).contains(first));
@@ -221,9 +221,9 @@ private slots:
         QCOMPARE(driver.command(pid, QStringLiteral("click 1")), QStringLiteral("ok"));
         QVERIFY2(!mainWindowTitle(driver, pid).isEmpty(), qPrintable(driver.messages().join(QLatin1Char('\n'))));
         // The click is answered before the program has stored the patient.
-        QTRY_COMPARE_WITH_TIMEOUT(ztest::sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
-                                                QStringLiteral("SELECT ID FROM PatientInformation")),
-                                  QStringLiteral("SJ000001"), 10000);
+        ZENTA_TRY_COMPARE(ztest::sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                                        QStringLiteral("SELECT ID FROM PatientInformation")),
+                          QStringLiteral("SJ000001"));
         QCOMPARE(ztest::sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
                                QStringLiteral("SELECT count(*) FROM FinancialCompanies")),
                  QStringLiteral("2"));
@@ -255,7 +255,7 @@ private slots:
         const auto command = [&](const QString &line) { return driver.command(pid, line) == QLatin1String("ok"); };
         QVERIFY(QTest::qWaitFor(
             [&] { return driver.command(pid, QStringLiteral("window")).startsWith(QLatin1String("Log In\t")); },
-            20000));
+            ztest::Patience));
         QVERIFY(setWritable(file, true));
         QVERIFY(command(QStringLiteral("click 1078")));
         QVERIFY(command(QStringLiteral("type ") + TestLogins::User));
@@ -274,7 +274,7 @@ private slots:
         QVERIFY(fill(1048, QStringLiteral("Salem")));
         QVERIFY(command(QStringLiteral("click 1052")));
         const QString stored = QStringLiteral("SELECT LastName, FirstName, HomeAddressCity FROM PatientInformation");
-        QTRY_COMPARE_WITH_TIMEOUT(ztest::sqlite(file, stored), QStringLiteral("Moreau|Claire|Salem"), 10000);
+        ZENTA_TRY_COMPARE(ztest::sqlite(file, stored), QStringLiteral("Moreau|Claire|Salem"));
         QCOMPARE(driver.messages(), QStringList());
 
         QVERIFY(setWritable(folder, false));
@@ -294,11 +294,11 @@ private slots:
         QVERIFY2(toldSo, qPrintable(driver.messages().join(QLatin1Char('\n'))));
         QCOMPARE(ztest::sqlite(file, stored), QStringLiteral("Moreau|Claire|Salem"));
         QVERIFY(command(QStringLiteral("click 1052")));
-        QTRY_COMPARE_WITH_TIMEOUT(ztest::sqlite(file, stored), QStringLiteral("Moreau|Claire|Salem Heights"), 10000);
+        ZENTA_TRY_COMPARE(ztest::sqlite(file, stored), QStringLiteral("Moreau|Claire|Salem Heights"));
         QCOMPARE(driver.messages().size(), 1);
 
         QCOMPARE(driver.command(pid, QStringLiteral("close")), QStringLiteral("ok"));
-        QVERIFY(zenta->waitForFinished(20000));
+        QVERIFY(zenta->waitForFinished(ztest::Patience));
         QCOMPARE(zenta->exitCode(), 0);
     }
 
@@ -315,11 +315,11 @@ private slots:
         QVERIFY(!mainWindowTitle(driver, pid).isEmpty());
 
         // The console's Close button: the next refresh tick (every 5 seconds)
-        // ends the program; a little more for the process to go.
+        // ends the program.
         ReportRequestBlock block;
         QCOMPARE(block.open(), ReportRequestBlock::Result::Ok);
         block.setCloseRequest(1);
-        QVERIFY(zenta->waitForFinished(5000 + 3000));
+        QVERIFY(zenta->waitForFinished(ztest::Patience));
         QCOMPARE(zenta->exitStatus(), QProcess::NormalExit);
         QCOMPARE(zenta->exitCode(), 0);
         QCOMPARE(driver.messages(), QStringList());
@@ -345,12 +345,12 @@ private slots:
         // Administration, General Setup, the office's name.
         for (const char *line : {"click 12810", "click 12311", "click 1347", "type Lakeside"})
             QCOMPARE(driver.command(pid, QLatin1String(line)), QStringLiteral("ok"));
-        QTRY_COMPARE(driver.command(pid, QStringLiteral("property 1347 text")), QStringLiteral("Lakeside"));
+        ZENTA_TRY_COMPARE(driver.command(pid, QStringLiteral("property 1347 text")), QStringLiteral("Lakeside"));
 
         ReportRequestBlock block;
         QCOMPARE(block.open(), ReportRequestBlock::Result::Ok);
         block.setCloseRequest(1);
-        QVERIFY(zenta->waitForFinished(5000 + 5000));
+        QVERIFY(zenta->waitForFinished(ztest::Patience));
         QCOMPARE(zenta->exitCode(), 0);
         QCOMPARE(driver.messages(),
                  (QStringList{QStringLiteral("Zenta\tSave changes to general setup ?"),
@@ -385,7 +385,7 @@ private slots:
         block.setCloseRequest(1);
         QVERIFY(!zenta->waitForFinished(5000 + 2000));
         QCOMPARE(driver.command(pid, QStringLiteral("click 2")), QStringLiteral("ok"));
-        QVERIFY(zenta->waitForFinished(10000));
+        QVERIFY(zenta->waitForFinished(ztest::Patience));
         QCOMPARE(zenta->exitCode(), 0);
         QCOMPARE(driver.messages().size(), 1);
         QVERIFY(driver.messages().constFirst().contains(QLatin1String("You will be reminded again")));
@@ -432,7 +432,7 @@ private slots:
                  QStringLiteral("AB000013"));
         QCOMPARE(driver.messages(), QStringList());
         QCOMPARE(driver.command(pid, QStringLiteral("close")), QStringLiteral("ok"));
-        QVERIFY(zenta->waitForFinished(20000));
+        QVERIFY(zenta->waitForFinished(ztest::Patience));
     }
 };
 

@@ -439,7 +439,7 @@ private slots:
         o.form->window()->activateWindow();
         QVERIFY(ztest::waitForActive(o.form->window()));
         list.widget()->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(line->hasFocus());
+        ZENTA_TRY_VERIFY(line->hasFocus());
         line->selectAll();
         for (const QChar c : typed)
             QTest::keyClick(keyTarget(), c.toLatin1());
@@ -449,7 +449,7 @@ private slots:
         QCOMPARE(o.messages.count(), said + 1);
         QVERIFY2(o.messages.lastText().startsWith(told), qPrintable(o.messages.lastText()));
         QCOMPARE(text(), before);
-        QTRY_VERIFY(line->hasFocus());
+        ZENTA_TRY_VERIFY(line->hasFocus());
         // Nothing typed is stored as something else: what a new screen shows
         // of the box is what it showed (the visit's lists start empty anew;
         // the claim and the abstract are written to files, which their own
@@ -484,10 +484,10 @@ private slots:
         QVERIFY(ztest::waitForActive(o.form->window()));
         const int said = o.messages.count();
         list.widget()->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(line->hasFocus());
+        ZENTA_TRY_VERIFY(line->hasFocus());
         QCOMPARE(text(), before);
         QTest::keyClick(line, Qt::Key_Tab);
-        QTRY_VERIFY(!line->hasFocus());
+        ZENTA_TRY_VERIFY(!line->hasFocus());
         QCOMPARE(text(), before);
         QCOMPARE(o.messages.count(), said);
     }

@@ -162,7 +162,7 @@ private slots:
         QVERIFY(thread->CreateThread());
         const QDateTime posted = QDateTime::currentDateTime().addSecs(-1);
         QVERIFY(thread->PostThreadMessage(CFTPthread::WM_FTP_UPLOAD, 1));
-        QVERIFY(heard.handled.wait(30000));
+        QVERIFY(heard.handled.wait(ztest::Patience));
         QCOMPARE(boxes.texts(), QStringList());
         QCOMPARE(heard.connected.count(), 1);
         QCOMPARE(heard.failed.count(), 0);
@@ -201,7 +201,7 @@ private slots:
         Heard heard(thread.get());
         QVERIFY(thread->CreateThread());
         QVERIFY(thread->PostThreadMessage(CFTPthread::WM_FTP_UPLOAD, 0));
-        QVERIFY(heard.handled.wait(30000));
+        QVERIFY(heard.handled.wait(ztest::Patience));
         QCOMPARE(heard.connected.count(), 1);
         QCOMPARE(heard.uploaded.count(), 0);
         QCOMPARE(heard.failed.count(), 0);
@@ -248,7 +248,7 @@ private slots:
         Heard heard(thread.get());
         QVERIFY(thread->CreateThread());
         QVERIFY(thread->PostThreadMessage(CFTPthread::WM_FTP_UPLOAD, 1));
-        QVERIFY(heard.handled.wait(30000));
+        QVERIFY(heard.handled.wait(ztest::Patience));
         QCOMPARE(heard.connected.count(), connects ? 1 : 0);
         QCOMPARE(heard.failed.count(), 1);
         QCOMPARE(heard.uploaded.count(), 0);
@@ -324,7 +324,7 @@ private slots:
         Heard heard(thread.get());
         QVERIFY(thread->CreateThread());
         QVERIFY(thread->PostThreadMessage(CFTPthread::WM_FTP_UPLOAD, due));
-        QVERIFY(heard.handled.wait(30000));
+        QVERIFY(heard.handled.wait(ztest::Patience));
         QCOMPARE(heard.connected.count(), 0);
         QCOMPARE(heard.failed.count(), 1);
         QCOMPARE(boxes.count(), told.isEmpty() ? 0 : 1);

@@ -68,7 +68,7 @@ QJsonObject readMail(const QString &path)
                  {QDir(qEnvironmentVariable("ZENTA_SOURCE_DIR")).filePath("tests/shared/mail_reader.py"), path});
     // A loaded machine starts python slowly: its wait is generous, and a
     // reader that fails says why.
-    if (!reader.waitForFinished(120000) || reader.exitCode() != 0) {
+    if (!reader.waitForFinished(ztest::Patience) || reader.exitCode() != 0) {
         qWarning("mail reader: %s", reader.readAllStandardError().constData());
         return {};
     }
@@ -217,8 +217,8 @@ private slots:
         f.dialog->activateWindow();
         QVERIFY(ztest::waitForActive(f.dialog.get()));
         f.driver().widget(M::IDC_MAIL_TYPE)->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(f.driver().widget(M::IDC_MAIL_TYPE)->isAncestorOf(QApplication::focusWidget())
-                    || f.driver().widget(M::IDC_MAIL_TYPE) == QApplication::focusWidget());
+        ZENTA_TRY_VERIFY(f.driver().widget(M::IDC_MAIL_TYPE)->isAncestorOf(QApplication::focusWidget())
+                         || f.driver().widget(M::IDC_MAIL_TYPE) == QApplication::focusWidget());
         // Down to the last type, then up to the one before it.
         for (int i = 0; i < 4; ++i)
             f.driver().keyToFocus(Qt::Key_Down);
@@ -265,15 +265,15 @@ private slots:
                    && (!line->hasFocus() || line->selectedText() == name);
         };
         line->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(line->hasFocus());
+        ZENTA_TRY_VERIFY(line->hasFocus());
         if (fromList) {
             f.mailTypes()->ShowDropDown();
             QAbstractItemView *view = f.mailTypes()->listView();
-            QTRY_VERIFY(view->isVisible());
+            ZENTA_TRY_VERIFY(view->isVisible());
             const QRect entry = view->visualRect(view->model()->index(1, 0));
             QTest::mouseMove(view->viewport(), entry.center());
             QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, entry.center());
-            QTRY_VERIFY(!view->isVisible());
+            ZENTA_TRY_VERIFY(!view->isVisible());
             QCOMPARE(f.body(), QStringLiteral("News of the office."));
         } else {
             f.driver().keyToFocus(Qt::Key_Down);
@@ -281,13 +281,13 @@ private slots:
         QVERIFY2(shownFromItsStart(), qPrintable(QString::number(line->cursorPosition())));
         // Left for the subject: the start, and the type's body is shown.
         f.driver().widget(M::IDC_SUBJECT)->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(!line->hasFocus());
+        ZENTA_TRY_VERIFY(!line->hasFocus());
         QVERIFY2(shownFromItsStart(), qPrintable(QString::number(line->cursorPosition())));
         QCOMPARE(f.body(), QStringLiteral("News of the office."));
         ztest::saveScreenshot(f.dialog.get(), QStringLiteral("marketing_mail_long_type"));
         // Entered again, the type is selected whole from its start.
         line->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(line->hasFocus());
+        ZENTA_TRY_VERIFY(line->hasFocus());
         QVERIFY2(shownFromItsStart(), qPrintable(QString::number(line->cursorPosition())));
     }
 
@@ -301,7 +301,7 @@ private slots:
         f.dialog->activateWindow();
         QVERIFY(ztest::waitForActive(f.dialog.get()));
         f.mailTypes()->lineEdit()->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(f.mailTypes()->lineEdit()->hasFocus());
+        ZENTA_TRY_VERIFY(f.mailTypes()->lineEdit()->hasFocus());
         // The box shows the first type when it takes the focus; Down picks
         // the next one, whose body is looked at only when the box is left.
         f.driver().keyToFocus(Qt::Key_Down);
@@ -499,7 +499,7 @@ private slots:
                  QStringList{QStringLiteral("There is no mail type \"%1\": please choose one from the list.").arg(typed)});
         QCOMPARE(list->GetWindowText(), before);
         QCOMPARE(f.body(), body);
-        QTRY_VERIFY(list->lineEdit()->hasFocus());
+        ZENTA_TRY_VERIFY(list->lineEdit()->hasFocus());
     }
 
     // Enter and Escape end nothing, from any control, and ask nothing:
@@ -736,7 +736,7 @@ private slots:
                 // The popup that tells of the send is the one that offers Cancel.
                 if (programPopup)
                     QCOMPARE(popup, sendingPopup.popup());
-                QTRY_VERIFY(QFile::exists(held));
+                ZENTA_TRY_VERIFY(QFile::exists(held));
                 auto *cancel = popup->findChild<QPushButton *>(QString::number(CDlgProgress::CancelId));
                 QVERIFY(cancel && cancel->isVisible());
                 QTest::mouseClick(cancel, Qt::LeftButton);

@@ -369,7 +369,7 @@ private slots:
         f.driver().click(D::IDC_CITY);
         f.dialog->showNormal();
         f.dialog->resize(900, 600);
-        QTRY_COMPARE(f.driver().rect(D::IDC_REPORT_TABLE), QRect(5, 240, 890, 600 - 240 - 17));
+        ZENTA_TRY_COMPARE(f.driver().rect(D::IDC_REPORT_TABLE), QRect(5, 240, 890, 600 - 240 - 17));
     }
 
     // While the mail dialog is open the main dialog takes no click: the
@@ -409,12 +409,12 @@ private slots:
             f.messages.answer(zui::IdYes);
             console.setCloseRequest(1);
             held = true;
-        }, 10000);
+        });
         // Mail opens the dialog and comes back once it has closed.
         clickAsTheUser(f.driver().widget(D::IDC_MAIL));
         QVERIFY(held);
         QVERIFY(shownMailDialogs().isEmpty());
-        QTRY_COMPARE(finished.count(), 1);
+        ZENTA_TRY_COMPARE(finished.count(), 1);
         QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
         QVERIFY(!f.dialog->isVisible());
         QCOMPARE(f.messages.texts(), QStringList{zui::dropChangesQuestion()});
@@ -478,7 +478,7 @@ private slots:
             else
                 f.driver().keyToFocus(Qt::Key_Down, Qt::AltModifier);
         }
-        QTRY_VERIFY(QApplication::activePopupWidget());
+        ZENTA_TRY_VERIFY(QApplication::activePopupWidget());
         QWidget *popup = QApplication::activePopupWidget();
         auto *names = popup->findChild<QAbstractItemView *>();
         QVERIFY(names);
@@ -492,7 +492,7 @@ private slots:
         const QRect jones = names->visualRect(names->model()->index(1, 0));
         QTest::mouseMove(names->viewport(), jones.center());
         QTest::mouseClick(names->viewport(), Qt::LeftButton, Qt::NoModifier, jones.center());
-        QTRY_VERIFY(!QApplication::activePopupWidget());
+        ZENTA_TRY_VERIFY(!QApplication::activePopupWidget());
         QCOMPARE(report->text(1, 2), QString());
         QVERIFY(!report->isEditing());
         f.driver().keysToFocus(QStringLiteral("x"));
@@ -501,9 +501,9 @@ private slots:
         QCOMPARE(report->cellList(1, 2), QStringLiteral("Smith\tJones\t"));
         // Escape closes the list just as well.
         f.driver().keyToFocus(Qt::Key_F4);
-        QTRY_VERIFY(QApplication::activePopupWidget());
+        ZENTA_TRY_VERIFY(QApplication::activePopupWidget());
         QTest::keyClick(QApplication::activePopupWidget()->findChild<QAbstractItemView *>(), Qt::Key_Escape);
-        QTRY_VERIFY(!QApplication::activePopupWidget());
+        ZENTA_TRY_VERIFY(!QApplication::activePopupWidget());
         QCOMPARE(report->text(1, 2), QString());
     }
 
@@ -514,10 +514,10 @@ private slots:
         Fixture f;
         f.driver().click(D::IDC_INSURANCE);
         QCOMPARE(f.report()->rowHeadingTitle(), QStringLiteral("Patient Name"));
-        QTRY_COMPARE(f.report()->view()->verticalHeader()->width(), zui::DataTable::toPixels(120));
+        ZENTA_TRY_COMPARE(f.report()->view()->verticalHeader()->width(), zui::DataTable::toPixels(120));
         f.driver().click(D::IDC_CITY);
         QCOMPARE(f.report()->rowHeadingTitle(), QString());
-        QTRY_VERIFY(f.report()->view()->verticalHeader()->width() < zui::DataTable::toPixels(60));
+        ZENTA_TRY_VERIFY(f.report()->view()->verticalHeader()->width() < zui::DataTable::toPixels(60));
         ztest::saveScreenshot(f.dialog.get(), QStringLiteral("marketing_city_after_insurance"));
     }
 
@@ -667,7 +667,7 @@ private slots:
                     checked = true;
                     return;
                 }
-                QTRY_COMPARE(f.messages.count(), 1);
+                ZENTA_TRY_COMPARE(f.messages.count(), 1);
                 QCOMPARE(f.messages.texts(), QStringList{zui::dropChangesQuestion()});
                 if (answer == zui::IdNo) {
                     // Kept: the program and the mail stay, and the request that
@@ -688,8 +688,7 @@ private slots:
                     QVERIFY(!mail->isVisible());
                 }
                 checked = true;
-            },
-            10000);
+            });
         clickAsTheUser(f.driver().widget(D::IDC_MAIL));
         QVERIFY(checked);
         QVERIFY(shownMailDialogs().isEmpty());
@@ -699,7 +698,7 @@ private slots:
             QCOMPARE(finished.count(), 0);
             f.driver().click(D::IDC_EXIT);
         }
-        QTRY_COMPARE(finished.count(), 1);
+        ZENTA_TRY_COMPARE(finished.count(), 1);
         if (!answer)
             QCOMPARE(f.messages.count(), 0);
     }
@@ -714,7 +713,7 @@ private slots:
         dialog.OnInitDialog();
         QSignalSpy finished(&dialog, &QDialog::finished);
         console.setCloseRequest(1);
-        QVERIFY(finished.wait(3 * D::CloseCheckMs));
+        QVERIFY(finished.wait(ztest::Patience));
         QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
         QCOMPARE(console.closeRequest(), 1);   // nothing resets it
     }

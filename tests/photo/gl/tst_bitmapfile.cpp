@@ -3,6 +3,7 @@
 
 #include "photo/gl/CRasterImage.h"
 #include "photo/gl/SaveBitmapFile.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -25,7 +26,7 @@ QString fileTool(const QString &path)
 {
     QProcess p;
     p.start(QStringLiteral("file"), {QStringLiteral("-b"), path});
-    p.waitForFinished();
+    p.waitForFinished(ztest::Patience);
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 

@@ -300,7 +300,7 @@ private slots:
         QVERIFY2(messages.lastText().startsWith(told), qPrintable(messages.lastText()));
         QCOMPARE(list->GetWindowText(), before);
         QCOMPARE(dialog ? view.addModifyDialog()->m_strPatientId : view.m_strPatientId, patient);
-        QTRY_VERIFY(list->lineEdit()->hasFocus());
+        ZENTA_TRY_VERIFY(list->lineEdit()->hasFocus());
     }
 
     // The doctor box typed into and left, then Save with a photo chosen:

@@ -75,7 +75,7 @@ private slots:
         QVERIFY(driver.waitForTitle(photo, QStringLiteral("ZentaPhoto")));
         // A second start hands over to the first and ends without a log-in.
         QProcess *second = driver.start(QStringLiteral("ZentaPhoto"), data.path());
-        QVERIFY(second->waitForFinished(15000));
+        QVERIFY(second->waitForFinished(ztest::Patience));
         QVERIFY(ztest::runningProcesses(QStringLiteral("ZentaPhoto")).contains(photo));
 
         command(driver, consolePid, QStringLiteral("click 1005"));
@@ -95,26 +95,27 @@ private slots:
         command(driver, photo, QStringLiteral("key Down"));
         command(driver, photo, QStringLiteral("key Return"));
         command(driver, photo, QStringLiteral("click 1041"));
-        QTRY_COMPARE_WITH_TIMEOUT(ztest::sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
-                                                QStringLiteral("SELECT ID, LastName, FirstName, Doctor FROM PatientInformation")),
-                                  QStringLiteral("SA000001|Smith|Ann|Miller, Ann"), 15000);
+        ZENTA_TRY_COMPARE(
+            ztest::sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                          QStringLiteral("SELECT ID, LastName, FirstName, Doctor FROM PatientInformation")),
+            QStringLiteral("SA000001|Smith|Ann|Miller, Ann"));
         QVERIFY(driver.waitForTitle(photo, QStringLiteral("ZentaPhoto")));
 
         // The photo program raised the other programs' flags of this
         // workstation together; the main program reloads at its next poll
         // and clears its own, the scheduler's stays raised.
-        QTRY_COMPARE_WITH_TIMEOUT(flag(data, 2), QStringLiteral("1"), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(flag(data, 0), QStringLiteral("0"), 12000);
+        ZENTA_TRY_COMPARE(flag(data, 2), QStringLiteral("1"));
+        ZENTA_TRY_COMPARE(flag(data, 0), QStringLiteral("0"));
         QCOMPARE(flag(data, 1), QStringLiteral("0"));
         QCOMPARE(driver.messages(), QStringList());
 
         // The console's Close: the photo program ends at its next tick.
         command(driver, consolePid, QStringLiteral("click 1"));
-        QVERIFY(console->waitForFinished(15000));
+        QVERIFY(console->waitForFinished(ztest::Patience));
         QVERIFY(QTest::qWaitFor([&] { return !ztest::runningProcesses(QStringLiteral("ZentaPhoto")).contains(photo); },
-                                5000 + 5000));
+                                ztest::Patience));
         QVERIFY(QTest::qWaitFor([&] { return !ztest::runningProcesses(QStringLiteral("Zenta")).contains(main); },
-                                10000));
+                                ztest::Patience));
     }
 
     // Two workstations add photos of two patients at the same moment: each
@@ -177,13 +178,13 @@ private slots:
             for (int down = 0; down <= w; ++down)
                 command(driver, pid, QStringLiteral("key Down"));
             command(driver, pid, QStringLiteral("key Return"));
-            QTRY_COMPARE(driver.command(pid, QStringLiteral("property 1003 text")),
-                         w ? QStringLiteral("Brown") : QStringLiteral("Adams"));
+            ZENTA_TRY_COMPARE(driver.command(pid, QStringLiteral("property 1003 text")),
+                              w ? QStringLiteral("Brown") : QStringLiteral("Adams"));
             command(driver, pid, QStringLiteral("click 1033"));
             command(driver, pid, QStringLiteral("key Down"));
             command(driver, pid, QStringLiteral("key Return"));
-            QTRY_COMPARE(driver.command(pid, QStringLiteral("property 1033 currentText")),
-                         QStringLiteral("Rhinoplasty"));
+            ZENTA_TRY_COMPARE(driver.command(pid, QStringLiteral("property 1033 currentText")),
+                              QStringLiteral("Rhinoplasty"));
             command(driver, pid, QStringLiteral("click 1001"));
             QVERIFY(driver.waitForTitle(pid, QStringLiteral("Add pictures")));
             QStringList quoted;
@@ -200,7 +201,7 @@ private slots:
         const QString photoDb = QDir(folder).filePath(QStringLiteral("ORVO_Photo_DataBase.mdb"));
         const auto rows = [&] { return ztest::sqlite(photoDb, QStringLiteral("SELECT count(*) FROM Photos")); };
         (void)QTest::qWaitFor([&] { return rows() == QString::number(2 * PerPatient) || !driver.messages().isEmpty(); },
-                        60000);
+                              ztest::Patience);
         QVERIFY2(driver.messages().isEmpty(), qPrintable(driver.messages().join(QLatin1Char('\n'))));
         QCOMPARE(rows(), QString::number(2 * PerPatient));
 

@@ -25,6 +25,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/VirtualDisplay.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -324,7 +325,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(messages.texts().count(removed), 1);
         // Emptied once the Save has returned.
-        QTRY_COMPARE(dialog->m_strPatientId, QString());
+        ZENTA_TRY_COMPARE(dialog->m_strPatientId, QString());
         if (!reloadFirst) {
             // The reload that follows tells nothing more.
             office.view->PollChanges();
@@ -383,7 +384,7 @@ private slots:
         QCOMPARE(messages.texts(), QStringList{zshared::PatientRemovedText(office.patient)});
         office.view->PollChanges();
         QCOMPARE(messages.count(), 1);
-        QTRY_COMPARE(dialog->m_strPatientId, QString());
+        ZENTA_TRY_COMPARE(dialog->m_strPatientId, QString());
 
         const auto showsTheOthersPhoto = [&] {
             QCOMPARE(list->count(), 1);
@@ -452,7 +453,7 @@ private slots:
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
         QCOMPARE(messages.texts(), QStringList{zshared::PatientRemovedText(office.patient)});
         QCOMPARE(office.view->viewer()->photoCount(), 0);
-        QTRY_COMPARE(list->count(), allPatients ? 1 : 0);
+        ZENTA_TRY_COMPARE(list->count(), allPatients ? 1 : 0);
         if (allPatients)
             QCOMPARE(office.view->entries().constFirst().row.id, PhotoOffice::Other);
         // The reload that follows tells nothing more.
@@ -504,7 +505,7 @@ private slots:
             if (openBeforeDelete)
                 QVERIFY(ztest::removePatientElsewhere(office.data.path(), ztest::otherStation(), office.patient));
             d.click(1);
-            QTRY_VERIFY(!profile->isVisible());
+            ZENTA_TRY_VERIFY(!profile->isVisible());
             closed = true;
         });
         if (!openBeforeDelete)
@@ -517,7 +518,7 @@ private slots:
             QVERIFY(closed);
         }
         QCOMPARE(messages.texts(), QStringList{zshared::PatientRemovedText(office.patient)});
-        QTRY_COMPARE(list->count(), 0);
+        ZENTA_TRY_COMPARE(list->count(), 0);
         QCOMPARE(viewer->photoCount(), 0);
         office.view->PollChanges();
         QCOMPARE(messages.count(), 1);
@@ -598,7 +599,7 @@ private slots:
         // Nothing went to the printer, nor was drawn for the preview.
         QVERIFY(!QFile::exists(pdf));
         QCOMPARE(viewer->GL().PrintImage().cacheKey(), drawnAtDelete);
-        QTRY_COMPARE(viewer->photoCount(), 0);
+        ZENTA_TRY_COMPARE(viewer->photoCount(), 0);
         QCOMPARE(office.view->thumbnailList()->count(), 0);
         office.view->PollChanges();
         QCOMPARE(messages.count(), 1);

@@ -789,11 +789,11 @@ private slots:
         d.type(CDlgAddModifyPhotos::IDC_NOTE, QStringLiteral("Left side"));
         const auto toFirstName = [&d] {
             d.widget(CDlgAddModifyPhotos::IDC_FIRSTNAME)->setFocus();
-            QTRY_VERIFY(d.widget(CDlgAddModifyPhotos::IDC_FIRSTNAME)->hasFocus());
+            ZENTA_TRY_VERIFY(d.widget(CDlgAddModifyPhotos::IDC_FIRSTNAME)->hasFocus());
         };
         for (int pass = 0; pass < 2; ++pass) {
             patientText->setFocus();
-            QTRY_VERIFY(patientText->hasFocus());
+            ZENTA_TRY_VERIFY(patientText->hasFocus());
             QCOMPARE(patients->GetWindowText(), QString());
             toFirstName();
             QCOMPARE(patients->GetWindowText(), QString());
@@ -1083,7 +1083,7 @@ private slots:
             QVERIFY(tab(id)->isVisible() && !tab(id)->text().isEmpty());
         ztest::whenModal([](QWidget *dialog) { QMetaObject::invokeMethod(dialog, "reject"); });
         QTest::mouseClick(tab(COrvoPhotoView::ID_SUB_LOGIN + 1), Qt::LeftButton);
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        ZENTA_TRY_VERIFY(!QApplication::activeModalWidget());
         QVERIFY(!static_cast<zshared::CImageButton *>(tab(COrvoPhotoView::ID_SUB_LOGIN + 1))->GetCheck());
         ztest::saveScreenshot(&frame, QStringLiteral("photo_main_window_administration"));
 

@@ -160,10 +160,10 @@ private slots:
                 if (byMouse) {
                     auto *sex = d.as<QComboBox>(CDlgAddModifyPhotos::IDC_SEX);
                     sex->showPopup();
-                    QTRY_VERIFY(sex->view()->isVisible());
+                    ZENTA_TRY_VERIFY(sex->view()->isVisible());
                     const QRect row = sex->view()->visualRect(sex->model()->index(2, 0));
                     QTest::mouseClick(sex->view()->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
-                    QTRY_COMPARE(sex->currentText(), QStringLiteral("Unknown"));
+                    ZENTA_TRY_COMPARE(sex->currentText(), QStringLiteral("Unknown"));
                 } else {
                     d.type(CDlgAddModifyPhotos::IDC_MI, kind.typed);
                 }
@@ -254,7 +254,7 @@ private slots:
                     p.closeRequest = true;
                     p.view->poller()->tick();
                 }
-                QTRY_VERIFY(messages.count() >= 1);
+                ZENTA_TRY_VERIFY(messages.count() >= 1);
                 QCOMPARE(messages.texts().join(QLatin1String(" | ")), question);
                 QCOMPARE(!p.frame->isVisible(), answer != zui::IdCancel);
                 if (answer != zui::IdNo)

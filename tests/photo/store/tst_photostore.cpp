@@ -17,6 +17,7 @@
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestPictures.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -65,7 +66,7 @@ QString fileTool(const QString &path)
 {
     QProcess p;
     p.start(QStringLiteral("file"), {QStringLiteral("-b"), path});
-    p.waitForFinished();
+    p.waitForFinished(ztest::Patience);
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
@@ -520,7 +521,7 @@ private slots:
         QProcess saver;
         saver.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-test-photo-saver")),
                     arguments);
-        QVERIFY(saver.waitForFinished(60000));
+        QVERIFY(saver.waitForFinished(ztest::Patience));
         QCOMPARE(saver.readAllStandardOutput().trimmed(), QByteArray("at ") + QByteArray::number(moment));
         QCOMPARE(saver.exitStatus(), QProcess::CrashExit);
 
@@ -554,7 +555,7 @@ private slots:
                     QStringList{data.path(), QString::number(moment), QString::number(count), QStringLiteral("hold"),
                                 QStringLiteral("save"), Patient}
                         << files);
-        QTRY_VERIFY_WITH_TIMEOUT(saver.canReadLine() || saver.state() == QProcess::NotRunning, 60000);
+        ZENTA_TRY_VERIFY(saver.canReadLine() || saver.state() == QProcess::NotRunning);
         QCOMPARE(saver.readLine().trimmed(), QByteArray("at ") + QByteArray::number(moment));
         const QDir saving(data.filePath(QStringLiteral("Images/.saving")));
         const QStringList aside = saving.entryList(QDir::Files | QDir::Hidden);
@@ -562,7 +563,7 @@ private slots:
         PhotoSave::FinishInterruptedSaves(data.path());
         QCOMPARE(saving.entryList(QDir::Files | QDir::Hidden), aside);
         saver.closeWriteChannel();
-        QVERIFY(saver.waitForFinished(60000));
+        QVERIFY(saver.waitForFinished(ztest::Patience));
         QCOMPARE(saver.exitCode(), 0);
         QCOMPARE(saver.readAllStandardOutput().trimmed(), QByteArray("done"));
         QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT count(*) FROM Photos")), QStringLiteral("2"));
@@ -613,7 +614,7 @@ private slots:
         deleter.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-test-photo-saver")),
                       {data.path(), QString::number(moment), QStringLiteral("1"), QStringLiteral("kill"),
                        QStringLiteral("patient"), Patient});
-        QVERIFY(deleter.waitForFinished(60000));
+        QVERIFY(deleter.waitForFinished(ztest::Patience));
         QCOMPARE(deleter.readAllStandardOutput().trimmed(), QByteArray("at ") + QByteArray::number(moment));
         QCOMPARE(deleter.exitStatus(), QProcess::CrashExit);
 
@@ -668,7 +669,7 @@ private slots:
         deleter.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-test-photo-saver")),
                       {data.path(), QString::number(moment), QStringLiteral("1"), QStringLiteral("hold"),
                        QStringLiteral("patient"), Patient});
-        QTRY_VERIFY_WITH_TIMEOUT(deleter.canReadLine() || deleter.state() == QProcess::NotRunning, 60000);
+        ZENTA_TRY_VERIFY(deleter.canReadLine() || deleter.state() == QProcess::NotRunning);
         QCOMPARE(deleter.readLine().trimmed(), QByteArray("at ") + QByteArray::number(moment));
         const QString during = folderState(data);
         QCOMPARE(notesAside(data).size(), 1);
@@ -676,7 +677,7 @@ private slots:
         zshared::PatientRecords::FinishInterruptedDeletes(data.path());
         QCOMPARE(folderState(data), during);
         deleter.closeWriteChannel();
-        QVERIFY(deleter.waitForFinished(60000));
+        QVERIFY(deleter.waitForFinished(ztest::Patience));
         QCOMPARE(deleter.exitCode(), 0);
         QCOMPARE(deleter.readAllStandardOutput().trimmed(), QByteArray("done"));
         QVERIFY(notesAside(data).isEmpty());

@@ -7,6 +7,7 @@
 #include "platform/db/RowReader.h"
 #include "tests/support/OrdinaryUser.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QDir>
 #include <QSqlDatabase>
@@ -873,7 +874,7 @@ private slots:
             rows = own.openTable(QStringLiteral("People")).count();
         }));
         thread->start();
-        QVERIFY(thread->wait(10000));
+        QVERIFY(thread->wait(ztest::Patience));
         QVERIFY(!name.isEmpty());
         QVERIFY(name != db.sql().connectionName());
         QCOMPARE(rows, 3);

@@ -1,5 +1,7 @@
 #include "tests/platform/net/FtpTestServer.h"
 
+#include "tests/support/WindowWaits.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -40,12 +42,12 @@ bool FtpTestServer::start(const QString &root, const QString &user, const QStrin
         args << QStringLiteral("--certfile") << certFile << QStringLiteral("--keyfile") << keyFile;
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(python(), args);
-    if (!m_process.waitForStarted(10000)) {
+    if (!m_process.waitForStarted(Patience)) {
         m_error = m_process.errorString();
         return false;
     }
     while (!m_process.canReadLine()) {
-        if (!m_process.waitForReadyRead(20000)) {
+        if (!m_process.waitForReadyRead(Patience)) {
             m_error = QString::fromLocal8Bit(m_process.readAllStandardError());
             return false;
         }
@@ -80,7 +82,7 @@ bool FtpTestServer::makeCertificate(const QString &folder, QString *certFile, QS
                    QStringLiteral("-out"), *certFile, QStringLiteral("-days"), QStringLiteral("1"),
                    QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
                    QStringLiteral("subjectAltName=IP:127.0.0.1")});
-    return openssl.waitForFinished(60000) && openssl.exitCode() == 0 && QFile::exists(*certFile);
+    return openssl.waitForFinished(Patience) && openssl.exitCode() == 0 && QFile::exists(*certFile);
 }
 
 } // namespace ztest

@@ -1,6 +1,7 @@
 #include "platform/os/BackgroundRelease.h"
 
 #include "tests/support/TestMain.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QSemaphore>
 #include <QStringList>
@@ -44,7 +45,7 @@ struct Noted
         // Bounded: a fault that destroys it on the test's thread fails the
         // test, it does not hang it.
         if (gate)
-            gate->tryAcquire(1, 10000);
+            gate->tryAcquire(1, ztest::Patience);
         log->threads[size_t(index)] = QThread::currentThreadId();
         log->order[size_t(index)] = log->turn++;
     }

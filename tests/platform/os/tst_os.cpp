@@ -33,7 +33,7 @@ Q_DECLARE_METATYPE(zos::AdapterInfo)
 
 static bool waitForFile(const QString &path)
 {
-    return QTest::qWaitFor([&] { return QFileInfo(path).size() > 0; }, 10000);
+    return QTest::qWaitFor([&] { return QFileInfo(path).size() > 0; }, ztest::Patience);
 }
 
 class tst_Os : public QObject
@@ -254,7 +254,7 @@ private slots:
             // The first answers from its event loop; the second only sends.
             QVERIFY(second.askPrimaryToRaise());
         }
-        QTRY_COMPARE(raised.count(), 1);
+        ZENTA_TRY_COMPARE(raised.count(), 1);
     }
 
     void firstInstanceGoneLetsTheNextRun()
@@ -394,7 +394,7 @@ private slots:
         // A failure known before the opener runs is told before the call returns.
         QCOMPARE(failures, started ? 0 : 1);
         QCOMPARE(opener.arguments(), handed.isEmpty() ? QStringList() : QStringList{handed});
-        QTRY_COMPARE(failures, opened ? 0 : 1);
+        ZENTA_TRY_COMPARE(failures, opened ? 0 : 1);
     }
 
     // However long the desktop's opener takes to fail, the failure is told
@@ -419,7 +419,7 @@ private slots:
         QCOMPARE(clicks, 1);
         QCOMPARE(failures, 0);
         QCOMPARE(zos::runningOpeners(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(failures, 1, 20000);
+        ZENTA_TRY_COMPARE(failures, 1);
         QCOMPARE(zos::runningOpeners(), 0);
 
         // A window gone before the failure comes hears nothing of it.
@@ -427,7 +427,7 @@ private slots:
         QVERIFY(zos::shellOpen(
             QStringLiteral("report.pdf"), dir.path(), [&failures] { ++failures; }, gone));
         delete gone;
-        QTRY_COMPARE_WITH_TIMEOUT(zos::runningOpeners(), 0, 20000);
+        ZENTA_TRY_COMPARE(zos::runningOpeners(), 0);
         QCOMPARE(failures, 1);
     }
 
@@ -444,12 +444,12 @@ private slots:
         ztest::ScriptedMessages messages;
         QVERIFY(zui::openDocument(path, dir.path(), noReader));
         QVERIFY(QFile::remove(path));
-        QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, 20000);
+        ZENTA_TRY_COMPARE(messages.count(), 1);
         QCOMPARE(messages.lastText(), zui::documentGoneText(path));
         // Still there, named relative to the folder: the reader's failure.
         ztest::writeFile(path);
         QVERIFY(zui::openDocument(QStringLiteral("report.pdf"), dir.path(), noReader));
-        QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 2, 20000);
+        ZENTA_TRY_COMPARE(messages.count(), 2);
         QCOMPARE(messages.lastText(), noReader);
     }
 
@@ -487,10 +487,10 @@ private slots:
         opener.setLingering(true);
         QVERIFY(zos::shellOpen(QStringLiteral("notes.txt"), dir.path()));
         QCOMPARE(zos::runningOpeners(), 1);
-        QTRY_COMPARE(opener.arguments().size(), 1);
+        ZENTA_TRY_COMPARE(opener.arguments().size(), 1);
         // The viewer closed: the opener ends and is cleaned up.
         opener.setLingering(false);
-        QTRY_COMPARE(zos::runningOpeners(), 0);
+        ZENTA_TRY_COMPARE(zos::runningOpeners(), 0);
     }
 
     void noOpenerIsAFailure()

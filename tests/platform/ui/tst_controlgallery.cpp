@@ -117,13 +117,13 @@ private slots:
             types->setItemText(types->addItem(names[i]), 1, QString::number(255 << (8 * i)));
         types->comboBox()->showPopup();
         QWidget *popup = types->comboBox()->view()->window();
-        QTRY_VERIFY(popup->isVisible());
+        ZENTA_TRY_VERIFY(popup->isVisible());
         ztest::saveScreenshot(popup, QStringLiteral("gallery_combo_list"));
         types->comboBox()->hidePopup();
         auto *date = d.as<DateEdit>(1010);
         date->showCalendar();
         auto *calendar = date->findChild<QCalendarWidget *>();
-        QTRY_VERIFY(calendar && calendar->isVisible());
+        ZENTA_TRY_VERIFY(calendar && calendar->isVisible());
         ztest::saveScreenshot(calendar->window(), QStringLiteral("gallery_date_calendar"));
     }
 

@@ -290,14 +290,14 @@ private slots:
         // Chosen from the opened list: F4 opens it, a click takes an entry.
         g.driver.clickCell(GridId, 2, 1);
         g.driver.keyToFocus(Qt::Key_F4);
-        QTRY_VERIFY(g.table->isEditing());
+        ZENTA_TRY_VERIFY(g.table->isEditing());
         auto *popup = qobject_cast<QAbstractItemView *>(QApplication::activePopupWidget()
                                                             ? QApplication::activePopupWidget()->findChild<QAbstractItemView *>()
                                                             : nullptr);
         QVERIFY(popup);
         const QRect entry = popup->visualRect(popup->model()->index(1, 0));
         QTest::mouseClick(popup->viewport(), Qt::LeftButton, Qt::NoModifier, entry.center());
-        QTRY_VERIFY(!g.table->isEditing());
+        ZENTA_TRY_VERIFY(!g.table->isEditing());
         QCOMPARE(g.table->value(2, 1).toString(), QStringLiteral("Anesthesiologist"));
     }
 
@@ -314,7 +314,7 @@ private slots:
         g.table->setColumnCount(2);
         g.table->addEmptyRows(3);
         QCOMPARE(g.table->rowHeadingTitle(), QString());
-        QTRY_COMPARE(g.table->view()->verticalHeader()->width(), own);
+        ZENTA_TRY_COMPARE(g.table->view()->verticalHeader()->width(), own);
     }
 
     void editEndsKeepingOrDropping_data()
@@ -956,7 +956,7 @@ private slots:
         QVERIFY(table.print(&printer, QStringLiteral("Personal Records")));
         QProcess text;
         text.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-        QVERIFY(text.waitForFinished(20000));
+        QVERIFY(text.waitForFinished(ztest::Patience));
         const QString out = QString::fromUtf8(text.readAllStandardOutput());
         QVERIFY2(out.contains(QStringLiteral("Personal Records")), qPrintable(out.left(300)));
         QVERIFY(out.contains(QStringLiteral("Employee0")));
@@ -1002,7 +1002,7 @@ private slots:
         const QRect cell = g.driver.cellRect(GridId, 1, 2);
         QHelpEvent help(QEvent::ToolTip, cell.center(), viewport->mapToGlobal(cell.center()));
         QApplication::sendEvent(viewport, &help);
-        QTRY_VERIFY(QToolTip::isVisible());
+        ZENTA_TRY_VERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), tip);
         QToolTip::hideText();
 
@@ -1022,7 +1022,7 @@ private slots:
 
         // The editor shows it until something is typed; a typed text stays.
         g.table->editCurrentCell();
-        QTRY_VERIFY(g.table->isEditing());
+        ZENTA_TRY_VERIFY(g.table->isEditing());
         auto *editor = g.table->findChild<QLineEdit *>();
         QVERIFY(editor);
         QCOMPARE(editor->placeholderText(), placeholder);

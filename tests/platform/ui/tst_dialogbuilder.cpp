@@ -214,7 +214,7 @@ private slots:
             driver.type(id, QStringLiteral("efgh"), false);
         }
         QCOMPARE(driver.text(id), kept);
-        QTRY_COMPARE(messages.texts(), QStringList{told});
+        ZENTA_TRY_COMPARE(messages.texts(), QStringList{told});
 
         // The program's own long text: held to the limit, nothing said.
         messages.clear();

@@ -236,7 +236,8 @@ private slots:
         m.leave();
         // A date's own refusal comes first where the place is a date's.
         const bool dateFirst = Kind(kind) == Kind::DateBox || EditMask(mask).isDate();
-        QTRY_COMPARE(messages.texts(), QStringList{dateFirst ? DateEdit::invalidDateMessage() : blankInsideMessage()});
+        ZENTA_TRY_COMPARE(messages.texts(),
+                          QStringList{dateFirst ? DateEdit::invalidDateMessage() : blankInsideMessage()});
         QCOMPARE(m.held(), before);
     }
 
@@ -358,7 +359,7 @@ private slots:
         QCOMPARE(m.held(), QStringLiteral("03/14/2026"));
         if (m.date)
             QCOMPARE(m.date->value(), QDate(2026, 3, 14));
-        QTRY_VERIFY(m.line()->hasFocus());
+        ZENTA_TRY_VERIFY(m.line()->hasFocus());
         QCOMPARE(m.line()->selectedText(), m.line()->displayText());
     }
 
@@ -395,7 +396,7 @@ private slots:
         QCOMPARE(messages.texts(), QStringList{CurrencyEdit::tooLargeMessage()});
         QCOMPARE(money->value(), 12.5);
         QCOMPARE(money->lineEdit()->text(), QStringLiteral("$12.50"));
-        QTRY_VERIFY(money->lineEdit()->hasFocus());
+        ZENTA_TRY_VERIFY(money->lineEdit()->hasFocus());
     }
 
     // A clerk's random keys and clicks in every kind of masked box and

@@ -41,14 +41,14 @@ private slots:
         box.setFocus();
         owner.setEnabled(false);
         owner.activateWindow();
-        QTRY_VERIFY(dialog.isActiveWindow());
+        ZENTA_TRY_VERIFY(dialog.isActiveWindow());
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("kept"));
         QCOMPARE(box.text(), QStringLiteral("kept"));
         // An owner that takes input keeps the keyboard it was given.
         dialog.setModal(false);
         owner.setEnabled(true);
         owner.activateWindow();
-        QTRY_VERIFY(owner.isActiveWindow());
+        ZENTA_TRY_VERIFY(owner.isActiveWindow());
         QTest::qWait(50);
         QVERIFY(owner.isActiveWindow());
     }
@@ -267,7 +267,7 @@ private slots:
         }
         if (given == QLatin1String("inactive")) {
             QApplication::setActiveWindow(nullptr);
-            QTRY_VERIFY(!QApplication::activeWindow());
+            ZENTA_TRY_VERIFY(!QApplication::activeWindow());
         }
         QWidget *expected = given == QLatin1String("shown") ? &other : &main;
         QWidget *owner = nullptr;

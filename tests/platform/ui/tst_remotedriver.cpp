@@ -134,11 +134,11 @@ void dropAsAPerson(Form &form, int id)
 {
     QWidget *field = form.control(id);
     field->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(QApplication::focusWidget()
-                && (QApplication::focusWidget() == field || field->isAncestorOf(QApplication::focusWidget())));
+    ZENTA_TRY_VERIFY(QApplication::focusWidget()
+                     && (QApplication::focusWidget() == field || field->isAncestorOf(QApplication::focusWidget())));
     form.told.clear();
     key(Qt::Key_F4);
-    QTRY_VERIFY(QApplication::activePopupWidget());
+    ZENTA_TRY_VERIFY(QApplication::activePopupWidget());
 }
 
 // A person's choice of the entry at row: a dropped list with the keyboard
@@ -173,9 +173,9 @@ private slots:
         QVERIFY(m_server.listen(m_folder.filePath(QStringLiteral("driver"))));
         qputenv("ZENTA_UI_DRIVER", QFile::encodeName(m_server.fullServerName()));
         zui::installDriverFromEnvironment();
-        QTRY_VERIFY(m_server.hasPendingConnections());
+        ZENTA_TRY_VERIFY(m_server.hasPendingConnections());
         m_peer = m_server.nextPendingConnection();
-        QTRY_VERIFY(m_peer->canReadLine());
+        ZENTA_TRY_VERIFY(m_peer->canReadLine());
         QVERIFY(m_peer->readLine().startsWith("hello "));
     }
 
@@ -209,7 +209,7 @@ private slots:
             Form form;
             QVERIFY(ztest::waitForActive(&form.dialog));
             chooseAsAPerson(form, id, row);
-            QTRY_VERIFY(!QApplication::activePopupWidget());
+            ZENTA_TRY_VERIFY(!QApplication::activePopupWidget());
             QCOMPARE(form.shown(id), Styles.at(row));
             byAPerson = form.told;
         }
@@ -221,8 +221,8 @@ private slots:
         form.told.clear();
         const QString value = property == QLatin1String("currentText") ? Styles.at(row) : QString::number(row);
         QCOMPARE(command(QStringLiteral("set %1 %2 %3").arg(id).arg(property, value)), QStringLiteral("ok"));
-        QTRY_COMPARE(form.shown(id), Styles.at(row));
-        QTRY_VERIFY(!QApplication::activePopupWidget());
+        ZENTA_TRY_COMPARE(form.shown(id), Styles.at(row));
+        ZENTA_TRY_VERIFY(!QApplication::activePopupWidget());
         // Told all of it: the same, in the same order.
         QTest::qWait(50);
         QVERIFY2(form.told == byAPerson,
@@ -252,7 +252,7 @@ private slots:
             QVERIFY(ztest::waitForActive(&form.dialog));
             dropAsAPerson(form, id);
             key(Qt::Key_Escape);
-            QTRY_VERIFY(!QApplication::activePopupWidget());
+            ZENTA_TRY_VERIFY(!QApplication::activePopupWidget());
             closedByAPerson = form.shown(id);
             toldByAPerson = form.told;
         }
@@ -260,7 +260,7 @@ private slots:
         QVERIFY(ztest::waitForActive(&form.dialog));
         form.told.clear();
         QVERIFY(command(QStringLiteral("set %1 %2").arg(id).arg(choice)).startsWith(QStringLiteral("error no entry")));
-        QTRY_VERIFY(!QApplication::activePopupWidget());
+        ZENTA_TRY_VERIFY(!QApplication::activePopupWidget());
         QTest::qWait(50);
         QCOMPARE(form.shown(id), closedByAPerson);
         QCOMPARE(form.told, toldByAPerson);
@@ -292,13 +292,13 @@ private slots:
         QDialog dialog(&main);
         dialog.setWindowTitle(QStringLiteral("Booking"));
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(ztest::waitForExposed(&dialog));
         QCOMPARE(command(QStringLiteral("close Nothing of that name")), QStringLiteral("none"));
 
         dialog.setWindowModality(Qt::ApplicationModal);
         dialog.hide();
         dialog.show();
-        QTRY_COMPARE(QApplication::activeModalWidget(), &dialog);
+        ZENTA_TRY_COMPARE(QApplication::activeModalWidget(), &dialog);
         QCOMPARE(command(QStringLiteral("close Main window")), QStringLiteral("blocked"));
         QVERIFY(main.isVisible());
 
@@ -306,7 +306,7 @@ private slots:
         dialog.setWindowModality(Qt::NonModal);
         dialog.show();
         QCOMPARE(command(QStringLiteral("close Main window")), QStringLiteral("ok"));
-        QTRY_VERIFY(!main.isVisible());
+        ZENTA_TRY_VERIFY(!main.isVisible());
         QVERIFY(dialog.isVisible());
     }
 
@@ -316,7 +316,7 @@ private:
     {
         m_peer->write((line + QLatin1Char('\n')).toUtf8());
         m_peer->flush();
-        if (!QTest::qWaitFor([this] { return m_peer->canReadLine(); }, 5000))
+        if (!QTest::qWaitFor([this] { return m_peer->canReadLine(); }, ztest::Patience))
             return QString();
         return QString::fromUtf8(m_peer->readLine()).trimmed();
     }

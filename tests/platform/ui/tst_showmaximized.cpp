@@ -45,12 +45,12 @@ private slots:
         zui::showMaximized(window.get());
         QVERIFY(ztest::waitForExposed(window.get()));
         const QRect area = window->screen()->availableGeometry();
-        QTRY_VERIFY2(window->width() >= area.width() * 9 / 10 && window->height() >= area.height() * 9 / 10,
-                     qPrintable(QStringLiteral("%1 x %2 on %3 x %4")
-                                    .arg(window->width())
-                                    .arg(window->height())
-                                    .arg(area.width())
-                                    .arg(area.height())));
+        ZENTA_TRY_VERIFY2(window->width() >= area.width() * 9 / 10 && window->height() >= area.height() * 9 / 10,
+                          qPrintable(QStringLiteral("%1 x %2 on %3 x %4")
+                                         .arg(window->width())
+                                         .arg(window->height())
+                                         .arg(area.width())
+                                         .arg(area.height())));
     }
 };
 

@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(dropped, 1);
         auto *calendar = date->findChild<QCalendarWidget *>();
         QVERIFY(calendar);
-        QTRY_VERIFY(calendar->isVisible());
+        ZENTA_TRY_VERIFY(calendar->isVisible());
         calendar->setSelectedDate(QDate(2006, 2, 10));
         QWidget *days = calendar->findChild<QAbstractItemView *>();
         QTest::keyClick(days, Qt::Key_Return);
@@ -269,7 +269,7 @@ private slots:
         QCOMPARE(money->value(), 999999999.99);
         QCOMPARE(money->text(), QStringLiteral("$999,999,999.99"));
         // The field has the focus again to take another amount.
-        QTRY_VERIFY(money->lineEdit()->hasFocus());
+        ZENTA_TRY_VERIFY(money->lineEdit()->hasFocus());
     }
 
     void currencyFieldTypedAndShown()
@@ -354,7 +354,7 @@ private slots:
         // The user picks the second entry from the list.
         combo->comboBox()->showPopup();
         auto *view = combo->comboBox()->view();
-        QTRY_VERIFY(view->isVisible());
+        ZENTA_TRY_VERIFY(view->isVisible());
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(view->model()->index(1, 0)).center());
         QCOMPARE(selections, 1);
         QCOMPARE(combo->currentIndex(), 0);

@@ -24,6 +24,7 @@
 #include "tests/support/OfficeDisplay.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -302,8 +303,8 @@ private slots:
         QCOMPARE(messages.texts(), QStringList{NotFound});
         QCOMPARE(personal(s, QStringLiteral("\"Start Time\", Duration")), QStringLiteral("1899-12-30 09:15:00|30"));
         // The schedule then shows what is stored.
-        QTRY_COMPARE(view->Schedule()->property("itemSummaries").toStringList(),
-                     QStringList{QStringLiteral("2008-02-18 09:15  AM Smith, John A 30 Doe, Jane M")});
+        ZENTA_TRY_COMPARE(view->Schedule()->property("itemSummaries").toStringList(),
+                          QStringList{QStringLiteral("2008-02-18 09:15  AM Smith, John A 30 Doe, Jane M")});
         QVERIFY(view->Poller()->isActive());
     }
 
@@ -416,9 +417,9 @@ private slots:
         QCOMPARE(messages.texts(), QStringList{Conflict});
         QCOMPARE(personal(s, QStringLiteral("Date, \"Start Time\"")),
                  QStringLiteral("2008-02-18|1899-12-30 09:00:00\n2008-02-19|1899-12-30 11:00:00"));
-        QTRY_COMPARE(schedule->property("itemSummaries").toStringList(),
-                     (QStringList{QStringLiteral("2008-02-18 09:00  AM Smith, John A 30 Doe, Jane M"),
-                                  QStringLiteral("2008-02-19 11:00  AM Smith, John A 60 Roe, Richard")}));
+        ZENTA_TRY_COMPARE(schedule->property("itemSummaries").toStringList(),
+                          (QStringList{QStringLiteral("2008-02-18 09:00  AM Smith, John A 30 Doe, Jane M"),
+                                       QStringLiteral("2008-02-19 11:00  AM Smith, John A 60 Roe, Richard")}));
         QVERIFY(!view->m_bEditing && view->Poller()->isActive());
     }
 

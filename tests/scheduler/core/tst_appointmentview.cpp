@@ -24,6 +24,7 @@
 #include "tests/support/OfficeDisplay.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QAction>
 #include <QImage>
@@ -461,8 +462,8 @@ private slots:
         QCOMPARE(closing.count(), 0);
         requested = true;
         // Within one period of the refresh.
-        QVERIFY(closing.wait(view->Poller()->period() + 1000));
-        QTRY_VERIFY(!s.frame()->isVisible());
+        QVERIFY(closing.wait(ztest::Patience));
+        ZENTA_TRY_VERIFY(!s.frame()->isVisible());
         QVERIFY(!view->Poller()->isActive());
     }
 

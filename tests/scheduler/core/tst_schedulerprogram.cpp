@@ -106,7 +106,7 @@ private slots:
 
         // A second start hands over to the running one and ends at once.
         QProcess *second = driver.start(Scheduler, folder);
-        QVERIFY(second->waitForFinished(15000));
+        QVERIFY(second->waitForFinished(ztest::Patience));
         QVERIFY(!gone(pid));
         QCOMPARE(driver.messages().size(), 1);
 
@@ -115,11 +115,12 @@ private slots:
         const QString station = zos::stationIdentity();
         QCOMPARE(NetworkMonitorFile::raise(folder, station, {zshared::StaffAppointmentsChange}, {}),
                  NetworkMonitorFile::Access::Done);
-        QVERIFY(QTest::qWaitFor([&] { return scheduleProperty(driver, pid, QStringLiteral("itemCount")) == QLatin1String("1"); },
-                                12000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return scheduleProperty(driver, pid, QStringLiteral("itemCount")) == QLatin1String("1"); },
+            ztest::Patience));
         QCOMPARE(scheduleProperty(driver, pid, QStringLiteral("itemSummaries")),
                  QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(" 10:30  AM Smith, John A 45 Doe, Jane M"));
-        QTRY_COMPARE_WITH_TIMEOUT(flag(folder, zshared::StaffAppointmentsChange, station), QStringLiteral("0"), 6000);
+        ZENTA_TRY_COMPARE(flag(folder, zshared::StaffAppointmentsChange, station), QStringLiteral("0"));
 
         // The console's Close: the scheduler hears it at its timer and ends,
         // also with its free-slot search window open.
@@ -131,8 +132,8 @@ private slots:
             },
             ztest::Patience));
         QCOMPARE(driver.command(consolePid, QStringLiteral("click 1")), QStringLiteral("ok"));
-        QVERIFY(console->waitForFinished(15000));
-        QVERIFY(QTest::qWaitFor([&] { return gone(pid); }, 10000));
+        QVERIFY(console->waitForFinished(ztest::Patience));
+        QVERIFY(QTest::qWaitFor([&] { return gone(pid); }, ztest::Patience));
         QCOMPARE(driver.messages().size(), 1);
     }
 
@@ -180,7 +181,7 @@ private slots:
         for (const auto &c : choices) {
             QCOMPARE(driver.command(pid, QStringLiteral("set 1007 %1").arg(QLatin1String(c.choice))),
                      QStringLiteral("ok"));
-            QVERIFY2(QTest::qWaitFor([&] { return shownDays() == c.days; }, 10000),
+            QVERIFY2(QTest::qWaitFor([&] { return shownDays() == c.days; }, ztest::Patience),
                      qPrintable(QStringLiteral("%1: %2 days shown").arg(QLatin1String(c.choice)).arg(shownDays())));
             QCOMPARE(driver.command(pid, QStringLiteral("property 1007 currentText")), QLatin1String(c.shown));
         }
@@ -222,27 +223,34 @@ private slots:
         // the type are chosen and the appointment saved.
         QCOMPARE(driver.command(pidA, QStringLiteral("click 1002")), QStringLiteral("ok"));
         QCOMPARE(driver.command(pidA, QStringLiteral("key Return")), QStringLiteral("ok"));
-        QVERIFY(QTest::qWaitFor([&] {
-            return driver.command(pidA, QStringLiteral("set %1 currentIndex 1").arg(CDlgStaffAppointment::IDC_PATIENT))
-                   == QLatin1String("ok");
-        }, 10000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return driver.command(pidA,
+                                      QStringLiteral("set %1 currentIndex 1").arg(CDlgStaffAppointment::IDC_PATIENT))
+                       == QLatin1String("ok");
+            },
+            ztest::Patience));
         QCOMPARE(driver.command(pidA, QStringLiteral("set %1 currentIndex 0").arg(CDlgStaffAppointment::IDC_TYPE)),
                  QStringLiteral("ok"));
         QCOMPARE(driver.command(pidA, QStringLiteral("click %1").arg(CDlgStaffAppointment::IDC_SAVE)), QStringLiteral("ok"));
-        QVERIFY(QTest::qWaitFor([&] {
-            return ztest::sqlite(QDir(folder).filePath(AppointmentTables::FileName),
-                                 QStringLiteral("SELECT count(*) FROM Personal")) == QLatin1String("1");
-        }, 10000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return ztest::sqlite(QDir(folder).filePath(AppointmentTables::FileName),
+                                     QStringLiteral("SELECT count(*) FROM Personal"))
+                       == QLatin1String("1");
+            },
+            ztest::Patience));
         QCOMPARE(ztest::sqlite(QDir(folder).filePath(AppointmentTables::FileName),
                                QStringLiteral("SELECT \"Personal Name\", \"Appointment Name\", Date FROM Personal")),
                  QStringLiteral("Smith, John A|Doe, Jane M|") + QDate::currentDate().toString(Qt::ISODate));
         QCOMPARE(scheduleProperty(driver, pidA, QStringLiteral("itemCount")), QStringLiteral("1"));
         // A raised B's flag; B shows the appointment at its next poll.
-        QVERIFY(QTest::qWaitFor([&] { return scheduleProperty(driver, pidB, QStringLiteral("itemCount")) == QLatin1String("1"); },
-                                8000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return scheduleProperty(driver, pidB, QStringLiteral("itemCount")) == QLatin1String("1"); },
+            ztest::Patience));
         QCOMPARE(scheduleProperty(driver, pidB, QStringLiteral("itemSummaries")),
                  scheduleProperty(driver, pidA, QStringLiteral("itemSummaries")));
-        QTRY_COMPARE_WITH_TIMEOUT(flag(folder, zshared::StaffAppointmentsChange, b), QStringLiteral("0"), 6000);
+        ZENTA_TRY_COMPARE(flag(folder, zshared::StaffAppointmentsChange, b), QStringLiteral("0"));
         // A does not tell itself.
         QCOMPARE(flag(folder, zshared::StaffAppointmentsChange, a), QStringLiteral("0"));
         QCOMPARE(driver.messages(), QStringList());

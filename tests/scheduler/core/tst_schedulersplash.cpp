@@ -3,6 +3,7 @@
 
 #include "scheduler/core/CDlgSchedulerSplash.h"
 #include "tests/support/TestRunner.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QDialog>
 #include <QTest>
@@ -24,7 +25,7 @@ private slots:
         QVERIFY(splash.isVisible());
         QDialog question;
         question.show();
-        QTRY_VERIFY(!splash.isVisible());
+        ZENTA_TRY_VERIFY(!splash.isVisible());
     }
 
     void pictureGoneFirstIsNoFault()

@@ -122,7 +122,7 @@ private slots:
                                    pid, QStringLiteral("set %1 currentIndex 0").arg(CDlgRoomAppointment::IDC_DOCTOR))
                                == QLatin1String("ok");
                     },
-                    10000));
+                    ztest::Patience));
                 if (daysAhead)
                     QCOMPARE(driver.command(pid, QStringLiteral("set %1 value %2")
                                                      .arg(CDlgRoomAppointment::IDC_DATE)
@@ -135,7 +135,7 @@ private slots:
                                    pid, QStringLiteral("set %1 currentIndex 1").arg(CDlgStaffAppointment::IDC_PATIENT))
                                == QLatin1String("ok");
                     },
-                    10000));
+                    ztest::Patience));
                 QCOMPARE(
                     driver.command(pid, QStringLiteral("set %1 currentIndex 0").arg(CDlgStaffAppointment::IDC_TYPE)),
                     QStringLiteral("ok"));

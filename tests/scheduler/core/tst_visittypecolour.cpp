@@ -87,25 +87,25 @@ private slots:
             };
             // The first visit type's name, clicked: the grid has the keys.
             click(view->viewport(), view->visualRect(view->model()->index(0, 0)).center());
-            QTRY_COMPARE(grid->currentRow(), 0);
-            QTRY_COMPARE(grid->currentColumn(), 0);
+            ZENTA_TRY_COMPARE(grid->currentRow(), 0);
+            ZENTA_TRY_COMPARE(grid->currentColumn(), 0);
             const int rows = grid->rowCount();
             input.key(QStringLiteral("Insert"));
-            QTRY_COMPARE(grid->rowCount(), rows + 1);
+            ZENTA_TRY_COMPARE(grid->rowCount(), rows + 1);
             const int row = grid->currentRow();
             input.type(QStringLiteral("colortest2"));
             input.key(QStringLiteral("Tab"));
-            QTRY_COMPARE(grid->currentColumn(), 1);
+            ZENTA_TRY_COMPARE(grid->currentColumn(), 1);
             input.type(QStringLiteral("65"));
-            QTRY_VERIFY(openEditor(grid));
+            ZENTA_TRY_VERIFY(openEditor(grid));
             QLineEdit *editor = openEditor(grid);
-            QTRY_VERIFY(editor->displayText().startsWith(QStringLiteral("65")));
+            ZENTA_TRY_VERIFY(editor->displayText().startsWith(QStringLiteral("65")));
             // Inside the editor, past the digits typed.
             click(editor, QPoint(editor->width() - 4, editor->height() / 2));
             QVERIFY(input.settle(host.window()));
             input.type(QStringLiteral("97"));
             input.key(QStringLiteral("Return"));
-            QTRY_VERIFY(!openEditor(grid));
+            ZENTA_TRY_VERIFY(!openEditor(grid));
             QCOMPARE(grid->text(row, 0), QStringLiteral("colortest2"));
             QCOMPARE(grid->value(row, 1).toString(), QStringLiteral("6597"));
             ztest::saveWholeScreen(QStringLiteral("visittype_colour_x_typed"));

@@ -20,6 +20,7 @@
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,17 +85,17 @@ public:
             return warn("the scheduler's window");
         // The booking in the middle of the schedule; Return opens it.
         if (!QTest::qWaitFor([&] { return command(QStringLiteral("property 1002 itemCount")) == QLatin1String("1"); },
-                             10000)
+                             ztest::Patience)
             || command(QStringLiteral("click 1002")) != QLatin1String("ok")
             || command(QStringLiteral("key Return")) != QLatin1String("ok"))
             return warn("the schedule");
         const int box = m_rooms ? int(R::IDC_PROCEDURE) : int(S::IDC_REASON);
         if (!QTest::qWaitFor(
                 [&] { return command(QStringLiteral("click %1").arg(box)) == QLatin1String("ok") && hasFocus(box); },
-                10000)
+                ztest::Patience)
             || command(QStringLiteral("key End")) != QLatin1String("ok")
             || command(QStringLiteral("type ") + Typed) != QLatin1String("ok")
-            || !QTest::qWaitFor([&] { return typed() == StoredReason + Typed; }, 10000))
+            || !QTest::qWaitFor([&] { return typed() == StoredReason + Typed; }, ztest::Patience))
             return warn("the typing");
         return true;
     }
@@ -128,7 +129,8 @@ public:
             != NetworkMonitorFile::Access::Done)
             return false;
         return QTest::qWaitFor(
-            [&] { return flag(m_folder, zshared::PatientChangeScheduler, station) == QLatin1String("0"); }, 15000);
+            [&] { return flag(m_folder, zshared::PatientChangeScheduler, station) == QLatin1String("0"); },
+            ztest::Patience);
     }
 
     QString folder() const { return m_folder; }
@@ -213,7 +215,7 @@ private slots:
             QCOMPARE(booking.command(QStringLiteral("close ") + Scheduler), QStringLiteral("ok"));
         else
             QCOMPARE(driver.command(booking.console(), QStringLiteral("click 1")), QStringLiteral("ok"));
-        QVERIFY2(driver.waitForMessage(zui::saveChangesQuestion(), 20000),
+        QVERIFY2(driver.waitForMessage(zui::saveChangesQuestion()),
                  qPrintable(driver.messages().join(QLatin1Char('\n'))));
         if (answer == QLatin1String("Cancel")) {
             // Kept: the booking with what was typed, and the polls go on
@@ -224,7 +226,7 @@ private slots:
             QCOMPARE(booking.typed(), StoredReason + Typed);
             QCOMPARE(booking.stored(), StoredReason);
         } else {
-            QVERIFY2(QTest::qWaitFor([&] { return gone(booking.pid()); }, 15000),
+            QVERIFY2(QTest::qWaitFor([&] { return gone(booking.pid()); }, ztest::Patience),
                      qPrintable(driver.messages().join(QLatin1Char('\n')) + QLatin1Char('\n')
                                 + driver.activeTitle(booking.pid())));
             QCOMPARE(booking.stored(), answer == QLatin1String("Yes") ? StoredReason + Typed : StoredReason);
@@ -253,7 +255,7 @@ private slots:
 
         const QString patient = QStringLiteral("DJ000001");
         QVERIFY(ztest::removePatientElsewhere(booking.folder(), ztest::otherStation(), patient));
-        QVERIFY2(driver.waitForMessage(zshared::PatientRemovedText(patient), 20000),
+        QVERIFY2(driver.waitForMessage(zshared::PatientRemovedText(patient)),
                  qPrintable(driver.messages().join(QLatin1Char('\n'))));
         QCOMPARE(booking.phoneShown(), QString());
         QCOMPARE(booking.typed(), StoredReason + Typed);

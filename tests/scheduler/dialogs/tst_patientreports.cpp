@@ -21,6 +21,7 @@
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRunner.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,7 +93,7 @@ private slots:
         ztest::ScriptedMessages messages;
         ztest::DialogDriver d(dialog);
         d.click(S::IDC_CARD);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(call), 10000);
+        ZENTA_TRY_VERIFY(QFile::exists(call));
         const QString card = s.folder() + QStringLiteral("/PDFReport/Appt_Profile.pdf");
         QCOMPARE(readAll(call), QStringLiteral("1\n") + card + QLatin1Char('\n'));
         QCOMPARE(block.reportParameter(0), QStringLiteral("jane@example.org"));
@@ -110,7 +111,7 @@ private slots:
         QFile::remove(call);
         QFile::remove(s.folder() + QStringLiteral("/ProfileText.txt"));
         d.click(S::IDC_PROFILE);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(call), 10000);
+        ZENTA_TRY_VERIFY(QFile::exists(call));
         const QString pdf = s.folder() + QStringLiteral("/PDFReport/Doe_Jane_Profile.pdf");
         QCOMPARE(readAll(call), QStringLiteral("1\n") + pdf + QLatin1Char('\n'));
         QCOMPARE(QFileInfo(s.folder() + QStringLiteral("/PDFReport/Doe_Jane.zta")).size(), 26112);

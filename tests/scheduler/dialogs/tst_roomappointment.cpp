@@ -19,6 +19,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRunner.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -257,7 +258,7 @@ private slots:
         V *view = s.view();
         QTest::mouseDClick(view->Schedule(), Qt::LeftButton, Qt::NoModifier,
                            view->Schedule()->slotRect(Monday, Room1, QTime(7, 30)).center());
-        QTRY_VERIFY(dialog->isVisible());
+        ZENTA_TRY_VERIFY(dialog->isVisible());
         QVERIFY(!dialog->m_bNewAppointment);
         keptSeries(QStringLiteral("Daily"));
         if (QTest::currentTestFailed())
@@ -276,7 +277,7 @@ private slots:
         // which the next new booking then is.
         QTest::mouseDClick(view->Schedule(), Qt::LeftButton, Qt::NoModifier,
                            view->Schedule()->slotRect(Monday, Room1, QTime(7, 30)).center());
-        QTRY_VERIFY(dialog->isVisible());
+        ZENTA_TRY_VERIFY(dialog->isVisible());
         messages.clear();
         d.click(R::IDC_MULTIPLE);
         QCOMPARE(messages.texts(),
@@ -484,7 +485,7 @@ private slots:
         d.click(R::IDC_PROFILE);
         const QString pdf = s.folder() + QStringLiteral("/PDFReport/Doe_Jane_Profile.pdf");
         if (!written.isEmpty())
-            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(call), 10000);
+            ZENTA_TRY_VERIFY(QFile::exists(call));
         QTEST(messages.texts(), "messages");
         QCOMPARE(QDir(s.folder() + QStringLiteral("/PDFReport")).entryList(QDir::Files), written);
         QCOMPARE(QFile::exists(call), !written.isEmpty());
@@ -539,7 +540,7 @@ private slots:
         V *view = s.view();
         QTest::mouseDClick(view->Schedule(), Qt::LeftButton, Qt::NoModifier,
                            view->Schedule()->slotRect(Monday, Room1, QTime(7, 30)).center());
-        QTRY_VERIFY(dialog->isVisible());
+        ZENTA_TRY_VERIFY(dialog->isVisible());
         QCOMPARE(shown(),
                  (QStringList{QStringLiteral("(555) 555-0102"), QStringLiteral("58"), QStringLiteral("Male")}));
         patients->setCurrentIndex(1);

@@ -12,6 +12,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRunner.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QDir>
 #include <QTest>
@@ -82,7 +83,7 @@ private slots:
             // A larger window gives the grids the room.
             const int officeWidth = office->width();
             shown->resize(shown->width() + 200, shown->height() + 100);
-            QTRY_VERIFY(office->width() == officeWidth + 200);
+            ZENTA_TRY_VERIFY(office->width() == officeWidth + 200);
             QVERIFY(procedures->geometry().bottom() > office->geometry().bottom());
             ztest::saveScreenshot(shown, QStringLiteral("scheduler_history"));
             // A patient without appointments: both grids empty.

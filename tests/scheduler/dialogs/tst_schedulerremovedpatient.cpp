@@ -19,6 +19,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StandInOpener.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -166,7 +167,7 @@ private slots:
                 QCoreApplication::processEvents();
                 QCOMPARE(messages.texts(), QStringList{removed});
                 QVERIFY(dialog->isVisible());
-                QTRY_COMPARE(heldPatient(dialog, Kind(kind)), QString());
+                ZENTA_TRY_COMPARE(heldPatient(dialog, Kind(kind)), QString());
                 // The reload that follows tells nothing more.
                 s.view()->Poller()->tick();
                 QCOMPARE(messages.count(), 1);
@@ -237,7 +238,7 @@ private slots:
 
         const auto removeAndWait = [&] {
             QVERIFY(ztest::removePatientElsewhere(s.folder(), OtherStation, patient));
-            QTRY_COMPARE_WITH_TIMEOUT(messages.texts(), QStringList{removed}, 15000);
+            ZENTA_TRY_COMPARE(messages.texts(), QStringList{removed});
         };
         if (patientDialogOver) {
             bool seen = false;
@@ -272,13 +273,13 @@ private slots:
         QCOMPARE(heldPatient(booking, Kind(kind)), QString());
         auto *list = d.as<zui::PvComboBox>(rooms ? int(R::IDC_PATIENT) : int(S::IDC_PATIENT));
         QCOMPARE(list->currentIndex(), -1);
-        QTRY_COMPARE(list->findItem(patient, 2, 0, Qt::CaseInsensitive), -1);
+        ZENTA_TRY_COMPARE(list->findItem(patient, 2, 0, Qt::CaseInsensitive), -1);
         QCOMPARE(d.text(rooms ? R::IDC_PHONE : S::IDC_PHONE), QString());
         QCOMPARE(d.text(comments), QStringLiteral("bring the scans"));
         ztest::saveScreenshot(booking, QStringLiteral("removedpatient_booking_") + testName);
         // Told once: the polls that follow say nothing more.
         const int before = int(polls.count());
-        QTRY_VERIFY_WITH_TIMEOUT(polls.count() >= before + 2, 10000);
+        ZENTA_TRY_VERIFY(polls.count() >= before + 2);
         QCOMPARE(messages.count(), 1);
 
         // Saved now: the staff booking asks for a patient; the room
@@ -333,7 +334,7 @@ private slots:
         QCOMPARE(reports.entryList(QDir::Files), before);
         QCOMPARE(opener.arguments(), QStringList());
         QCOMPARE(messages.texts(), QStringList{zshared::PatientRemovedText(patient)});
-        QTRY_COMPARE(heldPatient(dialog, Kind(kind)), QString());
+        ZENTA_TRY_COMPARE(heldPatient(dialog, Kind(kind)), QString());
         s.view()->Poller()->tick();
         QCOMPARE(messages.count(), 1);
 

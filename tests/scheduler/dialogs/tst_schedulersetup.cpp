@@ -11,6 +11,7 @@
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRunner.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -84,7 +85,7 @@ private slots:
             d.editCell(D::IDC_EMPLOYEES, 2, D::ColTitle, QStringLiteral("surg"));
             d.clickCell(D::IDC_EMPLOYEES, 1, D::ColTitle);
             d.keyToFocus(Qt::Key_F4);
-            QTRY_VERIFY(QApplication::activePopupWidget());
+            ZENTA_TRY_VERIFY(QApplication::activePopupWidget());
             auto *popup = QApplication::activePopupWidget()->findChild<QAbstractItemView *>();
             QVERIFY(popup);
             for (int i = 0; i < popup->model()->rowCount(); ++i)

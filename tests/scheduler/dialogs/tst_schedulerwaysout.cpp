@@ -268,7 +268,7 @@ private slots:
                     requested = true;
                     view->Poller()->setPeriod(50);
                 }
-                QTRY_VERIFY_WITH_TIMEOUT(messages.count() >= 1, 10000);
+                ZENTA_TRY_VERIFY(messages.count() >= 1);
                 QCOMPARE(messages.texts().join(QLatin1String(" | ")), question);
                 QCOMPARE(!s.frame()->isVisible(), answer != zui::IdCancel);
                 // Stored, the dialog has closed; kept, it stays with the
@@ -282,7 +282,7 @@ private slots:
                         // Kept open: the polls go on, and the same request
                         // is not asked about again.
                         QSignalSpy polls(view->Poller(), &zshared::ChangePoller::polled);
-                        QTRY_VERIFY_WITH_TIMEOUT(polls.count() >= 2, 10000);
+                        ZENTA_TRY_VERIFY(polls.count() >= 2);
                         QCOMPARE(messages.count(), 1);
                         QVERIFY(s.frame()->isVisible());
                     }

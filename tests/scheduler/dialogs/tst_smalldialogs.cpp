@@ -18,6 +18,7 @@
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRunner.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -136,7 +137,7 @@ private slots:
                     QTest::keyClicks(notes, QStringLiteral(" typed"));
                 }
                 QCOMPARE(notes->toPlainText(), QString(250, QLatin1Char('n')) + (paste ? " pas" : " typ"));
-                QTRY_COMPARE(messages.texts(), QStringList{QStringLiteral("Enter no more than 254 characters.")});
+                ZENTA_TRY_COMPARE(messages.texts(), QStringList{QStringLiteral("Enter no more than 254 characters.")});
                 d.click(B::IDC_SAVE);
             }();
             // A failed check above leaves the dialog open: close it so the

@@ -21,6 +21,7 @@
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRunner.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -229,7 +230,7 @@ private slots:
         patients->comboBox()->showPopup();
         auto *dropped = qobject_cast<QTreeView *>(patients->comboBox()->view());
         QVERIFY(dropped);
-        QTRY_VERIFY(dropped->isVisible());
+        ZENTA_TRY_VERIFY(dropped->isVisible());
         QVERIFY(dropped->isHeaderHidden());
         QVERIFY(!dropped->isColumnHidden(0));
         for (int c = 1; c < patients->columnCount(); ++c)

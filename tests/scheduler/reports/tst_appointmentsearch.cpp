@@ -20,6 +20,7 @@
 #include "tests/support/StandInOpener.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRunner.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -372,7 +373,7 @@ private slots:
         ztest::DialogDriver(window).click(W::IDC_PRINT);
         QCOMPARE(messages.texts(), QStringList());
         const QString path = QDir(s.folder()).filePath(QStringLiteral("PDFReport/") + file);
-        QTRY_COMPARE(opener.arguments().size(), 1);
+        ZENTA_TRY_COMPARE(opener.arguments().size(), 1);
         QCOMPARE(QFileInfo(opener.arguments().constFirst()).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
         ZTEST_VERIFY_PDF(path, 1);
         const QString text = ztest::pdfText(path);
@@ -408,7 +409,7 @@ private slots:
         ztest::StandInOpener opener;
         ztest::DialogDriver(window).click(W::IDC_PRINT);
         const QString path = QDir(s.folder()).filePath(QStringLiteral("PDFReport/Report_MissedStaff.pdf"));
-        QTRY_COMPARE(opener.arguments().size(), 1);
+        ZENTA_TRY_COMPARE(opener.arguments().size(), 1);
         ZTEST_VERIFY_PDF(path, 2);
         const QStringList pages = ztest::pdfPages(path);
         // Sorted by status, phone and date: the last is Wednesday's 13:00.
@@ -434,7 +435,8 @@ private slots:
         {
             ztest::StandInOpener opener(3);
             ztest::DialogDriver(window).click(W::IDC_PRINT);
-            QTRY_COMPARE(messages.texts(), QStringList{QStringLiteral("PDF Reader was not found to open the report.")});
+            ZENTA_TRY_COMPARE(messages.texts(),
+                              QStringList{QStringLiteral("PDF Reader was not found to open the report.")});
             const QString path = QDir(s.folder()).filePath(QStringLiteral("PDFReport/Report_MissedStaff.pdf"));
             QCOMPARE(ztest::pdfText(path).simplified(),
                      QStringLiteral("Missed/Cancel Report ") + zset::InstallSettings(s.folder()).reportHeaderText()

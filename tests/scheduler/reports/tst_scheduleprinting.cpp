@@ -9,6 +9,7 @@
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestRunner.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QFile>
 #include <QPrintPreviewWidget>
@@ -53,7 +54,7 @@ class tst_SchedulePrinting : public QObject
     static void chooseMode(V *view, int radio)
     {
         QTest::mouseClick(view->Radio(radio), Qt::LeftButton);
-        QTRY_VERIFY(view->Radio(radio)->isChecked());
+        ZENTA_TRY_VERIFY(view->Radio(radio)->isChecked());
     }
 
     static void pdfPrinter(QPrinter &printer, const QString &path)
@@ -260,7 +261,7 @@ private slots:
         ztest::whenModal([&](QWidget *shown) {
             auto *preview = shown->findChild<QPrintPreviewWidget *>();
             QVERIFY(preview);
-            QTRY_VERIFY(preview->pageCount() > 0);
+            ZENTA_TRY_VERIFY(preview->pageCount() > 0);
             pages = preview->pageCount();
             shown->resize(900, 700);
             ztest::saveScreenshot(shown, QStringLiteral("scheduler_print_preview"));

@@ -80,7 +80,7 @@ private slots:
                  QDate::currentDate().toString(Qt::ISODate));
 
         QCOMPARE(driver.command(pid, QStringLiteral("click %1").arg(W::IDC_PRINT)), QStringLiteral("ok"));
-        QTRY_COMPARE_WITH_TIMEOUT(opener.arguments().size(), 1, 10000);
+        ZENTA_TRY_COMPARE(opener.arguments().size(), 1);
         const QString path = QDir(folder).filePath(QStringLiteral("PDFReport/Report_MissedStaff.pdf"));
         QCOMPARE(QFileInfo(opener.arguments().constFirst()).canonicalFilePath(), path);
         const QString text = ztest::pdfText(path);
@@ -101,7 +101,7 @@ private slots:
         };
         QVERIFY(!shown());
         QCOMPARE(driver.command(pid, QStringLiteral("menu 32773")), QStringLiteral("ok"));
-        QVERIFY(QTest::qWaitFor(shown, 10000));
+        QVERIFY(QTest::qWaitFor(shown, ztest::Patience));
         QCOMPARE(driver.messages(), QStringList());
     }
 };

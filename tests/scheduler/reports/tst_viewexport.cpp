@@ -7,6 +7,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRunner.h"
+#include "tests/support/WindowWaits.h"
 
 #include <QFile>
 #include <QRadioButton>
@@ -79,7 +80,7 @@ private slots:
         view->ShowDay(wednesday, true);
         ztest::ScriptedMessages messages;
         view->OnCommand(V::ID_TABRIX_SCHEDULE);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(s.folder() + QStringLiteral("/tabrix-started")), 10000);
+        ZENTA_TRY_VERIFY(QFile::exists(s.folder() + QStringLiteral("/tabrix-started")));
         QCOMPARE(messages.texts(), QStringList());
         const QString first = table == QLatin1String("Personal") ? QStringLiteral("\"Personal Name\"")
                                                                 : QStringLiteral("Room");
@@ -112,7 +113,7 @@ private slots:
         QTest::mouseClick(view->Radio(V::IDC_STAFF_RADIO), Qt::LeftButton);
         view->ShowDay(Monday, true);
         view->OnCommand(V::ID_TABRIX_SCHEDULE_TODAY);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(s.folder() + QStringLiteral("/tabrix-started")), 10000);
+        ZENTA_TRY_VERIFY(QFile::exists(s.folder() + QStringLiteral("/tabrix-started")));
         QCOMPARE(ztest::sqlite(s.folder() + QStringLiteral("/Reports.mdb"),
                                QStringLiteral("SELECT Date FROM Personal"))
                      .trimmed()

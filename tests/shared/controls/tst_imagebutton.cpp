@@ -69,9 +69,9 @@ private slots:
     {
         QVERIFY(noBorder());
         QTest::mouseMove(m_button, QPoint(60, 30));
-        QTRY_VERIFY(raised());
+        ZENTA_TRY_VERIFY(raised());
         QTest::mouseMove(m_host.get(), QPoint(250, 180));
-        QTRY_VERIFY(noBorder());
+        ZENTA_TRY_VERIFY(noBorder());
     }
 
     void staticEdgeMarksTheButtonUntilTakenOff()
@@ -80,15 +80,15 @@ private slots:
         m_button->SetStaticEdge(true);
         m_button->SetStaticEdge(true);
         QVERIFY(m_button->HasStaticEdge());
-        QTRY_VERIFY(sunken());
+        ZENTA_TRY_VERIFY(sunken());
         m_button->SetStaticEdge(false);
-        QTRY_VERIFY(noBorder());
+        ZENTA_TRY_VERIFY(noBorder());
     }
 
     void pressShowsASunkenBorderAndMovesTheCaption()
     {
         QTest::mouseMove(m_button, QPoint(60, 30));
-        QTRY_VERIFY(raised());
+        ZENTA_TRY_VERIFY(raised());
         const QRect normal = captionBox();
         QVERIFY(!normal.isEmpty());
         QTest::mousePress(m_button, Qt::LeftButton, {}, QPoint(60, 30));
@@ -101,13 +101,13 @@ private slots:
     void anotherActiveWindowDropsTheHover()
     {
         QTest::mouseMove(m_button, QPoint(60, 30));
-        QTRY_VERIFY(raised());
+        ZENTA_TRY_VERIFY(raised());
         QWidget other;
         other.resize(100, 100);
         other.show();
         other.activateWindow();
         QVERIFY(ztest::waitForActive(&other));
-        QTRY_VERIFY(noBorder());
+        ZENTA_TRY_VERIFY(noBorder());
     }
 
     void seeThroughShowsTheParentsCurrentPicture()
@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(stateSeen, 1);
         m_button = check;
         QTest::mouseMove(m_host.get(), QPoint(5, 5));
-        QTRY_VERIFY(sunken());
+        ZENTA_TRY_VERIFY(sunken());
         QTest::mouseClick(check, Qt::LeftButton);
         QCOMPARE(check->GetCheck(), 0);
         QCOMPARE(clicked.count(), 2);

@@ -218,7 +218,7 @@ private slots:
             QTest::mouseClick(other, Qt::LeftButton);
             other->setFocus(Qt::MouseFocusReason);
         }
-        QTRY_VERIFY(!host.combo->lineEdit()->hasFocus());
+        ZENTA_TRY_VERIFY(!host.combo->lineEdit()->hasFocus());
         QVERIFY(!host.combo->GetDroppedState());
         QVERIFY(host.codes.contains(Combo::CbnKillFocus));
         QCOMPARE(host.combo->GetWindowText(), typed);

@@ -45,7 +45,7 @@ class tst_ScrollDialog : public QObject
     static void resizeTo(QWidget &w, int width, int height)
     {
         w.resize(width, height);
-        QTRY_COMPARE(w.size(), QSize(width, height));
+        ZENTA_TRY_COMPARE(w.size(), QSize(width, height));
     }
     // A click in the scroll bar's groove between the thumb and the far end.
     static void clickFarGroove(QScrollBar *bar)
@@ -164,8 +164,8 @@ private slots:
         QVERIFY(ztest::waitForExposed(&dialog));
         const QPoint gripAt = dialog.grip()->pos();
         dialog.showMaximized();
-        QTRY_VERIFY(dialog.isMaximized());
-        QTRY_VERIFY(!dialog.grip()->isVisible());
+        ZENTA_TRY_VERIFY(dialog.isMaximized());
+        ZENTA_TRY_VERIFY(!dialog.grip()->isVisible());
         QCOMPARE(dialog.grip()->pos(), gripAt);
     }
 };

@@ -82,7 +82,7 @@ private slots:
         QVERIFY(ztest::waitForActive(&window));
         if (!active) {
             QApplication::setActiveWindow(nullptr);
-            QTRY_VERIFY(!QApplication::activeWindow());
+            ZENTA_TRY_VERIFY(!QApplication::activeWindow());
         }
         CDlgProgress progress;
         progress.Open(QStringLiteral("Reading Patient database"));
@@ -172,7 +172,7 @@ private slots:
         dlg.DrawProgress(10, 1);
         QVERIFY(!dlg.isVisible());
         QVERIFY(dlg.isPending());
-        QTRY_VERIFY_WITH_TIMEOUT((dlg.DrawProgress(10, 5), dlg.isVisible()), 5000);
+        ZENTA_TRY_VERIFY((dlg.DrawProgress(10, 5), dlg.isVisible()));
         QVERIFY(!dlg.isPending());
         QVERIFY(ztest::waitForExposed(&dlg));
         QCOMPARE(ztest::DialogDriver(&dlg).text(1281), QStringLiteral("Reading Patient database"));

@@ -143,7 +143,7 @@ private slots:
         showExposed(&dialog);
         save(&dialog, QStringLiteral("scrolldialog_designed"));
         dialog.resize(dialog.designRect().width() - 80, dialog.designRect().height() - 60);
-        QTRY_VERIFY(dialog.vertMax() > 0);
+        ZENTA_TRY_VERIFY(dialog.vertMax() > 0);
         dialog.OnVScroll(CScrollDialog::SbPageDown);
         save(&dialog, QStringLiteral("scrolldialog_scrolled"));
     }

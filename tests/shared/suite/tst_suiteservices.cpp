@@ -282,7 +282,7 @@ private slots:
         field.setFocus();
         QCoreApplication::postEvent(field.windowHandle(),
                                     new QKeyEvent(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b")));
-        QTRY_COMPARE(field.text(), QStringLiteral("b"));
+        ZENTA_TRY_COMPARE(field.text(), QStringLiteral("b"));
         int fired = 0;
         QTimer timer;
         timer.setInterval(0);
@@ -299,9 +299,9 @@ private slots:
         // Idle again (the event loop waits for input): the key reaches the
         // field, the timer runs.
         QSignalSpy typed(&field, &QLineEdit::textChanged);
-        QVERIFY(typed.wait(5000));
+        QVERIFY(typed.wait(ztest::Patience));
         QCOMPARE(field.text(), QStringLiteral("ba"));
-        QTRY_VERIFY(fired > 0);
+        ZENTA_TRY_VERIFY(fired > 0);
     }
 
     void rightClickIsNoCancel()
@@ -806,11 +806,11 @@ private slots:
         QSignalSpy polled(&poller, &zshared::ChangePoller::polled);
         QSignalSpy closing(&poller, &zshared::ChangePoller::closeRequested);
         poller.start();
-        QVERIFY(polled.wait());
-        QVERIFY(polled.wait());
+        QVERIFY(polled.wait(ztest::Patience));
+        QVERIFY(polled.wait(ztest::Patience));
         QVERIFY(polls >= 2);
         close = true;
-        QVERIFY(closing.wait());
+        QVERIFY(closing.wait(ztest::Patience));
         QVERIFY(!poller.isActive());
         QVERIFY(poller.isClosed());
         // Nothing starts it again.

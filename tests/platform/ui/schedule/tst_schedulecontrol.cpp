@@ -219,7 +219,7 @@ private slots:
         QVERIFY(editor);
         QTest::keyClicks(editor, QStringLiteral("Jones, Mary"));
         QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_VERIFY(!c.control->textEditor());
+        ZENTA_TRY_VERIFY(!c.control->textEditor());
         QCOMPARE(c.item(key)->Caption(), QStringLiteral("Jones, Mary"));
     }
 
@@ -440,7 +440,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(counter.paints, 0);
         c.control->SetRedraw(true);
-        QTRY_VERIFY(counter.paints > 0);
+        ZENTA_TRY_VERIFY(counter.paints > 0);
         QVERIFY(!c.control->itemRect(1).isEmpty());
     }
 
@@ -473,7 +473,7 @@ private slots:
         QHelpEvent help(QEvent::ToolTip, cell.bottomLeft() + QPoint(cell.width() / 2, -4),
                         c.control->mapToGlobal(cell.bottomLeft() + QPoint(cell.width() / 2, -4)));
         QCoreApplication::sendEvent(c.control, &help);
-        QTRY_VERIFY(QToolTip::isVisible());
+        ZENTA_TRY_VERIFY(QToolTip::isVisible());
         QVERIFY(QToolTip::text().startsWith(QStringLiteral("Monday, March 3\n8:00 AM  Patient 1\n")));
         QVERIFY(QToolTip::text().endsWith(QStringLiteral("1:30 PM  Patient 12")));
         // On an item, its times, caption and notes.
@@ -481,7 +481,8 @@ private slots:
         const QPoint onItem = c.control->itemRect(1).center();
         QHelpEvent itemHelp(QEvent::ToolTip, onItem, c.control->mapToGlobal(onItem));
         QCoreApplication::sendEvent(c.control, &itemHelp);
-        QTRY_COMPARE(QToolTip::text(), QStringLiteral("8:00 AM \u2013 8:30 AM (30 min)\nPatient 1\n40,F\n\nBring the referral."));
+        ZENTA_TRY_COMPARE(QToolTip::text(),
+                          QStringLiteral("8:00 AM \u2013 8:30 AM (30 min)\nPatient 1\n40,F\n\nBring the referral."));
     }
 
     void screenshots_data()
