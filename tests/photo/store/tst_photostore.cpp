@@ -12,6 +12,7 @@
 #include "shared/patients/PatientFiles.h"
 #include "shared/patients/PatientRecords.h"
 #include "shared/profile/MailMergeNamesFile.h"
+#include "shared/profile/ProfileFile.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/ToldFailure.h"
 #include "tests/support/TestDataFolder.h"
@@ -97,6 +98,14 @@ QStringList inFolder(const ztest::TestDataFolder &data, const QStringList &paths
     return relative;
 }
 
+// The patient of the photos on file, as the photo program stores for one.
+void putOnFile(const ztest::TestDataFolder &data, const QString &id = Patient)
+{
+    ztest::sqlite(mainDb(data),
+                  QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName) VALUES ('%1', 'Smith', 'Ann')")
+                      .arg(id));
+}
+
 void setUsageCount(const ztest::TestDataFolder &data, int count)
 {
     ztest::sqlite(mainDb(data), QStringLiteral("UPDATE Configuration SET \"Usage Count\" = %1").arg(count));
@@ -174,10 +183,17 @@ QStringList patientsOnFile(const ztest::TestDataFolder &data, const QTemporaryDi
         list << zshared::patientReportFile(data.path(), id, QStringLiteral("_Visit.pdf"))
              << zshared::electronicClaimFile(data.path(), id, claimed);
     }
-    *documents << data.filePath(QStringLiteral("PDFReport/Smith_Ann.zta"))
-               << data.filePath(QStringLiteral("PDFReport/Smith_Ann_Profile.pdf"));
+    *documents << data.filePath(QStringLiteral("PDFReport/Smith_Ann_Profile.pdf"));
     for (const QString &file : *documents + *othersDocuments)
         ztest::writeFile(file);
+    // The printed profile's record, which names its patient.
+    zshared::ProfileFile record;
+    record.setTypeText(zshared::ProfileFile::typeTextFull());
+    record.setSlot(zshared::ProfileFile::IdSlot, Patient);
+    record.setSlot(zshared::ProfileFile::LastNameSlot, QStringLiteral("Smith"));
+    record.setSlot(zshared::ProfileFile::FirstNameSlot, QStringLiteral("Ann"));
+    *documents << data.filePath(QStringLiteral("PDFReport/Smith_Ann.zta"));
+    record.write(documents->constLast());
     zshared::MailMergeNamesFile::write(
         data.path(), zshared::MailMergeNamesFile::content(
                          {{QStringLiteral("Smith"), QStringLiteral("Ann"), {}, {}, {}, {}, {}, Patient},
@@ -507,6 +523,7 @@ private slots:
         QTemporaryDir chosen;
         ztest::ScriptedMessages messages;
         setUsageCount(data, 120);
+        putOnFile(data);
         const QStringList files{picture(chosen, QStringLiteral("a.jpg"), "JPG", Qt::red),
                                 picture(chosen, QStringLiteral("b.png"), "PNG", Qt::blue)};
         QStringList arguments{data.path(), QString::number(moment), QString::number(count), QStringLiteral("kill")};
@@ -548,6 +565,7 @@ private slots:
         QFETCH(int, count);
         ztest::TestDataFolder data;
         QTemporaryDir chosen;
+        putOnFile(data);
         const QStringList files{picture(chosen, QStringLiteral("a.jpg"), "JPG", Qt::red),
                                 picture(chosen, QStringLiteral("b.png"), "PNG", Qt::blue)};
         QProcess saver;

@@ -295,8 +295,9 @@ private slots:
     }
 
     // Photo rows that cannot go with their patient (refused, here by a
-    // trigger) are told and left to the next start, which deletes them
-    // once it can: no photo row of a patient who is gone stays for good.
+    // trigger) are told as left to the next start, the patient deleted,
+    // and the next start deletes them once it can: no photo row of a
+    // patient who is gone stays for good.
     void photoRowsThatCannotGoAreLeftToTheNextStart()
     {
         ztest::TestDataFolder folder;
@@ -312,8 +313,12 @@ private slots:
             return ztest::sqlite(photos,
                                  QStringLiteral("SELECT group_concat(ID) FROM (SELECT ID FROM Photos ORDER BY ID)"));
         };
-        QVERIFY_THROWS_EXCEPTION(zdb::DbError,
-                                 zshared::PatientRecords::Delete(db, folder.path(), QStringLiteral("SA000042")));
+        // The patient is deleted, and told so with what is left.
+        const zshared::PatientRecords::Deleted deleted =
+            zshared::PatientRecords::Delete(db, folder.path(), QStringLiteral("SA000042"));
+        QVERIFY2(deleted.photoRowsLeft.contains(QStringLiteral("the table is locked")),
+                 qPrintable(deleted.photoRowsLeft));
+        QVERIFY(zshared::PatientRecords::DeletedText(deleted).startsWith(QStringLiteral("Record deleted.\n\n")));
         QCOMPARE(zshared::PatientRecords::Count(db), 1);
         QCOMPARE(photoRows(), QStringLiteral("BC000007,SA000042"));
         // A start while they are still refused leaves them for the next.
