@@ -1,10 +1,12 @@
 #include "tests/support/PatientRemover.h"
 
+#include "tests/support/TestFiles.h"
 #include "tests/support/WindowWaits.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QProcess>
 
 namespace ztest {
@@ -60,6 +62,31 @@ QStringList filesNaming(const QString &folder, const QString &text)
             found << QDir(folder).relativeFilePath(path);
     }
     return found;
+}
+
+QString officeState(const QString &folder)
+{
+    const QDir data(folder);
+    const QString main = data.filePath(QStringLiteral("ORVO_DataBase.mdb"));
+    const QString photos = data.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb"));
+    QStringList state{
+        sqlite(main, QStringLiteral("SELECT group_concat(ID) FROM (SELECT ID FROM PatientInformation ORDER BY ID)")),
+        sqlite(main, QStringLiteral("SELECT count(*) FROM ChargesHistory")),
+        sqlite(photos, QStringLiteral("SELECT group_concat(ID) FROM (SELECT ID FROM Photos ORDER BY ID)"))};
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!path.endsWith(QLatin1String(".mdb")) && !path.contains(QLatin1String(".mdb-")))
+            files << data.relativeFilePath(path) + QLatin1Char(' ') + QString::number(QFileInfo(path).size());
+    }
+    files.sort();
+    return (state + files).join(QLatin1Char('\n'));
+}
+
+QStringList notesAside(const QString &folder)
+{
+    return QDir(QDir(folder).filePath(QStringLiteral("Images/.saving"))).entryList(QDir::Files | QDir::Hidden);
 }
 
 } // namespace ztest

@@ -1050,6 +1050,56 @@ private slots:
         QCOMPARE(view->patientSelector()->GetRowCount(), 3);
     }
 
+    // A patient's deletion while another workstation holds the photo
+    // database: the patient is deleted all the same, the view moves on as
+    // after any deletion (the patient gone from its lists, the other
+    // programs told), and the user is told that the photo records are left
+    // for the next start.
+    void deletionWithThePhotoDatabaseHeldMovesOn()
+    {
+        ztest::TestDataFolder data;
+        ztest::ScriptedMessages messages;
+        addDoctor(data, QStringLiteral("MA000000"), QStringLiteral("Miller"), QStringLiteral("Ann"));
+        ztest::sqlite(mainDb(data), QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName, Doctor) VALUES "
+                                                   "('AA000001', 'Adams', 'Amy', 'Miller, Ann'), ('BB000002', 'Brown', "
+                                                   "'Ben', 'Miller, Ann')"));
+        const QString photoDb = data.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb"));
+        ztest::writeFile(data.filePath(QStringLiteral("Images/AA000001/AA000001-1.jpg")));
+        ztest::sqlite(photoDb, QStringLiteral("INSERT INTO Photos (ID, Photo) VALUES ('AA000001', "
+                                              "'Images/AA000001/AA000001-1.jpg')"));
+        zshared::NetworkMonitorFile::resetAndRegister(data.path(), QStringLiteral("2007.1"), Station);
+        const ztest::ShortDatabaseWait wait;
+        PhotoView view(data.path());
+        view->OnInitialUpdate();
+        QVERIFY(view->OnCommand(COrvoPhotoView::ID_PHOTO_MODIFY));
+        CDlgAddModifyPhotos *dialog = view->addModifyDialog();
+        dialog->patientCombo()->FillList();
+        dialog->patientCombo()->SetCurRow(0);
+        QCOMPARE(dialog->m_strPatientId, QStringLiteral("AA000001"));
+        ztest::whenModal([](QWidget *password) {
+            ztest::DialogDriver(password).type(1079, TestLogins::ErasePassword);
+            ztest::DialogDriver(password).click(1);
+        });
+        ztest::DialogDriver(dialog).click(CDlgAddModifyPhotos::IDC_DELETEPATIENT);
+        ztest::HolderProcess other;
+        QVERIFY(other.holdDatabase(photoDb));
+        ztest::DialogDriver(dialog).click(CDlgAddModifyPhotos::IDC_SAVE);
+        QCOMPARE(messages.texts(),
+                 QStringList{zshared::PatientRecords::DeletedText(
+                     {QStringLiteral("another program or workstation is using \"ORVO_Photo_DataBase.mdb\" and kept "
+                                     "it locked for longer than 1 second")})});
+        QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT ID FROM PatientInformation")),
+                 QStringLiteral("BB000002"));
+        QVERIFY(!QFileInfo::exists(data.filePath(QStringLiteral("Images/AA000001"))));
+        QCOMPARE(view->patientSelector()->FindRow(1, QStringLiteral("AA000001")), -1);
+        QVERIFY(view->patientSelector()->FindRow(1, QStringLiteral("BB000002")) >= 0);
+        QCOMPARE(flag(data.path(), Station, zshared::PatientChangeMain), QStringLiteral("1"));
+        other.release();
+        QCOMPARE(ztest::sqlite(photoDb, QStringLiteral("SELECT count(*) FROM Photos")), QStringLiteral("1"));
+        PhotoSave::FinishInterruptedSaves(data.path());
+        QCOMPARE(ztest::sqlite(photoDb, QStringLiteral("SELECT count(*) FROM Photos")), QStringLiteral("0"));
+    }
+
     void frameMenusFullScreenAndAbout()
     {
         ztest::TestDataFolder data;
