@@ -1,5 +1,6 @@
 #include "tests/support/PatientRemover.h"
 
+#include "shared/profile/ProfileFile.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WindowWaits.h"
 
@@ -82,6 +83,21 @@ QString officeState(const QString &folder)
     }
     files.sort();
     return (state + files).join(QLatin1Char('\n'));
+}
+
+QStringList writePrintedProfile(const QString &folder, const QString &patientId, const QString &lastName,
+                                const QString &firstName)
+{
+    zshared::ProfileFile record;
+    record.setTypeText(zshared::ProfileFile::typeTextFull());
+    record.setSlot(zshared::ProfileFile::IdSlot, patientId);
+    record.setSlot(zshared::ProfileFile::LastNameSlot, lastName);
+    record.setSlot(zshared::ProfileFile::FirstNameSlot, firstName);
+    const QStringList files = zshared::ProfileFile::reportFiles(folder, lastName, firstName);
+    if (!QDir().mkpath(QFileInfo(files.at(0)).path()) || !record.write(files.at(0)))
+        return {};
+    writeFile(files.at(1));
+    return files;
 }
 
 QStringList notesAside(const QString &folder)

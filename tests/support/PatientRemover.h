@@ -33,6 +33,12 @@ QStringList filesNaming(const QString &folder, const QString &text);
 // changed nothing.
 QString officeState(const QString &folder);
 
+// The patient's printed profile in the data folder's report folder: its
+// record (".zta"), which names the patient, and its PDF; their paths, none
+// when the record could not be written.
+QStringList writePrintedProfile(const QString &folder, const QString &patientId, const QString &lastName,
+                                const QString &firstName);
+
 // The notes of work under way, and the files set aside beside them, in the
 // data folder ("Images/.saving"): none once all work is done or finished.
 QStringList notesAside(const QString &folder);

@@ -12,7 +12,6 @@
 #include "shared/patients/PatientFiles.h"
 #include "shared/patients/PatientRecords.h"
 #include "shared/profile/MailMergeNamesFile.h"
-#include "shared/profile/ProfileFile.h"
 #include "tests/support/PatientRemover.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/ToldFailure.h"
@@ -184,17 +183,9 @@ QStringList patientsOnFile(const ztest::TestDataFolder &data, const QTemporaryDi
         list << zshared::patientReportFile(data.path(), id, QStringLiteral("_Visit.pdf"))
              << zshared::electronicClaimFile(data.path(), id, claimed);
     }
-    *documents << data.filePath(QStringLiteral("PDFReport/Smith_Ann_Profile.pdf"));
     for (const QString &file : *documents + *othersDocuments)
         ztest::writeFile(file);
-    // The printed profile's record, which names its patient.
-    zshared::ProfileFile record;
-    record.setTypeText(zshared::ProfileFile::typeTextFull());
-    record.setSlot(zshared::ProfileFile::IdSlot, Patient);
-    record.setSlot(zshared::ProfileFile::LastNameSlot, QStringLiteral("Smith"));
-    record.setSlot(zshared::ProfileFile::FirstNameSlot, QStringLiteral("Ann"));
-    *documents << data.filePath(QStringLiteral("PDFReport/Smith_Ann.zta"));
-    record.write(documents->constLast());
+    *documents << ztest::writePrintedProfile(data.path(), Patient, QStringLiteral("Smith"), QStringLiteral("Ann"));
     zshared::MailMergeNamesFile::write(
         data.path(), zshared::MailMergeNamesFile::content(
                          {{QStringLiteral("Smith"), QStringLiteral("Ann"), {}, {}, {}, {}, {}, Patient},

@@ -415,14 +415,10 @@ private slots:
                       QStringLiteral("INSERT INTO Photos (ID, Photo, ThumbNail) VALUES ('RJ000002', "
                                      "'Images/RJ000002/RJ000002-4.jpg', 'Images/thumbnails/RJ000002-4.bmp')"));
         if (file.endsWith(QLatin1String(".zta"))) {
-            zshared::ProfileFile record;
-            record.setTypeText(zshared::ProfileFile::typeTextFull());
-            record.setSlot(zshared::ProfileFile::IdSlot, QStringLiteral("RJ000002"));
-            record.setSlot(zshared::ProfileFile::LastNameSlot, QStringLiteral("Roe"));
-            record.setSlot(zshared::ProfileFile::FirstNameSlot, QStringLiteral("Jane"));
-            QDir().mkpath(folder.filePath(QStringLiteral("PDFReport")));
-            QVERIFY(record.write(folder.filePath(file)));
-            ztest::writeFile(folder.filePath(QStringLiteral("PDFReport/Roe_Jane_Profile.pdf")));
+            QCOMPARE(ztest::writePrintedProfile(folder.path(), QStringLiteral("RJ000002"), QStringLiteral("Roe"),
+                                                QStringLiteral("Jane"))
+                         .value(0),
+                     folder.filePath(file));
         } else {
             ztest::writeFile(folder.filePath(file));
         }
@@ -588,16 +584,12 @@ private slots:
             for (const QString &path : std::as_const(files[id]))
                 ztest::writeFile(folder.filePath(path));
             // The printed profile, which names the patient in its record.
-            zshared::ProfileFile record;
-            record.setTypeText(zshared::ProfileFile::typeTextFull());
-            record.setSlot(zshared::ProfileFile::IdSlot, id);
-            record.setSlot(zshared::ProfileFile::LastNameSlot, names[id].at(0));
-            record.setSlot(zshared::ProfileFile::FirstNameSlot, names[id].at(1));
-            const QString profile = QStringLiteral("PDFReport/%1_%2").arg(names[id].at(0), names[id].at(1));
             if (id == other || !sameNames) {
-                QVERIFY(record.write(folder.filePath(profile + QStringLiteral(".zta"))));
-                ztest::writeFile(folder.filePath(profile + QStringLiteral("_Profile.pdf")));
-                files[id] << profile + QStringLiteral(".zta") << profile + QStringLiteral("_Profile.pdf");
+                const QStringList profile =
+                    ztest::writePrintedProfile(folder.path(), id, names[id].at(0), names[id].at(1));
+                QCOMPARE(profile.size(), 2);
+                for (const QString &path : profile)
+                    files[id] << QDir(folder.path()).relativeFilePath(path);
             }
         }
         // The mail-merge names file of the last export: the main program's
