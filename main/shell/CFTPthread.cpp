@@ -214,7 +214,7 @@ void CFTPthread::FillMainData(const QString &copyName) const
 {
     const QDateTime now = QDateTime::currentDateTime();
     static const QStringList columns = {
-        QStringLiteral("ID"), QStringLiteral("Age"), QStringLiteral("Sex"), QStringLiteral("City"),
+        QStringLiteral("ID"),    QStringLiteral("Age"),     QStringLiteral("Sex"),        QStringLiteral("City"),
         QStringLiteral("State"), QStringLiteral("ZipCode"), QStringLiteral("Occupation"), QStringLiteral("Referral")};
     refill(m_dataFolder, copyName, QStringLiteral("MainData"), columns, [&now](zdb::Database &orvo) {
         zdb::Recordset patients = orvo.openTable(QStringLiteral("PatientInformation"));
@@ -238,11 +238,17 @@ void CFTPthread::FillMainData(const QString &copyName) const
 void CFTPthread::FillSurgicalData(const QString &copyName) const
 {
     const QDateTime now = QDateTime::currentDateTime();
-    static const QStringList columns = {
-        QStringLiteral("Initial Consultation Date"), QStringLiteral("Reason For Consultation"),
-        QStringLiteral("Procedure Booking Date"), QStringLiteral("Procedure Date"),
-        QStringLiteral("Procedure Performed"), QStringLiteral("Age"), QStringLiteral("Sex"), QStringLiteral("City"),
-        QStringLiteral("State"), QStringLiteral("Occupation"), QStringLiteral("Referral")};
+    static const QStringList columns = {QStringLiteral("Initial Consultation Date"),
+                                        QStringLiteral("Reason For Consultation"),
+                                        QStringLiteral("Procedure Booking Date"),
+                                        QStringLiteral("Procedure Date"),
+                                        QStringLiteral("Procedure Performed"),
+                                        QStringLiteral("Age"),
+                                        QStringLiteral("Sex"),
+                                        QStringLiteral("City"),
+                                        QStringLiteral("State"),
+                                        QStringLiteral("Occupation"),
+                                        QStringLiteral("Referral")};
     refill(m_dataFolder, copyName, QStringLiteral("Data"), columns, [&now](zdb::Database &orvo) {
         zdb::Recordset patients = orvo.openTable(QStringLiteral("PatientInformation"));
         zdb::Recordset visits = orvo.openTable(QStringLiteral("VisitInformation"));

@@ -581,7 +581,9 @@ QStringList Batch::StoreForPatient(const QString &patientId)
     // before these were placed, or read the rows before these were written.
     return zshared::WritePatientFiles(
         dataFolder, patientId, [&] { return storeKeepingNote(patientId); },
-        [&] { rowsLeft = !zshared::PatientRecords::RemoveRemains(dataFolder, {patientId, {}, {}, {}}); });
+        [&] {
+            rowsLeft = !zshared::PatientRecords::RemoveRemains(dataFolder, {patientId, {}, {}, {}});
+        });
 }
 
 QStringList StorePhotos(const PhotoSaveRequest &request)
@@ -638,9 +640,8 @@ void FinishInterruptedSaves(const QString &dataFolder)
             try {
                 zdb::Database db = zdb::Database::open(dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
                 if (!zshared::PatientExists(db, patientId))
-                    return zshared::PatientRecords::RemoveRemains(dataFolder, {patientId, {}, {}, {}})
-                               ? Outcome::Done
-                               : Outcome::Later;
+                    return zshared::PatientRecords::RemoveRemains(dataFolder, {patientId, {}, {}, {}}) ? Outcome::Done
+                                                                                                       : Outcome::Later;
             } catch (const std::exception &) {
                 return Outcome::StopAll;
             }

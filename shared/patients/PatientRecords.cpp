@@ -376,8 +376,7 @@ QString PatientRecords::DeletedText(const Deleted &deleted)
     return text;
 }
 
-PatientRecords::Deleted PatientRecords::Delete(zdb::Database &db, const QString &dataFolder,
-                                               const QString &patientId)
+PatientRecords::Deleted PatientRecords::Delete(zdb::Database &db, const QString &dataFolder, const QString &patientId)
 {
     Deleted deleted;
     if (patientId.isEmpty())

@@ -187,13 +187,13 @@ private slots:
         QTest::addColumn<QString>("helper");
         QTest::addColumn<QStringList>("work");
         QTest::addColumn<QByteArray>("said");
-        QTest::newRow("the patient remover") << "zenta-test-patient-remover"
-                                             << QStringList{QStringLiteral("02:00:00:00:00:0B"),
-                                                            QStringLiteral("SA000001")}
-                                             << QByteArray("deleted");
+        QTest::newRow("the patient remover")
+            << "zenta-test-patient-remover"
+            << QStringList{QStringLiteral("02:00:00:00:00:0B"), QStringLiteral("SA000001")} << QByteArray("deleted");
         QTest::newRow("the photo saver") << "zenta-test-photo-saver"
-                                         << QStringList{QStringLiteral("-1"), QStringLiteral("1"), QStringLiteral("kill"),
-                                                        QStringLiteral("save"), QStringLiteral("BA000002")}
+                                         << QStringList{QStringLiteral("-1"), QStringLiteral("1"),
+                                                        QStringLiteral("kill"), QStringLiteral("save"),
+                                                        QStringLiteral("BA000002")}
                                          << QByteArray("done");
     }
     void whatTheTestsHelpersMakeStaysTheGroups()

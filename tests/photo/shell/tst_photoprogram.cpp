@@ -186,8 +186,9 @@ private slots:
             pictures << ztest::writeJpeg(chosen.filePath(QStringLiteral("%1.jpg").arg(i)), QSize(320, 240),
                                          QColor(40 * i, 90, 200));
         // The patient to delete has two photos and a document.
-        QCOMPARE(cutAt(folder, -1, QStringList{QStringLiteral("save"), QStringLiteral("SA000012")} << pictures.mid(0, 2)),
-                 QByteArray("done"));
+        QCOMPARE(
+            cutAt(folder, -1, QStringList{QStringLiteral("save"), QStringLiteral("SA000012")} << pictures.mid(0, 2)),
+            QByteArray("done"));
         ztest::writeFile(QDir(folder).filePath(QStringLiteral("PDFReport/SA000012_Visit.pdf")));
         QCOMPARE(cutAt(folder, int(zshared::PatientRecords::DeleteMoment::PatientRowsDeleted),
                        {QStringLiteral("patient"), QStringLiteral("SA000012")}),

@@ -111,9 +111,10 @@ QString flag(const QString &folder, const QString &station, int column)
 void addAdamsAndBrown(const ztest::TestDataFolder &data)
 {
     addDoctor(data, QStringLiteral("MA000000"), QStringLiteral("Miller"), QStringLiteral("Ann"));
-    ztest::sqlite(mainDb(data), QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName, Doctor) VALUES "
-                                               "('AA000001', 'Adams', 'Amy', 'Miller, Ann'), ('BB000002', 'Brown', "
-                                               "'Ben', 'Miller, Ann')"));
+    ztest::sqlite(mainDb(data),
+                  QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName, Doctor) VALUES "
+                                 "('AA000001', 'Adams', 'Amy', 'Miller, Ann'), ('BB000002', 'Brown', "
+                                 "'Ben', 'Miller, Ann')"));
 }
 
 // Delete Patient in the Add/Modify dialog, the erase password given.
@@ -1079,10 +1080,9 @@ private slots:
         ztest::HolderProcess other;
         QVERIFY(other.holdDatabase(photoDb));
         ztest::DialogDriver(dialog).click(CDlgAddModifyPhotos::IDC_SAVE);
-        QCOMPARE(messages.texts(),
-                 QStringList{zshared::PatientRecords::DeletedText(
-                     {QStringLiteral("another program or workstation is using \"ORVO_Photo_DataBase.mdb\" and kept "
-                                     "it locked for longer than 1 second")})});
+        QCOMPARE(messages.texts(), QStringList{zshared::PatientRecords::DeletedText({QStringLiteral(
+                                       "another program or workstation is using \"ORVO_Photo_DataBase.mdb\" and kept "
+                                       "it locked for longer than 1 second")})});
         QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT ID FROM PatientInformation")),
                  QStringLiteral("BB000002"));
         QVERIFY(!QFileInfo::exists(data.filePath(QStringLiteral("Images/AA000001"))));

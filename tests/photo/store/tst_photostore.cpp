@@ -101,9 +101,10 @@ QStringList inFolder(const ztest::TestDataFolder &data, const QStringList &paths
 // The patient of the photos on file, as the photo program stores for one.
 void putOnFile(const ztest::TestDataFolder &data, const QString &id = Patient)
 {
-    ztest::sqlite(mainDb(data),
-                  QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName) VALUES ('%1', 'Smith', 'Ann')")
-                      .arg(id));
+    ztest::sqlite(
+        mainDb(data),
+        QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName) VALUES ('%1', 'Smith', 'Ann')")
+            .arg(id));
 }
 
 void setUsageCount(const ztest::TestDataFolder &data, int count)

@@ -175,10 +175,9 @@ private slots:
         });
         QCOMPARE(dialog.DoModal(), int(IDOK));
         QVERIFY(dialog.m_strPatientId.isEmpty());
-        QCOMPARE(messages.texts(),
-                 QStringList{zshared::PatientRecords::DeletedText(
-                     {QStringLiteral("another program or workstation is using \"ORVO_Photo_DataBase.mdb\" and kept "
-                                     "it locked for longer than 1 second")})});
+        QCOMPARE(messages.texts(), QStringList{zshared::PatientRecords::DeletedText({QStringLiteral(
+                                       "another program or workstation is using \"ORVO_Photo_DataBase.mdb\" and kept "
+                                       "it locked for longer than 1 second")})});
         QCOMPARE(patients(folder.path(), QStringLiteral("count(*)"), QStringLiteral("WHERE ID = 'RR000002'")),
                  QStringLiteral("0"));
         QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("Images/RR000002"))));

@@ -359,7 +359,8 @@ private slots:
         QTest::addColumn<QString>("typedPhone");
         QTest::addColumn<QString>("storedPhone");
         QTest::newRow("staff booking") << int(StaffBooking) << QString() << "5550199";
-        QTest::newRow("staff booking, a phone typed for it") << int(StaffBooking) << "5550777" << "5550777";
+        QTest::newRow("staff booking, a phone typed for it") << int(StaffBooking) << "5550777"
+                                                             << "5550777";
         QTest::newRow("operating-room booking") << int(RoomBooking) << QString() << "5550199";
     }
     void changedElsewhereIsShownAndStoredAsChanged()
@@ -390,16 +391,18 @@ private slots:
         QCOMPARE(d.text(comments), QStringLiteral("bring the scans"));
         QCOMPARE(list->text(), QStringLiteral("Parks, Ann"));
         QCOMPARE(d.text(phone), storedPhone);
-        ztest::saveScreenshot(dialog, QStringLiteral("changedelsewhere_") + QString::fromLatin1(QTest::currentDataTag())
-                                                                                .replace(QLatin1Char(' '), QLatin1Char('_'))
-                                                                                .remove(QLatin1Char(',')));
+        ztest::saveScreenshot(dialog, QStringLiteral("changedelsewhere_")
+                                          + QString::fromLatin1(QTest::currentDataTag())
+                                                .replace(QLatin1Char(' '), QLatin1Char('_'))
+                                                .remove(QLatin1Char(',')));
 
         d.click(rooms ? int(R::IDC_SAVE) : int(S::IDC_SAVE));
         QCOMPARE(messages.texts(), QStringList());
         ZENTA_TRY_VERIFY(!dialog->isVisible());
-        QCOMPARE(ztest::sqlite(s.database(), QStringLiteral("SELECT Name || '|' || \"Appointment Name\" || '|' || "
-                                                            "\"Appointment Phone\" FROM %1")
-                                                 .arg(rooms ? QStringLiteral("OperatingRooms") : QStringLiteral("Personal"))),
+        QCOMPARE(ztest::sqlite(s.database(),
+                               QStringLiteral("SELECT Name || '|' || \"Appointment Name\" || '|' || "
+                                              "\"Appointment Phone\" FROM %1")
+                                   .arg(rooms ? QStringLiteral("OperatingRooms") : QStringLiteral("Personal"))),
                  patient + QStringLiteral("|Parks, Ann|") + storedPhone);
     }
 };

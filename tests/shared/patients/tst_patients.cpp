@@ -322,8 +322,8 @@ private slots:
                                  QStringLiteral("SELECT group_concat(ID) FROM (SELECT ID FROM Photos ORDER BY ID)"));
         };
         // The patient is deleted, and told so with what is left.
-        const zshared::PatientRecords::Deleted deleted =
-            zshared::PatientRecords::Delete(db, folder.path(), QStringLiteral("SA000042"));
+        const zshared::PatientRecords::Deleted deleted = zshared::PatientRecords::Delete(db, folder.path(),
+                                                                                         QStringLiteral("SA000042"));
         QVERIFY2(deleted.photoRowsLeft.contains(QStringLiteral("the table is locked")),
                  qPrintable(deleted.photoRowsLeft));
         QVERIFY(zshared::PatientRecords::DeletedText(deleted).startsWith(QStringLiteral("Record deleted.\n\n")));
@@ -358,8 +358,9 @@ private slots:
         ztest::HolderProcess third;
         QVERIFY(third.holdDatabase(photos));
         QProcess remover;
-        remover.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-test-patient-remover")),
-                      {folder.path(), ztest::otherStation(), QStringLiteral("SA000042")});
+        remover.start(
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-test-patient-remover")),
+            {folder.path(), ztest::otherStation(), QStringLiteral("SA000042")});
         QVERIFY(remover.waitForStarted(ztest::Patience));
         const ztest::ShortDatabaseWait wait(10000);
         const QDeadlineTimer deadline(ztest::Patience);
@@ -427,10 +428,11 @@ private slots:
         // The noted patient's own photo, which goes.
         const QString own = folder.filePath(QStringLiteral("Images/DJ000001/DJ000001-1.jpg"));
         ztest::writeFile(own);
-        QJsonObject note{{QStringLiteral("patient"), QStringLiteral("DJ000001")},
-                         {QStringLiteral("lastName"), QStringLiteral("Roe")},
-                         {QStringLiteral("firstName"), QStringLiteral("Jane")},
-                         {QStringLiteral("photoFiles"), QJsonArray{file, QStringLiteral("Images/RJ000002/RJ000002-4.jpg")}}};
+        QJsonObject note{
+            {QStringLiteral("patient"), QStringLiteral("DJ000001")},
+            {QStringLiteral("lastName"), QStringLiteral("Roe")},
+            {QStringLiteral("firstName"), QStringLiteral("Jane")},
+            {QStringLiteral("photoFiles"), QJsonArray{file, QStringLiteral("Images/RJ000002/RJ000002-4.jpg")}}};
         QFile written(folder.filePath(QStringLiteral("Images/.saving/crafted.patient")));
         QVERIFY(QDir().mkpath(QFileInfo(written).path()));
         QVERIFY(written.open(QIODevice::WriteOnly));
@@ -585,8 +587,8 @@ private slots:
                 ztest::writeFile(folder.filePath(path));
             // The printed profile, which names the patient in its record.
             if (id == other || !sameNames) {
-                const QStringList profile =
-                    ztest::writePrintedProfile(folder.path(), id, names[id].at(0), names[id].at(1));
+                const QStringList profile = ztest::writePrintedProfile(folder.path(), id, names[id].at(0),
+                                                                       names[id].at(1));
                 QCOMPARE(profile.size(), 2);
                 for (const QString &path : profile)
                     files[id] << QDir(folder.path()).relativeFilePath(path);
