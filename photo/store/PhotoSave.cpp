@@ -639,9 +639,12 @@ void FinishInterruptedSaves(const QString &dataFolder)
             // patient, rows and files, whatever moment the save was cut at.
             try {
                 zdb::Database db = zdb::Database::open(dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
-                if (!zshared::PatientExists(db, patientId))
-                    return zshared::PatientRecords::RemoveRemains(dataFolder, {patientId, {}, {}, {}}) ? Outcome::Done
-                                                                                                       : Outcome::Later;
+                bool held = false;
+                if (!zshared::PatientExists(db, patientId)) {
+                    if (zshared::PatientRecords::RemoveRemains(dataFolder, {patientId, {}, {}, {}}, &held))
+                        return Outcome::Done;
+                    return held ? Outcome::StopAll : Outcome::Later;
+                }
             } catch (const std::exception &) {
                 return Outcome::StopAll;
             }

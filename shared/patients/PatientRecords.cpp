@@ -435,9 +435,21 @@ PatientRecords::Deleted PatientRecords::Delete(zdb::Database &db, const QString 
     return deleted;
 }
 
-bool PatientRecords::RemoveRemains(const QString &dataFolder, PatientFileSet files)
+bool PatientRecords::RemoveRemains(const QString &dataFolder, PatientFileSet files, bool *held)
 {
-    return !removeRemains(dataFolder, std::move(files), false);
+    if (held)
+        *held = false;
+    const std::exception_ptr failed = removeRemains(dataFolder, std::move(files), false);
+    if (!failed)
+        return true;
+    try {
+        std::rethrow_exception(failed);
+    } catch (const zdb::DbError &e) {
+        if (held)
+            *held = e.isLocked();
+    } catch (const std::exception &) {
+    }
+    return false;
 }
 
 QStringList PatientRecords::DeletePhotoRows(const QString &dataFolder, const QString &patientId)
@@ -470,8 +482,13 @@ void PatientRecords::FinishInterruptedDeletes(const QString &dataFolder)
         } catch (const std::exception &) {
             return Outcome::StopAll; // the next start
         }
-        // What Delete does after its commit.
-        return RemoveRemains(dataFolder, files) ? Outcome::Done : Outcome::Later;
+        // What Delete does after its commit. A photo database held
+        // elsewhere would hold up every other note as long: they all wait
+        // for the next start.
+        bool held = false;
+        if (RemoveRemains(dataFolder, files, &held))
+            return Outcome::Done;
+        return held ? Outcome::StopAll : Outcome::Later;
     };
     WorkNote::FinishCut(dataFolder, DeleteNoteEnding, finish);
 }

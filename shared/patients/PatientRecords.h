@@ -183,8 +183,10 @@ public:
     // workstation while this one stored for it, or by a deletion cut on its
     // way): the patient's photo rows (DeletePhotoRows) and every file of the
     // patient (RemovePatientFiles, with the files of those rows). False when
-    // the photo rows could not go: they are left for a next try.
-    static bool RemoveRemains(const QString &dataFolder, PatientFileSet files);
+    // the photo rows could not go: they are left for a next try; *held
+    // tells whether because another program or workstation held the photo
+    // database (a next try now would wait as long).
+    static bool RemoveRemains(const QString &dataFolder, PatientFileSet files, bool *held = nullptr);
 
     // The moments of a deletion between which a crash, a kill or a power
     // cut may stop the program.

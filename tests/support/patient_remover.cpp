@@ -28,7 +28,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: zenta-test-patient-remover FOLDER STATION PATIENT [MOMENT]\n");
         return 2;
     }
-    const QString folder = args.at(1);
+    const QString &folder = args.at(1);
     if (args.size() == 5) {
         const int moment = args.at(4).toInt();
         zshared::PatientRecords::WhenReached([moment](zshared::PatientRecords::DeleteMoment reached) {

@@ -37,7 +37,7 @@ int main(int argc, char **argv)
                      "usage: zenta-test-photo-saver FOLDER MOMENT COUNT kill|hold save|delete|patient PATIENT ...\n");
         return 2;
     }
-    const QString folder = args.at(1);
+    const QString &folder = args.at(1);
     const int moment = args.at(2).toInt();
     const bool kill = args.at(4) == QLatin1String("kill");
     int left = args.at(3).toInt();
