@@ -21,6 +21,7 @@
 #include "tests/support/TestRunner.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QRadioButton>
 #include <QTest>
 
@@ -172,6 +173,9 @@ private slots:
                 ztest::DialogDriver(ask).click(1);
             });
             ztest::DialogDriver(shown).click(P::IDC_DELETE);
+            // A dialog that stayed is closed for the checks to tell it.
+            if (shown->isVisible())
+                static_cast<QDialog *>(shown)->reject();
         });
         QCOMPARE(dialog.DoModal(), int(IDOK));
         QVERIFY(dialog.m_strPatientId.isEmpty());
