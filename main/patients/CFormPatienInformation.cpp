@@ -576,16 +576,18 @@ void CFormPatienInformation::OnDelete()
                                                    "the database.\n\n Need to have Administrative access level "
                                                    "to proceed.")))
         return;
+    PatientRecords::Deleted deleted;
     try {
-        Delete();
-        // The patient is gone, with what was typed for it: the screen is
-        // empty for a new one, and nothing is left to be asked about.
-        StartNewPatient();
-        Host()->RaiseChangeFlags();
-        zui::messageBox(QStringLiteral("Record deleted."));
+        deleted = Delete();
     } catch (const std::exception &) {
-        // Delete has told the user.
+        // Delete has told the user; nothing was deleted.
+        return;
     }
+    // The patient is gone, with what was typed for it: the screen is empty
+    // for a new one, and nothing is left to be asked about.
+    StartNewPatient();
+    Host()->RaiseChangeFlags();
+    zui::messageBox(PatientRecords::DeletedText(deleted));
 }
 
 // ---- table operations
@@ -657,20 +659,25 @@ bool CFormPatienInformation::Save(bool newPatient)
     return true;
 }
 
-void CFormPatienInformation::Delete()
+PatientRecords::Deleted CFormPatienInformation::Delete()
 {
     if (!Host()->IsPatientSelected())
-        return;
+        return {};
     const QString id = Host()->CurrentPatientId();
+    PatientRecords::Deleted deleted;
     try {
         zdb::Database db = Host()->OpenDatabase();
-        PatientRecords::Delete(db, Host()->DataFolder(), id);
+        deleted = PatientRecords::Delete(db, Host()->DataFolder(), id);
     } catch (const std::exception &e) {
+        // Nothing was deleted: the screen stays on the patient.
         zshared::ReportFailure(e, QStringLiteral("Error in Delete --Form Patient Info-- routine"),
                                QStringLiteral("Unhandle exceptions in Delete --Form Patient Info-- routine"));
         throw;
     }
+    // Deleted, whatever the next start is left to do: the selectors let the
+    // patient go.
     Host()->PatientDeleted(id);
+    return deleted;
 }
 
 // ---- events

@@ -135,8 +135,11 @@ public:
     // user was told).
     bool Save(bool newPatient);
     // Deletes the host's current patient from every patient table and
-    // removes the patient's photo folder.
-    void Delete();
+    // removes the patient's files (zshared::PatientRecords::Delete), then
+    // lets the host's selectors drop the patient. Throws, after its
+    // message, only when nothing was deleted; what the next start is left
+    // to do is returned.
+    zshared::PatientRecords::Deleted Delete();
 
     // Age in whole years on a day.
     static int AgeOn(const QDate &birth, const QDate &today);

@@ -89,9 +89,10 @@ private:
 };
 
 // Empties a table of the statistics copy and fills it again, all in one
-// transaction, from the main database.
-void refill(const QString &dataFolder, const QString &copyName, const QString &table,
-            const std::function<void(zdb::Database &copy, zdb::Database &orvo)> &fill)
+// transaction, with the rows read from the main database (columns: the
+// copy's columns of each row).
+void refill(const QString &dataFolder, const QString &copyName, const QString &table, const QStringList &columns,
+            const std::function<QList<QVariantList>(zdb::Database &orvo)> &read)
 {
     // The copy is written only where it is the program's own file: a link
     // put in its place would have the rows land in whatever it points to.
@@ -99,11 +100,19 @@ void refill(const QString &dataFolder, const QString &copyName, const QString &t
     if (QFileInfo(copyPath).isSymLink())
         throw zdb::DbError(zdb::DbError::Unspecified,
                            QStringLiteral("'%1' is a link, not the statistics copy.").arg(copyPath));
+    // Read before the copy's transaction begins: it waits for no other
+    // database, so a main database held at another workstation holds up no
+    // other workstation's copy.
+    QList<QVariantList> rows;
+    {
+        zdb::Database orvo = zdb::Database::open(dataFolder, QLatin1String(CHalvexApp::MainDatabaseFile));
+        rows = read(orvo);
+    }
     zdb::Database copy = zdb::Database::open(copyPath);
     zdb::Transaction tx(copy);
     copy.exec(QStringLiteral("DELETE FROM %1").arg(zdb::Database::quote(table)));
-    zdb::Database orvo = zdb::Database::open(dataFolder, QLatin1String(CHalvexApp::MainDatabaseFile));
-    fill(copy, orvo);
+    for (const QVariantList &values : std::as_const(rows))
+        copy.addRow(table, columns, values);
     tx.commit();
 }
 
@@ -204,30 +213,43 @@ bool CFTPthread::InPreviousMonth(const QDateTime &date, const QDateTime &now)
 void CFTPthread::FillMainData(const QString &copyName) const
 {
     const QDateTime now = QDateTime::currentDateTime();
-    refill(m_dataFolder, copyName, QStringLiteral("MainData"), [&now](zdb::Database &copy, zdb::Database &orvo) {
+    static const QStringList columns = {
+        QStringLiteral("ID"),    QStringLiteral("Age"),     QStringLiteral("Sex"),        QStringLiteral("City"),
+        QStringLiteral("State"), QStringLiteral("ZipCode"), QStringLiteral("Occupation"), QStringLiteral("Referral")};
+    refill(m_dataFolder, copyName, QStringLiteral("MainData"), columns, [&now](zdb::Database &orvo) {
         zdb::Recordset patients = orvo.openTable(QStringLiteral("PatientInformation"));
-        static const QStringList columns = {
-            QStringLiteral("ID"), QStringLiteral("Age"), QStringLiteral("Sex"), QStringLiteral("City"),
-            QStringLiteral("State"), QStringLiteral("ZipCode"), QStringLiteral("Occupation"), QStringLiteral("Referral")};
         static const QStringList sources = {
             QStringLiteral("ID"), QStringLiteral("Age"), QStringLiteral("Sex"), QStringLiteral("HomeAddressCity"),
             QStringLiteral("HomeAddressState"), QStringLiteral("HomeAddressZipCode"), QStringLiteral("Occupation"),
             QStringLiteral("ReferralSource")};
+        QList<QVariantList> rows;
         for (patients.moveFirst(); !patients.isEOF(); patients.moveNext()) {
             if (!InPreviousMonth(zdb::parseDateText(patients.text(QStringLiteral("EntryDate"))), now))
                 continue;
             QVariantList values;
             for (const QString &source : sources)
                 values << patients.value(source);
-            copy.addRow(QStringLiteral("MainData"), columns, values);
+            rows << values;
         }
+        return rows;
     });
 }
 
 void CFTPthread::FillSurgicalData(const QString &copyName) const
 {
     const QDateTime now = QDateTime::currentDateTime();
-    refill(m_dataFolder, copyName, QStringLiteral("Data"), [&now](zdb::Database &copy, zdb::Database &orvo) {
+    static const QStringList columns = {QStringLiteral("Initial Consultation Date"),
+                                        QStringLiteral("Reason For Consultation"),
+                                        QStringLiteral("Procedure Booking Date"),
+                                        QStringLiteral("Procedure Date"),
+                                        QStringLiteral("Procedure Performed"),
+                                        QStringLiteral("Age"),
+                                        QStringLiteral("Sex"),
+                                        QStringLiteral("City"),
+                                        QStringLiteral("State"),
+                                        QStringLiteral("Occupation"),
+                                        QStringLiteral("Referral")};
+    refill(m_dataFolder, copyName, QStringLiteral("Data"), columns, [&now](zdb::Database &orvo) {
         zdb::Recordset patients = orvo.openTable(QStringLiteral("PatientInformation"));
         zdb::Recordset visits = orvo.openTable(QStringLiteral("VisitInformation"));
 
@@ -240,11 +262,6 @@ void CFTPthread::FillSurgicalData(const QString &copyName) const
                 rowOfPatient.insert(id.toCaseFolded(), patients.position());
         }
 
-        static const QStringList columns = {
-            QStringLiteral("Initial Consultation Date"), QStringLiteral("Reason For Consultation"),
-            QStringLiteral("Procedure Booking Date"), QStringLiteral("Procedure Date"),
-            QStringLiteral("Procedure Performed"), QStringLiteral("Age"), QStringLiteral("Sex"), QStringLiteral("City"),
-            QStringLiteral("State"), QStringLiteral("Occupation"), QStringLiteral("Referral")};
         static const QStringList visitSources = {
             QStringLiteral("Reason For Consultation"), QStringLiteral("Date of Procedure Booked"),
             QStringLiteral("Date of Procedure Services Performed"), QStringLiteral("Procedure# 1")};
@@ -252,6 +269,7 @@ void CFTPthread::FillSurgicalData(const QString &copyName) const
             QStringLiteral("Age"), QStringLiteral("Sex"), QStringLiteral("HomeAddressCity"),
             QStringLiteral("HomeAddressState"), QStringLiteral("Occupation"), QStringLiteral("ReferralSource")};
 
+        QList<QVariantList> rows;
         for (visits.moveFirst(); !visits.isEOF(); visits.moveNext()) {
             const QDateTime consultation = zdb::parseDateText(visits.text(QStringLiteral("Date of Initial Consultation")));
             if (!InPreviousMonth(consultation, now))
@@ -266,7 +284,8 @@ void CFTPthread::FillSurgicalData(const QString &copyName) const
                 patients.moveTo(row);
             for (const QString &source : patientSources)
                 values << (row >= 0 ? patients.value(source) : QVariant(QString()));
-            copy.addRow(QStringLiteral("Data"), columns, values);
+            rows << values;
         }
+        return rows;
     });
 }

@@ -104,19 +104,23 @@ QString RemoteRecordStore::add(const QString &dataFolder, const ProfileFile &rec
         // row nor a raised counter behind, an identifier is never given to
         // two patients, and a patient stored meanwhile at another
         // workstation is not stored twice.
-        zdb::Transaction transaction(db);
         QString problem;
-        const QString patientId = PatientRecords::Insert(db, values, &problem, PatientRecords::Identity(), RemoteScope);
-        if (patientId.isEmpty()) {
+        QString patientId;
+        {
+            zdb::Transaction transaction(db);
+            patientId = PatientRecords::Insert(db, values, &problem, PatientRecords::Identity(), RemoteScope);
+            if (!patientId.isEmpty()) {
+                if (record.kind() != ProfileFile::Kind::WebForm) {
+                    addCompanyRow(db, patientId, record, ProfileFile::PrimaryBase);
+                    addCompanyRow(db, patientId, record, ProfileFile::SecondaryBase);
+                }
+                transaction.commit();
+            }
+        }
+        // Told once the transaction has ended: no other workstation's save
+        // waits while the user reads why.
+        if (patientId.isEmpty())
             zui::messageBox(problem, zui::MbOk, {}, parent);
-            return {};
-        }
-
-        if (record.kind() != ProfileFile::Kind::WebForm) {
-            addCompanyRow(db, patientId, record, ProfileFile::PrimaryBase);
-            addCompanyRow(db, patientId, record, ProfileFile::SecondaryBase);
-        }
-        transaction.commit();
         return patientId;
     } catch (const std::exception &error) {
         if (failed) {

@@ -23,7 +23,6 @@
 #include "shared/dialogs/CDlgProgress.h"
 #include "shared/patients/PatientRecords.h"
 #include "platform/ui/DialogClosing.h"
-#include "shared/patients/PatientFiles.h"
 #include "shared/patients/RemovedPatients.h"
 #include "shared/suite/ChangePoller.h"
 #include "shared/suite/LoadBitmapFile.h"
@@ -873,10 +872,12 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
     // view showing what it showed, as any reload does.
     if (action == CDlgAddModifyPhotos::ActionDelete) {
         const QString patientId = dialog->m_strPatientId;
+        PatientRecords::Deleted deleted;
         try {
             // The patient's rows, photo rows and files, as from every program.
+            // A failure here came before anything was deleted.
             zdb::Database db = zdb::Database::open(m_context.dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
-            PatientRecords::Delete(db, m_context.dataFolder, patientId);
+            deleted = PatientRecords::Delete(db, m_context.dataFolder, patientId);
         } catch (const std::exception &e) {
             zshared::ReportFailure(e, QStringLiteral("Error in Save routine"),
                                    QStringLiteral("Unhandle exceptions - in Save routine -"));
@@ -893,6 +894,10 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
         }
         m_pPatients->FillList();
         m_pPatients->SetCurRow(0);
+        // What the next start is left to remove, over the view that no
+        // longer shows the patient.
+        if (!deleted.complete())
+            zui::messageBox(PatientRecords::DeletedText(deleted));
         return;
     }
 
@@ -983,20 +988,10 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
 
     QStringList stored;
     if (batch) {
-        const QString dataFolder = m_context.dataFolder;
         try {
             // A patient deleted at another workstation while the photos were
-            // stored takes them along: their rows, files and folder go again.
-            stored = zshared::WritePatientFiles(
-                dataFolder, patientId, [&] { return batch->Store(patientId); },
-                [&] {
-                    try {
-                        for (const QString &file : PatientRecords::DeletePhotoRows(dataFolder, patientId))
-                            zshared::RemovePhotoFile(dataFolder, file);
-                    } catch (const std::exception &) {
-                    }
-                    QDir().rmdir(PatientRecords::PhotoFolder(dataFolder, patientId));
-                });
+            // stored takes them along: their rows and files go again.
+            stored = batch->StoreForPatient(patientId);
         } catch (const zshared::PatientRemovedError &e) {
             progress.reset();
             zshared::ReportFailure(e, QString());

@@ -13,6 +13,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shared/patients/PatientFiles.h"
 #include "shared/patients/PatientRecords.h"
+#include "shared/patients/RemovedPatients.h"
 #include "shared/suite/ConfigurationCounter.h"
 #include "shared/suite/PhotoFolders.h"
 #include "shared/suite/ReportFailure.h"
@@ -22,7 +23,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QScopeGuard>
 #include <QSet>
+#include <QUrl>
 
 #include <cerrno>
 #include <cstring>
@@ -118,19 +121,30 @@ struct NoteLine
     QString row;
 };
 
-QByteArray noteText(const QList<NoteLine> &lines)
+// The first line of a save's note names the patient the photos are
+// stored for (percent-encoded: an identifier may hold any character): the
+// photos of a patient deleted meanwhile go with the patient.
+const QByteArray PatientLine = "patient\t";
+
+QByteArray noteText(const QString &patientId, const QList<NoteLine> &lines)
 {
     QByteArray text;
+    if (!patientId.isEmpty())
+        text += PatientLine + QUrl::toPercentEncoding(patientId) + '\n';
     for (const NoteLine &line : lines)
         text +=
             (line.aside + QLatin1Char('\t') + line.place + QLatin1Char('\t') + line.row + QLatin1Char('\n')).toUtf8();
     return text;
 }
 
-QList<NoteLine> readNote(const QByteArray &text)
+QList<NoteLine> readNote(const QByteArray &text, QString *patientId)
 {
     QList<NoteLine> lines;
     for (const QByteArray &raw : text.split('\n')) {
+        if (raw.startsWith(PatientLine)) {
+            *patientId = QString::fromUtf8(QByteArray::fromPercentEncoding(raw.mid(PatientLine.size())));
+            continue;
+        }
         const QStringList parts = QString::fromUtf8(raw).split(QLatin1Char('\t'));
         if (parts.size() == 3)
             lines.append({parts.at(0), parts.at(1), parts.at(2)});
@@ -162,8 +176,13 @@ public:
     bool isOpen() const { return m_note.isOpen(); }
     const zos::NoFollowFolder &folder() const { return m_note.folder(); }
     QString aside(int n, const char *kind) const { return m_note.aside(n, kind); }
-    // Where each file set aside goes. 0 or an error number.
-    int write(const QList<NoteLine> &lines) { return m_note.write(noteText(lines)); }
+    // For whom, and where each file set aside goes. 0 or an error number.
+    int write(const QString &patientId, const QList<NoteLine> &lines)
+    {
+        return m_note.write(noteText(patientId, lines));
+    }
+    // The work stays for the next start to finish.
+    void leave() { m_note.leave(); }
     // The note goes, and the files set aside that were not placed.
     void end()
     {
@@ -412,7 +431,7 @@ void Batch::Prepare()
     ::fsync(s.note.folder().fd());
 }
 
-QStringList Batch::Store(const QString &patientId)
+QStringList Batch::storeKeepingNote(const QString &patientId)
 {
     Impl &s = *d;
     const PhotoSaveRequest &r = s.request;
@@ -463,7 +482,7 @@ QStringList Batch::Store(const QString &patientId)
             s.fail(t.picture.chosen, routine, cause);
         }
     };
-    if (const int error = s.note.write(lines)) {
+    if (const int error = s.note.write(patientId, lines)) {
         failTargets(SavePictureRoutine, fileCause(error));
         return stored;
     }
@@ -535,8 +554,36 @@ QStringList Batch::Store(const QString &patientId)
     }
     ::fsync(photos.fd());
     ::fsync(thumbnails.fd());
-    s.note.end();
     return stored;
+}
+
+QStringList Batch::Store(const QString &patientId)
+{
+    const QStringList stored = storeKeepingNote(patientId);
+    d->note.end();
+    return stored;
+}
+
+QStringList Batch::StoreForPatient(const QString &patientId)
+{
+    const QString dataFolder = d->request.dataFolder;
+    bool rowsLeft = false;
+    // The note stays until the patient has been looked at again: a kill
+    // before that leaves the next start to look (FinishInterruptedSaves).
+    const auto noteDone = qScopeGuard([&] {
+        if (rowsLeft)
+            d->note.leave();
+        else
+            d->note.end();
+    });
+    // A patient deleted at another workstation while the photos were stored
+    // takes them along: the deletion may have removed the patient's files
+    // before these were placed, or read the rows before these were written.
+    return zshared::WritePatientFiles(
+        dataFolder, patientId, [&] { return storeKeepingNote(patientId); },
+        [&] {
+            rowsLeft = !zshared::PatientRecords::RemoveRemains(dataFolder, {patientId, {}, {}, {}});
+        });
 }
 
 QStringList StorePhotos(const PhotoSaveRequest &request)
@@ -585,8 +632,25 @@ void FinishInterruptedSaves(const QString &dataFolder)
         } catch (const std::exception &) {
             return Outcome::StopAll; // the rows cannot be read now: the next start
         }
+        QString patientId;
+        const QList<NoteLine> lines = readNote(written, &patientId);
+        if (!patientId.isEmpty()) {
+            // Photos stored for a patient deleted meanwhile go with the
+            // patient, rows and files, whatever moment the save was cut at.
+            try {
+                zdb::Database db = zdb::Database::open(dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
+                bool held = false;
+                if (!zshared::PatientExists(db, patientId)) {
+                    if (zshared::PatientRecords::RemoveRemains(dataFolder, {patientId, {}, {}, {}}, &held))
+                        return Outcome::Done;
+                    return held ? Outcome::StopAll : Outcome::Later;
+                }
+            } catch (const std::exception &) {
+                return Outcome::StopAll;
+            }
+        }
         bool leftForLater = false;
-        for (const NoteLine &line : readNote(written)) {
+        for (const NoteLine &line : lines) {
             zos::NoFollowFolder::Entry aside;
             if (!line.aside.startsWith(token + QLatin1Char('.')) || line.aside.contains(QLatin1Char('/'))
                 || !saving.entry(line.aside, &aside))
@@ -651,7 +715,7 @@ bool DeletePhoto(const QString &dataFolder, const PhotoRow &row)
             named.append({note.aside(n++, "deleted"), place, path});
             places.emplace_back(std::move(held), name);
         }
-        if (!named.isEmpty() && note.write(named) == 0) {
+        if (!named.isEmpty() && note.write(QString(), named) == 0) {
             reach(PhotoSaveMoment::Noted);
             for (qsizetype k = 0; k < named.size(); ++k)
                 if (::linkat(places.at(k).first.fd(), QFile::encodeName(places.at(k).second).constData(),

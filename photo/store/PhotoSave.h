@@ -76,6 +76,16 @@ public:
     void Prepare();
     // The photo paths stored for the patient.
     QStringList Store(const QString &patientId);
+    // The same for a patient of PatientInformation, as the photo program
+    // stores them (zshared::WritePatientFiles): refused with
+    // zshared::PatientRemovedError (zshared::NoPatientError for an empty
+    // identifier) when the patient is gone before; when the patient went
+    // while the photos were stored, every photo row and file of the patient
+    // goes (zshared::PatientRecords::RemoveRemains) and PatientRemovedError
+    // is thrown. The save's note names the patient and lasts until the
+    // patient was looked at again, so a kill in between leaves the same to
+    // the next start. Other failures as Store.
+    QStringList StoreForPatient(const QString &patientId);
 
     // How many pictures Prepare made ready (and Store has not yet stored).
     int prepared() const;
@@ -88,6 +98,8 @@ public:
     QString FailureText() const;
 
 private:
+    // Store, the note kept for the caller to end.
+    QStringList storeKeepingNote(const QString &patientId);
     struct Impl;
     std::unique_ptr<Impl> d;
 };
@@ -99,7 +111,9 @@ QStringList StorePhotos(const PhotoSaveRequest &request);
 // What a save or deletion cut by a crash or a kill left set aside (a program
 // that still runs holds its own and is left alone): files whose row was
 // written take their own names; the others go, and so do the files of a
-// photo whose row was deleted. Then what a patient's deletion left
+// photo whose row was deleted. A save for a patient who is no longer in
+// PatientInformation leaves nothing of the patient: its rows and files go
+// (zshared::PatientRecords::RemoveRemains). Then what a patient's deletion left
 // (zshared::PatientRecords::FinishInterruptedDeletes). The photo program
 // runs it at every start. Failures are left for the next start, without a
 // word.

@@ -435,13 +435,19 @@ void CDlgPatient::OnDelete()
                                       "MUST have Administrative access level to proceed.");
     if (ask.DoModal() != IDOK)
         return;
+    PatientRecords::Deleted deleted;
     try {
+        // A failure here came before anything was deleted: the dialog stays.
         zdb::Database db = zdb::Database::open(m_dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
-        PatientRecords::Delete(db, m_dataFolder, m_strPatientId);
+        deleted = PatientRecords::Delete(db, m_dataFolder, m_strPatientId);
     } catch (const std::exception &e) {
         zshared::ReportFailure(e, QStringLiteral("Error in Delete routine"), QStringLiteral("Unhandle exceptions - in Delete routine -"));
         return;
     }
+    // The patient is deleted: the dialog ends as after any deletion, and
+    // what is left for the next start is told.
+    if (!deleted.complete())
+        zui::messageBox(PatientRecords::DeletedText(deleted), zui::MbOk, QString(), this);
     m_strPatientId.clear();
     QDialog::accept();
 }

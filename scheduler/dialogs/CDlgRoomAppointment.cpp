@@ -382,14 +382,16 @@ void CDlgRoomAppointment::BuildPatientList()
 void CDlgRoomAppointment::ShowPatientAgain(const QString &patientId)
 {
     const int row = AppointmentLists::findPatientRow(m_pPatient, patientId);
-    if (row >= 0 || patientId.isEmpty()) {
+    {
+        const QSignalBlocker quiet(m_pPatient);
         m_pPatient->setCurrentIndex(row);
-        return;
     }
-    // Gone from the list (deleted elsewhere): the booking keeps the patient
-    // until the reload has told the user and emptied the dialog.
-    const QSignalBlocker quiet(m_pPatient);
-    m_pPatient->setCurrentIndex(-1);
+    // The patient as the list shows them now, changed at another
+    // workstation meanwhile or not: the boxes show what Save stores. Gone
+    // from the list (deleted elsewhere): the booking keeps the patient until
+    // the reload has told the user and emptied the dialog.
+    if (row >= 0)
+        OnSelChangePatient();
 }
 
 void CDlgRoomAppointment::ShowPatientRows()

@@ -161,10 +161,7 @@ void CDlgStaffAppointment::BuildPatientList()
 {
     AppointmentLists::buildPatientList(m_pView, m_pPatient, QStringLiteral("Setup patient list for personel..."),
                                        m_bBuilding, m_nPatientCount);
-    // The list shows the appointment's patient again (the members kept it).
-    const QSignalBlocker quiet(m_pPatient);
-    m_nPatientRow = AppointmentLists::findPatientRow(m_pPatient, m_strPatientId);
-    m_pPatient->setCurrentIndex(m_nPatientRow);
+    ShowPatientAgain();
 }
 
 void CDlgStaffAppointment::ShowPatientRows()
@@ -173,9 +170,39 @@ void CDlgStaffAppointment::ShowPatientRows()
     AppointmentLists::showPatientRows(m_pPatient, m_pView->PatientRows());
     m_nPatientCount = m_pView->PatientRecords();
     m_bBuilding = false;
-    const QSignalBlocker quiet(m_pPatient);
-    m_nPatientRow = AppointmentLists::findPatientRow(m_pPatient, m_strPatientId);
-    m_pPatient->setCurrentIndex(m_nPatientRow);
+    ShowPatientAgain();
+}
+
+void CDlgStaffAppointment::ShowPatientAgain()
+{
+    // The list shows the appointment's patient again (the members kept it).
+    {
+        const QSignalBlocker quiet(m_pPatient);
+        m_nPatientRow = AppointmentLists::findPatientRow(m_pPatient, m_strPatientId);
+        m_pPatient->setCurrentIndex(m_nPatientRow);
+    }
+    // Changed at another workstation meanwhile: the booking stores the
+    // patient as the list shows them now, never the name it no longer
+    // shows. One gone from the list keeps the members until the reload has
+    // told the user and emptied the dialog.
+    if (m_nPatientRow >= 0)
+        TakePatientRow(true);
+}
+
+void CDlgStaffAppointment::TakePatientRow(bool keepTypedPhone)
+{
+    const PatientListRow p = AppointmentLists::patientRow(m_pPatient, m_nPatientRow);
+    // The box no longer shows the phone taken with the patient: the user
+    // typed the booking's own.
+    const bool phoneTyped = keepTypedPhone && m_pPhone->text() != m_strPhone;
+    m_strPatientId = p.id;
+    m_strPatientName = p.name;
+    m_strPhone = p.phone;
+    if (!phoneTyped)
+        m_pPhone->setText(p.phone);
+    m_strSex = p.sex;
+    m_strAge = p.age;
+    m_strEmail = p.email;
 }
 
 void CDlgStaffAppointment::ClearPatient()
@@ -258,14 +285,7 @@ void CDlgStaffAppointment::OnSelChangePatient()
         ClearPatient();
         return;
     }
-    const PatientListRow p = AppointmentLists::patientRow(m_pPatient, m_nPatientRow);
-    m_strPatientId = p.id;
-    m_strPatientName = p.name;
-    m_strPhone = p.phone;
-    m_pPhone->setText(p.phone);
-    m_strSex = p.sex;
-    m_strAge = p.age;
-    m_strEmail = p.email;
+    TakePatientRow(false);
 }
 
 void CDlgStaffAppointment::OnSelChangeType()

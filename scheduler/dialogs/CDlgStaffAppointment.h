@@ -111,6 +111,12 @@ private:
     static const zui::EventTable<CDlgStaffAppointment> Events;
     void Finish(int code);
     void ClearPatient();
+    // The list refilled: the booking's patient selected again and taken as
+    // the list shows them now.
+    void ShowPatientAgain();
+    // The particulars of the selected row (m_nPatientRow) into the members
+    // and the phone box; keepTypedPhone leaves a phone typed into the box.
+    void TakePatientRow(bool keepTypedPhone);
     void ReadControls();
     zshared::ReportRequestBlock *RequestBlock() const;
 

@@ -5,6 +5,7 @@
 #include "shared/profile/MailMergeNamesFile.h"
 #include "shared/profile/ProfileFile.h"
 #include "shared/suite/PhotoFolders.h"
+#include "shared/suite/WorkNote.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,8 +47,12 @@ void removeProfile(const QString &dataFolder, const PatientFileSet &patient)
     if (files.size() != 2 || files.at(0).isEmpty())
         return;
     ProfileFile record;
-    if (ProfileFile::readFile(files.at(0), &record) == ProfileFile::ReadStatus::Ok
-        && record.slot(ProfileFile::IdSlot) != patient.patientId)
+    const bool read = ProfileFile::readFile(files.at(0), &record) == ProfileFile::ReadStatus::Ok;
+    if (read && record.slot(ProfileFile::IdSlot) != patient.patientId)
+        return;
+    // Names a note gave may be any patient's: without a record that names
+    // this one, the files are not known to be its own.
+    if (patient.namesFromNote && !read)
         return;
     const NoFollowFolder reports = NoFollowFolder::open(dataFolder, QLatin1String(zpdf::ReportFolderName));
     for (const QString &file : files)
@@ -84,7 +89,8 @@ bool RemovePhotoFile(const QString &dataFolder, const QString &path)
     const QDir data(dataFolder);
     const QString relative = QDir::cleanPath(data.relativeFilePath(data.filePath(path)));
     const QString images = QLatin1String(PhotoFolderName) + QLatin1Char('/');
-    if (!relative.startsWith(images) || relative.contains(QLatin1String("/../")))
+    if (!relative.startsWith(images) || relative.contains(QLatin1String("/../"))
+        || relative.startsWith(WorkNote::Folder + QLatin1Char('/')))
         return true;
     const QFileInfo file(relative);
     return removeFile(NoFollowFolder::open(dataFolder, file.path()), file.fileName());

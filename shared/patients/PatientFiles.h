@@ -37,21 +37,28 @@ struct PatientFileSet
     QString lastName;
     QString firstName;
     QStringList photoFiles;
+    // The names were read from a note of work under way (WorkNote), which
+    // any account of the office's group can write, not from the patient's
+    // row: they are trusted only as far as the printed profile's record
+    // names the patient.
+    bool namesFromNote = false;
 };
 
 // Removes every file of the patient listed above. The printed profile goes
 // unless its record names another patient (two patients of the same names
-// share its file name); a photo row's file only where it lies in the data
-// folder's "Images". Nothing is reached through a link: a link in the place
-// of one of the folders is removed itself, and one in the place of a file
+// share its file name), or, for names from a note, unless its record names
+// this patient; a photo row's file only where it lies in the data folder's
+// "Images". Nothing is reached through a link: a link in the place of one
+// of the folders is removed itself, and one in the place of a file
 // likewise. What cannot be removed stays without a word.
 void RemovePatientFiles(const QString &dataFolder, const PatientFileSet &patient);
 
 // Removes a photo or thumbnail file that a photo row names, where it lies in
 // the data folder's "Images" (a path relative to the data folder, or inside
 // it), never through a link (a link there goes itself). A path elsewhere is
-// not the suite's to delete and is left alone. False only when the file
-// could not be removed.
+// not the suite's to delete and is left alone, and so are the notes of work
+// under way and the files set aside beside them (WorkNote::Folder), which
+// are their programs' own. False only when the file could not be removed.
 bool RemovePhotoFile(const QString &dataFolder, const QString &path);
 
 } // namespace zshared

@@ -295,8 +295,7 @@ void reach(PatientRecords::DeleteMoment moment)
         deleteHook()(moment);
 }
 
-// The photo and thumbnail files the patient's photo rows name. A data
-// folder without the photo database has none.
+// The photo and thumbnail files the patient's photo rows name.
 QStringList photoRowFiles(zdb::Database &photos, const QString &patientId)
 {
     QStringList files;
@@ -314,14 +313,16 @@ QString photoDatabasePath(const QString &dataFolder)
     return QDir(dataFolder).filePath(QLatin1String(PatientRecords::PhotoDatabase));
 }
 
-// A deletion's note: whose files go, by what names.
+// A deletion's note: whose files go, by what names. The photo files are
+// not noted: the rows that name them are read again where they are
+// deleted, and a note, which any account of the office may write, never
+// names a file for a deletion to take.
 QByteArray deleteNoteText(const PatientFileSet &files)
 {
     QJsonObject note;
     note.insert(QStringLiteral("patient"), files.patientId);
     note.insert(QStringLiteral("lastName"), files.lastName);
     note.insert(QStringLiteral("firstName"), files.firstName);
-    note.insert(QStringLiteral("photoFiles"), QJsonArray::fromStringList(files.photoFiles));
     return QJsonDocument(note).toJson(QJsonDocument::Compact);
 }
 
@@ -332,9 +333,29 @@ bool readDeleteNote(const QByteArray &text, PatientFileSet *files)
     files->patientId = note.value(QStringLiteral("patient")).toString();
     files->lastName = note.value(QStringLiteral("lastName")).toString();
     files->firstName = note.value(QStringLiteral("firstName")).toString();
-    for (const QJsonValue &file : note.value(QStringLiteral("photoFiles")).toArray())
-        files->photoFiles << file.toString();
+    files->namesFromNote = true;
     return !files->patientId.isEmpty();
+}
+
+// What a deletion does once the patient's rows are gone: the photo rows,
+// then the files, the moments told when tell. The failure of the photo
+// rows, null when they went.
+std::exception_ptr removeRemains(const QString &dataFolder, PatientFileSet files, bool tell)
+{
+    std::exception_ptr photoRowsFailed;
+    try {
+        files.photoFiles += PatientRecords::DeletePhotoRows(dataFolder, files.patientId);
+    } catch (const std::exception &) {
+        photoRowsFailed = std::current_exception();
+    }
+    if (tell)
+        reach(PatientRecords::DeleteMoment::PhotoRowsDeleted);
+    // The files only once the rows are gone for good: a document written
+    // for the patient at another workstation meanwhile goes with them.
+    RemovePatientFiles(dataFolder, files);
+    if (tell)
+        reach(PatientRecords::DeleteMoment::FilesRemoved);
+    return photoRowsFailed;
 }
 
 } // namespace
@@ -344,10 +365,22 @@ void PatientRecords::WhenReached(std::function<void(DeleteMoment)> told)
     deleteHook() = std::move(told);
 }
 
-void PatientRecords::Delete(zdb::Database &db, const QString &dataFolder, const QString &patientId)
+QString PatientRecords::DeletedText(const Deleted &deleted)
 {
+    QString text = QStringLiteral("Record deleted.");
+    if (!deleted.complete())
+        text += QStringLiteral("\n\nThe patient's photo records could not be removed yet: %1. The next start of "
+                               "Zenta or ZentaPhoto, at any workstation, removes them; nothing else needs to be "
+                               "done.")
+                    .arg(deleted.photoRowsLeft);
+    return text;
+}
+
+PatientRecords::Deleted PatientRecords::Delete(zdb::Database &db, const QString &dataFolder, const QString &patientId)
+{
+    Deleted deleted;
     if (patientId.isEmpty())
-        return;
+        return deleted;
     PatientFileSet files{patientId, {}, {}, {}};
     // The patient's rows go in one transaction, the photo rows and the files
     // after it: a kill between them would leave photo rows of nobody and
@@ -356,7 +389,9 @@ void PatientRecords::Delete(zdb::Database &db, const QString &dataFolder, const 
     // start when this program does not live to do it.
     WorkNote note(DeleteNoteEnding);
     {
-        // Every row of the patient goes, or none does.
+        // Every row of the patient goes, or none does. Nothing in it waits
+        // for another database: the other workstations' saves wait for this
+        // transaction alone.
         zdb::Transaction transaction(db);
         // The profile written for the patient lies in the report folder
         // under the patient's names: it goes with the patient.
@@ -367,24 +402,11 @@ void PatientRecords::Delete(zdb::Database &db, const QString &dataFolder, const 
             files.lastName = names.text(0);
             files.firstName = names.text(1);
         }
-        // Noted while no other workstation can change the patient's row,
-        // with the photo rows' files (a photo may lie outside the patient's
-        // folder, where only its row tells it is the patient's). A note that
-        // cannot be written does not stop the deletion.
+        // Noted while no other workstation can change the patient's row. A
+        // note that cannot be written does not stop the deletion.
         int error = 0;
-        if (note.begin(dataFolder, &error)) {
-            PatientFileSet noted = files;
-            try {
-                if (QFileInfo::exists(photoDatabasePath(dataFolder))) {
-                    zdb::Database photos = zdb::Database::open(photoDatabasePath(dataFolder));
-                    noted.photoFiles = photoRowFiles(photos, patientId);
-                }
-            } catch (const std::exception &) {
-                // Their rows are found again when they are deleted.
-            }
-            if (note.write(deleteNoteText(noted)) != 0)
-                note.end();
-        }
+        if (note.begin(dataFolder, &error) && note.write(deleteNoteText(files)) != 0)
+            note.end();
         reach(DeleteMoment::Noted);
         db.deleteRows(QStringLiteral("ChargesHistory"), QStringLiteral("ID"), patientId);
         db.deleteRows(QStringLiteral("PatientFinancial"), QStringLiteral("Patient ID"), patientId);
@@ -397,27 +419,37 @@ void PatientRecords::Delete(zdb::Database &db, const QString &dataFolder, const 
         transaction.commit();
     }
     reach(DeleteMoment::PatientRowsDeleted);
-    // The photo program's rows of the patient, whichever program deletes:
-    // their files go below with the rest. A failure there is told once the
-    // files are gone (the patient's rows are gone already); the rows are
-    // left to the next start.
-    std::exception_ptr photoRowsFailed;
-    try {
-        files.photoFiles = DeletePhotoRows(dataFolder, patientId);
-    } catch (const std::exception &) {
-        photoRowsFailed = std::current_exception();
-    }
-    reach(DeleteMoment::PhotoRowsDeleted);
-    // The files only once the rows are gone for good: a document written
-    // for the patient at another workstation meanwhile goes with them.
-    RemovePatientFiles(dataFolder, files);
-    reach(DeleteMoment::FilesRemoved);
-    if (photoRowsFailed) {
+    // The patient is deleted: what fails from here on is told as left for
+    // the next start, never as a deletion that did not happen.
+    if (const std::exception_ptr failed = removeRemains(dataFolder, files, true)) {
         note.leave();
-        std::rethrow_exception(photoRowsFailed);
+        try {
+            std::rethrow_exception(failed);
+        } catch (const std::exception &e) {
+            deleted.photoRowsLeft = FailureReason(e);
+        }
+        return deleted;
     }
     note.end();
     reach(DeleteMoment::Finished);
+    return deleted;
+}
+
+bool PatientRecords::RemoveRemains(const QString &dataFolder, PatientFileSet files, bool *held)
+{
+    if (held)
+        *held = false;
+    const std::exception_ptr failed = removeRemains(dataFolder, std::move(files), false);
+    if (!failed)
+        return true;
+    try {
+        std::rethrow_exception(failed);
+    } catch (const zdb::DbError &e) {
+        if (held)
+            *held = e.isLocked();
+    } catch (const std::exception &) {
+    }
+    return false;
 }
 
 QStringList PatientRecords::DeletePhotoRows(const QString &dataFolder, const QString &patientId)
@@ -450,15 +482,13 @@ void PatientRecords::FinishInterruptedDeletes(const QString &dataFolder)
         } catch (const std::exception &) {
             return Outcome::StopAll; // the next start
         }
-        // What Delete does after its commit.
-        bool photoRowsLeft = false;
-        try {
-            files.photoFiles += DeletePhotoRows(dataFolder, files.patientId);
-        } catch (const std::exception &) {
-            photoRowsLeft = true;
-        }
-        RemovePatientFiles(dataFolder, files);
-        return photoRowsLeft ? Outcome::Later : Outcome::Done;
+        // What Delete does after its commit. A photo database held
+        // elsewhere would hold up every other note as long: they all wait
+        // for the next start.
+        bool held = false;
+        if (RemoveRemains(dataFolder, files, &held))
+            return Outcome::Done;
+        return held ? Outcome::StopAll : Outcome::Later;
     };
     WorkNote::FinishCut(dataFolder, DeleteNoteEnding, finish);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/patients/PatientFiles.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -141,24 +143,50 @@ public:
     static void Update(zdb::Database &db, const QString &patientId, const QStringList &columns,
                        const QVariantList &values);
 
+    // What a deletion did: once Delete has returned, the patient's rows are
+    // gone, and so are the patient's files. What could not go with them now
+    // is left to the next start of the main program or the photo program
+    // (at any workstation), which removes it: the photo program's rows of
+    // the patient when the photo database could not be written (held by
+    // another workstation, say). photoRowsLeft says why, in the user's words
+    // (FailureReason); empty when nothing is left.
+    struct Deleted
+    {
+        QString photoRowsLeft;
+        bool complete() const { return photoRowsLeft.isEmpty(); }
+    };
+    // What a screen tells after a deletion: "Record deleted.", and what is
+    // left for the next start, if anything.
+    static QString DeletedText(const Deleted &deleted);
+
     // Deletes a patient: every row keyed on the identifier (exactly, with
     // case) of ChargesHistory, PatientFinancial, FinancialCompanies,
     // VisitHistory and VisitInformation, and the patient's first row of
-    // PatientInformation, all in one transaction (all go or none); then the
-    // photo program's rows of the patient (DeletePhotoRows), and every file
-    // the suite keeps for the patient (RemovePatientFiles: photos of any
-    // kind, thumbnails, the documents and printed profile in the report
-    // folder, electronic claims), nothing of another patient. Quotes,
-    // past-due rows and appointments stay. Throws zdb::DbError (nothing
-    // deleted when the patient's own rows could not go; the files are
-    // removed when only the photo rows could not, and the next start
-    // deletes those rows).
-    // Before any row goes, a note of the patient and the files the photo
-    // rows name is written beside the photo saves' (zshared::WorkNote): a
-    // crash, a kill or a power cut at any moment leaves the patient whole
-    // (cut before the transaction's commit) or lets the next start remove
-    // the rest (FinishInterruptedDeletes).
-    static void Delete(zdb::Database &db, const QString &dataFolder, const QString &patientId);
+    // PatientInformation, all in one transaction (all go or none); then,
+    // that transaction ended, the photo program's rows of the patient
+    // (DeletePhotoRows), and every file the suite keeps for the patient
+    // (RemovePatientFiles: photos of any kind, thumbnails, the documents and
+    // printed profile in the report folder, electronic claims), nothing of
+    // another patient. Quotes, past-due rows and appointments stay.
+    // No transaction waits for another database: a photo database held at
+    // another workstation holds up neither the main database nor the
+    // deletion of the patient.
+    // Throws zdb::DbError only before the commit of the patient's rows, and
+    // then nothing was changed; what comes after it is told in Deleted.
+    // Before any row goes, a note of the patient is written beside the
+    // photo saves' (zshared::WorkNote): a crash, a kill or a power cut at any
+    // moment leaves the patient whole (cut before the transaction's commit)
+    // or lets the next start remove the rest (FinishInterruptedDeletes).
+    static Deleted Delete(zdb::Database &db, const QString &dataFolder, const QString &patientId);
+
+    // What is left of a patient whose row is gone (deleted at another
+    // workstation while this one stored for it, or by a deletion cut on its
+    // way): the patient's photo rows (DeletePhotoRows) and every file of the
+    // patient (RemovePatientFiles, with the files of those rows). False when
+    // the photo rows could not go: they are left for a next try; *held
+    // tells whether because another program or workstation held the photo
+    // database (a next try now would wait as long).
+    static bool RemoveRemains(const QString &dataFolder, PatientFileSet files, bool *held = nullptr);
 
     // The moments of a deletion between which a crash, a kill or a power
     // cut may stop the program.
@@ -176,9 +204,11 @@ public:
     // What deletions cut by a crash or a kill left (a program that still
     // runs, here or at another workstation, holds its own and is left
     // alone): a patient whose row is still there stays whole; of one whose
-    // row went, the photo rows and every file go as Delete removes them.
-    // The main program and the photo program run it at every start.
-    // Failures are left for the next start, without a word.
+    // row went, the photo rows and every file go as Delete removes them
+    // (RemoveRemains), the note's names taken for the printed profile only
+    // where its record names the patient: a note never takes another
+    // patient's file. The main program and the photo program run it at
+    // every start. Failures are left for the next start, without a word.
     static void FinishInterruptedDeletes(const QString &dataFolder);
 
     // Deletes the rows of the photo program's table Photos whose ID is the

@@ -176,6 +176,57 @@ private slots:
         const QStringList stray = strayModes(folder);
         QVERIFY2(stray.isEmpty(), qPrintable(stray.join(QLatin1Char('\n'))));
     }
+
+    // The helper programs the tests start in the place of another
+    // workstation, run as an account of the office under the same mask:
+    // what they make in the data folder (the folder of work under way and
+    // its notes, a patient's photo folder, a photo and its thumbnail) stays
+    // the group's, so that the other accounts' saves go on.
+    void whatTheTestsHelpersMakeStaysTheGroups_data()
+    {
+        QTest::addColumn<QString>("helper");
+        QTest::addColumn<QStringList>("work");
+        QTest::addColumn<QByteArray>("said");
+        QTest::newRow("the patient remover")
+            << "zenta-test-patient-remover"
+            << QStringList{QStringLiteral("02:00:00:00:00:0B"), QStringLiteral("SA000001")} << QByteArray("deleted");
+        QTest::newRow("the photo saver") << "zenta-test-photo-saver"
+                                         << QStringList{QStringLiteral("-1"), QStringLiteral("1"),
+                                                        QStringLiteral("kill"), QStringLiteral("save"),
+                                                        QStringLiteral("BA000002")}
+                                         << QByteArray("done");
+    }
+    void whatTheTestsHelpersMakeStaysTheGroups()
+    {
+        QFETCH(QString, helper);
+        QFETCH(QStringList, work);
+        QFETCH(QByteArray, said);
+        const UmaskGuard mask(022);
+        ztest::TestDataFolder data;
+        const QString folder = QDir(data.path()).canonicalPath();
+        gid_t group = 0;
+        QVERIFY(zsetup::officeGroup(QString(), &group));
+        QVERIFY(zsetup::restrictToOfficeGroup(folder, group).problems.isEmpty());
+        ztest::sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                      QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName) VALUES "
+                                     "('SA000001', 'Smith', 'Ann'), ('BA000002', 'Baker', 'Al')"));
+        QVERIFY(!QFileInfo::exists(data.filePath(QStringLiteral("Images/.saving"))));
+        QTemporaryDir pictures;
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        const QString photo = pictures.filePath(QStringLiteral("knee.jpg"));
+        QVERIFY(picture.save(photo));
+        if (helper == QLatin1String("zenta-test-photo-saver"))
+            work << photo;
+
+        QProcess run;
+        run.start(QDir(QCoreApplication::applicationDirPath()).filePath(helper), QStringList{folder} << work);
+        QVERIFY(run.waitForFinished(ztest::Patience));
+        QCOMPARE(run.readAllStandardOutput().trimmed(), said);
+        QVERIFY(QFileInfo::exists(data.filePath(QStringLiteral("Images/.saving"))));
+        const QStringList stray = strayModes(folder);
+        QVERIFY2(stray.isEmpty(), qPrintable(stray.join(QLatin1Char('\n'))));
+    }
 };
 
 QTEST_MAIN(tst_GroupFileModes)

@@ -1,10 +1,13 @@
 #include "tests/support/PatientRemover.h"
 
+#include "shared/profile/ProfileFile.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/WindowWaits.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QProcess>
 
 namespace ztest {
@@ -60,6 +63,46 @@ QStringList filesNaming(const QString &folder, const QString &text)
             found << QDir(folder).relativeFilePath(path);
     }
     return found;
+}
+
+QString officeState(const QString &folder)
+{
+    const QDir data(folder);
+    const QString main = data.filePath(QStringLiteral("ORVO_DataBase.mdb"));
+    const QString photos = data.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb"));
+    QStringList state{
+        sqlite(main, QStringLiteral("SELECT group_concat(ID) FROM (SELECT ID FROM PatientInformation ORDER BY ID)")),
+        sqlite(main, QStringLiteral("SELECT count(*) FROM ChargesHistory")),
+        sqlite(photos, QStringLiteral("SELECT group_concat(ID) FROM (SELECT ID FROM Photos ORDER BY ID)"))};
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!path.endsWith(QLatin1String(".mdb")) && !path.contains(QLatin1String(".mdb-")))
+            files << data.relativeFilePath(path) + QLatin1Char(' ') + QString::number(QFileInfo(path).size());
+    }
+    files.sort();
+    return (state + files).join(QLatin1Char('\n'));
+}
+
+QStringList writePrintedProfile(const QString &folder, const QString &patientId, const QString &lastName,
+                                const QString &firstName)
+{
+    zshared::ProfileFile record;
+    record.setTypeText(zshared::ProfileFile::typeTextFull());
+    record.setSlot(zshared::ProfileFile::IdSlot, patientId);
+    record.setSlot(zshared::ProfileFile::LastNameSlot, lastName);
+    record.setSlot(zshared::ProfileFile::FirstNameSlot, firstName);
+    const QStringList files = zshared::ProfileFile::reportFiles(folder, lastName, firstName);
+    if (!QDir().mkpath(QFileInfo(files.at(0)).path()) || !record.write(files.at(0)))
+        return {};
+    writeFile(files.at(1));
+    return files;
+}
+
+QStringList notesAside(const QString &folder)
+{
+    return QDir(QDir(folder).filePath(QStringLiteral("Images/.saving"))).entryList(QDir::Files | QDir::Hidden);
 }
 
 } // namespace ztest

@@ -26,6 +26,23 @@ bool changePatientElsewhere(const QString &folder, const QString &station, const
 // `find folder -name '*text*'` lists them.
 QStringList filesNaming(const QString &folder, const QString &text);
 
+// What a look at an office's data folder finds of its patients: the
+// patients' rows of the main database (their identifiers, the count of
+// ChargesHistory), the photo rows' patients, and every file of the folder
+// but the databases, with its size. Equal before and after a deletion that
+// changed nothing.
+QString officeState(const QString &folder);
+
+// The patient's printed profile in the data folder's report folder: its
+// record (".zta"), which names the patient, and its PDF; their paths, none
+// when the record could not be written.
+QStringList writePrintedProfile(const QString &folder, const QString &patientId, const QString &lastName,
+                                const QString &firstName);
+
+// The notes of work under way, and the files set aside beside them, in the
+// data folder ("Images/.saving"): none once all work is done or finished.
+QStringList notesAside(const QString &folder);
+
 // The other workstation of these tests.
 inline QString otherStation()
 {

@@ -4,7 +4,8 @@
 //
 //   zenta-test-patient-remover <data folder> <station id> <patient id> [moment]
 //
-// Prints "deleted" once both are done. Given a moment (a
+// Prints "deleted" once both are done ("deleted, photo rows left" when the
+// photo rows were left to the next start). Given a moment (a
 // PatientRecords::DeleteMoment by its number), the deletion is cut there
 // as a crash or a power cut cuts it: "at <moment>" is printed and the
 // process kills itself (SIGKILL: nothing of its own is tidied).
@@ -27,7 +28,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: zenta-test-patient-remover FOLDER STATION PATIENT [MOMENT]\n");
         return 2;
     }
-    const QString folder = args.at(1);
+    const QString &folder = args.at(1);
     if (args.size() == 5) {
         const int moment = args.at(4).toInt();
         zshared::PatientRecords::WhenReached([moment](zshared::PatientRecords::DeleteMoment reached) {
@@ -38,14 +39,15 @@ int main(int argc, char **argv)
             std::raise(SIGKILL);
         });
     }
+    zshared::PatientRecords::Deleted deleted;
     try {
         zdb::Database db = zdb::Database::open(folder, QStringLiteral("ORVO_DataBase.mdb"));
-        zshared::PatientRecords::Delete(db, folder, args.at(3));
+        deleted = zshared::PatientRecords::Delete(db, folder, args.at(3));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
     zshared::ChangeFlags(folder, args.at(2), zshared::PatientChangeMain).RaisePatientChange();
-    std::printf("deleted\n");
+    std::printf(deleted.complete() ? "deleted\n" : "deleted, photo rows left\n");
     return 0;
 }

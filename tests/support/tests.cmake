@@ -2,7 +2,7 @@
 # program's screen host.
 file(GLOB zenta_test_support_sources CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_LIST_DIR}/*.cpp ${CMAKE_CURRENT_LIST_DIR}/*.h)
-list(FILTER zenta_test_support_sources EXCLUDE REGEX "/(zenta_test_holder[.]cpp|patient_remover[.]cpp|patient_changer[.]cpp|TestRunnerMain[.]cpp|FormHostFixture[.](cpp|h)|RealInput[.](cpp|h)|DesktopWindows[.](cpp|h))$")
+list(FILTER zenta_test_support_sources EXCLUDE REGEX "/(zenta_test_holder[.]cpp|patient_remover[.]cpp|patient_changer[.]cpp|HelperFileModes[.]cpp|TestRunnerMain[.]cpp|FormHostFixture[.](cpp|h)|RealInput[.](cpp|h)|DesktopWindows[.](cpp|h))$")
 add_library(zenta_test_support STATIC ${zenta_test_support_sources})
 target_link_libraries(zenta_test_support PUBLIC zenta_qt Qt6::Test zenta_setup)
 
@@ -26,20 +26,28 @@ else()
   message(WARNING "libxtst-dev is missing: the tests with real X events will fail")
 endif()
 
+# zenta_test_helper(name SOURCES ... LIBS ... [FOR target...]): a program the
+# tests start in the place of another program or workstation, built beside
+# the tests (FOR: the targets that start it). It takes the suite's file
+# modes before its main() runs (HelperFileModes.cpp), as every program of the
+# suite does: run as another account of the office, it leaves the data
+# folder the office group's. Sources are relative to the calling file's folder.
+function(zenta_test_helper name)
+  cmake_parse_arguments(Z "" "" "SOURCES;LIBS;FOR" ${ARGN})
+  list(TRANSFORM Z_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+  add_executable(${name} ${Z_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/HelperFileModes.cpp)
+  target_link_libraries(${name} PRIVATE zenta_qt zenta_platform ${Z_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  foreach(target ${Z_FOR})
+    add_dependencies(${target} ${name})
+  endforeach()
+endfunction()
+
 # Holds a shared block or a file as another program would (HolderProcess).
-add_executable(zenta-test-holder ${CMAKE_CURRENT_LIST_DIR}/zenta_test_holder.cpp)
-target_link_libraries(zenta-test-holder PRIVATE zenta_platform zenta_qt)
-set_target_properties(zenta-test-holder PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-add_dependencies(zenta_test_support zenta-test-holder)
+zenta_test_helper(zenta-test-holder SOURCES zenta_test_holder.cpp FOR zenta_test_support)
 
 # Deletes a patient as another workstation's Delete does (PatientRemover).
-add_executable(zenta-test-patient-remover ${CMAKE_CURRENT_LIST_DIR}/patient_remover.cpp)
-target_link_libraries(zenta-test-patient-remover PRIVATE zenta_shared zenta_qt)
-set_target_properties(zenta-test-patient-remover PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-add_dependencies(zenta_test_support zenta-test-patient-remover)
+zenta_test_helper(zenta-test-patient-remover SOURCES patient_remover.cpp LIBS zenta_shared FOR zenta_test_support)
 
 # Changes a patient as another workstation's Save does (PatientRemover).
-add_executable(zenta-test-patient-changer ${CMAKE_CURRENT_LIST_DIR}/patient_changer.cpp)
-target_link_libraries(zenta-test-patient-changer PRIVATE zenta_shared zenta_qt)
-set_target_properties(zenta-test-patient-changer PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-add_dependencies(zenta_test_support zenta-test-patient-changer)
+zenta_test_helper(zenta-test-patient-changer SOURCES patient_changer.cpp LIBS zenta_shared FOR zenta_test_support)

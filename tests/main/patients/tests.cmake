@@ -7,11 +7,9 @@ zenta_test(tst_appointmenthistory SOURCES tst_appointmenthistory.cpp LIBS zenta_
 
 # Saves new patients through the patient screen's own save, as one
 # workstation; the concurrency test runs two at once.
-add_executable(zenta-test-patient-saver ${CMAKE_CURRENT_LIST_DIR}/patient_saver.cpp)
-target_link_libraries(zenta-test-patient-saver PRIVATE zenta_qt zenta_main_patients zenta_test_formhost)
-set_target_properties(zenta-test-patient-saver PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 zenta_test(tst_patientconcurrency SOURCES tst_patientconcurrency.cpp LIBS zenta_platform)
-add_dependencies(tst_patientconcurrency zenta-test-patient-saver)
+zenta_test_helper(zenta-test-patient-saver SOURCES patient_saver.cpp LIBS zenta_main_patients zenta_test_formhost
+  FOR tst_patientconcurrency)
 
 # The grids' list cells clicked through a real X server of the test's own.
 zenta_test(tst_gridlistsonx SOURCES tst_gridlistsonx.cpp

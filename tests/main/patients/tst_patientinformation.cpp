@@ -22,6 +22,7 @@
 #include "tests/support/HolderProcess.h"
 #include "tests/support/OfficeDisplay.h"
 #include "tests/support/OrdinaryUser.h"
+#include "tests/support/PatientRemover.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
@@ -860,6 +861,89 @@ private slots:
         QCOMPARE(office.sql(QStringLiteral("SELECT COUNT(*) FROM PatientInformation")), QStringLiteral("1"));
         QVERIFY(QFileInfo::exists(photo));
         QCOMPARE(office.host->currentPatientId, QStringLiteral("SA000042"));
+    }
+
+    // A deletion while another workstation holds a database (a long write
+    // there). The photo database held: the patient is deleted all the same
+    // and told so, with the photo records left for the next start, which
+    // removes them once the database is free; the screen moves on as after
+    // any deletion. The main database held: refused before anything went,
+    // "Nothing was changed", and nothing was: rows, files, no note left,
+    // the screen still on the patient.
+    void deleteWhileAnotherWorkstationHoldsADatabase_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::newRow("the photo database") << "ORVO_Photo_DataBase.mdb";
+        QTest::newRow("the main database") << "ORVO_DataBase.mdb";
+    }
+    void deleteWhileAnotherWorkstationHoldsADatabase()
+    {
+        QFETCH(QString, held);
+        Office office;
+        storePatient(office, AnnaSmith);
+        storePatient(office, CarlBaker);
+        office.exec(QStringLiteral("INSERT INTO ChargesHistory (ID) VALUES ('SA000042'), ('BC000007')"));
+        const QString photoDb = office.folder.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb"));
+        for (const QString &id : {QStringLiteral("SA000042"), QStringLiteral("BC000007")}) {
+            const QString photo = QStringLiteral("Images/%1/%1-1.jpg").arg(id);
+            const QString thumbnail = QStringLiteral("Images/thumbnails/%1-1.bmp").arg(id);
+            ztest::writeFile(office.folder.filePath(photo));
+            ztest::writeFile(office.folder.filePath(thumbnail));
+            ztest::sqlite(photoDb, QStringLiteral("INSERT INTO Photos (ID, Photo, ThumbNail) VALUES ('%1', '%2', '%3')")
+                                       .arg(id, photo, thumbnail));
+        }
+        const ztest::ShortDatabaseWait wait;
+        Form *form = office.start();
+        office.choose(QStringLiteral("SA000042"));
+        const QString before = ztest::officeState(office.folder.path());
+        ztest::ScriptedMessages messages;
+        ztest::HolderProcess other;
+        QVERIFY(other.holdDatabase(office.folder.filePath(held)));
+        answerPassword(TestLogins::ErasePassword);
+        office.driver().click(Form::IDC_DELETE);
+        QCOMPARE(messages.count(), 1);
+
+        if (held == MainDatabase) {
+            const ztest::ToldFailure said = ztest::splitFailure(messages.lastText());
+            QCOMPARE(said.line, QStringLiteral("Error in Delete --Form Patient Info-- routine"));
+            QVERIFY2(said.cause.contains(QStringLiteral("Nothing was changed")), qPrintable(said.cause));
+            other.release();
+            QCOMPARE(ztest::officeState(office.folder.path()), before);
+            QCOMPARE(ztest::notesAside(office.folder.path()), QStringList());
+            QCOMPARE(office.host->currentPatientId, QStringLiteral("SA000042"));
+            QCOMPARE(office.driver().text(Form::IDC_LASTNAME), QStringLiteral("Smith"));
+            QVERIFY(!form->IsNewPatient());
+            QCOMPARE(office.host->deletedPatients, QStringList());
+            return;
+        }
+        QCOMPARE(messages.lastText(),
+                 QStringLiteral("Record deleted.\n\nThe patient's photo records could not be removed yet: another "
+                                "program or workstation is using \"ORVO_Photo_DataBase.mdb\" and kept it locked for "
+                                "longer than 1 second. The next start of Zenta or ZentaPhoto, at any workstation, "
+                                "removes them; nothing else needs to be done."));
+        // Deleted: the rows and files of the patient, nothing of another.
+        QCOMPARE(office.sql(QStringLiteral("SELECT group_concat(ID) FROM PatientInformation")),
+                 QStringLiteral("BC000007"));
+        QCOMPARE(office.sql(QStringLiteral("SELECT group_concat(ID) FROM ChargesHistory")), QStringLiteral("BC000007"));
+        QCOMPARE(ztest::filesNaming(office.folder.path(), QStringLiteral("SA000042")), QStringList());
+        QCOMPARE(ztest::filesNaming(office.folder.path(), QStringLiteral("BC000007")).size(), 3);
+        // The screen moved on: empty for a new patient, nobody selected,
+        // the other workstations told.
+        QVERIFY(form->IsNewPatient());
+        QCOMPARE(office.driver().text(Form::IDC_LASTNAME), QString());
+        QCOMPARE(office.host->currentPatientId, QString());
+        QCOMPARE(office.host->deletedPatients, QStringList{QStringLiteral("SA000042")});
+        QCOMPARE(office.host->flagsRaised, 1);
+        // The photo rows wait for the next start, which finds them free.
+        other.release();
+        QCOMPARE(ztest::sqlite(photoDb, QStringLiteral("SELECT group_concat(ID) FROM (SELECT ID FROM Photos ORDER "
+                                                       "BY ID)")),
+                 QStringLiteral("BC000007,SA000042"));
+        QCOMPARE(ztest::notesAside(office.folder.path()).size(), 1);
+        zshared::PatientRecords::FinishInterruptedDeletes(office.folder.path());
+        QCOMPARE(ztest::sqlite(photoDb, QStringLiteral("SELECT group_concat(ID) FROM Photos")),
+                 QStringLiteral("BC000007"));
+        QCOMPARE(ztest::notesAside(office.folder.path()), QStringList());
     }
 
     void longValuesShowTheirStart()

@@ -5,6 +5,7 @@
 #include "tests/main/shell/ProfileSamples.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestRunner.h"
 
 #include <QTest>
@@ -187,6 +188,7 @@ private slots:
     {
         // Two workstations confirm the same dropped profile: the other one
         // stores it while this user still reads the middle-initial question.
+        // The refusal that follows holds no transaction while it is read.
         QFETCH(QString, meanwhileSsn);
         QFETCH(QString, refusal);
         ztest::TestDataFolder folder;
@@ -198,11 +200,17 @@ private slots:
             p.setSlot(ProfileFile::SocialSecuritySlot, QStringLiteral("   -  -    "));
 
         QStringList texts;
+        QString savedWhileTold;
         const zui::MessageResponder previous =
             zui::setMessageResponder([&](const zui::MessageRecord &box) {
                 texts << box.text;
-                if (!(box.type & zui::MbYesNo))
+                if (!(box.type & zui::MbYesNo)) {
+                    // Another workstation's save while the refusal is read.
+                    savedWhileTold = ztest::sqlite(folder.filePath(Db),
+                                                   QStringLiteral("INSERT INTO Referrals (Source) VALUES ('Radio'); "
+                                                                  "SELECT changes();"));
                     return int(zui::IdOk);
+                }
                 zdb::Database other = zdb::Database::open(folder.path(), Db);
                 storePatient(other, "SJ000008", "Smith", "J", "john", "07/04/1965", meanwhileSsn);
                 return int(zui::IdYes);
@@ -213,6 +221,7 @@ private slots:
         QCOMPARE(id, QString());
         QCOMPARE(texts.size(), 2);
         QCOMPARE(texts.last(), refusal);
+        QCOMPARE(savedWhileTold, QStringLiteral("1"));
         QCOMPARE(rows(db, QStringLiteral("PatientInformation")), 2);
         QCOMPARE(rows(db, QStringLiteral("FinancialCompanies")), 0);
         QCOMPARE(counter(db), 7);

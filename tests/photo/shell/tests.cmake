@@ -1,5 +1,5 @@
 # The real photo program beside the console and the main program.
-zenta_test(tst_photoprogram SOURCES tst_photoprogram.cpp LIBS zenta_shared)
+zenta_test(tst_photoprogram SOURCES tst_photoprogram.cpp LIBS zenta_photo_store)
 add_dependencies(tst_photoprogram ZentaPhoto Zenta Zenta_Console)
 zenta_test(tst_photoview SOURCES tst_photoview.cpp LIBS zenta_photo_shell)
 zenta_test(tst_dlgprocedures SOURCES tst_dlgprocedures.cpp LIBS zenta_photo_shell)

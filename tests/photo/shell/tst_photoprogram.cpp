@@ -2,18 +2,23 @@
 // button, a patient added there, which the main program (also started from
 // the console) takes in at its next poll; the console's Close ends both.
 
+#include "photo/store/PhotoSave.h"
+#include "shared/patients/PatientRecords.h"
 #include "shared/suite/NetworkMonitorRecord.h"
 #include "shared/suite/ReportRequestBlock.h"
 #include "platform/os/StationIdentity.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/IsolatedRuntime.h"
+#include "tests/support/PatientRemover.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestPictures.h"
 #include "tests/support/WindowWaits.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -38,6 +43,45 @@ QString flag(const ztest::TestDataFolder &data, int column)
 void command(ztest::ProgramDriver &driver, qint64 pid, const QString &line)
 {
     QCOMPARE(driver.command(pid, line), QStringLiteral("ok"));
+}
+
+// Runs the photo program's save (save PATIENT FILE...) or a patient's
+// deletion (patient PATIENT) as a process of its own, killed when it
+// reaches the moment (zenta-test-photo-saver): as a crash or a power cut
+// cuts it at a workstation. A moment it never reaches lets it end. What it
+// printed.
+QByteArray cutAt(const QString &folder, int moment, const QStringList &work)
+{
+    QProcess saver;
+    saver.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-test-photo-saver")),
+                QStringList{folder, QString::number(moment), QStringLiteral("1"), QStringLiteral("kill")} << work);
+    if (!saver.waitForFinished(ztest::Patience))
+        return {};
+    return saver.readAllStandardOutput().trimmed();
+}
+
+// The files below "Images" (its hidden folder of work under way too), and
+// those the rows of Photos name.
+QStringList imageFiles(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(QDir(folder).filePath(QStringLiteral("Images")), QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+QStringList rowFiles(const QString &folder)
+{
+    const QString rows = ztest::sqlite(QDir(folder).filePath(QStringLiteral("ORVO_Photo_DataBase.mdb")),
+                                       QStringLiteral("SELECT Photo || '|' || ThumbNail FROM Photos"));
+    QStringList files;
+    for (const QString &row : rows.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        files << row.split(QLatin1Char('|'));
+    files.sort();
+    return files;
 }
 
 bool near(QColor seen, QColor expected)
@@ -116,6 +160,76 @@ private slots:
                                 ztest::Patience));
         QVERIFY(QTest::qWaitFor([&] { return !ztest::runningProcesses(QStringLiteral("Zenta")).contains(main); },
                                 ztest::Patience));
+    }
+
+    // A patient's deletion and a save of photos, each cut by a kill mid-way
+    // (the deletion once the patient's rows went, the save with one of two
+    // photos placed): the next start of the real main program finishes the
+    // deletion, leaving nothing of the patient, and the next start of the
+    // real photo program the save, every row with its files and every file
+    // with its row. Nothing half stays, and nobody is told anything.
+    void theProgramsStartsFinishWhatKillsCut()
+    {
+        ztest::IsolatedRuntime runtime;
+        ztest::TestDataFolder data;
+        const QString folder = QDir(data.path()).canonicalPath();
+        const QString mainDb = QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb"));
+        const QString photoDb = QDir(folder).filePath(QStringLiteral("ORVO_Photo_DataBase.mdb"));
+        ztest::sqlite(mainDb, QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName) VALUES "
+                                             "('SA000012', 'Smith', 'Ann'), ('BA000013', 'Baker', 'Al'); "
+                                             "INSERT INTO ChargesHistory (ID) VALUES ('SA000012'); "
+                                             "INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") "
+                                             "VALUES ('MA000000', 'Doctor', 'Miller', 'Ann')"));
+        QTemporaryDir chosen;
+        QStringList pictures;
+        for (int i = 0; i < 4; ++i)
+            pictures << ztest::writeJpeg(chosen.filePath(QStringLiteral("%1.jpg").arg(i)), QSize(320, 240),
+                                         QColor(40 * i, 90, 200));
+        // The patient to delete has two photos and a document.
+        QCOMPARE(
+            cutAt(folder, -1, QStringList{QStringLiteral("save"), QStringLiteral("SA000012")} << pictures.mid(0, 2)),
+            QByteArray("done"));
+        ztest::writeFile(QDir(folder).filePath(QStringLiteral("PDFReport/SA000012_Visit.pdf")));
+        QCOMPARE(cutAt(folder, int(zshared::PatientRecords::DeleteMoment::PatientRowsDeleted),
+                       {QStringLiteral("patient"), QStringLiteral("SA000012")}),
+                 QByteArray("at 1"));
+        QCOMPARE(cutAt(folder, int(PhotoSaveMoment::PhotoPlaced),
+                       QStringList{QStringLiteral("save"), QStringLiteral("BA000013")} << pictures.mid(2)),
+                 QByteArray("at 7"));
+        // Half done: the deleted patient's photos and rows are left, and
+        // the other's rows name files still set aside.
+        QVERIFY(!ztest::filesNaming(folder, QStringLiteral("SA000012")).isEmpty());
+        QVERIFY(imageFiles(folder) != rowFiles(folder));
+
+        qputenv("ZENTA_LOGIN", (TestLogins::User + QLatin1Char(':') + TestLogins::UserPassword).toUtf8());
+        ztest::ProgramDriver driver;
+        QProcess *console = nullptr;
+        const qint64 consolePid = driver.startConsole(folder, &console);
+        QVERIFY(consolePid);
+        command(driver, consolePid, QStringLiteral("click 1005"));
+        const qint64 main = driver.waitForProgram(QStringLiteral("Zenta"));
+        QVERIFY(main);
+        QVERIFY(driver.waitForTitle(main, QStringLiteral("Zenta (")));
+        // The main program's start finished the deletion.
+        QCOMPARE(ztest::filesNaming(folder, QStringLiteral("SA000012")), QStringList());
+        QCOMPARE(ztest::sqlite(photoDb, QStringLiteral("SELECT DISTINCT ID FROM Photos")), QStringLiteral("BA000013"));
+
+        command(driver, consolePid, QStringLiteral("click 1002"));
+        const qint64 photo = driver.waitForProgram(QStringLiteral("ZentaPhoto"));
+        QVERIFY(photo);
+        QVERIFY(driver.waitForTitle(photo, QStringLiteral("ZentaPhoto")));
+        // The photo program's start finished the save: both photos stored
+        // whole, nothing set aside.
+        QCOMPARE(ztest::sqlite(photoDb, QStringLiteral("SELECT count(*) FROM Photos WHERE ID = 'BA000013'")),
+                 QStringLiteral("2"));
+        QCOMPARE(imageFiles(folder), rowFiles(folder));
+        for (const QString &file : rowFiles(folder))
+            QVERIFY2(!QImage(QDir(folder).filePath(file)).isNull(), qPrintable(file));
+        QCOMPARE(ztest::notesAside(folder), QStringList());
+        QCOMPARE(driver.messages(), QStringList());
+
+        command(driver, consolePid, QStringLiteral("click 1"));
+        QVERIFY(console->waitForFinished(ztest::Patience));
     }
 
     // Two workstations add photos of two patients at the same moment: each

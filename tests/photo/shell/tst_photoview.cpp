@@ -107,6 +107,26 @@ QString flag(const QString &folder, const QString &station, int column)
     return record.flag(column, record.slotOf(station));
 }
 
+// Dr. Ann Miller's patients Amy Adams (AA000001) and Ben Brown (BB000002).
+void addAdamsAndBrown(const ztest::TestDataFolder &data)
+{
+    addDoctor(data, QStringLiteral("MA000000"), QStringLiteral("Miller"), QStringLiteral("Ann"));
+    ztest::sqlite(mainDb(data),
+                  QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName, Doctor) VALUES "
+                                 "('AA000001', 'Adams', 'Amy', 'Miller, Ann'), ('BB000002', 'Brown', "
+                                 "'Ben', 'Miller, Ann')"));
+}
+
+// Delete Patient in the Add/Modify dialog, the erase password given.
+void confirmPatientsDeletion(CDlgAddModifyPhotos *dialog)
+{
+    ztest::whenModal([](QWidget *password) {
+        ztest::DialogDriver(password).type(1079, TestLogins::ErasePassword);
+        ztest::DialogDriver(password).click(1);
+    });
+    ztest::DialogDriver(dialog).click(CDlgAddModifyPhotos::IDC_DELETEPATIENT);
+}
+
 // Picks the doctor of that row in the dialog's doctor list with the keys.
 void chooseDoctor(CDlgAddModifyPhotos *dialog, int row)
 {
@@ -721,10 +741,7 @@ private slots:
     {
         ztest::TestDataFolder data;
         ztest::ScriptedMessages messages;
-        addDoctor(data, QStringLiteral("MA000000"), QStringLiteral("Miller"), QStringLiteral("Ann"));
-        ztest::sqlite(mainDb(data), QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName, Doctor) "
-                                                   "VALUES ('AA000001', 'Adams', 'Amy', 'Miller, Ann'), "
-                                                   "('BB000002', 'Brown', 'Ben', 'Miller, Ann')"));
+        addAdamsAndBrown(data);
         PhotoView view(data.path());
         view->OnInitialUpdate();
         QVERIFY(view->OnCommand(COrvoPhotoView::ID_PHOTO_MODIFY));
@@ -949,11 +966,7 @@ private slots:
             CDlgAddModifyPhotos *dialog = view->addModifyDialog();
             dialog->patientCombo()->FillList();
             dialog->patientCombo()->SetCurRow(0);
-            ztest::whenModal([](QWidget *password) {
-                ztest::DialogDriver(password).type(1079, TestLogins::ErasePassword);
-                ztest::DialogDriver(password).click(1);
-            });
-            ztest::DialogDriver(dialog).click(CDlgAddModifyPhotos::IDC_DELETEPATIENT);
+            confirmPatientsDeletion(dialog);
             ztest::DialogDriver(dialog).click(CDlgAddModifyPhotos::IDC_SAVE);
             QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT count(*) FROM PatientInformation "
                                                                 "WHERE ID = 'LA000001'")),
@@ -1003,9 +1016,7 @@ private slots:
         ztest::TestDataFolder data;
         QTemporaryDir chosen;
         ztest::ScriptedMessages messages;
-        addDoctor(data, QStringLiteral("MA000000"), QStringLiteral("Miller"), QStringLiteral("Ann"));
-        ztest::sqlite(mainDb(data), QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName, Doctor) VALUES "
-                                                   "('AA000001', 'Adams', 'Amy', 'Miller, Ann'), ('BB000002', 'Brown', 'Ben', 'Miller, Ann')"));
+        addAdamsAndBrown(data);
         ztest::writeFile(data.filePath(QStringLiteral("Images/AA000001/AA000001-1.jpg")));
         ztest::writeFile(data.filePath(QStringLiteral("Images/thumbnails/AA000001-1.bmp")));
         ztest::writeFile(data.filePath(QStringLiteral("Images/thumbnails/BB000002-2.bmp")));
@@ -1019,11 +1030,7 @@ private slots:
         patients->FillList();
         patients->SetCurRow(0);
         QCOMPARE(dialog->m_strPatientId, QStringLiteral("AA000001"));
-        ztest::whenModal([](QWidget *password) {
-            ztest::DialogDriver(password).type(1079, TestLogins::ErasePassword);
-            ztest::DialogDriver(password).click(1);
-        });
-        ztest::DialogDriver(dialog).click(CDlgAddModifyPhotos::IDC_DELETEPATIENT);
+        confirmPatientsDeletion(dialog);
         QCOMPARE(dialog->m_strDeleteConfirmedFor, QStringLiteral("AA000001"));
         // Another patient chosen: the confirmation is gone, Save saves.
         patients->SetCurRow(1);
@@ -1034,11 +1041,7 @@ private slots:
         view->OnCommand(COrvoPhotoView::ID_PHOTO_MODIFY);
         patients->FillList();
         patients->SetCurRow(0);
-        ztest::whenModal([](QWidget *password) {
-            ztest::DialogDriver(password).type(1079, TestLogins::ErasePassword);
-            ztest::DialogDriver(password).click(1);
-        });
-        ztest::DialogDriver(dialog).click(CDlgAddModifyPhotos::IDC_DELETEPATIENT);
+        confirmPatientsDeletion(dialog);
         ztest::DialogDriver(dialog).click(CDlgAddModifyPhotos::IDC_SAVE);
         QCOMPARE(messages.texts(), QStringList());
         QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT ID FROM PatientInformation")), QStringLiteral("BB000002"));
@@ -1048,6 +1051,48 @@ private slots:
         QCOMPARE(QDir(data.filePath(QStringLiteral("Images/thumbnails"))).entryList(QDir::Files),
                  QStringList{QStringLiteral("BB000002-2.bmp")});
         QCOMPARE(view->patientSelector()->GetRowCount(), 3);
+    }
+
+    // A patient's deletion while another workstation holds the photo
+    // database: the patient is deleted all the same, the view moves on as
+    // after any deletion (the patient gone from its lists, the other
+    // programs told), and the user is told that the photo records are left
+    // for the next start.
+    void deletionWithThePhotoDatabaseHeldMovesOn()
+    {
+        ztest::TestDataFolder data;
+        ztest::ScriptedMessages messages;
+        addAdamsAndBrown(data);
+        const QString photoDb = data.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb"));
+        ztest::writeFile(data.filePath(QStringLiteral("Images/AA000001/AA000001-1.jpg")));
+        ztest::sqlite(photoDb, QStringLiteral("INSERT INTO Photos (ID, Photo) VALUES ('AA000001', "
+                                              "'Images/AA000001/AA000001-1.jpg')"));
+        zshared::NetworkMonitorFile::resetAndRegister(data.path(), QStringLiteral("2007.1"), Station);
+        const ztest::ShortDatabaseWait wait;
+        PhotoView view(data.path());
+        view->OnInitialUpdate();
+        QVERIFY(view->OnCommand(COrvoPhotoView::ID_PHOTO_MODIFY));
+        CDlgAddModifyPhotos *dialog = view->addModifyDialog();
+        dialog->patientCombo()->FillList();
+        dialog->patientCombo()->SetCurRow(0);
+        QCOMPARE(dialog->m_strPatientId, QStringLiteral("AA000001"));
+        confirmPatientsDeletion(dialog);
+        ztest::HolderProcess other;
+        QVERIFY(other.holdDatabase(photoDb));
+        ztest::DialogDriver(dialog).click(CDlgAddModifyPhotos::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList{zshared::PatientRecords::DeletedText({QStringLiteral(
+                                       "another program or workstation is using \"ORVO_Photo_DataBase.mdb\" and kept "
+                                       "it locked for longer than 1 second")})});
+        QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT ID FROM PatientInformation")),
+                 QStringLiteral("BB000002"));
+        QVERIFY(!QFileInfo::exists(data.filePath(QStringLiteral("Images/AA000001"))));
+        QCOMPARE(view->patientSelector()->FindRow(1, QStringLiteral("AA000001")), -1);
+        QVERIFY(view->patientSelector()->FindRow(1, QStringLiteral("BB000002")) >= 0);
+        QCOMPARE(flag(data.path(), Station, zshared::PatientChangeMain), QStringLiteral("1"));
+        other.release();
+        QCOMPARE(ztest::sqlite(photoDb, QStringLiteral("SELECT count(*) FROM Photos")), QStringLiteral("1"));
+        PhotoSave::FinishInterruptedSaves(data.path());
+        QCOMPARE(ztest::sqlite(photoDb, QStringLiteral("SELECT count(*) FROM Photos")), QStringLiteral("0"));
     }
 
     void frameMenusFullScreenAndAbout()

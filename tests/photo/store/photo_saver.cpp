@@ -10,12 +10,16 @@
 // MOMENT (a PhotoSaveMoment by its number; for a patient's deletion a
 // PatientRecords::DeleteMoment) it prints "at MOMENT" and then either kills itself (SIGKILL:
 // nothing of its own is tidied) or holds there until its standard input
-// closes, and goes on. Prints "done" when the work ends.
+// closes, and goes on. Prints "done" when the work ends, "removed" (exit
+// code 3) when the patient of a save was deleted before it or meanwhile.
+// A save stores as the photo program does, for a patient on file
+// (PhotoSave::Batch::StoreForPatient).
 
 #include "photo/store/PhotoRecords.h"
 #include "photo/store/PhotoSave.h"
 #include "platform/db/Database.h"
 #include "shared/patients/PatientRecords.h"
+#include "shared/patients/RemovedPatients.h"
 
 #include <QApplication>
 #include <QDate>
@@ -33,7 +37,7 @@ int main(int argc, char **argv)
                      "usage: zenta-test-photo-saver FOLDER MOMENT COUNT kill|hold save|delete|patient PATIENT ...\n");
         return 2;
     }
-    const QString folder = args.at(1);
+    const QString &folder = args.at(1);
     const int moment = args.at(2).toInt();
     const bool kill = args.at(4) == QLatin1String("kill");
     int left = args.at(3).toInt();
@@ -64,7 +68,11 @@ int main(int argc, char **argv)
             request.procedure = QStringLiteral("Rhinoplasty");
             request.doctor = QStringLiteral("Jones, Bob");
             request.files = args.mid(7);
-            if (PhotoSave::StorePhotos(request).size() != request.files.size())
+            // As the photo program stores them: for a patient on file, who
+            // takes the photos along when deleted meanwhile.
+            PhotoSave::Batch batch(request);
+            batch.Prepare();
+            if (batch.StoreForPatient(request.patientId).size() != request.files.size())
                 return 1;
         } else if (args.size() == 9) {
             PhotoRow row;
@@ -78,6 +86,9 @@ int main(int argc, char **argv)
         } else {
             return 2;
         }
+    } catch (const zshared::PatientRemovedError &) {
+        std::printf("removed\n");
+        return 3;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

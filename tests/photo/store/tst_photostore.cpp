@@ -12,6 +12,7 @@
 #include "shared/patients/PatientFiles.h"
 #include "shared/patients/PatientRecords.h"
 #include "shared/profile/MailMergeNamesFile.h"
+#include "tests/support/PatientRemover.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/ToldFailure.h"
 #include "tests/support/TestDataFolder.h"
@@ -97,6 +98,15 @@ QStringList inFolder(const ztest::TestDataFolder &data, const QStringList &paths
     return relative;
 }
 
+// The patient of the photos on file, as the photo program stores for one.
+void putOnFile(const ztest::TestDataFolder &data, const QString &id = Patient)
+{
+    ztest::sqlite(
+        mainDb(data),
+        QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName) VALUES ('%1', 'Smith', 'Ann')")
+            .arg(id));
+}
+
 void setUsageCount(const ztest::TestDataFolder &data, int count)
 {
     ztest::sqlite(mainDb(data), QStringLiteral("UPDATE Configuration SET \"Usage Count\" = %1").arg(count));
@@ -174,42 +184,14 @@ QStringList patientsOnFile(const ztest::TestDataFolder &data, const QTemporaryDi
         list << zshared::patientReportFile(data.path(), id, QStringLiteral("_Visit.pdf"))
              << zshared::electronicClaimFile(data.path(), id, claimed);
     }
-    *documents << data.filePath(QStringLiteral("PDFReport/Smith_Ann.zta"))
-               << data.filePath(QStringLiteral("PDFReport/Smith_Ann_Profile.pdf"));
     for (const QString &file : *documents + *othersDocuments)
         ztest::writeFile(file);
+    *documents << ztest::writePrintedProfile(data.path(), Patient, QStringLiteral("Smith"), QStringLiteral("Ann"));
     zshared::MailMergeNamesFile::write(
         data.path(), zshared::MailMergeNamesFile::content(
                          {{QStringLiteral("Smith"), QStringLiteral("Ann"), {}, {}, {}, {}, {}, Patient},
                           {QStringLiteral("Baker"), QStringLiteral("Al"), {}, {}, {}, {}, {}, other.patientId}}));
     return pictures;
-}
-
-// The patients' rows of both databases, and every file of the data folder
-// with its size: what a look at the folder finds.
-QString folderState(const ztest::TestDataFolder &data)
-{
-    QStringList state{
-        ztest::sqlite(mainDb(data), QStringLiteral("SELECT group_concat(ID) FROM (SELECT ID FROM PatientInformation "
-                                                   "ORDER BY ID)")),
-        ztest::sqlite(mainDb(data), QStringLiteral("SELECT count(*) FROM ChargesHistory")),
-        ztest::sqlite(photoDb(data), QStringLiteral("SELECT group_concat(ID) FROM (SELECT ID FROM Photos ORDER BY "
-                                                    "ID)"))};
-    QStringList files;
-    QDirIterator it(data.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (!path.endsWith(QLatin1String(".mdb")) && !path.contains(QLatin1String(".mdb-")))
-            files << QDir(data.path()).relativeFilePath(path) + QLatin1Char(' ')
-                         + QString::number(QFileInfo(path).size());
-    }
-    files.sort();
-    return (state + files).join(QLatin1Char('\n'));
-}
-
-QStringList notesAside(const ztest::TestDataFolder &data)
-{
-    return QDir(data.filePath(QStringLiteral("Images/.saving"))).entryList(QDir::Files | QDir::Hidden);
 }
 
 } // namespace
@@ -507,6 +489,7 @@ private slots:
         QTemporaryDir chosen;
         ztest::ScriptedMessages messages;
         setUsageCount(data, 120);
+        putOnFile(data);
         const QStringList files{picture(chosen, QStringLiteral("a.jpg"), "JPG", Qt::red),
                                 picture(chosen, QStringLiteral("b.png"), "PNG", Qt::blue)};
         QStringList arguments{data.path(), QString::number(moment), QString::number(count), QStringLiteral("kill")};
@@ -548,6 +531,7 @@ private slots:
         QFETCH(int, count);
         ztest::TestDataFolder data;
         QTemporaryDir chosen;
+        putOnFile(data);
         const QStringList files{picture(chosen, QStringLiteral("a.jpg"), "JPG", Qt::red),
                                 picture(chosen, QStringLiteral("b.png"), "PNG", Qt::blue)};
         QProcess saver;
@@ -568,6 +552,87 @@ private slots:
         QCOMPARE(saver.readAllStandardOutput().trimmed(), QByteArray("done"));
         QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT count(*) FROM Photos")), QStringLiteral("2"));
         checkFilesAgainstRows(data, files);
+    }
+
+    // A save of three photos at one workstation (a process of its own)
+    // while another workstation deletes the patient (a process of its own
+    // too), at each moment of the save: nothing of the patient outlives
+    // the deletion, no photo, thumbnail, row or note, whether the save then
+    // goes on (and is told the patient was removed) or is killed there and
+    // left to the next start. The other patient's photos stay.
+    void aSaveMeetingItsPatientsDeletionLeavesNothingOfThePatient_data()
+    {
+        QTest::addColumn<int>("moment");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("killed");
+        using M = PhotoSaveMoment;
+        const struct
+        {
+            const char *name;
+            M moment;
+            int count;
+        } moments[] = {
+            {"the pictures read", M::PicturesRead, 1},
+            {"the serials taken", M::SerialsTaken, 1},
+            {"the first copy made", M::CopyOpened, 1},
+            {"the third thumbnail written", M::ThumbnailWritten, 3},
+            {"the names noted", M::Noted, 1},
+            {"the rows written", M::RowsStored, 1},
+            {"the first photo placed", M::PhotoPlaced, 1},
+            {"the first thumbnail placed", M::ThumbnailPlaced, 1},
+            {"the third photo placed", M::PhotoPlaced, 3},
+            {"the third thumbnail placed", M::ThumbnailPlaced, 3},
+            {"finished", M::Finished, 1},
+        };
+        for (const bool killed : {false, true})
+            for (const auto &c : moments)
+                QTest::addRow("%s, %s", c.name, killed ? "killed there" : "going on")
+                    << int(c.moment) << c.count << killed;
+    }
+    void aSaveMeetingItsPatientsDeletionLeavesNothingOfThePatient()
+    {
+        QFETCH(int, moment);
+        QFETCH(int, count);
+        QFETCH(bool, killed);
+        ztest::TestDataFolder data;
+        QTemporaryDir chosen;
+        ztest::ScriptedMessages messages;
+        putOnFile(data);
+        putOnFile(data, QStringLiteral("AB000013"));
+        const QStringList pictures{picture(chosen, QStringLiteral("a.jpg"), "JPG", Qt::red),
+                                   picture(chosen, QStringLiteral("b.png"), "PNG", Qt::blue),
+                                   picture(chosen, QStringLiteral("c.jpg"), "JPG", Qt::green)};
+        PhotoSaveRequest other = request(data, {pictures.at(2)});
+        other.patientId = QStringLiteral("AB000013");
+        QCOMPARE(PhotoSave::StorePhotos(other).size(), 1);
+
+        QProcess saver;
+        saver.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-test-photo-saver")),
+                    QStringList{data.path(), QString::number(moment), QString::number(count), QStringLiteral("hold"),
+                                QStringLiteral("save"), Patient}
+                        << pictures);
+        ZENTA_TRY_VERIFY(saver.canReadLine() || saver.state() == QProcess::NotRunning);
+        QCOMPARE(saver.readLine().trimmed(), QByteArray("at ") + QByteArray::number(moment));
+        QVERIFY(ztest::removePatientElsewhere(data.path(), ztest::otherStation(), Patient));
+        if (killed) {
+            saver.kill();
+            QVERIFY(saver.waitForFinished(ztest::Patience));
+            // The next start of the photo program.
+            PhotoSave::FinishInterruptedSaves(data.path());
+        } else {
+            saver.closeWriteChannel();
+            QVERIFY(saver.waitForFinished(ztest::Patience));
+            // Told the patient was removed, unless it had looked at the
+            // patient before the deletion (which then took the photos).
+            const bool looked = moment == int(PhotoSaveMoment::Finished);
+            QCOMPARE(saver.readAllStandardOutput().trimmed(), looked ? QByteArray("done") : QByteArray("removed"));
+        }
+        QCOMPARE(ztest::filesNaming(data.path(), Patient), QStringList());
+        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT group_concat(ID) FROM Photos")),
+                 QStringLiteral("AB000013"));
+        QCOMPARE(ztest::notesAside(data.path()), QStringList());
+        checkFilesAgainstRows(data, pictures);
+        QCOMPARE(messages.count(), 0);
     }
 
     // A patient's deletion (the same in every program) killed at any
@@ -608,7 +673,7 @@ private slots:
         ztest::ScriptedMessages messages;
         QStringList documents, othersDocuments;
         const QStringList pictures = patientsOnFile(data, chosen, &documents, &othersDocuments);
-        const QString before = folderState(data);
+        const QString before = ztest::officeState(data.path());
 
         QProcess deleter;
         deleter.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-test-photo-saver")),
@@ -623,9 +688,9 @@ private slots:
             PhotoSave::FinishInterruptedSaves(data.path());
         else
             zshared::PatientRecords::FinishInterruptedDeletes(data.path());
-        QVERIFY(notesAside(data).isEmpty());
+        QVERIFY(ztest::notesAside(data.path()).isEmpty());
         if (patientStays) {
-            QCOMPARE(folderState(data), before);
+            QCOMPARE(ztest::officeState(data.path()), before);
         } else {
             QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT group_concat(ID) FROM PatientInformation")),
                      QStringLiteral("AB000013"));
@@ -671,16 +736,16 @@ private slots:
                        QStringLiteral("patient"), Patient});
         ZENTA_TRY_VERIFY(deleter.canReadLine() || deleter.state() == QProcess::NotRunning);
         QCOMPARE(deleter.readLine().trimmed(), QByteArray("at ") + QByteArray::number(moment));
-        const QString during = folderState(data);
-        QCOMPARE(notesAside(data).size(), 1);
+        const QString during = ztest::officeState(data.path());
+        QCOMPARE(ztest::notesAside(data.path()).size(), 1);
         PhotoSave::FinishInterruptedSaves(data.path());
         zshared::PatientRecords::FinishInterruptedDeletes(data.path());
-        QCOMPARE(folderState(data), during);
+        QCOMPARE(ztest::officeState(data.path()), during);
         deleter.closeWriteChannel();
         QVERIFY(deleter.waitForFinished(ztest::Patience));
         QCOMPARE(deleter.exitCode(), 0);
         QCOMPARE(deleter.readAllStandardOutput().trimmed(), QByteArray("done"));
-        QVERIFY(notesAside(data).isEmpty());
+        QVERIFY(ztest::notesAside(data.path()).isEmpty());
         QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT group_concat(ID) FROM Photos")),
                  QStringLiteral("AB000013"));
         for (const QString &file : std::as_const(documents))

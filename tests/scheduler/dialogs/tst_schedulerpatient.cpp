@@ -10,6 +10,7 @@
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/schedule/ScheduleControl.h"
 #include "shared/dialogs/CDlgPassword.h"
+#include "shared/patients/PatientRecords.h"
 #include "shared/suite/NetworkFlags.h"
 #include "tests/support/ToldFailure.h"
 #include "tests/support/DialogDriver.h"
@@ -20,6 +21,7 @@
 #include "tests/support/TestRunner.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QRadioButton>
 #include <QTest>
 
@@ -143,6 +145,46 @@ private slots:
         QVERIFY(again.m_strPatientId.isEmpty());
         QCOMPARE(patients(folder.path(), QStringLiteral("count(*)"), QStringLiteral("WHERE ID = 'RR000002'")),
                  QStringLiteral("0"));
+    }
+
+    // A deletion while another workstation holds the photo database: the
+    // patient is deleted, the dialog ends as after any deletion, and the
+    // user is told that the photo records are left for the next start.
+    void deleteWithThePhotoDatabaseHeld()
+    {
+        ztest::TestDataFolder folder;
+        seed(folder.path());
+        ztest::sqlite(folder.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                      QStringLiteral("UPDATE Configuration SET Password10 = '%1'")
+                          .arg(zsec::hashPassword(QStringLiteral("Secret"), zsec::HashCost::Quick)));
+        const QString photoDb = folder.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb"));
+        ztest::sqlite(photoDb, QStringLiteral("INSERT INTO Photos (ID, Photo) VALUES ('RR000002', "
+                                              "'Images/RR000002/RR000002-1.jpg')"));
+        ztest::writeFile(folder.filePath(QStringLiteral("Images/RR000002/RR000002-1.jpg")));
+        ztest::ScriptedMessages messages;
+        const ztest::ShortDatabaseWait wait;
+        ztest::HolderProcess other;
+        QVERIFY(other.holdDatabase(photoDb));
+        P dialog(folder.path());
+        dialog.m_strPatientId = QStringLiteral("RR000002");
+        ztest::whenModal([](QWidget *shown) {
+            ztest::whenModal([](QWidget *ask) {
+                ztest::DialogDriver(ask).type(CDlgPassword::PasswordId, QStringLiteral("Secret"));
+                ztest::DialogDriver(ask).click(1);
+            });
+            ztest::DialogDriver(shown).click(P::IDC_DELETE);
+            // A dialog that stayed is closed for the checks to tell it.
+            if (shown->isVisible())
+                static_cast<QDialog *>(shown)->reject();
+        });
+        QCOMPARE(dialog.DoModal(), int(IDOK));
+        QVERIFY(dialog.m_strPatientId.isEmpty());
+        QCOMPARE(messages.texts(), QStringList{zshared::PatientRecords::DeletedText({QStringLiteral(
+                                       "another program or workstation is using \"ORVO_Photo_DataBase.mdb\" and kept "
+                                       "it locked for longer than 1 second")})});
+        QCOMPARE(patients(folder.path(), QStringLiteral("count(*)"), QStringLiteral("WHERE ID = 'RR000002'")),
+                 QStringLiteral("0"));
+        QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("Images/RR000002"))));
     }
 
     // The number and the phone take the main program's masks and are

@@ -348,32 +348,62 @@ private slots:
         QCOMPARE(ztest::filesNaming(s.folder(), patient), QStringList());
     }
 
-    // Only changed at the other workstation: the booking keeps its patient
-    // and what was typed, and nothing is told.
-    void changedElsewhereKeepsWhatWasTyped_data()
+    // Only changed at the other workstation (a process of its own renames
+    // the patient and gives another phone): the booking keeps its patient
+    // and what was typed, nothing is told, and it shows the patient as the
+    // other workstation left them, which is what its Save stores: the name
+    // and the phone the list shows now, a phone typed for the booking kept.
+    void changedElsewhereIsShownAndStoredAsChanged_data()
     {
         QTest::addColumn<int>("kind");
-        QTest::newRow("staff booking") << int(StaffBooking);
-        QTest::newRow("operating-room booking") << int(RoomBooking);
+        QTest::addColumn<QString>("typedPhone");
+        QTest::addColumn<QString>("storedPhone");
+        QTest::newRow("staff booking") << int(StaffBooking) << QString() << "5550199";
+        QTest::newRow("staff booking, a phone typed for it") << int(StaffBooking) << "5550777"
+                                                             << "5550777";
+        QTest::newRow("operating-room booking") << int(RoomBooking) << QString() << "5550199";
     }
-    void changedElsewhereKeepsWhatWasTyped()
+    void changedElsewhereIsShownAndStoredAsChanged()
     {
         QFETCH(int, kind);
+        QFETCH(QString, typedPhone);
+        QFETCH(QString, storedPhone);
+        const bool rooms = kind == RoomBooking;
         const QString patient = nextPatientId();
         ztest::SchedulerFixture s([&](const QString &folder) { addPatient(folder, patient); });
         QWidget *dialog = book(s, Kind(kind), patient);
         QVERIFY(dialog);
-        const int comments = kind == StaffBooking ? int(S::IDC_COMMENTS) : int(R::IDC_COMMENTS);
+        const int comments = rooms ? int(R::IDC_COMMENTS) : int(S::IDC_COMMENTS);
+        const int phone = rooms ? int(R::IDC_PHONE) : int(S::IDC_PHONE);
+        auto *list = ztest::DialogDriver(dialog).as<zui::PvComboBox>(rooms ? int(R::IDC_PATIENT) : int(S::IDC_PATIENT));
         ztest::DialogDriver d(dialog);
         d.type(comments, QStringLiteral("bring the scans"));
+        if (!typedPhone.isEmpty())
+            d.type(phone, typedPhone);
+        QCOMPARE(list->text(), QStringLiteral("Park, Ann"));
         ztest::ScriptedMessages messages;
-        ztest::sqlite(QDir(s.folder()).filePath(QStringLiteral("ORVO_DataBase.mdb")),
-                      QStringLiteral("UPDATE PatientInformation SET FirstName = 'Anne' WHERE ID = '%1'").arg(patient));
-        zshared::ChangeFlags(s.folder(), OtherStation, zshared::PatientChangeMain).RaisePatientChange();
+        QVERIFY(ztest::changePatientElsewhere(s.folder(), OtherStation, patient,
+                                              {{QStringLiteral("LastName"), QStringLiteral("Parks")},
+                                               {QStringLiteral("HomePhoneNumber"), QStringLiteral("5550199")}}));
         s.view()->Poller()->tick();
         QCOMPARE(messages.texts(), QStringList());
         QCOMPARE(heldPatient(dialog, Kind(kind)), patient);
         QCOMPARE(d.text(comments), QStringLiteral("bring the scans"));
+        QCOMPARE(list->text(), QStringLiteral("Parks, Ann"));
+        QCOMPARE(d.text(phone), storedPhone);
+        ztest::saveScreenshot(dialog, QStringLiteral("changedelsewhere_")
+                                          + QString::fromLatin1(QTest::currentDataTag())
+                                                .replace(QLatin1Char(' '), QLatin1Char('_'))
+                                                .remove(QLatin1Char(',')));
+
+        d.click(rooms ? int(R::IDC_SAVE) : int(S::IDC_SAVE));
+        QCOMPARE(messages.texts(), QStringList());
+        ZENTA_TRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(ztest::sqlite(s.database(),
+                               QStringLiteral("SELECT Name || '|' || \"Appointment Name\" || '|' || "
+                                              "\"Appointment Phone\" FROM %1")
+                                   .arg(rooms ? QStringLiteral("OperatingRooms") : QStringLiteral("Personal"))),
+                 patient + QStringLiteral("|Parks, Ann|") + storedPhone);
     }
 };
 

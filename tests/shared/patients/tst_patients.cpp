@@ -11,15 +11,23 @@
 #include "shared/profile/MailMergeNamesFile.h"
 #include "shared/profile/ProfileFile.h"
 #include "shared/suite/PhotoFolders.h"
+#include "tests/support/HolderProcess.h"
 #include "tests/support/PatientRemover.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/WindowWaits.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -295,8 +303,9 @@ private slots:
     }
 
     // Photo rows that cannot go with their patient (refused, here by a
-    // trigger) are told and left to the next start, which deletes them
-    // once it can: no photo row of a patient who is gone stays for good.
+    // trigger) are told as left to the next start, the patient deleted,
+    // and the next start deletes them once it can: no photo row of a
+    // patient who is gone stays for good.
     void photoRowsThatCannotGoAreLeftToTheNextStart()
     {
         ztest::TestDataFolder folder;
@@ -312,8 +321,12 @@ private slots:
             return ztest::sqlite(photos,
                                  QStringLiteral("SELECT group_concat(ID) FROM (SELECT ID FROM Photos ORDER BY ID)"));
         };
-        QVERIFY_THROWS_EXCEPTION(zdb::DbError,
-                                 zshared::PatientRecords::Delete(db, folder.path(), QStringLiteral("SA000042")));
+        // The patient is deleted, and told so with what is left.
+        const zshared::PatientRecords::Deleted deleted = zshared::PatientRecords::Delete(db, folder.path(),
+                                                                                         QStringLiteral("SA000042"));
+        QVERIFY2(deleted.photoRowsLeft.contains(QStringLiteral("the table is locked")),
+                 qPrintable(deleted.photoRowsLeft));
+        QVERIFY(zshared::PatientRecords::DeletedText(deleted).startsWith(QStringLiteral("Record deleted.\n\n")));
         QCOMPARE(zshared::PatientRecords::Count(db), 1);
         QCOMPARE(photoRows(), QStringLiteral("BC000007,SA000042"));
         // A start while they are still refused leaves them for the next.
@@ -324,6 +337,116 @@ private slots:
         QCOMPARE(photoRows(), QStringLiteral("BC000007"));
         QCOMPARE(QDir(folder.filePath(QStringLiteral("Images/.saving"))).entryList(QDir::Files | QDir::Hidden),
                  QStringList());
+    }
+
+    // A deletion at another workstation (a process of its own) while a
+    // third holds the photo database: the deletion waits for that database
+    // with no transaction of its own open, so the main database stays free
+    // for the other workstations' saves all the while (each waits at most
+    // 10 seconds here, less than the deletion's own wait of 15); once the
+    // photo database is free, the deletion ends whole.
+    void aDeletionWaitingForOneDatabaseHoldsNoOther()
+    {
+        ztest::TestDataFolder folder;
+        const QString main = folder.filePath(QStringLiteral("ORVO_DataBase.mdb"));
+        const QString photos = folder.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb"));
+        ztest::sqlite(main, QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName) VALUES "
+                                           "('SA000042', 'Smith', 'Ann'), ('BC000007', 'Baker', 'Carl')"));
+        ztest::sqlite(photos, QStringLiteral("INSERT INTO Photos (ID, Photo) VALUES ('SA000042', "
+                                             "'Images/SA000042/SA000042-1.jpg')"));
+        ztest::writeFile(folder.filePath(QStringLiteral("Images/SA000042/SA000042-1.jpg")));
+        ztest::HolderProcess third;
+        QVERIFY(third.holdDatabase(photos));
+        QProcess remover;
+        remover.start(
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-test-patient-remover")),
+            {folder.path(), ztest::otherStation(), QStringLiteral("SA000042")});
+        QVERIFY(remover.waitForStarted(ztest::Patience));
+        const ztest::ShortDatabaseWait wait(10000);
+        const QDeadlineTimer deadline(ztest::Patience);
+        int savesWhileItWaits = 0;
+        for (int save = 0; savesWhileItWaits < 3 && !deadline.hasExpired(); ++save) {
+            try {
+                zdb::Database db = zdb::Database::open(main);
+                zdb::Transaction transaction(db);
+                db.exec(QStringLiteral("UPDATE PatientInformation SET HomeAddressCity = ? WHERE ID = 'BC000007'"),
+                        {QString::number(save)});
+                transaction.commit();
+            } catch (const zdb::DbError &e) {
+                QFAIL(qPrintable(QStringLiteral("a save waited for the deletion: ") + e.description()));
+            }
+            // The patient's rows are gone: the deletion waits for the photo
+            // database now.
+            if (ztest::sqlite(main, QStringLiteral("SELECT count(*) FROM PatientInformation WHERE ID = 'SA000042'"))
+                == QLatin1String("0")) {
+                QVERIFY(!remover.waitForFinished(0));
+                ++savesWhileItWaits;
+            }
+        }
+        QCOMPARE(savesWhileItWaits, 3);
+        third.release();
+        QVERIFY(remover.waitForFinished(ztest::Patience));
+        QCOMPARE(remover.readAllStandardOutput().trimmed(), QByteArray("deleted"));
+        QCOMPARE(ztest::sqlite(photos, QStringLiteral("SELECT count(*) FROM Photos")), QStringLiteral("0"));
+        QCOMPARE(ztest::filesNaming(folder.path(), QStringLiteral("SA000042")), QStringList());
+    }
+
+    // A deletion's note that any account of the office could have written,
+    // for a patient who is not on file, naming a file of a living patient:
+    // the next start finishes the noted patient's deletion (the noted
+    // patient's own files go) and takes nothing of anybody else's.
+    void aNoteTakesNoOtherPatientsFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("a photo its row names") << "Images/RJ000002/RJ000002-4.jpg";
+        QTest::newRow("a thumbnail its row names") << "Images/thumbnails/RJ000002-4.bmp";
+        QTest::newRow("a file no row names in the patient's folder") << "Images/RJ000002/scan.jpg";
+        QTest::newRow("what another save set aside") << "Images/.saving/other.0.photo";
+        QTest::newRow("the printed profile of the note's names") << "PDFReport/Roe_Jane.zta";
+        QTest::newRow("a printed profile of the note's names, its record gone") << "PDFReport/Roe_Jane_Profile.pdf";
+    }
+    void aNoteTakesNoOtherPatientsFile()
+    {
+        QFETCH(QString, file);
+        ztest::TestDataFolder folder;
+        ztest::sqlite(folder.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                      QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName) VALUES "
+                                     "('RJ000002', 'Roe', 'Jane')"));
+        ztest::sqlite(folder.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb")),
+                      QStringLiteral("INSERT INTO Photos (ID, Photo, ThumbNail) VALUES ('RJ000002', "
+                                     "'Images/RJ000002/RJ000002-4.jpg', 'Images/thumbnails/RJ000002-4.bmp')"));
+        if (file.endsWith(QLatin1String(".zta"))) {
+            QCOMPARE(ztest::writePrintedProfile(folder.path(), QStringLiteral("RJ000002"), QStringLiteral("Roe"),
+                                                QStringLiteral("Jane"))
+                         .value(0),
+                     folder.filePath(file));
+        } else {
+            ztest::writeFile(folder.filePath(file));
+        }
+        for (const char *named : {"Images/RJ000002/RJ000002-4.jpg", "Images/thumbnails/RJ000002-4.bmp"})
+            ztest::writeFile(folder.filePath(QLatin1String(named)));
+        // The noted patient's own photo, which goes.
+        const QString own = folder.filePath(QStringLiteral("Images/DJ000001/DJ000001-1.jpg"));
+        ztest::writeFile(own);
+        QJsonObject note{
+            {QStringLiteral("patient"), QStringLiteral("DJ000001")},
+            {QStringLiteral("lastName"), QStringLiteral("Roe")},
+            {QStringLiteral("firstName"), QStringLiteral("Jane")},
+            {QStringLiteral("photoFiles"), QJsonArray{file, QStringLiteral("Images/RJ000002/RJ000002-4.jpg")}}};
+        QFile written(folder.filePath(QStringLiteral("Images/.saving/crafted.patient")));
+        QVERIFY(QDir().mkpath(QFileInfo(written).path()));
+        QVERIFY(written.open(QIODevice::WriteOnly));
+        written.write(QJsonDocument(note).toJson());
+        written.close();
+
+        zshared::PatientRecords::FinishInterruptedDeletes(folder.path());
+        QVERIFY(!QFileInfo::exists(own));
+        QVERIFY(!written.exists());
+        QVERIFY2(QFileInfo::exists(folder.filePath(file)), qPrintable(file));
+        QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("Images/RJ000002/RJ000002-4.jpg"))));
+        QCOMPARE(ztest::sqlite(folder.filePath(QStringLiteral("ORVO_Photo_DataBase.mdb")),
+                               QStringLiteral("SELECT count(*) FROM Photos")),
+                 QStringLiteral("1"));
     }
 
     void deleteRemovesTheProfileFilesOfThePatient()
@@ -463,16 +586,12 @@ private slots:
             for (const QString &path : std::as_const(files[id]))
                 ztest::writeFile(folder.filePath(path));
             // The printed profile, which names the patient in its record.
-            zshared::ProfileFile record;
-            record.setTypeText(zshared::ProfileFile::typeTextFull());
-            record.setSlot(zshared::ProfileFile::IdSlot, id);
-            record.setSlot(zshared::ProfileFile::LastNameSlot, names[id].at(0));
-            record.setSlot(zshared::ProfileFile::FirstNameSlot, names[id].at(1));
-            const QString profile = QStringLiteral("PDFReport/%1_%2").arg(names[id].at(0), names[id].at(1));
             if (id == other || !sameNames) {
-                QVERIFY(record.write(folder.filePath(profile + QStringLiteral(".zta"))));
-                ztest::writeFile(folder.filePath(profile + QStringLiteral("_Profile.pdf")));
-                files[id] << profile + QStringLiteral(".zta") << profile + QStringLiteral("_Profile.pdf");
+                const QStringList profile = ztest::writePrintedProfile(folder.path(), id, names[id].at(0),
+                                                                       names[id].at(1));
+                QCOMPARE(profile.size(), 2);
+                for (const QString &path : profile)
+                    files[id] << QDir(folder.path()).relativeFilePath(path);
             }
         }
         // The mail-merge names file of the last export: the main program's
