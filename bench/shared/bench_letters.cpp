@@ -1,21 +1,29 @@
-// 1,000 letters through the letters writer against the same pages made
-// with libhpdf alone (no checks, saved with the library's own file save).
-// Writer and bare libhpdf run interleaved, round by round
+// The letters and the address labels through their writers against the same
+// pages made with libhpdf alone (no checks, saved with the library's own
+// file save). Writer and bare libhpdf run interleaved, round by round
 // (bench/support/BenchTiming.h); each figure is the median of
 // ZENTA_BENCH_ROUNDS rounds (5 unless set; 7 for the first call in a new
-// process) with the lowest and highest round, the ratio the median of the
-// rounds' own ratios, beside the load average. A new process's peak memory
-// is its own high-water mark (VmHWM), not its rusage, which keeps the peak
-// of the program that started it.
-
+// process, 3 for the long documents) with the lowest and highest round, the
+// ratio the median of the rounds' own ratios, beside the load average. A new
+// process's peak memory is its own high-water mark (VmHWM), not its rusage,
+// which keeps the peak of the program that started it.
+//
+// The long documents: a category mailing of a large office, letters and
+// labels for ZENTA_BENCH_LETTERS recipients (4,000, 40,000 and 200,000
+// unless set), each written by a new process in every round, with its time,
+// its peak memory and the memory it held before the call (the recipients'
+// list, which the caller makes); the peak's growth is given against the
+// first size.
 #include "bench/support/BenchMemory.h"
 #include "bench/support/BenchTiming.h"
 #include "shared/pdf/CPdfReport.h"
+#include "shared/pdf/MarketingPdf.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,14 +50,39 @@ QStringList bodyLines()
     return body;
 }
 
-QStringList recipients()
+// count recipients of eleven texts each, as the mailing's caller makes them.
+QStringList recipients(int count = Letters)
 {
     QStringList r;
-    for (int i = 0; i < Letters; ++i)
+    r.reserve(qsizetype(count) * 11);
+    for (int i = 0; i < count; ++i)
         r << QStringLiteral("03/15/24") << QStringLiteral("Last%1").arg(i) << QStringLiteral("Q")
           << QStringLiteral("First%1").arg(i) << QStringLiteral("%1 Elm Street").arg(i) << QStringLiteral("Springfield")
           << QStringLiteral("IL") << QStringLiteral("62701") << QString() << QString() << QString();
     return r;
+}
+
+// count labels of ten texts each, as the label printing's caller makes them.
+QStringList labels(int count)
+{
+    QStringList r;
+    r.reserve(qsizetype(count) * zpdf::LabelTextCount);
+    for (int i = 0; i < count; ++i)
+        r << QString() << QStringLiteral("Last%1").arg(i) << QStringLiteral("Q") << QStringLiteral("First%1").arg(i)
+          << QStringLiteral("%1 Elm Street").arg(i) << QStringLiteral("Springfield") << QStringLiteral("IL")
+          << QStringLiteral("62701") << QString() << QString();
+    return r;
+}
+
+// The library's document as the writers set it up: pages in lists of a
+// thousand (one flat list stops at 32,767 pages).
+HPDF_Doc bareDocument(bool compress)
+{
+    HPDF_Doc pdf = HPDF_New(nullptr, nullptr);
+    HPDF_SetPagesConfiguration(pdf, 1000);
+    if (compress)
+        HPDF_SetCompressionMode(pdf, HPDF_COMP_ALL);
+    return pdf;
 }
 
 void showText(HPDF_Page page, HPDF_Font font, double size, double x, double y, const QByteArray &text)
@@ -75,10 +108,11 @@ void showBody(HPDF_Page page, HPDF_Font font, const QStringList &body)
 // The mass letters' pages, outline and texts straight through libhpdf.
 void bareLetters(const QString &path, const QStringList &r, const QStringList &body)
 {
-    HPDF_Doc pdf = HPDF_New(nullptr, nullptr);
+    const int count = int(r.size() / 11);
+    HPDF_Doc pdf = bareDocument(false);
     HPDF_Font font = HPDF_GetFont(pdf, "Helvetica", "WinAnsiEncoding");
     QList<HPDF_Page> pages;
-    for (int i = 0; i < Letters; ++i) {
+    for (int i = 0; i < count; ++i) {
         HPDF_Page page = HPDF_AddPage(pdf);
         HPDF_Page_SetWidth(page, 612);
         HPDF_Page_SetHeight(page, 792);
@@ -88,15 +122,15 @@ void bareLetters(const QString &path, const QStringList &r, const QStringList &b
     HPDF_Outline root = HPDF_CreateOutline(pdf, nullptr, "letters", nullptr);
     HPDF_Outline_SetOpened(root, HPDF_TRUE);
     QList<HPDF_Outline> entries;
-    for (int i = 0; i < Letters; ++i)
+    for (int i = 0; i < count; ++i)
         entries << HPDF_CreateOutline(pdf, root, (r.at(11 * i + 1) + QLatin1Char(',') + r.at(11 * i + 3)).toLatin1().constData(),
                                       nullptr);
-    for (int i = 0; i < Letters; ++i) {
+    for (int i = 0; i < count; ++i) {
         HPDF_Destination dest = HPDF_Page_CreateDestination(pages.at(i));
         HPDF_Destination_SetXYZ(dest, 0, HPDF_Page_GetHeight(pages.at(i)), 1);
         HPDF_Outline_SetDestination(entries.at(i), dest);
     }
-    for (int i = 0; i < Letters; ++i) {
+    for (int i = 0; i < count; ++i) {
         HPDF_Page page = pages.at(i);
         const auto f = [&](int k) { return r.at(11 * i + k); };
         showText(page, font, 12, 60, 590, (f(1) + QLatin1Char(',') + f(3)).toLatin1());
@@ -105,6 +139,34 @@ void bareLetters(const QString &path, const QStringList &r, const QStringList &b
         showText(page, font, 12, 60, 560, (f(5) + QStringLiteral(", ") + f(6) + QStringLiteral(",  ") + f(7)).toLatin1());
         showText(page, font, 12, 60, 460, (QStringLiteral("Dear: ") + f(3)).toLatin1());
         showBody(page, font, body);
+    }
+    HPDF_SaveToFile(pdf, QFile::encodeName(path).constData());
+    HPDF_Free(pdf);
+}
+
+// The address label sheets straight through libhpdf, compressed as the
+// writer's.
+void bareLabels(const QString &path, const QStringList &l)
+{
+    const int count = int(l.size() / zpdf::LabelTextCount);
+    HPDF_Doc pdf = bareDocument(true);
+    HPDF_Font font = HPDF_GetFont(pdf, "Helvetica", "WinAnsiEncoding");
+    HPDF_Page page = nullptr;
+    for (int n = 0; n < count; ++n) {
+        const int place = n % zpdf::LabelsPerSheet;
+        if (place == 0) {
+            page = HPDF_AddPage(pdf);
+            HPDF_Page_SetWidth(page, 612);
+            HPDF_Page_SetHeight(page, 792);
+        }
+        HPDF_Page_BeginText(page);
+        HPDF_Page_SetFontAndSize(page, font, 10);
+        HPDF_Page_SetTextLeading(page, 10);
+        HPDF_Page_MoveTextPos(page, HPDF_REAL(zpdf::LabelColumnX[place % 3]),
+                              HPDF_REAL(zpdf::LabelRowBaseline[place / 3] + 10));
+        for (const QString &line : zpdf::addressLabelLines(l, n))
+            HPDF_Page_ShowTextNextLine(page, line.toLatin1().constData());
+        HPDF_Page_EndText(page);
     }
     HPDF_SaveToFile(pdf, QFile::encodeName(path).constData());
     HPDF_Free(pdf);
@@ -133,6 +195,26 @@ void bareLetter(const QString &path, const QStringList &values, const QStringLis
 const QStringList letterValues{QString(), QStringLiteral("John Smith"), QStringLiteral("03/15/2024"),
                                QStringLiteral("12 Elm Street")};
 
+// ZENTA_BENCH_LETTERS: the recipients of the long documents.
+QList<int> longSizes()
+{
+    QList<int> out;
+    const QString given = qEnvironmentVariable("ZENTA_BENCH_LETTERS", QStringLiteral("4000,40000,200000"));
+    for (const QString &part : given.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (part.trimmed().toInt() > 0)
+            out << part.trimmed().toInt();
+    return out;
+}
+
+// What a child that wrote one long document tells.
+struct LongRun
+{
+    double ms = 0;
+    double peakMiB = 0;
+    double beforeMiB = 0; // held before the call: the process and the recipients' list
+    qint64 bytes = 0;
+};
+
 } // namespace
 
 class bench_Letters : public QObject
@@ -160,6 +242,62 @@ class bench_Letters : public QObject
     {
         qInfo("%s: writer %s, bare libhpdf %s, ratio %s; %s", what, qPrintable(r[0].text()), qPrintable(r[1].text()),
               qPrintable(r.ratio(0, 1).text(QString(), 2)), qPrintable(zbench::loadText(r.load)));
+    }
+
+    // One long document written by a new process: kind letters or labels,
+    // by the writer or by bare libhpdf; the file is removed after.
+    LongRun longChild(const char *kind, const char *by, int count)
+    {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--long"), QString::fromLatin1(kind), QString::fromLatin1(by),
+                       QString::number(count), m_dir.path()});
+        // Bounded, long enough for 200,000 letters held in memory on a busy machine.
+        if (!process.waitForFinished(30 * 60 * 1000) || process.exitStatus() != QProcess::NormalExit
+            || process.exitCode() != 0)
+            qFatal("the child writing %s did not finish", kind);
+        const QList<QByteArray> parts = process.readAllStandardOutput().trimmed().split(' ');
+        if (parts.size() != 4)
+            qFatal("unexpected output of the child");
+        return {parts.at(0).toDouble(), parts.at(1).toDouble() / 1024.0, parts.at(2).toDouble() / 1024.0,
+                parts.at(3).toLongLong()};
+    }
+
+    void longDocuments(const char *kind)
+    {
+        double firstPeak = 0;
+        int firstSize = 0;
+        for (int count : longSizes()) {
+            Sample writerPeak, barePeak, writerBefore, bytes;
+            const Interleaved r = zbench::interleave(zbench::rounds(3),
+                                                     {[&] {
+                                                          const LongRun run = longChild(kind, "writer", count);
+                                                          writerPeak.add(run.peakMiB);
+                                                          writerBefore.add(run.beforeMiB);
+                                                          bytes.add(double(run.bytes) / 1e6);
+                                                          return run.ms;
+                                                      },
+                                                      [&] {
+                                                          const LongRun run = longChild(kind, "bare", count);
+                                                          barePeak.add(run.peakMiB);
+                                                          return run.ms;
+                                                      }});
+            if (firstSize == 0) {
+                firstSize = count;
+                firstPeak = writerPeak.median();
+            }
+            qInfo("%d %s: time: writer %s, bare libhpdf %s, ratio %s; %s", count, kind, qPrintable(r[0].text()),
+                  qPrintable(r[1].text()), qPrintable(r.ratio(0, 1).text(QString(), 2)),
+                  qPrintable(zbench::loadText(r.load)));
+            qInfo("%d %s: peak memory: writer %s (%s before the call; x%.2f of %d), bare libhpdf %s, ratio %s; "
+                  "file %s",
+                  count, kind, qPrintable(writerPeak.text(QStringLiteral("MiB"))),
+                  qPrintable(writerBefore.text(QStringLiteral("MiB"))), writerPeak.median() / firstPeak, firstSize,
+                  qPrintable(barePeak.text(QStringLiteral("MiB"))),
+                  qPrintable(zbench::ratios(writerPeak, barePeak).text(QString(), 2)),
+                  qPrintable(bytes.text(QStringLiteral("MB"), 1)));
+        }
     }
 
 private slots:
@@ -202,27 +340,78 @@ private slots:
         qInfo("peak memory of the new process: writer %s, bare libhpdf %s", qPrintable(writerPeak.text(QStringLiteral("MiB"))),
               qPrintable(barePeak.text(QStringLiteral("MiB"))));
     }
+
+    // A category mailing of a large office: one letter per recipient.
+    void longLetters() { longDocuments("letters"); }
+    // The address labels of the same recipients, 30 a sheet.
+    void longLabels() { longDocuments("labels"); }
 };
+
+namespace {
 
 // --first writer|bare FOLDER: the child of firstCallInANewProcess; prints
 // the call's time in ms and the peak memory in KiB.
+int firstChild(const char *by, const QString &folder)
+{
+    const QStringList r = recipients();
+    const QStringList body = bodyLines();
+    QElapsedTimer clock;
+    clock.start();
+    if (qstrcmp(by, "writer") == 0)
+        CPdfReport(folder).WriteLetters(QDir(folder).filePath(QStringLiteral("first.pdf")), r, body);
+    else
+        bareLetters(QDir(folder).filePath(QStringLiteral("first-bare.pdf")), r, body);
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    std::printf("%.2f %lld\n", ms, static_cast<long long>(zbench::peakKiB()));
+    return 0;
+}
+
+// --long letters|labels writer|bare COUNT FOLDER: the child of the long
+// documents; prints the call's time in ms, the peak memory and the memory
+// held before the call in KiB, and the file's size in bytes.
+int longChild(const char *kind, const char *by, int count, const QString &folder)
+{
+    const bool letters = qstrcmp(kind, "letters") == 0;
+    const bool writer = qstrcmp(by, "writer") == 0;
+    const QStringList list = letters ? recipients(count) : labels(count);
+    const QStringList body = bodyLines();
+    const QString path = QDir(folder).filePath(
+        QStringLiteral("long-%1-%2.pdf").arg(QLatin1String(kind), QLatin1String(by)));
+    const qint64 before = zbench::residentKiB();
+    QElapsedTimer clock;
+    clock.start();
+    if (letters && writer)
+        CPdfReport(folder).WriteLetters(path, list, body);
+    else if (letters)
+        bareLetters(path, list, body);
+    else if (writer)
+        CPdfReport(folder).WriteAddressLabels(path, list);
+    else
+        bareLabels(path, list);
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    const qint64 bytes = QFileInfo(path).size();
+    QFile::remove(path);
+    std::printf("%.2f %lld %lld %lld\n", ms, static_cast<long long>(zbench::peakKiB()), static_cast<long long>(before),
+                static_cast<long long>(bytes));
+    return bytes > 0 ? 0 : 1;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     if (argc == 4 && qstrcmp(argv[1], "--first") == 0) {
         QApplication app(argc, argv);
-        const QString folder = QString::fromLocal8Bit(argv[3]);
-        const QStringList r = recipients();
-        const QStringList body = bodyLines();
-        QElapsedTimer clock;
-        clock.start();
-        if (qstrcmp(argv[2], "writer") == 0)
-            CPdfReport(folder).WriteLetters(QDir(folder).filePath(QStringLiteral("first.pdf")), r, body);
-        else
-            bareLetters(QDir(folder).filePath(QStringLiteral("first-bare.pdf")), r, body);
-        const double ms = double(clock.nsecsElapsed()) / 1e6;
-        std::printf("%.2f %lld\n", ms, static_cast<long long>(zbench::peakKiB()));
-        return 0;
+        return firstChild(argv[2], QString::fromLocal8Bit(argv[3]));
     }
+    if (argc == 6 && qstrcmp(argv[1], "--long") == 0) {
+        QApplication app(argc, argv);
+        return longChild(argv[2], argv[3], QString::fromLocal8Bit(argv[4]).toInt(), QString::fromLocal8Bit(argv[5]));
+    }
+    // The long documents run for minutes on a busy machine: QtTest's five
+    // minutes a function would end them.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(4 * 60 * 60 * 1000));
     QApplication app(argc, argv);
     bench_Letters bench;
     return QTest::qExec(&bench, argc, argv);

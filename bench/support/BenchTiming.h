@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <QThread>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -126,10 +127,18 @@ inline Interleaved interleave(int roundCount, const QList<std::function<double()
     return out;
 }
 
-// "load average 5.2 (4.8-6.1)": the load average over the rounds.
+// "load average 5.2 (4.8-6.1)": the load average over the rounds. Times and
+// their ratios hold only while every process that runs has a processor of
+// its own: interleaving gives a figure and its baseline the same load only
+// when the load is steady, and other work comes in bursts that fall into
+// one and not the other. Past the machine's processors the text says so.
 inline QString loadText(const Sample &load)
 {
-    return QStringLiteral("load average %1").arg(load.text(QString(), 1));
+    QString text = QStringLiteral("load average %1").arg(load.text(QString(), 1));
+    const int processors = QThread::idealThreadCount();
+    if (load.high() > processors)
+        text += QStringLiteral(", above the %1 processors: times and their ratios do not hold").arg(processors);
+    return text;
 }
 
 } // namespace zbench
