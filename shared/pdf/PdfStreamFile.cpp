@@ -2,10 +2,12 @@
 
 #include "platform/os/WriteAll.h"
 
+#include <hpdf.h>
+#include <hpdf_consts.h>
+#include <hpdf_utils.h>
 #include <hpdf_version.h>
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 #include <system_error>
 
@@ -26,17 +28,13 @@ QByteArray reference(unsigned id)
     return number(id) + " 0 R";
 }
 
-// A real as the library writes one: no decimals where it has none.
+// A real as the library writes one (its own conversion: its reals are
+// single precision, written with five decimals at most).
 QByteArray real(double value)
 {
-    if (value == std::floor(value) && std::fabs(value) < 1e9)
-        return QByteArray::number(qint64(value));
-    QByteArray text = QByteArray::number(value, 'f', 4);
-    while (text.endsWith('0'))
-        text.chop(1);
-    if (text.endsWith('.'))
-        text.chop(1);
-    return text;
+    char text[HPDF_TMP_BUF_SIZ];
+    const char *end = HPDF_FToA(text, HPDF_REAL(value), text + sizeof(text) - 1);
+    return QByteArray(text, end - text);
 }
 
 // A literal string: the printable ASCII as it is but the parentheses and

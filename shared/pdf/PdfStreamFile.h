@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 
+#include <deque>
 #include <vector>
 
 namespace zpdf {
@@ -12,7 +13,7 @@ namespace zpdf {
 // it is known, and what refers to objects still to come (the page lists,
 // the outline's top entries, the catalog) is written at the end with the
 // cross-reference table. What stays in memory is a file offset per object
-// and an object number per page: some twelve bytes a page, where the
+// and an object number per page: some twenty to thirty bytes a page, where the
 // library keeps every page's dictionaries and content until it saves.
 //
 // The file is laid out as the library lays out its own: the font
@@ -62,8 +63,10 @@ private:
     unsigned m_pagesPerList;
     QByteArray m_buffer;
     quint64 m_written = 0; // bytes handed to the descriptor
-    std::vector<quint64> m_offsets{0};
-    std::vector<unsigned> m_pageIds;
+    // In blocks: a table that grows by a block at a time, never copied
+    // whole to a table twice its size.
+    std::deque<quint64> m_offsets{0};
+    std::deque<unsigned> m_pageIds;
     std::vector<unsigned> m_listIds;
     unsigned m_catalog = 0;
     unsigned m_pages = 0;
