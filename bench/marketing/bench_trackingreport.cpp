@@ -260,10 +260,11 @@ ReportContext trackingContext(const QString &folder, int patients, zui::DataTabl
     return c;
 }
 
-// The memory children: the report built in a process of its own, or the
-// rows it lists read through the C library; each prints its VmHWM in KiB
-// at its start and after the work, and the rows.
-int childReport(int argc, char **argv, const QString &folder, int patients)
+// The memory children: the report built in a process of its own (and,
+// with print, printed to its PDF, removed after), or the rows it lists read
+// through the C library; each prints its VmHWM in KiB at its start and after
+// the work, and the rows.
+int childReport(int argc, char **argv, const QString &folder, int patients, bool print)
 {
     QApplication app(argc, argv);
     const qint64 atStart = zbench::peakKiB();
@@ -272,28 +273,13 @@ int childReport(int argc, char **argv, const QString &folder, int patients)
     SilentProgress progress;
     ReportContext c = trackingContext(folder, patients, &report, &procedures, &progress);
     PatientTrackingReport::BuildPatientTrackingReport(c);
-    std::printf("%lld %lld %d\n", static_cast<long long>(atStart), static_cast<long long>(zbench::peakKiB()),
-                report.rowCount());
-    std::fflush(stdout);
-    _exit(0);
-}
-
-// The report built and printed to its PDF (removed after) in a process of
-// its own, as childReport prints its figures.
-int childPrint(int argc, char **argv, const QString &folder, int patients)
-{
-    QApplication app(argc, argv);
-    const qint64 atStart = zbench::peakKiB();
-    zui::DataTable report;
-    zui::DataTable procedures;
-    SilentProgress progress;
-    ReportContext c = trackingContext(folder, patients, &report, &procedures, &progress);
-    PatientTrackingReport::BuildPatientTrackingReport(c);
-    const QString path = ReportPrint::PrintTrackingReport(folder, report, progress);
-    if (path.isEmpty() || !QFile::remove(path))
-        qFatal("the print wrote no file");
-    // What the print let go of on the worker is gone before the peak is read.
-    zos::BackgroundRelease::waitForAll();
+    if (print) {
+        const QString path = ReportPrint::PrintTrackingReport(folder, report, progress);
+        if (path.isEmpty() || !QFile::remove(path))
+            qFatal("the print wrote no file");
+        // What the print let go of on the worker is gone before the peak is read.
+        zos::BackgroundRelease::waitForAll();
+    }
     std::printf("%lld %lld %d\n", static_cast<long long>(atStart), static_cast<long long>(zbench::peakKiB()),
                 report.rowCount());
     std::fflush(stdout);
@@ -489,7 +475,7 @@ void addRow(const Row &row)
     qInfo("%-60s %7d  %s  %s %s (%s, %s)  %s  %s", qPrintable(row.what), row.patients,
           qPrintable(sampleText(row.measured, row.unit)), qPrintable(row.baselineName),
           qPrintable(sampleText(row.baseline, row.unit)), qPrintable(ratioText(row)), qPrintable(beyondText(row)),
-          qPrintable(row.note), qPrintable(zbench::loadText(row.load)));
+          qPrintable(row.note), qPrintable(zbench::loadText(row.load, row.unit == QLatin1String("ms"))));
 }
 
 // The program's main dialog, noting when it has last been drawn: the
@@ -949,17 +935,16 @@ public:
             std::printf("| %s | %d | %s | %s | %s | %s | %s | %s | %s |\n", qPrintable(row.what), row.patients,
                         qPrintable(sampleText(row.measured, row.unit)), qPrintable(sampleText(row.baseline, row.unit)),
                         qPrintable(row.baselineName), qPrintable(ratioText(row)), qPrintable(beyondText(row)),
-                        qPrintable(zbench::loadText(row.load)), qPrintable(row.note));
+                        qPrintable(zbench::loadText(row.load, row.unit == QLatin1String("ms"))), qPrintable(row.note));
         std::fflush(stdout);
     }
 };
 
 int main(int argc, char **argv)
 {
-    if (argc >= 4 && qstrcmp(argv[1], "--child-report") == 0)
-        return childReport(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]).toInt());
-    if (argc >= 4 && qstrcmp(argv[1], "--child-print") == 0)
-        return childPrint(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]).toInt());
+    if (argc >= 4 && (qstrcmp(argv[1], "--child-report") == 0 || qstrcmp(argv[1], "--child-print") == 0))
+        return childReport(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]).toInt(),
+                           qstrcmp(argv[1], "--child-print") == 0);
     if (argc >= 3 && qstrcmp(argv[1], "--child-bare") == 0)
         return childBare(argc, argv, QString::fromLocal8Bit(argv[2]));
     if (argc >= 4 && qstrcmp(argv[1], "--child-stop-instructions") == 0)

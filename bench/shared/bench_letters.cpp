@@ -198,12 +198,7 @@ const QStringList letterValues{QString(), QStringLiteral("John Smith"), QStringL
 // ZENTA_BENCH_LETTERS: the recipients of the long documents.
 QList<int> longSizes()
 {
-    QList<int> out;
-    const QString given = qEnvironmentVariable("ZENTA_BENCH_LETTERS", QStringLiteral("4000,40000,200000"));
-    for (const QString &part : given.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        if (part.trimmed().toInt() > 0)
-            out << part.trimmed().toInt();
-    return out;
+    return zbench::sizes("ZENTA_BENCH_LETTERS", QStringLiteral("4000,40000,200000"));
 }
 
 // What a child that wrote one long document tells.

@@ -158,8 +158,8 @@ public:
     // Address labels for 30-label sheets (three across, ten down; Avery
     // 5160). labels: 10 texts per label (see zpdf::LabelText): line 1
     // "Last,First" and ", MI" when there is one; line 2 the street; line 3
-    // "City, State, Zip". All sheets are made first; an incomplete last
-    // label is ignored.
+    // "City, State, Zip". Sheet after sheet, each written out once it is
+    // full; an incomplete last label is ignored.
     void WriteAddressLabels(const QString &path, const QStringList &labels);
 
     // A sheet of 30 equal labels (three columns of ten). values: 0 PatientId,
