@@ -10,10 +10,10 @@
 //
 // The long documents: a category mailing of a large office, letters and
 // labels for ZENTA_BENCH_LETTERS recipients (4,000, 40,000 and 200,000
-// unless set), each written by a new process in every round, with its time,
-// its peak memory and the memory it held before the call (the recipients'
-// list, which the caller makes); the peak's growth is given against the
-// first size.
+// unless set), and a tracking report of as many rows, each written by a new
+// process in every round, with its time, its peak memory and the memory it
+// held before the call (the list of texts, which the caller makes); the
+// peak's growth is given against the first size.
 #include "bench/support/BenchMemory.h"
 #include "bench/support/BenchTiming.h"
 #include "shared/pdf/CPdfReport.h"
@@ -71,6 +71,21 @@ QStringList labels(int count)
         r << QString() << QStringLiteral("Last%1").arg(i) << QStringLiteral("Q") << QStringLiteral("First%1").arg(i)
           << QStringLiteral("%1 Elm Street").arg(i) << QStringLiteral("Springfield") << QStringLiteral("IL")
           << QStringLiteral("62701") << QString() << QString();
+    return r;
+}
+
+// count rows of the tracking report's twelve texts, sorted as the print
+// sorts them: a status a 30,000 rows, a doctor a 500.
+QStringList trackingRows(int count)
+{
+    QStringList r;
+    r.reserve(qsizetype(count) * zpdf::TrackingTextCount);
+    for (int i = 0; i < count; ++i)
+        r << QString() << QStringLiteral("Last%1, First%1 Q").arg(i) << QStringLiteral("Main")
+          << QStringLiteral("Dr.Doctor%1").arg(i / 500 % 20) << QStringLiteral("Consultant Name")
+          << QStringLiteral("Newspaper") << QStringLiteral("Reason for consultation %1").arg(i % 50)
+          << QStringLiteral("03/01/24") << QString::number(i % 400) << QStringLiteral("03/05/24") << QString()
+          << QStringLiteral("Status%1").arg(i / 30000);
     return r;
 }
 
@@ -167,6 +182,112 @@ void bareLabels(const QString &path, const QStringList &l)
         for (const QString &line : zpdf::addressLabelLines(l, n))
             HPDF_Page_ShowTextNextLine(page, line.toLatin1().constData());
         HPDF_Page_EndText(page);
+    }
+    HPDF_SaveToFile(pdf, QFile::encodeName(path).constData());
+    HPDF_Free(pdf);
+}
+
+// The tracking report's landscape pages, bands and rows straight through
+// libhpdf, laid out as the writer lays them out.
+void bareTracking(const QString &path, const QStringList &rows)
+{
+    const int count = int(rows.size() / zpdf::TrackingTextCount);
+    const auto text = [&rows](int r, int k) { return rows.at(zpdf::TrackingTextCount * r + k).toLatin1(); };
+    HPDF_Doc pdf = bareDocument(false);
+    HPDF_Font font = HPDF_GetFont(pdf, "Helvetica", "WinAnsiEncoding");
+    HPDF_Page page = nullptr;
+    double base = 525;
+    int line = 2;
+    // The font size and the fill as the page has them: set only where they
+    // change, as the writer sets them.
+    double size = 0;
+    double fill = 0;
+    const auto newPage = [&] {
+        page = HPDF_AddPage(pdf);
+        HPDF_Page_SetWidth(page, zpdf::LandscapeWidth);
+        HPDF_Page_SetHeight(page, zpdf::LandscapeHeight);
+        HPDF_Page_SetTextLeading(page, 8);
+        size = 0;
+        fill = 0;
+    };
+    const auto begin = [&](double wanted, double grey) {
+        HPDF_Page_BeginText(page);
+        if (wanted != size)
+            HPDF_Page_SetFontAndSize(page, font, HPDF_REAL(size = wanted));
+        if (grey != fill)
+            HPDF_Page_SetRGBFill(page, HPDF_REAL(fill = grey), HPDF_REAL(grey), HPDF_REAL(grey));
+    };
+    const auto coloured = [&](double wanted, double grey, double x, double y, const QByteArray &t) {
+        if (t.isEmpty())
+            return;
+        begin(wanted, grey);
+        HPDF_Page_MoveTextPos(page, HPDF_REAL(x), HPDF_REAL(y));
+        HPDF_Page_ShowText(page, t.constData());
+        HPDF_Page_EndText(page);
+    };
+    const auto band = [&](double r, double g, double b, double from, const QByteArray &t, int after) {
+        ++line;
+        const double y = base - 10 * line;
+        HPDF_Page_SetLineWidth(page, 15);
+        HPDF_Page_SetRGBStroke(page, HPDF_REAL(r), HPDF_REAL(g), HPDF_REAL(b));
+        HPDF_Page_MoveTo(page, HPDF_REAL(from), HPDF_REAL(y + 5));
+        HPDF_Page_LineTo(page, 830, HPDF_REAL(y + 5));
+        HPDF_Page_Stroke(page);
+        coloured(10, 0, 60, y, t);
+        line += after;
+    };
+    const auto breakIfFull = [&] {
+        if (line < 50)
+            return;
+        newPage();
+        base = 570;
+        line = 0;
+    };
+    const auto box = [&](double l, double t, double r, double b, const QByteArray &s) {
+        if (s.isEmpty())
+            return;
+        begin(8, 0);
+        HPDF_Page_TextRect(page, HPDF_REAL(l), HPDF_REAL(t), HPDF_REAL(r), HPDF_REAL(b), s.constData(),
+                           HPDF_TALIGN_LEFT, nullptr);
+        HPDF_Page_EndText(page);
+    };
+    newPage();
+    HPDF_Page_SetLineWidth(page, 18);
+    HPDF_Page_SetRGBStroke(page, 0.5, 0.5, 0.9);
+    HPDF_Page_MoveTo(page, 36, 570);
+    HPDF_Page_LineTo(page, 756, 570);
+    HPDF_Page_Stroke(page);
+    coloured(14, 1, 50, 565, "Patient Tracking Report");
+    if (count > 0) {
+        coloured(16, 1, 350, 560, text(0, zpdf::TrackingOffice));
+        for (const double x : {40, 100, 160, 270, 340, 400, 450, 630, 710})
+            coloured(8, 0, x, 543, "Heading");
+        band(1, 1, 0.5, 20, "Status: " + text(0, zpdf::TrackingStatus), 1);
+        band(0, 1, 0.5, 40, "Doctor: " + text(0, zpdf::TrackingDoctor), 2);
+    }
+    for (int r = 0; r < count; ++r) {
+        const double y = base - 10 * line;
+        coloured(8, 0, 40, y, text(r, zpdf::TrackingOffice));
+        coloured(8, 0, 100, y, text(r, zpdf::TrackingInitialDate));
+        box(160, y + 8, 250, y - 24, text(r, zpdf::TrackingPatientName));
+        coloured(8, 0, 270, y, text(r, zpdf::TrackingReferral));
+        coloured(8, 0, 340, y, text(r, zpdf::TrackingBookingDate));
+        coloured(8, 0, 400, y, text(r, zpdf::TrackingDays));
+        box(450, y + 8, 610, y - 16, text(r, zpdf::TrackingReason));
+        box(630, y + 8, 700, y - 16, text(r, zpdf::TrackingConsultant));
+        coloured(8, 0, 710, y, text(r, zpdf::TrackingPerformedDate));
+        line += 2;
+        if (r + 1 >= count)
+            break;
+        breakIfFull();
+        const bool newStatus = text(r + 1, zpdf::TrackingStatus) != text(r, zpdf::TrackingStatus);
+        if (newStatus || text(r + 1, zpdf::TrackingDoctor) != text(r, zpdf::TrackingDoctor)) {
+            line += 2;
+            breakIfFull();
+            if (newStatus)
+                band(1, 1, 0.5, 20, "Status: " + text(r + 1, zpdf::TrackingStatus), 1);
+            band(0, 1, 0.5, 40, "Doctor: " + text(r + 1, zpdf::TrackingDoctor), 2);
+        }
     }
     HPDF_SaveToFile(pdf, QFile::encodeName(path).constData());
     HPDF_Free(pdf);
@@ -340,6 +461,8 @@ private slots:
     void longLetters() { longDocuments("letters"); }
     // The address labels of the same recipients, 30 a sheet.
     void longLabels() { longDocuments("labels"); }
+    // The patient tracking report of as many rows (25 a page).
+    void longTracking() { longDocuments("tracking"); }
 };
 
 namespace {
@@ -361,14 +484,15 @@ int firstChild(const char *by, const QString &folder)
     return 0;
 }
 
-// --long letters|labels writer|bare COUNT FOLDER: the child of the long
+// --long letters|labels|tracking writer|bare COUNT FOLDER: the child of the long
 // documents; prints the call's time in ms, the peak memory and the memory
 // held before the call in KiB, and the file's size in bytes.
 int longChild(const char *kind, const char *by, int count, const QString &folder)
 {
     const bool letters = qstrcmp(kind, "letters") == 0;
+    const bool tracking = qstrcmp(kind, "tracking") == 0;
     const bool writer = qstrcmp(by, "writer") == 0;
-    const QStringList list = letters ? recipients(count) : labels(count);
+    const QStringList list = letters ? recipients(count) : tracking ? trackingRows(count) : labels(count);
     const QStringList body = bodyLines();
     const QString path = QDir(folder).filePath(
         QStringLiteral("long-%1-%2.pdf").arg(QLatin1String(kind), QLatin1String(by)));
@@ -379,6 +503,10 @@ int longChild(const char *kind, const char *by, int count, const QString &folder
         CPdfReport(folder).WriteLetters(path, list, body);
     else if (letters)
         bareLetters(path, list, body);
+    else if (tracking && writer)
+        CPdfReport(folder).WritePatientTracking(path, list);
+    else if (tracking)
+        bareTracking(path, list);
     else if (writer)
         CPdfReport(folder).WriteAddressLabels(path, list);
     else
