@@ -87,8 +87,9 @@ namespace {
 
 // A streamed document's pages are drawn in a library document that is made
 // anew once it has made this many, all written out: the pages it keeps
-// stay few, and making one (some 20 microseconds) is rare.
-constexpr int LibraryPagesKept = 64;
+// stay few (their content goes as each is written, some 5 KB of records a
+// page stay), and making one (some 20 microseconds) is rare.
+constexpr int LibraryPagesKept = 128;
 
 } // namespace
 
@@ -168,16 +169,19 @@ void PdfDocument::finishPages()
                 fontNames << QByteArray(element->key);
             }
         }
+        // The content as the library holds it, in its buffers, written
+        // from there.
         HPDF_Stream content = attr->stream;
-        QByteArray bytes(qsizetype(HPDF_Stream_Size(content)), Qt::Uninitialized);
-        if (!bytes.isEmpty()) {
-            HPDF_UINT size = HPDF_UINT(bytes.size());
-            HPDF_Stream_Seek(content, 0, HPDF_SEEK_SET);
-            HPDF_Stream_Read(content, reinterpret_cast<HPDF_BYTE *>(bytes.data()), &size);
-            check();
-            bytes.truncate(qsizetype(size));
+        QList<QByteArrayView> pieces;
+        if (HPDF_Stream_Size(content) > 0) {
+            for (HPDF_UINT i = 0, count = HPDF_MemStream_GetBufCount(content); i < count; ++i) {
+                HPDF_UINT length = 0;
+                const HPDF_BYTE *piece = HPDF_MemStream_GetBufPtr(content, i, &length);
+                check();
+                pieces << QByteArrayView(piece, qsizetype(length));
+            }
         }
-        m_stream->writePage(entry.id, HPDF_Page_GetWidth(entry.page), HPDF_Page_GetHeight(entry.page), bytes,
+        m_stream->writePage(entry.id, HPDF_Page_GetWidth(entry.page), HPDF_Page_GetHeight(entry.page), pieces,
                             fontNames);
         // The library's copy goes at once; its page records with the
         // document, once a few more are written.

@@ -89,7 +89,7 @@ void PdfStreamFile::beginObject(unsigned id)
     put(number(id) + " 0 obj\n");
 }
 
-void PdfStreamFile::put(const QByteArray &bytes)
+void PdfStreamFile::put(QByteArrayView bytes)
 {
     m_buffer += bytes;
     if (m_buffer.size() >= BufferBytes)
@@ -116,7 +116,7 @@ unsigned PdfStreamFile::addPage()
     return m_pageIds.back();
 }
 
-void PdfStreamFile::writePage(unsigned page, double width, double height, const QByteArray &content,
+void PdfStreamFile::writePage(unsigned page, double width, double height, const QList<QByteArrayView> &content,
                               const QList<QByteArray> &fontNames)
 {
     // The page's list: pages are numbered in order, so a search finds it.
@@ -126,25 +126,43 @@ void PdfStreamFile::writePage(unsigned page, double width, double height, const 
     const unsigned list = m_listIds.at(size_t(at - m_pageIds.begin()) / m_pagesPerList);
     const unsigned contents = reserve();
 
-    QByteArray dict = "<<\n/Type /Page\n/MediaBox [ 0 0 " + real(width) + ' ' + real(height) + " ]\n/Contents "
-                      + reference(contents) + "\n/Resources <<\n/ProcSet [ /PDF /Text /ImageB /ImageC /ImageI ]\n";
-    if (!fontNames.isEmpty()) {
-        dict += "/Font <<\n";
-        for (const QByteArray &name : fontNames)
-            dict += '/' + name + ' ' + reference(m_font) + '\n';
-        dict += ">>\n";
-    }
-    dict += ">>\n/Parent " + reference(list) + "\n>>\nendobj\n";
     beginObject(page);
+    QByteArray dict;
+    dict.reserve(256);
+    dict.append("<<\n/Type /Page\n/MediaBox [ 0 0 ")
+        .append(real(width))
+        .append(' ')
+        .append(real(height))
+        .append(" ]\n/Contents ")
+        .append(reference(contents))
+        .append("\n/Resources <<\n/ProcSet [ /PDF /Text /ImageB /ImageC /ImageI ]\n");
+    if (!fontNames.isEmpty()) {
+        dict.append("/Font <<\n");
+        for (const QByteArray &name : fontNames)
+            dict.append('/').append(name).append(' ').append(reference(m_font)).append('\n');
+        dict.append(">>\n");
+    }
+    dict.append(">>\n/Parent ").append(reference(list)).append("\n>>\nendobj\n");
     put(dict);
 
-    // zlib's stream, as the library's FlateDecode writes it (qCompress puts
-    // the length before it).
-    const QByteArray data = m_compress ? qCompress(content).mid(4) : content;
     beginObject(contents);
-    put("<<\n/Length " + QByteArray::number(data.size()) + (m_compress ? "\n/Filter /FlateDecode" : "")
-        + "\n>>\nstream\r\n");
-    put(data);
+    if (m_compress) {
+        // zlib's stream, as the library's FlateDecode writes it (qCompress
+        // puts the length before it).
+        QByteArray whole;
+        for (const QByteArrayView piece : content)
+            whole.append(piece);
+        const QByteArray data = qCompress(whole).mid(4);
+        put("<<\n/Length " + QByteArray::number(data.size()) + "\n/Filter /FlateDecode\n>>\nstream\r\n");
+        put(data);
+    } else {
+        qsizetype length = 0;
+        for (const QByteArrayView piece : content)
+            length += piece.size();
+        put("<<\n/Length " + QByteArray::number(length) + "\n>>\nstream\r\n");
+        for (const QByteArrayView piece : content)
+            put(piece);
+    }
     put("\nendstream\nendobj\n");
 }
 

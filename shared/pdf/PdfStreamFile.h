@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 
 #include <deque>
@@ -34,9 +35,9 @@ public:
     // A page at the end of the document: its object number, which outline
     // entries may name before the page itself is written.
     unsigned addPage();
-    // The page's dictionary and content. fontNames: the names the page's
-    // content gives the document's font.
-    void writePage(unsigned page, double width, double height, const QByteArray &content,
+    // The page's dictionary and content (in pieces, as the library holds
+    // it). fontNames: the names the page's content gives the document's font.
+    void writePage(unsigned page, double width, double height, const QList<QByteArrayView> &content,
                    const QList<QByteArray> &fontNames);
 
     // The document opens with its outline shown, under one top entry
@@ -54,7 +55,7 @@ public:
 private:
     unsigned reserve();
     void beginObject(unsigned id);
-    void put(const QByteArray &bytes);
+    void put(QByteArrayView bytes);
     void flush();
     void writePendingEntry(unsigned next);
 

@@ -158,8 +158,8 @@ class tst_PdfStream : public QObject
 private slots:
     // Every page of a streamed document is the page the library keeps and
     // saves itself: the same size, the same content, the same font under
-    // the same name. 150 pages pass the library documents the pages are
-    // drawn in (made anew after 64).
+    // the same name. 300 pages pass the library documents the pages are
+    // drawn in (made anew after 128).
     void streamedPagesAsTheLibraryLaysThemOut_data()
     {
         QTest::addColumn<quint32>("seed");
@@ -175,7 +175,7 @@ private slots:
     {
         QFETCH(quint32, seed);
         QFETCH(bool, compress);
-        constexpr int Pages = 150;
+        constexpr int Pages = 300;
         const QString kept = m_dir.filePath(QStringLiteral("kept-%1.pdf").arg(seed));
         const QString streamed = m_dir.filePath(QStringLiteral("streamed-%1.pdf").arg(seed));
         const auto draw = [seed](zpdf::PdfDocument &doc) { randomDrawing(doc, seed, Pages); };
