@@ -163,12 +163,12 @@ QList<PdfPageLayout> pdfPageLayouts(const QString &path)
         return QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact));
     };
     QList<PdfPageLayout> pages;
-    for (const QJsonValue &entry : json.value(QStringLiteral("pages")).toArray()) {
+    for (const QJsonValue entry : json.value(QStringLiteral("pages")).toArray()) {
         const QJsonObject page = entry.toObject();
         const QJsonObject dict = object(page.value(QStringLiteral("object"))).value(QStringLiteral("value")).toObject();
         PdfPageLayout layout;
         layout.mediaBox = text(value(dict.value(QStringLiteral("/MediaBox"))));
-        for (const QJsonValue &c : page.value(QStringLiteral("contents")).toArray())
+        for (const QJsonValue c : page.value(QStringLiteral("contents")).toArray())
             layout.content += QByteArray::fromBase64(object(c)
                                                          .value(QStringLiteral("stream"))
                                                          .toObject()
