@@ -260,10 +260,11 @@ ReportContext trackingContext(const QString &folder, int patients, zui::DataTabl
     return c;
 }
 
-// The memory children: the report built in a process of its own, or the
-// rows it lists read through the C library; each prints its VmHWM in KiB
-// at its start and after the work, and the rows.
-int childReport(int argc, char **argv, const QString &folder, int patients)
+// The memory children: the report built in a process of its own (and,
+// with print, printed to its PDF, removed after), or the rows it lists read
+// through the C library; each prints its VmHWM in KiB at its start and after
+// the work, and the rows.
+int childReport(int argc, char **argv, const QString &folder, int patients, bool print)
 {
     QApplication app(argc, argv);
     const qint64 atStart = zbench::peakKiB();
@@ -272,6 +273,13 @@ int childReport(int argc, char **argv, const QString &folder, int patients)
     SilentProgress progress;
     ReportContext c = trackingContext(folder, patients, &report, &procedures, &progress);
     PatientTrackingReport::BuildPatientTrackingReport(c);
+    if (print) {
+        const QString path = ReportPrint::PrintTrackingReport(folder, report, progress);
+        if (path.isEmpty() || !QFile::remove(path))
+            qFatal("the print wrote no file");
+        // What the print let go of on the worker is gone before the peak is read.
+        zos::BackgroundRelease::waitForAll();
+    }
     std::printf("%lld %lld %d\n", static_cast<long long>(atStart), static_cast<long long>(zbench::peakKiB()),
                 report.rowCount());
     std::fflush(stdout);
@@ -410,6 +418,19 @@ Peak runPeakChild(const QStringList &arguments)
     return {parts.at(0).toDouble() / 1024, parts.at(1).toDouble() / 1024, parts.at(2).toInt()};
 }
 
+// How a row's figure is set beside its baseline.
+enum class Beside {
+    // The median of the rounds' own ratios: the baseline is a work of its
+    // own that gives the same result.
+    Ratio,
+    // What the figure takes beyond it, the median of the rounds' own
+    // differences: the baseline is a part of the figure's own work (the
+    // popup shown), a few milliseconds beside which a ratio says nothing.
+    Beyond,
+    // Neither: the baseline is given for scale only.
+    Scale,
+};
+
 struct Row
 {
     QString what;
@@ -419,25 +440,42 @@ struct Row
     QString baselineName;
     Sample load;
     QString note;
-    // A ratio says something only where the baseline is a time of its own;
-    // beside a click's least answer (a few milliseconds) the figure is the
-    // time itself and what it takes beyond the baseline.
-    bool ratio = true;
+    Beside beside = Beside::Ratio;
+    QString unit = QStringLiteral("ms");
 };
 QList<Row> g_rows;
 
 QString ratioText(const Row &row)
 {
-    return row.ratio ? zbench::ratios(row.measured, row.baseline).text(QString(), 2) : QStringLiteral("-");
+    if (row.beside != Beside::Ratio || row.measured.isEmpty())
+        return QStringLiteral("-");
+    return QLatin1Char('x') + zbench::ratios(row.measured, row.baseline).text(QString(), 2);
+}
+
+// What the figure takes beyond its baseline. A median at or below zero
+// says that the figure's own part is lost in the rounds' noise (a round's
+// figure and baseline are two runs, each with its own waits).
+QString beyondText(const Row &row)
+{
+    if (row.beside != Beside::Beyond || row.measured.isEmpty())
+        return QStringLiteral("-");
+    const Sample beyond = zbench::differences(row.measured, row.baseline);
+    const QString text = QLatin1Char('+') + beyond.text(row.unit);
+    return beyond.median() > 0 ? text : text + QStringLiteral(": within the rounds' noise");
+}
+
+QString sampleText(const Sample &sample, const QString &unit)
+{
+    return sample.isEmpty() ? QStringLiteral("none") : sample.text(unit);
 }
 
 void addRow(const Row &row)
 {
     g_rows << row;
-    qInfo("%-60s %7d  %s  %s %s (x%s, +%s)  %s  %s", qPrintable(row.what), row.patients,
-          qPrintable(row.measured.text()), qPrintable(row.baselineName), qPrintable(row.baseline.text()),
-          qPrintable(ratioText(row)), qPrintable(zbench::differences(row.measured, row.baseline).text()),
-          qPrintable(row.note), qPrintable(zbench::loadText(row.load)));
+    qInfo("%-60s %7d  %s  %s %s (%s, %s)  %s  %s", qPrintable(row.what), row.patients,
+          qPrintable(sampleText(row.measured, row.unit)), qPrintable(row.baselineName),
+          qPrintable(sampleText(row.baseline, row.unit)), qPrintable(ratioText(row)), qPrintable(beyondText(row)),
+          qPrintable(row.note), qPrintable(zbench::loadText(row.load, row.unit == QLatin1String("ms"))));
 }
 
 // The program's main dialog, noting when it has last been drawn: the
@@ -647,6 +685,46 @@ class TrackingReportBench
         return stopOf(path.isEmpty() && !QFile::exists(pdf), end, m_report.rowCount());
     }
 
+    // A point of a run where a click is posted, and the part of the run
+    // it is meant for: the click is taken there when the look that sees it
+    // comes under a message beginning with part and at a share of the bar
+    // from..to. A part shorter than the popup's looks (CancelLookMs) may
+    // end before its next look: its click is then taken in a later part,
+    // or by none.
+    struct StopPoint
+    {
+        QString what;
+        QString clickUnder; // the message under which the click is posted
+        double clickAt;     // at this share of the bar (below 0: as the message is set)
+        QString part;       // the first word of the part's message
+        double from, to;    // the part's shares of the bar
+
+        bool holds(const Stop &stop) const
+        {
+            return stop.ms >= 0 && stop.stopped && stop.message == part && stop.share >= from && stop.share <= to;
+        }
+    };
+
+    // A row of the stops of one point: only the rounds whose click was
+    // taken in the part meant, each beside the baseline of its own round;
+    // the note tells in how many rounds that was, and where each was taken.
+    static void addStopRow(const QString &what, int patients, const StopPoint &point, const QList<Stop> &stops,
+                           const Sample &baseline, const Sample &load)
+    {
+        Sample measured, base;
+        for (qsizetype i = 0; i < stops.size() && i < baseline.values.size(); ++i) {
+            if (point.holds(stops.at(i))) {
+                measured.add(stops.at(i).ms);
+                base.add(baseline.values.at(i));
+            }
+        }
+        addRow({what, patients, measured, base, QStringLiteral("a loop that only looks"), load,
+                QStringLiteral("in its part in %1 of %2 rounds; %3")
+                    .arg(measured.values.size())
+                    .arg(stops.size())
+                    .arg(stopNote(stops))});
+    }
+
     // Where the stops of one point were taken, over the rounds.
     static QString stopNote(const QList<Stop> &stops)
     {
@@ -694,15 +772,18 @@ public:
             // the first half; their visits read and the rows written, a
             // group of patients at a time, the second. At 0.5 the last
             // patient is read and the sort comes next.
-            const QList<std::pair<QString, double>> points{
-                {QStringLiteral("patients read (bar at 0.25)"), 0.25},
-                {QStringLiteral("patients sorted (bar at 0.5)"), 0.5},
-                {QStringLiteral("visits read, rows written (bar at 0.55)"), 0.55},
-                {QStringLiteral("visits read, rows written (bar at 0.75)"), 0.75},
-                {QStringLiteral("visits read, rows written (bar at 0.98)"), 0.98},
+            // The bar stays at 0.5 while the patients are sorted; the
+            // visits' part steps it on from there.
+            const QString build = QStringLiteral("Patient Tracking");
+            const QString patient = QStringLiteral("Patient");
+            const QList<StopPoint> points{
+                {QStringLiteral("patients read (bar at 0.25)"), build, 0.25, patient, 0, 0.4999},
+                {QStringLiteral("patients sorted (bar at 0.5)"), build, 0.5, patient, 0.5, 0.5},
+                {QStringLiteral("visits read, rows written (bar at 0.55)"), build, 0.55, patient, 0.5001, 1},
+                {QStringLiteral("visits read, rows written (bar at 0.75)"), build, 0.75, patient, 0.5001, 1},
+                {QStringLiteral("visits read, rows written (bar at 0.98)"), build, 0.98, patient, 0.5001, 1},
             };
             Sample firstPixelNew, firstPixelAgain, popupNew, popupAgain, endNew, endAgain;
-            QList<Sample> stops(points.size());
             QList<QList<Stop>> where(points.size());
             QList<std::function<double()>> works{
                 [&] {
@@ -725,8 +806,7 @@ public:
             };
             for (int k = 0; k < points.size(); ++k)
                 works << [&, k] {
-                    const Stop stop = stoppedBuild(points.at(k).second, rows);
-                    stops[k].add(stop.ms);
+                    const Stop stop = stoppedBuild(points.at(k).clickAt, rows);
                     where[k] << stop;
                     return stop.ms;
                 };
@@ -734,19 +814,19 @@ public:
             const QString popupAlone = QStringLiteral("click -> the popup shown alone");
             addRow({QStringLiteral("click on Tracking -> first visible progress, no report on show"), n, firstPixelNew,
                     r[1], popupAlone, r.load, QStringLiteral("the popup shown and painted at %1").arg(popupNew.text()),
-                    false});
+                    Beside::Beyond});
             addRow({QStringLiteral("click on Tracking -> report built and drawn, no report on show"), n, endNew, r[1],
-                    popupAlone, r.load, QStringLiteral("%1 rows").arg(rows), false});
+                    popupAlone, r.load, QStringLiteral("%1 rows").arg(rows), Beside::Scale});
             addRow(
                 {QStringLiteral("click on Tracking -> first visible progress, whole report on show"), n,
                  firstPixelAgain, r[1], popupAlone, r.load,
                  QStringLiteral("%1 rows on show; the popup shown and painted at %2").arg(rows).arg(popupAgain.text()),
-                 false});
+                 Beside::Beyond});
             addRow({QStringLiteral("click on Tracking -> report built and drawn, whole report on show"), n, endAgain,
-                    r[1], popupAlone, r.load, QStringLiteral("%1 rows").arg(rows), false});
-            for (int k = 0; k < stops.size(); ++k)
-                addRow({QStringLiteral("stop on a click, %1 -> dialog drawn").arg(points.at(k).first), n, stops.at(k),
-                        r[2], QStringLiteral("a loop that only looks"), r.load, stopNote(where.at(k))});
+                    r[1], popupAlone, r.load, QStringLiteral("%1 rows").arg(rows), Beside::Scale});
+            for (int k = 0; k < points.size(); ++k)
+                addStopRow(QStringLiteral("stop on a click, %1 -> dialog drawn").arg(points.at(k).what), n,
+                           points.at(k), where.at(k), r[2], r.load);
 
             // The PDF print of the whole report, clicked in each of its
             // parts: texts collected (the bar under "Creating Printing"),
@@ -764,30 +844,32 @@ public:
             ReportPrint::PrintTrackingReport(m_folder, m_report, m_popup);
             const double printMs = msBetween(printStart, Clock::now());
             qInfo("%d patients: print %.0f ms, %lld bytes", n, printMs, static_cast<long long>(QFileInfo(pdf).size()));
-            const QList<std::tuple<QString, QString, double>> printPoints{
-                {QStringLiteral("texts collected (bar at 0.5)"), QStringLiteral("Creating Printing"), 0.5},
-                {QStringLiteral("sorted (as it begins)"), QStringLiteral("Sorting"), -1},
-                {QStringLiteral("texts collected again (bar at 0.25)"), QStringLiteral("Printing"), 0.25},
-                {QStringLiteral("rows drawn (bar at 0.75)"), QStringLiteral("Printing"), 0.75},
-                {QStringLiteral("rows drawn (bar at 0.99)"), QStringLiteral("Printing"), 0.99},
+            // Under "Printing" the bar's first half is the texts collected
+            // again, its second the rows drawn.
+            const QString creating = QStringLiteral("Creating Printing");
+            const QString sorting = QStringLiteral("Sorting");
+            const QString printing = QStringLiteral("Printing");
+            const QList<StopPoint> printPoints{
+                {QStringLiteral("texts collected (bar at 0.5)"), creating, 0.5, QStringLiteral("Creating"), 0, 1},
+                {QStringLiteral("sorted (as it begins)"), sorting, -1, sorting, 0, 1},
+                {QStringLiteral("texts collected again (bar at 0.25)"), printing, 0.25, printing, 0, 0.4999},
+                {QStringLiteral("rows drawn (bar at 0.75)"), printing, 0.75, printing, 0.5, 1},
+                {QStringLiteral("rows drawn (bar at 0.99)"), printing, 0.99, printing, 0.5, 1},
             };
-            QList<Sample> printStops(printPoints.size());
             QList<QList<Stop>> printWhere(printPoints.size());
             QList<std::function<double()>> printWorks{[&] { return bareStop(); }};
             for (int k = 0; k < printPoints.size(); ++k)
                 printWorks << [&, k] {
-                    const Stop stop = stoppedPrint(std::get<1>(printPoints.at(k)), std::get<2>(printPoints.at(k)));
-                    printStops[k].add(stop.ms);
+                    const Stop stop = stoppedPrint(printPoints.at(k).clickUnder, printPoints.at(k).clickAt);
                     printWhere[k] << stop;
                     return stop.ms;
                 };
             const Interleaved p = zbench::interleave(zbench::rounds(), printWorks);
             addRow({QStringLiteral("whole PDF print (for reference)"), n, Sample{{printMs}}, p[0],
-                    QStringLiteral("a loop that only looks"), p.load, QString(), false});
-            for (int k = 0; k < printStops.size(); ++k)
-                addRow({QStringLiteral("PDF: stop on a click, %1").arg(std::get<0>(printPoints.at(k))), n,
-                        printStops.at(k), p[0], QStringLiteral("a loop that only looks"), p.load,
-                        stopNote(printWhere.at(k))});
+                    QStringLiteral("a loop that only looks"), p.load, QString(), Beside::Scale});
+            for (int k = 0; k < printPoints.size(); ++k)
+                addStopRow(QStringLiteral("PDF: stop on a click, %1").arg(printPoints.at(k).what), n, printPoints.at(k),
+                           printWhere.at(k), p[0], p.load);
             // The office as it was made: no report file left in it.
             QFile::remove(pdf);
             m_report.removeAllRows();
@@ -800,7 +882,7 @@ public:
     {
         for (int n : zbench::benchSizes()) {
             const QString folder = zbench::benchOffice(n);
-            Sample peak, barePeak, start;
+            Sample peak, barePeak, printPeak, start;
             int rows = 0;
             const Interleaved r = zbench::interleave(
                 zbench::rounds(3),
@@ -817,13 +899,27 @@ public:
                         barePeak.add(p.peakMiB);
                         return p.peakMiB;
                     },
+                    [&] {
+                        const Peak p = runPeakChild({QStringLiteral("--child-print"), folder, QString::number(n)});
+                        printPeak.add(p.peakMiB);
+                        return p.peakMiB;
+                    },
                 });
-            addRow({QStringLiteral("peak memory (VmHWM, MiB), process of its own"), n, peak, barePeak,
+            const QString mib = QStringLiteral("MiB");
+            addRow({QStringLiteral("peak memory (VmHWM), process of its own"), n, peak, barePeak,
                     QStringLiteral("C library read of the rows"), r.load,
                     QStringLiteral("%1 rows; %2 KiB a row above the start (%3 MiB)")
                         .arg(rows)
                         .arg((peak.median() - start.median()) * 1024 / std::max(1, rows), 0, 'f', 2)
-                        .arg(start.median(), 0, 'f', 1)});
+                        .arg(start.median(), 0, 'f', 1),
+                    Beside::Ratio, mib});
+            // The print's texts and document beside the report they print:
+            // the table on show holds every row, and the print does not
+            // take that from it.
+            addRow({QStringLiteral("peak memory (VmHWM), built and printed to its PDF"), n, printPeak, peak,
+                    QStringLiteral("the report built alone"), r.load,
+                    QStringLiteral("%1 MiB beyond the build").arg(printPeak.median() - peak.median(), 0, 'f', 1),
+                    Beside::Ratio, mib});
         }
     }
 
@@ -831,23 +927,24 @@ public:
     {
         std::printf(
             "\nmedians of the rounds (lowest-highest); ratio, beyond: the median of the rounds' own ratios "
-            "and differences (no ratio beside a click's least answer); times in ms unless said\n"
+            "and differences, each where it says something (no ratio beside a click's least answer, no "
+            "difference beside a work of its own)\n"
             "| what | patients | measured | baseline | baseline is | ratio | beyond the baseline | load | note |\n"
             "|---|---|---|---|---|---|---|---|---|\n");
         for (const Row &row : std::as_const(g_rows))
             std::printf("| %s | %d | %s | %s | %s | %s | %s | %s | %s |\n", qPrintable(row.what), row.patients,
-                        qPrintable(row.measured.text(QString())), qPrintable(row.baseline.text(QString())),
-                        qPrintable(row.baselineName), qPrintable(ratioText(row)),
-                        qPrintable(zbench::differences(row.measured, row.baseline).text(QString())),
-                        qPrintable(row.load.text(QString())), qPrintable(row.note));
+                        qPrintable(sampleText(row.measured, row.unit)), qPrintable(sampleText(row.baseline, row.unit)),
+                        qPrintable(row.baselineName), qPrintable(ratioText(row)), qPrintable(beyondText(row)),
+                        qPrintable(zbench::loadText(row.load, row.unit == QLatin1String("ms"))), qPrintable(row.note));
         std::fflush(stdout);
     }
 };
 
 int main(int argc, char **argv)
 {
-    if (argc >= 4 && qstrcmp(argv[1], "--child-report") == 0)
-        return childReport(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]).toInt());
+    if (argc >= 4 && (qstrcmp(argv[1], "--child-report") == 0 || qstrcmp(argv[1], "--child-print") == 0))
+        return childReport(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]).toInt(),
+                           qstrcmp(argv[1], "--child-print") == 0);
     if (argc >= 3 && qstrcmp(argv[1], "--child-bare") == 0)
         return childBare(argc, argv, QString::fromLocal8Bit(argv[2]));
     if (argc >= 4 && qstrcmp(argv[1], "--child-stop-instructions") == 0)

@@ -1,4 +1,5 @@
 #include "bench/support/BenchData.h"
+#include "bench/support/BenchTiming.h"
 
 #include "bench/support/BenchRun.h"
 
@@ -410,12 +411,7 @@ QString benchOffice(int patients)
 
 QList<int> benchSizes()
 {
-    QList<int> out;
-    const QString given = qEnvironmentVariable("ZENTA_BENCH_PATIENTS", QStringLiteral("5000,50000,200000"));
-    for (const QString &part : given.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        if (part.trimmed().toInt() > 0)
-            out << part.trimmed().toInt();
-    return out;
+    return sizes("ZENTA_BENCH_PATIENTS", QStringLiteral("5000,50000,200000"));
 }
 
 BenchDataCounts makeBenchData(const QString &folder, const BenchDataOptions &options)

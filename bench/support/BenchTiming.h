@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <QThread>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -88,6 +89,18 @@ inline double timeMs(const std::function<void()> &work)
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
+// The sizes a benchmark runs at: the positive numbers of the environment
+// variable, a comma between them, or of fallback when it is not set.
+inline QList<int> sizes(const char *variable, const QString &fallback)
+{
+    QList<int> out;
+    const QString given = qEnvironmentVariable(variable, fallback);
+    for (const QString &part : given.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (part.trimmed().toInt() > 0)
+            out << part.trimmed().toInt();
+    return out;
+}
+
 // ZENTA_BENCH_ROUNDS, or fallback when not set.
 inline int rounds(int fallback = 5)
 {
@@ -126,10 +139,19 @@ inline Interleaved interleave(int roundCount, const QList<std::function<double()
     return out;
 }
 
-// "load average 5.2 (4.8-6.1)": the load average over the rounds.
-inline QString loadText(const Sample &load)
+// "load average 5.2 (4.8-6.1)": the load average over the rounds. Times and
+// their ratios hold only while every process that runs has a processor of
+// its own: interleaving gives a figure and its baseline the same load only
+// when the load is steady, and other work comes in bursts that fall into
+// one and not the other. Past the machine's processors the text says so,
+// unless the figures are no times (peak memory does not move with the load).
+inline QString loadText(const Sample &load, bool times = true)
 {
-    return QStringLiteral("load average %1").arg(load.text(QString(), 1));
+    QString text = QStringLiteral("load average %1").arg(load.text(QString(), 1));
+    const int processors = QThread::idealThreadCount();
+    if (times && load.high() > processors)
+        text += QStringLiteral(", above the %1 processors: times and their ratios do not hold").arg(processors);
+    return text;
 }
 
 } // namespace zbench

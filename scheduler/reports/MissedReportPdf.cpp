@@ -207,12 +207,14 @@ const Layout &businessLayout()
 }
 
 // Makes the document, draws it and puts it in the place of path, telling a
-// failure as every report writer of the suite does.
+// failure as every report writer of the suite does; its pages, as many as
+// the records ask, written as they are finished.
 void write(const QString &dataFolder, const QString &path, const Layout &layout, const QStringList &records,
            const QString &headerText, const QString &period)
 {
-    CPdfReport::write(dataFolder, path, true, CPdfReport::OnFailure::ShowAndPassOn,
-                      [&](PdfDocument &doc) { drawReport(doc, layout, records, headerText, period); });
+    CPdfReport::write(
+        dataFolder, path, true, CPdfReport::OnFailure::ShowAndPassOn,
+        [&](PdfDocument &doc) { drawReport(doc, layout, records, headerText, period); }, zpdf::PageOutput::Streamed);
 }
 
 } // namespace

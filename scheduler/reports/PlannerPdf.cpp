@@ -192,10 +192,15 @@ namespace {
 void writeDocument(const QString &dataFolder, const QString &path, CPdfReport::OnFailure onFailure,
                    const std::function<void(PdfDocument &)> &draw)
 {
-    CPdfReport::write(dataFolder, path, true, onFailure, [&](PdfDocument &doc) {
-        doc.addPages(1, PageWidth, PageHeight);
-        draw(doc);
-    });
+    // As many pages as the planner's appointments ask, written as they are
+    // finished.
+    CPdfReport::write(
+        dataFolder, path, true, onFailure,
+        [&](PdfDocument &doc) {
+            doc.addPages(1, PageWidth, PageHeight);
+            draw(doc);
+        },
+        zpdf::PageOutput::Streamed);
 }
 
 } // namespace

@@ -116,23 +116,31 @@ int CPdfReport::officeType() const
 }
 
 void CPdfReport::write(const QString &dataFolder, const QString &path, bool compress, OnFailure onFailure,
-                       const std::function<void(zpdf::PdfDocument &)> &draw)
+                       const std::function<void(zpdf::PdfDocument &)> &draw, zpdf::PageOutput output)
 {
+    // A document without a page is no PDF a reader opens: nothing is
+    // written (an earlier file stays) and the caller opens nothing.
+    const auto drawWhole = [&draw](zpdf::PdfDocument &doc) {
+        draw(doc);
+        if (doc.pageCount() == 0)
+            throw zpdf::PdfReportError(zpdf::PdfReportError::NoPages, QStringLiteral("nothing to print"));
+    };
     try {
+        if (output == zpdf::PageOutput::Streamed) {
+            // A stop, as any failure, leaves no file: the pages written so
+            // far go with the new file.
+            zpdf::writeStreamed(dataFolder, path, compress, drawWhole);
+            return;
+        }
         std::unique_ptr<zpdf::PdfDocument> doc = std::make_unique<zpdf::PdfDocument>(compress);
         try {
-            draw(*doc);
+            drawWhole(*doc);
         } catch (const WriteStopped &) {
-            // The user stopped it: the pages drawn so far (thousands in a
-            // long report) are freed on the worker, and the stop shows at
-            // once.
+            // The user stopped it: the pages drawn so far are freed on the
+            // worker, and the stop shows at once.
             zos::releaseInBackground(std::move(doc));
             throw;
         }
-        // A document without a page is no PDF a reader opens: nothing is
-        // written (an earlier file stays) and the caller opens nothing.
-        if (doc->pageCount() == 0)
-            throw zpdf::PdfReportError(zpdf::PdfReportError::NoPages, QStringLiteral("nothing to print"));
         doc->saveTo(dataFolder, path);
     } catch (const WriteStopped &) {
         throw;
@@ -232,8 +240,9 @@ void CPdfReport::WriteLetter(const QString &path, const QStringList &values, con
 
 void CPdfReport::WriteLetters(const QString &path, const QStringList &recipients, const QStringList &body)
 {
-    write(m_dataFolder, path, false, m_onFailure,
-          [&](zpdf::PdfDocument &doc) { zpdf::drawLetters(doc, recipients, body); });
+    write(
+        m_dataFolder, path, false, m_onFailure,
+        [&](zpdf::PdfDocument &doc) { zpdf::drawLetters(doc, recipients, body); }, zpdf::PageOutput::Streamed);
 }
 
 void CPdfReport::WriteAppointmentCard(const QString &path, const QStringList &values)
@@ -258,12 +267,15 @@ bool CPdfReport::WritePatientTracking(const QString &path, const QStringList &ro
 {
     const QString header = headerText();
     try {
-        write(m_dataFolder, path, false, m_onFailure, [&](zpdf::PdfDocument &doc) {
-            zpdf::drawPatientTracking(doc, rows, header, [&](int row, int count) {
-                if (beforeRow && !beforeRow(row, count))
-                    throw WriteStopped();
-            });
-        });
+        write(
+            m_dataFolder, path, false, m_onFailure,
+            [&](zpdf::PdfDocument &doc) {
+                zpdf::drawPatientTracking(doc, rows, header, [&](int row, int count) {
+                    if (beforeRow && !beforeRow(row, count))
+                        throw WriteStopped();
+                });
+            },
+            zpdf::PageOutput::Streamed);
     } catch (const WriteStopped &) {
         return false;
     }
@@ -275,15 +287,20 @@ void CPdfReport::WriteInvoiceList(const QString &path, const QStringList &invoic
     const int type = officeType();
     const QString header = headerText();
     constexpr int Texts = 39;
-    write(m_dataFolder, path, true, m_onFailure, [&](zpdf::PdfDocument &doc) {
-        for (qsizetype n = 0; n + Texts <= invoices.size(); n += Texts) {
-            zpdf::addPageAtEnd(doc);
-            zpdf::drawInvoice(doc, invoices.mid(n, Texts), editFont, type, header);
-        }
-    });
+    write(
+        m_dataFolder, path, true, m_onFailure,
+        [&](zpdf::PdfDocument &doc) {
+            for (qsizetype n = 0; n + Texts <= invoices.size(); n += Texts) {
+                zpdf::addPageAtEnd(doc);
+                zpdf::drawInvoice(doc, invoices.mid(n, Texts), editFont, type, header);
+            }
+        },
+        zpdf::PageOutput::Streamed);
 }
 
 void CPdfReport::WriteAddressLabels(const QString &path, const QStringList &labels)
 {
-    write(m_dataFolder, path, true, m_onFailure, [&](zpdf::PdfDocument &doc) { zpdf::drawAddressLabels(doc, labels); });
+    write(
+        m_dataFolder, path, true, m_onFailure, [&](zpdf::PdfDocument &doc) { zpdf::drawAddressLabels(doc, labels); },
+        zpdf::PageOutput::Streamed);
 }

@@ -3,6 +3,7 @@
 #include "shared/pdf/BillingValues.h"
 #include "shared/pdf/EditControlWrap.h"
 #include "shared/pdf/HcfaFieldArray.h"
+#include "shared/pdf/PageOutput.h"
 #include "shared/pdf/PdfReportError.h"
 
 #include <QFont>
@@ -17,9 +18,13 @@ class PdfDocument;
 }
 
 // The suite's PDF reports, one writer per kind of document. A caller builds
-// one on its stack for one call. Each writer builds its whole document in
-// memory and writes it to path at the end (replacing an earlier file only
-// once the new one is complete); the caller then opens the file.
+// one on its stack for one call. Each writer writes its document to path,
+// replacing an earlier file only once the new one is complete; the caller
+// then opens the file. A document of a few pages is built in memory and
+// written at the end; those that grow with the office's data (the mass
+// letters, the address labels, the tracking report, the invoice list) are
+// written page by page as they are drawn (zpdf::PageOutput::Streamed), in
+// the same memory at any length.
 //
 // Values are the caller's texts, already formatted, read by index as listed
 // at each writer; an index past the end of a list reads as empty, an empty
@@ -153,8 +158,8 @@ public:
     // Address labels for 30-label sheets (three across, ten down; Avery
     // 5160). labels: 10 texts per label (see zpdf::LabelText): line 1
     // "Last,First" and ", MI" when there is one; line 2 the street; line 3
-    // "City, State, Zip". All sheets are made first; an incomplete last
-    // label is ignored.
+    // "City, State, Zip". Sheet after sheet, each written out once it is
+    // full; an incomplete last label is ignored.
     void WriteAddressLabels(const QString &path, const QStringList &labels);
 
     // A sheet of 30 equal labels (three columns of ten). values: 0 PatientId,
@@ -172,9 +177,11 @@ public:
     // file of a folder of dataFolder, reached without following a link:
     // PdfDocument::saveTo), telling a failure as above (ShowAndPassOn) or
     // only passing it on: the one way every report writer of the suite
-    // writes its file.
+    // writes its file. output: whether the pages are kept until the end or
+    // written as they are finished (draw then draws them in order).
     static void write(const QString &dataFolder, const QString &path, bool compress, OnFailure onFailure,
-                      const std::function<void(zpdf::PdfDocument &)> &draw);
+                      const std::function<void(zpdf::PdfDocument &)> &draw,
+                      zpdf::PageOutput output = zpdf::PageOutput::Kept);
 
 private:
     QString headerText() const;

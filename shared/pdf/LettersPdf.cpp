@@ -60,39 +60,22 @@ void drawLetters(PdfDocument &doc, const QStringList &recipients, const QStringL
 {
     const int count = int(recipients.size() / LetterRecipientFields);
     const int pagesPerLetter = letterPageCount(int(body.size()));
-    doc.addPages(count * pagesPerLetter);
-
-    HPDF_Doc pdf = doc.handle();
-    HPDF_SetPageMode(pdf, HPDF_PAGE_MODE_USE_OUTLINE);
-    HPDF_Outline root = HPDF_CreateOutline(pdf, nullptr, "letters", nullptr);
-    doc.check();
-    HPDF_Outline_SetOpened(root, HPDF_TRUE);
     const auto field = [&recipients](int i, int k) { return recipients.at(LetterRecipientFields * i + k); };
 
-    QList<HPDF_Outline> entries;
+    // Letter after letter, each finished before the next one's pages come.
+    doc.setOutline("letters");
     for (int i = 0; i < count; ++i) {
-        entries << HPDF_CreateOutline(pdf, root, toPdfDocText(field(i, 1) + QLatin1Char(',') + field(i, 3)).constData(),
-                                      nullptr);
-        doc.check();
-    }
-    for (int i = 0; i < count; ++i) {
-        HPDF_Page page = doc.page(i * pagesPerLetter);
-        HPDF_Destination dest = HPDF_Page_CreateDestination(page);
-        doc.check();
-        HPDF_Destination_SetXYZ(dest, 0, HPDF_Page_GetHeight(page), 1);
-        HPDF_Outline_SetDestination(entries.at(i), dest);
-        doc.check();
-    }
-
-    for (int i = 0; i < count; ++i) {
-        doc.setPage(i * pagesPerLetter);
+        const int first = doc.pageCount();
+        doc.addPages(pagesPerLetter);
+        doc.addOutlineEntry(toPdfDocText(field(i, 1) + QLatin1Char(',') + field(i, 3)), first);
+        doc.setPage(first);
         doc.setFontSize(12);
         doc.text(60, 590, field(i, 1) + QLatin1Char(',') + field(i, 3));
         doc.text(400, 490, field(i, 0));
         doc.text(60, 575, field(i, 4));
         doc.text(60, 560, field(i, 5) + QStringLiteral(", ") + field(i, 6) + QStringLiteral(",  ") + field(i, 7));
         doc.text(60, 460, QStringLiteral("Dear: ") + field(i, 3));
-        drawBody(doc, i * pagesPerLetter, body);
+        drawBody(doc, first, body);
     }
 }
 

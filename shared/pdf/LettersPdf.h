@@ -14,7 +14,8 @@ inline constexpr int LetterRecipientFields = 11;
 int letterPageCount(int bodyLines);
 
 // One letter (see CPdfReport::WriteLetter), one letter per recipient with
-// an outline entry each (CPdfReport::WriteLetters).
+// an outline entry each (CPdfReport::WriteLetters; a streamed document, whose
+// outline it is).
 void drawLetter(PdfDocument &doc, const QStringList &values, const QStringList &body);
 void drawLetters(PdfDocument &doc, const QStringList &recipients, const QStringList &body);
 

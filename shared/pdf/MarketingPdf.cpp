@@ -148,10 +148,10 @@ QStringList addressLabelLines(const QStringList &labels, int label)
 void drawAddressLabels(PdfDocument &doc, const QStringList &labels)
 {
     const int count = int(labels.size() / LabelTextCount);
-    const int first = doc.pageCount();
-    doc.addPages((count + LabelsPerSheet - 1) / LabelsPerSheet);
     for (int n = 0; n < count; ++n) {
-        doc.setPage(first + n / LabelsPerSheet);
+        // Sheet after sheet, each finished before the next one comes.
+        if (n % LabelsPerSheet == 0)
+            addPageAtEnd(doc);
         doc.setFontSize(10);
         doc.setFill(Black);
         const int place = n % LabelsPerSheet;

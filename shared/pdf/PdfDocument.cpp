@@ -4,7 +4,16 @@
 #include "platform/os/ReplaceFile.h"
 #include "platform/os/WriteAll.h"
 #include "shared/pdf/PdfReportError.h"
+#include "shared/pdf/PdfStreamFile.h"
 #include "shared/pdf/ReportFileName.h"
+
+// The library's own records of a page (its content stream, the fonts its
+// resources name): what it would write of the page when it saves, which a
+// streamed document writes as soon as the page is finished.
+#include <hpdf_list.h>
+#include <hpdf_objects.h>
+#include <hpdf_pages.h>
+#include <hpdf_streams.h>
 
 #include <QFile>
 #include <QScopeGuard>
@@ -12,6 +21,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <stdexcept>
 #include <system_error>
 #include <cstdio>
 #include <cstring>
@@ -73,11 +83,46 @@ QByteArray toWinAnsi(const QString &text)
     return out;
 }
 
+namespace {
+
+// A streamed document's pages are drawn in a library document that is made
+// anew once it has made this many, all written out: the pages it keeps
+// stay few (their content goes as each is written, some 5 KB of records a
+// page stay), and making one (some 20 microseconds) is rare.
+constexpr int LibraryPagesKept = 128;
+
+} // namespace
+
 PdfDocument::PdfDocument(bool compress)
 {
+    newLibraryDocument(compress);
+}
+
+PdfDocument::PdfDocument(bool compress, int fd)
+{
+    // The library only draws the pages; the file compresses their content
+    // as it writes it.
+    newLibraryDocument(false);
+    m_stream = std::make_unique<PdfStreamFile>(fd, compress, PagesPerList);
+}
+
+PdfDocument::~PdfDocument()
+{
+    if (m_doc)
+        HPDF_Free(m_doc);
+}
+
+void PdfDocument::newLibraryDocument(bool compress)
+{
+    if (m_doc) {
+        HPDF_Free(m_doc);
+        m_doc = nullptr;
+        m_font = nullptr;
+    }
     m_doc = HPDF_New(PdfErrorHandler, &m_error);
     if (!m_doc)
         throw PdfReportError(PdfReportError::NoDocument, QStringLiteral("cannot create Pdf Document object."));
+    m_libraryPages = 0;
     // Before the first page: the library hangs the pages in lists of this
     // many under the document's own list, which then holds a list per
     // thousand pages instead of every page (its limit is 32,767 entries:
@@ -91,10 +136,60 @@ PdfDocument::PdfDocument(bool compress)
     check();
 }
 
-PdfDocument::~PdfDocument()
+HPDF_Doc PdfDocument::handle() const
 {
-    if (m_doc)
-        HPDF_Free(m_doc);
+    if (m_stream)
+        throw std::logic_error("a streamed PDF document has no library document of its own");
+    return m_doc;
+}
+
+int PdfDocument::open(int index) const
+{
+    if (index < m_first)
+        throw std::logic_error("a PDF page drawn on after it was finished");
+    Q_ASSERT(index - m_first < m_pages.size());
+    return index - m_first;
+}
+
+void PdfDocument::finishPages()
+{
+    for (const PageEntry &entry : std::as_const(m_pages)) {
+        auto *attr = static_cast<HPDF_PageAttr>(entry.page->attr);
+        // What the library keeps in the page's resources besides the
+        // fonts (pictures, graphics states) has no place in a streamed
+        // document.
+        if (attr->xobjects || attr->ext_gstates)
+            throw std::logic_error("a streamed PDF page with resources other than its font");
+        QList<QByteArray> fontNames;
+        if (attr->fonts) {
+            for (HPDF_UINT i = 0; i < attr->fonts->list->count; ++i) {
+                const auto *element = static_cast<HPDF_DictElement>(HPDF_List_ItemAt(attr->fonts->list, i));
+                if (HPDF_Dict_GetItem(attr->fonts, element->key, HPDF_OCLASS_DICT) != m_font)
+                    throw std::logic_error("a streamed PDF page with a font of its own");
+                fontNames << QByteArray(element->key);
+            }
+        }
+        // The content as the library holds it, in its buffers, written
+        // from there.
+        HPDF_Stream content = attr->stream;
+        QList<QByteArrayView> pieces;
+        if (HPDF_Stream_Size(content) > 0) {
+            for (HPDF_UINT i = 0, count = HPDF_MemStream_GetBufCount(content); i < count; ++i) {
+                HPDF_UINT length = 0;
+                const HPDF_BYTE *piece = HPDF_MemStream_GetBufPtr(content, i, &length);
+                check();
+                pieces << QByteArrayView(piece, qsizetype(length));
+            }
+        }
+        m_stream->writePage(entry.id, HPDF_Page_GetWidth(entry.page), HPDF_Page_GetHeight(entry.page), pieces,
+                            fontNames);
+        // The library's copy goes at once; its page records with the
+        // document, once a few more are written.
+        HPDF_MemStream_FreeData(content);
+    }
+    m_first += int(m_pages.size());
+    m_pages.clear();
+    m_current = -1;
 }
 
 void PdfDocument::check() const
@@ -109,38 +204,70 @@ void PdfDocument::check() const
 
 void PdfDocument::addPages(int count, double width, double height)
 {
+    if (m_stream) {
+        finishPages();
+        if (m_libraryPages >= LibraryPagesKept)
+            newLibraryDocument(false);
+    }
     for (int i = 0; i < count; ++i) {
         HPDF_Page page = HPDF_AddPage(m_doc);
         check();
         HPDF_Page_SetWidth(page, HPDF_REAL(width));
         HPDF_Page_SetHeight(page, HPDF_REAL(height));
         check();
-        m_pages.append(PageEntry{page, State{}});
+        m_pages.append(PageEntry{page, State{}, m_stream ? m_stream->addPage() : 0});
+        ++m_libraryPages;
     }
     if (m_current < 0 && !m_pages.isEmpty())
-        m_current = 0;
+        m_current = m_first;
 }
 
 void PdfDocument::setPage(int index)
 {
-    Q_ASSERT(index >= 0 && index < m_pages.size());
+    Q_ASSERT(index >= 0 && index < pageCount());
+    open(index);
     m_current = index;
 }
 
 PdfDocument::PageEntry &PdfDocument::current()
 {
-    Q_ASSERT(m_current >= 0);
-    return m_pages[m_current];
+    Q_ASSERT(m_current >= m_first);
+    return m_pages[m_current - m_first];
 }
 
 double PdfDocument::pageWidth() const
 {
-    return HPDF_Page_GetWidth(m_pages.at(m_current).page);
+    return HPDF_Page_GetWidth(page(m_current));
 }
 
 double PdfDocument::pageHeight() const
 {
-    return HPDF_Page_GetHeight(m_pages.at(m_current).page);
+    return HPDF_Page_GetHeight(page(m_current));
+}
+
+void PdfDocument::setOutline(const QByteArray &title)
+{
+    if (!m_stream)
+        throw std::logic_error("an outline of a kept PDF document");
+    m_stream->setOutline(title);
+}
+
+void PdfDocument::addOutlineEntry(const QByteArray &title, int index)
+{
+    if (!m_stream)
+        throw std::logic_error("an outline of a kept PDF document");
+    const PageEntry &entry = m_pages.at(open(index));
+    m_stream->addOutlineEntry(title, entry.id, HPDF_Page_GetHeight(entry.page));
+}
+
+void PdfDocument::finish()
+{
+    if (!m_stream)
+        throw std::logic_error("a kept PDF document is saved, not finished");
+    finishPages();
+    m_stream->finish();
+    HPDF_Free(m_doc);
+    m_doc = nullptr;
 }
 
 void PdfDocument::applyText()
@@ -249,6 +376,8 @@ void PdfDocument::strokePaths(const QList<QList<double>> &paths)
 
 HPDF_Image PdfDocument::loadJpeg(const QString &path)
 {
+    if (m_stream)
+        throw std::logic_error("a picture in a streamed PDF document");
     // Read here, and only from a regular file (the library would open a
     // FIFO in its place and wait for good).
     QFile file(path);
@@ -271,6 +400,8 @@ void PdfDocument::drawImage(HPDF_Image image, double x, double y, double width, 
 
 QByteArray PdfDocument::bytes()
 {
+    if (m_stream)
+        throw std::logic_error("a streamed PDF document is written as it is drawn");
     HPDF_SaveToStream(m_doc);
     check();
     const HPDF_UINT32 size = HPDF_GetStreamSize(m_doc);
@@ -298,6 +429,8 @@ bool endsWithEndMark(const QByteArray &path)
 
 void PdfDocument::saveTo(const QString &dataFolder, const QString &path)
 {
+    if (m_stream)
+        throw std::logic_error("a streamed PDF document is written as it is drawn");
     // The library writes the document straight into the temporary file: no
     // copy of the whole document in memory on the way. It opens the file by
     // a name that reaches it only while the descriptor stays open, so that
@@ -322,6 +455,28 @@ void PdfDocument::saveTo(const QString &dataFolder, const QString &path)
         // failed flush left its error number.
         if (!endsWithEndMark(temporary))
             throw std::system_error(afterSave != 0 ? afterSave : EIO, std::generic_category());
+    });
+}
+
+void writeStreamed(const QString &dataFolder, const QString &path, bool compress,
+                   const std::function<void(PdfDocument &)> &draw)
+{
+    replaceFile(dataFolder, path, [&](int fd, const QByteArray &) {
+        bool closed = false;
+        const auto closeOnFailure = qScopeGuard([&] {
+            if (!closed)
+                ::close(fd);
+        });
+        {
+            PdfDocument doc(compress, fd);
+            draw(doc);
+            doc.finish();
+        }
+        // What the file system reports only as the file closes (a share
+        // that ran out of room) is a failure of the file too.
+        closed = true;
+        if (::close(fd) != 0)
+            throw std::system_error(errno, std::generic_category());
     });
 }
 

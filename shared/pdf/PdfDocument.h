@@ -5,11 +5,16 @@
 #include <QString>
 #include <QStringList>
 
+#include "shared/pdf/PageOutput.h"
+
 #include <hpdf.h>
 
 #include <functional>
+#include <memory>
 
 namespace zpdf {
+
+class PdfStreamFile;
 
 struct Rgb
 {
@@ -36,13 +41,19 @@ struct PdfErrorRecord
     int systemError = 0;
 };
 
-// One PDF document of the report writers, built in memory with libhpdf in
-// the standard Helvetica font. The library calls its error handler for a
+// One PDF document of the report writers, drawn with libhpdf in the
+// standard Helvetica font. The library calls its error handler for a
 // failing operation; the handler only notes the failure, and every step
 // here looks at the note and raises PdfReportError, so no jump ever crosses
 // C++ frames. The graphics state the writers set (font size, colours, line
 // width) carries over from one drawing to the next, as on the page itself;
 // it is sent to the page only where it changes.
+//
+// A streamed document (PageOutput::Streamed) is drawn page after page:
+// adding pages finishes every page before them, which then goes to the file
+// (its content as the library made it) and can no longer be drawn on. Its
+// pages hold text and lines; it has no pictures and no open action, and the
+// outline is its own (setOutline).
 class PdfDocument
 {
 public:
@@ -51,20 +62,29 @@ public:
     // in a tree of page lists (PagesPerList each), so a document holds any
     // number of pages: one flat list stops at the library's 32,767.
     explicit PdfDocument(bool compress);
+    // A streamed document written into the open file fd (left open): its
+    // beginning now, each page as it is finished, the rest by finish().
+    // A failed write throws std::system_error with its error number.
+    PdfDocument(bool compress, int fd);
     ~PdfDocument();
     PdfDocument(const PdfDocument &) = delete;
     PdfDocument &operator=(const PdfDocument &) = delete;
 
-    HPDF_Doc handle() const { return m_doc; }
+    // The library's document of a kept document (a streamed one has none
+    // that lasts).
+    HPDF_Doc handle() const;
+    bool isStreamed() const { return m_stream != nullptr; }
 
     static constexpr unsigned PagesPerList = 1000;
 
     // Appends pages of the given size in points; the first page added
-    // becomes the current page when there was none.
+    // becomes the current page when there was none. In a streamed document
+    // the pages before them are finished first.
     void addPages(int count, double width = LetterWidth, double height = LetterHeight);
-    int pageCount() const { return int(m_pages.size()); }
-    HPDF_Page page(int index) const { return m_pages.at(index).page; }
-    // Makes page index the one the drawing calls draw on.
+    int pageCount() const { return m_first + int(m_pages.size()); }
+    // A page not yet finished.
+    HPDF_Page page(int index) const { return m_pages.at(open(index)).page; }
+    // Makes page index (not yet finished) the one the drawing calls draw on.
     void setPage(int index);
     int currentPage() const { return m_current; }
     double pageWidth() const;
@@ -103,12 +123,22 @@ public:
     // library operation has failed since the document was made.
     void check() const;
 
-    // The finished document as PDF bytes.
+    // A streamed document opens with its outline shown: one top entry of
+    // this title, opened, and under it the entries added, each leading to
+    // the top of its page (not yet finished) at zoom 1. Titles in PDF's
+    // text encoding (toPdfDocText).
+    void setOutline(const QByteArray &title);
+    void addOutlineEntry(const QByteArray &title, int page);
+    // A streamed document's end: its last pages and the rest of the file
+    // written. Nothing can be drawn after.
+    void finish();
+
+    // The finished document as PDF bytes (a kept document).
     QByteArray bytes();
     // Writes the finished document to path, a file of a folder inside
     // dataFolder (empty: the current folder): into a new file beside it
     // first, which then takes the place of the old one, so a failure leaves
-    // the last good file as it was. The folders between are reached
+    // the last good file as it was (a kept document). The folders between are reached
     // without following a link (see zos::replaceFileIn): a link put in the
     // place of the report folder while the program runs is removed, and
     // what it points to never written. Throws PdfReportError(File) with the
@@ -127,8 +157,12 @@ private:
     {
         HPDF_Page page = nullptr;
         State applied;
+        unsigned id = 0; // a streamed page's object number
     };
 
+    void newLibraryDocument(bool compress);
+    int open(int index) const;
+    void finishPages();
     void applyText();
     void applyLine();
     PageEntry &current();
@@ -136,10 +170,24 @@ private:
     HPDF_Doc m_doc = nullptr;
     HPDF_Font m_font = nullptr;
     PdfErrorRecord m_error;
+    // The pages not yet finished (a kept document's every page), from page
+    // m_first on.
     QList<PageEntry> m_pages;
+    int m_first = 0;
     int m_current = -1;
     State m_want;
+    std::unique_ptr<PdfStreamFile> m_stream;
+    // Pages the library's document of a streamed one has made: it is
+    // made anew after a few, once they are all written.
+    int m_libraryPages = 0;
 };
+
+// Makes a streamed document, lets draw fill it and puts it in path's place
+// as saveTo does, each page written into the new file as it is finished:
+// a failure at any point (a full disk half way, the library, draw's own)
+// leaves the last good file as it was and no partial file.
+void writeStreamed(const QString &dataFolder, const QString &path, bool compress,
+                   const std::function<void(PdfDocument &)> &draw);
 
 // Puts content in the place of the file at path inside dataFolder (as
 // saveTo reaches it): written in full to a new file beside it first (in

@@ -5,6 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -138,6 +141,51 @@ QString pdfDocumentProblems(const QString &path, int pages, QSizeF pageSize)
 QByteArray qpdfJson(const QString &path)
 {
     return runTool(QStringLiteral("qpdf"), {QStringLiteral("--json"), path});
+}
+
+QList<PdfPageLayout> pdfPageLayouts(const QString &path)
+{
+    const QJsonObject json = QJsonDocument::fromJson(
+                                 runTool(QStringLiteral("qpdf"),
+                                         {QStringLiteral("--json"), QStringLiteral("--json-stream-data=inline"),
+                                          QStringLiteral("--decode-level=generalized"), path}))
+                                 .object();
+    const QJsonObject objects = json.value(QStringLiteral("qpdf")).toArray().at(1).toObject();
+    const auto object = [&objects](const QJsonValue &reference) {
+        return objects.value(QStringLiteral("obj:") + reference.toString()).toObject();
+    };
+    // A direct value as it stands, an indirect one as its object holds it.
+    const auto value = [&object](const QJsonValue &v) {
+        return v.isString() && v.toString().endsWith(QLatin1String(" R")) ? object(v).value(QStringLiteral("value"))
+                                                                          : v;
+    };
+    const auto text = [](const QJsonValue &v) {
+        return QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact));
+    };
+    QList<PdfPageLayout> pages;
+    for (const QJsonValue entry : json.value(QStringLiteral("pages")).toArray()) {
+        const QJsonObject page = entry.toObject();
+        const QJsonObject dict = object(page.value(QStringLiteral("object"))).value(QStringLiteral("value")).toObject();
+        PdfPageLayout layout;
+        layout.mediaBox = text(value(dict.value(QStringLiteral("/MediaBox"))));
+        for (const QJsonValue c : page.value(QStringLiteral("contents")).toArray())
+            layout.content += QByteArray::fromBase64(object(c)
+                                                         .value(QStringLiteral("stream"))
+                                                         .toObject()
+                                                         .value(QStringLiteral("data"))
+                                                         .toString()
+                                                         .toLatin1());
+        const QJsonObject resources = value(dict.value(QStringLiteral("/Resources"))).toObject();
+        const QJsonObject fonts = value(resources.value(QStringLiteral("/Font"))).toObject();
+        for (auto it = fonts.begin(); it != fonts.end(); ++it) {
+            const QJsonObject font = value(it.value()).toObject();
+            layout.fonts << it.key() + QLatin1Char(' ') + font.value(QStringLiteral("/BaseFont")).toString()
+                                + QLatin1Char(' ') + font.value(QStringLiteral("/Encoding")).toString();
+        }
+        layout.procSet = text(value(resources.value(QStringLiteral("/ProcSet"))));
+        pages << layout;
+    }
+    return pages;
 }
 
 QString pdfPagePng(const QString &path, int page, const QString &name, int dpi)

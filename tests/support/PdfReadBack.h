@@ -56,6 +56,19 @@ QString pdfDocumentProblems(const QString &path, int pages, QSizeF pageSize = QS
 
 // qpdf --json output of the document (outlines, pages, ...).
 QByteArray qpdfJson(const QString &path);
+
+// What a page is made of, as qpdf reads it: what two documents must share
+// to show the same page.
+struct PdfPageLayout
+{
+    QString mediaBox;   // its numbers, as JSON
+    QByteArray content; // the content streams, decoded and joined
+    QStringList fonts;  // "name BaseFont Encoding" of each font its resources name
+    QString procSet;    // as JSON
+    bool operator==(const PdfPageLayout &o) const = default;
+};
+// Every page's layout, in order; empty when qpdf cannot read the file.
+QList<PdfPageLayout> pdfPageLayouts(const QString &path);
 // Renders page (from 1) to <name>.png in the build's screenshot folder at
 // dpi; returns the PNG's path.
 QString pdfPagePng(const QString &path, int page, const QString &name, int dpi = 100);

@@ -287,8 +287,9 @@ private slots:
     }
 
     // What a stopped run read or collected (the patients, their rows, a
-    // print's texts and pages) is handed to the worker to be freed: the
-    // run returns as soon as it sees the click, in every part.
+    // print's texts) is handed to the worker to be freed: the run returns as
+    // soon as it sees the click, in every part. A print's pages are written
+    // as they are drawn and go with the unfinished file: none is left.
     void stoppedRunLeavesItsWorkToTheWorker_data()
     {
         QTest::addColumn<QString>("run");
@@ -298,7 +299,7 @@ private slots:
         // What goes to the worker: the patients read and their shared
         // texts; once their rows are read, also the list handed on, the
         // patients not yet written, the group's rows and their texts; the
-        // print's rows and texts, and once it draws, its pages.
+        // print's rows and texts.
         QTest::addColumn<int>("handedOver");
         QTest::newRow("tracking, patients read") << "tracking" << 0.1 << QString() << 0 << 2;
         QTest::newRow("tracking, rows written") << "tracking" << 0.85 << QString() << 0 << 6;
@@ -306,7 +307,7 @@ private slots:
         QTest::newRow("visit history, rows written") << "visits" << 0.9 << QString() << 0 << 6;
         QTest::newRow("print, texts collected") << "print" << 0.0 << "Creating Printing" << 0 << 2;
         QTest::newRow("print, sorted") << "print" << 0.0 << "Sorting" << 1 << 2;
-        QTest::newRow("print, rows drawn") << "print" << 0.0 << "Printing" << -1 << 4;
+        QTest::newRow("print, rows drawn") << "print" << 0.0 << "Printing" << -1 << 3;
     }
     void stoppedRunLeavesItsWorkToTheWorker()
     {
@@ -343,7 +344,7 @@ private slots:
         QCOMPARE(worker.handedOver(), handedOver);
         worker.release();
         QCOMPARE(zos::BackgroundRelease::pending(), 0);
-        QVERIFY(!QFile::exists(QDir(data.path()).filePath("PDFReport/Marketing_PatientTracking.pdf")));
+        QCOMPARE(QDir(QDir(data.path()).filePath("PDFReport")).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     // The visits are read a group of patients at a time: whatever the size

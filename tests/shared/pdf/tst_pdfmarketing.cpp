@@ -2,10 +2,10 @@
 #include "shared/pdf/MarketingPdf.h"
 
 #include "platform/settings/InstallSettings.h"
-#include "tests/support/HeldReleaseWorker.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/TestRunner.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -137,29 +137,35 @@ private slots:
                     .contains("Pat"));
     }
 
-    // A write stopped before a row (the user's click) leaves no file, and
-    // the pages drawn so far go to the worker to be freed: the caller is
-    // back as soon as the stop is seen.
-    void stoppedTrackingLeavesItsPagesToTheWorker()
+    // A write stopped before a row (the user's click) leaves no file: the
+    // pages written so far go with the unfinished file, and an earlier
+    // report stays as it was.
+    void stoppedTrackingLeavesNoFile()
     {
         const QStringList row = trackingRow(QStringLiteral("Open"), QStringLiteral("Lee"), QStringLiteral("Pat"));
         QStringList rows;
         for (int i = 0; i < 2000; ++i)
             rows << row;
-        const QString path = m_dir.filePath(QStringLiteral("Stopped_Tracking.pdf"));
-        ztest::HeldReleaseWorker worker;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Stopped_Tracking.pdf"));
+        QVERIFY(CPdfReport(dir.path()).WritePatientTracking(path, rows.mid(0, 12 * 30)));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        const QByteArray earlier = old.readAll();
+        old.close();
         int drawn = 0;
-        QVERIFY(!CPdfReport(m_dir.path()).WritePatientTracking(path, rows, [&](int r, int count) {
+        QVERIFY(!CPdfReport(dir.path()).WritePatientTracking(path, rows, [&](int r, int count) {
             drawn = r;
             return r < count / 2;
         }));
         QCOMPARE(drawn, 1000);
-        QCOMPARE(worker.handedOver(), 1);
-        worker.release();
-        QVERIFY(!QFile::exists(path));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), earlier);
+        old.close();
         // The writer is as good as before for the next print.
-        QVERIFY(CPdfReport(m_dir.path()).WritePatientTracking(path, rows.mid(0, 12 * 30)));
-        QCOMPARE(ztest::pdfPageSizes(path).size(), 2);
+        QVERIFY(CPdfReport(dir.path()).WritePatientTracking(path, rows.mid(0, 12 * 60)));
+        QCOMPARE(ztest::pdfPageSizes(path).size(), 3);
     }
 
     void longNameWraps()
