@@ -9,6 +9,7 @@
 #include "tests/support/IsolatedRuntime.h"
 #include "tests/support/OrdinaryUser.h"
 #include "tests/support/ProgramDriver.h"
+#include "tests/support/StandInMountTable.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
@@ -40,24 +41,6 @@ struct ConsoleBlock
 
     ConsoleBlock() { up = holder.holdBlock(QLatin1String(ReportRequestBlock::Name), ReportRequestBlock::Size); }
 };
-
-// Has the programs started from now on read the system's mount table as it
-// would read with folder mounted from fileSystem ("ext4 /dev/sda2 rw", a
-// share's "cifs //fs/office rw"): the table is written into tableFolder.
-bool useMountTable(const QTemporaryDir &tableFolder, const QString &folder, const QString &fileSystem)
-{
-    const QString table = tableFolder.filePath(QStringLiteral("mountinfo"));
-    QFile file(table);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write("22 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw\n36 22 0:44 / "
-               + QFile::encodeName(folder).replace(" ", "\\040") + " rw,relatime shared:2 - " + fileSystem.toUtf8()
-               + "\n");
-    if (!file.flush())
-        return false;
-    qputenv("ZENTA_MOUNT_TABLE", QFile::encodeName(table));
-    return true;
-}
 
 // Whether the program's first window after the log-in came: its main
 // window, or for the scheduler of an office without staff its set-up.
@@ -129,8 +112,6 @@ class tst_SharedFolder : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { qunsetenv("ZENTA_MOUNT_TABLE"); }
-
     void startAndExitNeverFollowALink_data()
     {
         QTest::addColumn<QString>("program");
@@ -306,8 +287,8 @@ private slots:
         const QString folder = QDir(data.path()).canonicalPath();
         QFile::remove(data.filePath(QStringLiteral("NetworkMonitor.net")));
         // The system's table as it would read with the data folder on that share.
-        QTemporaryDir tableFolder;
-        QVERIFY(useMountTable(tableFolder, folder, fileSystem));
+        ztest::StandInMountTable table;
+        QVERIFY(table.mount(folder, fileSystem));
 
         ztest::ProgramDriver driver;
         if (why.isEmpty()) {
@@ -367,8 +348,8 @@ private slots:
         QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
         for (const char *database : {"ORVO_DataBase.mdb", "NET_DataBase.mdb"})
             QVERIFY(::chmod(QFile::encodeName(data.filePath(QLatin1String(database))).constData(), 0644) == 0);
-        QTemporaryDir tableFolder;
-        QVERIFY(useMountTable(tableFolder, folder, fileSystem));
+        ztest::StandInMountTable table;
+        QVERIFY(table.mount(folder, fileSystem));
 
         ztest::ProgramDriver driver;
         QProcess *console = nullptr;
