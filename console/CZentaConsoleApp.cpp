@@ -47,7 +47,8 @@ bool CZentaConsoleApp::InitInstance()
     bool noDataFolder = false;
     problem = zshared::DataFolderAccess::problem(dataFolder, &noDataFolder);
     if (noDataFolder) {
-        StartUpFailed(QStringLiteral("It was started in %1, and %2").arg(QDir::toNativeSeparators(dataFolder), problem));
+        StartUpFailed(
+            QStringLiteral("It was started in %1, and %2").arg(QDir::toNativeSeparators(dataFolder), problem));
         return false;
     }
     if (!problem.isEmpty()) {

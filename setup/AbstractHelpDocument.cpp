@@ -285,7 +285,8 @@ void installAbstractHelp(const QString &folder)
     try {
         document = abstractHelpDocument();
     } catch (const zpdf::PdfReportError &e) {
-        throw std::runtime_error(QStringLiteral("cannot draw %1: %2").arg(path, QString::fromLocal8Bit(e.what())).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("cannot draw %1: %2").arg(path, QString::fromLocal8Bit(e.what())).toStdString());
     }
     writeNewFile(path, document);
 }

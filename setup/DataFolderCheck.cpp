@@ -2,6 +2,7 @@
 
 #include "platform/os/Accounts.h"
 #include "setup/FolderAccess.h"
+#include "shared/suite/DataFolderAccess.h"
 #include "shared/suite/DataFolderContents.h"
 #include "shared/suite/DataFolderPath.h"
 
@@ -82,10 +83,12 @@ DataFolderCheck DataFolderCheck::of(const QString &folder, gid_t group)
     if (!S_ISDIR(st.st_mode))
         return refuse(QStringLiteral("%1 is not a folder: choose a new or empty folder").arg(folder));
     if (!may(folder, R_OK | W_OK | X_OK)) {
-        // The folder's group may, and this account is not in it.
-        const QString notMember = zos::notInGroup(st.st_gid, SetUp);
-        if ((st.st_mode & S_IRWXG) == S_IRWXG && !notMember.isEmpty())
-            return refuse(QStringLiteral("%1 (%2) is the group's: %3").arg(folder, describe(st), notMember));
+        // A group this account is not in: which one, and what to do (be
+        // added to it, or have the folder given to the office's group), as
+        // the programs tell it.
+        if (::geteuid() != st.st_uid && !zos::notInGroup(st.st_gid, SetUp).isEmpty())
+            return refuse(
+                QStringLiteral("%1: %2").arg(folder, zshared::DataFolderAccess::closedToThisUser(folder, SetUp)));
         return refuse(QStringLiteral("%1 may not read and write the folder %2 (%3): run the set-up as %4, or choose "
                                      "a new or empty folder")
                           .arg(me(), folder, describe(st), zos::userName(st.st_uid)));
@@ -141,10 +144,15 @@ DataFolderCheck DataFolderCheck::of(const QString &folder, gid_t group)
     // And what it gives the group: the rights of an entry are its owner's
     // to change.
     const QStringList unchangeable = unchangeableEntries(folder, group);
-    if (!unchangeable.isEmpty())
+    if (!unchangeable.isEmpty()) {
+        constexpr int Shown = 4;
+        QString entries = QStringList(unchangeable.mid(0, Shown)).join(QStringLiteral("; "));
+        if (unchangeable.size() > Shown)
+            entries += QStringLiteral(" and %1 more").arg(unchangeable.size() - Shown);
         return refuse(QStringLiteral("%1 cannot give the group %2 the rights of %3: only their owners (or root) can: "
                                      "run the set-up as root, or as their owner")
-                          .arg(me(), zos::groupName(group), zshared::DataFolderContents::someOf(unchangeable)));
+                          .arg(me(), zos::groupName(group), entries));
+    }
     return check;
 }
 

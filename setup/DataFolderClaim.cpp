@@ -77,8 +77,7 @@ void DataFolderClaim::take()
         if (m_found.found == zshared::SetUpNote::Found::Missing) {
             QStringList above;
             for (QString parent = QFileInfo(m_folder).absolutePath();
-                 !QFileInfo::exists(parent) && parent != QLatin1String("/");
-                 parent = QFileInfo(parent).absolutePath())
+                 !QFileInfo::exists(parent) && parent != QLatin1String("/"); parent = QFileInfo(parent).absolutePath())
                 above.prepend(parent);
             m_taken = true;
             // The folders on the way hold nothing but the data folder: the
@@ -129,8 +128,8 @@ void DataFolderClaim::take()
         {};
         QString why;
         if (::fstat(folder.fd(), &st) != 0
-            || !folder.createWholeFile(QLatin1String(zshared::SetUpNote::FileName),
-                                       m_found.text(st.st_dev, st.st_ino), &why))
+            || !folder.createWholeFile(QLatin1String(zshared::SetUpNote::FileName), m_found.text(st.st_dev, st.st_ino),
+                                       &why))
             fail(QStringLiteral("cannot write the set-up's note %1: %2")
                      .arg(folder.filePath(QLatin1String(zshared::SetUpNote::FileName)),
                           why.isEmpty() ? reason(errno) : why));
@@ -141,10 +140,14 @@ void DataFolderClaim::take()
     if (!closeToGroup(m_folder, m_group, &change, &removed, &problem))
         fail(QStringLiteral("cannot give the data folder %1 to the group %2 and close it to others: %3")
                  .arg(m_folder, zos::groupName(m_group), problem));
+    // The note was made before the folder was the group's: every member
+    // reads it, should this run be stopped.
+    if (::fchownat(folder.fd(), zshared::SetUpNote::FileName, uid_t(-1), m_group, AT_SYMLINK_NOFOLLOW) != 0)
+        fail(QStringLiteral("cannot give the set-up's note %1 to the group %2: %3")
+                 .arg(folder.filePath(QLatin1String(zshared::SetUpNote::FileName)), zos::groupName(m_group),
+                      reason(errno)));
     if (!removed.isEmpty())
-        m_notes << QStringLiteral("%1: the access control list entries %2, which let in accounts outside the "
-                                  "group, removed")
-                       .arg(m_folder, removed.join(QStringLiteral(", ")));
+        m_notes << aclRemovedNote(m_folder, removed);
 }
 
 void DataFolderClaim::passwordsNotShown(const QStringList &accounts)

@@ -72,10 +72,10 @@ private:
     bool m_unfinished = false;  // an earlier run's note was there
     bool m_taken = false;
     bool m_finished = false;
-    bool m_made = false;        // the data folder itself
+    bool m_made = false; // the data folder itself
     QList<AccessChange> m_changes;
     QStringList m_notes;
-    QSet<QString> m_there;      // of a data folder: what it held, as paths inside it
+    QSet<QString> m_there; // of a data folder: what it held, as paths inside it
 };
 
 } // namespace zsetup

@@ -124,7 +124,8 @@ void DataFolderSetup::run(const Logins &logins)
     m_problems = makeFolders();
     m_problems += writeSettings();
     installFiles();
-    m_problems += restrictAccess(::getgid()).notes;
+    const FolderAccessResult access = restrictAccess(::getgid());
+    m_problems += access.notes + access.aclRemoved;
     storeLogins(logins);
 }
 
@@ -254,10 +255,9 @@ QStringList DataFolderSetup::writeSettings(const QString &officeGroup)
     keep(zset::InstallSettings::KeyElectronicClaimsPage,
          QLatin1String(zset::InstallSettings::DefaultElectronicClaimsPage));
     if (!written)
-        throw std::runtime_error(
-            QStringLiteral("cannot write %1 (a full disk, or a folder that may not be written)")
-                .arg(settings.filePath())
-                .toStdString());
+        throw std::runtime_error(QStringLiteral("cannot write %1 (a full disk, or a folder that may not be written)")
+                                     .arg(settings.filePath())
+                                     .toStdString());
     // The upgrade's key and setup program were once named here; they are
     // the installation's own now, and a stale entry must not suggest
     // otherwise.
@@ -284,10 +284,9 @@ QStringList DataFolderSetup::writeSettings(const QString &officeGroup)
     }
     stale.sync();
     if (stale.status() != QSettings::NoError)
-        throw std::runtime_error(
-            QStringLiteral("cannot write %1 (a full disk, or a folder that may not be written)")
-                .arg(settings.filePath())
-                .toStdString());
+        throw std::runtime_error(QStringLiteral("cannot write %1 (a full disk, or a folder that may not be written)")
+                                     .arg(settings.filePath())
+                                     .toStdString());
     return notes;
 }
 

@@ -140,13 +140,13 @@ struct Walk
     }
 };
 
-QString removedNote(const QString &path, const QStringList &removed)
+} // namespace
+
+QString aclRemovedNote(const QString &path, const QStringList &removed)
 {
     return QStringLiteral("%1: the access control list entries %2, which let in accounts outside the group, removed")
         .arg(path, removed.join(QStringLiteral(", ")));
 }
-
-} // namespace
 
 bool isSuiteEntry(const QString &name)
 {
@@ -212,7 +212,8 @@ QStringList putBack(const QList<AccessChange> &changes)
         const bool back = fd >= 0 && ::chown(self.constData(), uid_t(-1), change.group) == 0
                           && ::chmod(self.constData(), change.mode) == 0 && zos::restoreAcl(selfOf(fd), change.acl);
         if (!back)
-            failed << QStringLiteral("%1 could not be given back its group, mode and access control list").arg(change.path);
+            failed << QStringLiteral("%1 could not be given back its group, mode and access control list")
+                          .arg(change.path);
         if (fd >= 0)
             ::close(fd);
     }
@@ -256,7 +257,7 @@ FolderAccessResult restrictToOfficeGroup(const QString &folder, gid_t group)
         // What was changed before a failure is put back with the rest.
         result.changes << changed;
         if (!removed.isEmpty())
-            result.notes << removedNote(path, removed);
+            result.aclRemoved << aclRemovedNote(path, removed);
         if (!done)
             result.failures << QStringLiteral("%1 (%2): %3").arg(path, describe(found), reason(error));
         return done;

@@ -42,6 +42,10 @@ struct AccessChange
 // the list entries taken out.
 bool closeToGroup(const QString &folder, gid_t group, AccessChange *change, QStringList *removed, QString *problem);
 
+// "/srv/zenta/NET_DataBase.mdb: the access control list entries
+// user:office2:r--, which let in accounts outside the group, removed"
+QString aclRemovedNote(const QString &path, const QStringList &removed);
+
 // Puts back what closeToGroup or restrictToOfficeGroup changed, the last
 // change first. Returns a line for each entry it could not put back.
 QStringList putBack(const QList<AccessChange> &changes);
@@ -52,9 +56,11 @@ struct FolderAccessResult
     // others (without that, everything in it stays open).
     bool folderClosed = false;
     // One line per entry inside that was left alone (links and files with
-    // more than one name may lead out of the folder) or whose access
-    // control list entries were removed (naming them).
+    // more than one name may lead out of the folder).
     QStringList notes;
+    // One line per entry whose access control list entries were removed,
+    // naming them.
+    QStringList aclRemoved;
     // One line per entry that could not be changed (its owner's alone, a
     // folder that cannot be read): the run fails.
     QStringList failures;

@@ -18,8 +18,8 @@ bool writeNewFile(const QString &path, const QByteArray &content)
     const QFileInfo file(path);
     const QFileInfo folder(file.absolutePath());
     QString why;
-    if (zos::NoFollowFolder::open(folder.absolutePath(), folder.fileName()).createWholeFile(file.fileName(), content,
-                                                                                            &why))
+    if (zos::NoFollowFolder::open(folder.absolutePath(), folder.fileName())
+            .createWholeFile(file.fileName(), content, &why))
         return true;
     if (errno == EEXIST)
         return false;
@@ -36,8 +36,7 @@ bool writeNewPicture(const QString &path, const QImage &image, const char *forma
     QImageWriter writer(&buffer, format);
     writer.setQuality(quality);
     if (!writer.write(image))
-        throw std::runtime_error(
-            QStringLiteral("cannot draw %1: %2").arg(path, writer.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("cannot draw %1: %2").arg(path, writer.errorString()).toStdString());
     return writeNewFile(path, bytes);
 }
 

@@ -234,13 +234,13 @@ int main(int argc, char **argv)
         setup.storeOffice(office);
         const zsetup::FolderAccessResult access = setup.restrictAccess(officeGroup);
         claim.changed(access.changes);
+        notes += access.aclRemoved;
         for (const QString &line : access.notes)
             notes << QStringLiteral("left as it was: ") + line;
         // The passwords last: nothing that could still fail comes between
         // storing them and showing them.
-        loginLines = setup.storeLogins(logins, [&claim](const QStringList &madeUp) {
-            claim.passwordsNotShown(madeUp);
-        });
+        loginLines = setup.storeLogins(logins,
+                                       [&claim](const QStringList &madeUp) { claim.passwordsNotShown(madeUp); });
     } catch (const zdb::DbError &e) {
         // Told in words, with the folder, not as the programs' message
         // boxes number database errors.

@@ -39,8 +39,7 @@ bool readTables(const QByteArray &uri, QStringList *tables, QString *why, int *c
     if (rc == SQLITE_OK) {
         ::sqlite3_extended_result_codes(db, 1);
         ::sqlite3_busy_timeout(db, Database::busyTimeout());
-        rc = ::sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &statement,
-                                  nullptr);
+        rc = ::sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &statement, nullptr);
     }
     while (rc == SQLITE_OK || rc == SQLITE_ROW) {
         rc = ::sqlite3_step(statement);
@@ -58,16 +57,26 @@ bool readTables(const QByteArray &uri, QStringList *tables, QString *why, int *c
 
 } // namespace
 
-bool tablesOfFile(const QString &path, QStringList *tables, QString *why)
+bool tablesOfFile(const QString &path, QStringList *tables, QString *why, bool *unreadable)
 {
     tables->clear();
+    if (unreadable)
+        *unreadable = false;
+    const auto notRead = [&](int error) {
+        *why = QStringLiteral("not readable: ") + reason(error);
+        if (unreadable)
+            *unreadable = true;
+        return false;
+    };
     const QByteArray native = QFile::encodeName(path);
     int fd;
     do {
         fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        *why = errno == ELOOP ? QStringLiteral("a link") : QStringLiteral("not readable: ") + reason(errno);
+        if (errno != ELOOP)
+            return notRead(errno);
+        *why = QStringLiteral("a link");
         return false;
     }
     struct stat st
@@ -86,10 +95,8 @@ bool tablesOfFile(const QString &path, QStringList *tables, QString *why)
         *why = QStringLiteral("an empty file");
         return false;
     }
-    if (got < 0) {
-        *why = QStringLiteral("not readable: ") + reason(readError);
-        return false;
-    }
+    if (got < 0)
+        return notRead(readError);
     if (got < HeaderSize + 4 || std::memcmp(header, Header, HeaderSize) != 0) {
         *why = QStringLiteral("no SQLite database");
         return false;

@@ -26,8 +26,8 @@ QStringList aclEntriesLettingOthersIn(const QString &path, uid_t owner, gid_t gr
 // A file's lists as they were, to be put back.
 struct SavedAcl
 {
-    bool taken = false; // closeAcl changed a list
-    QByteArray access;  // the access list as text; empty: none of its own
+    bool taken = false;  // closeAcl changed a list
+    QByteArray access;   // the access list as text; empty: none of its own
     QByteArray defaults; // a folder's default list as text; empty: none
 };
 

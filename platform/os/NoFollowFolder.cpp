@@ -316,14 +316,17 @@ bool NoFollowFolder::createFile(const QString &name, const QByteArray &content, 
         name, [&content](int fd) { return writeAll(fd, content); }, error);
 }
 
+bool NoFollowFolder::failed(const QString &name, int code, QString *error) const
+{
+    if (error)
+        *error = QStringLiteral("%1: %2").arg(filePath(name), reason(code));
+    errno = code;
+    return false;
+}
+
 bool NoFollowFolder::createFile(const QString &name, const std::function<int(int fd)> &write, QString *error) const
 {
-    const auto fail = [&](int code) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(filePath(name), reason(code));
-        errno = code;
-        return false;
-    };
+    const auto fail = [&](int code) { return failed(name, code, error); };
     if (m_fd < 0)
         return fail(EBADF);
     const QByteArray native = QFile::encodeName(name);
@@ -352,12 +355,7 @@ bool NoFollowFolder::createFile(const QString &name, const std::function<int(int
 
 bool NoFollowFolder::createWholeFile(const QString &name, const QByteArray &content, QString *error) const
 {
-    const auto fail = [&](int code) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(filePath(name), reason(code));
-        errno = code;
-        return false;
-    };
+    const auto fail = [&](int code) { return failed(name, code, error); };
     if (m_fd < 0)
         return fail(EBADF);
     const QByteArray native = QFile::encodeName(name);

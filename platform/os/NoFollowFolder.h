@@ -102,6 +102,9 @@ public:
     int fd() const { return m_fd; }
 
 private:
+    // Sets *error (where given) and errno for the entry of that name; false.
+    bool failed(const QString &name, int code, QString *error) const;
+
     int m_fd = -1;
     bool m_missing = false;
     QString m_path;

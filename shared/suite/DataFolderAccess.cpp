@@ -93,7 +93,7 @@ QString DataFolderAccess::problem(const QString &folder, bool *noDataFolder)
     return why;
 }
 
-QString DataFolderAccess::closedToThisUser(const QString &folder)
+QString DataFolderAccess::closedToThisUser(const QString &folder, const QString &program)
 {
     const QByteArray native = QFile::encodeName(folder);
     struct stat st
@@ -112,7 +112,7 @@ QString DataFolderAccess::closedToThisUser(const QString &folder)
                  guide);
     // Added to the group since this session began: the next session has it.
     if (zos::accountInGroup(::geteuid(), st.st_gid))
-        return QStringLiteral("%1: %2.").arg(found, zos::notInGroup(st.st_gid, QStringLiteral("the console")));
+        return QStringLiteral("%1: %2.").arg(found, zos::notInGroup(st.st_gid, program));
     // Either the user belongs in the group, or the folder went to the wrong
     // group (a restore by another account): the office's group is the one
     // the set-up stored, where it can still be read.
@@ -140,8 +140,9 @@ QString DataFolderAccess::notADataFolder(const QString &folder)
     case DataFolderContents::Kind::DataFolder:
         return {};
     case DataFolderContents::Kind::Unfinished:
-        return QStringLiteral("it is no data folder yet: the set-up began to make one there and did not finish.\nRun it "
-                              "again: %1%2")
+        return QStringLiteral(
+                   "it is no data folder yet: the set-up began to make one there and did not finish.\nRun it "
+                   "again: %1%2")
             .arg(setUpCommand(folder, zos::groupName(contents.note().group)), guide);
     case DataFolderContents::Kind::Missing:
         return QStringLiteral("there is no such folder.\nMake the data folder there with the set-up: %1%2%3")
@@ -151,6 +152,21 @@ QString DataFolderAccess::notADataFolder(const QString &folder)
             .arg(setUpCommand(folder, QStringLiteral("GROUP"), false), anyGroup, guide);
     case DataFolderContents::Kind::Other:
         break;
+    }
+    // The suite's databases with rights that keep this user out: the set-up
+    // puts them right, run by their owner or the system's administrator.
+    if (!contents.unreadable().isEmpty()) {
+        const QString database = QDir(folder).filePath(contents.unreadable().constFirst());
+        struct stat st
+        {};
+        ::stat(QFile::encodeName(database).constData(), &st);
+        const QString stored = storedOfficeGroup(folder);
+        return QStringLiteral("%1 may not read its databases %2 (%3: owner %4, group %5, mode %6).\nHave their "
+                              "rights put right with the set-up, run as root or as their owner: %7 (see the "
+                              "administration guide, \"Who may read the data folder\").")
+            .arg(zos::userName(::geteuid()), DataFolderContents::someOf(contents.unreadable()),
+                 contents.unreadable().constFirst(), zos::userName(st.st_uid), zos::groupName(st.st_gid),
+                 octal(st.st_mode), setUpCommand(folder, stored.isEmpty() ? zos::groupName(st.st_gid) : stored));
     }
     const QString fresh = QDir(folder).filePath(QStringLiteral("ZentaData"));
     return QStringLiteral("it is no data folder: %1.\nStart the console in the data folder, or make one with the "

@@ -26,8 +26,9 @@ public:
     // Why this user may not read and write the folder: its owner, group and
     // mode, whether the user is in its group, and what to do (be added to
     // the group, or have the folder given to the office's group); empty when
-    // the user may.
-    static QString closedToThisUser(const QString &folder);
+    // the user may. program: what to start again once a new session has the
+    // group ("the console", "the set-up").
+    static QString closedToThisUser(const QString &folder, const QString &program = QStringLiteral("the console"));
 
     // Why the folder is no data folder (DataFolderContents), with how to
     // make one there or elsewhere (the set-up command installed beside this

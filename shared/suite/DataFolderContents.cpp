@@ -1,46 +1,13 @@
 #include "shared/suite/DataFolderContents.h"
 
 #include "platform/db/DatabaseTables.h"
+#include "platform/os/NoFollowFolder.h"
 #include "schema/SchemaFiles.h"
 
 #include <QDir>
-#include <QFile>
-
-#include <cerrno>
-#include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <QFileInfo>
 
 namespace zshared {
-
-namespace {
-
-QString reason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// The names in the folder held open, "." and ".." left out.
-QStringList namesIn(int folderFd)
-{
-    QStringList names;
-    const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR *dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
-    if (!dir) {
-        if (listFd >= 0)
-            ::close(listFd);
-        return names;
-    }
-    while (const dirent *entry = ::readdir(dir))
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            names << QFile::decodeName(entry->d_name);
-    ::closedir(dir);
-    return names;
-}
-
-} // namespace
 
 QString DataFolderContents::mainDatabase()
 {
@@ -65,26 +32,24 @@ DataFolderContents DataFolderContents::of(const QString &folder)
         contents.m_found = found;
         return contents;
     };
-    int fd;
-    do {
-        fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        if (errno == ENOENT) {
+    const zos::NoFollowFolder dir = zos::NoFollowFolder::open(folder, QString());
+    if (!dir.isOpen()) {
+        if (dir.isMissing()) {
             contents.m_kind = Kind::Missing;
             return contents;
         }
-        return other(errno == ENOTDIR ? QStringLiteral("it is no folder")
-                                      : QStringLiteral("it cannot be read: %1").arg(reason(errno)));
+        return other(QFileInfo(folder).isDir() ? QStringLiteral("it cannot be read (%1)").arg(dir.problem())
+                                               : QStringLiteral("it is no folder"));
     }
-    QStringList names = namesIn(fd);
+    QStringList names;
+    for (const zos::NoFollowFolder::Entry &entry : dir.entries())
+        names << entry.name;
     // A disk of its own mounted there brings its lost+found, which is the
     // file system's, not anyone's files.
     names.removeAll(QStringLiteral("lost+found"));
     QString noteProblem;
     const bool unfinished = names.contains(QLatin1String(SetUpNote::FileName))
-                            && SetUpNote::read(fd, &contents.m_note, &noteProblem);
-    ::close(fd);
+                            && SetUpNote::read(dir.fd(), &contents.m_note, &noteProblem);
     if (unfinished) {
         contents.m_kind = Kind::Unfinished;
         return contents;
@@ -96,8 +61,8 @@ DataFolderContents DataFolderContents::of(const QString &folder)
         return contents;
     }
 
-    // Each database there is looked into; the first that is not the
-    // suite's tells.
+    // Each database there is looked into, and every one that is not the
+    // suite's named.
     QStringList notOurs;
     bool main = false;
     for (const zschema::SchemaFile &file : zschema::schemaFiles()) {
@@ -105,8 +70,12 @@ DataFolderContents DataFolderContents::of(const QString &folder)
             continue;
         QStringList tables;
         QString why;
-        if (!zdb::tablesOfFile(QDir(folder).filePath(file.databaseFile), &tables, &why)) {
-            notOurs << QStringLiteral("%1 is %2").arg(file.databaseFile, why);
+        bool unreadable = false;
+        if (!zdb::tablesOfFile(QDir(folder).filePath(file.databaseFile), &tables, &why, &unreadable)) {
+            if (unreadable)
+                contents.m_unreadable << file.databaseFile;
+            else
+                notOurs << QStringLiteral("%1 is %2").arg(file.databaseFile, why);
             continue;
         }
         QStringList missing;
@@ -124,13 +93,17 @@ DataFolderContents DataFolderContents::of(const QString &folder)
     for (const QString &name : zschema::databaseFileNames())
         anyDatabase = anyDatabase || names.contains(name);
     contents.m_databaseNames = anyDatabase;
-    if (!notOurs.isEmpty())
+    if (!notOurs.isEmpty()) {
+        contents.m_unreadable.clear();
         return other(notOurs.join(QStringLiteral("; ")));
+    }
+    if (!contents.m_unreadable.isEmpty())
+        return other(QStringLiteral("%1 may not be read").arg(someOf(contents.m_unreadable)));
     if (!anyDatabase)
         return other(QStringLiteral("it holds %1").arg(someOf(names)));
     if (!main)
-        return other(QStringLiteral("it holds %1, and not the suite's main database %2")
-                         .arg(someOf(names), mainDatabase()));
+        return other(
+            QStringLiteral("it holds %1, and not the suite's main database %2").arg(someOf(names), mainDatabase()));
     contents.m_kind = Kind::DataFolder;
     return contents;
 }

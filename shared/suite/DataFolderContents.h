@@ -38,6 +38,9 @@ public:
     // For Other: whether what made it none is a file of a database's name
     // (not the suite's database, or the main one missing beside others).
     bool hasDatabaseNames() const { return m_databaseNames; }
+    // For Other: the suite's databases there that this user may not read,
+    // where nothing else made it none: what they hold is not known.
+    QStringList unreadable() const { return m_unreadable; }
     // For Unfinished: the set-up's note.
     const SetUpNote &note() const { return m_note; }
 
@@ -50,6 +53,7 @@ private:
     Kind m_kind = Kind::Other;
     QString m_found;
     bool m_databaseNames = false;
+    QStringList m_unreadable;
     SetUpNote m_note;
 };
 

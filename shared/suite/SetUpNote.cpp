@@ -73,10 +73,10 @@ bool SetUpNote::read(int folderFd, SetUpNote *note, QString *what)
     {};
     struct stat st
     {};
-    if (::fstat(folderFd, &folder) != 0
-        || ::fstatat(folderFd, FileName, &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstat(folderFd, &folder) != 0 || ::fstatat(folderFd, FileName, &st, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
-    const QString notOurs = QStringLiteral("%1, which is no note of the set-up of this folder").arg(QLatin1String(FileName));
+    const QString notOurs =
+        QStringLiteral("%1, which is no note of the set-up of this folder").arg(QLatin1String(FileName));
     if (!S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_size > MostBytes) {
         *what = notOurs;
         return false;
@@ -114,7 +114,8 @@ bool SetUpNote::read(int folderFd, SetUpNote *note, QString *what)
         if (lines.at(i).isEmpty()) {
             continue;
         } else if (key == "folder" && words.size() == 3) {
-            ok = words.at(1).toULongLong() == quint64(folder.st_dev) && words.at(2).toULongLong() == quint64(folder.st_ino);
+            ok = words.at(1).toULongLong() == quint64(folder.st_dev)
+                 && words.at(2).toULongLong() == quint64(folder.st_ino);
             sawFolder = true;
         } else if (key == "found" && words.size() == 4) {
             const QByteArray &kind = words.at(1);

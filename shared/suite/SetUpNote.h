@@ -27,13 +27,13 @@ struct SetUpNote
     // What the run found where the data folder is.
     enum class Found { Missing, Empty, DataFolder };
     Found found = Found::Missing;
-    mode_t foundMode = 0;   // the folder's, when it was there
+    mode_t foundMode = 0; // the folder's, when it was there
     gid_t foundGroup = 0;
-    QByteArray foundAcl;    // its access control lists, as text (numeric)
+    QByteArray foundAcl; // its access control lists, as text (numeric)
     QByteArray foundDefaultAcl;
-    QStringList madeAbove;  // the folders made above it, outermost first
-    gid_t group = 0;        // the office's group the folder is given to
-    QStringList unshown;    // accounts whose made-up passwords were stored, not shown
+    QStringList madeAbove; // the folders made above it, outermost first
+    gid_t group = 0;       // the office's group the folder is given to
+    QStringList unshown;   // accounts whose made-up passwords were stored, not shown
 
     // The note's text for the folder of that device and file number.
     QByteArray text(dev_t device, ino_t inode) const;

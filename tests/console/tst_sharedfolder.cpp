@@ -358,8 +358,8 @@ private slots:
         QFile::remove(data.filePath(QStringLiteral("NetworkMonitor.net")));
         QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
         if (!stored.isEmpty())
-            QVERIFY(zset::InstallSettings(folder).setValue(QLatin1String(zset::InstallSettings::KeyOfficeGroup),
-                                                           stored));
+            QVERIFY(
+                zset::InstallSettings(folder).setValue(QLatin1String(zset::InstallSettings::KeyOfficeGroup), stored));
         for (const char *database : {"ORVO_DataBase.mdb", "NET_DataBase.mdb"})
             QVERIFY(::chmod(QFile::encodeName(data.filePath(QLatin1String(database))).constData(), 0644) == 0);
         ztest::StandInMountTable table;
@@ -382,11 +382,10 @@ private slots:
                                                  "may read and enter it (mode 0755), and read its databases ")
                                       .arg(folder))
                      && message.contains(QStringLiteral("ORVO_DataBase.mdb, NET_DataBase.mdb"))
-                     && message.contains(
-                         QStringLiteral("with the set-up: %1 %2 --group %3 (see the administration "
-                                        "guide")
-                             .arg(QFileInfo(setup).canonicalFilePath(), folder,
-                                  stored.isEmpty() ? ztest::groupName(::getgid()) : stored)),
+                     && message.contains(QStringLiteral("with the set-up: %1 %2 --group %3 (see the administration "
+                                                        "guide")
+                                             .arg(QFileInfo(setup).canonicalFilePath(), folder,
+                                                  stored.isEmpty() ? ztest::groupName(::getgid()) : stored)),
                  qPrintable(message));
         // Nothing was written.
         QVERIFY(!QFileInfo::exists(data.filePath(QStringLiteral("NetworkMonitor.net"))));
@@ -472,9 +471,9 @@ private slots:
         QVERIFY(console->exitCode() != 0);
         QCOMPARE(driver.messages().size(), 1);
         const QString setup = QFileInfo(ztest::programPath(QStringLiteral("zenta-setup"))).canonicalFilePath();
-        const QString expected = QStringLiteral("Zenta Console\tZenta Console could not start.\n")
-                                 + QString(told).replace(QStringLiteral("%3"), ztest::groupName(::getgid()))
-                                       .arg(path, setup);
+        const QString expected =
+            QStringLiteral("Zenta Console\tZenta Console could not start.\n")
+            + QString(told).replace(QStringLiteral("%3"), ztest::groupName(::getgid())).arg(path, setup);
         QCOMPARE(driver.messages().constFirst(), QString(expected).replace(QLatin1Char('\n'), QStringLiteral("\\n")));
         QCOMPARE(ztest::folderState(path), before);
         ReportRequestBlock block;

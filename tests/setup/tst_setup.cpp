@@ -9,6 +9,7 @@
 #include "shared/suite/DataFolderPath.h"
 #include "shared/suite/LoadBitmapFile.h"
 #include "shared/suite/SetUpNote.h"
+#include "tests/support/AccessLists.h"
 #include "tests/support/FolderState.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/OrdinaryUser.h"
@@ -33,7 +34,6 @@
 #include <csignal>
 #include <grp.h>
 #include <pwd.h>
-#include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -122,24 +122,6 @@ static QStringList strayRights(const QString &folder, gid_t group)
             stray << QStringLiteral("%1: %2").arg(entry).arg(st.st_mode & 07777, 0, 8);
     }
     return stray;
-}
-
-static bool setAcl(const QString &path, acl_type_t type, const QByteArray &text)
-{
-    acl_t list = acl_from_text(text.constData());
-    const bool set = list && acl_set_file(QFile::encodeName(path).constData(), type, list) == 0;
-    acl_free(list);
-    return set;
-}
-
-static void writeBytes(const QString &path, const QByteArray &bytes, mode_t mode = 0644)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-    file.close();
-    ::chmod(QFile::encodeName(path).constData(), mode);
 }
 
 // The passwords a run showed: for each of "Administrator", "User" and
@@ -498,22 +480,8 @@ private slots:
         QStringList arguments{data, QStringLiteral("--no-prompt")};
         if (!group.isEmpty())
             arguments << QStringLiteral("--group") << group;
-        QProcess setup;
-        if (fileLimit) {
-            // A disk that fills while the databases are written: the
-            // writes fail (the signal that would end the program ignored).
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
-            setup.setProcessEnvironment(env);
-            setup.start(QStringLiteral("bash"),
-                        QStringList{QStringLiteral("-c"),
-                                    QStringLiteral("trap '' XFSZ; ulimit -f %1; exec \"$0\" \"$@\"").arg(fileLimit),
-                                    ztest::programPath(QStringLiteral("zenta-setup"))}
-                            + arguments);
-        } else {
-            startSetup(setup, dataHome.path(), arguments);
-        }
-        QVERIFY(setup.waitForFinished(ztest::Patience));
+        // With a limit: a disk that fills while the databases are written.
+        const SetupRun setup = runSetup(dataHome.path(), arguments, fileLimit);
         if (folderThere) {
             QCOMPARE(QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
             QCOMPARE(int(statOf(data).st_mode & 07777), 0755);
@@ -522,13 +490,11 @@ private slots:
             QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                      QStringList());
         }
-        const QString out = QString::fromUtf8(setup.readAllStandardOutput());
-        const QString err = QString::fromUtf8(setup.readAllStandardError());
-        QVERIFY2(!out.contains(QStringLiteral("password")) && !err.contains(QStringLiteral("password")),
-                 qPrintable(out + err));
-        QVERIFY2(!out.contains(QStringLiteral("ready")), qPrintable(out));
-        QCOMPARE(setup.exitCode(), fileLimit ? 1 : 2);
-        QVERIFY2(err.contains(told.arg(data)), qPrintable(err));
+        QVERIFY2(!setup.out.contains(QStringLiteral("password")) && !setup.err.contains(QStringLiteral("password")),
+                 qPrintable(setup.out + setup.err));
+        QVERIFY2(!setup.out.contains(QStringLiteral("ready")), qPrintable(setup.out));
+        QCOMPARE(setup.exitCode, fileLimit ? 1 : 2);
+        QVERIFY2(setup.err.contains(told.arg(data)), qPrintable(setup.err));
     }
 
     void commandRegistersProfileFilesWithTheDesktop()
@@ -934,8 +900,8 @@ private slots:
         static ztest::TestDataFolder suite;
         QTemporaryDir work, dataHome, outside;
         // What links and second names in the folders lead to.
-        writeBytes(outside.filePath(QStringLiteral("tax-2024.pdf")), "%PDF-1.4 tax", 0600);
-        writeBytes(outside.filePath(QStringLiteral("photos/family.jpg")), "JFIF family", 0640);
+        ztest::writeContent(outside.filePath(QStringLiteral("tax-2024.pdf")), "%PDF-1.4 tax", 0600);
+        ztest::writeContent(outside.filePath(QStringLiteral("photos/family.jpg")), "JFIF family", 0640);
         QVERIFY(QFile::copy(suite.filePath(QStringLiteral("ORVO_DataBase.mdb")),
                             outside.filePath(QStringLiteral("ORVO_DataBase.mdb"))));
         const QStringList outsideBefore = ztest::folderState(outside.path());
@@ -946,9 +912,7 @@ private slots:
         };
         // Each item is made in a place of its own: never through a link
         // another put there (which would change what it leads to).
-        const auto taken = [](const QString &path) {
-            return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
-        };
+        const auto taken = [](const QString &path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); };
         const auto blob = [&random](int most) {
             QByteArray bytes;
             for (int n = random.bounded(1, most); n > 0; --n)
@@ -959,17 +923,18 @@ private slots:
         const QList<std::function<void(const QString &)>> own{
             [&](const QString &f) {
                 if (!taken(f + QStringLiteral("/.bashrc")))
-                    writeBytes(f + QStringLiteral("/.bashrc"), blob(200), mode({0600, 0644}));
+                    ztest::writeContent(f + QStringLiteral("/.bashrc"), blob(200), mode({0600, 0644}));
             },
             [&](const QString &f) {
                 if (taken(f + QStringLiteral("/.ssh")))
                     return;
-                writeBytes(f + QStringLiteral("/.ssh/authorized_keys"), blob(100), 0600);
+                ztest::writeContent(f + QStringLiteral("/.ssh/authorized_keys"), blob(100), 0600);
                 ::chmod(QFile::encodeName(f + QStringLiteral("/.ssh")).constData(), 0700);
             },
             [&](const QString &f) {
                 if (!taken(f + QStringLiteral("/Documents")))
-                    writeBytes(f + QStringLiteral("/Documents/letter.odt"), blob(300), mode({0600, 0640, 0664}));
+                    ztest::writeContent(f + QStringLiteral("/Documents/letter.odt"), blob(300),
+                                        mode({0600, 0640, 0664}));
             },
             [&](const QString &f) {
                 QFile::link(outside.filePath(QStringLiteral("tax-2024.pdf")), f + QStringLiteral("/tax.pdf"));
@@ -982,9 +947,9 @@ private slots:
             [&](const QString &f) {
                 if (taken(f + QStringLiteral("/notes.txt")))
                     return;
-                writeBytes(f + QStringLiteral("/notes.txt"), blob(50), 0644);
-                setAcl(f + QStringLiteral("/notes.txt"), ACL_TYPE_ACCESS,
-                       "user::rw-,group::r--,other::r--,user:54321:rw-,mask::rw-");
+                ztest::writeContent(f + QStringLiteral("/notes.txt"), blob(50), 0644);
+                ztest::setAcl(f + QStringLiteral("/notes.txt"),
+                              "user::rw-,group::r--,other::r--,user:54321:rw-,mask::rw-");
             },
         };
         // What a folder holds that makes it no data folder, under the
@@ -996,9 +961,10 @@ private slots:
                                              QStringLiteral("orvo_help")});
                 if (QFileInfo(f + QLatin1Char('/') + folder).isSymLink())
                     return;
-                writeBytes(QStringLiteral("%1/%2/%3").arg(f, folder, pick({QStringLiteral("family.jpg"),
-                                                                           QStringLiteral("tax.pdf")})),
-                           blob(400), mode({0600, 0644}));
+                ztest::writeContent(
+                    QStringLiteral("%1/%2/%3")
+                        .arg(f, folder, pick({QStringLiteral("family.jpg"), QStringLiteral("tax.pdf")})),
+                    blob(400), mode({0600, 0644}));
                 ::chmod(QFile::encodeName(f + QLatin1Char('/') + folder).constData(), mode({0700, 0755, 0750}));
             },
             [&](const QString &f) {
@@ -1006,7 +972,7 @@ private slots:
                                      + pick({QStringLiteral("Zenta.ini"), QStringLiteral("zenta_bkg.bmp"),
                                              QStringLiteral("NetworkMonitor.net"), QStringLiteral("update.ini")});
                 if (!taken(name))
-                    writeBytes(name, blob(300), mode({0600, 0644, 0664}));
+                    ztest::writeContent(name, blob(300), mode({0600, 0644, 0664}));
             },
             [&](const QString &f) {
                 const QString name = f + QLatin1Char('/') + pick(databases);
@@ -1014,10 +980,10 @@ private slots:
                     return;
                 switch (random.bounded(8)) {
                 case 0: // an empty file
-                    writeBytes(name, QByteArray(), mode({0600, 0644}));
+                    ztest::writeContent(name, QByteArray(), mode({0600, 0644}));
                     break;
                 case 1: // an Access file
-                    writeBytes(name, AccessFile, mode({0600, 0644}));
+                    ztest::writeContent(name, AccessFile, mode({0600, 0644}));
                     break;
                 case 2: // another program's database
                     ztest::sqlite(name, QStringLiteral("CREATE TABLE notes (text); INSERT INTO notes VALUES ('x')"));
@@ -1033,18 +999,18 @@ private slots:
                     ::mkfifo(QFile::encodeName(name).constData(), 0600);
                     break;
                 case 6: // a folder of a database's name
-                    writeBytes(name + QStringLiteral("/inside"), blob(20), 0600);
+                    ztest::writeContent(name + QStringLiteral("/inside"), blob(20), 0600);
                     break;
                 default: // the suite's own, but not the main one
                     if (QFileInfo(name).fileName() != zshared::DataFolderContents::mainDatabase())
                         QFile::copy(suite.filePath(QFileInfo(name).fileName()), name);
                     else
-                        writeBytes(name, QByteArray(), 0644);
+                        ztest::writeContent(name, QByteArray(), 0644);
                 }
             },
             [&](const QString &f) {
-                writeBytes(f + QLatin1Char('/') + QLatin1String(zshared::SetUpNote::FileName),
-                           "Zenta set-up unfinished\n" + blob(40), 0644);
+                ztest::writeContent(f + QLatin1Char('/') + QLatin1String(zshared::SetUpNote::FileName),
+                                    "Zenta set-up unfinished\n" + blob(40), 0644);
             },
             [&](const QString &f) {
                 if (!taken(f + QStringLiteral("/Images")))
@@ -1074,24 +1040,28 @@ private slots:
             }
             ::chmod(QFile::encodeName(folder).constData(), mode({0700, 0750, 0755, 0775}));
             if (random.bounded(3) == 0)
-                setAcl(folder, random.bounded(2) ? ACL_TYPE_ACCESS : ACL_TYPE_DEFAULT,
-                       "user::rwx,group::r-x,other::---,user:54321:r-x,mask::r-x");
+                ztest::setAcl(folder, "user::rwx,group::r-x,other::---,user:54321:r-x,mask::r-x", random.bounded(2));
             const QStringList before = ztest::folderState(folder);
             QStringList arguments{folder, QStringLiteral("--no-prompt")};
             if (random.bounded(2))
                 arguments << QStringLiteral("--group") << QStringLiteral("daemon");
             const SetupRun run = runSetup(dataHome.path(), arguments);
             const QStringList after = ztest::folderState(folder);
-            const QString context = QStringLiteral("round %1 (%2):\n%3\n%4").arg(round).arg(base).arg(run.err, before.join(QLatin1Char('\n')));
+            const QString context = QStringLiteral("round %1 (%2):\n%3\n%4")
+                                        .arg(round)
+                                        .arg(base)
+                                        .arg(run.err, before.join(QLatin1Char('\n')));
             const QStringList outsideAfter = ztest::folderState(outside.path());
             QVERIFY2(outsideAfter == outsideBefore,
                      qPrintable(context + QStringLiteral("\n") + ztest::stateDifference(outsideBefore, outsideAfter)));
             if (base == 2) {
                 // Refused before the first write, naming what it found.
                 QVERIFY2(run.exitCode == 2, qPrintable(context));
-                QVERIFY2(run.err.contains(QStringLiteral("is no data folder (")) || run.err.contains(QStringLiteral("holds no data folder (")),
+                QVERIFY2(run.err.contains(QStringLiteral("is no data folder ("))
+                             || run.err.contains(QStringLiteral("holds no data folder (")),
                          qPrintable(context));
-                QVERIFY2(after == before, qPrintable(context + QStringLiteral("\n") + ztest::stateDifference(before, after)));
+                QVERIFY2(after == before,
+                         qPrintable(context + QStringLiteral("\n") + ztest::stateDifference(before, after)));
                 continue;
             }
             QVERIFY2(run.exitCode == 0, qPrintable(context));
@@ -1100,7 +1070,8 @@ private slots:
             for (const QString &line : before) {
                 const QString top = line.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('/'), 0, 0);
                 if (top != QLatin1String(".") && !zsetup::isSuiteEntry(top))
-                    QVERIFY2(after.contains(line), qPrintable(line + QStringLiteral("\n") + ztest::stateDifference(before, after)));
+                    QVERIFY2(after.contains(line),
+                             qPrintable(line + QStringLiteral("\n") + ztest::stateDifference(before, after)));
             }
             QCOMPARE(zshared::DataFolderContents::of(folder).kind(), zshared::DataFolderContents::Kind::DataFolder);
         }
@@ -1123,9 +1094,9 @@ private slots:
         // How long a whole run takes on this machine, now.
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(runSetup(dataHome.path(), {work.filePath(QStringLiteral("whole")), QStringLiteral("--no-prompt")})
-                     .exitCode,
-                 0);
+        QCOMPARE(
+            runSetup(dataHome.path(), {work.filePath(QStringLiteral("whole")), QStringLiteral("--no-prompt")}).exitCode,
+            0);
         const int span = int(clock.elapsed()) + 1;
         for (int kill = 0; kill < 15; ++kill) {
             // A new folder (with one above it), or an empty one.
@@ -1174,8 +1145,8 @@ private slots:
         note.found = zshared::SetUpNote::Found::Missing;
         note.group = ::getgid();
         note.unshown = QStringList{QStringLiteral("Administrator"), QStringLiteral("Record-erase")};
-        writeBytes(QDir(data).filePath(QLatin1String(zshared::SetUpNote::FileName)), note.text(st.st_dev, st.st_ino),
-                   0660);
+        ztest::writeContent(QDir(data).filePath(QLatin1String(zshared::SetUpNote::FileName)),
+                            note.text(st.st_dev, st.st_ino), 0660);
         const QMultiHash<QString, QString> before = shownPasswords(first.out);
 
         const SetupRun again = runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")});
@@ -1235,15 +1206,15 @@ private slots:
         if (full)
             QVERIFY(full->fill(dataFolder ? 300 : 800));
         QVERIFY(::chmod(QFile::encodeName(data).constData(), 0750) == 0);
-        const bool listed = setAcl(data, ACL_TYPE_ACCESS, "user::rwx,group::r-x,other::---,user:54321:r-x,mask::r-x")
-                            && setAcl(data, ACL_TYPE_DEFAULT, "user::rwx,group::rwx,other::r-x");
+        const bool listed = ztest::setAcl(data, "user::rwx,group::r-x,other::---,user:54321:r-x,mask::r-x")
+                            && ztest::setAcl(data, "user::rwx,group::rwx,other::r-x", true);
         const QStringList before = ztest::folderState(data);
 
         const SetupRun run = runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")}, fullDisk ? 0 : 512);
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.contains(fullDisk ? QStringLiteral("No space left on device")
-                                           : QStringLiteral("File too large")),
-                 qPrintable(run.err));
+        QVERIFY2(
+            run.err.contains(fullDisk ? QStringLiteral("No space left on device") : QStringLiteral("File too large")),
+            qPrintable(run.err));
         QVERIFY2(!run.out.contains(QStringLiteral("ready")) && !run.out.contains(QStringLiteral("password")),
                  qPrintable(run.out));
         const QStringList after = ztest::folderState(data);
@@ -1260,15 +1231,15 @@ private slots:
         const QString data = work.filePath(QStringLiteral("Data"));
         QCOMPARE(runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")}).exitCode, 0);
         const QByteArray outsider = "user::rwx,group::rwx,other::---,user:54321:r-x,mask::rwx";
-        if (!setAcl(data, ACL_TYPE_ACCESS, outsider))
+        if (!ztest::setAcl(data, outsider))
             QSKIP("the temporary folder's file system keeps no access control lists");
-        QVERIFY(setAcl(QDir(data).filePath(QStringLiteral("NET_DataBase.mdb")), ACL_TYPE_ACCESS,
-                       "user::rw-,group::rw-,other::---,user:54321:r--,mask::rw-"));
-        QVERIFY(setAcl(QDir(data).filePath(QStringLiteral("Images")), ACL_TYPE_DEFAULT,
-                       "user::rwx,group::rwx,other::r-x,user:54321:rwx,mask::rwx"));
+        QVERIFY(ztest::setAcl(QDir(data).filePath(QStringLiteral("NET_DataBase.mdb")),
+                              "user::rw-,group::rw-,other::---,user:54321:r--,mask::rw-"));
+        QVERIFY(ztest::setAcl(QDir(data).filePath(QStringLiteral("Images")),
+                              "user::rwx,group::rwx,other::r-x,user:54321:rwx,mask::rwx", true));
         const QString own = QDir(data).filePath(QStringLiteral("office-notes.txt"));
-        writeBytes(own, "ours", 0640);
-        QVERIFY(setAcl(own, ACL_TYPE_ACCESS, "user::rw-,group::r--,other::---,user:54321:r--,mask::r--"));
+        ztest::writeContent(own, "ours", 0640);
+        QVERIFY(ztest::setAcl(own, "user::rw-,group::r--,other::---,user:54321:r--,mask::r--"));
         const QStringList ownBefore = ztest::folderState(data).filter(QStringLiteral("office-notes.txt"));
 
         const SetupRun run = runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")});

@@ -1,32 +1,19 @@
 #include "tests/support/FolderState.h"
 
+#include "tests/support/AccessLists.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QSet>
 
-#include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <acl/libacl.h>
 
 namespace ztest {
 
 namespace {
-
-QByteArray aclText(const QByteArray &path, acl_type_t type)
-{
-    acl_t list = acl_get_file(path.constData(), type);
-    if (!list)
-        return "-";
-    char *text = acl_to_any_text(list, nullptr, ',', TEXT_NUMERIC_IDS);
-    const QByteArray out(text ? text : "");
-    acl_free(text);
-    acl_free(list);
-    return out;
-}
 
 QString lineOf(const QString &folder, const QString &relative)
 {
@@ -50,9 +37,9 @@ QString lineOf(const QString &folder, const QString &relative)
     }
     QByteArray acl;
     if (!S_ISLNK(st.st_mode) && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
-        acl = " acl " + aclText(path, ACL_TYPE_ACCESS);
+        acl = " acl " + aclText(QFile::decodeName(path));
         if (S_ISDIR(st.st_mode))
-            acl += " default " + aclText(path, ACL_TYPE_DEFAULT);
+            acl += " default " + aclText(QFile::decodeName(path), true);
     }
     return QStringLiteral("%1 type %2 owner %3 group %4 mode %5 %6%7%8")
         .arg(relative)

@@ -9,6 +9,7 @@
 #include "platform/os/NoFollowFolder.h"
 #include "platform/os/RegularFile.h"
 #include "platform/os/ReplaceFile.h"
+#include "tests/support/AccessLists.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 
@@ -22,11 +23,8 @@
 
 #include <cerrno>
 #include <grp.h>
-#include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <acl/libacl.h>
 
 using zos::NoFollowFolder;
 
@@ -51,28 +49,6 @@ QByteArray kernelField(const QByteArray &bytes)
             out += c;
     }
     return out;
-}
-
-// The text of a file's list of that kind, as getfacl's short form writes it
-// (numbers for the accounts); empty where it has none.
-QByteArray aclText(const QString &path, acl_type_t type)
-{
-    acl_t list = acl_get_file(QFile::encodeName(path).constData(), type);
-    if (!list)
-        return {};
-    char *text = acl_to_any_text(list, nullptr, ',', TEXT_NUMERIC_IDS);
-    const QByteArray out(text ? text : "");
-    acl_free(text);
-    acl_free(list);
-    return out;
-}
-
-bool setAcl(const QString &path, acl_type_t type, const QByteArray &text)
-{
-    acl_t list = acl_from_text(text.constData());
-    const bool set = list && acl_set_file(QFile::encodeName(path).constData(), type, list) == 0;
-    acl_free(list);
-    return set;
 }
 
 } // namespace
@@ -418,8 +394,8 @@ private slots:
                 QVERIFY(entry.options.contains(QStringLiteral("relatime")));
                 // The folder's own mount (the last of that name) tells
                 // whether its locks stay on this computer.
-                const std::optional<zos::MountEntry> holding =
-                    zos::mountHolding(read, entry.mountPoint + QStringLiteral("/ORVO_DataBase.mdb"));
+                const std::optional<zos::MountEntry> holding = zos::mountHolding(
+                    read, entry.mountPoint + QStringLiteral("/ORVO_DataBase.mdb"));
                 QVERIFY(holding);
                 qsizetype last = i;
                 for (qsizetype j = i + 1; j < mounts.size(); ++j)
@@ -465,26 +441,25 @@ private slots:
         QTest::addColumn<QByteArray>("entries"); // beyond the mode's own
         QTest::addColumn<QStringList>("open");   // what lets others in now
         QTest::addColumn<QStringList>("closed"); // what closing removes
-        QTest::newRow("an account outside the group")
-            << false << QByteArray("user:54321:r-x,mask::rwx") << QStringList{"user:54321:r-x"}
-            << QStringList{"user:54321:r-x"};
+        QTest::newRow("an account outside the group") << false << QByteArray("user:54321:r-x,mask::rwx")
+                                                      << QStringList{"user:54321:r-x"} << QStringList{"user:54321:r-x"};
         QTest::newRow("another group") << false << QByteArray("group:54321:r--,mask::rw-")
                                        << QStringList{"group:54321:r--"} << QStringList{"group:54321:r--"};
         QTest::newRow("the owner named") << false << QByteArray("user:0:rwx,mask::rwx") << QStringList()
                                          << QStringList();
-        QTest::newRow("a member of the group") << false << QByteArray("user:daemon:rw-,mask::rw-") << QStringList()
-                                               << QStringList();
-        QTest::newRow("the file's group named") << false << QByteArray("group:daemon:rwx,mask::rwx") << QStringList()
-                                                << QStringList();
-        QTest::newRow("masked to nothing") << false << QByteArray("user:54321:r-x,mask::---") << QStringList()
-                                           << QStringList();
-        QTest::newRow("a member and an outsider")
-            << false << QByteArray("user:daemon:rw-,user:54321:rw-,mask::rw-") << QStringList{"user:54321:rw-"}
-            << QStringList{"user:54321:rw-"};
+        QTest::newRow("a member of the group")
+            << false << QByteArray("user:daemon:rw-,mask::rw-") << QStringList() << QStringList();
+        QTest::newRow("the file's group named")
+            << false << QByteArray("group:daemon:rwx,mask::rwx") << QStringList() << QStringList();
+        QTest::newRow("masked to nothing")
+            << false << QByteArray("user:54321:r-x,mask::---") << QStringList() << QStringList();
+        QTest::newRow("a member and an outsider") << false << QByteArray("user:daemon:rw-,user:54321:rw-,mask::rw-")
+                                                  << QStringList{"user:54321:rw-"} << QStringList{"user:54321:rw-"};
         // What every file made in the folder later takes.
         QTest::newRow("a folder's default list")
-            << true << QByteArray("default:user::rwx,default:group::rwx,default:user:54321:r-x,default:mask::rwx,"
-                                  "default:other::r-x")
+            << true
+            << QByteArray("default:user::rwx,default:group::rwx,default:user:54321:r-x,default:mask::rwx,"
+                          "default:other::r-x")
             << QStringList() << QStringList{"default:user:54321:r-x", "default:other::r-x"};
     }
     void aclEntriesThatLetOthersIn()
@@ -507,11 +482,13 @@ private slots:
         QCOMPARE(::chown(QFile::encodeName(path).constData(), 0, daemon->gr_gid), 0);
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), folder ? 02770 : 0660), 0);
         const bool defaults = entries.startsWith("default:");
-        if (!setAcl(path, defaults ? ACL_TYPE_DEFAULT : ACL_TYPE_ACCESS,
-                    defaults ? QByteArray(entries).replace("default:", "") : "user::rw-,group::rw-,other::---," + entries))
+        if (!ztest::setAcl(path,
+                           defaults ? QByteArray(entries).replace("default:", "")
+                                    : "user::rw-,group::rw-,other::---," + entries,
+                           defaults))
             QSKIP("the temporary folder's file system keeps no access control lists");
-        const QByteArray access = aclText(path, ACL_TYPE_ACCESS);
-        const QByteArray defaultList = aclText(path, ACL_TYPE_DEFAULT);
+        const QByteArray access = ztest::aclText(path);
+        const QByteArray defaultList = ztest::aclText(path, true);
 
         QCOMPARE(zos::aclEntriesLettingOthersIn(path, 0, daemon->gr_gid), open);
         QCOMPARE(zos::aclEntriesToClose(path, 0, daemon->gr_gid), closed);
@@ -522,11 +499,10 @@ private slots:
         QCOMPARE(removed, closed);
         QCOMPARE(zos::aclEntriesToClose(path, 0, daemon->gr_gid), QStringList());
         if (!closed.isEmpty())
-            QVERIFY(aclText(path, defaults ? ACL_TYPE_DEFAULT : ACL_TYPE_ACCESS)
-                    != (defaults ? defaultList : access));
+            QVERIFY(ztest::aclText(path, defaults) != (defaults ? defaultList : access));
         QVERIFY(zos::restoreAcl(path, saved));
-        QCOMPARE(aclText(path, ACL_TYPE_ACCESS), access);
-        QCOMPARE(aclText(path, ACL_TYPE_DEFAULT), defaultList);
+        QCOMPARE(ztest::aclText(path), access);
+        QCOMPARE(ztest::aclText(path, true), defaultList);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "shared/suite/ModuleStart.h"
 #include "shared/suite/ReportRequestBlock.h"
 #include "shared/suite/SetUpNote.h"
+#include "tests/support/AccessLists.h"
 #include "tests/support/FolderState.h"
 #include "tests/support/IsolatedRuntime.h"
 #include "tests/support/OrdinaryUser.h"
@@ -23,6 +24,7 @@
 #include "tests/support/WindowWaits.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -31,7 +33,6 @@
 #include <functional>
 
 #include <grp.h>
-#include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,14 +42,6 @@ using zshared::DataFolderContents;
 namespace {
 
 using Kind = DataFolderContents::Kind;
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
 
 // The first bytes of a database of Microsoft Access, which is no SQLite.
 const QByteArray AccessFile = QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(2000, 'x');
@@ -64,8 +57,8 @@ void writeNote(const QString &folder, bool copied)
     note.found = zshared::SetUpNote::Found::Empty;
     note.foundMode = 0755;
     note.group = ::getgid();
-    writeBytes(QDir(folder).filePath(QLatin1String(zshared::SetUpNote::FileName)),
-               note.text(st.st_dev, st.st_ino + (copied ? 1 : 0)));
+    ztest::writeContent(QDir(folder).filePath(QLatin1String(zshared::SetUpNote::FileName)),
+                        note.text(st.st_dev, st.st_ino + (copied ? 1 : 0)));
 }
 
 // The suite's database of that name, as a data folder holds it.
@@ -102,14 +95,6 @@ bool cutASaveShort(const QString &database)
     return begun && out.contains("begun") && QFileInfo(database + QStringLiteral("-journal")).size() > 0;
 }
 
-bool setAcl(const QString &path, const QByteArray &text)
-{
-    acl_t list = acl_from_text(text.constData());
-    const bool set = list && acl_set_file(QFile::encodeName(path).constData(), ACL_TYPE_ACCESS, list) == 0;
-    acl_free(list);
-    return set;
-}
-
 } // namespace
 
 class tst_DataFolderAccess : public QObject
@@ -126,94 +111,71 @@ private slots:
         QTest::addColumn<QString>("found");
         using Make = std::function<void(const QString &)>;
         const auto home = [](const QString &folder) {
-            writeBytes(QDir(folder).filePath(QStringLiteral(".bashrc")), "alias ll='ls -l'\n");
-            writeBytes(QDir(folder).filePath(QStringLiteral(".ssh/authorized_keys")), "ssh-ed25519 AAAA me\n");
+            ztest::writeContent(QDir(folder).filePath(QStringLiteral(".bashrc")), "alias ll='ls -l'\n");
+            ztest::writeContent(QDir(folder).filePath(QStringLiteral(".ssh/authorized_keys")), "ssh-ed25519 AAAA me\n");
         };
         const auto suite = [](const QString &folder) {
             for (const QString &name : zshared::DataFolderPath::databaseFiles())
                 copyDatabase(name, QDir(folder).filePath(name));
         };
         QTest::newRow("the suite's") << Make(suite) << int(Kind::DataFolder) << QString();
-        QTest::newRow("the suite's main database alone")
-            << Make([](const QString &folder) {
-                   copyDatabase(DataFolderContents::mainDatabase(), QDir(folder).filePath(DataFolderContents::mainDatabase()));
-               })
-            << int(Kind::DataFolder) << QString();
+        QTest::newRow("the suite's main database alone") << Make([](const QString &folder) {
+            copyDatabase(DataFolderContents::mainDatabase(), QDir(folder).filePath(DataFolderContents::mainDatabase()));
+        }) << int(Kind::DataFolder) << QString();
         QTest::newRow("empty") << Make([](const QString &) {}) << int(Kind::Empty) << QString();
         QTest::newRow("a disk's own lost+found")
-            << Make([](const QString &folder) { QDir(folder).mkdir(QStringLiteral("lost+found")); })
-            << int(Kind::Empty) << QString();
+            << Make([](const QString &folder) { QDir(folder).mkdir(QStringLiteral("lost+found")); }) << int(Kind::Empty)
+            << QString();
         QTest::newRow("a home") << Make(home) << int(Kind::Other) << QStringLiteral("it holds .bashrc, .ssh");
-        QTest::newRow("a home with an empty file of the main database's name")
-            << Make([home](const QString &folder) {
-                   home(folder);
-                   writeBytes(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")), QByteArray());
-               })
-            << int(Kind::Other) << QStringLiteral("ORVO_DataBase.mdb is an empty file");
-        QTest::newRow("a home with an Access file of a database's name")
-            << Make([home](const QString &folder) {
-                   home(folder);
-                   writeBytes(QDir(folder).filePath(QStringLiteral("Reports.mdb")), AccessFile);
-               })
-            << int(Kind::Other) << QStringLiteral("Reports.mdb is no SQLite database");
-        QTest::newRow("another program's database")
-            << Make([](const QString &folder) {
-                   ztest::sqlite(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
-                                 QStringLiteral("CREATE TABLE notes (text)"));
-               })
-            << int(Kind::Other) << QStringLiteral("ORVO_DataBase.mdb is an SQLite database without the suite's tables");
-        QTest::newRow("a database with some of the suite's tables")
-            << Make([](const QString &folder) {
-                   ztest::sqlite(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
-                                 QStringLiteral("CREATE TABLE Configuration (x); CREATE TABLE PatientInformation (y)"));
-               })
-            << int(Kind::Other) << QStringLiteral("ORVO_DataBase.mdb lacks the suite's tables ");
-        QTest::newRow("the suite's database through a link")
-            << Make([](const QString &folder) {
-                   copyDatabase(QStringLiteral("ORVO_DataBase.mdb"), folder + QStringLiteral(".elsewhere/db"));
-                   QFile::link(folder + QStringLiteral(".elsewhere/db"),
-                               QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")));
-               })
-            << int(Kind::Other) << QStringLiteral("ORVO_DataBase.mdb is a link");
-        QTest::newRow("a FIFO of the main database's name")
-            << Make([](const QString &folder) {
-                   ::mkfifo(QFile::encodeName(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb"))).constData(),
-                            0600);
-               })
-            << int(Kind::Other) << QStringLiteral("ORVO_DataBase.mdb is no regular file");
-        QTest::newRow("the suite's folders holding a family's files")
-            << Make([](const QString &folder) {
-                   writeBytes(QDir(folder).filePath(QStringLiteral("Images/family.jpg")), "jpeg");
-                   writeBytes(QDir(folder).filePath(QStringLiteral("Temp/tax.pdf")), "%PDF");
-               })
-            << int(Kind::Other) << QStringLiteral("it holds Images, Temp");
-        QTest::newRow("a database of the suite without the main one")
-            << Make([](const QString &folder) {
-                   copyDatabase(QStringLiteral("NET_DataBase.mdb"), QDir(folder).filePath(QStringLiteral("NET_DataBase.mdb")));
-               })
-            << int(Kind::Other) << QStringLiteral("and not the suite's main database ORVO_DataBase.mdb");
+        QTest::newRow("a home with an empty file of the main database's name") << Make([home](const QString &folder) {
+            home(folder);
+            ztest::writeContent(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")), QByteArray());
+        }) << int(Kind::Other) << QStringLiteral("ORVO_DataBase.mdb is an empty file");
+        QTest::newRow("a home with an Access file of a database's name") << Make([home](const QString &folder) {
+            home(folder);
+            ztest::writeContent(QDir(folder).filePath(QStringLiteral("Reports.mdb")), AccessFile);
+        }) << int(Kind::Other) << QStringLiteral("Reports.mdb is no SQLite database");
+        QTest::newRow("another program's database") << Make([](const QString &folder) {
+            ztest::sqlite(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                          QStringLiteral("CREATE TABLE notes (text)"));
+        }) << int(Kind::Other) << QStringLiteral("ORVO_DataBase.mdb is an SQLite database without the suite's tables");
+        QTest::newRow("a database with some of the suite's tables") << Make([](const QString &folder) {
+            ztest::sqlite(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                          QStringLiteral("CREATE TABLE Configuration (x); CREATE TABLE PatientInformation (y)"));
+        }) << int(Kind::Other) << QStringLiteral("ORVO_DataBase.mdb lacks the suite's tables ");
+        QTest::newRow("the suite's database through a link") << Make([](const QString &folder) {
+            copyDatabase(QStringLiteral("ORVO_DataBase.mdb"), folder + QStringLiteral(".elsewhere/db"));
+            QFile::link(folder + QStringLiteral(".elsewhere/db"),
+                        QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")));
+        }) << int(Kind::Other) << QStringLiteral("ORVO_DataBase.mdb is a link");
+        QTest::newRow("a FIFO of the main database's name") << Make([](const QString &folder) {
+            ::mkfifo(QFile::encodeName(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb"))).constData(), 0600);
+        }) << int(Kind::Other) << QStringLiteral("ORVO_DataBase.mdb is no regular file");
+        QTest::newRow("the suite's folders holding a family's files") << Make([](const QString &folder) {
+            ztest::writeContent(QDir(folder).filePath(QStringLiteral("Images/family.jpg")), "jpeg");
+            ztest::writeContent(QDir(folder).filePath(QStringLiteral("Temp/tax.pdf")), "%PDF");
+        }) << int(Kind::Other) << QStringLiteral("it holds Images, Temp");
+        QTest::newRow("a database of the suite without the main one") << Make([](const QString &folder) {
+            copyDatabase(QStringLiteral("NET_DataBase.mdb"), QDir(folder).filePath(QStringLiteral("NET_DataBase.mdb")));
+        }) << int(Kind::Other) << QStringLiteral("and not the suite's main database ORVO_DataBase.mdb");
         QTest::newRow("the suite's with an Access file in the place of one database")
             << Make([suite](const QString &folder) {
                    suite(folder);
                    QFile::remove(QDir(folder).filePath(QStringLiteral("Reports.mdb")));
-                   writeBytes(QDir(folder).filePath(QStringLiteral("Reports.mdb")), AccessFile);
+                   ztest::writeContent(QDir(folder).filePath(QStringLiteral("Reports.mdb")), AccessFile);
                })
             << int(Kind::Other) << QStringLiteral("Reports.mdb is no SQLite database");
-        QTest::newRow("begun by the set-up")
-            << Make([](const QString &folder) {
-                   writeNote(folder, false);
-                   writeBytes(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")), QByteArray());
-               })
-            << int(Kind::Unfinished) << QString();
+        QTest::newRow("begun by the set-up") << Make([](const QString &folder) {
+            writeNote(folder, false);
+            ztest::writeContent(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")), QByteArray());
+        }) << int(Kind::Unfinished) << QString();
         QTest::newRow("a copy of one begun by the set-up")
             << Make([](const QString &folder) { writeNote(folder, true); }) << int(Kind::Other)
             << QStringLiteral("it holds zenta-setup.unfinished, which is no note of the set-up of this folder");
-        QTest::newRow("the suite's with a file of the note's name")
-            << Make([suite](const QString &folder) {
-                   suite(folder);
-                   writeBytes(QDir(folder).filePath(QLatin1String(zshared::SetUpNote::FileName)), "my notes\n");
-               })
-            << int(Kind::Other) << QStringLiteral("zenta-setup.unfinished, which is no note of the set-up");
+        QTest::newRow("the suite's with a file of the note's name") << Make([suite](const QString &folder) {
+            suite(folder);
+            ztest::writeContent(QDir(folder).filePath(QLatin1String(zshared::SetUpNote::FileName)), "my notes\n");
+        }) << int(Kind::Other) << QStringLiteral("zenta-setup.unfinished, which is no note of the set-up");
     }
     void dataFolderIsKnownByWhatItHolds()
     {
@@ -267,13 +229,11 @@ private slots:
         QTest::newRow("an empty mount table") << "empty" << 0755 << QByteArray() << everyone;
         QTest::newRow("a mount table of garbage") << "garbage" << 0755 << QByteArray() << everyone;
         QTest::newRow("a FIFO for a mount table") << "fifo" << 0755 << QByteArray() << everyone;
-        QTest::newRow("a virtual machine's 9p folder") << "9p share rw,trans=virtio" << 0755 << QByteArray()
-                                                       << everyone;
-        QTest::newRow("a virtual machine's virtiofs folder") << "virtiofs share rw" << 0755 << QByteArray()
-                                                             << everyone;
+        QTest::newRow("a virtual machine's 9p folder")
+            << "9p share rw,trans=virtio" << 0755 << QByteArray() << everyone;
+        QTest::newRow("a virtual machine's virtiofs folder") << "virtiofs share rw" << 0755 << QByteArray() << everyone;
         QTest::newRow("an ecryptfs store") << "ecryptfs /home/.ecryptfs/ann rw" << 0755 << QByteArray() << everyone;
-        QTest::newRow("a gocryptfs store") << "fuse.gocryptfs /home/ann/.cipher rw" << 0755 << QByteArray()
-                                           << everyone;
+        QTest::newRow("a gocryptfs store") << "fuse.gocryptfs /home/ann/.cipher rw" << 0755 << QByteArray() << everyone;
         QTest::newRow("a FAT disk") << "vfat /dev/sdb1 rw,umask=022" << 0755 << QByteArray() << everyone;
         QTest::newRow("NFS share") << "nfs4 fs:/office rw,vers=4.2" << 0755 << QByteArray() << QString();
         QTest::newRow("SMB share") << "cifs //fs/office rw,vers=3.1.1" << 0755 << QByteArray() << QString();
@@ -310,12 +270,12 @@ private slots:
         else
             QVERIFY(mounts.mount(folder, table));
         QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(mode)), 0);
-        if (!acl.isEmpty() && !setAcl(folder, "user::rwx,group::rwx,other::---," + acl))
+        if (!acl.isEmpty() && !ztest::setAcl(folder, "user::rwx,group::rwx,other::---," + acl))
             QSKIP("the temporary folder's file system keeps no access control lists");
         // A database others may read by its list is named with its entry.
         if (!acl.isEmpty() || mode == 0755)
-            QVERIFY(setAcl(data.filePath(QStringLiteral("NET_DataBase.mdb")),
-                           "user::rw-,group::rw-,other::---,user:54321:r--,mask::rw-"));
+            QVERIFY(ztest::setAcl(data.filePath(QStringLiteral("NET_DataBase.mdb")),
+                                  "user::rw-,group::rw-,other::---,user:54321:r--,mask::rw-"));
 
         const QString problem = DataFolderAccess::openToOthers(folder);
         if (told.isEmpty()) {
@@ -357,41 +317,64 @@ private slots:
 
     // A user the folder's group leaves out learns the group, that they are
     // not in it, and what to do; where the folder tells the office's group
-    // and it is another, that the folder went to the wrong group.
+    // and it is another, that the folder went to the wrong group. One whose
+    // databases keep the user out is told whose they are and who puts
+    // their rights right.
     void userTheGroupLeavesOutIsToldWhatToDo_data()
     {
         QTest::addColumn<int>("mode");
-        QTest::addColumn<QString>("stored"); // the office's group in Zenta.ini
+        QTest::addColumn<QString>("group");    // the folder's
+        QTest::addColumn<int>("databaseMode"); // the main database's
         QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("cure"); // the group the set-up command names
         QTest::newRow("closed to the user")
-            << 02770 << "daemon"
+            << 02770 << "root" << 0660
             << "nobody may not read and write it (owner root, group root, mode 2770): nobody is not in the group "
                "root.\nIf root is the office's group, have nobody added to it (usermod -aG root nobody, then log in "
                "again). If it is not, the folder was given to another group: have it given to the office's group "
-               "with the set-up: ";
+               "with the set-up: "
+            << "GROUP";
         QTest::newRow("readable, the office's group stored")
-            << 02775 << "daemon"
+            << 02775 << "root" << 0660
             << "nobody may not read and write it (owner root, group root, mode 2775), and root is not the office's "
-               "group daemon: the folder was given to another group. Have it given back to daemon with the set-up: ";
+               "group daemon: the folder was given to another group. Have it given back to daemon with the set-up: "
+            << "daemon";
+        QTest::newRow("a database closed to the group")
+            << 02770 << "nogroup" << 0600
+            << "nobody may not read its databases ORVO_DataBase.mdb (ORVO_DataBase.mdb: owner root, group nogroup, "
+               "mode 0600).\nHave their rights put right with the set-up, run as root or as their owner: "
+            << "daemon";
     }
     void userTheGroupLeavesOutIsToldWhatToDo()
     {
         QFETCH(int, mode);
-        QFETCH(QString, stored);
+        QFETCH(QString, group);
+        QFETCH(int, databaseMode);
         QFETCH(QString, told);
+        QFETCH(QString, cure);
         // Made by the superuser, where the account "nobody" may reach it.
         QTemporaryDir top;
         if (::geteuid() == 0) {
-            if (!::getgrnam("daemon"))
-                QSKIP("no group daemon");
+            const struct group *g = ::getgrnam(qPrintable(group));
+            const gid_t gid = g ? g->gr_gid : 0;
+            if (!g || !::getgrnam("daemon"))
+                QSKIP("no group daemon or nogroup");
             ztest::TestDataFolder data;
             const QString folder = top.filePath(QStringLiteral("data"));
             QVERIFY(QDir().rename(data.path(), folder));
             QVERIFY(::chmod(QFile::encodeName(top.path()).constData(), 0755) == 0);
-            QVERIFY(::chown(QFile::encodeName(folder).constData(), 0, 0) == 0);
+            QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            QStringList entries{folder};
+            while (it.hasNext())
+                entries << it.next();
+            for (const QString &entry : std::as_const(entries))
+                QVERIFY(::lchown(QFile::encodeName(entry).constData(), 0, gid) == 0);
             QVERIFY(zset::InstallSettings(folder).setValue(QLatin1String(zset::InstallSettings::KeyOfficeGroup),
-                                                           stored));
+                                                           QStringLiteral("daemon")));
             QVERIFY(::chmod(QFile::encodeName(folder + QStringLiteral("/Zenta.ini")).constData(), 0664) == 0);
+            QVERIFY(::chmod(QFile::encodeName(folder + QStringLiteral("/ORVO_DataBase.mdb")).constData(),
+                            mode_t(databaseMode))
+                    == 0);
             QVERIFY(::chmod(QFile::encodeName(folder).constData(), mode_t(mode)) == 0);
             qputenv("ZENTA_TEST_FOLDER", QFile::encodeName(folder));
         }
@@ -399,16 +382,15 @@ private slots:
         const QString folder = qEnvironmentVariable("ZENTA_TEST_FOLDER");
         const QString problem = DataFolderAccess::problem(folder);
         QVERIFY2(problem.startsWith(told), qPrintable(problem));
-        QVERIFY2(problem.contains(QStringLiteral("zenta-setup %1 --group %2").arg(folder, mode == 02770 ? "GROUP" : stored)),
-                 qPrintable(problem));
+        QVERIFY2(problem.contains(QStringLiteral("zenta-setup %1 --group %2").arg(folder, cure)), qPrintable(problem));
     }
 
     // A module handed a folder that is no data folder writes nothing there.
     void moduleRefusesAFolderThatIsNoDataFolder()
     {
         QTemporaryDir home;
-        writeBytes(home.filePath(QStringLiteral(".bashrc")), "alias ll='ls -l'\n");
-        writeBytes(home.filePath(QStringLiteral("ORVO_DataBase.mdb")), QByteArray());
+        ztest::writeContent(home.filePath(QStringLiteral(".bashrc")), "alias ll='ls -l'\n");
+        ztest::writeContent(home.filePath(QStringLiteral("ORVO_DataBase.mdb")), QByteArray());
         const QStringList before = ztest::folderState(home.path());
         zshared::ReportRequestBlock console;
         QCOMPARE(console.create(home.path()), zshared::ReportRequestBlock::Result::Ok);
