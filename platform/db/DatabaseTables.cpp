@@ -49,7 +49,8 @@ bool readTables(const QByteArray &uri, QStringList *tables, QString *why, int *c
     const bool done = rc == SQLITE_DONE;
     *code = db ? ::sqlite3_extended_errcode(db) : rc;
     if (!done)
-        *why = db ? QString::fromUtf8(::sqlite3_errmsg(db)) : QString::fromUtf8(::sqlite3_errstr(rc));
+        *why = QStringLiteral("an SQLite database that could not be read (%1)")
+                   .arg(db ? QString::fromUtf8(::sqlite3_errmsg(db)) : QString::fromUtf8(::sqlite3_errstr(rc)));
     ::sqlite3_finalize(statement);
     ::sqlite3_close(db);
     return done;
@@ -115,8 +116,8 @@ bool tablesOfFile(const QString &path, QStringList *tables, QString *why, bool *
         // A change of its tables themselves was cut short: only taking it
         // back tells what they were.
         if (header[WriteVersionAt] != 2)
-            *why = QStringLiteral("a database whose last change was cut short and cannot be read before that is "
-                                  "taken back (%1; opening it once with the sqlite3 tool takes it back)")
+            *why = QStringLiteral("a database whose last change was cut short and that cannot be read before that is "
+                                  "taken back (opening it once with the sqlite3 tool takes it back): %1")
                        .arg(*why);
     }
     return false;

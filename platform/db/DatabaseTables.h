@@ -16,7 +16,8 @@ namespace zdb {
 //
 // True with the tables' names; false with why not, in a few words ("an
 // empty file", "no SQLite database", "a link", "no regular file", "not
-// readable: Permission denied", SQLite's own words for a damaged one), and
+// readable: Permission denied", "an SQLite database that could not be read
+// (database disk image is malformed)"), and
 // *unreadable (where given) true when the file could not be read at all,
 // so nothing is known of what it holds.
 bool tablesOfFile(const QString &path, QStringList *tables, QString *why, bool *unreadable = nullptr);

@@ -106,17 +106,18 @@ QString DataFolderAccess::closedToThisUser(const QString &folder, const QString 
     const QString found = QStringLiteral("%1 may not read and write it (owner %2, group %3, mode %4)")
                               .arg(me, zos::userName(st.st_uid), group, octal(st.st_mode));
     const QString guide = QStringLiteral(" (see the administration guide, \"Who may read the data folder\").");
+    const QString office = storedOfficeGroup(folder);
+    // The user's own folder, or the group's with a mode that keeps the group
+    // out: its rights are put right by its owner.
     if (st.st_uid == ::geteuid() || inGroupNow(st.st_gid))
-        return QStringLiteral("%1: the set-up gives it back to the office's group: %2%3")
-            .arg(found, setUpCommand(folder, storedOfficeGroup(folder).isEmpty() ? group : storedOfficeGroup(folder)),
-                 guide);
+        return QStringLiteral("%1: the set-up, run by %2 or root, gives it back to the office's group: %3%4")
+            .arg(found, zos::userName(st.st_uid), setUpCommand(folder, office.isEmpty() ? group : office), guide);
     // Added to the group since this session began: the next session has it.
     if (zos::accountInGroup(::geteuid(), st.st_gid))
         return QStringLiteral("%1: %2.").arg(found, zos::notInGroup(st.st_gid, program));
     // Either the user belongs in the group, or the folder went to the wrong
     // group (a restore by another account): the office's group is the one
     // the set-up stored, where it can still be read.
-    const QString office = storedOfficeGroup(folder);
     if (!office.isEmpty() && office != group)
         return QStringLiteral("%1, and %2 is not the office's group %3: the folder was given to another group. "
                               "Have it given back to %3 with the set-up: %4%5")

@@ -139,6 +139,12 @@ private slots:
             ztest::sqlite(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
                           QStringLiteral("CREATE TABLE notes (text)"));
         }) << int(Kind::Other) << QStringLiteral("ORVO_DataBase.mdb is an SQLite database without the suite's tables");
+        QTest::newRow("an SQLite header over garbage")
+            << Make([](const QString &folder) {
+                   ztest::writeContent(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                                       QByteArray("SQLite format 3\0", 16) + QByteArray(4096, '\x7f'));
+               })
+            << int(Kind::Other) << QStringLiteral("ORVO_DataBase.mdb is an SQLite database that could not be read (");
         QTest::newRow("a database with some of the suite's tables") << Make([](const QString &folder) {
             ztest::sqlite(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
                           QStringLiteral("CREATE TABLE Configuration (x); CREATE TABLE PatientInformation (y)"));
