@@ -137,17 +137,18 @@ void DataFolderClaim::take()
     AccessChange change;
     QStringList removed;
     QString problem;
-    if (!closeToGroup(m_folder, m_group, &change, &removed, &problem))
+    if (!giveToGroup(m_folder, m_group, &change, &removed, &problem))
         fail(QStringLiteral("cannot give the data folder %1 to the group %2 and close it to others: %3")
                  .arg(m_folder, zos::groupName(m_group), problem));
-    // The note was made before the folder was the group's: every member
-    // reads it, should this run be stopped.
-    if (::fchownat(folder.fd(), zshared::SetUpNote::FileName, uid_t(-1), m_group, AT_SYMLINK_NOFOLLOW) != 0)
-        fail(QStringLiteral("cannot give the set-up's note %1 to the group %2: %3")
-                 .arg(folder.filePath(QLatin1String(zshared::SetUpNote::FileName)), zos::groupName(m_group),
-                      reason(errno)));
     if (!removed.isEmpty())
         m_notes << aclRemovedNote(m_folder, removed);
+    // The note was made before the folder was the group's, with what the
+    // folder's lists gave it: every member reads it, and nobody else.
+    const QString note = folder.filePath(QLatin1String(zshared::SetUpNote::FileName));
+    QStringList fromFolder;
+    if (!giveToGroup(note, m_group, &change, &fromFolder, &problem))
+        fail(QStringLiteral("cannot give the set-up's note %1 to the group %2: %3")
+                 .arg(note, zos::groupName(m_group), problem));
 }
 
 void DataFolderClaim::passwordsNotShown(const QStringList &accounts)

@@ -183,15 +183,17 @@ bool isSuiteEntry(const QString &name)
            || (database.startsWith(QLatin1String("FTP-")) && database.endsWith(QLatin1String(".mdb")));
 }
 
-bool closeToGroup(const QString &folder, gid_t group, AccessChange *change, QStringList *removed, QString *problem)
+bool giveToGroup(const QString &path, gid_t group, AccessChange *change, QStringList *removed, QString *problem)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     struct stat st
     {};
     int error = 0;
-    change->path = folder;
+    change->path = path;
     if (fd < 0 || ::fstat(fd, &st) != 0)
         error = errno;
+    else if (S_ISLNK(st.st_mode))
+        error = ELOOP;
     else
         setAccess(fd, st, group, change, removed, &error);
     if (fd >= 0)

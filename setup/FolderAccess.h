@@ -36,17 +36,18 @@ struct AccessChange
     zos::SavedAcl acl;
 };
 
-// Gives the folder itself (nothing in it) to the group, 2770, its access
-// control lists closed to everyone else (zos::closeAcl). False, with the
-// reason, when that cannot be done; *change tells what it was, *removed
-// the list entries taken out.
-bool closeToGroup(const QString &folder, gid_t group, AccessChange *change, QStringList *removed, QString *problem);
+// Gives the entry itself (nothing in a folder) to the group, a folder 2770
+// and a file 0660, its access control lists closed to everyone else
+// (zos::closeAcl); a link is never followed. False, with the reason, when
+// that cannot be done; *change tells what it was, *removed the list entries
+// taken out.
+bool giveToGroup(const QString &path, gid_t group, AccessChange *change, QStringList *removed, QString *problem);
 
 // "/srv/zenta/NET_DataBase.mdb: the access control list entries
 // user:office2:r--, which let in accounts outside the group, removed"
 QString aclRemovedNote(const QString &path, const QStringList &removed);
 
-// Puts back what closeToGroup or restrictToOfficeGroup changed, the last
+// Puts back what giveToGroup or restrictToOfficeGroup changed, the last
 // change first. Returns a line for each entry it could not put back.
 QStringList putBack(const QList<AccessChange> &changes);
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QList>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <acl/libacl.h>
@@ -206,7 +207,16 @@ bool closeAcl(const QString &path, uid_t owner, gid_t group, QStringList *remove
         if (takeOthersOut(&list, owner, group, defaults, &taken)) {
             if (!saved->taken)
                 *saved = aclOf(path);
-            if (::acl_set_file(native.constData(), type, list) != 0) {
+            // A default list left with nothing but the mode's own entries
+            // goes: what is made in the folder then takes the modes the
+            // programs give it, the group's included.
+            const QList<ListEntry> left = entriesOf(list);
+            const bool named = std::any_of(left.cbegin(), left.cend(), [](const ListEntry &e) {
+                return e.tag == ACL_USER || e.tag == ACL_GROUP;
+            });
+            const int written = defaults && !named ? ::acl_delete_def_file(native.constData())
+                                                   : ::acl_set_file(native.constData(), type, list);
+            if (written != 0) {
                 *error = errno;
                 ::acl_free(list);
                 return false;

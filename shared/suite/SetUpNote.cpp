@@ -86,7 +86,8 @@ bool SetUpNote::read(int folderFd, SetUpNote *note, QString *what)
         fd = ::openat(folderFd, FileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        *what = notOurs;
+        *what = errno == EACCES ? QStringLiteral("%1, which this user may not read").arg(QLatin1String(FileName))
+                                : notOurs;
         return false;
     }
     QByteArray bytes;

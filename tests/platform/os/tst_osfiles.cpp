@@ -500,6 +500,10 @@ private slots:
         QCOMPARE(zos::aclEntriesToClose(path, 0, daemon->gr_gid), QStringList());
         if (!closed.isEmpty())
             QVERIFY(ztest::aclText(path, defaults) != (defaults ? defaultList : access));
+        // A default list with nothing left but the mode's own entries goes:
+        // what is made in the folder takes the modes the programs give it.
+        if (defaults)
+            QCOMPARE(ztest::aclText(path, true), QByteArray());
         QVERIFY(zos::restoreAcl(path, saved));
         QCOMPARE(ztest::aclText(path), access);
         QCOMPARE(ztest::aclText(path, true), defaultList);
