@@ -41,11 +41,16 @@ bool CZentaConsoleApp::InitInstance()
         StartUpFailed(problem);
         return false;
     }
-    problem = zshared::DataFolderPath::problem(dataFolder);
-    // A folder every account may read is not used (nor made more of) until
-    // the set-up has closed it again.
-    if (problem.isEmpty())
-        problem = zshared::DataFolderAccess::openToOthers(dataFolder);
+    // Nothing is written in a folder that is no data folder (a home the
+    // console was started in by mistake), nor in one that others may read
+    // (nor made more of) until the set-up has closed it again.
+    bool noDataFolder = false;
+    problem = zshared::DataFolderAccess::problem(dataFolder, &noDataFolder);
+    if (noDataFolder) {
+        StartUpFailed(
+            QStringLiteral("It was started in %1, and %2").arg(QDir::toNativeSeparators(dataFolder), problem));
+        return false;
+    }
     if (!problem.isEmpty()) {
         StartUpFailed(zshared::DataFolderPath::refusal(dataFolder, problem));
         return false;

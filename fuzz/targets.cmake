@@ -22,3 +22,4 @@ zenta_fuzz_target(photo_import
   SOURCES photo/store/PhotoImport.cpp photo/store/CDib.cpp photo/gl/CRasterImage.cpp photo/gl/SaveBitmapFile.cpp
           shared/suite/PictureLimits.cpp
   LIBS Qt6::Gui)
+zenta_fuzz_target(mount_table SOURCES platform/os/MountTable.cpp)

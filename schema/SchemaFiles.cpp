@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 // Resources of a static library must be brought in by name.
 static void initSchemaResource()
@@ -20,7 +21,14 @@ QList<SchemaFile> schemaFiles()
         QFile f(QStringLiteral(":/schema/%1.sql").arg(QFileInfo(name).completeBaseName()));
         if (!f.open(QIODevice::ReadOnly))
             continue;
-        out.append(SchemaFile{name, QString::fromUtf8(f.readAll())});
+        SchemaFile file{name, QString::fromUtf8(f.readAll()), {}};
+        // Every table is made by a statement of its own, at a line's start.
+        static const QRegularExpression create(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+\"([^\"]+)\""),
+                                               QRegularExpression::CaseInsensitiveOption
+                                                   | QRegularExpression::MultilineOption);
+        for (QRegularExpressionMatchIterator it = create.globalMatch(file.sql); it.hasNext();)
+            file.tables << it.next().captured(1);
+        out.append(file);
     }
     return out;
 }

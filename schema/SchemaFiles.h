@@ -10,6 +10,7 @@ struct SchemaFile
 {
     QString databaseFile; // e.g. "ORVO_DataBase.mdb"
     QString sql;          // CREATE TABLE and seed statements
+    QStringList tables;   // the names of the tables it makes
 };
 
 // The file names of the data folder's databases ("ORVO_DataBase.mdb", ...).

@@ -280,12 +280,15 @@ void installAbstractHelp(const QString &folder)
     const QString path = QDir(folder).filePath(QStringLiteral("orvo_help/ASAbstract.pdf"));
     if (QFile::exists(path))
         return;
-    QDir(folder).mkpath(QStringLiteral("orvo_help"));
+    makeInstallFolder(folder, QStringLiteral("orvo_help"));
+    QByteArray document;
     try {
-        writeNewFile(path, abstractHelpDocument());
+        document = abstractHelpDocument();
     } catch (const zpdf::PdfReportError &e) {
-        qWarning("ASAbstract.pdf not drawn: %s", e.what());
+        throw std::runtime_error(
+            QStringLiteral("cannot draw %1: %2").arg(path, QString::fromLocal8Bit(e.what())).toStdString());
     }
+    writeNewFile(path, document);
 }
 
 } // namespace zsetup

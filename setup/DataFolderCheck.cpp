@@ -1,6 +1,9 @@
 #include "setup/DataFolderCheck.h"
 
+#include "platform/os/Accounts.h"
 #include "setup/FolderAccess.h"
+#include "shared/suite/DataFolderAccess.h"
+#include "shared/suite/DataFolderContents.h"
 #include "shared/suite/DataFolderPath.h"
 
 #include <QDir>
@@ -29,25 +32,16 @@ bool may(const QString &path, int what)
 QString describe(const struct stat &st)
 {
     return QStringLiteral("owner %1, group %2, mode %3")
-        .arg(userName(st.st_uid), groupName(st.st_gid))
+        .arg(zos::userName(st.st_uid), zos::groupName(st.st_gid))
         .arg(int(st.st_mode & 07777), 4, 8, QLatin1Char('0'));
 }
 
 QString me()
 {
-    return userName(::geteuid());
+    return zos::userName(::geteuid());
 }
 
-// What a folder that may not be used holds, the first few names.
-QString namesOf(QStringList names)
-{
-    names.sort();
-    constexpr int Shown = 4;
-    if (names.size() <= Shown)
-        return names.join(QStringLiteral(", "));
-    return QStringList(names.mid(0, Shown)).join(QStringLiteral(", "))
-           + QStringLiteral(" and %1 more").arg(names.size() - Shown);
-}
+const QString SetUp = QStringLiteral("the set-up");
 
 } // namespace
 
@@ -60,7 +54,7 @@ DataFolderCheck DataFolderCheck::of(const QString &folder, gid_t group)
     };
     // What the set-up makes goes to the group only where this account may
     // give it there.
-    const QString outside = notInGroup(group);
+    const QString outside = zos::notInGroup(group, SetUp);
     if (!outside.isEmpty())
         return refuse(outside);
 
@@ -89,33 +83,40 @@ DataFolderCheck DataFolderCheck::of(const QString &folder, gid_t group)
     if (!S_ISDIR(st.st_mode))
         return refuse(QStringLiteral("%1 is not a folder: choose a new or empty folder").arg(folder));
     if (!may(folder, R_OK | W_OK | X_OK)) {
-        // The folder's group may, and this account is not in it.
-        const QString notMember = notInGroup(st.st_gid);
-        if ((st.st_mode & S_IRWXG) == S_IRWXG && !notMember.isEmpty())
-            return refuse(QStringLiteral("%1 (%2) is the group's: %3").arg(folder, describe(st), notMember));
+        // A group this account is not in: which one, and what to do (be
+        // added to it, or have the folder given to the office's group), as
+        // the programs tell it.
+        if (::geteuid() != st.st_uid && !zos::notInGroup(st.st_gid, SetUp).isEmpty())
+            return refuse(
+                QStringLiteral("%1: %2").arg(folder, zshared::DataFolderAccess::closedToThisUser(folder, SetUp)));
         return refuse(QStringLiteral("%1 may not read and write the folder %2 (%3): run the set-up as %4, or choose "
                                      "a new or empty folder")
-                          .arg(me(), folder, describe(st), userName(st.st_uid)));
+                          .arg(me(), folder, describe(st), zos::userName(st.st_uid)));
     }
 
-    // A data folder is known by its databases.
-    const QDir dir(folder);
-    QStringList entries = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    bool dataFolder = false;
-    for (const QString &name : zshared::DataFolderPath::databaseFiles()) {
-        struct stat db
-        {};
-        if (::lstat(QFile::encodeName(dir.filePath(name)).constData(), &db) == 0 && S_ISREG(db.st_mode))
-            dataFolder = true;
+    // A data folder is known by what it holds, as the programs know it.
+    const zshared::DataFolderContents contents = zshared::DataFolderContents::of(folder);
+    switch (contents.kind()) {
+    case zshared::DataFolderContents::Kind::Missing:
+    case zshared::DataFolderContents::Kind::Empty:
+        check.m_kind = Kind::Empty;
+        break;
+    case zshared::DataFolderContents::Kind::DataFolder:
+        check.m_kind = Kind::DataFolder;
+        break;
+    case zshared::DataFolderContents::Kind::Unfinished:
+        check.m_kind = Kind::Unfinished;
+        check.m_note = contents.note();
+        break;
+    case zshared::DataFolderContents::Kind::Other:
+        // Files named like the suite's databases make no data folder.
+        if (contents.hasDatabaseNames())
+            return refuse(QStringLiteral("%1 is no data folder (%2): it is left as it is; choose a new or empty "
+                                         "folder, or the data folder itself")
+                              .arg(folder, contents.found()));
+        return refuse(QStringLiteral("%1 is not empty and holds no data folder (%2): choose a new or empty folder")
+                          .arg(folder, contents.found()));
     }
-    // A disk of its own mounted there brings its lost+found, which is the
-    // file system's, not anyone's files.
-    entries.removeAll(QStringLiteral("lost+found"));
-    if (!dataFolder && !entries.isEmpty())
-        return refuse(QStringLiteral("%1 is not empty and holds no data folder (it holds %2): choose a new or empty "
-                                     "folder")
-                          .arg(folder, namesOf(entries)));
-    check.m_kind = dataFolder ? Kind::DataFolder : Kind::Empty;
 
     // The folder is given to the group and closed first of all: by its
     // owner or the system's administrator only.
@@ -123,21 +124,34 @@ DataFolderCheck DataFolderCheck::of(const QString &folder, gid_t group)
     if ((st.st_gid != group || (st.st_mode & 07777) != wanted) && ::geteuid() != 0 && ::geteuid() != st.st_uid)
         return refuse(QStringLiteral("%1 (%2) can be given to the group %3 and closed to others by its owner only: "
                                      "run the set-up as %4")
-                          .arg(folder, describe(st), groupName(group), userName(st.st_uid)));
+                          .arg(folder, describe(st), zos::groupName(group), zos::userName(st.st_uid)));
+    if (check.m_kind == Kind::Empty)
+        return check;
     // What every run writes: the databases and the settings.
-    if (dataFolder) {
-        QStringList written = zshared::DataFolderPath::databaseFiles();
-        written << QStringLiteral("Zenta.ini");
-        for (const QString &name : std::as_const(written)) {
-            const QString path = dir.filePath(name);
-            struct stat file
-            {};
-            if (::lstat(QFile::encodeName(path).constData(), &file) == 0 && S_ISREG(file.st_mode)
-                && !may(path, R_OK | W_OK))
-                return refuse(QStringLiteral("%1 may not read and write %2 (%3): run the set-up as %4, which puts "
-                                             "its rights right")
-                                  .arg(me(), path, describe(file), userName(file.st_uid)));
-        }
+    const QDir dir(folder);
+    QStringList written = zshared::DataFolderPath::databaseFiles();
+    written << QStringLiteral("Zenta.ini");
+    for (const QString &name : std::as_const(written)) {
+        const QString path = dir.filePath(name);
+        struct stat file
+        {};
+        if (::lstat(QFile::encodeName(path).constData(), &file) == 0 && S_ISREG(file.st_mode)
+            && !may(path, R_OK | W_OK))
+            return refuse(QStringLiteral("%1 may not read and write %2 (%3): run the set-up as %4, which puts "
+                                         "its rights right")
+                              .arg(me(), path, describe(file), zos::userName(file.st_uid)));
+    }
+    // And what it gives the group: the rights of an entry are its owner's
+    // to change.
+    const QStringList unchangeable = unchangeableEntries(folder, group);
+    if (!unchangeable.isEmpty()) {
+        constexpr int Shown = 4;
+        QString entries = QStringList(unchangeable.mid(0, Shown)).join(QStringLiteral("; "));
+        if (unchangeable.size() > Shown)
+            entries += QStringLiteral(" and %1 more").arg(unchangeable.size() - Shown);
+        return refuse(QStringLiteral("%1 cannot give the group %2 the rights of %3: only their owners (or root) can: "
+                                     "run the set-up as root, or as their owner")
+                          .arg(me(), zos::groupName(group), entries));
     }
     return check;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/suite/SetUpNote.h"
+
 #include <QString>
 
 #include <sys/types.h>
@@ -10,16 +12,18 @@ namespace zsetup {
 // anything is written: every reason it could not finish that can be known
 // beforehand stops it there, so a refused set-up leaves nothing behind.
 // The set-up makes a data folder only where nothing else is: in a folder
-// that is new or empty, or one that is a data folder already (it holds a
-// database of the suite). Any other folder holds someone's own files, which
-// the set-up would hand to the office's group.
+// that is new or empty, one that is a data folder already, or one an
+// earlier run began and did not finish (zshared::DataFolderContents, the
+// rule the programs know a data folder by). Any other folder holds
+// someone's own files, which the set-up would hand to the office's group.
 class DataFolderCheck
 {
 public:
     enum class Kind {
-        Missing,   // made by the set-up, with the folders above it
-        Empty,     // there, and nothing in it
-        DataFolder // there, and a data folder already
+        Missing,    // made by the set-up, with the folders above it
+        Empty,      // there, and nothing in it
+        DataFolder, // there, and a data folder already
+        Unfinished  // begun by an earlier run: note() tells what it found
     };
 
     // folder: the data folder's path, links resolved
@@ -31,10 +35,13 @@ public:
     // and holds no data folder (it holds .ssh, letter.odt): choose a new or
     // empty folder". Empty when it can.
     QString problem() const { return m_problem; }
+    // For Unfinished: the earlier run's note.
+    const zshared::SetUpNote &note() const { return m_note; }
 
 private:
     Kind m_kind = Kind::Missing;
     QString m_problem;
+    zshared::SetUpNote m_note;
 };
 
 } // namespace zsetup

@@ -3,6 +3,8 @@
 #include "setup/FolderAccess.h"
 #include "setup/InstallationFiles.h"
 
+#include "platform/os/Accounts.h"
+
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/os/NoFollowFolder.h"
@@ -122,16 +124,21 @@ void DataFolderSetup::run(const Logins &logins)
     m_problems = makeFolders();
     m_problems += writeSettings();
     installFiles();
+    const FolderAccessResult access = restrictAccess(::getgid());
+    m_problems += access.notes + access.aclRemoved;
     storeLogins(logins);
-    restrictAccess(::getgid());
 }
 
-QStringList DataFolderSetup::restrictAccess(gid_t group)
+FolderAccessResult DataFolderSetup::restrictAccess(gid_t group)
 {
     const FolderAccessResult result = restrictToOfficeGroup(m_folder, group);
-    if (!result.folderClosed)
-        throw std::runtime_error(("cannot limit access to the data folder: " + result.problems.value(0)).toStdString());
-    return result.problems;
+    if (!result.failures.isEmpty()) {
+        putBack(result.changes);
+        throw std::runtime_error(QStringLiteral("cannot give %1 to the group %2 and close it to others: %3")
+                                     .arg(m_folder, zos::groupName(group), result.failures.join(QStringLiteral("; ")))
+                                     .toStdString());
+    }
+    return result;
 }
 
 void DataFolderSetup::applySchema()
@@ -215,20 +222,31 @@ QStringList DataFolderSetup::makeFolders()
             problems << QStringLiteral("%1: a link where a folder of the suite belongs, removed (what it pointed to "
                                        "is left as it is)")
                             .arg(link);
+        // The programs cannot work without it.
         if (!folder.isOpen())
-            problems << folder.problem();
+            throw std::runtime_error(QStringLiteral("cannot make the folder %1: %2")
+                                         .arg(QDir(m_folder).filePath(QLatin1String(name)), folder.problem())
+                                         .toStdString());
     }
     return problems;
 }
 
-QStringList DataFolderSetup::writeSettings()
+QStringList DataFolderSetup::writeSettings(const QString &officeGroup)
 {
     zset::InstallSettings settings(m_folder);
+    // Never through a link in the file's place: that is left, and told.
+    const QFileInfo file(settings.filePath());
+    if (file.isSymLink() || (file.exists() && !file.isFile()))
+        return {QStringLiteral("%1: a link or not a file, not written").arg(settings.filePath())};
     bool written = true;
     const auto keep = [&settings, &written](const char *key, const QVariant &value) {
         if (!settings.value(QLatin1String(key)).isValid())
             written = settings.setValue(QLatin1String(key), value) && written;
     };
+    // Where the programs find the office's group when the folder must be
+    // given back to it (a copy restored under another group).
+    if (!officeGroup.isEmpty() && settings.officeGroup() != officeGroup)
+        written = settings.setValue(QLatin1String(zset::InstallSettings::KeyOfficeGroup), officeGroup) && written;
     keep(zset::InstallSettings::KeyOfficeType, 1);
     keep(zset::InstallSettings::KeyInstallationId, QString());
     keep(zset::InstallSettings::KeyReportHeaderText, QStringLiteral("Zenta"));
@@ -236,12 +254,13 @@ QStringList DataFolderSetup::writeSettings()
     keep(zset::InstallSettings::KeyOnlineHelpPage, QLatin1String(zset::InstallSettings::DefaultOnlineHelpPage));
     keep(zset::InstallSettings::KeyElectronicClaimsPage,
          QLatin1String(zset::InstallSettings::DefaultElectronicClaimsPage));
+    if (!written)
+        throw std::runtime_error(QStringLiteral("cannot write %1 (a full disk, or a folder that may not be written)")
+                                     .arg(settings.filePath())
+                                     .toStdString());
     // The upgrade's key and setup program were once named here; they are
     // the installation's own now, and a stale entry must not suggest
     // otherwise.
-    // Never through a link in the file's place (setValue has refused it).
-    if (!written)
-        return {QStringLiteral("%1: a link or not a file, not written").arg(settings.filePath())};
     QSettings stale(settings.filePath(), QSettings::IniFormat);
     stale.remove(QStringLiteral("Upgrade"));
     // So are the programs the suite runs (zset::AdminSettings). What an
@@ -263,6 +282,11 @@ QStringList DataFolderSetup::writeSettings()
                                     "that file. Name it in %3.")
                          .arg(QLatin1String(key), named, adminFile);
     }
+    stale.sync();
+    if (stale.status() != QSettings::NoError)
+        throw std::runtime_error(QStringLiteral("cannot write %1 (a full disk, or a folder that may not be written)")
+                                     .arg(settings.filePath())
+                                     .toStdString());
     return notes;
 }
 
@@ -319,7 +343,8 @@ void DataFolderSetup::storeOffice(const Office &office)
     tx.commit();
 }
 
-QStringList DataFolderSetup::storeLogins(const Logins &logins)
+QStringList DataFolderSetup::storeLogins(const Logins &logins,
+                                         const std::function<void(const QStringList &madeUp)> &beforeStoring)
 {
     zdb::Database db = zdb::Database::open(m_folder, QStringLiteral("ORVO_DataBase.mdb"));
     zdb::Transaction tx(db);
@@ -334,11 +359,12 @@ QStringList DataFolderSetup::storeLogins(const Logins &logins)
             config.setValue(QLatin1String(column), QLatin1String(fallback));
         return config.text(QLatin1String(column));
     };
-    // The generated password, empty when none was.
-    const auto setPassword = [&](const char *column, const QString &given) {
+    // The generated password, empty when none was. One an earlier run made
+    // up and never showed counts as none.
+    const auto setPassword = [&](const char *column, const QString &given, const QString &account) {
         if (!given.isEmpty()) {
             config.setValue(QLatin1String(column), zsec::hashPassword(given));
-        } else if (!zsec::isPasswordHash(config.text(QLatin1String(column)))) {
+        } else if (!zsec::isPasswordHash(config.text(QLatin1String(column))) || logins.renew.contains(account)) {
             const QString generated = zsec::generatePassword();
             config.setValue(QLatin1String(column), zsec::hashPassword(generated));
             return generated;
@@ -348,24 +374,29 @@ QStringList DataFolderSetup::storeLogins(const Logins &logins)
     // Each account's log-in name, with the password beside it where one
     // was made up: the names are needed at every first log-in as well.
     QStringList lines;
+    QStringList madeUp;
     const auto tell = [&](const QString &account, const QString &name, const QString &generated) {
         QString line = QStringLiteral("%1 log-in name: %2").arg(account, name);
         if (!generated.isEmpty()) {
             line += QStringLiteral(", password: ") + generated;
             m_generated << QStringLiteral("%1 password: %2").arg(account, generated);
+            madeUp << account;
         }
         lines << line;
     };
     const QString adminUser = setName("Password1", logins.adminUser, "admin");
-    tell(QStringLiteral("Administrator"), adminUser, setPassword("Password2", logins.adminPassword));
+    tell(Account::Administrator, adminUser, setPassword("Password2", logins.adminPassword, Account::Administrator));
     const QString user = setName("Password3", logins.user, "user");
-    tell(QStringLiteral("User"), user, setPassword("Password4", logins.userPassword));
-    const QString erase = setPassword("Password10", logins.erasePassword);
+    tell(Account::User, user, setPassword("Password4", logins.userPassword, Account::User));
+    const QString erase = setPassword("Password10", logins.erasePassword, Account::RecordErase);
     if (!erase.isEmpty()) {
-        lines << QStringLiteral("Record-erase password: ") + erase;
+        lines << Account::RecordErase + QStringLiteral(" password: ") + erase;
         m_generated << lines.constLast();
+        madeUp << Account::RecordErase;
     }
     config.update();
+    if (beforeStoring)
+        beforeStoring(madeUp);
     tx.commit();
     return lines;
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "setup/FolderAccess.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 #include <sys/types.h>
 
@@ -18,7 +22,18 @@ struct Logins
     QString user;
     QString userPassword;
     QString erasePassword;
+    // The passwords (Administrator, User, Record-erase) an earlier run made
+    // up and stored but never showed: nobody knows them, so they are set
+    // anew (the given one, else a generated one) as if none were stored.
+    QStringList renew;
 };
+
+// The passwords' names as the set-up tells them and notes them.
+namespace Account {
+inline const QString Administrator = QStringLiteral("Administrator");
+inline const QString User = QStringLiteral("User");
+inline const QString RecordErase = QStringLiteral("Record-erase");
+} // namespace Account
 
 // The office as its printed cash invoices name it under "Bill from:": the
 // name and the address lines. An empty field means "not given".
@@ -43,24 +58,33 @@ public:
     // zdb::DbError or std::runtime_error.
     void run(const Logins &logins);
 
+    // Every step throws zdb::DbError or std::runtime_error, with the cause,
+    // when something it must write cannot be written: the set-up is then
+    // not finished.
     void applySchema();
     // Each returns a line for everything it left as it was (a link removed
     // or not written through).
     QStringList makeFolders();
-    // Writes the office's settings (Zenta.ini); the lines also tell of
-    // programs it still names, which are not run.
-    QStringList writeSettings();
+    // Writes the office's settings (Zenta.ini), with the office's group
+    // where one is named; the lines also tell of programs it still names,
+    // which are not run.
+    QStringList writeSettings(const QString &officeGroup = QString());
     void installFiles();
     // Stores the given logins; returns lines that tell each account's
     // log-in name, with its password beside it where one was generated
     // (to be shown once, never stored in the clear), and a generated
-    // record-erase password.
-    QStringList storeLogins(const Logins &logins);
+    // record-erase password. beforeStoring, where given, is told the
+    // passwords (as Account names them) that were made up, before they are
+    // stored; it may throw to store nothing.
+    QStringList storeLogins(const Logins &logins,
+                            const std::function<void(const QStringList &madeUp)> &beforeStoring = {});
     // Gives the folder and everything in it to the office's group and
-    // closes it to others (FolderAccess.h). Returns a line for each entry
-    // inside that stayed as it was; throws std::runtime_error when the
-    // folder itself could not be closed.
-    QStringList restrictAccess(gid_t group);
+    // closes it to others (FolderAccess.h). The notes tell of each entry
+    // inside that stayed as it was, and of access control list entries
+    // removed; the changes, what each entry was. Throws
+    // std::runtime_error, having put back what it changed, when an entry
+    // could not be changed.
+    FolderAccessResult restrictAccess(gid_t group);
     // True while the installation has no stored logins yet.
     bool needsLogins() const;
     // Stores the office's name and address where the invoices read them

@@ -1,21 +1,21 @@
 #include "setup/FolderAccess.h"
 
+#include "platform/os/Accounts.h"
 #include "shared/suite/DataFolderPath.h"
 #include "shared/suite/NetworkMonitorFile.h"
 #include "shared/suite/PhotoFolders.h"
+#include "shared/suite/SetUpNote.h"
 
 #include <QFile>
 #include <QStringList>
 
-#include <algorithm>
-#include <vector>
+#include <functional>
 
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,119 +32,120 @@ QString reason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Changes the entry an O_PATH descriptor stands for: through the
-// descriptor's own name in /proc, which leads to that entry and no other.
-bool setAccess(int fd, const struct stat &st, gid_t group, int *error)
+// The entry an O_PATH descriptor stands for, by its own name in /proc,
+// which leads to that entry and no other.
+QString selfOf(int fd)
 {
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    return QStringLiteral("/proc/self/fd/%1").arg(fd);
+}
+
+mode_t wantedMode(const struct stat &st)
+{
     // No file of the folder is a program: whatever one account puts there
     // another could change, so nothing in it is made runnable.
-    const mode_t mode = S_ISDIR(st.st_mode) ? FolderMode : FileMode;
+    return S_ISDIR(st.st_mode) ? FolderMode : FileMode;
+}
+
+bool needsChange(int fd, const struct stat &st, gid_t group)
+{
+    return st.st_gid != group || (st.st_mode & 07777) != wantedMode(st)
+           || !zos::aclEntriesToClose(selfOf(fd), st.st_uid, group).isEmpty();
+}
+
+// "owner ann, group office, mode 0644"
+QString describe(const struct stat &st)
+{
+    return QStringLiteral("owner %1, group %2, mode %3")
+        .arg(zos::userName(st.st_uid), zos::groupName(st.st_gid))
+        .arg(int(st.st_mode & 07777), 4, 8, QLatin1Char('0'));
+}
+
+// Gives the entry the group's rights; *change gets what it was before.
+bool setAccess(int fd, const struct stat &st, gid_t group, AccessChange *change, QStringList *removed, int *error)
+{
+    const QByteArray self = QFile::encodeName(selfOf(fd));
+    change->mode = st.st_mode & 07777;
+    change->group = st.st_gid;
     if (st.st_gid != group && ::chown(self.constData(), uid_t(-1), group) != 0) {
         *error = errno;
         return false;
     }
-    if ((st.st_mode & 07777) != mode && ::chmod(self.constData(), mode) != 0) {
+    if (!zos::closeAcl(selfOf(fd), st.st_uid, group, removed, &change->acl, error))
+        return false;
+    // Taking entries out of a list, or giving the group, may have changed
+    // the mode: set it whatever it was found.
+    if (::chmod(self.constData(), wantedMode(st)) != 0) {
         *error = errno;
         return false;
     }
     return true;
 }
 
-void walk(int folderFd, const QString &folderPath, gid_t group, int depth, QStringList *problems)
+// Every entry of the suite's below the folder held open (at its top only
+// the suite's own), each handed to visit with an O_PATH descriptor of its
+// own, never through a link; a folder is looked into when visit says so.
+// Links and files of more than one name are told in *notes and left.
+struct Walk
 {
-    // At the top of the data folder only the suite's own entries.
-    const bool top = depth == 0;
-    const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR *dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
-    if (!dir) {
-        if (listFd >= 0)
-            ::close(listFd);
-        problems->append(QStringLiteral("%1: %2").arg(folderPath, reason(errno)));
-        return;
-    }
-    while (const dirent *entry = ::readdir(dir)) {
-        const char *name = entry->d_name;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-            continue;
-        if (top && !isSuiteEntry(QFile::decodeName(name)))
-            continue;
-        const QString path = folderPath + QLatin1Char('/') + QFile::decodeName(name);
-        const int fd = ::openat(folderFd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
-        struct stat st{};
-        if (fd < 0 || ::fstat(fd, &st) != 0) {
-            problems->append(QStringLiteral("%1: %2").arg(path, reason(errno)));
-            if (fd >= 0)
-                ::close(fd);
-            continue;
+    // Returns false to leave a folder's contents alone.
+    std::function<bool(int fd, const QString &path, const struct stat &st)> visit;
+    // An entry that could not be looked at or into.
+    std::function<void(const QString &line)> unreadable;
+    QStringList *notes = nullptr;
+
+    void run(int folderFd, const QString &folderPath, int depth) const
+    {
+        const bool top = depth == 0;
+        const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        DIR *dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+        if (!dir) {
+            if (listFd >= 0)
+                ::close(listFd);
+            unreadable(QStringLiteral("%1: %2").arg(folderPath, reason(errno)));
+            return;
         }
-        int error = 0;
-        if (S_ISLNK(st.st_mode)) {
-            problems->append(QStringLiteral("%1: a link, left as it is").arg(path));
-        } else if (S_ISDIR(st.st_mode)) {
-            if (depth >= MaxDepth)
-                problems->append(QStringLiteral("%1: nested too deep, left as it is").arg(path));
-            else if (!setAccess(fd, st, group, &error))
-                problems->append(QStringLiteral("%1: %2").arg(path, reason(error)));
-            else
-                walk(fd, path, group, depth + 1, problems);
-        } else if (S_ISREG(st.st_mode)) {
-            if (st.st_nlink > 1)
-                problems->append(QStringLiteral("%1: has more than one name, left as it is").arg(path));
-            else if (!setAccess(fd, st, group, &error))
-                problems->append(QStringLiteral("%1: %2").arg(path, reason(error)));
+        QList<QByteArray> names;
+        while (const dirent *entry = ::readdir(dir))
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0
+                && (!top || isSuiteEntry(QFile::decodeName(entry->d_name))))
+                names << QByteArray(entry->d_name);
+        ::closedir(dir);
+        for (const QByteArray &name : std::as_const(names)) {
+            const QString path = folderPath + QLatin1Char('/') + QFile::decodeName(name);
+            const int fd = ::openat(folderFd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+            struct stat st
+            {};
+            if (fd < 0 || ::fstat(fd, &st) != 0) {
+                unreadable(QStringLiteral("%1: %2").arg(path, reason(errno)));
+                if (fd >= 0)
+                    ::close(fd);
+                continue;
+            }
+            if (S_ISLNK(st.st_mode)) {
+                notes->append(QStringLiteral("%1: a link, left as it is").arg(path));
+            } else if (S_ISDIR(st.st_mode)) {
+                if (depth >= MaxDepth) {
+                    notes->append(QStringLiteral("%1: nested too deep, left as it is").arg(path));
+                } else if (visit(fd, path, st)) {
+                    run(fd, path, depth + 1);
+                }
+            } else if (S_ISREG(st.st_mode)) {
+                if (st.st_nlink > 1)
+                    notes->append(QStringLiteral("%1: has more than one name, left as it is").arg(path));
+                else
+                    visit(fd, path, st);
+            }
+            ::close(fd);
         }
-        ::close(fd);
     }
-    ::closedir(dir);
-}
+};
 
 } // namespace
 
-QString userName(uid_t uid)
+QString aclRemovedNote(const QString &path, const QStringList &removed)
 {
-    if (const struct passwd *account = ::getpwuid(uid))
-        return QString::fromLocal8Bit(account->pw_name);
-    return QString::number(uid);
-}
-
-QString groupName(gid_t gid)
-{
-    if (const struct group *g = ::getgrgid(gid))
-        return QString::fromLocal8Bit(g->gr_name);
-    return QString::number(gid);
-}
-
-QString notInGroup(gid_t group)
-{
-    if (::geteuid() == 0 || ::getegid() == group)
-        return {};
-    const int count = ::getgroups(0, nullptr);
-    std::vector<gid_t> groups(static_cast<size_t>(qMax(count, 0)));
-    if (count > 0 && ::getgroups(count, groups.data()) == count
-        && std::find(groups.begin(), groups.end(), group) != groups.end())
-        return {};
-    const QString user = userName(::geteuid());
-    const QString name = groupName(group);
-    // Added to the group after this session began (usermod -aG): the
-    // system gives a session its groups when it logs in.
-    if (const struct passwd *account = ::getpwuid(::geteuid())) {
-        const QByteArray login = account->pw_name;
-        const gid_t own = account->pw_gid;
-        int listed = 64;
-        std::vector<gid_t> theirs(static_cast<size_t>(listed));
-        if (::getgrouplist(login.constData(), own, theirs.data(), &listed) < 0) {
-            theirs.resize(size_t(listed));
-            ::getgrouplist(login.constData(), own, theirs.data(), &listed);
-        }
-        theirs.resize(size_t(qMax(listed, 0)));
-        if (std::find(theirs.begin(), theirs.end(), group) != theirs.end())
-            return QStringLiteral("%1 was added to the group %2 after this session began, which keeps the groups it "
-                                  "began with: log out and in again, then start the set-up again")
-                .arg(user, name);
-    }
-    return QStringLiteral("%1 is not in the group %2: add it with usermod -aG %2 %1, then log in again")
-        .arg(user, name);
+    return QStringLiteral("%1: the access control list entries %2, which let in accounts outside the group, removed")
+        .arg(path, removed.join(QStringLiteral(", ")));
 }
 
 bool isSuiteEntry(const QString &name)
@@ -154,7 +155,8 @@ bool isSuiteEntry(const QString &name)
         QStringLiteral("ElectronicForms"), QStringLiteral("ReportsHtml"), QStringLiteral("ZentaDocuments"),
         QStringLiteral("orvo_help"),       QStringLiteral("Rejected")};
     // The settings, the pictures and text the set-up installs, the change
-    // flags, and what the console's upgrade check downloads.
+    // flags, what the console's upgrade check downloads, and the set-up's
+    // note of a run under way.
     static const QStringList files{QStringLiteral("Zenta.ini"),
                                    QStringLiteral("zenta_bkg.bmp"),
                                    QStringLiteral("console_bkg.bmp"),
@@ -167,7 +169,8 @@ bool isSuiteEntry(const QString &name)
                                    QLatin1String(zshared::NetworkMonitorFile::FileName),
                                    QStringLiteral("update.ini"),
                                    QStringLiteral("ZentaSetup.exe"),
-                                   QStringLiteral("ZentaSetup.exe.sig")};
+                                   QStringLiteral("ZentaSetup.exe.sig"),
+                                   QLatin1String(zshared::SetUpNote::FileName)};
     if (folders.contains(name) || files.contains(name))
         return true;
     // A database, the statistics copies of the main program among them,
@@ -180,21 +183,43 @@ bool isSuiteEntry(const QString &name)
            || (database.startsWith(QLatin1String("FTP-")) && database.endsWith(QLatin1String(".mdb")));
 }
 
-bool closeToGroup(const QString &folder, gid_t group, QString *problem)
+bool giveToGroup(const QString &path, gid_t group, AccessChange *change, QStringList *removed, QString *problem)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     struct stat st
     {};
     int error = 0;
+    change->path = path;
     if (fd < 0 || ::fstat(fd, &st) != 0)
         error = errno;
+    else if (S_ISLNK(st.st_mode))
+        error = ELOOP;
     else
-        setAccess(fd, st, group, &error);
+        setAccess(fd, st, group, change, removed, &error);
     if (fd >= 0)
         ::close(fd);
     if (error != 0)
         *problem = reason(error);
     return error == 0;
+}
+
+QStringList putBack(const QList<AccessChange> &changes)
+{
+    QStringList failed;
+    for (qsizetype i = changes.size() - 1; i >= 0; --i) {
+        const AccessChange &change = changes.at(i);
+        const int fd = ::open(QFile::encodeName(change.path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        const QByteArray self = QFile::encodeName(selfOf(fd));
+        // The group first: giving it may take the set-group-id bit.
+        const bool back = fd >= 0 && ::chown(self.constData(), uid_t(-1), change.group) == 0
+                          && ::chmod(self.constData(), change.mode) == 0 && zos::restoreAcl(selfOf(fd), change.acl);
+        if (!back)
+            failed << QStringLiteral("%1 could not be given back its group, mode and access control list")
+                          .arg(change.path);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return failed;
 }
 
 bool officeGroup(const QString &name, gid_t *group)
@@ -215,20 +240,58 @@ FolderAccessResult restrictToOfficeGroup(const QString &folder, gid_t group)
 {
     FolderAccessResult result;
     const int fd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    struct stat st{};
+    struct stat st
+    {};
     if (fd < 0 || ::fstat(fd, &st) != 0) {
-        result.problems.append(QStringLiteral("%1: %2").arg(folder, reason(errno)));
+        result.failures.append(QStringLiteral("%1: %2").arg(folder, reason(errno)));
         if (fd >= 0)
             ::close(fd);
         return result;
     }
-    int error = 0;
-    result.folderClosed = setAccess(fd, st, group, &error);
-    if (!result.folderClosed)
-        result.problems.append(QStringLiteral("%1: %2").arg(folder, reason(error)));
-    walk(fd, folder, group, 0, &result.problems);
+    const auto change = [&](int entry, const QString &path, const struct stat &found) {
+        if (!needsChange(entry, found, group))
+            return true;
+        AccessChange changed;
+        changed.path = path;
+        QStringList removed;
+        int error = 0;
+        const bool done = setAccess(entry, found, group, &changed, &removed, &error);
+        // What was changed before a failure is put back with the rest.
+        result.changes << changed;
+        if (!removed.isEmpty())
+            result.aclRemoved << aclRemovedNote(path, removed);
+        if (!done)
+            result.failures << QStringLiteral("%1 (%2): %3").arg(path, describe(found), reason(error));
+        return done;
+    };
+    result.folderClosed = change(fd, folder, st);
+    if (result.folderClosed) {
+        const Walk walk{change, [&](const QString &line) { result.failures << line; }, &result.notes};
+        walk.run(fd, folder, 0);
+    }
     ::close(fd);
     return result;
+}
+
+QStringList unchangeableEntries(const QString &folder, gid_t group)
+{
+    QStringList lines;
+    QStringList notes;
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return {QStringLiteral("%1: %2").arg(folder, reason(errno))};
+    const bool administrator = ::geteuid() == 0;
+    const auto look = [&](int entry, const QString &path, const struct stat &found) {
+        if (!administrator && found.st_uid != ::geteuid() && needsChange(entry, found, group)) {
+            lines << QStringLiteral("%1 (%2)").arg(path, describe(found));
+            return false;
+        }
+        return true;
+    };
+    const Walk walk{look, [&](const QString &line) { lines << line; }, &notes};
+    walk.run(fd, folder, 0);
+    ::close(fd);
+    return lines;
 }
 
 } // namespace zsetup

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/os/AccessControlList.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -15,46 +18,72 @@ namespace zsetup {
 // False when there is no such group.
 bool officeGroup(const QString &name, gid_t *group);
 
-// The names of an account and a group as messages tell them (the number
-// where the system has no name).
-QString userName(uid_t uid);
-QString groupName(gid_t gid);
-
-// Why this process cannot give what it makes to the group (it is not in
-// it, or only since its session began), and how to mend that; empty when
-// it can (the system's administrator always can).
-QString notInGroup(gid_t group);
-
 // Whether the entry at the top of a data folder is the suite's: a database
 // (with SQLite's files beside it), the settings, a picture or file the
-// set-up installs, a file the programs make there, or one of the folders
-// the suite makes (everything in those is the suite's too). Whatever else
-// the office keeps in the folder is its own, and the set-up leaves it as it
-// is.
+// set-up installs, a file the programs make there, the set-up's note of a
+// run under way, or one of the folders the suite makes (everything in
+// those is the suite's too). Whatever else the office keeps in the folder
+// is its own, and the set-up leaves it as it is.
 bool isSuiteEntry(const QString &name);
 
-// Gives the folder itself (nothing in it) to the group, 2770. False, with
-// the reason, when that cannot be done.
-bool closeToGroup(const QString &folder, gid_t group, QString *problem);
+// What the set-up changed of an entry it found, to be put back when the
+// run fails.
+struct AccessChange
+{
+    QString path;
+    mode_t mode = 0;
+    gid_t group = 0;
+    zos::SavedAcl acl;
+};
+
+// Gives the entry itself (nothing in a folder) to the group, a folder 2770
+// and a file 0660, its access control lists closed to everyone else
+// (zos::closeAcl); a link is never followed. False, with the reason, when
+// that cannot be done; *change tells what it was, *removed the list entries
+// taken out.
+bool giveToGroup(const QString &path, gid_t group, AccessChange *change, QStringList *removed, QString *problem);
+
+// "/srv/zenta/NET_DataBase.mdb: the access control list entries
+// user:office2:r--, which let in accounts outside the group, removed"
+QString aclRemovedNote(const QString &path, const QStringList &removed);
+
+// Puts back what giveToGroup or restrictToOfficeGroup changed, the last
+// change first. Returns a line for each entry it could not put back.
+QStringList putBack(const QList<AccessChange> &changes);
 
 struct FolderAccessResult
 {
     // The data folder itself could be given to the group and closed to
     // others (without that, everything in it stays open).
     bool folderClosed = false;
-    // One line per entry inside that could not be changed or was left
-    // alone (links and files with more than one name may lead out of the
-    // folder).
-    QStringList problems;
+    // One line per entry inside that was left alone (links and files with
+    // more than one name may lead out of the folder).
+    QStringList notes;
+    // One line per entry whose access control list entries were removed,
+    // naming them.
+    QStringList aclRemoved;
+    // One line per entry that could not be changed (its owner's alone, a
+    // folder that cannot be read): the run fails.
+    QStringList failures;
+    // What was changed, in order.
+    QList<AccessChange> changes;
 };
 
 // Gives the folder and the suite's folders and files in it (isSuiteEntry,
 // and everything in the suite's folders) to the group, readable and
 // writable by the owner and the group and by nobody else: folders 2770 (so
 // that what the programs add keeps the group), files 0660 (none runnable:
-// a program every office account could change is never one to run).
+// a program every office account could change is never one to run), the
+// entries of their access control lists that let others in removed.
 // Symbolic links are never followed; what else the folder holds is left as
 // it is.
 FolderAccessResult restrictToOfficeGroup(const QString &folder, gid_t group);
+
+// What restrictToOfficeGroup would have to change and this account may not
+// (only an entry's owner, or the system's administrator, changes its
+// group, mode and lists), and what it could not look into, one line each
+// ("/srv/zenta/NET_DataBase.mdb (owner office1, group office, mode
+// 0644)"): looked at before the set-up writes anything.
+QStringList unchangeableEntries(const QString &folder, gid_t group);
 
 } // namespace zsetup

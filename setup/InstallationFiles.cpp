@@ -7,13 +7,25 @@
 #include <QFileInfo>
 #include <QImageWriter>
 
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
 namespace zsetup {
 
 bool writeNewFile(const QString &path, const QByteArray &content)
 {
     const QFileInfo file(path);
     const QFileInfo folder(file.absolutePath());
-    return zos::NoFollowFolder::open(folder.absolutePath(), folder.fileName()).createFile(file.fileName(), content);
+    QString why;
+    if (zos::NoFollowFolder::open(folder.absolutePath(), folder.fileName())
+            .createWholeFile(file.fileName(), content, &why))
+        return true;
+    if (errno == EEXIST)
+        return false;
+    throw std::runtime_error(QStringLiteral("cannot write %1: %2")
+                                 .arg(path, why.isEmpty() ? QString::fromLocal8Bit(std::strerror(errno)) : why)
+                                 .toStdString());
 }
 
 bool writeNewPicture(const QString &path, const QImage &image, const char *format, int quality)
@@ -23,12 +35,23 @@ bool writeNewPicture(const QString &path, const QImage &image, const char *forma
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
     writer.setQuality(quality);
-    return writer.write(image) && writeNewFile(path, bytes);
+    if (!writer.write(image))
+        throw std::runtime_error(QStringLiteral("cannot draw %1: %2").arg(path, writer.errorString()).toStdString());
+    return writeNewFile(path, bytes);
+}
+
+void makeInstallFolder(const QString &folder, const QString &name)
+{
+    const zos::NoFollowFolder made = zos::NoFollowFolder::open(folder, name, zos::NoFollowFolder::Missing::Create);
+    if (!made.isOpen())
+        throw std::runtime_error(QStringLiteral("cannot make the folder %1: %2")
+                                     .arg(QDir(folder).filePath(name), made.problem())
+                                     .toStdString());
 }
 
 void installHelp(const QString &folder)
 {
-    QDir(folder).mkpath(QStringLiteral("orvo_help"));
+    makeInstallFolder(folder, QStringLiteral("orvo_help"));
     writeNewFile(QDir(folder).filePath(QStringLiteral("orvo_help/index.htm")),
                  "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Zenta Help</title></head>\n"
                  "<body>\n<h1>Zenta</h1>\n"

@@ -7,15 +7,21 @@ namespace zsetup {
 
 // The files of this project that an installation puts in the data folder.
 // Each leaves a file that is already there alone, so an office's own
-// pictures and texts survive a second run.
+// pictures and texts survive a second run. Each throws std::runtime_error,
+// naming the file and the cause, when it cannot write one (a full disk,
+// a folder it may not write): the set-up is then not finished.
 
 // Writes content as a new file at path, never over anything there: a file
 // already there stays as it is, and so does a link, which is never written
 // through (a dangling one included). The folder it goes in is opened
-// without following a link. False when nothing was written.
+// without following a link, and the file gets its name only once it is
+// written whole. False when something was there already.
 bool writeNewFile(const QString &path, const QByteArray &content);
 // A picture the same way, in the format named (quality as for QImageWriter).
 bool writeNewPicture(const QString &path, const QImage &image, const char *format, int quality = -1);
+// Makes the folder of the data folder the files are installed in (and
+// those above it in the data folder), never through a link.
+void makeInstallFolder(const QString &folder, const QString &name);
 
 // "orvo_help/index.htm": the local help the main program opens.
 void installHelp(const QString &folder);

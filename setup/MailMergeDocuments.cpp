@@ -180,8 +180,8 @@ QByteArray letterDocument(const Letter &letter, const QString &dataSourceUrl)
 
 void installMailMergeDocuments(const QString &folder)
 {
+    makeInstallFolder(folder, QLatin1String(MailMergeNamesFile::FolderName));
     const QDir documents(QDir(folder).filePath(QLatin1String(MailMergeNamesFile::FolderName)));
-    documents.mkpath(QStringLiteral("."));
     // The programs only ever replace the content of the names file: it is
     // made here, with its header line.
     writeNewFile(documents.filePath(QLatin1String(MailMergeNamesFile::FileName)), MailMergeNamesFile::headerLine());

@@ -1,6 +1,7 @@
 // zenta-setup DIR: makes or updates a Zenta data folder.
 
 #include "platform/db/DbError.h"
+#include "platform/os/Accounts.h"
 #include "platform/security/Signature.h"
 #include "platform/security/UpgradeKey.h"
 #include "setup/DataFolderSetup.h"
@@ -153,7 +154,8 @@ int main(int argc, char **argv)
     // leaves nothing behind.
     const bool prompt = !parser.isSet(noPrompt) && !parser.isSet(passwordsFromStdin);
     zsetup::DataFolderSetup setup(folder);
-    const bool existing = check.kind() == zsetup::DataFolderCheck::Kind::DataFolder;
+    const bool existing = check.kind() == zsetup::DataFolderCheck::Kind::DataFolder
+                          || check.kind() == zsetup::DataFolderCheck::Kind::Unfinished;
     const auto stored = [existing](const std::function<bool()> &missing) {
         try {
             return existing && !missing();
@@ -161,16 +163,29 @@ int main(int argc, char **argv)
             return false; // an earlier version's database: the run mends it
         }
     };
-    if (prompt && !stored([&setup] { return setup.needsLogins(); })) {
-        if (logins.adminUser.isEmpty())
+    // An earlier run that did not finish may have stored passwords it made
+    // up and never shown: nobody knows them, so they are set anew.
+    if (check.kind() == zsetup::DataFolderCheck::Kind::Unfinished && !check.note().unshown.isEmpty()) {
+        logins.renew = check.note().unshown;
+        fprintf(stderr,
+                "zenta-setup: an earlier run of the set-up made up the %s of %s and stored them, and ended before it "
+                "showed them: nobody knows them, so this run sets new ones. Give them on the terminal, or with "
+                "--passwords-from-stdin or --passwords-file; those not given are made up and shown at the end.\n",
+                logins.renew.size() == 1 ? "password" : "passwords",
+                qPrintable(logins.renew.join(QStringLiteral(", "))));
+    }
+    const bool renewed = !logins.renew.isEmpty();
+    if (prompt && (renewed || !stored([&setup] { return setup.needsLogins(); }))) {
+        const auto asked = [&](const QString &account) { return !renewed || logins.renew.contains(account); };
+        if (logins.adminUser.isEmpty() && !renewed)
             logins.adminUser = ask(QStringLiteral("Administrator user name [admin]: "), false);
-        if (logins.adminPassword.isEmpty())
+        if (logins.adminPassword.isEmpty() && asked(zsetup::Account::Administrator))
             logins.adminPassword = ask(QStringLiteral("Administrator password (empty: generate): "), true);
-        if (logins.user.isEmpty())
+        if (logins.user.isEmpty() && !renewed)
             logins.user = ask(QStringLiteral("User name [user]: "), false);
-        if (logins.userPassword.isEmpty())
+        if (logins.userPassword.isEmpty() && asked(zsetup::Account::User))
             logins.userPassword = ask(QStringLiteral("User password (empty: generate): "), true);
-        if (logins.erasePassword.isEmpty())
+        if (logins.erasePassword.isEmpty() && asked(zsetup::Account::RecordErase))
             logins.erasePassword = ask(QStringLiteral("Record-erase password (empty: generate): "), true);
     }
     // The office's name and address head every cash invoice; asked on
@@ -207,38 +222,42 @@ int main(int argc, char **argv)
     zos::useGroupFileModes();
     QStringList notes;
     QStringList loginLines;
-    {
-        zsetup::DataFolderClaim claim(fullPath, check.kind(), officeGroup);
-        QString failure;
-        try {
-            claim.take();
-            setup.applySchema();
-            notes = setup.makeFolders();
-            notes += setup.writeSettings();
-            setup.installFiles();
-            setup.storeOffice(office);
-            loginLines = setup.storeLogins(logins);
-            for (const QString &line : setup.restrictAccess(officeGroup))
-                notes << QStringLiteral("left as it was: ") + line;
-            claim.keep();
-        } catch (const zdb::DbError &e) {
-            // Told in words, with the folder, not as the programs' message
-            // boxes number database errors.
-            const QString why = e.isNotWritable()  ? e.notWritableReason()
-                                : e.hasErrorInfo() ? e.description()
-                                                   : e.message();
-            failure = QStringLiteral("the databases of %1 could not be written: %2").arg(fullPath, why);
-        } catch (const std::exception &e) {
-            failure = QString::fromLocal8Bit(e.what());
-        }
-        if (!failure.isEmpty()) {
-            // No password is told for a folder that is not there.
-            fprintf(stderr, "zenta-setup: %s\n", qPrintable(failure));
-            const QString undone = claim.takeBack();
-            if (!undone.isEmpty())
-                fprintf(stderr, "zenta-setup: %s\n", qPrintable(undone));
-            return 1;
-        }
+    zsetup::DataFolderClaim claim(fullPath, check, officeGroup);
+    QString failure;
+    try {
+        claim.take();
+        notes = claim.notes();
+        setup.applySchema();
+        notes += setup.makeFolders();
+        notes += setup.writeSettings(zos::groupName(officeGroup));
+        setup.installFiles();
+        setup.storeOffice(office);
+        const zsetup::FolderAccessResult access = setup.restrictAccess(officeGroup);
+        claim.changed(access.changes);
+        notes += access.aclRemoved;
+        for (const QString &line : access.notes)
+            notes << QStringLiteral("left as it was: ") + line;
+        // The passwords last: nothing that could still fail comes between
+        // storing them and showing them.
+        loginLines = setup.storeLogins(logins,
+                                       [&claim](const QStringList &madeUp) { claim.passwordsNotShown(madeUp); });
+    } catch (const zdb::DbError &e) {
+        // Told in words, with the folder, not as the programs' message
+        // boxes number database errors.
+        const QString why = e.isNotWritable()  ? e.notWritableReason()
+                            : e.hasErrorInfo() ? e.description()
+                                               : e.message();
+        failure = QStringLiteral("the databases of %1 could not be written: %2").arg(fullPath, why);
+    } catch (const std::exception &e) {
+        failure = QString::fromLocal8Bit(e.what());
+    }
+    if (!failure.isEmpty()) {
+        // No password is told for a folder that is not there.
+        fprintf(stderr, "zenta-setup: %s\n", qPrintable(failure));
+        const QString undone = claim.takeBack();
+        if (!undone.isEmpty())
+            fprintf(stderr, "zenta-setup: %s\n", qPrintable(undone));
+        return 1;
     }
     ::umask(sessionMask);
 
@@ -251,9 +270,16 @@ int main(int argc, char **argv)
         fprintf(stderr, "zenta-setup: the desktop entry for profile files could not be written\n");
     for (const QString &line : std::as_const(notes))
         fprintf(stderr, "zenta-setup: %s\n", qPrintable(line));
-    // The log-ins last, once the folder is ready.
+    // The log-ins last, once the folder is ready; the note goes once they
+    // are out, so a run stopped before leaves the next one to tell.
     printf("Data folder ready: %s\n", qPrintable(folder));
     for (const QString &line : std::as_const(loginLines))
         printf("%s\n", qPrintable(line));
+    fflush(stdout);
+    QString notFinished;
+    if (!claim.finish(&notFinished)) {
+        fprintf(stderr, "zenta-setup: %s\n", qPrintable(notFinished));
+        return 1;
+    }
     return 0;
 }

@@ -43,9 +43,14 @@ QList<MountEntry> parseMountInfo(const QByteArray &table)
     // "36 35 98:0 /mnt1 /mnt2 rw,noatime master:1 - ext3 /dev/root rw,errors=continue":
     // mount and parent id, device, root, mount point, mount options,
     // optional fields up to "-", file system, source, its options.
+    // The kernel puts one blank between fields and writes a blank, tab,
+    // line break or backslash inside one as an escape; every other byte
+    // (a vertical tab, a form feed, a carriage return) stands as it is in
+    // a field, a mount point's name among them.
     QList<MountEntry> out;
     for (const QByteArray &line : table.split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
+        QList<QByteArray> fields = line.split(' ');
+        fields.removeAll(QByteArray());
         const qsizetype dash = fields.indexOf("-");
         if (fields.size() < 6 || dash < 6 || dash + 2 >= fields.size())
             continue;
@@ -101,14 +106,14 @@ QString locksStayLocal(const MountEntry &mount)
     return {};
 }
 
-bool modesDecideAccess(const MountEntry &mount)
+bool accessDecidedByServer(const MountEntry &mount)
 {
-    static const QStringList ownDisks{QStringLiteral("ext2"),     QStringLiteral("ext3"),     QStringLiteral("ext4"),
-                                      QStringLiteral("xfs"),      QStringLiteral("btrfs"),    QStringLiteral("f2fs"),
-                                      QStringLiteral("jfs"),      QStringLiteral("reiserfs"), QStringLiteral("nilfs2"),
-                                      QStringLiteral("bcachefs"), QStringLiteral("zfs"),      QStringLiteral("tmpfs"),
-                                      QStringLiteral("overlay")};
-    return ownDisks.contains(mount.fileSystem);
+    // What this computer shows of a share is the server's word, and the
+    // server checks each request against its own rights (NFS with its
+    // exports, SMB with the account that mounted the share).
+    static const QStringList servers{QStringLiteral("nfs"), QStringLiteral("nfs4"), QStringLiteral("cifs"),
+                                     QStringLiteral("smb3"), QStringLiteral("smbfs")};
+    return servers.contains(mount.fileSystem);
 }
 
 QByteArray readMountTable()

@@ -23,7 +23,8 @@ struct MountEntry
 };
 
 // The entries of a table in the mountinfo form, in table order; lines that
-// are not of that form are passed over.
+// are not of that form are passed over. Fields are split at blanks only,
+// as the kernel writes them.
 QList<MountEntry> parseMountInfo(const QByteArray &table);
 
 // The mount that holds the path: of the entries whose mount point is the
@@ -39,12 +40,13 @@ std::optional<MountEntry> mountHolding(const QList<MountEntry> &mounts, const QS
 // computer's own (whose programs all see the same locks).
 QString locksStayLocal(const MountEntry &mount);
 
-// Whether the file modes this computer shows for the mount are the ones
-// that decide who may read and write there: a file system on a disk of this
-// computer (ext4, xfs, btrfs, tmpfs, ...). On a share the server decides
-// (NFS, SMB), and on FAT, exFAT or NTFS the mount's own options give every
-// file its mode; false for those, and for a file system not known here.
-bool modesDecideAccess(const MountEntry &mount);
+// Whether a server decides who may read and write on the mount, whatever
+// modes this computer shows: a share of the NFS or SMB family. Everywhere
+// else (a disk of this computer, whatever its file system: ext4, tmpfs,
+// FAT, an encrypted store such as ecryptfs or gocryptfs, a file system
+// not known here) the modes and access lists shown are the ones this
+// computer enforces.
+bool accessDecidedByServer(const MountEntry &mount);
 
 // The mount table of this process: the file named by ZENTA_MOUNT_TABLE when
 // set (a test stands in a table of its own), else /proc/self/mountinfo.

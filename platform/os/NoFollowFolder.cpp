@@ -316,14 +316,17 @@ bool NoFollowFolder::createFile(const QString &name, const QByteArray &content, 
         name, [&content](int fd) { return writeAll(fd, content); }, error);
 }
 
+bool NoFollowFolder::failed(const QString &name, int code, QString *error) const
+{
+    if (error)
+        *error = QStringLiteral("%1: %2").arg(filePath(name), reason(code));
+    errno = code;
+    return false;
+}
+
 bool NoFollowFolder::createFile(const QString &name, const std::function<int(int fd)> &write, QString *error) const
 {
-    const auto fail = [&](int code) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(filePath(name), reason(code));
-        errno = code;
-        return false;
-    };
+    const auto fail = [&](int code) { return failed(name, code, error); };
     if (m_fd < 0)
         return fail(EBADF);
     const QByteArray native = QFile::encodeName(name);
@@ -348,6 +351,35 @@ bool NoFollowFolder::createFile(const QString &name, const std::function<int(int
         return fail(code);
     }
     return true;
+}
+
+bool NoFollowFolder::createWholeFile(const QString &name, const QByteArray &content, QString *error) const
+{
+    const auto fail = [&](int code) { return failed(name, code, error); };
+    if (m_fd < 0)
+        return fail(EBADF);
+    const QByteArray native = QFile::encodeName(name);
+    // Never over an entry there, a dangling link included.
+    struct stat st
+    {};
+    if (::fstatat(m_fd, native.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return fail(EEXIST);
+    int fd;
+    do {
+        fd = ::openat(m_fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
+            return createFile(name, content, error);
+        return fail(errno);
+    }
+    int code = writeAll(fd, content);
+    // Its name last: linking refuses an entry there as well.
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    if (code == 0 && ::linkat(AT_FDCWD, self.constData(), m_fd, native.constData(), AT_SYMLINK_FOLLOW) != 0)
+        code = errno;
+    ::close(fd);
+    return code == 0 || fail(code);
 }
 
 } // namespace zos

@@ -91,10 +91,20 @@ public:
     // that stopped it.
     bool createFile(const QString &name, const std::function<int(int fd)> &write, QString *error = nullptr) const;
 
+    // The same, written whole or not at all: the file gets its name only
+    // once all of it is written, so a program stopped half way (killed, a
+    // power cut) leaves no part of it under that name. Where the file
+    // system cannot hold a file without a name while it is written (a
+    // share), as createFile.
+    bool createWholeFile(const QString &name, const QByteArray &content, QString *error = nullptr) const;
+
     // The descriptor, for callers that need the folder itself.
     int fd() const { return m_fd; }
 
 private:
+    // Sets *error (where given) and errno for the entry of that name; false.
+    bool failed(const QString &name, int code, QString *error) const;
+
     int m_fd = -1;
     bool m_missing = false;
     QString m_path;

@@ -13,6 +13,7 @@ const char *const InstallSettings::KeyReportHeaderText = "Reports/ReportHeaderTe
 const char *const InstallSettings::KeyProductWebSite = "Web/ProductWebSite";
 const char *const InstallSettings::KeyOnlineHelpPage = "Web/OnlineHelpPage";
 const char *const InstallSettings::KeyElectronicClaimsPage = "Web/ElectronicClaimsPage";
+const char *const InstallSettings::KeyOfficeGroup = "Office/Group";
 const char *const InstallSettings::KeyCreditCardProgram = "CreditCard/Program";
 const char *const InstallSettings::KeyReportProgram = "Reports/ReportProgram";
 const char *const InstallSettings::KeySendmailPath = "Mail/SendmailPath";
@@ -75,6 +76,11 @@ QString InstallSettings::onlineHelpPage() const
 QString InstallSettings::electronicClaimsPage() const
 {
     return value(QLatin1String(KeyElectronicClaimsPage), QLatin1String(DefaultElectronicClaimsPage)).toString();
+}
+
+QString InstallSettings::officeGroup() const
+{
+    return value(QLatin1String(KeyOfficeGroup)).toString().trimmed();
 }
 
 } // namespace zset

@@ -39,6 +39,10 @@ public:
     QString onlineHelpPage() const;
     // The electronic-claims page of the billing screens.
     QString electronicClaimsPage() const;
+    // The office's group, as the set-up last gave the folder to it (its
+    // name); empty when no set-up stored one. Read where the folder must
+    // be given back to it (a copy restored with another group).
+    QString officeGroup() const;
 
     // Keys of the settings file, in one place. The three program keys are
     // read from the administrator's settings only (OutsidePrograms.h).
@@ -48,6 +52,7 @@ public:
     static const char *const KeyProductWebSite;
     static const char *const KeyOnlineHelpPage;
     static const char *const KeyElectronicClaimsPage;
+    static const char *const KeyOfficeGroup;
     static const char *const KeyCreditCardProgram;
     static const char *const KeyReportProgram;
     static const char *const KeySendmailPath;

@@ -1,6 +1,10 @@
 #include "shared/suite/DataFolderAccess.h"
 
+#include "platform/os/AccessControlList.h"
+#include "platform/os/Accounts.h"
 #include "platform/os/MountTable.h"
+#include "platform/settings/InstallSettings.h"
+#include "shared/suite/DataFolderContents.h"
 #include "shared/suite/DataFolderPath.h"
 
 #include <QCoreApplication>
@@ -9,8 +13,10 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zshared {
 
@@ -45,47 +51,185 @@ QString shellWord(const QString &word)
     return QLatin1Char('\'') + quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
 }
 
+// The set-up command installed beside this program, for the folder and the
+// group (a name, or a word standing for one, left unquoted).
+QString setUpCommand(const QString &folder, const QString &group, bool groupIsName = true)
+{
+    const QString setup = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-setup"));
+    return QStringList{shellWord(setup), shellWord(folder), QStringLiteral("--group"),
+                       groupIsName ? shellWord(group) : group}
+        .join(QLatin1Char(' '));
+}
+
+// The office's group as the set-up stored it in the folder, where it still
+// names a group of this computer; empty otherwise.
+QString storedOfficeGroup(const QString &folder)
+{
+    const QString name = zset::InstallSettings(folder).officeGroup();
+    return !name.isEmpty() && ::getgrnam(name.toLocal8Bit().constData()) ? name : QString();
+}
+
+bool inGroupNow(gid_t group)
+{
+    return zos::notInGroup(group, QString()).isEmpty();
+}
+
 } // namespace
+
+QString DataFolderAccess::problem(const QString &folder, bool *noDataFolder)
+{
+    if (noDataFolder)
+        *noDataFolder = false;
+    QString why = DataFolderPath::problem(folder);
+    if (why.isEmpty())
+        why = closedToThisUser(folder);
+    if (why.isEmpty()) {
+        why = notADataFolder(folder);
+        if (noDataFolder)
+            *noDataFolder = !why.isEmpty();
+    }
+    if (why.isEmpty())
+        why = openToOthers(folder);
+    return why;
+}
+
+QString DataFolderAccess::closedToThisUser(const QString &folder, const QString &program)
+{
+    const QByteArray native = QFile::encodeName(folder);
+    struct stat st
+    {};
+    if (::stat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode)
+        || ::faccessat(AT_FDCWD, native.constData(), R_OK | W_OK | X_OK, AT_EACCESS) == 0)
+        return {};
+    const QString me = zos::userName(::geteuid());
+    const QString group = zos::groupName(st.st_gid);
+    const QString found = QStringLiteral("%1 may not read and write it (owner %2, group %3, mode %4)")
+                              .arg(me, zos::userName(st.st_uid), group, octal(st.st_mode));
+    const QString guide = QStringLiteral(" (see the administration guide, \"Who may read the data folder\").");
+    const QString office = storedOfficeGroup(folder);
+    // The user's own folder, or the group's with a mode that keeps the group
+    // out: its rights are put right by its owner.
+    if (st.st_uid == ::geteuid() || inGroupNow(st.st_gid))
+        return QStringLiteral("%1: the set-up, run by %2 or root, gives it back to the office's group: %3%4")
+            .arg(found, zos::userName(st.st_uid), setUpCommand(folder, office.isEmpty() ? group : office), guide);
+    // Added to the group since this session began: the next session has it.
+    if (zos::accountInGroup(::geteuid(), st.st_gid))
+        return QStringLiteral("%1: %2.").arg(found, zos::notInGroup(st.st_gid, program));
+    // Either the user belongs in the group, or the folder went to the wrong
+    // group (a restore by another account): the office's group is the one
+    // the set-up stored, where it can still be read.
+    if (!office.isEmpty() && office != group)
+        return QStringLiteral("%1, and %2 is not the office's group %3: the folder was given to another group. "
+                              "Have it given back to %3 with the set-up: %4%5")
+            .arg(found, group, office, setUpCommand(folder, office), guide);
+    const QStringList mine = zos::addedGroupsOf(::geteuid());
+    const QString mineText = mine.isEmpty() ? QStringLiteral("%1 is in no group but its own").arg(me)
+                                            : QStringLiteral("%1 is in %2").arg(me, mine.join(QStringLiteral(", ")));
+    return QStringLiteral("%1: %2 is not in the group %3.\nIf %3 is the office's group, have %2 added to it "
+                          "(usermod -aG %3 %2, then log in again). If it is not, the folder was given to another "
+                          "group: have it given to the office's group with the set-up: %4, GROUP the office's "
+                          "group (%5)%6")
+        .arg(found, me, group, setUpCommand(folder, QStringLiteral("GROUP"), false), mineText, guide);
+}
+
+QString DataFolderAccess::notADataFolder(const QString &folder)
+{
+    const DataFolderContents contents = DataFolderContents::of(folder);
+    const QString guide = QStringLiteral(" (see the administration guide, \"The first day\").");
+    const QString anyGroup = QStringLiteral(", GROUP the office's group");
+    switch (contents.kind()) {
+    case DataFolderContents::Kind::DataFolder:
+        return {};
+    case DataFolderContents::Kind::Unfinished:
+        return QStringLiteral(
+                   "it is no data folder yet: the set-up began to make one there and did not finish.\nRun it "
+                   "again: %1%2")
+            .arg(setUpCommand(folder, zos::groupName(contents.note().group)), guide);
+    case DataFolderContents::Kind::Missing:
+        return QStringLiteral("there is no such folder.\nMake the data folder there with the set-up: %1%2%3")
+            .arg(setUpCommand(folder, QStringLiteral("GROUP"), false), anyGroup, guide);
+    case DataFolderContents::Kind::Empty:
+        return QStringLiteral("it is no data folder yet: it is empty.\nMake one there with the set-up: %1%2%3")
+            .arg(setUpCommand(folder, QStringLiteral("GROUP"), false), anyGroup, guide);
+    case DataFolderContents::Kind::Other:
+        break;
+    }
+    // The suite's databases with rights that keep this user out: the set-up
+    // puts them right, run by their owner or the system's administrator.
+    if (!contents.unreadable().isEmpty()) {
+        const QString database = QDir(folder).filePath(contents.unreadable().constFirst());
+        struct stat st
+        {};
+        ::stat(QFile::encodeName(database).constData(), &st);
+        const QString stored = storedOfficeGroup(folder);
+        return QStringLiteral("%1 may not read its databases %2 (%3: owner %4, group %5, mode %6).\nHave their "
+                              "rights put right with the set-up, run as root or as their owner: %7 (see the "
+                              "administration guide, \"Who may read the data folder\").")
+            .arg(zos::userName(::geteuid()), DataFolderContents::someOf(contents.unreadable()),
+                 contents.unreadable().constFirst(), zos::userName(st.st_uid), zos::groupName(st.st_gid),
+                 octal(st.st_mode), setUpCommand(folder, stored.isEmpty() ? zos::groupName(st.st_gid) : stored));
+    }
+    const QString fresh = QDir(folder).filePath(QStringLiteral("ZentaData"));
+    return QStringLiteral("it is no data folder: %1.\nStart the console in the data folder, or make one with the "
+                          "set-up in a new or empty folder (one that holds other files never becomes one), such as "
+                          "%2: %3%4%5")
+        .arg(contents.found(), fresh, setUpCommand(fresh, QStringLiteral("GROUP"), false), anyGroup, guide);
+}
 
 QString DataFolderAccess::openToOthers(const QString &folder)
 {
     const QString path = QDir(folder).canonicalPath();
     const std::optional<zos::MountEntry> mount = zos::mountHolding(zos::parseMountInfo(zos::readMountTable()), path);
-    if (!mount || !zos::modesDecideAccess(*mount))
+    if (mount && zos::accessDecidedByServer(*mount))
         return {};
     struct stat st
     {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || !(st.st_mode & S_IRWXO))
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return {};
+    const QStringList entries = zos::aclEntriesLettingOthersIn(path, st.st_uid, st.st_gid);
+    if (!(st.st_mode & S_IRWXO) && entries.isEmpty())
         return {};
 
-    QString databases;
+    QStringList ways;
+    if (st.st_mode & S_IRWXO)
+        ways << QStringLiteral("every account of this computer may %1 it (mode %2)")
+                    .arg(rightsOf(st.st_mode, true), octal(st.st_mode));
+    if (!entries.isEmpty())
+        ways << QStringLiteral("its access control list lets accounts outside its group in (%1)")
+                    .arg(entries.join(QStringLiteral(", ")));
     QStringList openOnes;
+    QStringList listedOnes;
     mode_t databaseModes = 0;
     for (const QString &name : DataFolderPath::databaseFiles()) {
+        const QString file = QDir(path).filePath(name);
         struct stat db
         {};
-        if (::lstat(QFile::encodeName(QDir(path).filePath(name)).constData(), &db) == 0 && S_ISREG(db.st_mode)
-            && (db.st_mode & (S_IROTH | S_IWOTH))) {
+        if (::lstat(QFile::encodeName(file).constData(), &db) != 0 || !S_ISREG(db.st_mode))
+            continue;
+        if (db.st_mode & (S_IROTH | S_IWOTH)) {
             openOnes << name;
             databaseModes |= db.st_mode & (S_IROTH | S_IWOTH);
         }
+        const QStringList fileEntries = zos::aclEntriesLettingOthersIn(file, db.st_uid, db.st_gid);
+        if (!fileEntries.isEmpty())
+            listedOnes << QStringLiteral("%1 (%2)").arg(name, fileEntries.join(QStringLiteral(", ")));
     }
+    QString databases;
     if (!openOnes.isEmpty())
-        databases = QStringLiteral(", and %1 its databases %2")
-                        .arg(rightsOf(databaseModes, false), openOnes.join(QStringLiteral(", ")));
+        databases += QStringLiteral(", and %1 its databases %2")
+                         .arg(rightsOf(databaseModes, false), openOnes.join(QStringLiteral(", ")));
+    if (!listedOnes.isEmpty())
+        databases += QStringLiteral(", and the access control lists of its databases %1 let them in too")
+                         .arg(listedOnes.join(QStringLiteral(", ")));
 
-    // The set-up gives the folder to the group it is told (the user's own
-    // without one): the folder's, so that the office's stays the office's.
-    const struct group *g = ::getgrgid(st.st_gid);
-    QStringList command{QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-setup")), path,
-                        QStringLiteral("--group"), g ? QString::fromLocal8Bit(g->gr_name) : QString::number(st.st_gid)};
-    for (QString &word : command)
-        word = shellWord(word);
-    return QStringLiteral("every account of this computer may %1 it (mode %2)%3: the patients' records in it "
-                          "are open to all of them."
-                          "\nClose it to everyone but the office's group with the set-up: %4 (see the administration "
+    // The office's group as the set-up stored it: the folder's own may be
+    // that of whoever restored a copy.
+    const QString stored = storedOfficeGroup(path);
+    const QString group = stored.isEmpty() ? zos::groupName(st.st_gid) : stored;
+    return QStringLiteral("%1%2: the patients' records in it are open to all of them."
+                          "\nClose it to everyone but the office's group with the set-up: %3 (see the administration "
                           "guide, \"Who may read the data folder\").")
-        .arg(rightsOf(st.st_mode, true), octal(st.st_mode), databases, command.join(QLatin1Char(' ')));
+        .arg(ways.join(QStringLiteral("; ")), databases, setUpCommand(path, group));
 }
 
 } // namespace zshared

@@ -34,12 +34,10 @@ bool ModuleStart::open()
     m_dataFolder = m_block.dataFolder();
     if (m_dataFolder.isEmpty())
         m_dataFolder = QDir::currentPath();
-    // A folder whose databases cannot be opened is told as the console
-    // tells it, before anything is read or written there.
-    // So is one every account of the computer may read.
-    QString problem = DataFolderPath::problem(m_dataFolder);
-    if (problem.isEmpty())
-        problem = DataFolderAccess::openToOthers(m_dataFolder);
+    // A folder whose databases cannot be opened, that is no data folder or
+    // that others may read is told as the console tells it, before anything
+    // is read or written there.
+    const QString problem = DataFolderAccess::problem(m_dataFolder);
     if (!problem.isEmpty()) {
         zui::messageBox(DataFolderPath::refusal(m_dataFolder, problem));
         return false;

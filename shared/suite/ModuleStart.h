@@ -20,8 +20,8 @@ public:
     // folder when the block holds none) and makes it the current folder.
     // Shows the module's message and returns false when no console runs,
     // the block cannot be mapped or the folder cannot be the data folder
-    // (DataFolderPath::problem: its databases cannot be opened there;
-    // DataFolderAccess::openToOthers: every account may read it).
+    // (DataFolderAccess::problem: its databases cannot be opened there, it
+    // is closed to this user, it is no data folder, or others may read it).
     bool open();
 
     QString dataFolder() const { return m_dataFolder; }

@@ -393,8 +393,14 @@ private slots:
                 folder += QLatin1Char('/') + QString(120, QChar(0x03A9));
         }
         QVERIFY(QDir().mkpath(folder));
-        // Closed to others, as the set-up leaves a data folder.
+        // Closed to others, as the set-up leaves a data folder, and holding
+        // the suite's main database.
         QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 02770), 0);
+        {
+            ztest::TestDataFolder data;
+            QVERIFY(QFile::copy(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                                QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb"))));
+        }
         if (cause == QLatin1String("runtime file"))
             ztest::writeFile(QDir(runtime.path()).filePath(QStringLiteral("zenta")));
         if (cause == QLatin1String("runtime open")) {
@@ -441,7 +447,7 @@ private slots:
                 ::rename(nativeFolder.constData(), QFile::encodeName(folder).constData());
         });
         const QList<QByteArray> before = nativeState(nativeFolder);
-        QCOMPARE(before.size(), 2);
+        QCOMPARE(before.size(), 3);
 
         ztest::ProgramDriver driver;
         // Started in the folder by a shell, as a desktop starts it: the

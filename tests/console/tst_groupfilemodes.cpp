@@ -89,7 +89,7 @@ private slots:
         // As the set-up command leaves it for the office's group.
         gid_t group = 0;
         QVERIFY(zsetup::officeGroup(QString(), &group));
-        QVERIFY(zsetup::restrictToOfficeGroup(folder, group).problems.isEmpty());
+        QVERIFY(zsetup::restrictToOfficeGroup(folder, group).failures.isEmpty());
         QVERIFY2(strayModes(folder).isEmpty(), qPrintable(strayModes(folder).join(QLatin1Char('\n'))));
         ztest::sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
                       QStringLiteral("INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") "

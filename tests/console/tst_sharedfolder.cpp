@@ -5,10 +5,13 @@
 
 #include "platform/settings/InstallSettings.h"
 #include "shared/suite/ReportRequestBlock.h"
+#include "shared/suite/SetUpNote.h"
+#include "tests/support/FolderState.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/IsolatedRuntime.h"
 #include "tests/support/OrdinaryUser.h"
 #include "tests/support/ProgramDriver.h"
+#include "tests/support/StandInMountTable.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
@@ -21,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,24 +44,6 @@ struct ConsoleBlock
 
     ConsoleBlock() { up = holder.holdBlock(QLatin1String(ReportRequestBlock::Name), ReportRequestBlock::Size); }
 };
-
-// Has the programs started from now on read the system's mount table as it
-// would read with folder mounted from fileSystem ("ext4 /dev/sda2 rw", a
-// share's "cifs //fs/office rw"): the table is written into tableFolder.
-bool useMountTable(const QTemporaryDir &tableFolder, const QString &folder, const QString &fileSystem)
-{
-    const QString table = tableFolder.filePath(QStringLiteral("mountinfo"));
-    QFile file(table);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write("22 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw\n36 22 0:44 / "
-               + QFile::encodeName(folder).replace(" ", "\\040") + " rw,relatime shared:2 - " + fileSystem.toUtf8()
-               + "\n");
-    if (!file.flush())
-        return false;
-    qputenv("ZENTA_MOUNT_TABLE", QFile::encodeName(table));
-    return true;
-}
 
 // Whether the program's first window after the log-in came: its main
 // window, or for the scheduler of an office without staff its set-up.
@@ -129,8 +115,6 @@ class tst_SharedFolder : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { qunsetenv("ZENTA_MOUNT_TABLE"); }
-
     void startAndExitNeverFollowALink_data()
     {
         QTest::addColumn<QString>("program");
@@ -306,8 +290,8 @@ private slots:
         const QString folder = QDir(data.path()).canonicalPath();
         QFile::remove(data.filePath(QStringLiteral("NetworkMonitor.net")));
         // The system's table as it would read with the data folder on that share.
-        QTemporaryDir tableFolder;
-        QVERIFY(useMountTable(tableFolder, folder, fileSystem));
+        ztest::StandInMountTable table;
+        QVERIFY(table.mount(folder, fileSystem));
 
         ztest::ProgramDriver driver;
         if (why.isEmpty()) {
@@ -346,16 +330,24 @@ private slots:
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("fileSystem");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("console, own disk") << Console << "ext4 /dev/sda2 rw" << true;
+        QTest::addColumn<QString>("stored"); // the office's group the set-up stored; empty: none
+        QTest::newRow("console, own disk") << Console << "ext4 /dev/sda2 rw" << true << QString();
         QTest::newRow("photo program, own disk") << "ZentaPhoto"
-                                                 << "ext4 /dev/sda2 rw" << true;
-        QTest::newRow("console, SMB share") << Console << "cifs //fs/office rw,vers=3.1.1" << false;
+                                                 << "ext4 /dev/sda2 rw" << true << QString();
+        QTest::newRow("console, SMB share") << Console << "cifs //fs/office rw,vers=3.1.1" << false << QString();
+        // Restored with "cp -r" by an account whose own group it now has:
+        // the cure gives it back to the office's.
+        QTest::newRow("console, a copy restored under another group")
+            << Console << "ext4 /dev/sda2 rw" << true << "daemon";
     }
     void folderOthersMayReadIsRefused()
     {
         QFETCH(QString, program);
         QFETCH(QString, fileSystem);
         QFETCH(bool, refused);
+        QFETCH(QString, stored);
+        if (!stored.isEmpty() && (::geteuid() != 0 || !::getgrnam(qPrintable(stored))))
+            QSKIP("another group is the superuser's to give");
         // A module's console: its block, held by another process.
         ztest::IsolatedRuntime runtime;
         ztest::HolderProcess holder;
@@ -365,10 +357,13 @@ private slots:
         const QString folder = QDir(data.path()).canonicalPath();
         QFile::remove(data.filePath(QStringLiteral("NetworkMonitor.net")));
         QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+        if (!stored.isEmpty())
+            QVERIFY(
+                zset::InstallSettings(folder).setValue(QLatin1String(zset::InstallSettings::KeyOfficeGroup), stored));
         for (const char *database : {"ORVO_DataBase.mdb", "NET_DataBase.mdb"})
             QVERIFY(::chmod(QFile::encodeName(data.filePath(QLatin1String(database))).constData(), 0644) == 0);
-        QTemporaryDir tableFolder;
-        QVERIFY(useMountTable(tableFolder, folder, fileSystem));
+        ztest::StandInMountTable table;
+        QVERIFY(table.mount(folder, fileSystem));
 
         ztest::ProgramDriver driver;
         QProcess *console = nullptr;
@@ -387,23 +382,102 @@ private slots:
                                                  "may read and enter it (mode 0755), and read its databases ")
                                       .arg(folder))
                      && message.contains(QStringLiteral("ORVO_DataBase.mdb, NET_DataBase.mdb"))
-                     && message.contains(
-                         QStringLiteral("with the set-up: %1 %2 --group %3 (see the administration "
-                                        "guide")
-                             .arg(QFileInfo(setup).canonicalFilePath(), folder, ztest::groupName(::getgid()))),
+                     && message.contains(QStringLiteral("with the set-up: %1 %2 --group %3 (see the administration "
+                                                        "guide")
+                                             .arg(QFileInfo(setup).canonicalFilePath(), folder,
+                                                  stored.isEmpty() ? ztest::groupName(::getgid()) : stored)),
                  qPrintable(message));
         // Nothing was written.
         QVERIFY(!QFileInfo::exists(data.filePath(QStringLiteral("NetworkMonitor.net"))));
         if (program != Console)
             return;
 
-        // The set-up closes it, and the console starts.
+        // The set-up closes it, given to the group named, and the console
+        // starts.
         QProcess mend;
-        mend.start(setup, {folder, QStringLiteral("--no-prompt")});
+        QStringList arguments{folder, QStringLiteral("--no-prompt")};
+        if (!stored.isEmpty())
+            arguments << QStringLiteral("--group") << stored;
+        mend.start(setup, arguments);
         QVERIFY(mend.waitForFinished(ztest::Patience));
         QCOMPARE(mend.exitCode(), 0);
+        struct stat st
+        {};
+        QVERIFY(::stat(QFile::encodeName(folder).constData(), &st) == 0);
+        QCOMPARE(ztest::groupName(st.st_gid), stored.isEmpty() ? ztest::groupName(::getgid()) : stored);
         QVERIFY(driver.startConsole(folder, &console));
         QCOMPARE(driver.messages().size(), 1);
+    }
+
+    // The console started in a folder that is no data folder (a home, an
+    // empty folder, one whose set-up did not finish) writes nothing there,
+    // says in which folder it was started and how to make a data folder
+    // there or elsewhere, and ends with a failure status.
+    void consoleInAFolderThatIsNoDataFolderWritesNothing_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("told"); // %1 the folder, %2 the set-up command
+        QTest::newRow("a home")
+            << "home"
+            << "It was started in %1, and it is no data folder: it holds .bashrc, .profile, .ssh, Documents.\nStart "
+               "the console in the data folder, or make one with the set-up in a new or empty folder (one that holds "
+               "other files never becomes one), such as %1/ZentaData: %2 %1/ZentaData --group GROUP, GROUP the "
+               "office's group (see the administration guide, \"The first day\").";
+        QTest::newRow("an empty folder")
+            << "empty"
+            << "It was started in %1, and it is no data folder yet: it is empty.\nMake one there with the set-up: %2 "
+               "%1 --group GROUP, GROUP the office's group (see the administration guide, \"The first day\").";
+        QTest::newRow("a set-up that did not finish")
+            << "unfinished"
+            << "It was started in %1, and it is no data folder yet: the set-up began to make one there and did not "
+               "finish.\nRun it again: %2 %1 --group %3 (see the administration guide, \"The first day\").";
+    }
+    void consoleInAFolderThatIsNoDataFolderWritesNothing()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, told);
+        ztest::IsolatedRuntime runtime;
+        QTemporaryDir top;
+        const QString path = QDir(top.path()).canonicalPath() + QStringLiteral("/") + folder;
+        QVERIFY(QDir().mkpath(path));
+        if (folder == QLatin1String("home")) {
+            for (const char *name : {".bashrc", ".profile", ".ssh/authorized_keys", "Documents/tax.pdf"})
+                ztest::writeFile(QDir(path).filePath(QLatin1String(name)), QFile::ReadOwner | QFile::WriteOwner);
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0700) == 0);
+        }
+        if (folder == QLatin1String("unfinished")) {
+            // As a set-up killed while it made the databases leaves it.
+            QProcess setup;
+            setup.start(ztest::programPath(QStringLiteral("zenta-setup")), {path, QStringLiteral("--no-prompt")});
+            QVERIFY(setup.waitForFinished(ztest::Patience));
+            QCOMPARE(setup.exitCode(), 0);
+            struct stat st
+            {};
+            QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
+            zshared::SetUpNote note;
+            note.found = zshared::SetUpNote::Found::Empty;
+            note.group = ::getgid();
+            QFile file(QDir(path).filePath(QLatin1String(zshared::SetUpNote::FileName)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(note.text(st.st_dev, st.st_ino));
+            file.close();
+            QVERIFY(QFile::resize(QDir(path).filePath(QStringLiteral("Scheduler_DataBase.mdb")), 0));
+        }
+        const QStringList before = ztest::folderState(path);
+
+        ztest::ProgramDriver driver;
+        QProcess *console = driver.start(Console, path);
+        QVERIFY(console->waitForFinished(ztest::Patience));
+        QVERIFY(console->exitCode() != 0);
+        QCOMPARE(driver.messages().size(), 1);
+        const QString setup = QFileInfo(ztest::programPath(QStringLiteral("zenta-setup"))).canonicalFilePath();
+        const QString expected =
+            QStringLiteral("Zenta Console\tZenta Console could not start.\n")
+            + QString(told).replace(QStringLiteral("%3"), ztest::groupName(::getgid())).arg(path, setup);
+        QCOMPARE(driver.messages().constFirst(), QString(expected).replace(QLatin1Char('\n'), QStringLiteral("\\n")));
+        QCOMPARE(ztest::folderState(path), before);
+        ReportRequestBlock block;
+        QCOMPARE(block.open(), ReportRequestBlock::Result::Missing);
     }
 };
 

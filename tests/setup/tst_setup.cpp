@@ -3,8 +3,15 @@
 #include "platform/security/Password.h"
 #include "platform/settings/InstallSettings.h"
 #include "setup/DataFolderSetup.h"
+#include "setup/FolderAccess.h"
 #include "setup/InstallationFiles.h"
+#include "shared/suite/DataFolderContents.h"
+#include "shared/suite/DataFolderPath.h"
 #include "shared/suite/LoadBitmapFile.h"
+#include "shared/suite/SetUpNote.h"
+#include "tests/support/AccessLists.h"
+#include "tests/support/FolderState.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/OrdinaryUser.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/TestDataFolder.h"
@@ -13,14 +20,20 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
 #include <QTest>
 
+#include <functional>
+
+#include <csignal>
 #include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +60,111 @@ static QString readText(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
+
+// One run of the set-up command to its end: what it said, and how it ended.
+struct SetupRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the set-up to its end; with fileLimit, no file it writes may grow
+// beyond that many KiB (the writes then fail, as on a full disk).
+static SetupRun runSetup(const QString &dataHome, const QStringList &arguments, int fileLimit = 0)
+{
+    QProcess setup;
+    if (fileLimit) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+        setup.setProcessEnvironment(env);
+        // The signal that would end the program at the limit ignored.
+        setup.start(QStringLiteral("bash"),
+                    QStringList{QStringLiteral("-c"),
+                                QStringLiteral("trap '' XFSZ; ulimit -f %1; exec \"$0\" \"$@\"").arg(fileLimit),
+                                ztest::programPath(QStringLiteral("zenta-setup"))}
+                        + arguments);
+    } else {
+        startSetup(setup, dataHome, arguments);
+    }
+    setup.closeWriteChannel();
+    SetupRun run;
+    if (!setup.waitForFinished(ztest::Patience))
+        return run;
+    run.exitCode = setup.exitStatus() == QProcess::NormalExit ? setup.exitCode() : -1;
+    run.out = QString::fromUtf8(setup.readAllStandardOutput());
+    run.err = QString::fromUtf8(setup.readAllStandardError());
+    return run;
+}
+
+// The entries of a data folder that do not have the office's rights
+// (folders 2770, files 0660, the group's) or whose access control lists let
+// others in; the office's own files at its top (not the suite's) are left
+// out.
+static QStringList strayRights(const QString &folder, gid_t group)
+{
+    QStringList stray;
+    QStringList entries{folder};
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString entry = it.next();
+        if (zsetup::isSuiteEntry(QDir(folder).relativeFilePath(entry).section(QLatin1Char('/'), 0, 0)))
+            entries << entry;
+    }
+    for (const QString &entry : std::as_const(entries)) {
+        const struct stat st = statOf(entry);
+        if (S_ISLNK(st.st_mode))
+            continue;
+        const int wanted = S_ISDIR(st.st_mode) ? 02770 : 0660;
+        if (int(st.st_mode & 07777) != wanted || st.st_gid != group
+            || !zos::aclEntriesToClose(entry, st.st_uid, group).isEmpty())
+            stray << QStringLiteral("%1: %2").arg(entry).arg(st.st_mode & 07777, 0, 8);
+    }
+    return stray;
+}
+
+// The passwords a run showed: for each of "Administrator", "User" and
+// "Record-erase", every one it told.
+static QMultiHash<QString, QString> shownPasswords(const QString &out)
+{
+    QMultiHash<QString, QString> shown;
+    static const QRegularExpression told(
+        QStringLiteral("^(Administrator|User) log-in name: .*, password: (\\S+)$|^(Record-erase) password: (\\S+)$"),
+        QRegularExpression::MultilineOption);
+    for (QRegularExpressionMatchIterator it = told.globalMatch(out); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.hasCaptured(1))
+            shown.insert(m.captured(1), m.captured(2));
+        else
+            shown.insert(m.captured(3), m.captured(4));
+    }
+    return shown;
+}
+
+// Whether every password stored in the folder is one a run showed: none
+// is stored that nobody was told.
+static QString passwordsNobodyWasTold(const QString &folder, const QMultiHash<QString, QString> &shown)
+{
+    const QStringList stored =
+        ztest::sqlite(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                      QStringLiteral("SELECT Password2 || char(10) || Password4 || char(10) || Password10 FROM "
+                                     "Configuration"))
+            .split(QLatin1Char('\n'));
+    QStringList untold;
+    const QStringList accounts{QStringLiteral("Administrator"), QStringLiteral("User"), QStringLiteral("Record-erase")};
+    for (qsizetype i = 0; i < accounts.size(); ++i) {
+        bool known = false;
+        for (const QString &password : shown.values(accounts.at(i)))
+            known = known || zsec::checkPassword(stored.value(i), password);
+        if (!known)
+            untold << accounts.at(i);
+    }
+    return untold.join(QStringLiteral(", "));
+}
+
+// A first byte of a database of Microsoft Access, which is no SQLite.
+static const QByteArray AccessFile = QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(3000, 'j');
 
 class tst_Setup : public QObject
 {
@@ -362,22 +480,8 @@ private slots:
         QStringList arguments{data, QStringLiteral("--no-prompt")};
         if (!group.isEmpty())
             arguments << QStringLiteral("--group") << group;
-        QProcess setup;
-        if (fileLimit) {
-            // A disk that fills while the databases are written: the
-            // writes fail (the signal that would end the program ignored).
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
-            setup.setProcessEnvironment(env);
-            setup.start(QStringLiteral("bash"),
-                        QStringList{QStringLiteral("-c"),
-                                    QStringLiteral("trap '' XFSZ; ulimit -f %1; exec \"$0\" \"$@\"").arg(fileLimit),
-                                    ztest::programPath(QStringLiteral("zenta-setup"))}
-                            + arguments);
-        } else {
-            startSetup(setup, dataHome.path(), arguments);
-        }
-        QVERIFY(setup.waitForFinished(ztest::Patience));
+        // With a limit: a disk that fills while the databases are written.
+        const SetupRun setup = runSetup(dataHome.path(), arguments, fileLimit);
         if (folderThere) {
             QCOMPARE(QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
             QCOMPARE(int(statOf(data).st_mode & 07777), 0755);
@@ -386,13 +490,11 @@ private slots:
             QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                      QStringList());
         }
-        const QString out = QString::fromUtf8(setup.readAllStandardOutput());
-        const QString err = QString::fromUtf8(setup.readAllStandardError());
-        QVERIFY2(!out.contains(QStringLiteral("password")) && !err.contains(QStringLiteral("password")),
-                 qPrintable(out + err));
-        QVERIFY2(!out.contains(QStringLiteral("ready")), qPrintable(out));
-        QCOMPARE(setup.exitCode(), fileLimit ? 1 : 2);
-        QVERIFY2(err.contains(told.arg(data)), qPrintable(err));
+        QVERIFY2(!setup.out.contains(QStringLiteral("password")) && !setup.err.contains(QStringLiteral("password")),
+                 qPrintable(setup.out + setup.err));
+        QVERIFY2(!setup.out.contains(QStringLiteral("ready")), qPrintable(setup.out));
+        QCOMPARE(setup.exitCode, fileLimit ? 1 : 2);
+        QVERIFY2(setup.err.contains(told.arg(data)), qPrintable(setup.err));
     }
 
     void commandRegistersProfileFilesWithTheDesktop()
@@ -633,15 +735,16 @@ private slots:
         QVERIFY(said.contains(dir.filePath(QStringLiteral("Zenta.ini"))
                               + QStringLiteral(": a link or not a file, not written")));
 
-        // A database in the place of which a link stands is refused.
+        // A database in the place of which a link stands is refused before
+        // anything is written.
         QVERIFY(QFile::remove(dir.filePath(QStringLiteral("Reports.mdb"))));
         QVERIFY(
             QFile::link(outside.filePath(QStringLiteral("settings.ini")), dir.filePath(QStringLiteral("Reports.mdb"))));
         QProcess again;
         startSetup(again, dataHome.path(), {dir.path(), QStringLiteral("--no-prompt")});
         QVERIFY(again.waitForFinished(ztest::Patience));
-        QCOMPARE(again.exitCode(), 1);
-        QVERIFY(QString::fromUtf8(again.readAllStandardError()).contains(QStringLiteral("Reports.mdb is a link")));
+        QCOMPARE(again.exitCode(), 2);
+        QVERIFY(QString::fromUtf8(again.readAllStandardError()).contains(QStringLiteral("(Reports.mdb is a link)")));
         QCOMPARE(readText(outside.filePath(QStringLiteral("settings.ini"))), QStringLiteral("old"));
     }
 
@@ -773,6 +876,429 @@ private slots:
         for (const QString &secret : {ztest::TestLogins::AdminPassword, ztest::TestLogins::UserPassword,
                                       ztest::TestLogins::ErasePassword})
             QVERIFY(!dump.contains(secret));
+    }
+
+    // Whatever folder the set-up is given, it changes nothing it did not
+    // make: folders of random foreign content (files and folders of the
+    // suite's names, empty and foreign databases, links, access control
+    // list entries, private modes) are refused before anything is written,
+    // and stay as they were, the folder itself included; a data folder
+    // holding the office's own files beside the suite's, and an empty
+    // folder, are set up, and what the office keeps there stays as it was.
+    void foreignFoldersAreLeftAsTheyWere_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (const quint32 seed : {7u, 72u, 1977u})
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    }
+    void foreignFoldersAreLeftAsTheyWere()
+    {
+        QFETCH(quint32, seed);
+        if (::geteuid() != 0)
+            QSKIP("other groups and access control list entries are the superuser's to give");
+        QRandomGenerator random(seed);
+        static ztest::TestDataFolder suite;
+        QTemporaryDir work, dataHome, outside;
+        // What links and second names in the folders lead to.
+        ztest::writeContent(outside.filePath(QStringLiteral("tax-2024.pdf")), "%PDF-1.4 tax", 0600);
+        ztest::writeContent(outside.filePath(QStringLiteral("photos/family.jpg")), "JFIF family", 0640);
+        QVERIFY(QFile::copy(suite.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                            outside.filePath(QStringLiteral("ORVO_DataBase.mdb"))));
+        const QStringList outsideBefore = ztest::folderState(outside.path());
+        const QStringList databases = zshared::DataFolderPath::databaseFiles();
+        const auto pick = [&random](const QStringList &from) { return from.at(random.bounded(int(from.size()))); };
+        const auto mode = [&random](std::initializer_list<int> modes) {
+            return mode_t(*(modes.begin() + random.bounded(int(modes.size()))));
+        };
+        // Each item is made in a place of its own: never through a link
+        // another put there (which would change what it leads to).
+        const auto taken = [](const QString &path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); };
+        const auto blob = [&random](int most) {
+            QByteArray bytes;
+            for (int n = random.bounded(1, most); n > 0; --n)
+                bytes += char(random.bounded(256));
+            return bytes;
+        };
+        // The office's own: names the suite does not use.
+        const QList<std::function<void(const QString &)>> own{
+            [&](const QString &f) {
+                if (!taken(f + QStringLiteral("/.bashrc")))
+                    ztest::writeContent(f + QStringLiteral("/.bashrc"), blob(200), mode({0600, 0644}));
+            },
+            [&](const QString &f) {
+                if (taken(f + QStringLiteral("/.ssh")))
+                    return;
+                ztest::writeContent(f + QStringLiteral("/.ssh/authorized_keys"), blob(100), 0600);
+                ::chmod(QFile::encodeName(f + QStringLiteral("/.ssh")).constData(), 0700);
+            },
+            [&](const QString &f) {
+                if (!taken(f + QStringLiteral("/Documents")))
+                    ztest::writeContent(f + QStringLiteral("/Documents/letter.odt"), blob(300),
+                                        mode({0600, 0640, 0664}));
+            },
+            [&](const QString &f) {
+                QFile::link(outside.filePath(QStringLiteral("tax-2024.pdf")), f + QStringLiteral("/tax.pdf"));
+            },
+            [&](const QString &f) { QFile::link(f + QStringLiteral("/gone"), f + QStringLiteral("/old-link")); },
+            [&](const QString &f) {
+                ::link(QFile::encodeName(outside.filePath(QStringLiteral("photos/family.jpg"))).constData(),
+                       QFile::encodeName(f + QStringLiteral("/family.jpg")).constData());
+            },
+            [&](const QString &f) {
+                if (taken(f + QStringLiteral("/notes.txt")))
+                    return;
+                ztest::writeContent(f + QStringLiteral("/notes.txt"), blob(50), 0644);
+                ztest::setAcl(f + QStringLiteral("/notes.txt"),
+                              "user::rw-,group::r--,other::r--,user:54321:rw-,mask::rw-");
+            },
+        };
+        // What a folder holds that makes it no data folder, under the
+        // suite's names.
+        const QList<std::function<void(const QString &)>> foreign{
+            [&](const QString &f) {
+                const QString folder = pick({QStringLiteral("Images"), QStringLiteral("Temp"),
+                                             QStringLiteral("PDFReport"), QStringLiteral("ZentaDocuments"),
+                                             QStringLiteral("orvo_help")});
+                if (QFileInfo(f + QLatin1Char('/') + folder).isSymLink())
+                    return;
+                ztest::writeContent(
+                    QStringLiteral("%1/%2/%3")
+                        .arg(f, folder, pick({QStringLiteral("family.jpg"), QStringLiteral("tax.pdf")})),
+                    blob(400), mode({0600, 0644}));
+                ::chmod(QFile::encodeName(f + QLatin1Char('/') + folder).constData(), mode({0700, 0755, 0750}));
+            },
+            [&](const QString &f) {
+                const QString name = f + QLatin1Char('/')
+                                     + pick({QStringLiteral("Zenta.ini"), QStringLiteral("zenta_bkg.bmp"),
+                                             QStringLiteral("NetworkMonitor.net"), QStringLiteral("update.ini")});
+                if (!taken(name))
+                    ztest::writeContent(name, blob(300), mode({0600, 0644, 0664}));
+            },
+            [&](const QString &f) {
+                const QString name = f + QLatin1Char('/') + pick(databases);
+                if (taken(name))
+                    return;
+                switch (random.bounded(8)) {
+                case 0: // an empty file
+                    ztest::writeContent(name, QByteArray(), mode({0600, 0644}));
+                    break;
+                case 1: // an Access file
+                    ztest::writeContent(name, AccessFile, mode({0600, 0644}));
+                    break;
+                case 2: // another program's database
+                    ztest::sqlite(name, QStringLiteral("CREATE TABLE notes (text); INSERT INTO notes VALUES ('x')"));
+                    break;
+                case 3: // one with some of the suite's tables
+                    ztest::sqlite(name, QStringLiteral("CREATE TABLE Configuration (Password1); CREATE TABLE "
+                                                       "Personal (x); CREATE TABLE MainData (y)"));
+                    break;
+                case 4: // the suite's, through a link
+                    QFile::link(outside.filePath(QStringLiteral("ORVO_DataBase.mdb")), name);
+                    break;
+                case 5:
+                    ::mkfifo(QFile::encodeName(name).constData(), 0600);
+                    break;
+                case 6: // a folder of a database's name
+                    ztest::writeContent(name + QStringLiteral("/inside"), blob(20), 0600);
+                    break;
+                default: // the suite's own, but not the main one
+                    if (QFileInfo(name).fileName() != zshared::DataFolderContents::mainDatabase())
+                        QFile::copy(suite.filePath(QFileInfo(name).fileName()), name);
+                    else
+                        ztest::writeContent(name, QByteArray(), 0644);
+                }
+            },
+            [&](const QString &f) {
+                ztest::writeContent(f + QLatin1Char('/') + QLatin1String(zshared::SetUpNote::FileName),
+                                    "Zenta set-up unfinished\n" + blob(40), 0644);
+            },
+            [&](const QString &f) {
+                if (!taken(f + QStringLiteral("/Images")))
+                    QFile::link(outside.filePath(QStringLiteral("photos")), f + QStringLiteral("/Images"));
+            },
+        };
+
+        for (int round = 0; round < 12; ++round) {
+            const QString folder = work.filePath(QStringLiteral("folder%1").arg(round));
+            QVERIFY(QDir().mkpath(folder));
+            // The first two of each seed a data folder and an empty folder,
+            // then one of the three in ten a data folder.
+            const int base = round < 2 ? round : random.bounded(10) < 3 ? 0 : 2;
+            if (base == 0) {
+                for (const QString &name : databases)
+                    QVERIFY(QFile::copy(suite.filePath(name), QDir(folder).filePath(name)));
+            }
+            if (base == 1 && random.bounded(2))
+                QVERIFY(QDir(folder).mkdir(QStringLiteral("lost+found")));
+            if (base != 1) {
+                for (int n = random.bounded(0, 3); n > 0; --n)
+                    own.at(random.bounded(int(own.size())))(folder);
+            }
+            if (base == 2) {
+                for (int n = random.bounded(1, 4); n > 0; --n)
+                    foreign.at(random.bounded(int(foreign.size())))(folder);
+            }
+            ::chmod(QFile::encodeName(folder).constData(), mode({0700, 0750, 0755, 0775}));
+            if (random.bounded(3) == 0)
+                ztest::setAcl(folder, "user::rwx,group::r-x,other::---,user:54321:r-x,mask::r-x", random.bounded(2));
+            const QStringList before = ztest::folderState(folder);
+            QStringList arguments{folder, QStringLiteral("--no-prompt")};
+            if (random.bounded(2))
+                arguments << QStringLiteral("--group") << QStringLiteral("daemon");
+            const SetupRun run = runSetup(dataHome.path(), arguments);
+            const QStringList after = ztest::folderState(folder);
+            const QString context = QStringLiteral("round %1 (%2):\n%3\n%4")
+                                        .arg(round)
+                                        .arg(base)
+                                        .arg(run.err, before.join(QLatin1Char('\n')));
+            const QStringList outsideAfter = ztest::folderState(outside.path());
+            QVERIFY2(outsideAfter == outsideBefore,
+                     qPrintable(context + QStringLiteral("\n") + ztest::stateDifference(outsideBefore, outsideAfter)));
+            if (base == 2) {
+                // Refused before the first write, naming what it found.
+                QVERIFY2(run.exitCode == 2, qPrintable(context));
+                QVERIFY2(run.err.contains(QStringLiteral("is no data folder ("))
+                             || run.err.contains(QStringLiteral("holds no data folder (")),
+                         qPrintable(context));
+                QVERIFY2(after == before,
+                         qPrintable(context + QStringLiteral("\n") + ztest::stateDifference(before, after)));
+                continue;
+            }
+            QVERIFY2(run.exitCode == 0, qPrintable(context));
+            QVERIFY2(run.out.startsWith(QStringLiteral("Data folder ready: ")), qPrintable(run.out));
+            // The office's own entries beside the suite's are as they were.
+            for (const QString &line : before) {
+                const QString top = line.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('/'), 0, 0);
+                if (top != QLatin1String(".") && !zsetup::isSuiteEntry(top))
+                    QVERIFY2(after.contains(line),
+                             qPrintable(line + QStringLiteral("\n") + ztest::stateDifference(before, after)));
+            }
+            QCOMPARE(zshared::DataFolderContents::of(folder).kind(), zshared::DataFolderContents::Kind::DataFolder);
+        }
+    }
+
+    // A set-up stopped at any moment (killed, a power cut) leaves a folder
+    // the next run finishes: it is then a data folder with the office's
+    // rights throughout, and every password stored is one some run showed.
+    void killedSetUpIsFinishedByTheNextRun_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (const quint32 seed : {3u, 60u})
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    }
+    void killedSetUpIsFinishedByTheNextRun()
+    {
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        QTemporaryDir work, dataHome;
+        // How long a whole run takes on this machine, now.
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(
+            runSetup(dataHome.path(), {work.filePath(QStringLiteral("whole")), QStringLiteral("--no-prompt")}).exitCode,
+            0);
+        const int span = int(clock.elapsed()) + 1;
+        for (int kill = 0; kill < 15; ++kill) {
+            // A new folder (with one above it), or an empty one.
+            const QString data = work.filePath(kill % 2 ? QStringLiteral("k%1/Data").arg(kill)
+                                                        : QStringLiteral("k%1").arg(kill));
+            if (kill % 2 == 0)
+                QVERIFY(QDir().mkpath(data));
+            QProcess setup;
+            startSetup(setup, dataHome.path(), {data, QStringLiteral("--no-prompt")});
+            QVERIFY(setup.waitForStarted(ztest::Patience));
+            // The moment of the kill is what the test is about: any one in
+            // the run's span.
+            QTest::qSleep(random.bounded(span));
+            ::kill(pid_t(setup.processId()), SIGKILL);
+            QVERIFY(setup.waitForFinished(ztest::Patience));
+            const QString killedOut = QString::fromUtf8(setup.readAllStandardOutput());
+
+            const SetupRun again = runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")});
+            const QString context = QStringLiteral("kill %1 after %2: %3").arg(kill).arg(killedOut, again.err);
+            QVERIFY2(again.exitCode == 0, qPrintable(context));
+            QVERIFY2(again.out.startsWith(QStringLiteral("Data folder ready: ")), qPrintable(context));
+            QCOMPARE(zshared::DataFolderContents::of(data).kind(), zshared::DataFolderContents::Kind::DataFolder);
+            QVERIFY(!QFileInfo::exists(QDir(data).filePath(QLatin1String(zshared::SetUpNote::FileName))));
+            const QStringList stray = strayRights(data, ::getgid());
+            QVERIFY2(stray.isEmpty(), qPrintable(stray.join(QLatin1Char('\n'))));
+            QMultiHash<QString, QString> shown = shownPasswords(killedOut);
+            shown.unite(shownPasswords(again.out));
+            const QString untold = passwordsNobodyWasTold(data, shown);
+            QVERIFY2(untold.isEmpty(), qPrintable(untold + QStringLiteral(": ") + context + again.out));
+            QDir(work.filePath(QStringLiteral("k%1").arg(kill))).removeRecursively();
+        }
+    }
+
+    // A run stopped after it stored the passwords it made up, before it
+    // showed them: the next run says so and sets new ones, shown at its
+    // end.
+    void passwordsNeverShownAreSetAnew()
+    {
+        QTemporaryDir work, dataHome;
+        const QString data = work.filePath(QStringLiteral("Data"));
+        const SetupRun first = runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")});
+        QCOMPARE(first.exitCode, 0);
+        // The note as the stopped run left it.
+        struct stat st = statOf(data);
+        zshared::SetUpNote note;
+        note.found = zshared::SetUpNote::Found::Missing;
+        note.group = ::getgid();
+        note.unshown = QStringList{QStringLiteral("Administrator"), QStringLiteral("Record-erase")};
+        ztest::writeContent(QDir(data).filePath(QLatin1String(zshared::SetUpNote::FileName)),
+                            note.text(st.st_dev, st.st_ino), 0660);
+        const QMultiHash<QString, QString> before = shownPasswords(first.out);
+
+        const SetupRun again = runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")});
+        QCOMPARE(again.exitCode, 0);
+        QVERIFY2(again.err.contains(QStringLiteral("an earlier run of the set-up made up the passwords of "
+                                                   "Administrator, Record-erase and stored them, and ended before it "
+                                                   "showed them: nobody knows them, so this run sets new ones.")),
+                 qPrintable(again.err));
+        QVERIFY(again.err.contains(QStringLiteral("--passwords-from-stdin")));
+        const QMultiHash<QString, QString> shown = shownPasswords(again.out);
+        QCOMPARE(shown.count(QStringLiteral("Administrator")), 1);
+        QCOMPARE(shown.count(QStringLiteral("Record-erase")), 1);
+        // The user's, shown before, stays.
+        QCOMPARE(shown.count(QStringLiteral("User")), 0);
+        QMultiHash<QString, QString> known = shown;
+        known.insert(QStringLiteral("User"), before.value(QStringLiteral("User")));
+        QCOMPARE(passwordsNobodyWasTold(data, known), QString());
+        QVERIFY(!QFileInfo::exists(QDir(data).filePath(QLatin1String(zshared::SetUpNote::FileName))));
+    }
+
+    // A run that fails puts back what it found as it was: an empty folder
+    // its mode, group and access control lists; a data folder the same, with
+    // what the run added taken away. On a full disk no run says "ready".
+    void failedRunPutsBackWhatItFound_data()
+    {
+        QTest::addColumn<bool>("dataFolder"); // else an empty folder
+        QTest::addColumn<bool>("fullDisk");   // else files may not grow beyond 512 KiB
+        QTest::newRow("empty folder, pictures too large") << false << false;
+        QTest::newRow("data folder, pictures too large") << true << false;
+        QTest::newRow("empty folder, full disk") << false << true;
+        QTest::newRow("data folder, full disk") << true << true;
+    }
+    void failedRunPutsBackWhatItFound()
+    {
+        QFETCH(bool, dataFolder);
+        QFETCH(bool, fullDisk);
+        QTemporaryDir work, dataHome;
+        const QString disk = work.filePath(QStringLiteral("disk"));
+        std::unique_ptr<ztest::FullDisk> full;
+        if (fullDisk) {
+            full = std::make_unique<ztest::FullDisk>(disk, 9000);
+            if (!full->isAvailable())
+                QSKIP(qPrintable(full->why()));
+        }
+        const QString data = QDir(disk).filePath(QStringLiteral("Data"));
+        QVERIFY(QDir().mkpath(data));
+        if (dataFolder) {
+            QCOMPARE(runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")}).exitCode, 0);
+            // Without its pictures and help, which the next run installs.
+            for (const char *name : {"zenta_bkg.bmp", "console_bkg.bmp", "HCFA1500.jpg", "hcfa.bmp",
+                                     "zenta_bkg_appoint.bmp", "zenta_bkg_photos.bmp", "marketing_bkg.bmp"})
+                QVERIFY(QFile::remove(QDir(data).filePath(QLatin1String(name))));
+            QVERIFY(QDir(QDir(data).filePath(QStringLiteral("orvo_help"))).removeRecursively());
+        }
+        // Room for the databases and the set-up's small files, not for the
+        // pictures.
+        if (full)
+            QVERIFY(full->fill(dataFolder ? 300 : 800));
+        QVERIFY(::chmod(QFile::encodeName(data).constData(), 0750) == 0);
+        const bool listed = ztest::setAcl(data, "user::rwx,group::r-x,other::---,user:54321:r-x,mask::r-x")
+                            && ztest::setAcl(data, "user::rwx,group::rwx,other::r-x", true);
+        const QStringList before = ztest::folderState(data);
+
+        const SetupRun run = runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")}, fullDisk ? 0 : 512);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(
+            run.err.contains(fullDisk ? QStringLiteral("No space left on device") : QStringLiteral("File too large")),
+            qPrintable(run.err));
+        QVERIFY2(!run.out.contains(QStringLiteral("ready")) && !run.out.contains(QStringLiteral("password")),
+                 qPrintable(run.out));
+        const QStringList after = ztest::folderState(data);
+        QVERIFY2(after == before, qPrintable(ztest::stateDifference(before, after)));
+        QVERIFY(!listed || after.constFirst().contains(QStringLiteral("user:54321:r-x")));
+    }
+
+    // The set-up takes out of the suite's own files and folders the access
+    // control list entries that let in anyone outside the office's group,
+    // and names them; what the office keeps there of its own keeps its list.
+    void setUpClosesTheSuitesAccessControlLists()
+    {
+        QTemporaryDir work, dataHome;
+        const QString data = work.filePath(QStringLiteral("Data"));
+        QCOMPARE(runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")}).exitCode, 0);
+        const QByteArray outsider = "user::rwx,group::rwx,other::---,user:54321:r-x,mask::rwx";
+        if (!ztest::setAcl(data, outsider))
+            QSKIP("the temporary folder's file system keeps no access control lists");
+        QVERIFY(ztest::setAcl(QDir(data).filePath(QStringLiteral("NET_DataBase.mdb")),
+                              "user::rw-,group::rw-,other::---,user:54321:r--,mask::rw-"));
+        QVERIFY(ztest::setAcl(QDir(data).filePath(QStringLiteral("Images")),
+                              "user::rwx,group::rwx,other::r-x,user:54321:rwx,mask::rwx", true));
+        const QString own = QDir(data).filePath(QStringLiteral("office-notes.txt"));
+        ztest::writeContent(own, "ours", 0640);
+        QVERIFY(ztest::setAcl(own, "user::rw-,group::r--,other::---,user:54321:r--,mask::r--"));
+        const QStringList ownBefore = ztest::folderState(data).filter(QStringLiteral("office-notes.txt"));
+
+        const SetupRun run = runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")});
+        QCOMPARE(run.exitCode, 0);
+        for (const QString &told :
+             {QStringLiteral("%1: the access control list entries user:54321:r-x, which let in accounts outside the "
+                             "group, removed")
+                  .arg(data),
+              QStringLiteral("%1/NET_DataBase.mdb: the access control list entries user:54321:r--, which").arg(data),
+              QStringLiteral("%1/Images: the access control list entries default:user:54321:rwx, "
+                             "default:other::r-x, which")
+                  .arg(data)})
+            QVERIFY2(run.err.contains(told), qPrintable(run.err));
+        const QStringList stray = strayRights(data, ::getgid());
+        QVERIFY2(stray.isEmpty(), qPrintable(stray.join(QLatin1Char('\n'))));
+        QCOMPARE(ztest::folderState(data).filter(QStringLiteral("office-notes.txt")), ownBefore);
+    }
+
+    // A member of the office who may not change the rights of a file of the
+    // suite another member owns is told so before the set-up writes
+    // anything, and what to do; nothing is changed.
+    void memberWhoMayNotChangeAFileIsRefusedBeforeWriting()
+    {
+        QTemporaryDir top;
+        if (::geteuid() == 0) {
+            // A data folder of the account "nobody", one file of it another's.
+            const struct passwd *nobody = ::getpwnam("nobody");
+            if (!nobody)
+                QSKIP("no account nobody");
+            QTemporaryDir dataHome;
+            const QString data = top.filePath(QStringLiteral("Data"));
+            QCOMPARE(runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")}).exitCode, 0);
+            QDirIterator it(data, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+            QStringList entries{data};
+            while (it.hasNext())
+                entries << it.next();
+            for (const QString &entry : std::as_const(entries)) {
+                QVERIFY(::lchown(QFile::encodeName(entry).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
+                ::chmod(QFile::encodeName(entry).constData(), statOf(entry).st_mode & 07777);
+            }
+            const QString header = QDir(data).filePath(QStringLiteral("zenta_bkg.bmp"));
+            QVERIFY(::chown(QFile::encodeName(header).constData(), 0, nobody->pw_gid) == 0);
+            QVERIFY(::chmod(QFile::encodeName(header).constData(), 0644) == 0);
+            QVERIFY(::chmod(QFile::encodeName(top.path()).constData(), 0755) == 0);
+            qputenv("ZENTA_TEST_FOLDER", QFile::encodeName(data));
+        }
+        ZTEST_AS_ORDINARY_USER();
+        const QString data = qEnvironmentVariable("ZENTA_TEST_FOLDER");
+        QTemporaryDir dataHome;
+        const QStringList before = ztest::folderState(data);
+        const SetupRun run = runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(QStringLiteral("nobody cannot give the group %1 the rights of %2/zenta_bkg.bmp "
+                                                 "(owner root, group %1, mode 0644): only their owners (or root) "
+                                                 "can: run the set-up as root, or as their owner")
+                                      .arg(ztest::groupName(::getgid()), data)),
+                 qPrintable(run.err));
+        QVERIFY(!run.out.contains(QStringLiteral("ready")));
+        QCOMPARE(ztest::folderState(data), before);
     }
 };
 

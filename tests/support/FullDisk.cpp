@@ -58,7 +58,7 @@ FullDisk::~FullDisk()
         ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
 }
 
-bool FullDisk::fill()
+bool FullDisk::fill(int leftKilobytes)
 {
     if (!m_mounted)
         return false;
@@ -81,8 +81,13 @@ bool FullDisk::fill()
             continue;
         }
     }
+    bool full = error == ENOSPC;
+    if (full && leftKilobytes > 0) {
+        const off_t size = ::lseek(fd, 0, SEEK_END);
+        full = size >= 0 && ::ftruncate(fd, qMax<off_t>(0, size - off_t(leftKilobytes) * 1024)) == 0;
+    }
     ::close(fd);
-    return error == ENOSPC;
+    return full;
 }
 
 void FullDisk::makeRoom()

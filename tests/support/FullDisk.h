@@ -31,8 +31,9 @@ public:
     QString why() const { return m_why; }
 
     // Takes every byte left with a file of its own (its name begins with
-    // ".filler"); false when the disk is not mounted or did not fill.
-    bool fill();
+    // ".filler"), or all but leftKilobytes; false when the disk is not
+    // mounted or did not fill.
+    bool fill(int leftKilobytes = 0);
     // Removes that file.
     void makeRoom();
 

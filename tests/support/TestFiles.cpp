@@ -23,6 +23,16 @@ void writeFile(const QString &path, QFile::Permissions permissions)
         f.setPermissions(permissions);
 }
 
+void writeContent(const QString &path, const QByteArray &content, int mode)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(content);
+    f.close();
+    ::chmod(QFile::encodeName(path).constData(), mode_t(mode));
+}
+
 bool makeOld(const QString &path, int days)
 {
     // Folders too, and a link itself rather than what it points to.

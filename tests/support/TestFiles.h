@@ -7,6 +7,8 @@ namespace ztest {
 
 // Writes a small file (making its folder), optionally with these rights only.
 void writeFile(const QString &path, QFile::Permissions permissions = {});
+// Writes a file of that content (making its folder) with that mode.
+void writeContent(const QString &path, const QByteArray &content, int mode = 0644);
 // Sets the time the file (or folder, or link itself) was last written back
 // by that many days: a document nobody has touched since.
 bool makeOld(const QString &path, int days = 3);

@@ -3,11 +3,13 @@
 // regular files read, and the mount table that tells whether the data
 // folder's locks reach the other workstations.
 
+#include "platform/os/AccessControlList.h"
 #include "platform/os/ExclusiveFile.h"
 #include "platform/os/MountTable.h"
 #include "platform/os/NoFollowFolder.h"
 #include "platform/os/RegularFile.h"
 #include "platform/os/ReplaceFile.h"
+#include "tests/support/AccessLists.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 
@@ -15,10 +17,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +34,21 @@ QByteArray contentOf(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
+// A field as the kernel writes it into the mount table: a blank, tab, line
+// break or backslash as a backslash and three octal digits, every other
+// byte as it is.
+QByteArray kernelField(const QByteArray &bytes)
+{
+    QByteArray out;
+    for (const char c : bytes) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\\')
+            out += '\\' + QByteArray::number(uchar(c), 8).rightJustified(3, '0');
+        else
+            out += c;
+    }
+    return out;
 }
 
 } // namespace
@@ -314,6 +333,180 @@ private slots:
         QCOMPARE(zos::mountHolding(mounts, QStringLiteral("/mnt/Office Data/x"))->fileSystem, QStringLiteral("cifs"));
         // This computer's own table holds the root.
         QVERIFY(zos::mountHolding(zos::parseMountInfo(zos::readMountTable()), QDir::tempPath()));
+    }
+
+    // The mount table a program reads is the kernel's: one blank between
+    // fields, and a blank, tab, line break or backslash inside a field
+    // escaped. A mount point may hold any other byte (a vertical tab, a form
+    // feed, a carriage return), and a table of such names reads back as it
+    // was written: the mount of each folder, and what its locks do.
+    void mountTableReadsEveryNameAsTheKernelWroteIt_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (const quint32 seed : {1u, 77u, 2024u})
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    }
+    void mountTableReadsEveryNameAsTheKernelWroteIt()
+    {
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        struct Mount
+        {
+            QByteArray point;
+            QByteArray type;
+            QByteArray source;
+            QByteArray options;
+        };
+        const QList<Mount> kinds{{{}, "nfs", "fs:/office", "rw,vers=3,nolock"},
+                                 {{}, "nfs4", "fs:/office", "rw,vers=4.2,local_lock=none"},
+                                 {{}, "cifs", "//fs/office", "rw,vers=3.1.1"},
+                                 {{}, "fuse.sshfs", "me@fs:/office", "rw,user_id=0"},
+                                 {{}, "ext4", "/dev/sdb1", "rw,errors=remount-ro"},
+                                 {{}, "tmpfs", "tmpfs", "rw,size=1024k"}};
+        for (int round = 0; round < 40; ++round) {
+            QList<Mount> mounts;
+            QByteArray table = "22 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw\n";
+            const int count = random.bounded(1, 6);
+            for (int i = 0; i < count; ++i) {
+                Mount mount = kinds.at(random.bounded(int(kinds.size())));
+                // Any byte but the separator of folders and the end of a text.
+                mount.point = "/srv/";
+                for (int b = random.bounded(1, 24); b > 0; --b) {
+                    const char c = char(random.bounded(1, 256));
+                    mount.point += c == '/' ? 'x' : c;
+                }
+                QByteArray optional;
+                for (int f = random.bounded(3); f > 0; --f)
+                    optional += (f == 1 ? " shared:" : " master:") + QByteArray::number(random.bounded(1, 99));
+                table += QByteArray::number(40 + i) + " 22 0:" + QByteArray::number(50 + i) + " / "
+                         + kernelField(mount.point) + " rw,relatime" + optional + " - " + mount.type + ' '
+                         + kernelField(mount.source) + ' ' + mount.options + '\n';
+                mounts << mount;
+            }
+            const QList<zos::MountEntry> read = zos::parseMountInfo(table);
+            QCOMPARE(read.size(), mounts.size() + 1);
+            for (qsizetype i = 0; i < mounts.size(); ++i) {
+                const Mount &mount = mounts.at(i);
+                const zos::MountEntry &entry = read.at(i + 1);
+                QCOMPARE(entry.mountPoint, QString::fromUtf8(mount.point));
+                QCOMPARE(entry.fileSystem, QString::fromUtf8(mount.type));
+                QCOMPARE(entry.source, QString::fromUtf8(mount.source));
+                QVERIFY(entry.options.contains(QStringLiteral("relatime")));
+                // The folder's own mount (the last of that name) tells
+                // whether its locks stay on this computer.
+                const std::optional<zos::MountEntry> holding = zos::mountHolding(
+                    read, entry.mountPoint + QStringLiteral("/ORVO_DataBase.mdb"));
+                QVERIFY(holding);
+                qsizetype last = i;
+                for (qsizetype j = i + 1; j < mounts.size(); ++j)
+                    if (read.at(j + 1).mountPoint == entry.mountPoint)
+                        last = j;
+                const QByteArray type = mounts.at(last).type;
+                QCOMPARE(holding->mountPoint, entry.mountPoint);
+                QCOMPARE(holding->fileSystem, QString::fromUtf8(type));
+                QCOMPARE(!zos::locksStayLocal(*holding).isEmpty(), type == "nfs" || type == "fuse.sshfs");
+            }
+        }
+    }
+
+    void serverDecidesAccessOnSharesOnly_data()
+    {
+        QTest::addColumn<QString>("fileSystem");
+        QTest::addColumn<bool>("server");
+        for (const char *share : {"nfs", "nfs4", "cifs", "smb3", "smbfs"})
+            QTest::newRow(share) << QString::fromLatin1(share) << true;
+        // The modes this computer shows are the ones it enforces: local
+        // disks, encrypted stores, a virtual machine's folders and every
+        // file system not known here.
+        for (const char *local : {"ext4", "xfs", "tmpfs", "vfat", "exfat", "ntfs3", "9p", "virtiofs", "ecryptfs",
+                                  "fuse.gocryptfs", "fuse.sshfs", "zz-unknown"})
+            QTest::newRow(local) << QString::fromLatin1(local) << false;
+    }
+    void serverDecidesAccessOnSharesOnly()
+    {
+        QFETCH(QString, fileSystem);
+        QFETCH(bool, server);
+        zos::MountEntry mount;
+        mount.mountPoint = QStringLiteral("/srv/office");
+        mount.fileSystem = fileSystem;
+        QCOMPARE(zos::accessDecidedByServer(mount), server);
+    }
+
+    // The entries of an access control list that let in someone beyond a
+    // file's owner and its group, as setfacl writes them; closing the list
+    // removes those and keeps the rest, and what it was can be put back.
+    void aclEntriesThatLetOthersIn_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QByteArray>("entries"); // beyond the mode's own
+        QTest::addColumn<QStringList>("open");   // what lets others in now
+        QTest::addColumn<QStringList>("closed"); // what closing removes
+        QTest::newRow("an account outside the group") << false << QByteArray("user:54321:r-x,mask::rwx")
+                                                      << QStringList{"user:54321:r-x"} << QStringList{"user:54321:r-x"};
+        QTest::newRow("another group") << false << QByteArray("group:54321:r--,mask::rw-")
+                                       << QStringList{"group:54321:r--"} << QStringList{"group:54321:r--"};
+        QTest::newRow("the owner named") << false << QByteArray("user:0:rwx,mask::rwx") << QStringList()
+                                         << QStringList();
+        QTest::newRow("a member of the group")
+            << false << QByteArray("user:daemon:rw-,mask::rw-") << QStringList() << QStringList();
+        QTest::newRow("the file's group named")
+            << false << QByteArray("group:daemon:rwx,mask::rwx") << QStringList() << QStringList();
+        QTest::newRow("masked to nothing")
+            << false << QByteArray("user:54321:r-x,mask::---") << QStringList() << QStringList();
+        QTest::newRow("a member and an outsider") << false << QByteArray("user:daemon:rw-,user:54321:rw-,mask::rw-")
+                                                  << QStringList{"user:54321:rw-"} << QStringList{"user:54321:rw-"};
+        // What every file made in the folder later takes.
+        QTest::newRow("a folder's default list")
+            << true
+            << QByteArray("default:user::rwx,default:group::rwx,default:user:54321:r-x,default:mask::rwx,"
+                          "default:other::r-x")
+            << QStringList() << QStringList{"default:user:54321:r-x", "default:other::r-x"};
+    }
+    void aclEntriesThatLetOthersIn()
+    {
+        QFETCH(bool, folder);
+        QFETCH(QByteArray, entries);
+        QFETCH(QStringList, open);
+        QFETCH(QStringList, closed);
+        if (::geteuid() != 0)
+            QSKIP("a file is given to another group by the superuser");
+        const struct group *daemon = ::getgrnam("daemon");
+        if (!daemon)
+            QSKIP("no group daemon");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("entry"));
+        if (folder)
+            QVERIFY(QDir().mkdir(path));
+        else
+            ztest::writeFile(path);
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), 0, daemon->gr_gid), 0);
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), folder ? 02770 : 0660), 0);
+        const bool defaults = entries.startsWith("default:");
+        if (!ztest::setAcl(path,
+                           defaults ? QByteArray(entries).replace("default:", "")
+                                    : "user::rw-,group::rw-,other::---," + entries,
+                           defaults))
+            QSKIP("the temporary folder's file system keeps no access control lists");
+        const QByteArray access = ztest::aclText(path);
+        const QByteArray defaultList = ztest::aclText(path, true);
+
+        QCOMPARE(zos::aclEntriesLettingOthersIn(path, 0, daemon->gr_gid), open);
+        QCOMPARE(zos::aclEntriesToClose(path, 0, daemon->gr_gid), closed);
+        QStringList removed;
+        zos::SavedAcl saved;
+        int error = 0;
+        QVERIFY(zos::closeAcl(path, 0, daemon->gr_gid, &removed, &saved, &error));
+        QCOMPARE(removed, closed);
+        QCOMPARE(zos::aclEntriesToClose(path, 0, daemon->gr_gid), QStringList());
+        if (!closed.isEmpty())
+            QVERIFY(ztest::aclText(path, defaults) != (defaults ? defaultList : access));
+        // A default list with nothing left but the mode's own entries goes:
+        // what is made in the folder takes the modes the programs give it.
+        if (defaults)
+            QCOMPARE(ztest::aclText(path, true), QByteArray());
+        QVERIFY(zos::restoreAcl(path, saved));
+        QCOMPARE(ztest::aclText(path), access);
+        QCOMPARE(ztest::aclText(path, true), defaultList);
     }
 };
 

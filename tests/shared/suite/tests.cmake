@@ -1,5 +1,6 @@
 zenta_test(tst_suite RUNNER
-  SOURCES tst_datafolderpath.cpp tst_networkmonitor.cpp tst_sharedblock.cpp tst_suiteservices.cpp
+  SOURCES tst_datafolderaccess.cpp tst_datafolderpath.cpp tst_networkmonitor.cpp tst_sharedblock.cpp
+          tst_suiteservices.cpp
   LIBS zenta_shared)
 # Every write of the programs into a folder of the data folder, with a link
 # put in the folder's place (the writers of the programs' own libraries).

@@ -3,6 +3,7 @@
 #include "tests/support/HolderProcess.h"
 #include "tests/support/IsolatedRuntime.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDataFolder.h"
 #include "tests/support/TestRunner.h"
 
 #include <QDir>
@@ -204,7 +205,8 @@ private slots:
 
     void moduleTakesTheConsolesDataFolder()
     {
-        QTemporaryDir data, elsewhere;
+        ztest::TestDataFolder data;
+        QTemporaryDir elsewhere;
         const QString before = QDir::currentPath();
         ReportRequestBlock console;
         console.create(data.path());
@@ -218,7 +220,7 @@ private slots:
 
     void emptyDataFolderMeansTheModulesOwnFolder()
     {
-        QTemporaryDir own;
+        ztest::TestDataFolder own;
         const QString before = QDir::currentPath();
         ReportRequestBlock console;
         console.create(QStringLiteral("/d"));

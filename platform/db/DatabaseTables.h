@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace zdb {
+
+// The tables a file holds when it is an SQLite database, read without
+// writing anything there: whatever folder a person names may hold files
+// with a database's name that are someone else's (an empty file, a program's
+// own database, an Access file). The file is opened read-only, never through
+// a link and never when it is not a regular file; a database another
+// program is changing is waited for (Database::busyTimeout()). One whose
+// last change was cut short (its journal still beside it) is read as it
+// lies: the change is taken back when a program opens it for writing.
+//
+// True with the tables' names; false with why not, in a few words ("an
+// empty file", "no SQLite database", "a link", "no regular file", "not
+// readable: Permission denied", "an SQLite database that could not be read
+// (database disk image is malformed)"), and
+// *unreadable (where given) true when the file could not be read at all,
+// so nothing is known of what it holds.
+bool tablesOfFile(const QString &path, QStringList *tables, QString *why, bool *unreadable = nullptr);
+
+} // namespace zdb

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+
+namespace zos {
+
+// POSIX access control lists (setfacl, getfacl): entries beyond a file's
+// mode that let named accounts and groups in. A folder others may not enter
+// by its mode is open all the same to an account an entry of its list
+// names. Where the file system keeps no such lists, a file has none.
+//
+// Each function is handed the path of the entry itself: a link is followed
+// (callers that hold an O_PATH descriptor pass "/proc/self/fd/N", which
+// leads to that entry and no other).
+
+// The entries of the file's access list that let in an account or a group
+// beyond its owner and its group, with a right the list's mask leaves
+// them: a named account that is neither the owner nor in the group, a named
+// group other than the file's. As setfacl writes them ("user:office2:r-x").
+QStringList aclEntriesLettingOthersIn(const QString &path, uid_t owner, gid_t group);
+
+// A file's lists as they were, to be put back.
+struct SavedAcl
+{
+    bool taken = false;  // closeAcl changed a list
+    QByteArray access;   // the access list as text; empty: none of its own
+    QByteArray defaults; // a folder's default list as text; empty: none
+};
+
+// What closeAcl would remove, as it names it; empty when nothing.
+QStringList aclEntriesToClose(const QString &path, uid_t owner, gid_t group);
+
+// Removes from the file's lists what lets in anyone beyond its owner
+// (owner) and the group (group): those entries of its access list, and of
+// a folder's default list (which every file made in the folder later
+// takes) the same and any right of others ("default:other::r-x"). Named
+// entries of the owner and the group's members stay. *removed gets each
+// entry removed, as setfacl writes it ("default:" before one of the
+// default list); *saved what was there. False with the error number when a
+// list could not be written.
+bool closeAcl(const QString &path, uid_t owner, gid_t group, QStringList *removed, SavedAcl *saved, int *error);
+
+// The file's lists as they are (taken false where it has none beyond its
+// mode).
+SavedAcl aclOf(const QString &path);
+
+// Puts back what closeAcl took (or aclOf read). False when it could not.
+bool restoreAcl(const QString &path, const SavedAcl &saved);
+
+} // namespace zos

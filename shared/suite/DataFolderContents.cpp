@@ -1,0 +1,111 @@
+#include "shared/suite/DataFolderContents.h"
+
+#include "platform/db/DatabaseTables.h"
+#include "platform/os/NoFollowFolder.h"
+#include "schema/SchemaFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace zshared {
+
+QString DataFolderContents::mainDatabase()
+{
+    return QStringLiteral("ORVO_DataBase.mdb");
+}
+
+QString DataFolderContents::someOf(QStringList names)
+{
+    names.sort();
+    constexpr int Shown = 4;
+    if (names.size() <= Shown)
+        return names.join(QStringLiteral(", "));
+    return QStringList(names.mid(0, Shown)).join(QStringLiteral(", "))
+           + QStringLiteral(" and %1 more").arg(names.size() - Shown);
+}
+
+DataFolderContents DataFolderContents::of(const QString &folder)
+{
+    DataFolderContents contents;
+    const auto other = [&contents](const QString &found) {
+        contents.m_kind = Kind::Other;
+        contents.m_found = found;
+        return contents;
+    };
+    const zos::NoFollowFolder dir = zos::NoFollowFolder::open(folder, QString());
+    if (!dir.isOpen()) {
+        if (dir.isMissing()) {
+            contents.m_kind = Kind::Missing;
+            return contents;
+        }
+        return other(QFileInfo(folder).isDir() ? QStringLiteral("it cannot be read (%1)").arg(dir.problem())
+                                               : QStringLiteral("it is no folder"));
+    }
+    QStringList names;
+    for (const zos::NoFollowFolder::Entry &entry : dir.entries())
+        names << entry.name;
+    // A disk of its own mounted there brings its lost+found, which is the
+    // file system's, not anyone's files.
+    names.removeAll(QStringLiteral("lost+found"));
+    QString noteProblem;
+    const bool unfinished = names.contains(QLatin1String(SetUpNote::FileName))
+                            && SetUpNote::read(dir.fd(), &contents.m_note, &noteProblem);
+    if (unfinished) {
+        contents.m_kind = Kind::Unfinished;
+        return contents;
+    }
+    if (!noteProblem.isEmpty())
+        return other(QStringLiteral("it holds %1").arg(noteProblem));
+    if (names.isEmpty()) {
+        contents.m_kind = Kind::Empty;
+        return contents;
+    }
+
+    // Each database there is looked into, and every one that is not the
+    // suite's named.
+    QStringList notOurs;
+    bool main = false;
+    for (const zschema::SchemaFile &file : zschema::schemaFiles()) {
+        if (!names.contains(file.databaseFile))
+            continue;
+        QStringList tables;
+        QString why;
+        bool unreadable = false;
+        if (!zdb::tablesOfFile(QDir(folder).filePath(file.databaseFile), &tables, &why, &unreadable)) {
+            if (unreadable)
+                contents.m_unreadable << file.databaseFile;
+            else
+                notOurs << QStringLiteral("%1 is %2").arg(file.databaseFile, why);
+            continue;
+        }
+        QStringList missing;
+        for (const QString &table : file.tables)
+            if (!tables.contains(table, Qt::CaseInsensitive))
+                missing << table;
+        if (missing.size() == file.tables.size())
+            notOurs << QStringLiteral("%1 is an SQLite database without the suite's tables").arg(file.databaseFile);
+        else if (!missing.isEmpty())
+            notOurs << QStringLiteral("%1 lacks the suite's tables %2").arg(file.databaseFile, someOf(missing));
+        else
+            main = main || file.databaseFile == mainDatabase();
+    }
+    bool anyDatabase = false;
+    for (const QString &name : zschema::databaseFileNames())
+        anyDatabase = anyDatabase || names.contains(name);
+    contents.m_databaseNames = anyDatabase;
+    if (!notOurs.isEmpty()) {
+        contents.m_unreadable.clear();
+        return other(notOurs.join(QStringLiteral("; ")));
+    }
+    if (!contents.m_unreadable.isEmpty())
+        return other(QStringLiteral("%1 may not be read").arg(someOf(contents.m_unreadable)));
+    if (!anyDatabase)
+        return other(QStringLiteral("it holds %1").arg(someOf(names)));
+    if (!main)
+        return other(
+            QStringLiteral("it holds %1, and not the suite's main database %2").arg(someOf(names), mainDatabase()));
+    contents.m_kind = Kind::DataFolder;
+    return contents;
+}
+
+} // namespace zshared

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "shared/suite/SetUpNote.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace zshared {
+
+// Whether a folder is a data folder, known by what it holds and never by a
+// name alone: the set-up, the console and every module take a folder for
+// one by this rule only. A data folder holds the suite's main database
+// (ORVO_DataBase.mdb), and each of the suite's databases it holds is an
+// SQLite database with every table of the suite's for it, each opened
+// read-only (nothing is written while a folder is looked at). An empty
+// file, another program's database, a link or a folder of the suite's
+// names holding other files is not the suite's. A folder the set-up began
+// and did not finish (SetUpNote) is told apart: the next run finishes it.
+class DataFolderContents
+{
+public:
+    enum class Kind {
+        Missing,    // no such folder
+        Empty,      // a folder with nothing in it (a disk's lost+found aside)
+        DataFolder, // the suite's
+        Unfinished, // begun by the set-up, not finished (note())
+        Other       // anything else: found() says what
+    };
+
+    // folder: the folder's path as the programs use it.
+    static DataFolderContents of(const QString &folder);
+
+    Kind kind() const { return m_kind; }
+    // For Other: what the folder holds that makes it none, in words ("it
+    // holds .bashrc, .cache, .ssh, Documents and 3 more"; "ORVO_DataBase.mdb
+    // is an empty file").
+    QString found() const { return m_found; }
+    // For Other: whether what made it none is a file of a database's name
+    // (not the suite's database, or the main one missing beside others).
+    bool hasDatabaseNames() const { return m_databaseNames; }
+    // For Other: the suite's databases there that this user may not read,
+    // where nothing else made it none: what they hold is not known.
+    QStringList unreadable() const { return m_unreadable; }
+    // For Unfinished: the set-up's note.
+    const SetUpNote &note() const { return m_note; }
+
+    // The name of the suite's main database, which every data folder holds.
+    static QString mainDatabase();
+    // A few names of a list, sorted: "a, b, c, d and 3 more".
+    static QString someOf(QStringList names);
+
+private:
+    Kind m_kind = Kind::Other;
+    QString m_found;
+    bool m_databaseNames = false;
+    QStringList m_unreadable;
+    SetUpNote m_note;
+};
+
+} // namespace zshared

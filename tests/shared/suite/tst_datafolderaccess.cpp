@@ -1,0 +1,416 @@
+// Which folder a program takes for the data folder, and whom it lets in:
+// a data folder is known by what its databases hold, never by their names,
+// and looking writes nothing; one others may reach by its mode, by its
+// access control list or on a file system not known to be a server's is
+// refused with the command that closes it, naming the office's group; a
+// user the folder's group leaves out is told which group and what to do.
+
+#include "platform/settings/InstallSettings.h"
+#include "shared/suite/DataFolderAccess.h"
+#include "shared/suite/DataFolderContents.h"
+#include "shared/suite/DataFolderPath.h"
+#include "shared/suite/ModuleStart.h"
+#include "shared/suite/ReportRequestBlock.h"
+#include "shared/suite/SetUpNote.h"
+#include "tests/support/AccessLists.h"
+#include "tests/support/FolderState.h"
+#include "tests/support/IsolatedRuntime.h"
+#include "tests/support/OrdinaryUser.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StandInMountTable.h"
+#include "tests/support/TestDataFolder.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestRunner.h"
+#include "tests/support/WindowWaits.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using zshared::DataFolderAccess;
+using zshared::DataFolderContents;
+
+namespace {
+
+using Kind = DataFolderContents::Kind;
+
+// The first bytes of a database of Microsoft Access, which is no SQLite.
+const QByteArray AccessFile = QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(2000, 'x');
+
+// The set-up's note as a run leaves it in the folder; with another
+// folder's file number, as a copy of the folder holds it.
+void writeNote(const QString &folder, bool copied)
+{
+    struct stat st
+    {};
+    ::stat(QFile::encodeName(folder).constData(), &st);
+    zshared::SetUpNote note;
+    note.found = zshared::SetUpNote::Found::Empty;
+    note.foundMode = 0755;
+    note.group = ::getgid();
+    ztest::writeContent(QDir(folder).filePath(QLatin1String(zshared::SetUpNote::FileName)),
+                        note.text(st.st_dev, st.st_ino + (copied ? 1 : 0)));
+}
+
+// The suite's database of that name, as a data folder holds it.
+void copyDatabase(const QString &name, const QString &to)
+{
+    static ztest::TestDataFolder suite;
+    QDir().mkpath(QFileInfo(to).path());
+    QFile::copy(suite.filePath(name), to);
+}
+
+// Cuts a save short, as a crash or a power cut does: a sqlite3 process
+// begins one that takes more pages than its cache holds (so the file itself
+// is written before the save would be committed) and is killed before it
+// commits. The journal stays beside the database.
+bool cutASaveShort(const QString &database)
+{
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"), {database});
+    if (!sqlite.waitForStarted(ztest::Patience))
+        return false;
+    sqlite.write("PRAGMA cache_size = 2;\nBEGIN;\n"
+                 "INSERT INTO PatientInformation (ID, LastName) WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL "
+                 "SELECT i + 1 FROM r WHERE i < 3000) SELECT 'CU' || i, hex(randomblob(400)) FROM r;\n"
+                 "SELECT 'begun';\n");
+    QByteArray out;
+    const bool begun = QTest::qWaitFor(
+        [&] {
+            out += sqlite.readAllStandardOutput();
+            return out.contains("begun") || sqlite.state() == QProcess::NotRunning;
+        },
+        ztest::Patience);
+    sqlite.kill();
+    sqlite.waitForFinished(ztest::Patience);
+    return begun && out.contains("begun") && QFileInfo(database + QStringLiteral("-journal")).size() > 0;
+}
+
+} // namespace
+
+class tst_DataFolderAccess : public QObject
+{
+    Q_OBJECT
+
+    ztest::IsolatedRuntime m_runtime;
+
+private slots:
+    void dataFolderIsKnownByWhatItHolds_data()
+    {
+        QTest::addColumn<std::function<void(const QString &)>>("make");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("found");
+        using Make = std::function<void(const QString &)>;
+        const auto home = [](const QString &folder) {
+            ztest::writeContent(QDir(folder).filePath(QStringLiteral(".bashrc")), "alias ll='ls -l'\n");
+            ztest::writeContent(QDir(folder).filePath(QStringLiteral(".ssh/authorized_keys")), "ssh-ed25519 AAAA me\n");
+        };
+        const auto suite = [](const QString &folder) {
+            for (const QString &name : zshared::DataFolderPath::databaseFiles())
+                copyDatabase(name, QDir(folder).filePath(name));
+        };
+        QTest::newRow("the suite's") << Make(suite) << int(Kind::DataFolder) << QString();
+        QTest::newRow("the suite's main database alone") << Make([](const QString &folder) {
+            copyDatabase(DataFolderContents::mainDatabase(), QDir(folder).filePath(DataFolderContents::mainDatabase()));
+        }) << int(Kind::DataFolder) << QString();
+        QTest::newRow("empty") << Make([](const QString &) {}) << int(Kind::Empty) << QString();
+        QTest::newRow("a disk's own lost+found")
+            << Make([](const QString &folder) { QDir(folder).mkdir(QStringLiteral("lost+found")); }) << int(Kind::Empty)
+            << QString();
+        QTest::newRow("a home") << Make(home) << int(Kind::Other) << QStringLiteral("it holds .bashrc, .ssh");
+        QTest::newRow("a home with an empty file of the main database's name") << Make([home](const QString &folder) {
+            home(folder);
+            ztest::writeContent(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")), QByteArray());
+        }) << int(Kind::Other) << QStringLiteral("ORVO_DataBase.mdb is an empty file");
+        QTest::newRow("a home with an Access file of a database's name") << Make([home](const QString &folder) {
+            home(folder);
+            ztest::writeContent(QDir(folder).filePath(QStringLiteral("Reports.mdb")), AccessFile);
+        }) << int(Kind::Other) << QStringLiteral("Reports.mdb is no SQLite database");
+        QTest::newRow("another program's database") << Make([](const QString &folder) {
+            ztest::sqlite(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                          QStringLiteral("CREATE TABLE notes (text)"));
+        }) << int(Kind::Other) << QStringLiteral("ORVO_DataBase.mdb is an SQLite database without the suite's tables");
+        QTest::newRow("an SQLite header over garbage")
+            << Make([](const QString &folder) {
+                   ztest::writeContent(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                                       QByteArray("SQLite format 3\0", 16) + QByteArray(4096, '\x7f'));
+               })
+            << int(Kind::Other) << QStringLiteral("ORVO_DataBase.mdb is an SQLite database that could not be read (");
+        QTest::newRow("a database with some of the suite's tables") << Make([](const QString &folder) {
+            ztest::sqlite(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                          QStringLiteral("CREATE TABLE Configuration (x); CREATE TABLE PatientInformation (y)"));
+        }) << int(Kind::Other) << QStringLiteral("ORVO_DataBase.mdb lacks the suite's tables ");
+        QTest::newRow("the suite's database through a link") << Make([](const QString &folder) {
+            copyDatabase(QStringLiteral("ORVO_DataBase.mdb"), folder + QStringLiteral(".elsewhere/db"));
+            QFile::link(folder + QStringLiteral(".elsewhere/db"),
+                        QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")));
+        }) << int(Kind::Other) << QStringLiteral("ORVO_DataBase.mdb is a link");
+        QTest::newRow("a FIFO of the main database's name") << Make([](const QString &folder) {
+            ::mkfifo(QFile::encodeName(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb"))).constData(), 0600);
+        }) << int(Kind::Other) << QStringLiteral("ORVO_DataBase.mdb is no regular file");
+        QTest::newRow("the suite's folders holding a family's files") << Make([](const QString &folder) {
+            ztest::writeContent(QDir(folder).filePath(QStringLiteral("Images/family.jpg")), "jpeg");
+            ztest::writeContent(QDir(folder).filePath(QStringLiteral("Temp/tax.pdf")), "%PDF");
+        }) << int(Kind::Other) << QStringLiteral("it holds Images, Temp");
+        QTest::newRow("a database of the suite without the main one") << Make([](const QString &folder) {
+            copyDatabase(QStringLiteral("NET_DataBase.mdb"), QDir(folder).filePath(QStringLiteral("NET_DataBase.mdb")));
+        }) << int(Kind::Other) << QStringLiteral("and not the suite's main database ORVO_DataBase.mdb");
+        QTest::newRow("the suite's with an Access file in the place of one database")
+            << Make([suite](const QString &folder) {
+                   suite(folder);
+                   QFile::remove(QDir(folder).filePath(QStringLiteral("Reports.mdb")));
+                   ztest::writeContent(QDir(folder).filePath(QStringLiteral("Reports.mdb")), AccessFile);
+               })
+            << int(Kind::Other) << QStringLiteral("Reports.mdb is no SQLite database");
+        QTest::newRow("begun by the set-up") << Make([](const QString &folder) {
+            writeNote(folder, false);
+            ztest::writeContent(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")), QByteArray());
+        }) << int(Kind::Unfinished) << QString();
+        QTest::newRow("a copy of one begun by the set-up")
+            << Make([](const QString &folder) { writeNote(folder, true); }) << int(Kind::Other)
+            << QStringLiteral("it holds zenta-setup.unfinished, which is no note of the set-up of this folder");
+        QTest::newRow("the suite's with a file of the note's name") << Make([suite](const QString &folder) {
+            suite(folder);
+            ztest::writeContent(QDir(folder).filePath(QLatin1String(zshared::SetUpNote::FileName)), "my notes\n");
+        }) << int(Kind::Other) << QStringLiteral("zenta-setup.unfinished, which is no note of the set-up");
+    }
+    void dataFolderIsKnownByWhatItHolds()
+    {
+        QFETCH(std::function<void(const QString &)>, make);
+        QFETCH(int, kind);
+        QFETCH(QString, found);
+        QTemporaryDir top;
+        const QString folder = top.filePath(QStringLiteral("folder"));
+        QVERIFY(QDir().mkpath(folder));
+        make(folder);
+        const QStringList before = ztest::folderState(folder);
+        const DataFolderContents contents = DataFolderContents::of(folder);
+        QCOMPARE(int(contents.kind()), kind);
+        QVERIFY2(contents.found().contains(found), qPrintable(contents.found()));
+        // Looking writes nothing: no journal, no mode, no time changed.
+        QCOMPARE(ztest::folderState(folder), before);
+    }
+
+    // A crash or a power cut in the middle of a save leaves the database
+    // with its journal beside it: it is still the suite's, read as it lies,
+    // and looking takes nothing back (the programs do, when they open it).
+    void databaseWhoseLastSaveWasCutShortIsTheSuites()
+    {
+        ztest::TestDataFolder data;
+        QVERIFY(cutASaveShort(data.filePath(QStringLiteral("ORVO_DataBase.mdb"))));
+        const QStringList before = ztest::folderState(data.path());
+        const DataFolderContents contents = DataFolderContents::of(data.path());
+        QCOMPARE(contents.found(), QString());
+        QCOMPARE(contents.kind(), Kind::DataFolder);
+        QCOMPARE(ztest::folderState(data.path()), before);
+        // The save was never committed: an open for writing takes it back.
+        QCOMPARE(ztest::sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                               QStringLiteral("SELECT COUNT(*) FROM PatientInformation")),
+                 QStringLiteral("0"));
+    }
+
+    // Whoever outside the folder's owner and group may reach it, by its
+    // mode or its access control list, on any file system but a share whose
+    // server decides (and where the mount table cannot tell), keeps every
+    // program out of it.
+    void folderOthersMayReachIsRefused_data()
+    {
+        QTest::addColumn<QString>("table"); // the folder's mount: a file system, or how the table fails
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QByteArray>("acl"); // entries of the folder's list beyond its mode
+        QTest::addColumn<QString>("told");   // empty: not refused
+        const QString everyone = QStringLiteral("every account of this computer may read and enter it (mode 0755)");
+        QTest::newRow("own disk") << "ext4 /dev/sda2 rw" << 0755 << QByteArray() << everyone;
+        QTest::newRow("closed") << "ext4 /dev/sda2 rw" << 02770 << QByteArray() << QString();
+        QTest::newRow("no mount table") << "missing" << 0755 << QByteArray() << everyone;
+        QTest::newRow("an empty mount table") << "empty" << 0755 << QByteArray() << everyone;
+        QTest::newRow("a mount table of garbage") << "garbage" << 0755 << QByteArray() << everyone;
+        QTest::newRow("a FIFO for a mount table") << "fifo" << 0755 << QByteArray() << everyone;
+        QTest::newRow("a virtual machine's 9p folder")
+            << "9p share rw,trans=virtio" << 0755 << QByteArray() << everyone;
+        QTest::newRow("a virtual machine's virtiofs folder") << "virtiofs share rw" << 0755 << QByteArray() << everyone;
+        QTest::newRow("an ecryptfs store") << "ecryptfs /home/.ecryptfs/ann rw" << 0755 << QByteArray() << everyone;
+        QTest::newRow("a gocryptfs store") << "fuse.gocryptfs /home/ann/.cipher rw" << 0755 << QByteArray() << everyone;
+        QTest::newRow("a FAT disk") << "vfat /dev/sdb1 rw,umask=022" << 0755 << QByteArray() << everyone;
+        QTest::newRow("NFS share") << "nfs4 fs:/office rw,vers=4.2" << 0755 << QByteArray() << QString();
+        QTest::newRow("SMB share") << "cifs //fs/office rw,vers=3.1.1" << 0755 << QByteArray() << QString();
+        QTest::newRow("an account outside the group in its list")
+            << "ext4 /dev/sda2 rw" << 02770 << QByteArray("user:54321:r-x,mask::rwx")
+            << QStringLiteral("its access control list lets accounts outside its group in (user:54321:r-x)");
+        QTest::newRow("another group in its list")
+            << "ext4 /dev/sda2 rw" << 02770 << QByteArray("group:54321:rwx,mask::rwx")
+            << QStringLiteral("its access control list lets accounts outside its group in (group:54321:rwx)");
+        QTest::newRow("its own group in its list")
+            << "ext4 /dev/sda2 rw" << 02770 << QByteArray("group:0:rwx,mask::rwx") << QString();
+        QTest::newRow("an outsider masked to nothing")
+            << "ext4 /dev/sda2 rw" << 02770 << QByteArray("user:54321:rwx,mask::---") << QString();
+        QTest::newRow("list entries on a share")
+            << "nfs4 fs:/office rw" << 02770 << QByteArray("user:54321:r-x,mask::rwx") << QString();
+    }
+    void folderOthersMayReachIsRefused()
+    {
+        QFETCH(QString, table);
+        QFETCH(int, mode);
+        QFETCH(QByteArray, acl);
+        QFETCH(QString, told);
+        ztest::TestDataFolder data;
+        const QString folder = QDir(data.path()).canonicalPath();
+        ztest::StandInMountTable mounts;
+        if (table == QLatin1String("missing"))
+            mounts.missing();
+        else if (table == QLatin1String("empty"))
+            QVERIFY(mounts.write(QByteArray()));
+        else if (table == QLatin1String("garbage"))
+            QVERIFY(mounts.write(QByteArray("garbage\n\x01\x02 - - -\n36 22", 26)));
+        else if (table == QLatin1String("fifo"))
+            QVERIFY(mounts.fifo());
+        else
+            QVERIFY(mounts.mount(folder, table));
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(mode)), 0);
+        if (!acl.isEmpty() && !ztest::setAcl(folder, "user::rwx,group::rwx,other::---," + acl))
+            QSKIP("the temporary folder's file system keeps no access control lists");
+        // A database others may read by its list is named with its entry.
+        if (!acl.isEmpty() || mode == 0755)
+            QVERIFY(ztest::setAcl(data.filePath(QStringLiteral("NET_DataBase.mdb")),
+                                  "user::rw-,group::rw-,other::---,user:54321:r--,mask::rw-"));
+
+        const QString problem = DataFolderAccess::openToOthers(folder);
+        if (told.isEmpty()) {
+            QCOMPARE(problem, QString());
+            return;
+        }
+        QVERIFY2(problem.startsWith(told), qPrintable(problem));
+        QVERIFY2(problem.contains(QStringLiteral("the access control lists of its databases NET_DataBase.mdb "
+                                                 "(user:54321:r--) let them in too")),
+                 qPrintable(problem));
+        // The folder's group, where the set-up stored none.
+        QVERIFY2(problem.contains(QStringLiteral("zenta-setup %1 --group %2 (see the administration guide")
+                                      .arg(folder, ztest::groupName(::getgid()))),
+                 qPrintable(problem));
+    }
+
+    // A copy restored by another account has that account's group: the
+    // command that closes it names the office's group the set-up stored.
+    void cureNamesTheOfficesGroup()
+    {
+        const struct group *daemon = ::getgrnam("daemon");
+        if (!daemon)
+            QSKIP("no group daemon");
+        ztest::TestDataFolder data;
+        const QString folder = QDir(data.path()).canonicalPath();
+        ztest::StandInMountTable mounts;
+        QVERIFY(mounts.mount(folder, QStringLiteral("ext4 /dev/sda2 rw")));
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+        QVERIFY(zset::InstallSettings(folder).setValue(QLatin1String(zset::InstallSettings::KeyOfficeGroup),
+                                                       QStringLiteral("daemon")));
+        QVERIFY2(DataFolderAccess::openToOthers(folder).contains(QStringLiteral("%1 --group daemon (").arg(folder)),
+                 qPrintable(DataFolderAccess::openToOthers(folder)));
+        // A group the computer does not know is never named.
+        QVERIFY(zset::InstallSettings(folder).setValue(QLatin1String(zset::InstallSettings::KeyOfficeGroup),
+                                                       QStringLiteral("no-such-group-zenta")));
+        QVERIFY(DataFolderAccess::openToOthers(folder).contains(
+            QStringLiteral("%1 --group %2 (").arg(folder, ztest::groupName(::getgid()))));
+    }
+
+    // A user the folder's group leaves out learns the group, that they are
+    // not in it, and what to do; where the folder tells the office's group
+    // and it is another, that the folder went to the wrong group. One whose
+    // databases keep the user out is told whose they are and who puts
+    // their rights right.
+    void userTheGroupLeavesOutIsToldWhatToDo_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("group");    // the folder's
+        QTest::addColumn<int>("databaseMode"); // the main database's
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("cure"); // the group the set-up command names
+        QTest::newRow("closed to the user")
+            << 02770 << "root" << 0660
+            << "nobody may not read and write it (owner root, group root, mode 2770): nobody is not in the group "
+               "root.\nIf root is the office's group, have nobody added to it (usermod -aG root nobody, then log in "
+               "again). If it is not, the folder was given to another group: have it given to the office's group "
+               "with the set-up: "
+            << "GROUP";
+        QTest::newRow("readable, the office's group stored")
+            << 02775 << "root" << 0660
+            << "nobody may not read and write it (owner root, group root, mode 2775), and root is not the office's "
+               "group daemon: the folder was given to another group. Have it given back to daemon with the set-up: "
+            << "daemon";
+        QTest::newRow("a database closed to the group")
+            << 02770 << "nogroup" << 0600
+            << "nobody may not read its databases ORVO_DataBase.mdb (ORVO_DataBase.mdb: owner root, group nogroup, "
+               "mode 0600).\nHave their rights put right with the set-up, run as root or as their owner: "
+            << "daemon";
+    }
+    void userTheGroupLeavesOutIsToldWhatToDo()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, group);
+        QFETCH(int, databaseMode);
+        QFETCH(QString, told);
+        QFETCH(QString, cure);
+        // Made by the superuser, where the account "nobody" may reach it.
+        QTemporaryDir top;
+        if (::geteuid() == 0) {
+            const struct group *g = ::getgrnam(qPrintable(group));
+            const gid_t gid = g ? g->gr_gid : 0;
+            if (!g || !::getgrnam("daemon"))
+                QSKIP("no group daemon or nogroup");
+            ztest::TestDataFolder data;
+            const QString folder = top.filePath(QStringLiteral("data"));
+            QVERIFY(QDir().rename(data.path(), folder));
+            QVERIFY(::chmod(QFile::encodeName(top.path()).constData(), 0755) == 0);
+            QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            QStringList entries{folder};
+            while (it.hasNext())
+                entries << it.next();
+            for (const QString &entry : std::as_const(entries))
+                QVERIFY(::lchown(QFile::encodeName(entry).constData(), 0, gid) == 0);
+            QVERIFY(zset::InstallSettings(folder).setValue(QLatin1String(zset::InstallSettings::KeyOfficeGroup),
+                                                           QStringLiteral("daemon")));
+            QVERIFY(::chmod(QFile::encodeName(folder + QStringLiteral("/Zenta.ini")).constData(), 0664) == 0);
+            QVERIFY(::chmod(QFile::encodeName(folder + QStringLiteral("/ORVO_DataBase.mdb")).constData(),
+                            mode_t(databaseMode))
+                    == 0);
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), mode_t(mode)) == 0);
+            qputenv("ZENTA_TEST_FOLDER", QFile::encodeName(folder));
+        }
+        ZTEST_AS_ORDINARY_USER();
+        const QString folder = qEnvironmentVariable("ZENTA_TEST_FOLDER");
+        const QString problem = DataFolderAccess::problem(folder);
+        QVERIFY2(problem.startsWith(told), qPrintable(problem));
+        QVERIFY2(problem.contains(QStringLiteral("zenta-setup %1 --group %2").arg(folder, cure)), qPrintable(problem));
+    }
+
+    // A module handed a folder that is no data folder writes nothing there.
+    void moduleRefusesAFolderThatIsNoDataFolder()
+    {
+        QTemporaryDir home;
+        ztest::writeContent(home.filePath(QStringLiteral(".bashrc")), "alias ll='ls -l'\n");
+        ztest::writeContent(home.filePath(QStringLiteral("ORVO_DataBase.mdb")), QByteArray());
+        const QStringList before = ztest::folderState(home.path());
+        zshared::ReportRequestBlock console;
+        QCOMPARE(console.create(home.path()), zshared::ReportRequestBlock::Result::Ok);
+        ztest::ScriptedMessages messages;
+        zshared::ModuleStart start(QStringLiteral("ZentaPhoto"));
+        QVERIFY(!start.open());
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(messages.lastText().startsWith(QStringLiteral("The data folder %1 cannot be used: it is no data "
+                                                               "folder: ORVO_DataBase.mdb is an empty file.\n")
+                                                    .arg(home.path())),
+                 qPrintable(messages.lastText()));
+        QCOMPARE(ztest::folderState(home.path()), before);
+    }
+};
+
+ZENTA_TEST_CLASS(tst_DataFolderAccess)
+#include "tst_datafolderaccess.moc"

@@ -1,0 +1,51 @@
+#include "tests/support/StandInMountTable.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace ztest {
+
+StandInMountTable::StandInMountTable() = default;
+
+StandInMountTable::~StandInMountTable()
+{
+    qunsetenv("ZENTA_MOUNT_TABLE");
+}
+
+QString StandInMountTable::path() const
+{
+    return m_folder.filePath(QStringLiteral("mountinfo"));
+}
+
+bool StandInMountTable::write(const QByteArray &table)
+{
+    QFile file(path());
+    if (!file.open(QIODevice::WriteOnly) || file.write(table) != table.size() || !file.flush())
+        return false;
+    qputenv("ZENTA_MOUNT_TABLE", QFile::encodeName(path()));
+    return true;
+}
+
+bool StandInMountTable::mount(const QString &folder, const QString &fileSystem)
+{
+    return write("22 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw\n36 22 0:44 / "
+                 + QFile::encodeName(folder).replace(" ", "\\040") + " rw,relatime shared:2 - " + fileSystem.toUtf8()
+                 + "\n");
+}
+
+void StandInMountTable::missing()
+{
+    qputenv("ZENTA_MOUNT_TABLE", QFile::encodeName(m_folder.filePath(QStringLiteral("none"))));
+}
+
+bool StandInMountTable::fifo()
+{
+    const QString fifo = m_folder.filePath(QStringLiteral("fifo"));
+    if (::mkfifo(QFile::encodeName(fifo).constData(), 0600) != 0)
+        return false;
+    qputenv("ZENTA_MOUNT_TABLE", QFile::encodeName(fifo));
+    return true;
+}
+
+} // namespace ztest
