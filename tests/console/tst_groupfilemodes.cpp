@@ -206,7 +206,7 @@ private slots:
         const QString folder = QDir(data.path()).canonicalPath();
         gid_t group = 0;
         QVERIFY(zsetup::officeGroup(QString(), &group));
-        QVERIFY(zsetup::restrictToOfficeGroup(folder, group).problems.isEmpty());
+        QVERIFY(zsetup::restrictToOfficeGroup(folder, group).failures.isEmpty());
         ztest::sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
                       QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName) VALUES "
                                      "('SA000001', 'Smith', 'Ann'), ('BA000002', 'Baker', 'Al')"));
