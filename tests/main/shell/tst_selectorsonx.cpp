@@ -8,10 +8,10 @@
 
 #include "tests/main/shell/HalvexViewFixture.h"
 
+#include "tests/support/ComboMouse.h"
 #include "tests/support/RealInput.h"
 #include "tests/support/VirtualDisplay.h"
 
-#include <QAbstractItemView>
 #include <QRegularExpression>
 
 using namespace halvexview;
@@ -28,12 +28,6 @@ const QString FinanceQuestion = QStringLiteral("Save changes to Finance informat
 const QString NameTooLong = QStringLiteral(
     "The company name cannot exceed 25 characters.\nCorrect the name and resave.");
 
-// How the entry is taken from the list with the mouse.
-enum class Way {
-    Click, // the list dropped by a click on the arrow, the entry clicked
-    Drag,  // pressed on the arrow, released on the entry
-};
-
 } // namespace
 
 class tst_SelectorsOnX : public QObject
@@ -41,13 +35,7 @@ class tst_SelectorsOnX : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qunsetenv("ZENTA_LOGIN");
-        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        ztest::RealInput input;
-        QVERIFY2(input.problem().isEmpty(), qPrintable(input.problem()));
-    }
+    void initTestCase() { qunsetenv("ZENTA_LOGIN"); }
 
     // Finance holds a company name longer than the tables take, and another
     // patient is picked with the mouse from a selector's list. Yes to the
@@ -67,9 +55,11 @@ private slots:
         } selectors[] = {
             {"by name", CHalvexView::IDC_BYNAME}, {"by ID", CHalvexView::IDC_BYID}, {"by SSN", CHalvexView::IDC_BYSSN}};
         for (const auto &s : selectors) {
-            QTest::addRow("%s, clicked, Yes", s.name) << s.id << int(Way::Click) << int(zui::IdYes);
-            QTest::addRow("%s, dragged to, Yes", s.name) << s.id << int(Way::Drag) << int(zui::IdYes);
-            QTest::addRow("%s, clicked, No", s.name) << s.id << int(Way::Click) << int(zui::IdNo);
+            QTest::addRow("%s, clicked, Yes", s.name) << s.id << int(ztest::MousePick::Click) << int(zui::IdYes);
+            QTest::addRow("%s, dragged to, Yes", s.name) << s.id << int(ztest::MousePick::Drag) << int(zui::IdYes);
+            QTest::addRow("%s, double-clicked, Yes", s.name)
+                << s.id << int(ztest::MousePick::DoubleClick) << int(zui::IdYes);
+            QTest::addRow("%s, clicked, No", s.name) << s.id << int(ztest::MousePick::Click) << int(zui::IdNo);
         }
     }
     void anotherPatientPickedWithTheMouse()
@@ -84,16 +74,11 @@ private slots:
         view->window()->activateWindow();
         QVERIFY(ztest::waitForActive(view->window()));
         ztest::RealInput input;
-        const auto click = [&input](const QPoint &at) {
-            input.moveTo(at);
-            input.press();
-            input.release();
-        };
 
         // Anna Smith chosen by name, her insurance screen with a company
         // name typed in, told too long as its cell is left.
         CMultiColumnCombo *names = view->selector(CHalvexView::IDC_BYNAME);
-        click(names->lineEdit()->mapToGlobal(names->lineEdit()->rect().center()));
+        input.click(names->lineEdit()->mapToGlobal(names->lineEdit()->rect().center()));
         QVERIFY(input.settle(view->window()));
         ZENTA_TRY_VERIFY(names->lineEdit()->hasFocus());
         input.type(QStringLiteral("Smith"));
@@ -118,24 +103,7 @@ private slots:
         messages.clear();
         messages.answer({answer, zui::IdOk});
         CMultiColumnCombo *combo = view->selector(selector);
-        const QPoint arrow = combo->mapToGlobal(QPoint(combo->width() - 5, combo->height() / 2));
-        const auto entry = [combo] {
-            QAbstractItemView *list = combo->listView();
-            return list->viewport()->mapToGlobal(list->visualRect(list->model()->index(0, 0)).center());
-        };
-        if (Way(way) == Way::Click) {
-            click(arrow);
-            ZENTA_TRY_VERIFY(combo->GetDroppedState());
-            QVERIFY(ztest::waitForExposed(combo->listView()->window()));
-            click(entry());
-        } else {
-            input.moveTo(arrow);
-            input.press();
-            ZENTA_TRY_VERIFY(combo->GetDroppedState());
-            QVERIFY(ztest::waitForExposed(combo->listView()->window()));
-            input.moveTo(entry());
-            input.release();
-        }
+        QVERIFY(ztest::pickWithMouse(input, combo, 0, ztest::MousePick(way)));
         QVERIFY(input.settle(view->window()));
         ZENTA_TRY_VERIFY(!combo->GetDroppedState());
         const QStringList told = answer == zui::IdYes ? QStringList{FinanceQuestion, NameTooLong}

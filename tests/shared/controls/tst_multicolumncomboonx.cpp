@@ -9,6 +9,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shared/SuiteProgram.h"
 #include "shared/controls/CMultiColumnCombo.h"
+#include "tests/support/ComboMouse.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/RealInput.h"
 #include "tests/support/ScriptedMessages.h"
@@ -16,7 +17,6 @@
 #include "tests/support/VirtualDisplay.h"
 #include "tests/support/WindowWaits.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -106,14 +106,9 @@ struct Form
     bool handling = false;
 };
 
-// How the box is left with the mouse.
-enum class Way {
-    Click,       // the list dropped by a click on the arrow, the entry clicked
-    Drag,        // pressed on the arrow, released on the entry
-    DoubleClick, // the list dropped, the entry double-clicked
-    PointReturn, // the list dropped, the entry pointed at, Return
-    ClickBeside, // a name begun (the list shows its entry), then clicks on the field beside
-};
+// A name begun (the list shows its entry), then clicks on the field beside
+// the box: the way of leaving it that is no pick (ztest::MousePick).
+constexpr int ClickBeside = -1;
 
 } // namespace
 
@@ -122,13 +117,6 @@ class tst_MultiColumnComboOnX : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        ztest::RealInput input;
-        QVERIFY2(input.problem().isEmpty(), qPrintable(input.problem()));
-    }
-
     // Another entry than the one kept, taken with the mouse from the list of
     // each program's box: the form's question is the only message, whether
     // the form takes the entry or refuses it and puts the cursor on another
@@ -152,14 +140,15 @@ private slots:
                         {"scheduler", SuiteProgram::Scheduler},
                         {"photo program", SuiteProgram::Photo},
                         {"marketing program", SuiteProgram::Marketing}};
+        using ztest::MousePick;
         const struct
         {
             const char *name;
-            Way way;
-        } ways[] = {{"clicked", Way::Click},
-                    {"dragged to", Way::Drag},
-                    {"double-clicked", Way::DoubleClick},
-                    {"pointed at, Return", Way::PointReturn}};
+            MousePick way;
+        } ways[] = {{"clicked", MousePick::Click},
+                    {"dragged to", MousePick::Drag},
+                    {"double-clicked", MousePick::DoubleClick},
+                    {"pointed at, Return", MousePick::PointReturn}};
         for (const auto &p : programs) {
             for (const auto &w : ways) {
                 QTest::addRow("%s, %s, refused", p.name, w.name)
@@ -169,7 +158,7 @@ private slots:
             }
             const bool closeUpChooses = p.program == SuiteProgram::Scheduler;
             QTest::addRow("%s, begun, clicks beside", p.name)
-                << p.program << int(Way::ClickBeside) << true
+                << p.program << ClickBeside << true
                 << QStringList{closeUpChooses ? Question : zui::typedButNotChosenText(QStringLiteral("Jones"))}
                 << QStringLiteral("Smith");
         }
@@ -189,47 +178,14 @@ private slots:
         QVERIFY(ztest::waitForActive(form.dialog.get()));
         Combo *combo = form.combo;
         ztest::RealInput input;
-        const QPoint arrow = combo->mapToGlobal(QPoint(combo->width() - 5, combo->height() / 2));
-        const auto entry = [combo] {
-            QAbstractItemView *list = combo->listView();
-            return list->viewport()->mapToGlobal(list->visualRect(list->model()->index(2, 0)).center());
-        };
-        const auto click = [&input](const QPoint &at) {
-            input.moveTo(at);
-            input.press();
-            input.release();
-        };
         // Answered by the form's question and, on refusal, the message of the
         // field that stopped the save: Yes, and the message read.
         messages.answer(zui::IdYes);
-        switch (Way(way)) {
-        case Way::Click:
-        case Way::DoubleClick:
-        case Way::PointReturn:
-            click(arrow);
-            ZENTA_TRY_VERIFY(combo->GetDroppedState());
-            QVERIFY(ztest::waitForExposed(combo->listView()->window()));
-            if (Way(way) == Way::PointReturn) {
-                input.moveTo(entry());
-                ZENTA_TRY_COMPARE(combo->listView()->currentIndex().row(), 2);
-                input.key(QStringLiteral("Return"));
-            } else {
-                const QPoint at = entry();
-                click(at);
-                if (Way(way) == Way::DoubleClick)
-                    click(at);
-            }
-            break;
-        case Way::Drag:
-            input.moveTo(arrow);
-            input.press();
-            ZENTA_TRY_VERIFY(combo->GetDroppedState());
-            QVERIFY(ztest::waitForExposed(combo->listView()->window()));
-            input.moveTo(entry());
-            input.release();
-            break;
-        case Way::ClickBeside:
-            click(combo->lineEdit()->mapToGlobal(combo->lineEdit()->rect().center()));
+        if (way >= 0) {
+            // Jones, the third entry.
+            QVERIFY(ztest::pickWithMouse(input, combo, 2, ztest::MousePick(way)));
+        } else {
+            input.click(combo->lineEdit()->mapToGlobal(combo->lineEdit()->rect().center()));
             ZENTA_TRY_VERIFY(combo->lineEdit()->hasFocus());
             QVERIFY(input.settle(form.dialog.get()));
             combo->lineEdit()->selectAll();
@@ -239,11 +195,10 @@ private slots:
             QVERIFY(!combo->listView()->window()->geometry().intersects(
                 QRect(form.field->mapToGlobal(QPoint()), form.field->size())));
             // The first click closes the list, the second goes to the field.
-            click(form.field->mapToGlobal(form.field->rect().center()));
+            input.click(form.field->mapToGlobal(form.field->rect().center()));
             QVERIFY(input.settle(form.dialog.get()));
             ZENTA_TRY_VERIFY(!combo->GetDroppedState());
-            click(form.field->mapToGlobal(form.field->rect().center()));
-            break;
+            input.click(form.field->mapToGlobal(form.field->rect().center()));
         }
         QVERIFY(input.settle(form.dialog.get()));
         ZENTA_TRY_VERIFY(!combo->GetDroppedState());
