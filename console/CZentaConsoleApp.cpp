@@ -3,6 +3,7 @@
 #include "console/CFTPthread.h"
 #include "console/CZentaConsoleDlg.h"
 
+#include "platform/os/FileWriteCause.h"
 #include "platform/os/MountTable.h"
 #include "platform/os/NoFollowFolder.h"
 #include "platform/os/NamedSharedMemory.h"
@@ -17,6 +18,7 @@
 #include "shared/suite/NetworkFlags.h"
 #include "shared/suite/NetworkMonitorFile.h"
 #include "shared/suite/PhotoFolders.h"
+#include "shared/suite/ReportFailure.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,9 +108,11 @@ bool CZentaConsoleApp::InitInstance()
     // the emptying there. Something in the folder's place that is no folder
     // is told.
     QString inTheWay;
-    zshared::ClearFolderTree(data.filePath(QStringLiteral("ReportsHtml")), &inTheWay);
+    const QString reports = data.filePath(QStringLiteral("ReportsHtml"));
+    zshared::ClearFolderTree(reports, &inTheWay);
     if (!inTheWay.isEmpty())
-        zui::messageBox(QStringLiteral("Error in creating or emptying the report folder\n\n") + inTheWay);
+        zui::messageBox(zshared::WithCause(QStringLiteral("Error in creating or emptying the report folder"),
+                                           zos::folderWriteCause(reports, 0, dataFolder)));
     return false;
 }
 

@@ -1232,9 +1232,9 @@ bool CFormHCFA::PrintClaim()
         case CDlgPrintType::ElectronicImage: {
             QString error;
             if (written([&] { return WriteElectronicImage(&error); }).isEmpty()) {
-                zui::messageBox(QStringLiteral("The electronic claim image could not be written in the "
-                                               "'ElectronicForms' folder.\n")
-                                + error);
+                zui::messageBox(zshared::WithCause(QStringLiteral("The electronic claim image could not be written "
+                                                                  "in the 'ElectronicForms' folder."),
+                                                   error));
                 return false;
             }
             m_shown.markUnchanged();

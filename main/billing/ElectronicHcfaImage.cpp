@@ -2,6 +2,7 @@
 
 #include "main/billing/HcfaClaim.h"
 #include "platform/db/Currency.h"
+#include "platform/os/FileWriteCause.h"
 #include "platform/os/NoFollowFolder.h"
 #include "platform/os/ReplaceFile.h"
 #include "platform/text/AnsiText.h"
@@ -257,12 +258,13 @@ bool ElectronicHcfaImage::write(const QString &path, const QByteArray &bytes, QS
     // name, a link itself, never what a link points to, also when one is
     // put in the folder's place while the program runs.
     const QFileInfo folder(QFileInfo(path).absolutePath());
-    const zos::NoFollowFolder made = zos::NoFollowFolder::open(folder.absolutePath(), folder.fileName(),
+    const QString dataFolder = folder.absolutePath();
+    const zos::NoFollowFolder made = zos::NoFollowFolder::open(dataFolder, folder.fileName(),
                                                                zos::NoFollowFolder::Missing::Create);
     if (!made.isOpen()) {
         if (error)
-            *error = QStringLiteral("The folder %1 cannot be made.").arg(QDir::toNativeSeparators(folder.filePath()));
+            *error = zos::folderWriteCause(folder.filePath(), 0, dataFolder);
         return false;
     }
-    return zos::replaceFile(made, QFileInfo(path).fileName(), bytes, error);
+    return zos::replaceFileIn(dataFolder, path, bytes, error);
 }

@@ -41,7 +41,8 @@ public:
     // The file appears only when it is complete: a failure leaves no file
     // (and an earlier file of that name as it was). A link in the place of
     // the file or its folder is replaced, what it points to never written.
-    // False with the reason.
+    // The folder's folder is the data folder. False with the reason in
+    // plain words (zos::fileWriteCause).
     static bool write(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
     // An amount as the image writes it, from the text its money field or

@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/os/ExclusiveFile.h"
+#include "platform/os/FileWriteCause.h"
 #include "platform/os/ProgramLaunch.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/DateEdit.h"
@@ -644,7 +645,7 @@ bool CFormMIRCal::SaveAbstract()
     bool written = false;
     if (status == zos::ExclusiveFile::Status::Ok)
         written = file.append(record.bytes());
-    const QString reason = file.errorString();
+    const int error = file.errorNumber();
     file.close();
     if (written) {
         m_shown.markUnchanged();
@@ -652,12 +653,13 @@ bool CFormMIRCal::SaveAbstract()
     }
     QApplication::beep();
     const QString name = QDir::toNativeSeparators(m_strFilePath);
-    zui::messageBox(
-        status == zos::ExclusiveFile::Status::Busy
-            ? QStringLiteral("The MIRCal file %1 is in use at another workstation.\nNothing was "
-                             "written; please save again in a moment.")
-                  .arg(name)
-            : QStringLiteral("The MIRCal file %1 could not be written:\n%2\nNothing was written.").arg(name, reason));
+    zui::messageBox(status == zos::ExclusiveFile::Status::Busy
+                        ? QStringLiteral("The MIRCal file %1 is in use at another workstation.\nNothing was "
+                                         "written; please save again in a moment.")
+                              .arg(name)
+                        : zshared::WithCause(
+                            QStringLiteral("The MIRCal file %1 could not be written. Nothing was written.").arg(name),
+                            zos::fileWriteCause(m_strFilePath, error, Host()->DataFolder())));
     return false;
 }
 

@@ -18,6 +18,7 @@
 #include "shared/pdf/ReportFileName.h"
 #include "shared/patients/RemovedPatients.h"
 #include "shared/profile/MailMergeNamesFile.h"
+#include "shared/profile/ReportProfile.h"
 #include "shared/profile/ProfileFile.h"
 #include "shared/profile/ProfileFileBuilder.h"
 #include "shared/suite/OutsideProgram.h"
@@ -137,7 +138,6 @@ const CFormProfile::FieldBinding CFormProfile::Fields[FieldCount] = {
 namespace {
 const QString PatientTable = QStringLiteral("PatientInformation");
 const QString UnhandledMessage = QStringLiteral("Unhandle exceptions");
-const QString ProfileNotSaved = QStringLiteral("Error in saving the patient profile for reporting");
 const QString PdfReaderMissing = QStringLiteral("PDF reader was not found. Please make sure it has beed installed.");
 
 // The profile sheet's list: 0-29 the patient's columns, 30-59 and 60-89 the
@@ -244,7 +244,8 @@ QString CFormProfile::WriteProfile(QStringList *written)
     const QString lastName = record.slot(ProfileFile::LastNameSlot);
     const QString firstName = record.slot(ProfileFile::FirstNameSlot);
     const QString recordPath = ProfileFile::filePath(folder, lastName, firstName);
-    const bool recordSaved = SaveProfileFile(record, recordPath);
+    QString recordNotSaved;
+    const bool recordSaved = zshared::SaveReportProfile(record, folder, recordPath, reportBlock(), &recordNotSaved);
     if (written)
         *written << recordPath;
 
@@ -264,24 +265,10 @@ QString CFormProfile::WriteProfile(QStringList *written)
     }
     // The PDF is made and handed on without the profile file.
     if (!recordSaved)
-        zui::messageBox(ProfileNotSaved);
+        zui::messageBox(zshared::ReportProfileNotSavedText(recordNotSaved));
     if (written)
         *written << pdfPath;
     return pdfPath;
-}
-
-bool CFormProfile::SaveProfileFile(const ProfileFile &record, const QString &path)
-{
-    zshared::ReportRequestBlock *block = reportBlock();
-    // The report program reads the path from the block: a path that would
-    // not fit its field would send it to another file.
-    const QString blockPath = zshared::ReportRequestBlock::profilePathFor(Host()->DataFolder(), path);
-    bool saved = !blockPath.isEmpty();
-    if (saved)
-        saved = record.write(Host()->DataFolder(), path);
-    if (block)
-        block->setProfilePath(saved ? blockPath : QString());
-    return saved;
 }
 
 bool CFormProfile::ReadProfileText(QString *text) const
@@ -396,15 +383,12 @@ bool CFormProfile::WriteNamesFileOnce()
         blankWhenEmpty(m_strAge),
         blankWhenEmpty(m_strSex),
     };
-    switch (MailMergeNamesFile::write(Host()->DataFolder(), MailMergeNamesFile::content({values}))) {
-    case MailMergeNamesFile::WriteStatus::Ok:
+    QString cause;
+    const MailMergeNamesFile::WriteStatus status = MailMergeNamesFile::write(
+        Host()->DataFolder(), MailMergeNamesFile::content({values}), &cause);
+    if (status == MailMergeNamesFile::WriteStatus::Ok)
         return true;
-    case MailMergeNamesFile::WriteStatus::CannotOpen:
-        zui::messageBox(QStringLiteral("zenta_names.txt file was not found."));
-        return false;
-    case MailMergeNamesFile::WriteStatus::WriteFailed:
-        break;
-    }
+    zui::messageBox(MailMergeNamesFile::failureText(status, cause));
     return false;
 }
 

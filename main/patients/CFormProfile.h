@@ -116,10 +116,6 @@ private:
     // The office's free text for the profile sheet; false (after the
     // message) when it cannot be read.
     bool ReadProfileText(QString *text) const;
-    // Stores the profile file and its path in the block; false (with the
-    // path emptied, untold: WriteProfile tells it) when either cannot be
-    // done.
-    bool SaveProfileFile(const zshared::ProfileFile &record, const QString &path);
 
     // The hidden edit that lends the profile sheet its font, and the label
     // of each field (as Fields orders them).

@@ -220,10 +220,10 @@ bool writeNamesFile(const MailRecipients::Request &request)
         return false;
     }
     const QString path = MailMergeNamesFile::filePath(request.dataFolder);
-    const QString notFound = QStringLiteral("zenta_names.txt file was not found.");
     // Said before the list is made: the office puts the file in place once.
     if (!QFileInfo(path).isFile()) {
-        zui::messageBox(notFound);
+        zui::messageBox(MailMergeNamesFile::failureText(MailMergeNamesFile::WriteStatus::CannotOpen,
+                                                        MailMergeNamesFile::missingCause(request.dataFolder)));
         return false;
     }
     std::optional<QList<MailPatient>> patients;
@@ -238,17 +238,14 @@ bool writeNamesFile(const MailRecipients::Request &request)
     QList<QStringList> lines;
     for (const MailPatient &p : *patients)
         lines << namesFileValues(p);
-    switch (MailMergeNamesFile::write(request.dataFolder, MailMergeNamesFile::content(lines))) {
-    case MailMergeNamesFile::WriteStatus::Ok:
+    QString cause;
+    const MailMergeNamesFile::WriteStatus status = MailMergeNamesFile::write(
+        request.dataFolder, MailMergeNamesFile::content(lines), &cause);
+    if (status == MailMergeNamesFile::WriteStatus::Ok) {
         TakeOutRemovedPatients(request.dataFolder, *patients);
         return true;
-    case MailMergeNamesFile::WriteStatus::CannotOpen:
-        zui::messageBox(notFound);
-        return false;
-    case MailMergeNamesFile::WriteStatus::WriteFailed:
-        zui::messageBox(QStringLiteral("zenta_names.txt could not be written."));
-        return false;
     }
+    zui::messageBox(MailMergeNamesFile::failureText(status, cause));
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/db/DatabaseImpl.h"
 #include "platform/db/DateText.h"
 #include "platform/db/Recordset.h"
+#include "platform/os/FileWriteCause.h"
 #include "platform/os/RegularFile.h"
 
 #include <QAtomicInt>
@@ -16,8 +17,6 @@
 #include <atomic>
 #include <cerrno>
 
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -219,23 +218,6 @@ void closeConnection(const QString &name)
     QSqlDatabase::removeDatabase(name);
 }
 
-QString accountName()
-{
-    if (const struct passwd *account = ::getpwuid(::getuid()))
-        return QString::fromLocal8Bit(account->pw_name);
-    return QString::number(::getuid());
-}
-
-// The group that owns the folder: the office's, as the set-up leaves it.
-QString folderGroup(const QString &folder)
-{
-    struct stat st;
-    if (::stat(QFile::encodeName(folder).constData(), &st) == 0)
-        if (const struct group *g = ::getgrgid(st.st_gid))
-            return QString::fromLocal8Bit(g->gr_name);
-    return QStringLiteral("<the office's group>");
-}
-
 // A write SQLite refused as read-only, told in plain words when this account
 // may not write the file or its folder (the folder holds the file's journal
 // while a write lasts). Nothing when the cause is another (a file system
@@ -253,10 +235,7 @@ std::optional<DbError> notWritable(const QString &path)
     const QString what = fileRefused
                              ? QStringLiteral("\"%1\" in the data folder \"%2\"").arg(file.fileName(), nativeFolder)
                              : QStringLiteral("the data folder \"%1\"").arg(nativeFolder);
-    return DbError::notWritable(
-        QStringLiteral("%1 cannot be written by this account (%2): ask the administrator to give the office's "
-                       "group write permission back\n(zenta-setup \"%3\" --group %4)")
-            .arg(what, accountName(), nativeFolder, folderGroup(folder)));
+    return DbError::notWritable(zos::notWritableByThisAccount(what, folder));
 }
 
 void requireOpen(const std::shared_ptr<Database::Impl> &impl)

@@ -24,6 +24,8 @@ ExclusiveFile::Status ExclusiveFile::open(const NoFollowFolder &folder, const QS
 
 ExclusiveFile::Status ExclusiveFile::open(int folderFd, const QString &path, OpenMode mode)
 {
+    m_error.clear();
+    m_errorNumber = 0;
     // A file of the shared data folder: every user of every workstation
     // that works in it must be able to open it, as the folder allows.
     Status s = m_lock.openAt(folderFd, path, mode, 0666);
@@ -75,7 +77,8 @@ bool ExclusiveFile::writeAt(const QByteArray &bytes, qint64 offset)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            m_error = QString::fromLocal8Bit(std::strerror(n < 0 ? errno : ENOSPC));
+            m_errorNumber = n < 0 ? errno : ENOSPC;
+            m_error = QString::fromLocal8Bit(std::strerror(m_errorNumber));
             return false;
         }
         done += n;
@@ -93,7 +96,8 @@ bool ExclusiveFile::append(const QByteArray &bytes)
     struct stat st
     {};
     if (::fstat(m_lock.handle(), &st) != 0) {
-        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        m_errorNumber = errno;
+        m_error = QString::fromLocal8Bit(std::strerror(m_errorNumber));
         return false;
     }
     if (writeAt(bytes, st.st_size))
@@ -111,7 +115,12 @@ bool ExclusiveFile::replaceContent(const QByteArray &bytes)
     do {
         result = ::ftruncate(m_lock.handle(), 0);
     } while (result < 0 && errno == EINTR);
-    return result == 0 && writeFromStart(bytes);
+    if (result != 0) {
+        m_errorNumber = errno;
+        m_error = QString::fromLocal8Bit(std::strerror(m_errorNumber));
+        return false;
+    }
+    return writeFromStart(bytes);
 }
 
 } // namespace zos

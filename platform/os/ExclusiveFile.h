@@ -39,6 +39,9 @@ public:
     bool append(const QByteArray &bytes);
     void close() { m_lock.close(); }
     QString errorString() const { return m_error.isEmpty() ? m_lock.errorString() : m_error; }
+    // The system's error number of the step that failed: the last write,
+    // or the open or lock.
+    int errorNumber() const { return m_error.isEmpty() ? m_lock.errorNumber() : m_errorNumber; }
 
 private:
     Status open(int folderFd, const QString &path, OpenMode mode);
@@ -46,6 +49,7 @@ private:
 
     FileLock m_lock;
     QString m_error;
+    int m_errorNumber = 0;
 };
 
 } // namespace zos

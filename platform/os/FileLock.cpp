@@ -16,7 +16,10 @@ FileLock::~FileLock()
 }
 
 FileLock::FileLock(FileLock &&other) noexcept
-    : m_fd(other.m_fd), m_path(std::move(other.m_path)), m_error(std::move(other.m_error))
+    : m_fd(other.m_fd)
+    , m_path(std::move(other.m_path))
+    , m_error(std::move(other.m_error))
+    , m_errorNumber(other.m_errorNumber)
 {
     other.m_fd = -1;
 }
@@ -28,6 +31,7 @@ FileLock &FileLock::operator=(FileLock &&other) noexcept
         m_fd = other.m_fd;
         m_path = std::move(other.m_path);
         m_error = std::move(other.m_error);
+        m_errorNumber = other.m_errorNumber;
         other.m_fd = -1;
     }
     return *this;
@@ -35,6 +39,7 @@ FileLock &FileLock::operator=(FileLock &&other) noexcept
 
 FileLock::Status FileLock::fail(int error, const char *what)
 {
+    m_errorNumber = error;
     m_error = QStringLiteral("%1 %2: %3").arg(QLatin1String(what), m_path,
                                                QString::fromLocal8Bit(std::strerror(error)));
     switch (error) {

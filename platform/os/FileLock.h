@@ -54,6 +54,8 @@ public:
     bool othersHoldLock() const;
 
     QString errorString() const { return m_error; }
+    // The system's error number of the last step that failed.
+    int errorNumber() const { return m_errorNumber; }
 
 private:
     Status lock(short type, bool wait);
@@ -62,6 +64,7 @@ private:
     int m_fd = -1;
     QString m_path;
     QString m_error;
+    int m_errorNumber = 0;
 };
 
 } // namespace zos

@@ -1,5 +1,6 @@
 #include "platform/os/ReplaceFile.h"
 
+#include "platform/os/FileWriteCause.h"
 #include "platform/os/NoFollowFolder.h"
 #include "platform/os/WriteAll.h"
 
@@ -9,8 +10,6 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -56,12 +55,12 @@ bool replaceFile(const NoFollowFolder &folder, const QString &name,
         if (errorNumber)
             *errorNumber = code;
         if (error)
-            *error = QStringLiteral("cannot write %1: %2").arg(shown, QString::fromLocal8Bit(std::strerror(code)));
+            *error = fileWriteCause(shown, code);
         return false;
     };
     if (!folder.isOpen()) {
         if (error)
-            *error = QStringLiteral("cannot write %1: %2").arg(shown, folder.problem());
+            *error = folderWriteCause(folder.path(), 0);
         return false;
     }
     const QByteArray target = QFile::encodeName(name);
@@ -108,9 +107,13 @@ bool replaceFile(const NoFollowFolder &folder, const QString &name, const QByteA
         folder, name, [&content](int fd, const QByteArray &) { return writeAndClose(fd, content); }, error);
 }
 
-bool replaceFileIn(const QString &base, const QString &path,
-                   const std::function<int(int fd, const QByteArray &temporary)> &write, QString *error,
-                   int *errorNumber)
+namespace {
+
+// replaceFileIn, its failure told as one of the data folder's when
+// dataFolder is given.
+bool replaceInFolderOf(const QString &base, const QString &path,
+                       const std::function<int(int fd, const QByteArray &temporary)> &write, QString *error,
+                       int *errorNumber, const QString &dataFolder)
 {
     if (errorNumber)
         *errorNumber = 0;
@@ -131,15 +134,25 @@ bool replaceFileIn(const QString &base, const QString &path,
         held = NoFollowFolder::open(root, relative, NoFollowFolder::Missing::Create);
     if (!held.isOpen()) {
         if (error)
-            *error = QStringLiteral("cannot write %1: %2")
-                         .arg(path, held.problem().isEmpty() ? QStringLiteral("no such folder") : held.problem());
+            *error = folderWriteCause(folder, 0, dataFolder);
         return false;
     }
-    QString why;
-    const bool written = replaceFile(held, file.fileName(), write, &why, errorNumber);
+    int code = 0;
+    const bool written = replaceFile(held, file.fileName(), write, nullptr, &code);
+    if (errorNumber)
+        *errorNumber = code;
     if (!written && error)
-        *error = why.replace(held.filePath(file.fileName()), path);
+        *error = fileWriteCause(path, code, dataFolder);
     return written;
+}
+
+} // namespace
+
+bool replaceFileIn(const QString &base, const QString &path,
+                   const std::function<int(int fd, const QByteArray &temporary)> &write, QString *error,
+                   int *errorNumber)
+{
+    return replaceInFolderOf(base, path, write, error, errorNumber, base.isEmpty() ? QDir::currentPath() : base);
 }
 
 bool replaceFileIn(const QString &base, const QString &path, const QByteArray &content, QString *error)
@@ -151,12 +164,13 @@ bool replaceFileIn(const QString &base, const QString &path, const QByteArray &c
 bool replaceFile(const QString &path, const std::function<int(int fd, const QByteArray &temporary)> &write,
                  QString *error)
 {
-    return replaceFileIn(QFileInfo(path).absolutePath(), path, write, error);
+    return replaceInFolderOf(QFileInfo(path).absolutePath(), path, write, error, nullptr, QString());
 }
 
 bool replaceFile(const QString &path, const QByteArray &content, QString *error)
 {
-    return replaceFileIn(QFileInfo(path).absolutePath(), path, content, error);
+    return replaceFile(
+        path, [&content](int fd, const QByteArray &) { return writeAndClose(fd, content); }, error);
 }
 
 } // namespace zos

@@ -26,9 +26,10 @@ class NoFollowFolder;
 // handed the open temporary file and a path that reaches that very file
 // while it is open (never through a folder), closes the file, and returns
 // 0 or the error number that stopped it; an exception it throws is passed
-// on (the temporary file removed). False with *error saying why and
-// *errorNumber the system's error number of the step that failed (0 when
-// the folder could not be reached).
+// on (the temporary file removed). False with *error saying why in the
+// office's words (fileWriteCause, FileWriteCause.h) and *errorNumber the
+// system's error number of the step that failed (0 when the folder could
+// not be reached).
 bool replaceFile(const NoFollowFolder &folder, const QString &name,
                  const std::function<int(int fd, const QByteArray &temporary)> &write, QString *error = nullptr,
                  int *errorNumber = nullptr);
@@ -40,7 +41,8 @@ bool replaceFile(const NoFollowFolder &folder, const QString &name, const QByteA
 // NoFollowFolder::open does, a link where one belongs removed and a folder
 // made in its place (a folder simply missing is a failure, as before), and
 // the file replaced in the folder so held. A path outside base has its own
-// folder taken as given.
+// folder taken as given. A failure is told as one of base, the data folder
+// (its folders named from it, its set-up command for the administrator).
 bool replaceFileIn(const QString &base, const QString &path,
                    const std::function<int(int fd, const QByteArray &temporary)> &write, QString *error = nullptr,
                    int *errorNumber = nullptr);

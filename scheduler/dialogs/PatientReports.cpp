@@ -11,6 +11,7 @@
 #include "shared/profile/ProfileFile.h"
 #include "shared/patients/RemovedPatients.h"
 #include "shared/profile/ProfileFileBuilder.h"
+#include "shared/profile/ReportProfile.h"
 #include "shared/suite/OutsideProgram.h"
 #include "shared/suite/ReportFailure.h"
 #include "shared/suite/ReportRequestBlock.h"
@@ -36,23 +37,6 @@ constexpr int DateElement = 90;
 constexpr int ProcedureElement = 91;
 constexpr int CommentsElement = 92;
 const QString Unhandled = QStringLiteral("Unhandle exceptions");
-const QString ProfileNotSaved = QStringLiteral("Error in saving the patient profile for reporting");
-
-// False (untold: the export tells it, once it knows whether the PDF was
-// made) when the file or its path in the block cannot be stored.
-bool saveProfileFile(const ProfileFile &record, const QString &dataFolder, const QString &path,
-                     zshared::ReportRequestBlock *block)
-{
-    // The report program reads the path from the block: one that would
-    // not fit its field would send it to another file.
-    const QString blockPath = zshared::ReportRequestBlock::profilePathFor(dataFolder, path);
-    bool saved = !blockPath.isEmpty();
-    if (saved)
-        saved = record.write(dataFolder, path);
-    if (block)
-        block->setProfilePath(saved ? blockPath : QString());
-    return saved;
-}
 
 bool readProfileText(const QString &dataFolder, QString *text)
 {
@@ -115,7 +99,9 @@ QString writeProfileFiles(const QString &dataFolder, const QString &patientId, c
     const QString lastName = record.slot(ProfileFile::LastNameSlot);
     const QString firstName = record.slot(ProfileFile::FirstNameSlot);
     const QString recordPath = ProfileFile::filePath(dataFolder, lastName, firstName);
-    const bool recordSaved = saveProfileFile(record, dataFolder, recordPath, block);
+    // Untold until the export knows whether the PDF was made.
+    QString recordNotSaved;
+    const bool recordSaved = zshared::SaveReportProfile(record, dataFolder, recordPath, block, &recordNotSaved);
     *written << recordPath;
 
     QString freeText;
@@ -134,7 +120,7 @@ QString writeProfileFiles(const QString &dataFolder, const QString &patientId, c
     }
     // The PDF is made and handed on without the profile file.
     if (!recordSaved)
-        zui::messageBox(ProfileNotSaved);
+        zui::messageBox(zshared::ReportProfileNotSavedText(recordNotSaved));
     *written << pdfPath;
     return pdfPath;
 }

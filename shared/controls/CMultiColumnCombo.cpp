@@ -10,6 +10,7 @@
 
 #include <QAbstractListModel>
 #include <QApplication>
+#include <QPointer>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -103,6 +104,36 @@ public:
 private:
     CMultiColumnCombo *m_combo;
 };
+
+class CMultiColumnCombo::TellingChoice
+{
+public:
+    explicit TellingChoice(CMultiColumnCombo *combo)
+        : m_combo(combo)
+    {
+        ++combo->m_nTellingChoice;
+    }
+    ~TellingChoice()
+    {
+        // The parent may have closed the window that held the box.
+        if (m_combo)
+            m_combo->endTellingChoice();
+    }
+    TellingChoice(const TellingChoice &) = delete;
+    TellingChoice &operator=(const TellingChoice &) = delete;
+
+private:
+    QPointer<CMultiColumnCombo> m_combo;
+};
+
+void CMultiColumnCombo::endTellingChoice()
+{
+    if (--m_nTellingChoice > 0 || !m_bLeftWhileTelling)
+        return;
+    m_bLeftWhileTelling = false;
+    if (!m_edit->hasFocus())
+        OnKillFocus();
+}
 
 QAbstractItemView *CMultiColumnCombo::listView() const
 {
@@ -677,6 +708,7 @@ void CMultiColumnCombo::SetCurRow(int row)
 {
     m_nCurSel = row;
     setListSel(row);
+    const TellingChoice telling(this);
     notify(CbnSelChange);
 }
 
@@ -801,6 +833,7 @@ void CMultiColumnCombo::OnEditChange()
 
 void CMultiColumnCombo::OnSelEndOk(int item)
 {
+    const TellingChoice telling(this);
     if (item >= 0)
         setListSel(item);
     notify(CbnSelEndOk);
@@ -809,6 +842,7 @@ void CMultiColumnCombo::OnSelEndOk(int item)
 
 void CMultiColumnCombo::OnCloseUp()
 {
+    const TellingChoice telling(this);
     // A text that no row begins with stays as it was typed, and an emptied
     // box stays empty: the list closing (Tab, Escape, a click elsewhere)
     // with no entry selected is no choice, and it must neither empty the
@@ -849,7 +883,11 @@ void CMultiColumnCombo::OnKillFocus()
     // chosen (not the first row), so the next focus shows the box as it
     // was left: a text typed, or empty.
     m_nCurSel = m_nListSel >= 0 ? GetCurSelData() : -1;
-    notify(CbnKillFocus);
+    // Left while the parent hears of a choice: told once it has decided.
+    if (m_nTellingChoice > 0)
+        m_bLeftWhileTelling = true;
+    else
+        notify(CbnKillFocus);
     if (behaviour().caretToStartOnKillFocus)
         m_edit->setCursorPosition(0);
 }
@@ -963,6 +1001,7 @@ bool CMultiColumnCombo::eventFilter(QObject *watched, QEvent *event)
         switch (event->type()) {
         case QEvent::FocusIn:
             update();
+            m_bLeftWhileTelling = false;
             if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
                 FillList();
             break;
@@ -1023,6 +1062,19 @@ bool CMultiColumnCombo::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (watched == m_view->viewport()) {
+        // A click that reaches the list once it has closed (the second of a
+        // double click on an entry, sent while the first was heard) is no
+        // choice.
+        if (!m_popup->isVisible()) {
+            switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseButtonRelease:
+                return true;
+            default:
+                break;
+            }
+        }
         switch (event->type()) {
         case QEvent::MouseMove: {
             const QModelIndex index = m_view->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());

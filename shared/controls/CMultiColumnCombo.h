@@ -178,6 +178,15 @@ private:
     void OnCloseUp();
     void OnSelEndOk(int item);
 
+    // While the parent hears of a choice (a row picked in the list, by the
+    // mouse or by Enter; the row the list closes up on; a row the program
+    // sets), the box shows that choice, which the parent has not taken yet
+    // and may refuse. The focus leaving the box meanwhile is told once the
+    // parent has decided (endTellingChoice), with what the box shows then:
+    // never the choice as a text typed and left in the box.
+    class TellingChoice;
+    void endTellingChoice();
+
     void resetList();                 // empties the list
     void refillAll();                 // list item k = row k
     int listCount() const { return m_listRanged ? m_listCount : int(m_listRows.size()); }
@@ -228,6 +237,8 @@ private:
     int m_nItemHeight = 0;
     bool m_bClosingUp = false;
     bool m_bArrowDown = false;
+    int m_nTellingChoice = 0;         // choices being told, nested
+    bool m_bLeftWhileTelling = false; // the focus went while one was told
 
     QLineEdit *m_edit;
     QFrame *m_popup;

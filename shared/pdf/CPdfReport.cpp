@@ -20,7 +20,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <new>
 #include <memory>
 
@@ -74,24 +73,12 @@ QString CPdfReport::FailureMessage(const std::exception &error)
         return NoRoomMessage;
     case ENOMEM:
         return NoMemoryMessage;
-    // The file's place cannot be opened or replaced for writing (its folder
-    // unreachable, a folder in its place, no right to it, busy): what a
-    // reader that holds the old file open causes, and what the reprint
-    // message tells the user to look at.
-    case 0:
-    case EACCES:
-    case EPERM:
-    case EBUSY:
-    case ETXTBSY:
-    case EISDIR:
-    case ENOTDIR:
-    case ENOENT:
-    case EEXIST:
-    case ENOTEMPTY:
-        return ReopenMessage;
     default:
-        return QStringLiteral("This file could not be written: %1.\nNothing was written.")
-            .arg(QString::fromLocal8Bit(std::strerror(pdf->systemError())).toLower());
+        // The file's place could not be written: the line the office knows
+        // from a reader that holds the old file open, then what stood in
+        // the way (the folder this account may not write, a folder in the
+        // file's place, a disk that can only be read).
+        return zshared::WithCause(ReopenMessage, QString::fromUtf8(pdf->what()));
     }
 }
 

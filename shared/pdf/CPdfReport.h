@@ -63,10 +63,11 @@ public:
     static const QString NoRoomMessage;
     static const QString NoMemoryMessage;
 
-    // What the user is told of a writer's failure: ReopenMessage only where
-    // the file's place could not be written; a full disk, a lack of memory,
-    // a library error (named by its numbers) or another failure of the
-    // system each in its own words.
+    // What the user is told of a writer's failure: where the file's place
+    // could not be written, ReopenMessage and then why (the folder this
+    // account may not write, a folder in the file's place); a full disk, a
+    // lack of memory or a library error (named by its numbers) each in its
+    // own words.
     static QString FailureMessage(const std::exception &error);
 
     // "Patient Profile" sheet. record: 0-29 the PatientInformation columns in

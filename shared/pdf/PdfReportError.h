@@ -20,8 +20,9 @@ public:
     };
 
     PdfReportError(Kind kind, const QString &what, unsigned errorNo = 0, unsigned detailNo = 0);
-    // File: systemError is the system's error number of the step that
-    // failed (0 when the file's folder could not be reached at all).
+    // File: what says why in the office's words (zos::fileWriteCause);
+    // systemError is the system's error number of the step that failed (0
+    // when the file's folder could not be reached at all).
     static PdfReportError fileError(const QString &what, int systemError);
 
     Kind kind() const { return m_kind; }

@@ -1,12 +1,15 @@
 #include "shared/profile/MailMergeNamesFile.h"
 
 #include "platform/os/ExclusiveFile.h"
+#include "platform/os/FileWriteCause.h"
 #include "platform/os/NoFollowFolder.h"
 #include "platform/text/AnsiText.h"
+#include "shared/suite/ReportFailure.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <limits>
 
 namespace zshared {
@@ -72,7 +75,8 @@ QString MailMergeNamesFile::filePath(const QString &dataFolder)
     return QDir(folder).filePath(QLatin1String(FileName));
 }
 
-MailMergeNamesFile::WriteStatus MailMergeNamesFile::open(const QString &dataFolder, zos::ExclusiveFile *file)
+MailMergeNamesFile::WriteStatus MailMergeNamesFile::open(const QString &dataFolder, zos::ExclusiveFile *file,
+                                                         zos::ExclusiveFile::Status *opened)
 {
     // Found as filePath() finds it, but every step without following a
     // link, and written in the folder held: a link put in the place of
@@ -83,20 +87,58 @@ MailMergeNamesFile::WriteStatus MailMergeNamesFile::open(const QString &dataFold
                              && documents.kind != zos::NoFollowFolder::Entry::File;
     const zos::NoFollowFolder folder = inDocuments ? data.folder(QLatin1String(FolderName))
                                                    : zos::NoFollowFolder::open(dataFolder, QString());
-    if (file->open(folder, QLatin1String(FileName), zos::ExclusiveFile::OpenMode::Existing)
-        != zos::ExclusiveFile::Status::Ok)
-        return WriteStatus::CannotOpen;
-    return WriteStatus::Ok;
+    const zos::ExclusiveFile::Status status = file->open(folder, QLatin1String(FileName),
+                                                         zos::ExclusiveFile::OpenMode::Existing);
+    if (opened)
+        *opened = status;
+    return status == zos::ExclusiveFile::Status::Ok ? WriteStatus::Ok : WriteStatus::CannotOpen;
 }
 
-MailMergeNamesFile::WriteStatus MailMergeNamesFile::write(const QString &dataFolder, const QByteArray &content)
+namespace {
+
+// Why the file could not be opened or written, looked at as it is told.
+QString causeOf(const QString &dataFolder, const zos::ExclusiveFile &file, zos::ExclusiveFile::Status opened)
+{
+    using S = zos::ExclusiveFile::Status;
+    const int error = opened == S::Missing ? ENOENT : opened == S::Busy ? EAGAIN : file.errorNumber();
+    return zos::fileWriteCause(MailMergeNamesFile::filePath(dataFolder), error, dataFolder);
+}
+
+} // namespace
+
+MailMergeNamesFile::WriteStatus MailMergeNamesFile::write(const QString &dataFolder, const QByteArray &content,
+                                                          QString *cause)
 {
     zos::ExclusiveFile file;
-    if (open(dataFolder, &file) != WriteStatus::Ok)
+    zos::ExclusiveFile::Status opened = zos::ExclusiveFile::Status::Ok;
+    if (open(dataFolder, &file, &opened) != WriteStatus::Ok) {
+        if (cause)
+            *cause = causeOf(dataFolder, file, opened);
         return WriteStatus::CannotOpen;
+    }
     const bool written = file.replaceContent(content);
+    if (!written && cause)
+        *cause = causeOf(dataFolder, file, opened);
     file.close();
     return written ? WriteStatus::Ok : WriteStatus::WriteFailed;
+}
+
+QString MailMergeNamesFile::missingCause(const QString &dataFolder)
+{
+    return zos::fileWriteCause(filePath(dataFolder), ENOENT, dataFolder);
+}
+
+QString MailMergeNamesFile::failureText(WriteStatus status, const QString &cause)
+{
+    switch (status) {
+    case WriteStatus::Ok:
+        break;
+    case WriteStatus::CannotOpen:
+        return WithCause(QStringLiteral("zenta_names.txt file was not found."), cause);
+    case WriteStatus::WriteFailed:
+        return WithCause(QStringLiteral("zenta_names.txt could not be written."), cause);
+    }
+    return QString();
 }
 
 QByteArray MailMergeNamesFile::withoutPatient(const QByteArray &content, const QString &patientId)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/FileLock.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -55,8 +57,18 @@ public:
     // Replaces the content of the existing file of the data folder (where
     // filePath() finds it), reached without following a link: with a link
     // in the place of "ZentaDocuments" or of the file nothing is written
-    // (CannotOpen), and what it points to is never touched.
-    static WriteStatus write(const QString &dataFolder, const QByteArray &content);
+    // (CannotOpen), and what it points to is never touched. cause, when
+    // given, receives why it could not be opened or written, in plain words
+    // (zos::fileWriteCause).
+    static WriteStatus write(const QString &dataFolder, const QByteArray &content, QString *cause = nullptr);
+
+    // Why the file is not there to be written (missing, a folder in its
+    // place), for a caller that looks before it makes the list.
+    static QString missingCause(const QString &dataFolder);
+    // The one box of a failed write: "zenta_names.txt file was not found."
+    // (the file could not be opened) or "zenta_names.txt could not be
+    // written.", then the cause.
+    static QString failureText(WriteStatus status, const QString &cause);
 
     // Takes the lines of a patient (the ID field exactly the identifier, as
     // written) out of the file, found and held as write() does: the file
@@ -71,7 +83,8 @@ public:
     static QByteArray withoutPatient(const QByteArray &content, const QString &patientId);
 
 private:
-    static WriteStatus open(const QString &dataFolder, zos::ExclusiveFile *file);
+    static WriteStatus open(const QString &dataFolder, zos::ExclusiveFile *file,
+                            zos::FileLock::Status *opened = nullptr);
 };
 
 } // namespace zshared

@@ -212,7 +212,7 @@ bool ProfileFile::write(const QString &dataFolder, const QString &path, QString 
     // written.
     if (path.isEmpty()) {
         if (error)
-            *error = QStringLiteral("No file name");
+            *error = QStringLiteral("the profile file has no name");
         return false;
     }
     return zos::replaceFileIn(dataFolder, path, m_bytes, error);

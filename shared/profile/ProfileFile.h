@@ -130,7 +130,8 @@ public:
     // Writing: puts a file holding the record in the place of path, a file
     // of a folder inside dataFolder (a link there is replaced itself, never
     // written through; the folders between are reached without following a
-    // link, zos::replaceFileIn). Returns false with a reason when it cannot.
+    // link, zos::replaceFileIn). Returns false with the reason in plain words
+    // (zos::fileWriteCause) when it cannot.
     bool write(const QString &dataFolder, const QString &path, QString *error = nullptr) const;
     // The same for a file outside the data folder (one the user chose): its
     // own folder is taken as given.

@@ -1,9 +1,12 @@
 #include "shared/suite/FolderContents.h"
 
+#include "platform/os/FileWriteCause.h"
 #include "platform/os/NoFollowFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/pdf/ReportFileName.h"
+#include "shared/suite/ReportFailure.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace zshared {
@@ -53,7 +56,9 @@ void EmptyReportFolder(const QString &dataFolder, const QDateTime &now)
     const zos::NoFollowFolder reports = zos::NoFollowFolder::open(dataFolder, QLatin1String(zpdf::ReportFolderName),
                                                                   zos::NoFollowFolder::Missing::Create);
     if (!reports.isOpen()) {
-        zui::messageBox(QStringLiteral("Error in creating or emptying the PDFReport folder"));
+        zui::messageBox(WithCause(
+            QStringLiteral("Error in creating or emptying the PDFReport folder"),
+            zos::folderWriteCause(QDir(dataFolder).filePath(QLatin1String(zpdf::ReportFolderName)), 0, dataFolder)));
         return;
     }
     const qint64 before = now.toSecsSinceEpoch() - ReportKeepSeconds;

@@ -34,7 +34,8 @@ inline constexpr qint64 ReportKeepSeconds = 24 * 60 * 60;
 // change, to the second); newer ones stay, wherever they came from. A file
 // held open elsewhere is passed over and the start goes on; a folder that
 // cannot be made is told with "Error in creating or emptying the PDFReport
-// folder".
+// folder" and why (a file in its place, a data folder this account may not
+// write).
 void EmptyReportFolder(const QString &dataFolder, const QDateTime &now = QDateTime::currentDateTime());
 
 } // namespace zshared

@@ -129,6 +129,17 @@ QString RoutineTexts::lineFor(const std::exception &error) const
     return IsDatabaseError(error) ? m_onDatabaseError : m_onOtherError;
 }
 
+QString WithCause(const QString &line, const QString &cause)
+{
+    if (cause.isEmpty())
+        return line;
+    QString told = cause;
+    told[0] = told.at(0).toUpper();
+    if (!told.endsWith(QLatin1Char('.')))
+        told += QLatin1Char('.');
+    return line.isEmpty() ? told : line + QStringLiteral("\n\n") + told;
+}
+
 QString WithRoutineLine(const std::exception &error, const RoutineTexts &routine, const QString &message)
 {
     const QString line = routine.lineFor(error);
@@ -192,9 +203,7 @@ QStringList FailureTexts(const std::exception &error, const QString &onDatabaseE
             return {words};
         return {onOtherError + QStringLiteral("\n\n") + words};
     }
-    QString cause = FailureReason(error);
-    cause[0] = cause.at(0).toUpper();
-    return {onOtherError + QStringLiteral("\n\n") + cause + QLatin1Char('.')};
+    return {WithCause(onOtherError, FailureReason(error))};
 }
 
 void ReportFailure(const std::exception &error, const QString &onDatabaseError, const QString &onOtherError,

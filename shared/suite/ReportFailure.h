@@ -62,6 +62,13 @@ private:
     QString m_onOtherError;
 };
 
+// A failure told as every box of the suite tells it: the line the office
+// and its support know it by, then, after a blank line, the cause in plain
+// words (a cause as FailureReason and zos::fileWriteCause give it, begun
+// with a capital here and ended with a full stop). The line alone when
+// there is no cause.
+QString WithCause(const QString &line, const QString &cause);
+
 // message with the routine's line for error before it (message alone when
 // there is no line).
 QString WithRoutineLine(const std::exception &error, const RoutineTexts &routine, const QString &message);

@@ -273,11 +273,9 @@ private slots:
         QCOMPARE(console->exitCode(), 0);
         const QStringList told = driver.messages();
         QCOMPARE(told.size(), 1);
-        QVERIFY2(told.first()
-                     .section(QLatin1Char('\t'), 1)
-                     .startsWith(QStringLiteral("Error in creating or emptying the report folder\\n\\n%1: ")
-                                     .arg(QDir(folder).filePath(QStringLiteral("ReportsHtml")))),
-                 qPrintable(told.first()));
+        QCOMPARE(told.first().section(QLatin1Char('\t'), 1),
+                 QStringLiteral("Error in creating or emptying the report folder\\n\\n\"%1\" is a file, not a folder.")
+                     .arg(QDir(folder).filePath(QStringLiteral("ReportsHtml"))));
         QVERIFY(QFileInfo(data.filePath(QStringLiteral("ReportsHtml"))).isFile());
     }
 

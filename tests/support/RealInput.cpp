@@ -111,6 +111,13 @@ void RealInput::release(Qt::MouseButton button)
     XSync(display, False);
 }
 
+void RealInput::click(const QPoint &screen)
+{
+    moveTo(screen);
+    press();
+    release();
+}
+
 void RealInput::key(const QString &name)
 {
     if (!m_display)
@@ -173,6 +180,7 @@ RealInput::~RealInput() = default;
 void RealInput::moveTo(const QPoint &) {}
 void RealInput::press(Qt::MouseButton) {}
 void RealInput::release(Qt::MouseButton) {}
+void RealInput::click(const QPoint &) {}
 void RealInput::key(const QString &) {}
 void RealInput::type(const QString &) {}
 bool RealInput::settle(const QWidget *, int)

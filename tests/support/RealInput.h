@@ -31,6 +31,8 @@ public:
     void moveTo(const QPoint &screen);
     void press(Qt::MouseButton button = Qt::LeftButton);
     void release(Qt::MouseButton button = Qt::LeftButton);
+    // The pointer moved there, and the left button pressed and released.
+    void click(const QPoint &screen);
     // Keys as a person presses them, each down and up: X key names
     // ("Tab", "Down", "Return", "a"), "shift+Tab" with Shift held, and a
     // text typed letter by letter (capitals with Shift).

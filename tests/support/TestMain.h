@@ -27,8 +27,11 @@ int checkWiring(int testResult);
 
 // ZENTA_TEST_MAIN for a test program whose keys and clicks go through an X
 // server of its own (display: a VirtualDisplay made before the application
-// object, so that the server stands when Qt connects to it): real X events
-// need the real X platform, whatever the test run asks for.
+// object, so that the server stands when Qt connects to it) by RealInput
+// (tests/support/RealInput.h, which the test includes): real X events need
+// the real X platform, whatever the test run asks for, and a server that
+// takes them; the program fails at once, saying why, where either is
+// missing.
 #define ZENTA_REAL_X_TEST_MAIN(TestObject, display) \
     int main(int argc, char **argv) \
     { \
@@ -39,6 +42,14 @@ int checkWiring(int testResult);
         qputenv("QT_QPA_PLATFORM", "xcb"); \
         QApplication app(argc, argv); \
         app.setAttribute(Qt::AA_Use96Dpi, true); \
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) { \
+            std::fprintf(stderr, "The X platform of Qt (xcb) is missing.\n"); \
+            return 1; \
+        } \
+        if (const QString problem = ztest::RealInput().problem(); !problem.isEmpty()) { \
+            std::fprintf(stderr, "%s\n", qPrintable(problem)); \
+            return 1; \
+        } \
         TestObject test; \
         QTEST_SET_MAIN_SOURCE_PATH \
         return ztest::checkWiring(QTest::qExec(&test, argc, argv)); \

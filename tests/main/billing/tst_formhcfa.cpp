@@ -820,7 +820,8 @@ private slots:
     {
         QTest::addColumn<bool>("diskFull");
         QTest::addColumn<QString>("cause");
-        QTest::newRow("file's place taken") << false << CPdfReport::ReopenMessage;
+        QTest::newRow("file's place taken")
+            << false << CPdfReport::ReopenMessage + QStringLiteral("\n\n\"%1\" is a folder, not a file.");
         QTest::newRow("disk full") << true << CPdfReport::NoRoomMessage;
     }
     void unwritableClaimIsToldOnce()
@@ -843,7 +844,8 @@ private slots:
         ztest::StandInOpener viewer;
         ztest::ScriptedMessages messages;
         office.print(CDlgPrintType::IDC_FULL_FORM);
-        QCOMPARE(messages.texts(), QStringList{PrintFailed + QStringLiteral("\n\n") + cause});
+        QCOMPARE(messages.texts(),
+                 QStringList{PrintFailed + QStringLiteral("\n\n") + (diskFull ? cause : cause.arg(office.pdfPath()))});
         QVERIFY(viewer.urls().isEmpty());
     }
 
@@ -880,9 +882,10 @@ private slots:
         QVERIFY(QDir(folder).removeRecursively());
         ztest::writeFile(folder);
         office.print(CDlgPrintType::IDC_ELECTRONIC);
-        QCOMPARE(messages.count(), 1);
-        QVERIFY2(messages.lastText().startsWith(QLatin1String("The electronic claim image could not be written")),
-                 qPrintable(messages.lastText()));
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("The electronic claim image could not be written in "
+                                                              "the 'ElectronicForms' folder.\n\n\"%1\" is a file, not "
+                                                              "a folder.")
+                                                   .arg(folder)});
         QVERIFY(!messages.contains(ImagePlaced));
     }
 

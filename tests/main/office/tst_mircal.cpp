@@ -11,6 +11,7 @@
 #include "platform/ui/DialogBuilder.h"
 #include "shared/controls/CMultiColumnCombo.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/FormHostFixture.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/OfficeDisplay.h"
@@ -369,6 +370,33 @@ private slots:
         QCOMPARE(readAll(path).size(), 0);
         // Once the other one is done, the same Save goes through.
         other.kill();
+        answerFileDialog(path);
+        office.driver().click(Form::IDC_SAVE);
+        QCOMPARE(readAll(path).size(), Record::RecordSize);
+    }
+
+    // A file the abstract cannot be added to says why after its line (here
+    // a file this process may not let grow, as a full disk would not), and
+    // keeps what it held; the same Save goes through once it can.
+    void fileThatCannotBeWrittenSaysWhy()
+    {
+        Office office;
+        office.start();
+        fillSurgery(office);
+        const QString path = office.file(QStringLiteral("abstracts.txt"));
+        emptyFile(path);
+        ztest::ScriptedMessages messages;
+        answerFileDialog(path);
+        {
+            const ztest::FileSizeLimit limit(16);
+            office.driver().click(Form::IDC_SAVE);
+        }
+        const QString shown = QDir::toNativeSeparators(path);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("The MIRCal file %1 could not be written. Nothing was "
+                                                              "written.\n\n\"%1\" would be larger than the largest "
+                                                              "file this account may write.")
+                                                   .arg(shown)});
+        QCOMPARE(readAll(path).size(), 0);
         answerFileDialog(path);
         office.driver().click(Form::IDC_SAVE);
         QCOMPARE(readAll(path).size(), Record::RecordSize);

@@ -499,12 +499,32 @@ private slots:
         QCOMPARE(QDir(f.reportFile(QString())).entryList({QStringLiteral("*.tmp")}), QStringList());
     }
 
+    // A profile file that cannot be saved for the report program is told
+    // with why after its line; the PDF is made all the same and the block
+    // names no profile file.
+    void aProfileFileThatCannotBeSavedSaysWhy()
+    {
+        Fixture f;
+        f.storeKnownPatient();
+        // Something that is no file stands where the profile file goes.
+        QVERIFY(QDir().mkpath(f.reportFile(QStringLiteral("Smith_Ann.zta/held"))));
+        ztest::ScriptedMessages messages;
+        f.form->SetupID(QStringLiteral("SA000042"));
+        QCOMPARE(f.form->WriteProfile(), f.reportFile(QStringLiteral("Smith_Ann_Profile.pdf")));
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Error in saving the patient profile for reporting\n\n"
+                                                              "\"%1\" is a folder, not a file.")
+                                                   .arg(f.reportFile(QStringLiteral("Smith_Ann.zta")))});
+        QCOMPARE(f.blockProfilePath(), QString());
+        ZTEST_VERIFY_PDF(f.reportFile(QStringLiteral("Smith_Ann_Profile.pdf")), 1);
+    }
+
     // A profile whose PDF cannot be written: told as what stopped it.
     void failedPdfStartsNoReportProgram_data()
     {
         QTest::addColumn<QString>("why");
-        QTest::addColumn<QString>("told");
-        QTest::newRow("file's place taken") << QStringLiteral("held") << CPdfReport::ReopenMessage;
+        QTest::addColumn<QString>("told"); // %1 the PDF
+        QTest::newRow("file's place taken")
+            << QStringLiteral("held") << CPdfReport::ReopenMessage + QStringLiteral("\n\n\"%1\" is a folder, not a file.");
         QTest::newRow("disk full") << QStringLiteral("full") << CPdfReport::NoRoomMessage;
     }
     void failedPdfStartsNoReportProgram()
@@ -535,7 +555,8 @@ private slots:
         QCOMPARE(messages.count(), 1);
         const ztest::ToldFailure said = ztest::splitFailure(messages.lastText());
         QCOMPARE(said.line, QStringLiteral("Unhandle exceptions"));
-        QCOMPARE(said.cause, told);
+        QCOMPARE(said.cause, why == QLatin1String("held") ? told.arg(f.reportFile(QStringLiteral("Smith_Ann_Profile.pdf")))
+                                                         : told);
         QCOMPARE(opened, QList<QUrl>());
     }
 
@@ -585,16 +606,20 @@ private slots:
         QCOMPARE(messages.texts(), QStringList());
     }
 
+    // Told with why after the line: none there, or held by another program.
     void namesFileThatCannotBeOpened_data()
     {
         QTest::addColumn<QString>("situation");
-        QTest::newRow("missing") << "missing";
-        QTest::newRow("held by a word processor") << "held";
-        QTest::newRow("no documents folder") << "no folder";
+        QTest::addColumn<QString>("cause"); // %1 the names file where the program looks for it
+        QTest::newRow("missing") << "missing" << QStringLiteral("There is no file \"%1\".");
+        QTest::newRow("held by a word processor")
+            << "held" << QStringLiteral("Another program or workstation is using \"%1\".");
+        QTest::newRow("no documents folder") << "no folder" << QStringLiteral("There is no file \"%1\".");
     }
     void namesFileThatCannotBeOpened()
     {
         QFETCH(QString, situation);
+        QFETCH(QString, cause);
         Fixture f;
         f.addPatient({{"ID", "SA000001"}, {"LastName", "Smith"}, {"FirstName", "Ann"}});
         zos::ExclusiveFile holder;
@@ -608,7 +633,11 @@ private slots:
         ztest::ScriptedMessages messages;
         f.form->SetupID(QStringLiteral("SA000001"));
         QVERIFY(!f.form->WriteNamesFile());
-        QCOMPARE(messages.texts(), QStringList{NamesFileMissing});
+        QCOMPARE(messages.texts(),
+                 QStringList{NamesFileMissing + QStringLiteral("\n\n")
+                             + cause.arg(situation == QLatin1String("no folder")
+                                             ? f.folder.filePath(QStringLiteral("zenta_names.txt"))
+                                             : f.namesFile())});
         QCOMPARE(readAll(f.namesFile()), before);
         // Nothing was made in its place.
         QVERIFY(!QFile::exists(f.folder.filePath(QStringLiteral("zenta_names.txt"))));

@@ -82,13 +82,6 @@ class tst_GridListsOnX : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        ztest::RealInput input;
-        QVERIFY2(input.problem().isEmpty(), qPrintable(input.problem()));
-    }
-
     // Keys pressed on the X server: a title typed into its list cell, then
     // Shift+Tab, which keeps the title and leaves the grid with the edit
     // closed; the next key never lands in the cell, and Tab brings the

@@ -30,3 +30,6 @@ zenta_test(tst_screensaves SOURCES tst_screensaves.cpp LIBS zenta_main_app zenta
 # Random keys in the remote patient dialog, each sequence ended by adding
 # the patient to the database.
 zenta_test(tst_remotepatientkeys SOURCES tst_remotepatientkeys.cpp LIBS zenta_main_shell zenta_setup)
+# The selectors picked from with the mouse through a real X server of the
+# test's own.
+zenta_test(tst_selectorsonx SOURCES tst_selectorsonx.cpp HalvexViewFixture.h LIBS zenta_main_app zenta_test_realinput)

@@ -354,7 +354,11 @@ private slots:
         ztest::writeFile(a.folder.filePath(QStringLiteral("PDFReport")));
         ztest::ScriptedMessages messages;
         a.app.EmptyReportFolder();
-        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Error in creating or emptying the PDFReport folder")});
+        // The line first, then what stands in the way.
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("Error in creating or emptying the PDFReport folder\n\n\"%1\" is a file, "
+                                            "not a folder.")
+                                 .arg(a.folder.filePath(QStringLiteral("PDFReport")))});
     }
 
     void findProfileFiles()

@@ -3,6 +3,10 @@
 
 #include "tests/main/shell/HalvexViewFixture.h"
 
+#include "tests/support/FileSizeLimit.h"
+
+#include <optional>
+
 using namespace halvexview;
 
 class tst_HalvexViewLists : public QObject
@@ -427,18 +431,39 @@ private slots:
         ztest::StandInOpener opener(0);
         ztest::ScriptedMessages messages;
         f.click(CHalvexView::ID_STARTWORD);
-        QCOMPARE(messages.texts(), QStringList{QStringLiteral("zenta_names.txt file was not found.")});
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("zenta_names.txt file was not found.\n\n\"%1\" is a folder, not a file.")
+                                 .arg(names)});
         ZENTA_TRY_COMPARE(f.shown(), view->form(CHalvexView::Finance));
     }
 
+    // A names file that cannot be written is told in one box, the line
+    // first and why after it (a folder in its place; a file the system
+    // would not let grow, as a full disk would not), and no template is
+    // offered for letters it does not hold.
+    void noLettersAfterTheNamesFileFailed_data()
+    {
+        QTest::addColumn<bool>("folderInItsPlace");
+        QTest::addColumn<QString>("told"); // %1 the file
+        QTest::newRow("a folder in its place")
+            << true << QStringLiteral("zenta_names.txt file was not found.\n\n\"%1\" is a folder, not a file.");
+        QTest::newRow("not written whole")
+            << false
+            << QStringLiteral("zenta_names.txt could not be written.\n\n\"%1\" would be larger than the largest file "
+                              "this account may write.");
+    }
     void noLettersAfterTheNamesFileFailed()
     {
+        QFETCH(bool, folderInItsPlace);
+        QFETCH(QString, told);
         Fixture f;
         addPatients(f.folder.path(), Office);
-        // The names file cannot be written: a folder stands in its place.
         const QString names = zshared::MailMergeNamesFile::filePath(f.folder.path());
         QFile::remove(names);
-        QVERIFY(QDir().mkpath(names));
+        if (folderInItsPlace)
+            QVERIFY(QDir().mkpath(names));
+        else
+            ztest::writeFile(names);
         f.start();
         f.choose(CHalvexView::IDC_BYNAME, QStringLiteral("Bak"));
         ztest::StandInOpener opener(0);
@@ -452,8 +477,15 @@ private slots:
             }
         });
         watch.start(10);
-        f.click(CHalvexView::ID_STARTWORD);
-        QCOMPARE(messages.texts(), QStringList{QStringLiteral("zenta_names.txt file was not found.")});
+        {
+            // Files of this process may hold no more than a few bytes: the
+            // patient's line does not go in whole.
+            std::optional<ztest::FileSizeLimit> limit;
+            if (!folderInItsPlace)
+                limit.emplace(16);
+            f.click(CHalvexView::ID_STARTWORD);
+        }
+        QCOMPARE(messages.texts(), QStringList{told.arg(names)});
         QVERIFY(!templatesOffered);
         QCOMPARE(opener.arguments(), QStringList());
     }

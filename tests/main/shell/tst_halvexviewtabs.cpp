@@ -95,9 +95,11 @@ private slots:
         f.click(CHalvexView::ID_STARTWORD);
         ZENTA_TRY_COMPARE(f.navigation(), navigation);
         QCOMPARE(offered, outcome != QLatin1String("no names file"));
-        QCOMPARE(messages.texts(), outcome == QLatin1String("no names file")
-                                       ? QStringList{QStringLiteral("zenta_names.txt file was not found.")}
-                                       : QStringList());
+        QCOMPARE(messages.texts(),
+                 outcome == QLatin1String("no names file")
+                     ? QStringList{QStringLiteral("zenta_names.txt file was not found.\n\n\"%1\" is a folder, not a file.")
+                                       .arg(zshared::MailMergeNamesFile::filePath(f.folder.path()))}
+                     : QStringList());
         if (outcome == QLatin1String("chosen"))
             QCOMPARE(opener.arguments().size(), 1);
     }

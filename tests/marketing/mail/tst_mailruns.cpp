@@ -8,6 +8,8 @@
 #include "shared/pdf/CPdfReport.h"
 #include "tests/marketing/MarketingData.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/HolderProcess.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/PatientRemover.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ScriptedMessages.h"
@@ -261,14 +263,16 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("category");
         QTest::addColumn<QString>("file"); // the place taken by a folder; empty: the disk is full
-        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("told"); // %1 the place taken
         const QString procedureLine = QStringLiteral("Unhandle exceptions\n\n");
+        const QString folderInItsPlace =
+            CPdfReport::ReopenMessage + QStringLiteral("\n\n\"%1\" is a folder, not a file.");
         QTest::newRow("by procedure") << int(ReportProcedures) << "knee"
-                                      << "Marketing_LabelsProcedures.pdf" << procedureLine + CPdfReport::ReopenMessage;
+                                      << "Marketing_LabelsProcedures.pdf" << procedureLine + folderInItsPlace;
         QTest::newRow("by procedure, disk full")
             << int(ReportProcedures) << "knee" << QString() << procedureLine + CPdfReport::NoRoomMessage;
         QTest::newRow("by category") << int(ReportCity) << "boston"
-                                     << "Marketing_Labels.pdf" << CPdfReport::ReopenMessage;
+                                     << "Marketing_Labels.pdf" << folderInItsPlace;
         QTest::newRow("by category, disk full")
             << int(ReportCity) << "boston" << QString() << CPdfReport::NoRoomMessage;
         QTest::newRow("by procedure, nobody") << int(ReportProcedures) << "hip"
@@ -298,7 +302,10 @@ private slots:
         }
         ztest::ScriptedMessages messages;
         QCOMPARE(MailRuns::printLabels(request(data, type, category)), QString());
-        QCOMPARE(messages.texts(), QStringList{told});
+        QCOMPARE(messages.texts(),
+                 QStringList{told.contains(QLatin1String("%1"))
+                                 ? told.arg(QDir(data.path()).filePath(QStringLiteral("PDFReport/") + file))
+                                 : told});
     }
 
     void namesFileBytes()
@@ -321,14 +328,79 @@ private slots:
                             "Jones\tBob\t \t \tBoston\t \t \tJB000002\t \t \t \r\n"));
     }
 
-    void namesFileMissing()
+    // A names file that cannot be written is told in one box: the line the
+    // office knows ("zenta_names.txt file was not found." where it could not
+    // be opened), then why: none there, a folder in its place, another
+    // program holding it, this account not allowed to write it (and what the
+    // administrator does), a full disk. A file held or refused keeps what it
+    // held.
+    void namesFileFailuresSayWhy_data()
     {
+        QTest::addColumn<QString>("where");
+        // %1 the file, %2 the data folder, %3 the account, %4 its group.
+        QTest::addColumn<QString>("told");
+        const QString notFound = QStringLiteral("zenta_names.txt file was not found.\n\n");
+        QTest::newRow("missing") << "missing" << notFound + QStringLiteral("There is no file \"%1\".");
+        QTest::newRow("a folder in its place") << "folder"
+                                               << notFound + QStringLiteral("\"%1\" is a folder, not a file.");
+        QTest::newRow("held by another program")
+            << "held" << notFound + QStringLiteral("Another program or workstation is using \"%1\".");
+        QTest::newRow("not this account's to write")
+            << "readonly"
+            << notFound
+                   + QStringLiteral("\"%1\" cannot be written by this account (%3): ask the administrator to give "
+                                    "the office's group write permission back\n(zenta-setup \"%2\" --group %4).");
+        QTest::newRow("disk full")
+            << "full"
+            << QStringLiteral("zenta_names.txt could not be written.\n\nThe disk that holds \"%1\" is full.");
+    }
+    void namesFileFailuresSayWhy()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, told);
+        if (where == QLatin1String("readonly"))
+            ZTEST_AS_ORDINARY_USER();
         MarketingData data;
         data.addPatient("SA000001", "Smith", "Anne", {{"HomeAddressCity", "Boston"}});
-        QFile::remove(QDir(data.path()).filePath("ZentaDocuments/zenta_names.txt"));
+        const QString folder = QDir(data.path()).filePath("ZentaDocuments");
+        const QString names = QDir(folder).filePath("zenta_names.txt");
+        const QByteArray before("Last Name\r\nJones\r\n");
+        std::unique_ptr<ztest::FullDisk> full;
+        ztest::HolderProcess holder;
+        QFile::remove(names);
+        if (where == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(names));
+        } else if (where == QLatin1String("full")) {
+            full = std::make_unique<ztest::FullDisk>(folder, 64);
+            if (!full->isAvailable())
+                QSKIP(qPrintable(full->why()));
+            // A list longer than the room the old content gives back.
+            for (int i = 0; i < 300; ++i)
+                data.addPatient(QStringLiteral("BP%1").arg(i, 6, 10, QLatin1Char('0')), "Boston", "Pat",
+                                {{"HomeAddressCity", "Boston"}, {"HomeAddress", QString(40, QLatin1Char('x'))}});
+        }
+        if (where != QLatin1String("missing") && where != QLatin1String("folder")) {
+            QFile file(names);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(before), before.size());
+        }
+        if (where == QLatin1String("full"))
+            QVERIFY(full->fill());
+        else if (where == QLatin1String("held"))
+            QVERIFY(holder.holdFile(names));
+        else if (where == QLatin1String("readonly"))
+            QVERIFY(QFile::setPermissions(names, QFile::ReadOwner | QFile::ReadGroup));
         ztest::ScriptedMessages messages;
         QVERIFY(!MailRuns::writeNamesFile(request(data, ReportCity, "Boston")));
-        QCOMPARE(messages.texts(), QStringList{"zenta_names.txt file was not found."});
+        const QString dataFolder = QDir::toNativeSeparators(data.path());
+        QCOMPARE(messages.texts(),
+                 QStringList{told.arg(names, dataFolder, ztest::accountName(),
+                                      ztest::groupName(QFileInfo(data.path()).groupId()))});
+        if (where == QLatin1String("held") || where == QLatin1String("readonly")) {
+            QFile file(names);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), before);
+        }
     }
 
     void namesFileByProcedure_data()

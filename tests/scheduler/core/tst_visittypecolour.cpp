@@ -51,13 +51,6 @@ class tst_VisitTypeColour : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        ztest::RealInput input;
-        QVERIFY2(input.problem().isEmpty(), qPrintable(input.problem()));
-    }
-
     // Insert, "colortest2", Tab, "65", a click inside the still-open Color
     // editor past the digits, "97", Return, Save: the INTEGER column Color
     // holds 6597 (not the text "65     9" with the 7 refused as no

@@ -166,19 +166,21 @@ private slots:
     // first and the writer's words after it, and has no path to hand on; a
     // full disk stops the profile file too, and that is the same failure. A
     // profile file alone that cannot be written is told, and the PDF made.
+    // Each says why after its line.
     void aFailedExportIsToldOnce_data()
     {
         QTest::addColumn<QString>("taken");
-        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("told"); // %1 the place taken
         QTest::addColumn<bool>("made");
+        const QString folderInItsPlace = QStringLiteral("\n\n\"%1\" is a folder, not a file.");
         QTest::newRow("PDF's place taken")
             << QStringLiteral("Smith_Ann_Profile.pdf")
-            << QStringLiteral("Unhandle exceptions\n\n") + CPdfReport::ReopenMessage << false;
+            << QStringLiteral("Unhandle exceptions\n\n") + CPdfReport::ReopenMessage + folderInItsPlace << false;
         QTest::newRow("disk full") << QString() << QStringLiteral("Unhandle exceptions\n\n") + CPdfReport::NoRoomMessage
                                    << false;
         QTest::newRow("profile file's place taken")
-            << QStringLiteral("Smith_Ann.zta") << QStringLiteral("Error in saving the patient profile for reporting")
-            << true;
+            << QStringLiteral("Smith_Ann.zta")
+            << QStringLiteral("Error in saving the patient profile for reporting") + folderInItsPlace << true;
     }
     void aFailedExportIsToldOnce()
     {
@@ -205,7 +207,8 @@ private slots:
         QCOMPARE(block.create(data.path()), zshared::ReportRequestBlock::Result::Ok);
         ztest::ScriptedMessages messages;
         const QString pdf = PatientReports::writeProfile(data.path(), QStringLiteral("SA000042"), {}, &block, QFont());
-        QCOMPARE(messages.texts(), QStringList{told});
+        QCOMPARE(messages.texts(),
+                 QStringList{taken.isEmpty() ? told : told.arg(data.filePath(QStringLiteral("PDFReport/") + taken))});
         QCOMPARE(pdf.isEmpty(), !made);
     }
 

@@ -130,12 +130,6 @@ class tst_SchedulerKeysOnX : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        ztest::RealInput input;
-        QVERIFY2(input.problem().isEmpty(), qPrintable(input.problem()));
-    }
     void cleanup() { ztest::setWalkInput({}); }
 
     // Set-up, Rooms: random sequences of words, Return, Enter, Tab,

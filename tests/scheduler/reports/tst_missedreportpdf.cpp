@@ -246,8 +246,8 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("OR02")));
     }
 
-    // A file that cannot be written: the reprint message, and the failure
-    // goes on to the caller.
+    // A file that cannot be written: the reprint message and why, and the
+    // failure goes on to the caller.
     void failureIsToldAndPassedOn()
     {
         const QString blocker = m_dir.filePath(QStringLiteral("not-a-folder"));
@@ -260,7 +260,8 @@ private slots:
             failed = true;
         }
         QVERIFY(failed);
-        QCOMPARE(messages.texts(), QStringList{CPdfReport::ReopenMessage});
+        QCOMPARE(messages.texts(), QStringList{CPdfReport::ReopenMessage
+                                               + QStringLiteral("\n\n\"%1\" is a file, not a folder.").arg(blocker)});
     }
 };
 

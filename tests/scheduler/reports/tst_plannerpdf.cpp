@@ -273,7 +273,9 @@ private slots:
         ztest::ScriptedMessages messages;
         QVERIFY_THROWS_EXCEPTION(zpdf::PdfReportError,
                                  PlannerPdf(folder.path()).WriteStaffPlanner(path, {}, true));
-        QCOMPARE(messages.texts(), QStringList{CPdfReport::ReopenMessage});
+        QCOMPARE(messages.texts(),
+                 QStringList{CPdfReport::ReopenMessage + QStringLiteral("\n\nThe folder \"%1\" is missing.")
+                                                             .arg(folder.filePath(QStringLiteral("missing")))});
         QVERIFY(!QFile::exists(path));
     }
 };

@@ -410,21 +410,22 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("why");
         QTest::addColumn<QString>("line");
-        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("told"); // %1 the planner's file
         const QString staffLine = QStringLiteral("Unhandle exceptions in setup print table (FormApptPatient)");
+        const QString taken = CPdfReport::ReopenMessage + QStringLiteral("\n\n\"%1\" is a folder, not a file.");
         QTest::newRow("staff week, file's place taken") << int(V::IDC_STAFF_RADIO) << true << "_WeeklyStaff.pdf"
-                                                        << "held" << staffLine << CPdfReport::ReopenMessage;
+                                                        << "held" << staffLine << taken;
         QTest::newRow("staff week, disk full") << int(V::IDC_STAFF_RADIO) << true << "_WeeklyStaff.pdf"
                                                << "full" << staffLine << CPdfReport::NoRoomMessage;
         QTest::newRow("staff day") << int(V::IDC_STAFF_RADIO) << false << "_DailyStaff.pdf"
-                                   << "held" << staffLine << CPdfReport::ReopenMessage;
+                                   << "held" << staffLine << taken;
         QTest::newRow("rooms day") << int(V::IDC_ROOMS_RADIO) << false << "_DailyOR.pdf"
                                    << "held"
-                                   << "Unhandle exceptions" << CPdfReport::ReopenMessage;
+                                   << "Unhandle exceptions" << taken;
         QTest::newRow("rooms week") << int(V::IDC_ROOMS_RADIO) << true << "_WeeklyOR.pdf"
-                                    << "held" << QString() << CPdfReport::ReopenMessage;
+                                    << "held" << QString() << taken;
         QTest::newRow("business centre") << int(V::IDC_BUSINESS_RADIO) << false << "_DailyBusinessCenter.pdf"
-                                         << "held" << QString() << CPdfReport::ReopenMessage;
+                                         << "held" << QString() << taken;
     }
     void writerFailureIsTold()
     {
@@ -456,10 +457,10 @@ private slots:
             answerPrintDate(QStringLiteral("02202008"));
             s.frame()->commandAction(V::ID_FILE_PRINT)->trigger();
         }
-        QCOMPARE(messages.count(), 1);
-        const ztest::ToldFailure said = ztest::splitFailure(messages.lastText());
-        QCOMPARE(said.line, line);
-        QCOMPARE(said.cause, told);
+        const QString cause = why == QLatin1String("held")
+                                  ? told.arg(QDir(s.folder()).filePath(QStringLiteral("PDFReport/") + file))
+                                  : told;
+        QCOMPARE(messages.texts(), QStringList{line.isEmpty() ? cause : line + QStringLiteral("\n\n") + cause});
         QCOMPARE(opener.arguments(), QStringList());
     }
 };

@@ -4,10 +4,14 @@
 #include "shared/pdf/PdfDocument.h"
 
 #include "platform/settings/InstallSettings.h"
+#include "shared/suite/ReportFailure.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
@@ -20,8 +24,6 @@
 #include <new>
 
 #include <cerrno>
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using ztest::pdfWordAt;
@@ -49,9 +51,9 @@ class tst_PdfReport : public QObject
         }
     }
 
-    void write(const QString &kind, const QString &path)
+    void write(const QString &kind, const QString &path, const QString &dataFolder = QString())
     {
-        CPdfReport report(m_folder.path());
+        CPdfReport report(dataFolder.isEmpty() ? m_folder.path() : dataFolder);
         if (kind == QLatin1String("profile"))
             report.WritePatientProfile(path, reportdata::profileRecord());
         else if (kind == QLatin1String("notes"))
@@ -475,20 +477,15 @@ private slots:
         // even for root, unlike folder permissions): told as no room, not
         // as a reader holding the file.
         ztest::ScriptedMessages messages;
-        rlimit saved{};
-        getrlimit(RLIMIT_FSIZE, &saved);
-        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = 200;
-        setrlimit(RLIMIT_FSIZE, &small);
         bool thrown = false;
-        try {
-            write(kind, path);
-        } catch (const zpdf::PdfReportError &e) {
-            thrown = e.kind() == zpdf::PdfReportError::File;
+        {
+            const ztest::FileSizeLimit limit(200);
+            try {
+                write(kind, path);
+            } catch (const zpdf::PdfReportError &e) {
+                thrown = e.kind() == zpdf::PdfReportError::File;
+            }
         }
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previous);
 
         QVERIFY(thrown);
         QVERIFY(old.open(QIODevice::ReadOnly));
@@ -525,79 +522,119 @@ private slots:
                  QByteArray("Last page"));
     }
 
-    // Where the file cannot be put: in the file's place, or a folder that
-    // takes nothing, the reprint message; on a full disk, the disk.
+    // Where the file cannot be put, in an office's report folder: the
+    // reprint message first, then what stood in the way (a folder in the
+    // file's place, a file in the folder's, the folder gone, a folder this
+    // account may not write, as "PDFReport" of mode 2550 is to everyone but
+    // its owner, and what the administrator does about it); on a full disk,
+    // the disk. A writer tells it in its own box, or passes it on to its
+    // caller, whose one box gives the caller's line first.
     void unwritablePlaces_data()
     {
         QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("passedOn");
         QTest::addColumn<QString>("where");
-        QTest::addColumn<QString>("told");
+        // %1 the data folder, %2 the account, %3 the data folder's group.
+        QTest::addColumn<QString>("cause");
+        const struct
+        {
+            const char *name;
+            const char *where;
+            QString cause;
+        } places[] = {
+            {"folder in the file's place", "folder", QStringLiteral("\"%1/PDFReport/report.pdf\" is a folder, not a file.")},
+            {"file in the folder's place", "file", QStringLiteral("\"%1/PDFReport\" is a file, not a folder.")},
+            {"no such folder", "missing", QStringLiteral("The folder \"%1/PDFReport\" is missing.")},
+            {"folder this account may not write", "readonly",
+             QStringLiteral("The folder \"%1/PDFReport\" cannot be written by this account (%2): ask the "
+                            "administrator to give the office's group write permission back\n(zenta-setup \"%1\" "
+                            "--group %3).")},
+            {"full disk", "full", QString()},
+        };
         for (const char *kind : {"profile", "invoice", "letters"}) {
-            QTest::addRow("%s, folder in the file's place", kind)
-                << QString::fromLatin1(kind) << QStringLiteral("folder") << CPdfReport::ReopenMessage;
-            QTest::addRow("%s, no such folder", kind)
-                << QString::fromLatin1(kind) << QStringLiteral("missing") << CPdfReport::ReopenMessage;
-            QTest::addRow("%s, read-only folder", kind)
-                << QString::fromLatin1(kind) << QStringLiteral("readonly") << CPdfReport::ReopenMessage;
-            QTest::addRow("%s, full disk", kind)
-                << QString::fromLatin1(kind) << QStringLiteral("full") << CPdfReport::NoRoomMessage;
+            for (const auto &place : places) {
+                QTest::addRow("%s, %s", kind, place.name)
+                    << QString::fromLatin1(kind) << false << QString::fromLatin1(place.where) << place.cause;
+            }
+        }
+        for (const auto &place : places) {
+            QTest::addRow("profile passed on, %s", place.name)
+                << QStringLiteral("profile") << true << QString::fromLatin1(place.where) << place.cause;
         }
     }
     void unwritablePlaces()
     {
         QFETCH(QString, kind);
+        QFETCH(bool, passedOn);
         QFETCH(QString, where);
-        QFETCH(QString, told);
+        QFETCH(QString, cause);
+        if (where == QLatin1String("readonly"))
+            ZTEST_AS_ORDINARY_USER();
         QTemporaryDir dir;
-        QString path = dir.filePath(QStringLiteral("report.pdf"));
+        const QString data = QDir(dir.path()).canonicalPath();
+        const QString reports = data + QStringLiteral("/PDFReport");
+        QVERIFY(QDir().mkpath(reports));
+        const QString path = reports + QStringLiteral("/report.pdf");
         std::unique_ptr<ztest::FullDisk> full;
         if (where == QLatin1String("folder")) {
             QVERIFY(QDir().mkpath(path));
+        } else if (where == QLatin1String("file")) {
+            QVERIFY(QDir(reports).removeRecursively());
+            ztest::writeFile(reports);
         } else if (where == QLatin1String("missing")) {
-            path = dir.filePath(QStringLiteral("nowhere/report.pdf"));
+            QVERIFY(QDir(reports).removeRecursively());
         } else if (where == QLatin1String("full")) {
-            path = dir.filePath(QStringLiteral("PDFReport/report.pdf"));
-            full = std::make_unique<ztest::FullDisk>(dir.filePath(QStringLiteral("PDFReport")));
+            full = std::make_unique<ztest::FullDisk>(reports);
             if (!full->isAvailable())
                 QSKIP(qPrintable(full->why()));
             QVERIFY(full->fill());
         } else {
-            if (geteuid() == 0)
-                QSKIP("folder permissions do not hold for root");
-            QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+            QVERIFY(QFile::setPermissions(reports, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                       | QFile::ExeGroup));
         }
+        const QString told = where == QLatin1String("full")
+                                 ? CPdfReport::NoRoomMessage
+                                 : CPdfReport::ReopenMessage + QStringLiteral("\n\n")
+                                       + cause.arg(data, ztest::accountName(),
+                                                   ztest::groupName(QFileInfo(data).groupId()));
         ztest::ScriptedMessages messages;
-        QVERIFY_THROWS_EXCEPTION(zpdf::PdfReportError, write(kind, path));
-        QCOMPARE(messages.texts(), QStringList{told});
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (passedOn) {
+            try {
+                CPdfReport(data, CPdfReport::OnFailure::PassOn).WritePatientProfile(path, reportdata::profileRecord());
+                QFAIL("a profile written where it cannot be");
+            } catch (const std::exception &e) {
+                zshared::ReportFailure(e, QStringLiteral("Unhandle exceptions"));
+            }
+            QCOMPARE(messages.texts(), QStringList{QStringLiteral("Unhandle exceptions\n\n") + told});
+        } else {
+            QVERIFY_THROWS_EXCEPTION(zpdf::PdfReportError, write(kind, path, data));
+            QCOMPARE(messages.texts(), QStringList{told});
+        }
+        QFile::setPermissions(reports, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(QFileInfo(path).isFile(), false);
         // Nothing is left beside the disk's own filler.
         if (full)
-            QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
-                     QStringList{QStringLiteral(".filler")});
+            QCOMPARE(QDir(reports).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral(".filler")});
     }
 
-    // Each failure in its own words: the reprint message only where the
-    // file's place could not be written.
+    // Each failure in its own words: the reprint message, and why, where
+    // the file's place could not be written.
     void failureWording_data()
     {
         QTest::addColumn<int>("kind");   // zpdf::PdfReportError::Kind, -1 for out of memory
         QTest::addColumn<int>("number"); // error number: the system's for a file, the library's else
         QTest::addColumn<QString>("told");
         using E = zpdf::PdfReportError;
-        QTest::newRow("file, no right") << int(E::File) << EACCES << CPdfReport::ReopenMessage;
-        QTest::newRow("file, busy") << int(E::File) << EBUSY << CPdfReport::ReopenMessage;
-        QTest::newRow("file, folder in its place") << int(E::File) << EISDIR << CPdfReport::ReopenMessage;
-        QTest::newRow("file, folder unreachable") << int(E::File) << 0 << CPdfReport::ReopenMessage;
+        const QString why = QStringLiteral("\n\nThe way it went.");
+        QTest::newRow("file, no right") << int(E::File) << EACCES << CPdfReport::ReopenMessage + why;
+        QTest::newRow("file, busy") << int(E::File) << EBUSY << CPdfReport::ReopenMessage + why;
+        QTest::newRow("file, folder in its place") << int(E::File) << EISDIR << CPdfReport::ReopenMessage + why;
+        QTest::newRow("file, folder unreachable") << int(E::File) << 0 << CPdfReport::ReopenMessage + why;
+        QTest::newRow("file, disk failing") << int(E::File) << EIO << CPdfReport::ReopenMessage + why;
+        QTest::newRow("file, read-only disk") << int(E::File) << EROFS << CPdfReport::ReopenMessage + why;
         QTest::newRow("file, disk full") << int(E::File) << ENOSPC << CPdfReport::NoRoomMessage;
         QTest::newRow("file, quota used up") << int(E::File) << EDQUOT << CPdfReport::NoRoomMessage;
         QTest::newRow("file, size limit") << int(E::File) << EFBIG << CPdfReport::NoRoomMessage;
-        QTest::newRow("file, disk failing")
-            << int(E::File) << EIO
-            << QStringLiteral("This file could not be written: input/output error.\nNothing was written.");
-        QTest::newRow("file, read-only disk") << int(E::File) << EROFS
-                                              << QStringLiteral("This file could not be written: read-only file "
-                                                                "system.\nNothing was written.");
         QTest::newRow("library, page list full")
             << int(E::Library) << 0x1001
             << QStringLiteral(
@@ -616,7 +653,7 @@ private slots:
         if (kind < 0)
             QCOMPARE(CPdfReport::FailureMessage(std::bad_alloc()), told);
         else if (kind == E::File)
-            QCOMPARE(CPdfReport::FailureMessage(E::fileError(QStringLiteral("cannot write"), number)), told);
+            QCOMPARE(CPdfReport::FailureMessage(E::fileError(QStringLiteral("the way it went"), number)), told);
         else
             QCOMPARE(CPdfReport::FailureMessage(E(E::Kind(kind), QString(), unsigned(number), 7)), told);
     }

@@ -19,6 +19,7 @@
 #include "shared/suite/ReportFailure.h"
 #include "shared/suite/SuiteSettings.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
@@ -210,6 +211,42 @@ private slots:
         QVERIFY(!after.isSymLink());
         QCOMPARE(after.isDir(), madeAgain);
         QCOMPARE(messages.count(), 0);
+    }
+
+    // A report folder that cannot be made is told at the program's start:
+    // the line the office knows, then why (a file in its place, a data
+    // folder this account may not write in, with what the administrator
+    // does about it); the start goes on.
+    void reportFolderThatCannotBeMadeSaysWhy_data()
+    {
+        QTest::addColumn<bool>("fileInItsPlace");
+        // %1 the data folder, %2 the account, %3 the data folder's group.
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("a file in its place") << true << QStringLiteral("\"%1/PDFReport\" is a file, not a folder.");
+        QTest::newRow("a data folder this account may not write")
+            << false
+            << QStringLiteral("The data folder \"%1\" cannot be written by this account (%2): ask the administrator to "
+                              "give the office's group write permission back\n(zenta-setup \"%1\" --group %3).");
+    }
+    void reportFolderThatCannotBeMadeSaysWhy()
+    {
+        QFETCH(bool, fileInItsPlace);
+        QFETCH(QString, cause);
+        if (!fileInItsPlace)
+            ZTEST_AS_ORDINARY_USER();
+        QTemporaryDir dir;
+        const QString data = QDir(dir.path()).canonicalPath();
+        if (fileInItsPlace)
+            ztest::writeFile(data + QStringLiteral("/PDFReport"));
+        else
+            QVERIFY(QFile::setPermissions(data, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                    | QFile::ExeGroup));
+        ztest::ScriptedMessages messages;
+        zshared::EmptyReportFolder(data);
+        QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("Error in creating or emptying the PDFReport folder\n\n")
+                             + cause.arg(data, ztest::accountName(), ztest::groupName(QFileInfo(data).groupId()))});
     }
 
     void reportFolderKeepsWhatIsNotADayOld_data()

@@ -1,0 +1,216 @@
+#include "platform/os/FileWriteCause.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <cerrno>
+#include <cstring>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zos {
+
+namespace {
+
+QString accountName()
+{
+    if (const struct passwd *account = ::getpwuid(::getuid()))
+        return QString::fromLocal8Bit(account->pw_name);
+    return QString::number(::getuid());
+}
+
+// The group that owns the folder: the office's, as the set-up leaves it.
+QString folderGroup(const QString &folder)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(folder).constData(), &st) == 0)
+        if (const struct group *g = ::getgrgid(st.st_gid))
+            return QString::fromLocal8Bit(g->gr_name);
+    return QStringLiteral("<the office's group>");
+}
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString systemText(int error)
+{
+    QString text = QString::fromLocal8Bit(std::strerror(error));
+    if (!text.isEmpty())
+        text[0] = text.at(0).toLower();
+    return text;
+}
+
+// The clean absolute form of a path, and of the data folder when the path
+// lies in it (empty when not).
+struct Place
+{
+    QString path;
+    QString dataFolder;
+};
+
+Place placeOf(const QString &path, const QString &dataFolder)
+{
+    Place place{QDir::cleanPath(QFileInfo(path).absoluteFilePath()), QString()};
+    if (!dataFolder.isEmpty()) {
+        const QString data = QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath());
+        if (place.path == data || place.path.startsWith(data + QLatin1Char('/')))
+            place.dataFolder = data;
+    }
+    return place;
+}
+
+// A folder as the office knows it.
+QString folderName(const QString &folder, const Place &place)
+{
+    return folder == place.dataFolder ? QStringLiteral("the data folder \"%1\"").arg(shown(folder))
+                                      : QStringLiteral("the folder \"%1\"").arg(shown(folder));
+}
+
+// The disk itself, wherever on it the place lies.
+QString diskCause(const QString &place, int error)
+{
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("the disk that holds \"%1\" is full").arg(shown(place));
+    case EDQUOT:
+        return QStringLiteral("this account's share of the disk that holds \"%1\" is used up").arg(shown(place));
+    case EFBIG:
+        return QStringLiteral("\"%1\" would be larger than the largest file this account may write").arg(shown(place));
+    case EROFS:
+        return QStringLiteral("the disk that holds \"%1\" can only be read").arg(shown(place));
+    case EIO:
+        return QStringLiteral("the disk that holds \"%1\" could not be written (an input/output error)")
+            .arg(shown(place));
+    default:
+        return QString();
+    }
+}
+
+bool refused(const QString &path, int mode)
+{
+    return ::access(QFile::encodeName(path).constData(), mode) != 0 && errno == EACCES;
+}
+
+// What stands in the way of the folder, from the data folder (or the top)
+// down to it: a part missing, a part that is no folder, one this account may
+// not enter; then the folder itself when this account may not write in it.
+QString wayCause(const QString &folder, const Place &place)
+{
+    const QString top = place.dataFolder.isEmpty() ? QStringLiteral("/") : place.dataFolder;
+    QStringList parts = QDir(top).relativeFilePath(folder).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.size() == 1 && parts.first() == QLatin1String("."))
+        parts.clear();
+    QString at = top;
+    for (qsizetype i = -1; i < parts.size(); ++i) {
+        if (i >= 0)
+            at = QDir::cleanPath(at + QLatin1Char('/') + parts.at(i));
+        struct stat st
+        {};
+        // The data folder is taken as given (it may be reached through a
+        // link); every folder inside it is looked at as it stands.
+        const QByteArray name = QFile::encodeName(at);
+        const int looked = i < 0 ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st);
+        if (looked != 0) {
+            if (errno == ENOENT)
+                return QStringLiteral("%1 is missing").arg(folderName(at, place));
+            return QString();
+        }
+        if (S_ISLNK(st.st_mode))
+            return QStringLiteral("\"%1\" is a link, not a folder").arg(shown(at));
+        if (!S_ISDIR(st.st_mode))
+            return QStringLiteral("\"%1\" is a file, not a folder").arg(shown(at));
+        if (at != folder && refused(at, X_OK))
+            return notWritableByThisAccount(folderName(at, place), place.dataFolder);
+    }
+    if (refused(folder, W_OK | X_OK))
+        return notWritableByThisAccount(folderName(folder, place), place.dataFolder);
+    return QString();
+}
+
+} // namespace
+
+QString notWritableByThisAccount(const QString &what, const QString &dataFolder)
+{
+    const QString account = QStringLiteral("%1 cannot be written by this account (%2)").arg(what, accountName());
+    if (dataFolder.isEmpty())
+        return account;
+    return account
+           + QStringLiteral(": ask the administrator to give the office's group write permission back\n"
+                            "(zenta-setup \"%1\" --group %2)")
+                 .arg(shown(dataFolder), folderGroup(dataFolder));
+}
+
+QString fileWriteCause(const QString &path, int errorNumber, const QString &dataFolder)
+{
+    const Place place = placeOf(path, dataFolder);
+    const QString file = shown(place.path);
+    if (const QString disk = diskCause(place.path, errorNumber); !disk.isEmpty())
+        return disk;
+    switch (errorNumber) {
+    case EBUSY:
+    case ETXTBSY:
+    case EAGAIN:
+        return QStringLiteral("another program or workstation is using \"%1\"").arg(file);
+    case ENOMEM:
+        return QStringLiteral("there was not enough memory to write \"%1\"").arg(file);
+    default:
+        break;
+    }
+    if (const QString way = wayCause(QFileInfo(place.path).absolutePath(), place); !way.isEmpty())
+        return way;
+    struct stat st
+    {};
+    const bool there = ::lstat(QFile::encodeName(place.path).constData(), &st) == 0;
+    if (there && S_ISDIR(st.st_mode))
+        return QStringLiteral("\"%1\" is a folder, not a file").arg(file);
+    // A link in the file's place is replaced itself where the file is
+    // written anew, and refused where the file is written in place.
+    if (there && S_ISLNK(st.st_mode) && errorNumber == ELOOP)
+        return QStringLiteral("\"%1\" is a link, not a file").arg(file);
+    if (there && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+        return QStringLiteral("\"%1\" is no plain file").arg(file);
+    if (there && (errorNumber == EACCES || errorNumber == EPERM) && refused(place.path, W_OK))
+        return notWritableByThisAccount(QStringLiteral("\"%1\"").arg(file), place.dataFolder);
+    switch (errorNumber) {
+    case ENOENT:
+        if (!there)
+            return QStringLiteral("there is no file \"%1\"").arg(file);
+        break;
+    case 0:
+        return QStringLiteral("\"%1\" could not be written").arg(file);
+    default:
+        break;
+    }
+    return QStringLiteral("\"%1\" could not be written (%2)").arg(file, systemText(errorNumber));
+}
+
+QString folderWriteCause(const QString &folder, int errorNumber, const QString &dataFolder)
+{
+    const Place place = placeOf(folder, dataFolder);
+    if (const QString disk = diskCause(place.path, errorNumber); !disk.isEmpty())
+        return disk;
+    // A folder that is not there could not be made: the way to the folder
+    // above, and the right to write in it, say why.
+    struct stat st
+    {};
+    if (::lstat(QFile::encodeName(place.path).constData(), &st) != 0 && errno == ENOENT) {
+        if (place.path != place.dataFolder) {
+            if (const QString way = wayCause(QFileInfo(place.path).absolutePath(), place); !way.isEmpty())
+                return way;
+        }
+        return QStringLiteral("%1 is missing").arg(folderName(place.path, place));
+    }
+    if (const QString way = wayCause(place.path, place); !way.isEmpty())
+        return way;
+    if (errorNumber == 0)
+        return QStringLiteral("%1 could not be opened").arg(folderName(place.path, place));
+    return QStringLiteral("%1 could not be opened (%2)").arg(folderName(place.path, place), systemText(errorNumber));
+}
+
+} // namespace zos

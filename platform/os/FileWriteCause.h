@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+namespace zos {
+
+// Why something the suite writes could not be written, in the office's words
+// and without a full stop, for the line a message gives after the routine's
+// own (the causes begin with a small letter; the teller makes the first one
+// a capital). The file system is looked at as the cause is told: what stands
+// in the way of the folder (a part missing, a file or link in a folder's
+// place), a folder or file this account may not write and what the
+// administrator does about it, a folder in a file's place, a disk that is
+// full or can only be read.
+
+// What this account may not write (what: "the folder \"/office/PDFReport\"",
+// "\"t.mdb\" in the data folder \"/office\""), with the account's name, and
+// the set-up command that gives the office's group its rights back on the
+// data folder (left out when dataFolder is empty):
+//   <what> cannot be written by this account (ann): ask the administrator to
+//   give the office's group write permission back
+//   (zenta-setup "/office" --group office)
+// (a line break keeps the command on a line of its own in a message box).
+QString notWritableByThisAccount(const QString &what, const QString &dataFolder);
+
+// Why the file at path could not be written. errorNumber: the system's error
+// number of the step that failed (0 when the file's folder could not be
+// reached at all). dataFolder: the data folder the file lies in, whose
+// folders are named from it and whose set-up command the administrator runs;
+// empty for a file elsewhere (one the user chose).
+QString fileWriteCause(const QString &path, int errorNumber, const QString &dataFolder = QString());
+
+// The same for a folder that could not be made, opened or written in.
+QString folderWriteCause(const QString &folder, int errorNumber, const QString &dataFolder = QString());
+
+} // namespace zos
