@@ -108,7 +108,7 @@ void bareLabels(const QString &path, int count, const RecordTexts &label)
         HPDF_Page_SetTextLeading(page, 10);
         HPDF_Page_MoveTextPos(page, HPDF_REAL(zpdf::LabelColumnX[place % 3]),
                               HPDF_REAL(zpdf::LabelRowBaseline[place / 3] + 10));
-        for (const QString &line : zpdf::addressLabelLines(label(n), 0))
+        for (const QString &line : zpdf::addressLabelLines(label(n)))
             HPDF_Page_ShowTextNextLine(page, line.toLatin1().constData());
         HPDF_Page_EndText(page);
     }
