@@ -383,29 +383,15 @@ int childGroupMailBare(int argc, char **argv, const QString &kind, const QString
     QTemporaryDir out;
     const QString path = out.filePath(QStringLiteral("bare.pdf"));
     const bool letters = kind == QLatin1String("letters");
-    const QString columns = letters ? QStringLiteral("LastName, MI, FirstName, HomeAddress, HomeAddressCity, "
-                                                     "HomeAddressState, HomeAddressZipCode, "
-                                                     "HomeAddressZipCodeExtension, HomeAddressCountry")
-                                    : QStringLiteral("Email, ID");
+    const QString columns = letters ? QString::fromLatin1(zbench::AddressColumns) : QStringLiteral("Email, ID");
     QElapsedTimer clock;
     clock.start();
     const zbench::BenchRows rows(QDir(folder).filePath(MainDatabase),
                                  groupRows(columns, group, letters ? QString() : QStringLiteral(" AND instr(trim(Email), '@') > 1")),
                                  groupParams(group));
     const qint64 read = zbench::peakKiB();
-    if (letters) {
-        const QString date = MailDay.toString(QStringLiteral("MM/dd/yy"));
-        const QString body = zbench::benchLetterBody().join(QLatin1Char('\n'));
-        zbench::bareLetters(
-            path, rows.rowCount(),
-            [&](int i) {
-                QStringList r{date};
-                for (int c = 0; c < 9; ++c)
-                    r << QString::fromUtf8(rows.cell(i, c));
-                return r << body;
-            },
-            zbench::benchLetterBody());
-    }
+    if (letters)
+        zbench::bareLettersOfAddresses(path, rows, MailDay.toString(QStringLiteral("MM/dd/yy")));
     const double ms = double(clock.nsecsElapsed()) / 1e6;
     zbench::printChildFigures(ms, read, QFileInfo(path).size(), rows.rowCount());
     _exit(0);

@@ -96,10 +96,6 @@ QStringList cityParams(const QString &category)
     return category == AllCategories ? QStringList() : QStringList{category.trimmed().toLower()};
 }
 
-const QString AddressColumns = QStringLiteral(
-    "LastName, MI, FirstName, HomeAddress, HomeAddressCity, HomeAddressState, HomeAddressZipCode, "
-    "HomeAddressZipCodeExtension, HomeAddressCountry");
-
 // --child-run KIND FOLDER CATEGORY: the dialog's run of that kind; tells
 // its time, the peak, the peak before it (the process with its popup and
 // tables) and the file's size.
@@ -188,7 +184,7 @@ int childBare(int argc, char **argv, const QString &kind, const QString &folder,
     QApplication app(argc, argv);
     QTemporaryDir out;
     const QString path = out.filePath(QStringLiteral("bare"));
-    QString columns = AddressColumns;
+    QString columns = QString::fromLatin1(zbench::AddressColumns);
     QString more;
     if (kind == QLatin1String("names"))
         columns = QStringLiteral("LastName, FirstName, MI, HomeAddress, HomeAddressCity, HomeAddressState, "
@@ -201,27 +197,11 @@ int childBare(int argc, char **argv, const QString &kind, const QString &folder,
     clock.start();
     const zbench::BenchRows rows(mainDatabase(folder), cityRows(columns, category, more), cityParams(category));
     const qint64 read = zbench::peakKiB();
-    const auto text = [&rows](int row, int column) { return QString::fromUtf8(rows.cell(row, column)); };
-    const QString date = Today.toString(QStringLiteral("MM/dd/yy"));
-    if (kind == QLatin1String("letters")) {
-        const QString body = mailBody();
-        zbench::bareLetters(
-            path, rows.rowCount(),
-            [&](int i) {
-                QStringList r{date};
-                for (int c = 0; c < 9; ++c)
-                    r << text(i, c);
-                return r << body;
-            },
-            zbench::benchLetterBody());
-    } else if (kind == QLatin1String("labels")) {
-        zbench::bareLabels(path, rows.rowCount(), [&](int i) {
-            QStringList r{QString()};
-            for (int c = 0; c < 9; ++c)
-                r << text(i, c);
-            return r;
-        });
-    } else if (kind == QLatin1String("names")) {
+    if (kind == QLatin1String("letters"))
+        zbench::bareLettersOfAddresses(path, rows, Today.toString(QStringLiteral("MM/dd/yy")));
+    else if (kind == QLatin1String("labels"))
+        zbench::bareLabelsOfAddresses(path, rows);
+    else if (kind == QLatin1String("names")) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             qFatal("cannot write %s", qPrintable(path));

@@ -1,5 +1,7 @@
 #include "bench/support/BenchPdf.h"
 
+#include "bench/support/BenchData.h"
+
 #include "shared/pdf/MarketingPdf.h"
 
 #include <QFile>
@@ -49,6 +51,31 @@ QStringList benchLetterBody()
     for (int i = 0; i < 30; ++i)
         body << QStringLiteral("Line %1 of the letter that the office sends to its patients this month.").arg(i);
     return body;
+}
+
+namespace {
+
+// The nine address texts of a row, after the texts put before them.
+QStringList addressOf(const BenchRows &rows, int row, QStringList before)
+{
+    for (int c = 0; c < 9; ++c)
+        before << QString::fromUtf8(rows.cell(row, c));
+    return before;
+}
+
+} // namespace
+
+void bareLettersOfAddresses(const QString &path, const BenchRows &rows, const QString &date)
+{
+    const QStringList body = benchLetterBody();
+    const QString joined = body.join(QLatin1Char('\n'));
+    bareLetters(
+        path, rows.rowCount(), [&](int i) { return addressOf(rows, i, {date}) << joined; }, body);
+}
+
+void bareLabelsOfAddresses(const QString &path, const BenchRows &rows)
+{
+    bareLabels(path, rows.rowCount(), [&](int i) { return addressOf(rows, i, {QString()}); });
 }
 
 void bareLetters(const QString &path, int count, const RecordTexts &recipient, const QStringList &body)

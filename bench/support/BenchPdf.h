@@ -11,6 +11,8 @@
 // set the writers beside.
 namespace zbench {
 
+class BenchRows;
+
 // The texts of record i (0 .. count - 1), as the writer's callers list
 // them: the eleven of a letter, the ten of a label, the twelve of a row of
 // the tracking report.
@@ -28,5 +30,17 @@ void bareLetter(const QString &path, const QStringList &values, const QStringLis
 
 // The thirty lines of the letters' body the benchmarks give.
 QStringList benchLetterBody();
+
+// The columns of PatientInformation a letter and a label print, for a
+// query's select list.
+inline constexpr char AddressColumns[] =
+    "LastName, MI, FirstName, HomeAddress, HomeAddressCity, HomeAddressState, HomeAddressZipCode, "
+    "HomeAddressZipCodeExtension, HomeAddressCountry";
+
+// The letters and the labels of rows whose first nine columns are
+// AddressColumns, as a mailing lists them: the letters dated date, with the
+// benchmarks' body.
+void bareLettersOfAddresses(const QString &path, const BenchRows &rows, const QString &date);
+void bareLabelsOfAddresses(const QString &path, const BenchRows &rows);
 
 } // namespace zbench
