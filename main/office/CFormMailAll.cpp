@@ -9,6 +9,7 @@
 #include "platform/ui/PvComboBox.h"
 #include "shared/controls/CComboRows.h"
 #include "shared/dialogs/CDlgProgress.h"
+#include "shared/patients/PatientRecords.h"
 #include "shared/patients/RemovedPatients.h"
 #include "shared/pdf/CPdfReport.h"
 #include "shared/suite/IsLeftClickPending.h"
@@ -70,13 +71,6 @@ const QString FullListEntry = QStringLiteral("Full List");
 QString countedEntry(const QString &name, int count)
 {
     return name + QStringLiteral("      (count = %1 )").arg(count);
-}
-
-// The patients the walks below go through, for their bar.
-int patientCount(zdb::Database &db)
-{
-    zdb::RowReader count(db, QStringLiteral("SELECT count(*) FROM ") + zdb::Database::quote(Patients));
-    return count.next() ? int(count.integer(0)) : 0;
 }
 
 // The walks below hold the main database's read lock, which a save at
@@ -189,7 +183,7 @@ bool CFormMailAll::BuildMailingList(int category)
         m_groupKeys.clear();
         m_strGroupColumn = GroupingColumn(category);
         if (m_strGroupColumn.isEmpty()) {
-            m_pAddressee->addItem(countedEntry(FullListEntry, patientCount(db)));
+            m_pAddressee->addItem(countedEntry(FullListEntry, zshared::PatientRecords::Count(db)));
             m_groupKeys << QString();
             m_pAddressee->setCurrentIndex(0);
             return true;
@@ -340,7 +334,7 @@ QString CFormMailAll::WriteLettersPdf(const QString &addressee)
     {
         zdb::Database db = Host()->OpenDatabase();
         const QString key = GroupKey(addressee);
-        const int total = patientCount(db);
+        const int total = zshared::PatientRecords::Count(db);
         // Room for every patient (a page of it is taken only once a letter
         // is kept there), so a long list is never copied to grow.
         letters.reserve(total, qsizetype(total) * Texts, qsizetype(total) * 256);

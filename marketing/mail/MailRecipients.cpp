@@ -10,6 +10,7 @@
 #include "platform/ui/DataTable.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/controls/CComboRows.h"
+#include "shared/patients/PatientRecords.h"
 
 #include <QSet>
 
@@ -126,8 +127,7 @@ int MailRecipients::readPatients(const QString &dataFolder, const std::function<
     zdb::Database db = zdb::Database::open(dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
     // Room for every patient (a page of it is taken only once a patient is
     // kept there), so a long selection is never copied to grow.
-    zdb::RowReader counted(db, QStringLiteral("SELECT count(*) FROM PatientInformation"));
-    const int patients = counted.next() ? int(counted.integer(0)) : 0;
+    const int patients = zshared::PatientRecords::Count(db);
     kept.fields.reserve(patients, qsizetype(patients) * MailPatient::FieldCount, qsizetype(patients) * 512);
     kept.nulls.reserve(size_t(patients));
     QStringList columns;
@@ -260,8 +260,7 @@ void MailRecipients::byProcedure(Purpose purpose, const Request &request, const 
     } else {
         zdb::Database db = zdb::Database::open(request.dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
         // The bar's total is the patients', as the run has always drawn it.
-        zdb::RowReader counted(db, QStringLiteral("SELECT count(*) FROM PatientInformation"));
-        const int patients = counted.next() ? int(counted.integer(0)) : 0;
+        const int patients = zshared::PatientRecords::Count(db);
         zdb::RowReader reader(db, QStringLiteral("SELECT ID, \"Service1 Procedure\", CAST(\"Service1 Date\" AS TEXT) "
                                                  "FROM ChargesHistory ORDER BY rowid"));
         const bool email = purpose == Purpose::Email;
