@@ -121,7 +121,8 @@ bool MailRecipients::isUsableAddress(const QString &address)
     return address.indexOf(QLatin1Char('@')) >= 1;
 }
 
-int MailRecipients::readPatients(const QString &dataFolder, const std::function<bool(const zdb::RowReader &)> &keep)
+int MailRecipients::readPatients(const QString &dataFolder, const std::function<bool(const zdb::RowReader &)> &keep,
+                                 ReportProgress *clicks)
 {
     MailPatientRows &kept = m_patients.m_data->rows;
     zdb::Database db = zdb::Database::open(dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
@@ -138,6 +139,11 @@ int MailRecipients::readPatients(const QString &dataFolder, const std::function<
     int read = 0;
     while (reader.next()) {
         ++read;
+        // The read is the run's longest part: a click while it goes is
+        // taken as soon as it is seen (the popup looks every few
+        // milliseconds), not after the read.
+        if (clicks)
+            checkCancel(clicks);
         if (!keep(reader))
             continue;
         quint16 nulls = 0;
@@ -152,7 +158,8 @@ int MailRecipients::readPatients(const QString &dataFolder, const std::function<
     return read;
 }
 
-QHash<QString, QList<int>> MailRecipients::readPatientsOf(const QString &dataFolder, const QStringList &ids)
+QHash<QString, QList<int>> MailRecipients::readPatientsOf(const QString &dataFolder, const QStringList &ids,
+                                                          ReportProgress *clicks)
 {
     QSet<QString> wanted;
     for (const QString &id : ids)
@@ -170,7 +177,7 @@ QHash<QString, QList<int>> MailRecipients::readPatientsOf(const QString &dataFol
             return false;
         places[id].append(next++);
         return true;
-    });
+    }, clicks);
     return places;
 }
 
@@ -218,7 +225,7 @@ void MailRecipients::byCategory(Purpose purpose, const Request &request, const Q
         if (all)
             return !email || !reader.utf8(field).isEmpty();
         return CategoryReport::groupKey(reader.text(field)) == chosen;
-    });
+    }, email ? nullptr : request.progress);
     // The patients in the order of their category value (letter case
     // ignored), as the category report lists them: those taken keep the
     // order the whole table's stable sort gives them.
@@ -289,7 +296,8 @@ void MailRecipients::byProcedure(Purpose purpose, const Request &request, const 
                 step(request.progress, patients, done);
         }
     }
-    const QHash<QString, QList<int>> places = readPatientsOf(request.dataFolder, taken);
+    const QHash<QString, QList<int>> places =
+        readPatientsOf(request.dataFolder, taken, purpose == Purpose::NamesFile && all ? request.progress : nullptr);
     std::vector<int> &order = m_patients.m_data->order;
     for (const QString &id : std::as_const(taken)) {
         const auto it = places.constFind(id.toLower());
@@ -311,9 +319,10 @@ void MailRecipients::fromReport(Purpose purpose, const Request &request)
     for (int r = 0; r < count; ++r)
         if (!zmarketing::isTotalRow(*report, r))
             ids << report->text(r, column);
-    const QHash<QString, QList<int>> places = readPatientsOf(request.dataFolder, ids);
     const bool everyMatch = purpose == Purpose::Letters || purpose == Purpose::Labels;
     const bool cancellable = purpose == Purpose::Letters;
+    const QHash<QString, QList<int>> places =
+        readPatientsOf(request.dataFolder, ids, cancellable ? request.progress : nullptr);
     std::vector<int> &order = m_patients.m_data->order;
     for (int r = 0; r < count; ++r) {
         if (cancellable)

@@ -129,12 +129,15 @@ public:
 private:
     // Reads every patient row in table order and keeps those keep takes
     // (the reader stands on the row, its columns MailPatient's fields);
-    // returns the rows read.
-    int readPatients(const QString &dataFolder, const std::function<bool(const zdb::RowReader &)> &keep);
+    // returns the rows read. A run the user may stop (clicks given) looks
+    // for the click as it reads (ReportCancelled).
+    int readPatients(const QString &dataFolder, const std::function<bool(const zdb::RowReader &)> &keep,
+                     ReportProgress *clicks = nullptr);
     // Keeps the patients whose identifiers (letter case aside) are among
     // ids; returns the places of each identifier's patients (lower-cased
     // identifier -> places, in table order).
-    QHash<QString, QList<int>> readPatientsOf(const QString &dataFolder, const QStringList &ids);
+    QHash<QString, QList<int>> readPatientsOf(const QString &dataFolder, const QStringList &ids,
+                                              ReportProgress *clicks = nullptr);
     void byCategory(Purpose purpose, const Request &request, const QString &chosen);
     void byProcedure(Purpose purpose, const Request &request, const QString &chosen);
     void fromReport(Purpose purpose, const Request &request);

@@ -529,12 +529,26 @@ private slots:
         QVERIFY(!data.progress.isOpen());
     }
 
+    // A click stops the run and writes nothing, also one that comes while
+    // the patients are read: the popup takes one waiting mouse event a look
+    // (a move before the press takes a look of its own), and the read of
+    // a large office is most of the run, however few patients it takes.
+    void lettersCancelledWriteNothing_data()
+    {
+        QTest::addColumn<int>("look"); // the look that finds the press
+        QTest::newRow("first look") << 1;
+        QTest::newRow("while the patients are read") << 5;
+    }
     void lettersCancelledWriteNothing()
     {
+        QFETCH(int, look);
         MarketingData data;
         QDir(data.path()).mkpath("PDFReport");
         data.addPatient("SA000001", "Smith", "Anne", {{"HomeAddressCity", "Boston"}});
-        data.progress = SilentProgress(1);
+        for (int i = 2; i <= 10; ++i)
+            data.addPatient(QStringLiteral("AB%1").arg(i, 6, 10, QLatin1Char('0')), "Other", "Ann",
+                            {{"HomeAddressCity", "Austin"}});
+        data.progress = SilentProgress(look);
         QCOMPARE(MailRuns::printLetters(request(data, ReportCity, "Boston"), "Hi", QDate(2024, 6, 15)), QString());
         QVERIFY(!QFile::exists(QDir(data.path()).filePath("PDFReport/Marketing_MaillZones.pdf")));
     }
