@@ -638,23 +638,22 @@ private slots:
                 const QStringList arguments{kind, folder, group};
                 Sample peak, before, bareRead, bytes;
                 qint64 recipients = 0;
-                const Interleaved r = zbench::interleave(zbench::rounds(3), {
-                    [&] {
-                        const zbench::ChildFigures f =
-                            zbench::runFigureChild(QStringList{QStringLiteral("--child-groupmail")} + arguments, env);
-                        peak.add(f.peakMiB);
-                        before.add(f.beforeMiB);
-                        bytes.add(f.bytes / 1e6);
-                        return f.ms;
-                    },
-                    [&] {
-                        const zbench::ChildFigures f =
-                            zbench::runFigureChild(QStringList{QStringLiteral("--child-groupmail-bare")} + arguments, env);
-                        bareRead.add(f.beforeMiB);
-                        recipients = f.count;
-                        return f.ms;
-                    },
-                });
+                const auto run = [&] {
+                    const zbench::ChildFigures f =
+                        zbench::runFigureChild(QStringList{QStringLiteral("--child-groupmail")} + arguments, env);
+                    peak.add(f.peakMiB);
+                    before.add(f.beforeMiB);
+                    bytes.add(f.bytes / 1e6);
+                    return f.ms;
+                };
+                const auto bare = [&] {
+                    const zbench::ChildFigures f =
+                        zbench::runFigureChild(QStringList{QStringLiteral("--child-groupmail-bare")} + arguments, env);
+                    bareRead.add(f.beforeMiB);
+                    recipients = f.count;
+                    return f.ms;
+                };
+                const Interleaved r = zbench::interleave(zbench::rounds(3), {run, bare});
                 const QString what = QStringLiteral("group mail, %1, %2")
                                          .arg(kind == QLatin1String("letters") ? QStringLiteral("letters")
                                                                                 : QStringLiteral("e-mail list"),

@@ -275,24 +275,23 @@ private:
                                                                                  : QStringLiteral("the city ") + category);
         row.patients = patients;
         const QStringList arguments{kind, folder, category};
-        const Interleaved r = zbench::interleave(zbench::rounds(3), {
-            [&] {
-                const zbench::ChildFigures f = zbench::runFigureChild(QStringList{QStringLiteral("--child-run")} + arguments);
-                row.peak.add(f.peakMiB);
-                row.before.add(f.beforeMiB);
-                row.bytes.add(f.bytes / 1e6);
-                if (f.count > 0)
-                    row.recipients = f.count;
-                return f.ms;
-            },
-            [&] {
-                const zbench::ChildFigures f = zbench::runFigureChild(QStringList{QStringLiteral("--child-bare")} + arguments);
-                row.bareRead.add(f.beforeMiB);
-                if (row.recipients <= 0)
-                    row.recipients = f.count;
-                return f.ms;
-            },
-        });
+        const auto run = [&] {
+            const zbench::ChildFigures f = zbench::runFigureChild(QStringList{QStringLiteral("--child-run")} + arguments);
+            row.peak.add(f.peakMiB);
+            row.before.add(f.beforeMiB);
+            row.bytes.add(f.bytes / 1e6);
+            if (f.count > 0)
+                row.recipients = f.count;
+            return f.ms;
+        };
+        const auto bare = [&] {
+            const zbench::ChildFigures f = zbench::runFigureChild(QStringList{QStringLiteral("--child-bare")} + arguments);
+            row.bareRead.add(f.beforeMiB);
+            if (row.recipients <= 0)
+                row.recipients = f.count;
+            return f.ms;
+        };
+        const Interleaved r = zbench::interleave(zbench::rounds(3), {run, bare});
         row.ms = r[0];
         row.bareMs = r[1];
         row.load = r.load;
