@@ -142,19 +142,19 @@ class bench_Letters : public QObject
         int firstSize = 0;
         for (int count : longSizes()) {
             Sample writerPeak, barePeak, writerBefore, bytes;
-            const Interleaved r = zbench::interleave(zbench::rounds(3),
-                                                     {[&] {
-                                                          const zbench::ChildFigures run = longChild(kind, "writer", count);
-                                                          writerPeak.add(run.peakMiB);
-                                                          writerBefore.add(run.beforeMiB);
-                                                          bytes.add(double(run.bytes) / 1e6);
-                                                          return run.ms;
-                                                      },
-                                                      [&] {
-                                                          const zbench::ChildFigures run = longChild(kind, "bare", count);
-                                                          barePeak.add(run.peakMiB);
-                                                          return run.ms;
-                                                      }});
+            const auto writer = [&] {
+                const zbench::ChildFigures run = longChild(kind, "writer", count);
+                writerPeak.add(run.peakMiB);
+                writerBefore.add(run.beforeMiB);
+                bytes.add(double(run.bytes) / 1e6);
+                return run.ms;
+            };
+            const auto bare = [&] {
+                const zbench::ChildFigures run = longChild(kind, "bare", count);
+                barePeak.add(run.peakMiB);
+                return run.ms;
+            };
+            const Interleaved r = zbench::interleave(zbench::rounds(3), {writer, bare});
             if (firstSize == 0) {
                 firstSize = count;
                 firstPeak = writerPeak.median();

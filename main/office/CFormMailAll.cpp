@@ -379,14 +379,13 @@ QString CFormMailAll::WriteLettersPdf(const QString &addressee)
         Host()->DataFolder(), path, letters.rowCount(), [&](int i) { return letters.text(i, 0); },
         [&](const QList<int> &kept) {
             // Each letter's texts as the writer comes to it.
-            CPdfReport(Host()->DataFolder())
-                .WriteLetters(path, zpdf::PdfRecords(int(kept.size()), [&](int k) {
-                                  QStringList record{today};
-                                  for (int c = 1; c < Texts; ++c)
-                                      record << letters.text(kept.at(k), c);
-                                  return record << m_strBody;
-                              }),
-                              lines);
+            const zpdf::PdfRecords records(int(kept.size()), [&](int k) {
+                QStringList record{today};
+                for (int c = 1; c < Texts; ++c)
+                    record << letters.text(kept.at(k), c);
+                return record << m_strBody;
+            });
+            CPdfReport(Host()->DataFolder()).WriteLetters(path, records, lines);
         },
         window());
     return path;

@@ -169,7 +169,7 @@ QHash<QString, QList<int>> MailRecipients::readPatientsOf(const QString &dataFol
     if (wanted.isEmpty())
         return places;
     int next = 0;
-    readPatients(dataFolder, [&](const zdb::RowReader &reader) {
+    const auto keep = [&](const zdb::RowReader &reader) {
         if (reader.isNull(MailPatient::Id))
             return false;
         const QString id = reader.text(MailPatient::Id).toLower();
@@ -177,7 +177,8 @@ QHash<QString, QList<int>> MailRecipients::readPatientsOf(const QString &dataFol
             return false;
         places[id].append(next++);
         return true;
-    }, clicks);
+    };
+    readPatients(dataFolder, keep, clicks);
     return places;
 }
 
@@ -219,13 +220,14 @@ void MailRecipients::byCategory(Purpose purpose, const Request &request, const Q
     const bool all = chosen == AllCategories;
     // One category is every row of the report's group, wherever the sort
     // puts its rows.
-    const int total = readPatients(request.dataFolder, [&](const zdb::RowReader &reader) {
+    const auto keep = [&](const zdb::RowReader &reader) {
         if (reader.isNull(field))
             return false;
         if (all)
             return !email || !reader.utf8(field).isEmpty();
         return CategoryReport::groupKey(reader.text(field)) == chosen;
-    }, email ? nullptr : request.progress);
+    };
+    const int total = readPatients(request.dataFolder, keep, email ? nullptr : request.progress);
     // The patients in the order of their category value (letter case
     // ignored), as the category report lists them: those taken keep the
     // order the whole table's stable sort gives them.

@@ -145,11 +145,10 @@ QString printLetters(const MailRecipients::Request &request, const QString &body
         zshared::WritePatientsDocument(
             request.dataFolder, path, patients->size(), idOf(*patients), [&](const QList<int> &kept) {
                 // Each letter's texts as the writer comes to it.
-                CPdfReport(request.dataFolder)
-                    .WriteLetters(path, zpdf::PdfRecords(int(kept.size()), [&](int k) {
-                                      return QStringList{date} + addressTexts(patients->at(kept.at(k))) + QStringList{body};
-                                  }),
-                                  lines);
+                const zpdf::PdfRecords letters(int(kept.size()), [&](int k) {
+                    return QStringList{date} + addressTexts(patients->at(kept.at(k))) + QStringList{body};
+                });
+                CPdfReport(request.dataFolder).WriteLetters(path, letters, lines);
             });
     } catch (const std::exception &) {
         return QString();

@@ -141,7 +141,7 @@ QString PrintTrackingReport(const QString &dataFolder, const zui::DataTable &rep
             if (progress.cancelRequested())
                 throw ReportCancelled();
         };
-        const std::vector<int> order = zmarketing::stableOrder(keys.size(), [&](int left, int right) {
+        const auto less = [&](int left, int right) {
             const TrackingKey &a = keys[size_t(left)];
             const TrackingKey &b = keys[size_t(right)];
             if (a.status != b.status)
@@ -149,22 +149,22 @@ QString PrintTrackingReport(const QString &dataFolder, const zui::DataTable &rep
             if (a.doctor != b.doctor)
                 return a.doctor < b.doctor;
             return a.initial < b.initial;
-        }, stopped);
+        };
+        const std::vector<int> order = zmarketing::stableOrder(keys.size(), less, stopped);
         keys = {};
         progress.clear();
         progress.setMessage(QStringLiteral("Printing Tracking Report... \n"));
         // Each row's texts as the writer comes to it; the bar follows the
         // rows drawn, and a click stops the print.
         const QString path = reportPath(dataFolder, QStringLiteral("Marketing_PatientTracking.pdf"));
-        const bool written = CPdfReport(dataFolder).WritePatientTracking(
-            path, zpdf::PdfRecords(int(order.size()), [&](int j) { return trackingTexts(report, order[size_t(j)]); }),
-            [&](int row, int rows) {
-                if (progress.cancelRequested())
-                    return false;
-                progress.draw(rows, row);
-                return true;
-            });
-        return written ? path : QString();
+        const zpdf::PdfRecords rows(int(order.size()), [&](int j) { return trackingTexts(report, order[size_t(j)]); });
+        const auto beforeRow = [&](int row, int count) {
+            if (progress.cancelRequested())
+                return false;
+            progress.draw(count, row);
+            return true;
+        };
+        return CPdfReport(dataFolder).WritePatientTracking(path, rows, beforeRow) ? path : QString();
     } catch (const ReportCancelled &) {
         return QString();
     }
@@ -190,15 +190,15 @@ QString PrintCashInvoices(const QString &dataFolder, const zui::DataTable &repor
         progress.clear();
         progress.setMessage(QStringLiteral("Making PDF Invoices... \nThis may take a few minutes\nPlease wait..."));
         const QString path = reportPath(dataFolder, QStringLiteral("Marketing_AgingCashInvoice.pdf"));
-        CPdfReport(dataFolder).WriteInvoiceList(
-            path, zpdf::PdfRecords(int(invoices.size()), [&](int n) {
-                const int r = invoices[size_t(n)];
-                QStringList texts;
-                texts.reserve(39);
-                for (int c = First; c <= First + 35; ++c)
-                    texts << report.text(r, c);
-                return texts << report.text(r, First + 38) << report.text(r, First + 37) << officeHeader;
-            }));
+        const zpdf::PdfRecords texts(int(invoices.size()), [&](int n) {
+            const int r = invoices[size_t(n)];
+            QStringList invoice;
+            invoice.reserve(39);
+            for (int c = First; c <= First + 35; ++c)
+                invoice << report.text(r, c);
+            return invoice << report.text(r, First + 38) << report.text(r, First + 37) << officeHeader;
+        });
+        CPdfReport(dataFolder).WriteInvoiceList(path, texts);
         return path;
     } catch (const ReportCancelled &) {
         return QString();
