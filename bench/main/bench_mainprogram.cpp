@@ -386,9 +386,10 @@ int childGroupMailBare(int argc, char **argv, const QString &kind, const QString
     const QString columns = letters ? QString::fromLatin1(zbench::AddressColumns) : QStringLiteral("Email, ID");
     QElapsedTimer clock;
     clock.start();
-    const zbench::BenchRows rows(QDir(folder).filePath(MainDatabase),
-                                 groupRows(columns, group, letters ? QString() : QStringLiteral(" AND instr(trim(Email), '@') > 1")),
-                                 groupParams(group));
+    const zbench::BenchRows rows(
+        QDir(folder).filePath(MainDatabase),
+        groupRows(columns, group, letters ? QString() : QStringLiteral(" AND instr(trim(Email), '@') > 1")),
+        groupParams(group));
     const qint64 read = zbench::peakKiB();
     if (letters)
         zbench::bareLettersOfAddresses(path, rows, MailDay.toString(QStringLiteral("MM/dd/yy")));
@@ -639,16 +640,16 @@ private slots:
                 Sample peak, before, bareRead, bytes;
                 qint64 recipients = 0;
                 const auto run = [&] {
-                    const zbench::ChildFigures f =
-                        zbench::runFigureChild(QStringList{QStringLiteral("--child-groupmail")} + arguments, env);
+                    const zbench::ChildFigures f = zbench::runFigureChild(
+                        QStringList{QStringLiteral("--child-groupmail")} + arguments, env);
                     peak.add(f.peakMiB);
                     before.add(f.beforeMiB);
                     bytes.add(f.bytes / 1e6);
                     return f.ms;
                 };
                 const auto bare = [&] {
-                    const zbench::ChildFigures f =
-                        zbench::runFigureChild(QStringList{QStringLiteral("--child-groupmail-bare")} + arguments, env);
+                    const zbench::ChildFigures f = zbench::runFigureChild(
+                        QStringList{QStringLiteral("--child-groupmail-bare")} + arguments, env);
                     bareRead.add(f.beforeMiB);
                     recipients = f.count;
                     return f.ms;
@@ -656,7 +657,7 @@ private slots:
                 const Interleaved r = zbench::interleave(zbench::rounds(3), {run, bare});
                 const QString what = QStringLiteral("group mail, %1, %2")
                                          .arg(kind == QLatin1String("letters") ? QStringLiteral("letters")
-                                                                                : QStringLiteral("e-mail list"),
+                                                                               : QStringLiteral("e-mail list"),
                                               group == EveryPatient ? QStringLiteral("every patient")
                                                                     : QStringLiteral("the city ") + group);
                 addRow({what, n, r[0], r[1],
@@ -664,7 +665,7 @@ private slots:
                                        "before the run %3; file %4)")
                             .arg(recipients)
                             .arg(kind == QLatin1String("letters") ? QStringLiteral(", then bare libhpdf's pages")
-                                                                   : QString())
+                                                                  : QString())
                             .arg(before.text(QStringLiteral("MiB")), bytes.text(QStringLiteral("MB"), 1)),
                         0, false, r.ratio(0, 1), r.load, peak, bareRead});
             }

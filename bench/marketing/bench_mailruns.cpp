@@ -258,7 +258,8 @@ public:
             std::printf("| %s | %d | %lld | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", qPrintable(r.what),
                         r.patients, static_cast<long long>(r.recipients), qPrintable(r.ms.text()),
                         qPrintable(r.bareMs.text()), qPrintable(zbench::ratios(r.ms, r.bareMs).text(QString(), 2)),
-                        qPrintable(r.peak.text(QStringLiteral("MiB"))), qPrintable(r.before.text(QStringLiteral("MiB"))),
+                        qPrintable(r.peak.text(QStringLiteral("MiB"))),
+                        qPrintable(r.before.text(QStringLiteral("MiB"))),
                         qPrintable(r.bareRead.text(QStringLiteral("MiB"))),
                         qPrintable(zbench::ratios(r.peak, r.bareRead).text(QString(), 2)),
                         r.growth > 0 ? qPrintable(QStringLiteral("x%1").arg(r.growth, 0, 'f', 2)) : "",
@@ -271,12 +272,13 @@ private:
     {
         const QString folder = zbench::benchOffice(patients);
         Row row;
-        row.what = QStringLiteral("%1, %2").arg(kind, category == AllCategories ? QStringLiteral("every city")
-                                                                                 : QStringLiteral("the city ") + category);
+        row.what = QStringLiteral("%1, %2").arg(
+            kind, category == AllCategories ? QStringLiteral("every city") : QStringLiteral("the city ") + category);
         row.patients = patients;
         const QStringList arguments{kind, folder, category};
         const auto run = [&] {
-            const zbench::ChildFigures f = zbench::runFigureChild(QStringList{QStringLiteral("--child-run")} + arguments);
+            const zbench::ChildFigures f = zbench::runFigureChild(QStringList{QStringLiteral("--child-run")}
+                                                                  + arguments);
             row.peak.add(f.peakMiB);
             row.before.add(f.beforeMiB);
             row.bytes.add(f.bytes / 1e6);
@@ -285,7 +287,8 @@ private:
             return f.ms;
         };
         const auto bare = [&] {
-            const zbench::ChildFigures f = zbench::runFigureChild(QStringList{QStringLiteral("--child-bare")} + arguments);
+            const zbench::ChildFigures f = zbench::runFigureChild(QStringList{QStringLiteral("--child-bare")}
+                                                                  + arguments);
             row.bareRead.add(f.beforeMiB);
             if (row.recipients <= 0)
                 row.recipients = f.count;
@@ -326,8 +329,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     MailRunsBench bench;
     QList<zbench::BenchPart> parts;
-    for (const QString &kind : {QStringLiteral("letters"), QStringLiteral("labels"), QStringLiteral("names"),
-                               QStringLiteral("email")})
+    for (const QString &kind :
+         {QStringLiteral("letters"), QStringLiteral("labels"), QStringLiteral("names"), QStringLiteral("email")})
         parts << zbench::BenchPart{kind, [&bench, kind] { bench.run(kind); }};
     return zbench::runParts(QApplication::arguments().mid(1), parts, {}, [] { MailRunsBench::printTable(); });
 }

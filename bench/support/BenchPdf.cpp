@@ -110,7 +110,8 @@ void bareLetters(const QString &path, int count, const RecordTexts &recipient, c
         showText(page, font, 12, 60, 590, (f(1) + QLatin1Char(',') + f(3)).toLatin1());
         showText(page, font, 12, 400, 490, f(0).toLatin1());
         showText(page, font, 12, 60, 575, f(4).toLatin1());
-        showText(page, font, 12, 60, 560, (f(5) + QStringLiteral(", ") + f(6) + QStringLiteral(",  ") + f(7)).toLatin1());
+        showText(page, font, 12, 60, 560,
+                 (f(5) + QStringLiteral(", ") + f(6) + QStringLiteral(",  ") + f(7)).toLatin1());
         showText(page, font, 12, 60, 460, (QStringLiteral("Dear: ") + f(3)).toLatin1());
         showBody(page, font, body);
     }
@@ -251,7 +252,6 @@ void bareTracking(const QString &path, int count, const RecordTexts &row)
     HPDF_SaveToFile(pdf, QFile::encodeName(path).constData());
     HPDF_Free(pdf);
 }
-
 
 void bareLetter(const QString &path, const QStringList &values, const QStringList &body)
 {

@@ -195,8 +195,8 @@ bool CFormMailAll::BuildMailingList(int category)
         QMap<QString, int> groups;
         int read = 0;
         {
-            zdb::RowReader rows(db, QStringLiteral("SELECT %1 FROM %2").arg(zdb::Database::quote(m_strGroupColumn),
-                                                                           zdb::Database::quote(Patients)));
+            zdb::RowReader rows(db, QStringLiteral("SELECT %1 FROM %2")
+                                        .arg(zdb::Database::quote(m_strGroupColumn), zdb::Database::quote(Patients)));
             while (rows.next()) {
                 ++read;
                 const QString key = KeyOf(rows.text(0));
@@ -233,10 +233,10 @@ bool CFormMailAll::BuildEmailList(const QString &addressee)
         const bool grouped = !m_strGroupColumn.isEmpty();
         int read = 0;
         {
-            zdb::RowReader rows(db, QStringLiteral("SELECT ID, Email%1 FROM %2 ORDER BY _rowid_")
-                                        .arg(grouped ? QStringLiteral(", ") + zdb::Database::quote(m_strGroupColumn)
-                                                     : QString(),
-                                             zdb::Database::quote(Patients)));
+            zdb::RowReader rows(
+                db, QStringLiteral("SELECT ID, Email%1 FROM %2 ORDER BY _rowid_")
+                        .arg(grouped ? QStringLiteral(", ") + zdb::Database::quote(m_strGroupColumn) : QString(),
+                             zdb::Database::quote(Patients)));
             while (rows.next()) {
                 ++read;
                 const bool qualifies = !grouped || (!rows.isNull(2) && KeyOf(rows.text(2)) == key);

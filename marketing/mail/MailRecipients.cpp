@@ -134,7 +134,8 @@ int MailRecipients::readPatients(const QString &dataFolder, const std::function<
     QStringList columns;
     for (const QString &c : MailPatient::columnNames())
         columns << zdb::Database::quote(c);
-    zdb::RowReader reader(db, QStringLiteral("SELECT %1 FROM PatientInformation ORDER BY rowid").arg(columns.join(", ")));
+    zdb::RowReader reader(db,
+                          QStringLiteral("SELECT %1 FROM PatientInformation ORDER BY rowid").arg(columns.join(", ")));
     QByteArrayView cells[MailPatient::FieldCount];
     int read = 0;
     while (reader.next()) {
@@ -298,8 +299,8 @@ void MailRecipients::byProcedure(Purpose purpose, const Request &request, const 
                 step(request.progress, patients, done);
         }
     }
-    const QHash<QString, QList<int>> places =
-        readPatientsOf(request.dataFolder, taken, purpose == Purpose::NamesFile && all ? request.progress : nullptr);
+    const QHash<QString, QList<int>> places = readPatientsOf(
+        request.dataFolder, taken, purpose == Purpose::NamesFile && all ? request.progress : nullptr);
     std::vector<int> &order = m_patients.m_data->order;
     for (const QString &id : std::as_const(taken)) {
         const auto it = places.constFind(id.toLower());
@@ -323,8 +324,8 @@ void MailRecipients::fromReport(Purpose purpose, const Request &request)
             ids << report->text(r, column);
     const bool everyMatch = purpose == Purpose::Letters || purpose == Purpose::Labels;
     const bool cancellable = purpose == Purpose::Letters;
-    const QHash<QString, QList<int>> places =
-        readPatientsOf(request.dataFolder, ids, cancellable ? request.progress : nullptr);
+    const QHash<QString, QList<int>> places = readPatientsOf(request.dataFolder, ids,
+                                                             cancellable ? request.progress : nullptr);
     std::vector<int> &order = m_patients.m_data->order;
     for (int r = 0; r < count; ++r) {
         if (cancellable)

@@ -38,7 +38,11 @@ public:
 
 private:
     friend class MailSelection;
-    MailPatient(const MailPatientRows *rows, int row) : m_rows(rows), m_row(row) {}
+    MailPatient(const MailPatientRows *rows, int row)
+        : m_rows(rows)
+        , m_row(row)
+    {
+    }
 
     const MailPatientRows *m_rows;
     int m_row;
@@ -72,7 +76,11 @@ public:
 
     private:
         friend class MailSelection;
-        const_iterator(const MailSelection *selection, int i) : m_selection(selection), m_i(i) {}
+        const_iterator(const MailSelection *selection, int i)
+            : m_selection(selection)
+            , m_i(i)
+        {
+        }
         const MailSelection *m_selection;
         int m_i;
     };

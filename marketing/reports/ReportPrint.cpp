@@ -80,9 +80,8 @@ public:
     {
         std::vector<int> order(size_t(m_texts.size()));
         std::iota(order.begin(), order.end(), 0);
-        std::sort(order.begin(), order.end(), [this](int a, int b) {
-            return m_texts.at(a).compare(m_texts.at(b), Qt::CaseInsensitive) < 0;
-        });
+        std::sort(order.begin(), order.end(),
+                  [this](int a, int b) { return m_texts.at(a).compare(m_texts.at(b), Qt::CaseInsensitive) < 0; });
         std::vector<int> rank(order.size());
         int next = 0;
         for (size_t i = 0; i < order.size(); ++i) {
@@ -110,7 +109,8 @@ struct TrackingKey
 QString PrintTrackingReport(const QString &dataFolder, const zui::DataTable &report, ReportProgress &progress)
 {
     using T = PatientTrackingReport;
-    ProgressScope popup(progress, QStringLiteral("Creating Printing Patient Tracking Report... \n(press mouse to cancel)"));
+    ProgressScope popup(progress,
+                        QStringLiteral("Creating Printing Patient Tracking Report... \n(press mouse to cancel)"));
     try {
         // What the sort needs of each row: some twenty bytes a row, where
         // the row's twelve texts were some six hundred (a report of every

@@ -63,13 +63,24 @@ QVariant pick(QRandomGenerator &random, const QVariantList &pool)
 // code point differ), an empty text and NULL.
 const QVariantList &categoryValues()
 {
-    static const QVariantList values{
-        QStringLiteral("Boston"), QStringLiteral("boston"), QStringLiteral(" Boston"), QStringLiteral("BOSTON "),
-        QStringLiteral("Austin"), QStringLiteral("austin"), QStringLiteral("B_oston"), QStringLiteral("Bo"),
-        QString::fromUtf8("Ürümqi"), QString::fromUtf8("ÜRÜMQI"), QString::fromUtf8("ürümqi "),
-        QString(QChar(0xE000)) + QStringLiteral("ville"), QString::fromUtf8("\U0001D538ville"),
-        QString::fromUtf8("\U0001D538VILLE"), QString::fromUtf8("Straße"), QStringLiteral("STRASSE"), QString(""),
-        QVariant()};
+    static const QVariantList values{QStringLiteral("Boston"),
+                                     QStringLiteral("boston"),
+                                     QStringLiteral(" Boston"),
+                                     QStringLiteral("BOSTON "),
+                                     QStringLiteral("Austin"),
+                                     QStringLiteral("austin"),
+                                     QStringLiteral("B_oston"),
+                                     QStringLiteral("Bo"),
+                                     QString::fromUtf8("Ürümqi"),
+                                     QString::fromUtf8("ÜRÜMQI"),
+                                     QString::fromUtf8("ürümqi "),
+                                     QString(QChar(0xE000)) + QStringLiteral("ville"),
+                                     QString::fromUtf8("\U0001D538ville"),
+                                     QString::fromUtf8("\U0001D538VILLE"),
+                                     QString::fromUtf8("Straße"),
+                                     QStringLiteral("STRASSE"),
+                                     QString(""),
+                                     QVariant()};
     return values;
 }
 
@@ -111,9 +122,14 @@ GeneratedOffice generateOffice(MarketingData &data, quint32 seed)
     }
     // Invoices: of patients in any letter case, of nobody, without a
     // patient; procedures in letter-case and blank variants.
-    const QVariantList procedures{QStringLiteral("Knee"), QStringLiteral("knee"), QStringLiteral(" knee"),
-                                  QStringLiteral("KNEE "), QStringLiteral("Hip"), QString::fromUtf8("Épaule"),
-                                  QString(""), QVariant()};
+    const QVariantList procedures{QStringLiteral("Knee"),
+                                  QStringLiteral("knee"),
+                                  QStringLiteral(" knee"),
+                                  QStringLiteral("KNEE "),
+                                  QStringLiteral("Hip"),
+                                  QString::fromUtf8("Épaule"),
+                                  QString(""),
+                                  QVariant()};
     const QVariantList dates{QStringLiteral("2024-03-05"), QStringLiteral("2024-03-31"), QStringLiteral("2024-04-01"),
                              QVariant()};
     for (int i = 0; i < 80; ++i) {
@@ -163,7 +179,8 @@ GeneratedOffice generateOffice(MarketingData &data, quint32 seed)
     for (const QVariant &value : categoryValues())
         if (value.isValid() && !value.toString().trimmed().isEmpty())
             office.categories << value.toString() << (QStringLiteral("  ") + value.toString().toUpper());
-    office.categories << QStringLiteral("All Categories") << QStringLiteral("ALL CATEGORIES") << QStringLiteral("Chicago");
+    office.categories << QStringLiteral("All Categories") << QStringLiteral("ALL CATEGORIES")
+                      << QStringLiteral("Chicago");
     for (const QVariant &value : procedures)
         if (value.isValid() && !value.toString().isEmpty())
             office.procedures << value.toString();
@@ -212,7 +229,7 @@ public:
                 if (!value.isValid())
                     continue;
                 if (chosen == QLatin1String("all categories") ? !email || !value.toString().isEmpty()
-                                                                : CategoryReport::groupKey(value.toString()) == chosen)
+                                                              : CategoryReport::groupKey(value.toString()) == chosen)
                     out << r;
             }
         } else if (type == ReportProcedures) {
@@ -431,7 +448,8 @@ private slots:
         QTest::newRow("seed 2") << 2u;
         QTest::newRow("seed 3") << 3u;
         if (qEnvironmentVariableIsSet("ZENTA_MAILRUNS_SEED"))
-            QTest::newRow("seed of ZENTA_MAILRUNS_SEED") << quint32(qEnvironmentVariableIntValue("ZENTA_MAILRUNS_SEED"));
+            QTest::newRow("seed of ZENTA_MAILRUNS_SEED")
+                << quint32(qEnvironmentVariableIntValue("ZENTA_MAILRUNS_SEED"));
     }
     void selectionsFollowTheRules()
     {
@@ -448,7 +466,8 @@ private slots:
                     asked << std::make_pair(type, category);
             for (const QString &procedure : office.procedures)
                 asked << std::make_pair(int(ReportProcedures), procedure);
-            asked << std::make_pair(int(ReportPatientTracking), QString()) << std::make_pair(int(ReportCashAging), QString());
+            asked << std::make_pair(int(ReportPatientTracking), QString())
+                  << std::make_pair(int(ReportCashAging), QString());
             for (const auto &[type, category] : asked) {
                 MailRecipients recipients;
                 QCOMPARE(recipients.select(purpose, request(data, type, category)), MailRecipients::Outcome::Selected);

@@ -101,13 +101,25 @@ private slots:
         QRandomGenerator random(seed);
         MarketingData data;
         QDir(data.path()).mkpath("PDFReport");
-        const QVariantList statuses{QStringLiteral("Open"), QStringLiteral("open"), QStringLiteral("OPEN"),
-                                    QStringLiteral("Booked"), QString::fromUtf8("Épreuve"), QString::fromUtf8("épreuve"),
-                                    QString(""), QVariant()};
-        const QVariantList doctors{QStringLiteral("Lee"), QStringLiteral("LEE"), QStringLiteral("Miller"),
-                                   QString(QChar(0xE000)) + QStringLiteral("x"), QString::fromUtf8("\U0001D538x"),
-                                   QString::fromUtf8("Ödön"), QString::fromUtf8("ödön"), QVariant()};
-        const auto pick = [&random](const QVariantList &pool) { return pool.at(int(random.bounded(quint32(pool.size())))); };
+        const QVariantList statuses{QStringLiteral("Open"),
+                                    QStringLiteral("open"),
+                                    QStringLiteral("OPEN"),
+                                    QStringLiteral("Booked"),
+                                    QString::fromUtf8("Épreuve"),
+                                    QString::fromUtf8("épreuve"),
+                                    QString(""),
+                                    QVariant()};
+        const QVariantList doctors{QStringLiteral("Lee"),
+                                   QStringLiteral("LEE"),
+                                   QStringLiteral("Miller"),
+                                   QString(QChar(0xE000)) + QStringLiteral("x"),
+                                   QString::fromUtf8("\U0001D538x"),
+                                   QString::fromUtf8("Ödön"),
+                                   QString::fromUtf8("ödön"),
+                                   QVariant()};
+        const auto pick = [&random](const QVariantList &pool) {
+            return pool.at(int(random.bounded(quint32(pool.size()))));
+        };
         constexpr int Rows = 120;
         data.report.setColumnCount(T::ColumnCount);
         for (int r = 0; r < Rows; ++r) {
