@@ -14,6 +14,20 @@
 //   progress-notes screen, one patient    that patient's rows, C library
 //   visit screen, one patient             that patient's rows, C library
 //   patient delete                        the same deletes, C library
+//   group mail (letters, e-mail list)     the same patients' rows read with
+//   to every patient, and to one city:    the C library, kept as bytes (the
+//   time and the process's peak memory    memory baseline), then the same
+//                                         letters by bare libhpdf (read and
+//                                         pages: the time baseline)
+//
+// The group mail runs in a process of its own in every round: the main
+// view as the start-up makes it (selectors filled), its group-mail screen
+// shown for the full list (ZENTA_BENCH_LETTERS offices: 4,000, 40,000 and
+// 200,000 patients unless set) or the cities (ZENTA_BENCH_MAIL_CITY,
+// "Boston" unless set, in the largest), the body typed and Letters pressed
+// (the PDF removed after; the desktop knows no reader, so none is started),
+// or the e-mail list made as Email makes it before the mail system; its
+// peak before the press is the view's own.
 //
 // The offices are made once into ZENTA_BENCH_DATA (default
 // $TMPDIR/zenta-bench-data/patients-N) and reused by later runs; every
@@ -32,12 +46,15 @@
 // ru_maxrss keeps the peak of the image exec replaced, which for a child
 // started from this program is this program's peak (a program that held
 // 600 MiB starts a child of 14 MiB: ru_maxrss says 610 MiB, VmHWM 13.4).
+#include "bench/support/BenchChild.h"
 #include "bench/support/BenchMemory.h"
+#include "bench/support/BenchPdf.h"
 #include "bench/support/BenchTiming.h"
 #include "bench/support/BenchData.h"
 #include "bench/support/BenchRun.h"
 
 #include "main/app/CMainProgramScreens.h"
+#include "main/office/CFormMailAll.h"
 #include "main/patients/CFormVisitInfo.h"
 #include "main/patients/CFormVisitInfoModule.h"
 #include "main/shell/CHalvexApp.h"
@@ -49,6 +66,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/security/Password.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PvComboBox.h"
 #include "shared/SuiteProgram.h"
 #include "shared/controls/CMultiColumnCombo.h"
 #include "shared/patients/PatientRecords.h"
@@ -61,6 +79,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -284,6 +303,111 @@ struct MainView
     ~MainView() { view.reset(); }
 };
 
+// ---- the group mail, in a process of its own
+
+const QString EveryPatient = QStringLiteral("Full List");
+const QDate MailDay(2024, 6, 15);
+
+// The patients of the group mail by city, in the order of their city (the
+// list's order, as near as SQL's letter case comes to it), or every patient
+// by last name.
+QString groupRows(const QString &columns, const QString &group, const QString &more = QString())
+{
+    if (group == EveryPatient)
+        return QStringLiteral("SELECT %1 FROM PatientInformation WHERE LastName IS NOT NULL%2 ORDER BY LastName, rowid")
+            .arg(columns, more);
+    return QStringLiteral("SELECT %1 FROM PatientInformation WHERE upper(trim(HomeAddressCity)) = ?%2 "
+                          "ORDER BY HomeAddressCity, rowid")
+        .arg(columns, more);
+}
+
+QStringList groupParams(const QString &group)
+{
+    return group == EveryPatient ? QStringList() : QStringList{group.trimmed().toUpper()};
+}
+
+// --child-groupmail letters|email FOLDER GROUP: the main view, its group
+// mail screen for the group, the body typed and the run started as its
+// button starts it. Tells the run's time, the peak, the peak before it
+// and the file's size (the letters) or the addresses (the e-mail list).
+int childGroupMail(int argc, char **argv, const QString &kind, const QString &folder, const QString &group)
+{
+    QApplication app(argc, argv);
+    zshared::setSuiteProgram(zshared::SuiteProgram::Main);
+    QApplication::setApplicationName(QStringLiteral("Zenta"));
+    zui::setMessageResponder([](const zui::MessageRecord &record) {
+        std::fprintf(stderr, "message box: %s\n", qPrintable(record.text));
+        return int(zui::IdOk);
+    });
+    MainView main(folder);
+    main.view->OnInitialUpdate();
+    main.view->ShowMailAll(group == EveryPatient ? CFormMailAll::FullList : CFormMailAll::Cities);
+    auto *form = static_cast<CFormMailAll *>(main.view->form(CHalvexView::MailAll));
+    auto *addressee = form ? form->findChild<zui::PvComboBox *>(QString::number(CFormMailAll::IDC_ADDRESSEE)) : nullptr;
+    auto *body = form ? form->findChild<QPlainTextEdit *>(QString::number(CMailForm::IDC_BODY)) : nullptr;
+    if (!addressee || !body)
+        qFatal("no group mail screen");
+    for (int i = 0; i < addressee->count(); ++i)
+        if (addressee->itemText(i).startsWith(group.toUpper() + QLatin1Char(' ')) || group == EveryPatient)
+            addressee->setCurrentIndex(i);
+    body->setPlainText(zbench::benchLetterBody().join(QLatin1Char('\n')));
+    QCoreApplication::processEvents();
+    const QString pdf = QDir(folder).filePath(QStringLiteral("PDFReport/_MaillAll.pdf"));
+    QFile::remove(pdf);
+    const qint64 before = zbench::peakKiB();
+    qint64 count = 0;
+    QElapsedTimer clock;
+    clock.start();
+    if (kind == QLatin1String("letters")) {
+        form->OnClickPrint();
+    } else {
+        form->BuildEmailList(addressee->text());
+        count = form->emailList().size();
+    }
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    const qint64 bytes = QFileInfo(pdf).size();
+    QFile::remove(pdf);
+    if (kind == QLatin1String("letters") && bytes == 0)
+        qFatal("the letters were not written");
+    zbench::printChildFigures(ms, before, bytes, count);
+    _exit(0);
+}
+
+// --child-groupmail-bare letters|email FOLDER GROUP: the same patients'
+// rows read through the C library, kept as bytes, and the same letters by
+// bare libhpdf. Tells the time of both, the peak at the end, the peak
+// after the read (in place of a peak before) and the rows.
+int childGroupMailBare(int argc, char **argv, const QString &kind, const QString &folder, const QString &group)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("bare.pdf"));
+    const bool letters = kind == QLatin1String("letters");
+    const QString columns = letters ? QString::fromLatin1(zbench::AddressColumns) : QStringLiteral("Email, ID");
+    QElapsedTimer clock;
+    clock.start();
+    const zbench::BenchRows rows(
+        QDir(folder).filePath(MainDatabase),
+        groupRows(columns, group, letters ? QString() : QStringLiteral(" AND instr(trim(Email), '@') > 1")),
+        groupParams(group));
+    const qint64 read = zbench::peakKiB();
+    if (letters)
+        zbench::bareLettersOfAddresses(path, rows, MailDay.toString(QStringLiteral("MM/dd/yy")));
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    zbench::printChildFigures(ms, read, QFileInfo(path).size(), rows.rowCount());
+    _exit(0);
+}
+
+// A desktop that knows no program for a document: the letters' PDF is not
+// opened (the program says it found no reader, which the child answers).
+QProcessEnvironment withoutDocumentOpener(const QString &emptyFolder)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *variable : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"})
+        env.insert(QString::fromLatin1(variable), emptyFolder);
+    return env;
+}
+
 } // namespace
 
 class bench_MainProgram : public QObject
@@ -496,6 +620,58 @@ private slots:
         }
     }
 
+    // The group mail of a large office: letters and the e-mail list to
+    // every patient, and to one city of the largest office.
+    void groupMail()
+    {
+        const QList<int> sizes = zbench::sizes("ZENTA_BENCH_LETTERS", QStringLiteral("4000,40000,200000"));
+        const QString city = qEnvironmentVariable("ZENTA_BENCH_MAIL_CITY", QStringLiteral("Boston"));
+        QTemporaryDir noDesktop;
+        const QProcessEnvironment env = withoutDocumentOpener(noDesktop.path());
+        for (const QString &kind : {QStringLiteral("letters"), QStringLiteral("email")}) {
+            QList<std::pair<int, QString>> runs;
+            for (int n : sizes)
+                runs << std::make_pair(n, EveryPatient);
+            if (!sizes.isEmpty())
+                runs << std::make_pair(sizes.last(), city);
+            for (const auto &[n, group] : runs) {
+                const QString folder = zbench::benchOffice(n);
+                const QStringList arguments{kind, folder, group};
+                Sample peak, before, bareRead, bytes;
+                qint64 recipients = 0;
+                const auto run = [&] {
+                    const zbench::ChildFigures f = zbench::runFigureChild(
+                        QStringList{QStringLiteral("--child-groupmail")} + arguments, env);
+                    peak.add(f.peakMiB);
+                    before.add(f.beforeMiB);
+                    bytes.add(f.bytes / 1e6);
+                    return f.ms;
+                };
+                const auto bare = [&] {
+                    const zbench::ChildFigures f = zbench::runFigureChild(
+                        QStringList{QStringLiteral("--child-groupmail-bare")} + arguments, env);
+                    bareRead.add(f.beforeMiB);
+                    recipients = f.count;
+                    return f.ms;
+                };
+                const Interleaved r = zbench::interleave(zbench::rounds(3), {run, bare});
+                const QString what = QStringLiteral("group mail, %1, %2")
+                                         .arg(kind == QLatin1String("letters") ? QStringLiteral("letters")
+                                                                               : QStringLiteral("e-mail list"),
+                                              group == EveryPatient ? QStringLiteral("every patient")
+                                                                    : QStringLiteral("the city ") + group);
+                addRow({what, n, r[0], r[1],
+                        QStringLiteral("the %1 rows read through the C library, kept as bytes%2 (peak after the read; "
+                                       "before the run %3; file %4)")
+                            .arg(recipients)
+                            .arg(kind == QLatin1String("letters") ? QStringLiteral(", then bare libhpdf's pages")
+                                                                  : QString())
+                            .arg(before.text(QStringLiteral("MiB")), bytes.text(QStringLiteral("MB"), 1)),
+                        0, false, r.ratio(0, 1), r.load, peak, bareRead});
+            }
+        }
+    }
+
     void cleanupTestCase()
     {
         std::printf("\nmedians of the rounds (lowest-highest); ratio: the median of the rounds' own ratios\n"
@@ -537,6 +713,12 @@ private slots:
 
 int main(int argc, char **argv)
 {
+    if (argc >= 5 && qstrcmp(argv[1], "--child-groupmail") == 0)
+        return childGroupMail(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                              QString::fromLocal8Bit(argv[4]));
+    if (argc >= 5 && qstrcmp(argv[1], "--child-groupmail-bare") == 0)
+        return childGroupMailBare(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                                  QString::fromLocal8Bit(argv[4]));
     if (argc >= 3 && qstrcmp(argv[1], "--child-start") == 0)
         return childStart(argc, argv, QString::fromLocal8Bit(argv[2]));
     if (argc >= 3 && qstrcmp(argv[1], "--child-bare") == 0)

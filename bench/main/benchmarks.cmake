@@ -2,4 +2,4 @@ zenta_benchmark(bench_patientselectors SOURCES bench_patientselectors.cpp LIBS z
 zenta_benchmark(bench_visitrecords SOURCES bench_visitrecords.cpp LIBS zenta_main_app zenta_setup)
 zenta_benchmark(bench_billing SOURCES bench_billing.cpp LIBS zenta_main_billing zenta_benchdata)
 zenta_benchmark(bench_hcfaclaim SOURCES bench_hcfaclaim.cpp LIBS zenta_main_billing zenta_benchdata hpdf::hpdf)
-zenta_benchmark(bench_mainprogram SOURCES bench_mainprogram.cpp LIBS zenta_main_app zenta_benchdata)
+zenta_benchmark(bench_mainprogram SOURCES bench_mainprogram.cpp LIBS zenta_main_app zenta_benchdata zenta_benchpdf)

@@ -26,9 +26,10 @@
 //   does after the build (the table laid
 //   out and shown, the summary)
 //   a click stopping the PDF print in    the same loop
-//   each of its parts (texts collected,
-//   sorted, texts collected again, rows
-//   drawn): from the click to the
+//   each of its parts (sort keys
+//   collected, sorted, rows drawn, each
+//   row's texts made as it is drawn):
+//   from the click to the
 //   print's return, no file (the Print
 //   button does nothing after a stopped
 //   print but return)
@@ -364,10 +365,9 @@ int childStopInstructions(int argc, char **argv, const QString &folder, int pati
     const QList<std::tuple<QString, QString, int>> stops{
         {QStringLiteral("build-patients-read"), QStringLiteral("Patient Tracking"), patients / 4},
         {QStringLiteral("build-rows-written"), QStringLiteral("Patient Tracking"), patients + patients * 3 / 4},
-        {QStringLiteral("print-texts-collected"), QStringLiteral("Creating Printing"), rows / 2},
+        {QStringLiteral("print-keys-collected"), QStringLiteral("Creating Printing"), rows / 2},
         {QStringLiteral("print-sorted"), QStringLiteral("Sorting"), 1},
-        {QStringLiteral("print-texts-collected-again"), QStringLiteral("Printing"), rows / 4},
-        {QStringLiteral("print-rows-drawn"), QStringLiteral("Printing"), rows + rows / 2},
+        {QStringLiteral("print-rows-drawn"), QStringLiteral("Printing"), rows / 2},
     };
     for (const auto &[name, under, look] : stops) {
         // The report whole before each stop.
@@ -829,10 +829,9 @@ public:
                            points.at(k), where.at(k), r[2], r.load);
 
             // The PDF print of the whole report, clicked in each of its
-            // parts: texts collected (the bar under "Creating Printing"),
-            // sorted ("Sorting", no bar: as it is set), under "Printing"
-            // the texts collected again (the bar's first half) and the rows
-            // drawn (its second half).
+            // parts: sort keys collected (the bar under "Creating
+            // Printing"), sorted ("Sorting", no bar: as it is set), and
+            // under "Printing" the rows drawn.
             {
                 ReportContext c = context();
                 PatientTrackingReport::BuildPatientTrackingReport(c);
@@ -844,17 +843,15 @@ public:
             ReportPrint::PrintTrackingReport(m_folder, m_report, m_popup);
             const double printMs = msBetween(printStart, Clock::now());
             qInfo("%d patients: print %.0f ms, %lld bytes", n, printMs, static_cast<long long>(QFileInfo(pdf).size()));
-            // Under "Printing" the bar's first half is the texts collected
-            // again, its second the rows drawn.
             const QString creating = QStringLiteral("Creating Printing");
             const QString sorting = QStringLiteral("Sorting");
             const QString printing = QStringLiteral("Printing");
             const QList<StopPoint> printPoints{
-                {QStringLiteral("texts collected (bar at 0.5)"), creating, 0.5, QStringLiteral("Creating"), 0, 1},
+                {QStringLiteral("sort keys collected (bar at 0.5)"), creating, 0.5, QStringLiteral("Creating"), 0, 1},
                 {QStringLiteral("sorted (as it begins)"), sorting, -1, sorting, 0, 1},
-                {QStringLiteral("texts collected again (bar at 0.25)"), printing, 0.25, printing, 0, 0.4999},
-                {QStringLiteral("rows drawn (bar at 0.75)"), printing, 0.75, printing, 0.5, 1},
-                {QStringLiteral("rows drawn (bar at 0.99)"), printing, 0.99, printing, 0.5, 1},
+                {QStringLiteral("rows drawn (bar at 0.25)"), printing, 0.25, printing, 0, 1},
+                {QStringLiteral("rows drawn (bar at 0.75)"), printing, 0.75, printing, 0, 1},
+                {QStringLiteral("rows drawn (bar at 0.99)"), printing, 0.99, printing, 0, 1},
             };
             QList<QList<Stop>> printWhere(printPoints.size());
             QList<std::function<double()>> printWorks{[&] { return bareStop(); }};
@@ -913,9 +910,9 @@ public:
                         .arg((peak.median() - start.median()) * 1024 / std::max(1, rows), 0, 'f', 2)
                         .arg(start.median(), 0, 'f', 1),
                     Beside::Ratio, mib});
-            // The print's texts and document beside the report they print:
-            // the table on show holds every row, and the print does not
-            // take that from it.
+            // The print's sort keys and document beside the report they
+            // print: the table on show holds every row, and the print does
+            // not take that from it.
             addRow({QStringLiteral("peak memory (VmHWM), built and printed to its PDF"), n, printPeak, peak,
                     QStringLiteral("the report built alone"), r.load,
                     QStringLiteral("%1 MiB beyond the build").arg(printPeak.median() - peak.median(), 0, 'f', 1),

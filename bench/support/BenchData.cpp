@@ -502,9 +502,9 @@ FreshRound::~FreshRound()
 namespace {
 
 // The rows of one query (its ? bound to params) added to kept, each cell's
-// end noted; returns the rows read.
+// end noted; returns the rows read (and, when asked, the query's columns).
 int keepRows(sqlite3 *db, const QString &sql, const QStringList &params, std::string &kept,
-             std::vector<quint32> &cellEnds)
+             std::vector<quint32> &cellEnds, int *columnCount = nullptr)
 {
     sqlite3_stmt *st = nullptr;
     const QByteArray text = sql.toUtf8();
@@ -516,6 +516,8 @@ int keepRows(sqlite3 *db, const QString &sql, const QStringList &params, std::st
     }
     int rows = 0;
     const int columns = sqlite3_column_count(st);
+    if (columnCount)
+        *columnCount = columns;
     while (sqlite3_step(st) == SQLITE_ROW) {
         for (int c = 0; c < columns; ++c) {
             kept.append(reinterpret_cast<const char *>(sqlite3_column_text(st, c)), size_t(sqlite3_column_bytes(st, c)));
@@ -539,12 +541,14 @@ sqlite3 *openToRead(const QString &path)
 
 int benchReadRows(const QString &path, const QString &sql, const QStringList &params)
 {
+    return BenchRows(path, sql, params).rowCount();
+}
+
+BenchRows::BenchRows(const QString &path, const QString &sql, const QStringList &params)
+{
     sqlite3 *db = openToRead(path);
-    std::string kept;
-    std::vector<quint32> cellEnds;
-    const int rows = keepRows(db, sql, params, kept, cellEnds);
+    m_rows = keepRows(db, sql, params, m_kept, m_cellEnds, &m_columns);
     sqlite3_close(db);
-    return rows;
 }
 
 int benchReadRows(const QString &path, const QStringList &queries)

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QMap>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+
+#include <string>
+#include <vector>
 
 namespace zbench {
 
@@ -72,6 +76,29 @@ QList<int> benchSizes();
 // library, their text kept as bytes in one block: the least a program that
 // holds them does (no string object per cell). Returns the rows read.
 int benchReadRows(const QString &path, const QString &sql, const QStringList &params = {});
+
+// The rows of one query read and kept as benchReadRows keeps them, to be
+// read back cell by cell (a baseline that makes a document of them).
+class BenchRows
+{
+public:
+    BenchRows(const QString &path, const QString &sql, const QStringList &params = {});
+
+    int rowCount() const { return m_rows; }
+    int columnCount() const { return m_columns; }
+    QByteArrayView cell(int row, int column) const
+    {
+        const size_t k = size_t(row) * size_t(m_columns) + size_t(column);
+        const quint32 start = k == 0 ? 0 : m_cellEnds[k - 1];
+        return QByteArrayView(m_kept.data() + start, qsizetype(m_cellEnds[k] - start));
+    }
+
+private:
+    std::string m_kept;
+    std::vector<quint32> m_cellEnds;
+    int m_rows = 0;
+    int m_columns = 0;
+};
 
 // home: the user's home folder the program starts with (HOME and
 // XDG_CONFIG_HOME, where the programs keep their per-user settings); empty:

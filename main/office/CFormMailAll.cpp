@@ -1,13 +1,15 @@
 #include "main/office/CFormMailAll.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/RowReader.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/OpenDocument.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/PvComboBox.h"
+#include "shared/controls/CComboRows.h"
 #include "shared/dialogs/CDlgProgress.h"
+#include "shared/patients/PatientRecords.h"
 #include "shared/patients/RemovedPatients.h"
 #include "shared/pdf/CPdfReport.h"
 #include "shared/suite/IsLeftClickPending.h"
@@ -69,6 +71,21 @@ const QString FullListEntry = QStringLiteral("Full List");
 QString countedEntry(const QString &name, int count)
 {
     return name + QStringLiteral("      (count = %1 )").arg(count);
+}
+
+// The walks below hold the main database's read lock, which a save at
+// another workstation waits for: each reads its rows with no window drawn
+// and no click looked at, keeps what its list needs, and lets the lock go.
+// The bar then goes over the rows read, one step a row, and a click stops
+// the list there (a stopped list is not used). False when stopped.
+bool BarOverRows(CDlgProgress &progress, int rows)
+{
+    for (int visited = 1; visited <= rows; ++visited) {
+        if (zshared::IsLeftClickPending())
+            return false;
+        progress.DrawProgress(rows, visited);
+    }
+    return true;
 }
 
 // The lines a failed build of the addressee or e-mail list is known by.
@@ -165,11 +182,8 @@ bool CFormMailAll::BuildMailingList(int category)
         m_pAddressee->clear();
         m_groupKeys.clear();
         m_strGroupColumn = GroupingColumn(category);
-        zdb::Recordset rows = db.openTable(Patients,
-                                           m_strGroupColumn.isEmpty() ? QStringLiteral("LastName") : m_strGroupColumn);
-        const int total = rows.count();
         if (m_strGroupColumn.isEmpty()) {
-            m_pAddressee->addItem(countedEntry(FullListEntry, total));
+            m_pAddressee->addItem(countedEntry(FullListEntry, zshared::PatientRecords::Count(db)));
             m_groupKeys << QString();
             m_pAddressee->setCurrentIndex(0);
             return true;
@@ -177,16 +191,21 @@ bool CFormMailAll::BuildMailingList(int category)
         // One key per patient (blanks at both ends removed, capitals), so
         // that "boston", " Boston" and "BOSTON " are one group wherever the
         // sort put them, and the letters and e-mail find the same patients.
+        // The grouping column alone is read, row after row.
         QMap<QString, int> groups;
-        int visited = 0;
-        for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
-            if (zshared::IsLeftClickPending())
-                return false;
-            const QString key = KeyOf(rows.text(m_strGroupColumn));
-            if (!rows.isNull(m_strGroupColumn) && !key.isEmpty())
-                ++groups[key];
-            progress.DrawProgress(total, ++visited);
+        int read = 0;
+        {
+            zdb::RowReader rows(db, QStringLiteral("SELECT %1 FROM %2")
+                                        .arg(zdb::Database::quote(m_strGroupColumn), zdb::Database::quote(Patients)));
+            while (rows.next()) {
+                ++read;
+                const QString key = KeyOf(rows.text(0));
+                if (!rows.isNull(0) && !key.isEmpty())
+                    ++groups[key];
+            }
         }
+        if (!BarOverRows(progress, read))
+            return false;
         for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
             m_pAddressee->addItem(countedEntry(it.key(), it.value()));
             m_groupKeys << it.key();
@@ -207,27 +226,32 @@ bool CFormMailAll::BuildEmailList(const QString &addressee)
     m_emailPatients.clear();
     try {
         zdb::Database db = Host()->OpenDatabase();
-        zdb::Recordset rows = db.openTable(Patients);
         CDlgProgress progress;
         progress.Open(QStringLiteral("Creating Email list...(press mouse to cancel)"));
-        const int total = rows.count();
         const QString key = GroupKey(addressee);
-        int visited = 0;
-        for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
-            if (zshared::IsLeftClickPending()) {
-                // A cancelled list sends nothing.
-                m_emailList.clear();
-                m_emailPatients.clear();
-                return false;
+        // The patients in table order, the columns the list needs alone.
+        const bool grouped = !m_strGroupColumn.isEmpty();
+        int read = 0;
+        {
+            zdb::RowReader rows(
+                db, QStringLiteral("SELECT ID, Email%1 FROM %2 ORDER BY _rowid_")
+                        .arg(grouped ? QStringLiteral(", ") + zdb::Database::quote(m_strGroupColumn) : QString(),
+                             zdb::Database::quote(Patients)));
+            while (rows.next()) {
+                ++read;
+                const bool qualifies = !grouped || (!rows.isNull(2) && KeyOf(rows.text(2)) == key);
+                const QString email = rows.text(1).trimmed();
+                if (qualifies && email.indexOf(QLatin1Char('@'), 1) > 0) {
+                    m_emailList << email;
+                    m_emailPatients << rows.text(0);
+                }
             }
-            const bool qualifies = m_strGroupColumn.isEmpty()
-                                   || (!rows.isNull(m_strGroupColumn) && KeyOf(rows.text(m_strGroupColumn)) == key);
-            const QString email = rows.text(QStringLiteral("Email")).trimmed();
-            if (qualifies && email.indexOf(QLatin1Char('@'), 1) > 0) {
-                m_emailList << email;
-                m_emailPatients << rows.text(QStringLiteral("ID"));
-            }
-            progress.DrawProgress(total, ++visited);
+        }
+        if (!BarOverRows(progress, read)) {
+            // A cancelled list sends nothing.
+            m_emailList.clear();
+            m_emailPatients.clear();
+            return false;
         }
         return true;
     } catch (const std::exception &e) {
@@ -296,36 +320,51 @@ QString CFormMailAll::WriteLettersPdf(const QString &addressee)
 {
     const QStringList lines = BodyLines(1000);
     const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yy"));
-    // Each letter's record and its patient.
-    QList<QStringList> records;
-    QStringList patients;
+    // Each letter's patient: its identifier and the nine texts the letter
+    // prints, kept as compactly as the database keeps them (a letter to
+    // every patient of a large office holds about what their text is).
+    static const char *const Printed[] = {"LastName",           "MI",
+                                          "FirstName",          "HomeAddress",
+                                          "HomeAddressCity",    "HomeAddressState",
+                                          "HomeAddressZipCode", "HomeAddressZipCodeExtension",
+                                          "HomeAddressCountry"};
+    constexpr int Texts = int(std::size(Printed)) + 1;
+    CComboRows letters;
     CDlgProgress progress;
     {
         zdb::Database db = Host()->OpenDatabase();
-        zdb::Recordset rows = db.openTable(Patients,
-                                           m_strGroupColumn.isEmpty() ? QStringLiteral("LastName") : m_strGroupColumn);
         const QString key = GroupKey(addressee);
+        const int total = zshared::PatientRecords::Count(db);
+        // Room for every patient (a page of it is taken only once a letter
+        // is kept there), so a long list is never copied to grow.
+        letters.reserve(total, qsizetype(total) * Texts, qsizetype(total) * 256);
+        const bool grouped = !m_strGroupColumn.isEmpty();
+        QStringList columns{QStringLiteral("ID")};
+        for (const char *column : Printed)
+            columns << zdb::Database::quote(QLatin1String(column));
+        columns << zdb::Database::quote(grouped ? m_strGroupColumn : QStringLiteral("LastName"));
+        const int qualifying = Texts;
+        // The patients in the list's order: by the group's column (by last
+        // name for the full list), rows of equal values in table order.
         progress.Open(QStringLiteral("Creating mailing list...(press mouse to cancel)"));
-        const int total = rows.count();
-        int visited = 0;
-        for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
-            if (zshared::IsLeftClickPending())
-                return {};
-            const bool qualifies = m_strGroupColumn.isEmpty()
-                                       ? !rows.isNull(QStringLiteral("LastName"))
-                                       : !rows.isNull(m_strGroupColumn) && KeyOf(rows.text(m_strGroupColumn)) == key;
-            if (qualifies) {
-                QStringList record{today};
-                for (const char *column :
-                     {"LastName", "MI", "FirstName", "HomeAddress", "HomeAddressCity", "HomeAddressState",
-                      "HomeAddressZipCode", "HomeAddressZipCodeExtension", "HomeAddressCountry"})
-                    record << rows.text(QLatin1String(column));
-                record << m_strBody;
-                records << record;
-                patients << rows.text(QStringLiteral("ID"));
+        int read = 0;
+        {
+            zdb::RowReader rows(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 ASC, _rowid_")
+                                        .arg(columns.join(QStringLiteral(", ")), zdb::Database::quote(Patients),
+                                             columns.at(qualifying)));
+            QByteArrayView cells[Texts];
+            while (rows.next()) {
+                ++read;
+                const bool qualifies = !rows.isNull(qualifying) && (!grouped || KeyOf(rows.text(qualifying)) == key);
+                if (qualifies) {
+                    for (int c = 0; c < Texts; ++c)
+                        cells[c] = rows.utf8(c);
+                    letters.appendRow(cells, Texts);
+                }
             }
-            progress.DrawProgress(total, ++visited);
         }
+        if (!BarOverRows(progress, read))
+            return {};
     }
     progress.ClearProgress();
     progress.SetMessage(QStringLiteral("Creating PDF mail...\nThis may take a few minutes...\nPlease wait"));
@@ -337,12 +376,16 @@ QString CFormMailAll::WriteLettersPdf(const QString &addressee)
     // Not to a patient deleted at another workstation before the letters
     // are written.
     zshared::WritePatientsDocument(
-        Host()->DataFolder(), path, patients,
+        Host()->DataFolder(), path, letters.rowCount(), [&](int i) { return letters.text(i, 0); },
         [&](const QList<int> &kept) {
-            QStringList texts;
-            for (int i : kept)
-                texts << records.at(i);
-            CPdfReport(Host()->DataFolder()).WriteLetters(path, texts, lines);
+            // Each letter's texts as the writer comes to it.
+            const zpdf::PdfRecords records(int(kept.size()), [&](int k) {
+                QStringList record{today};
+                for (int c = 1; c < Texts; ++c)
+                    record << letters.text(kept.at(k), c);
+                return record << m_strBody;
+            });
+            CPdfReport(Host()->DataFolder()).WriteLetters(path, records, lines);
         },
         window());
     return path;

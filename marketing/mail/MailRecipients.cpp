@@ -6,19 +6,52 @@
 #include "marketing/reports/ReportProgress.h"
 
 #include "platform/db/Database.h"
-#include "marketing/reports/QueryRows.h"
+#include "platform/db/RowReader.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/controls/CComboRows.h"
+#include "shared/patients/PatientRecords.h"
+
+#include <QSet>
 
 #include <algorithm>
 #include <numeric>
 
+// The patients a selection keeps: each one's fields (UTF-8, one after the
+// other) and which of them are NULL.
+struct MailPatientRows
+{
+    CComboRows fields;
+    std::vector<quint16> nulls;
+};
+static_assert(MailPatient::FieldCount <= 16, "a patient's NULL fields are told in 16 bits");
+
+struct MailSelection::Data
+{
+    MailPatientRows rows;
+    std::vector<int> order; // the kept patient of each place of the selection
+};
+
 namespace {
 
-QVariant stored(const QueryRows &reader, int column)
+// Two texts in QString::compare's order without letter case, straight from
+// their UTF-8 where both are plain ASCII (the rule then folds A to Z alone).
+int compareIgnoringCase(QByteArrayView a, QByteArrayView b)
 {
-    const QVariant v = reader.value(column);
-    return v.isNull() ? QVariant() : QVariant(v.toString());
+    const auto ascii = [](QByteArrayView t) {
+        return std::all_of(t.begin(), t.end(), [](char c) { return uchar(c) < 0x80; });
+    };
+    if (!ascii(a) || !ascii(b))
+        return QString::fromUtf8(a).compare(QString::fromUtf8(b), Qt::CaseInsensitive);
+    const qsizetype n = std::min(a.size(), b.size());
+    const auto folded = [](char c) { return uchar(unsigned(uchar(c)) - 'A' < 26u ? c + 32 : c); };
+    for (qsizetype i = 0; i < n; ++i) {
+        const uchar x = folded(a[i]);
+        const uchar y = folded(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
 int categoryField(int reportType)
@@ -58,39 +91,101 @@ const QStringList &MailPatient::columnNames()
     return names;
 }
 
+bool MailPatient::isNull(int field) const
+{
+    return field < 0 || field >= FieldCount || (m_rows->nulls[size_t(m_row)] >> field & 1) != 0;
+}
+
+QString MailPatient::text(int field) const
+{
+    return m_rows->fields.text(m_row, field);
+}
+
+MailSelection::MailSelection()
+    : m_data(std::make_shared<Data>())
+{
+}
+
+int MailSelection::size() const
+{
+    return int(m_data->order.size());
+}
+
+MailPatient MailSelection::at(int i) const
+{
+    return MailPatient(&m_data->rows, m_data->order[size_t(i)]);
+}
+
 bool MailRecipients::isUsableAddress(const QString &address)
 {
     return address.indexOf(QLatin1Char('@')) >= 1;
 }
 
-void MailRecipients::loadPatients(const QString &dataFolder)
+int MailRecipients::readPatients(const QString &dataFolder, const std::function<bool(const zdb::RowReader &)> &keep,
+                                 ReportProgress *clicks)
 {
-    m_all.clear();
-    m_byId.clear();
+    MailPatientRows &kept = m_patients.m_data->rows;
     zdb::Database db = zdb::Database::open(dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
+    // Room for every patient (a page of it is taken only once a patient is
+    // kept there), so a long selection is never copied to grow.
+    const int patients = zshared::PatientRecords::Count(db);
+    kept.fields.reserve(patients, qsizetype(patients) * MailPatient::FieldCount, qsizetype(patients) * 512);
+    kept.nulls.reserve(size_t(patients));
     QStringList columns;
     for (const QString &c : MailPatient::columnNames())
         columns << zdb::Database::quote(c);
-    QueryRows reader(db, QStringLiteral("SELECT %1 FROM PatientInformation ORDER BY rowid").arg(columns.join(", ")));
+    zdb::RowReader reader(db,
+                          QStringLiteral("SELECT %1 FROM PatientInformation ORDER BY rowid").arg(columns.join(", ")));
+    QByteArrayView cells[MailPatient::FieldCount];
+    int read = 0;
     while (reader.next()) {
-        MailPatient p;
-        p.values.reserve(MailPatient::FieldCount);
-        for (int f = 0; f < MailPatient::FieldCount; ++f)
-            p.values << stored(reader, f);
-        if (!p.isNull(MailPatient::Id) && !p.text(MailPatient::Id).isEmpty())
-            m_byId[p.text(MailPatient::Id).toLower()].append(int(m_all.size()));
-        m_all << p;
+        ++read;
+        // The read is the run's longest part: a click while it goes is
+        // taken as soon as it is seen (the popup looks every few
+        // milliseconds), not after the read.
+        if (clicks)
+            checkCancel(clicks);
+        if (!keep(reader))
+            continue;
+        quint16 nulls = 0;
+        for (int f = 0; f < MailPatient::FieldCount; ++f) {
+            if (reader.isNull(f))
+                nulls |= quint16(1u << f);
+            cells[f] = reader.utf8(f);
+        }
+        kept.fields.appendRow(cells, MailPatient::FieldCount);
+        kept.nulls.push_back(nulls);
     }
+    return read;
 }
 
-QList<int> MailRecipients::rowsOf(const QString &id) const
+QHash<QString, QList<int>> MailRecipients::readPatientsOf(const QString &dataFolder, const QStringList &ids,
+                                                          ReportProgress *clicks)
 {
-    return id.isEmpty() ? QList<int>() : m_byId.value(id.toLower());
+    QSet<QString> wanted;
+    for (const QString &id : ids)
+        if (!id.isEmpty())
+            wanted.insert(id.toLower());
+    QHash<QString, QList<int>> places;
+    if (wanted.isEmpty())
+        return places;
+    int next = 0;
+    const auto keep = [&](const zdb::RowReader &reader) {
+        if (reader.isNull(MailPatient::Id))
+            return false;
+        const QString id = reader.text(MailPatient::Id).toLower();
+        if (id.isEmpty() || !wanted.contains(id))
+            return false;
+        places[id].append(next++);
+        return true;
+    };
+    readPatients(dataFolder, keep, clicks);
+    return places;
 }
 
 MailRecipients::Outcome MailRecipients::select(Purpose purpose, const Request &request)
 {
-    m_patients.clear();
+    m_patients = MailSelection();
     const int type = request.reportType;
     const bool byList = isCategoryReport(type) || type == ReportProcedures;
     if (byList && request.category.isEmpty()) {
@@ -100,7 +195,6 @@ MailRecipients::Outcome MailRecipients::select(Purpose purpose, const Request &r
         return Outcome::NoCategory;
     }
     try {
-        loadPatients(request.dataFolder);
         if (isCategoryReport(type)) {
             // A category is the report's group: its value without letter case
             // and without blanks around it.
@@ -114,7 +208,7 @@ MailRecipients::Outcome MailRecipients::select(Purpose purpose, const Request &r
             fromReport(purpose, request);
         }
     } catch (const ReportCancelled &) {
-        m_patients.clear();
+        m_patients = MailSelection();
         return Outcome::Cancelled;
     }
     return Outcome::Selected;
@@ -124,45 +218,42 @@ void MailRecipients::byCategory(Purpose purpose, const Request &request, const Q
 {
     const int field = categoryField(request.reportType);
     const bool email = purpose == Purpose::Email;
+    const bool all = chosen == AllCategories;
+    // One category is every row of the report's group, wherever the sort
+    // puts its rows.
+    const auto keep = [&](const zdb::RowReader &reader) {
+        if (reader.isNull(field))
+            return false;
+        if (all)
+            return !email || !reader.utf8(field).isEmpty();
+        return CategoryReport::groupKey(reader.text(field)) == chosen;
+    };
+    const int total = readPatients(request.dataFolder, keep, email ? nullptr : request.progress);
     // The patients in the order of their category value (letter case
-    // ignored, patients without one first), as the category report lists
-    // them.
-    QList<int> order(m_all.size());
+    // ignored), as the category report lists them: those taken keep the
+    // order the whole table's stable sort gives them.
+    const MailPatientRows &kept = m_patients.m_data->rows;
+    std::vector<int> &order = m_patients.m_data->order;
+    order.resize(size_t(kept.fields.rowCount()));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const bool an = m_all.at(a).isNull(field), bn = m_all.at(b).isNull(field);
-        if (an != bn)
-            return an;
-        return m_all.at(a).text(field).compare(m_all.at(b).text(field), Qt::CaseInsensitive) < 0;
+        return compareIgnoringCase(kept.fields.cell(a, field), kept.fields.cell(b, field)) < 0;
     });
-    const bool all = chosen == AllCategories;
-    const bool cancellable = !email;
+    if (email)
+        return;
     int done = 0;
-    for (int i : order) {
-        const MailPatient &p = m_all.at(i);
-        if (p.isNull(field))
-            continue;
-        const QString value = p.text(field);
-        bool taken;
-        if (all)
-            taken = !email || !value.isEmpty();
-        else
-            // One category is every row of the report's group, wherever the
-            // sort put its rows.
-            taken = CategoryReport::groupKey(value) == chosen;
-        if (!taken)
-            continue;
-        if (cancellable)
-            checkCancel(request.progress);
-        m_patients << p;
-        if (cancellable)
-            step(request.progress, int(m_all.size()), ++done);
+    for (size_t i = 0; i < order.size(); ++i) {
+        checkCancel(request.progress);
+        step(request.progress, total, ++done);
     }
 }
 
 void MailRecipients::byProcedure(Purpose purpose, const Request &request, const QString &chosen)
 {
     const bool all = chosen == AllCategories;
+    // The invoices taken, by the identifier each names; then the patients
+    // they name, the first of each identifier.
+    QStringList taken;
     if (purpose == Purpose::NamesFile && !all) {
         // The invoices the procedure report counted, as it left them.
         const zui::DataTable *list = request.procedureList;
@@ -174,41 +265,47 @@ void MailRecipients::byProcedure(Purpose purpose, const Request &request, const 
             if (zmarketing::isBlank(id) || !procedure.isValid() || procedure.isNull()
                 || procedure.toString().trimmed().toLower() != chosen)
                 continue;
-            const QList<int> rows = rowsOf(id.toString());
-            if (!rows.isEmpty())
-                m_patients << m_all.at(rows.first());
+            taken << id.toString();
         }
-        return;
+    } else {
+        zdb::Database db = zdb::Database::open(request.dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
+        // The bar's total is the patients', as the run has always drawn it.
+        const int patients = zshared::PatientRecords::Count(db);
+        zdb::RowReader reader(db, QStringLiteral("SELECT ID, \"Service1 Procedure\", CAST(\"Service1 Date\" AS TEXT) "
+                                                 "FROM ChargesHistory ORDER BY rowid"));
+        const bool email = purpose == Purpose::Email;
+        const bool cancellable = purpose == Purpose::NamesFile;
+        int done = 0;
+        while (reader.next()) {
+            ++done;
+            if (cancellable)
+                checkCancel(request.progress);
+            const bool procedureNull = reader.isNull(1);
+            const QString procedure = reader.text(1);
+            const bool idMissing = reader.isNull(0) || (email && reader.text(0).isEmpty());
+            bool take = !procedureNull && !(email && procedure.isEmpty()) && !idMissing;
+            if (take && !all) {
+                QString value = procedure.toLower();
+                if (purpose == Purpose::Letters)
+                    value = value.trimmed();
+                take = value == chosen;
+            }
+            if (take && purpose == Purpose::NamesFile)
+                take = zmarketing::dateInRange(zmarketing::storedDate(reader.value(2)), request.startDate,
+                                               request.endDate);
+            if (take)
+                taken << reader.text(0);
+            if (cancellable || email)
+                step(request.progress, patients, done);
+        }
     }
-    zdb::Database db = zdb::Database::open(request.dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
-    QueryRows reader(db, QStringLiteral("SELECT ID, \"Service1 Procedure\", CAST(\"Service1 Date\" AS TEXT) FROM ChargesHistory "
-                                             "ORDER BY rowid"));
-    const bool email = purpose == Purpose::Email;
-    const bool cancellable = purpose == Purpose::NamesFile;
-    int done = 0;
-    while (reader.next()) {
-        ++done;
-        if (cancellable)
-            checkCancel(request.progress);
-        const bool procedureNull = reader.isNull(1);
-        const QString procedure = reader.text(1);
-        const bool idMissing = reader.isNull(0) || (email && reader.text(0).isEmpty());
-        bool taken = !procedureNull && !(email && procedure.isEmpty()) && !idMissing;
-        if (taken && !all) {
-            QString value = procedure.toLower();
-            if (purpose == Purpose::Letters)
-                value = value.trimmed();
-            taken = value == chosen;
-        }
-        if (taken && purpose == Purpose::NamesFile)
-            taken = zmarketing::dateInRange(zmarketing::storedDate(reader.value(2)), request.startDate, request.endDate);
-        if (taken) {
-            const QList<int> rows = rowsOf(reader.text(0));
-            if (!rows.isEmpty())
-                m_patients << m_all.at(rows.first());
-        }
-        if (cancellable || email)
-            step(request.progress, int(m_all.size()), done);
+    const QHash<QString, QList<int>> places = readPatientsOf(
+        request.dataFolder, taken, purpose == Purpose::NamesFile && all ? request.progress : nullptr);
+    std::vector<int> &order = m_patients.m_data->order;
+    for (const QString &id : std::as_const(taken)) {
+        const auto it = places.constFind(id.toLower());
+        if (it != places.cend())
+            order.push_back(it->first());
     }
 }
 
@@ -218,17 +315,26 @@ void MailRecipients::fromReport(Purpose purpose, const Request &request)
     if (!report)
         return;
     const int column = patientIdColumn(request.reportType);
+    const int count = report->rowCount();
+    // The patients the report names, read before the report's rows are
+    // gone through. The total row stands for no patient, wherever it is.
+    QStringList ids;
+    for (int r = 0; r < count; ++r)
+        if (!zmarketing::isTotalRow(*report, r))
+            ids << report->text(r, column);
     const bool everyMatch = purpose == Purpose::Letters || purpose == Purpose::Labels;
     const bool cancellable = purpose == Purpose::Letters;
-    const int count = report->rowCount();
+    const QHash<QString, QList<int>> places = readPatientsOf(request.dataFolder, ids,
+                                                             cancellable ? request.progress : nullptr);
+    std::vector<int> &order = m_patients.m_data->order;
     for (int r = 0; r < count; ++r) {
         if (cancellable)
             checkCancel(request.progress);
-        // The total row stands for no patient, wherever it is.
         if (!zmarketing::isTotalRow(*report, r)) {
-            const QList<int> rows = rowsOf(report->text(r, column));
+            const QString id = report->text(r, column);
+            const QList<int> rows = id.isEmpty() ? QList<int>() : places.value(id.toLower());
             for (int i = 0; i < rows.size() && (everyMatch || i == 0); ++i)
-                m_patients << m_all.at(rows.at(i));
+                order.push_back(rows.at(i));
         }
         step(request.progress, count, r + (purpose == Purpose::Email ? 0 : 1));
     }

@@ -40,7 +40,7 @@ QString reportPath(const QString &dataFolder, const QString &name)
 
 // The selection of a run that shows its messages itself: the patients, or
 // nothing after an empty box, a cancel or a database error.
-std::optional<QList<MailPatient>> selected(MailRecipients::Purpose purpose, const MailRecipients::Request &request)
+std::optional<MailSelection> selected(MailRecipients::Purpose purpose, const MailRecipients::Request &request)
 {
     MailRecipients recipients;
     try {
@@ -53,13 +53,21 @@ std::optional<QList<MailPatient>> selected(MailRecipients::Purpose purpose, cons
     return recipients.patients();
 }
 
-QStringList idsOf(const QList<MailPatient> &patients)
+// The identifier of each patient of the selection, made when asked.
+std::function<QString(int)> idOf(const MailSelection &patients)
 {
-    QStringList ids;
-    ids.reserve(patients.size());
-    for (const MailPatient &p : patients)
-        ids << p.text(MailPatient::Id);
-    return ids;
+    return [&patients](int i) { return patients.at(i).text(MailPatient::Id); };
+}
+
+// The nine texts of a patient's address a letter and a label print
+// (LastName to HomeAddressCountry), NULL as empty.
+QStringList addressTexts(const MailPatient &p)
+{
+    QStringList texts;
+    texts.reserve(9);
+    for (int f = MailPatient::LastName; f <= MailPatient::Country; ++f)
+        texts << p.text(f);
+    return texts;
 }
 
 // The names file names every patient it lists, and a patient's line goes
@@ -67,11 +75,11 @@ QStringList idsOf(const QList<MailPatient> &patients)
 // list was made and written had the line taken out before this write put
 // it in: it goes again now (a delete after this look takes it out itself),
 // and the user is told once.
-void TakeOutRemovedPatients(const QString &dataFolder, const QList<MailPatient> &patients)
+void TakeOutRemovedPatients(const QString &dataFolder, const MailSelection &patients)
 {
     QStringList gone;
     try {
-        gone = zshared::GonePatients(dataFolder, idsOf(patients));
+        gone = zshared::GonePatients(dataFolder, patients.size(), idOf(patients));
     } catch (const std::exception &) {
         // Unreadable now, the patients were there a moment ago: the lines stay.
         return;
@@ -123,7 +131,7 @@ QString printLetters(const MailRecipients::Request &request, const QString &body
         return QString();
     }
     ProgressScope popup(progress, QStringLiteral("Making mailing list... (press mouse to cancel)"));
-    const std::optional<QList<MailPatient>> patients = selected(MailRecipients::Purpose::Letters, request);
+    const std::optional<MailSelection> patients = selected(MailRecipients::Purpose::Letters, request);
     if (!patients)
         return QString();
     progress.clear();
@@ -134,17 +142,14 @@ QString printLetters(const MailRecipients::Request &request, const QString &body
     const QString path = reportPath(request.dataFolder, name);
     const QString date = today.toString(QStringLiteral("MM/dd/yy"));
     try {
-        zshared::WritePatientsDocument(request.dataFolder, path, idsOf(*patients), [&](const QList<int> &kept) {
-            QStringList letters;
-            for (int i : kept) {
-                const MailPatient &p = patients->at(i);
-                letters << date << p.text(MailPatient::LastName) << p.text(MailPatient::MI)
-                        << p.text(MailPatient::FirstName) << p.text(MailPatient::HomeAddress)
-                        << p.text(MailPatient::City) << p.text(MailPatient::State) << p.text(MailPatient::ZipCode)
-                        << p.text(MailPatient::ZipCodeExtension) << p.text(MailPatient::Country) << body;
-            }
-            CPdfReport(request.dataFolder).WriteLetters(path, letters, lines);
-        });
+        zshared::WritePatientsDocument(
+            request.dataFolder, path, patients->size(), idOf(*patients), [&](const QList<int> &kept) {
+                // Each letter's texts as the writer comes to it.
+                const zpdf::PdfRecords letters(int(kept.size()), [&](int k) {
+                    return QStringList{date} + addressTexts(patients->at(kept.at(k))) + QStringList{body};
+                });
+                CPdfReport(request.dataFolder).WriteLetters(path, letters, lines);
+            });
     } catch (const std::exception &) {
         return QString();
     }
@@ -156,7 +161,7 @@ QString printLabels(const MailRecipients::Request &request)
     const Way way = wayOf(request.reportType);
     if (way == Way::None)
         return QString();
-    std::optional<QList<MailPatient>> patients;
+    std::optional<MailSelection> patients;
     if (way == Way::Category) {
         if (request.category.isEmpty()) {
             zui::messageBox(QStringLiteral("Please select a category first."));
@@ -174,21 +179,18 @@ QString printLabels(const MailRecipients::Request &request)
                                                  : QStringLiteral("Marketing_LabelsAll.pdf");
     const QString path = reportPath(request.dataFolder, name);
     try {
-        zshared::WritePatientsDocument(request.dataFolder, path, idsOf(*patients), [&](const QList<int> &kept) {
-            QStringList labels;
-            for (int i : kept) {
-                const MailPatient &p = patients->at(i);
-                labels << QString() << p.text(MailPatient::LastName) << p.text(MailPatient::MI)
-                       << p.text(MailPatient::FirstName) << p.text(MailPatient::HomeAddress)
-                       << p.text(MailPatient::City) << p.text(MailPatient::State) << p.text(MailPatient::ZipCode)
-                       << p.text(MailPatient::ZipCodeExtension) << p.text(MailPatient::Country);
-            }
-            // The selection by procedure tells the writer's failure itself,
-            // its line first; the others leave it to the writer.
-            CPdfReport(request.dataFolder,
-                       way == Way::Procedure ? CPdfReport::OnFailure::PassOn : CPdfReport::OnFailure::ShowAndPassOn)
-                .WriteAddressLabels(path, labels);
-        });
+        zshared::WritePatientsDocument(
+            request.dataFolder, path, patients->size(), idOf(*patients), [&](const QList<int> &kept) {
+                // Each label's texts as the writer comes to it.
+                const zpdf::PdfRecords labels(int(kept.size()), [&](int k) {
+                    return QStringList{QString()} + addressTexts(patients->at(kept.at(k)));
+                });
+                // The selection by procedure tells the writer's failure itself,
+                // its line first; the others leave it to the writer.
+                CPdfReport(request.dataFolder,
+                           way == Way::Procedure ? CPdfReport::OnFailure::PassOn : CPdfReport::OnFailure::ShowAndPassOn)
+                    .WriteAddressLabels(path, labels);
+            });
     } catch (const std::exception &e) {
         // One box, the writer's words after the line (a list without
         // patients is told as nothing to print alone).
@@ -226,7 +228,7 @@ bool writeNamesFile(const MailRecipients::Request &request)
                                                         MailMergeNamesFile::missingCause(request.dataFolder)));
         return false;
     }
-    std::optional<QList<MailPatient>> patients;
+    std::optional<MailSelection> patients;
     if (way == Way::Report) {
         patients = selected(MailRecipients::Purpose::NamesFile, request);
     } else {
@@ -235,12 +237,12 @@ bool writeNamesFile(const MailRecipients::Request &request)
     }
     if (!patients)
         return false;
-    QList<QStringList> lines;
+    // The file's bytes, line after line: what is written, and no more.
+    QByteArray content = MailMergeNamesFile::headerLine();
     for (const MailPatient &p : *patients)
-        lines << namesFileValues(p);
+        content += MailMergeNamesFile::patientLine(namesFileValues(p));
     QString cause;
-    const MailMergeNamesFile::WriteStatus status = MailMergeNamesFile::write(
-        request.dataFolder, MailMergeNamesFile::content(lines), &cause);
+    const MailMergeNamesFile::WriteStatus status = MailMergeNamesFile::write(request.dataFolder, content, &cause);
     if (status == MailMergeNamesFile::WriteStatus::Ok) {
         TakeOutRemovedPatients(request.dataFolder, *patients);
         return true;

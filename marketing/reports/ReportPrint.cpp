@@ -8,11 +8,10 @@
 #include "shared/pdf/CPdfReport.h"
 #include "shared/pdf/MarketingPdf.h"
 #include "shared/pdf/ReportFileName.h"
-#include "platform/os/BackgroundRelease.h"
 #include "platform/ui/DataTable.h"
 
 #include <QDir>
-#include <QScopeGuard>
+#include <QHash>
 
 #include <algorithm>
 #include <numeric>
@@ -39,10 +38,70 @@ QString dateText(const QVariant &value)
     return value.toString();
 }
 
-struct TrackingRow
+// The twelve texts of a row of the tracking report as the print shows it.
+QStringList trackingTexts(const zui::DataTable &report, int r)
 {
-    QStringList texts;
-    QDate initial;
+    using T = PatientTrackingReport;
+    const auto cell = [&](int c) { return report.value(r, c); };
+    const QVariant days = cell(T::DaysElapsed);
+    return {QString(),
+            cell(T::PatientName).toString(),
+            cell(T::Office).toString(),
+            cell(T::Doctor).toString(),
+            cell(T::Consultant).toString(),
+            cell(T::Referral).toString(),
+            cell(T::Reason).toString(),
+            dateText(cell(T::InitialDate)),
+            days.isValid() && !days.isNull() ? QString::number(days.toInt()) : QString(),
+            dateText(cell(T::BookingDate)),
+            dateText(cell(T::ProcedureDate)),
+            cell(T::Status).toString()};
+}
+
+// Texts that compare equal without letter case (QString::compare's rule)
+// share a rank, and a lower rank sorts first: a row's status and doctor are
+// kept as their ranks, which sort the rows as their texts do, and the
+// texts are made for each row only when the writer draws it.
+class TextRanks
+{
+public:
+    int idOf(const QString &text)
+    {
+        const auto it = m_ids.constFind(text);
+        if (it != m_ids.cend())
+            return it.value();
+        const int id = int(m_texts.size());
+        m_ids.insert(text, id);
+        m_texts << text;
+        return id;
+    }
+    // The rank of each id, once every text has been seen.
+    std::vector<int> ranks() const
+    {
+        std::vector<int> order(size_t(m_texts.size()));
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(),
+                  [this](int a, int b) { return m_texts.at(a).compare(m_texts.at(b), Qt::CaseInsensitive) < 0; });
+        std::vector<int> rank(order.size());
+        int next = 0;
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i > 0 && m_texts.at(order[i - 1]).compare(m_texts.at(order[i]), Qt::CaseInsensitive) != 0)
+                ++next;
+            rank[size_t(order[i])] = next;
+        }
+        return rank;
+    }
+
+private:
+    QHash<QString, int> m_ids;
+    QStringList m_texts;
+};
+
+struct TrackingKey
+{
+    int status;     // the status's text, then its rank
+    int doctor;     // the doctor's, the same
+    qint64 initial; // the initial consultation date's day (none first)
 };
 
 } // namespace
@@ -50,40 +109,30 @@ struct TrackingRow
 QString PrintTrackingReport(const QString &dataFolder, const zui::DataTable &report, ReportProgress &progress)
 {
     using T = PatientTrackingReport;
-    ProgressScope popup(progress, QStringLiteral("Creating Printing Patient Tracking Report... \n(press mouse to cancel)"));
-    // A row's twelve texts, for every row of the report: millions of texts
-    // in a large one. However the print ends (a click above all), they are
-    // let go on the worker, so that the popup goes as soon as the click is
-    // seen and not after they are all freed.
-    std::vector<TrackingRow> rows;
-    QStringList texts;
-    const auto letGo = qScopeGuard([&] {
-        zos::releaseInBackground(std::move(rows));
-        zos::releaseInBackground(std::move(texts));
-    });
+    ProgressScope popup(progress,
+                        QStringLiteral("Creating Printing Patient Tracking Report... \n(press mouse to cancel)"));
     try {
+        // What the sort needs of each row: some twenty bytes a row, where
+        // the row's twelve texts were some six hundred (a report of every
+        // patient of a large office has hundreds of thousands of rows).
         const int count = report.rowCount();
+        std::vector<TrackingKey> keys;
+        keys.reserve(size_t(count));
+        TextRanks statuses;
+        TextRanks doctors;
         for (int r = 0; r < count; ++r) {
-            TrackingRow row;
-            const auto cell = [&](int c) { return report.value(r, c); };
-            const QVariant days = cell(T::DaysElapsed);
-            row.texts = {QString(),
-                         cell(T::PatientName).toString(),
-                         cell(T::Office).toString(),
-                         cell(T::Doctor).toString(),
-                         cell(T::Consultant).toString(),
-                         cell(T::Referral).toString(),
-                         cell(T::Reason).toString(),
-                         dateText(cell(T::InitialDate)),
-                         days.isValid() && !days.isNull() ? QString::number(days.toInt()) : QString(),
-                         dateText(cell(T::BookingDate)),
-                         dateText(cell(T::ProcedureDate)),
-                         cell(T::Status).toString()};
-            row.initial = zmarketing::storedDate(cell(T::InitialDate));
-            rows.push_back(std::move(row));
+            keys.push_back({statuses.idOf(report.value(r, T::Status).toString()),
+                            doctors.idOf(report.value(r, T::Doctor).toString()),
+                            zmarketing::storedDate(report.value(r, T::InitialDate)).toJulianDay()});
             if (progress.cancelRequested())
                 throw ReportCancelled();
             progress.draw(count, r + 1);
+        }
+        const std::vector<int> statusRank = statuses.ranks();
+        const std::vector<int> doctorRank = doctors.ranks();
+        for (TrackingKey &k : keys) {
+            k.status = statusRank[size_t(k.status)];
+            k.doctor = doctorRank[size_t(k.doctor)];
         }
         progress.clear();
         progress.setMessage(QStringLiteral("Sorting Tracking Report... \n"));
@@ -92,38 +141,30 @@ QString PrintTrackingReport(const QString &dataFolder, const zui::DataTable &rep
             if (progress.cancelRequested())
                 throw ReportCancelled();
         };
-        const std::vector<int> order = zmarketing::stableOrder(rows.size(), [&](int left, int right) {
-            const TrackingRow &a = rows[size_t(left)];
-            const TrackingRow &b = rows[size_t(right)];
-            const int status = a.texts.at(zpdf::TrackingStatus).compare(b.texts.at(zpdf::TrackingStatus), Qt::CaseInsensitive);
-            if (status != 0)
-                return status < 0;
-            const int doctor = a.texts.at(zpdf::TrackingDoctor).compare(b.texts.at(zpdf::TrackingDoctor), Qt::CaseInsensitive);
-            if (doctor != 0)
-                return doctor < 0;
+        const auto less = [&](int left, int right) {
+            const TrackingKey &a = keys[size_t(left)];
+            const TrackingKey &b = keys[size_t(right)];
+            if (a.status != b.status)
+                return a.status < b.status;
+            if (a.doctor != b.doctor)
+                return a.doctor < b.doctor;
             return a.initial < b.initial;
-        }, stopped);
+        };
+        const std::vector<int> order = zmarketing::stableOrder(keys.size(), less, stopped);
+        keys = {};
         progress.clear();
         progress.setMessage(QStringLiteral("Printing Tracking Report... \n"));
-        // The bar's first half while the texts are collected, its second
-        // while the rows are drawn into the document; a click stops both.
-        const int total = 2 * std::max(1, int(rows.size()));
-        texts.reserve(qsizetype(rows.size()) * zpdf::TrackingTextCount);
-        for (size_t j = 0; j < order.size(); ++j) {
-            if (progress.cancelRequested())
-                throw ReportCancelled();
-            progress.draw(total, int(j));
-            texts << std::move(rows[size_t(order[j])].texts);
-        }
-        zos::releaseInBackground(std::exchange(rows, {}));
+        // Each row's texts as the writer comes to it; the bar follows the
+        // rows drawn, and a click stops the print.
         const QString path = reportPath(dataFolder, QStringLiteral("Marketing_PatientTracking.pdf"));
-        const bool written = CPdfReport(dataFolder).WritePatientTracking(path, texts, [&](int row, int count) {
+        const zpdf::PdfRecords rows(int(order.size()), [&](int j) { return trackingTexts(report, order[size_t(j)]); });
+        const auto beforeRow = [&](int row, int count) {
             if (progress.cancelRequested())
                 return false;
-            progress.draw(total, count + row);
+            progress.draw(count, row);
             return true;
-        });
-        return written ? path : QString();
+        };
+        return CPdfReport(dataFolder).WritePatientTracking(path, rows, beforeRow) ? path : QString();
     } catch (const ReportCancelled &) {
         return QString();
     }
@@ -134,24 +175,29 @@ QString PrintCashInvoices(const QString &dataFolder, const zui::DataTable &repor
 {
     constexpr int First = CashAgingReport::FirstRecordColumn;
     ProgressScope popup(progress, QStringLiteral("Making Invoice list... (press mouse to cancel)"));
-    // Thirty-nine texts an invoice, let go on the worker as the print's are.
-    QStringList texts;
-    const auto letGo = qScopeGuard([&] { zos::releaseInBackground(std::move(texts)); });
     try {
+        // The rows that are invoices; each one's thirty-nine texts are made
+        // when the writer comes to it.
+        std::vector<int> invoices;
         for (int r = 0; r < report.rowCount(); ++r) {
             if (progress.cancelRequested())
                 throw ReportCancelled();
             // The total row is left out by what it is: a build cut short has
             // none, and its last row is then an invoice like the others.
-            if (zmarketing::isTotalRow(report, r))
-                continue;
-            for (int c = First; c <= First + 35; ++c)
-                texts << report.text(r, c);
-            texts << report.text(r, First + 38) << report.text(r, First + 37) << officeHeader;
+            if (!zmarketing::isTotalRow(report, r))
+                invoices.push_back(r);
         }
         progress.clear();
         progress.setMessage(QStringLiteral("Making PDF Invoices... \nThis may take a few minutes\nPlease wait..."));
         const QString path = reportPath(dataFolder, QStringLiteral("Marketing_AgingCashInvoice.pdf"));
+        const zpdf::PdfRecords texts(int(invoices.size()), [&](int n) {
+            const int r = invoices[size_t(n)];
+            QStringList invoice;
+            invoice.reserve(39);
+            for (int c = First; c <= First + 35; ++c)
+                invoice << report.text(r, c);
+            return invoice << report.text(r, First + 38) << report.text(r, First + 37) << officeHeader;
+        });
         CPdfReport(dataFolder).WriteInvoiceList(path, texts);
         return path;
     } catch (const ReportCancelled &) {

@@ -14,7 +14,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <exception>
+#include <numeric>
 #include <vector>
 
 namespace zshared {
@@ -129,54 +131,132 @@ QStringList WritePatientFiles(const QString &dataFolder, const QString &patientI
     return paths;
 }
 
+namespace {
+
+// The distinct identifiers of a long list in one block of text, sorted, for
+// one walk over the stored identifiers that marks those found: some twenty
+// bytes an identifier, where a set of strings took some eighty.
+class IdentifierSet
+{
+public:
+    IdentifierSet(int count, const std::function<QString(int)> &patientId)
+    {
+        std::vector<qsizetype> starts;
+        for (int i = 0; i < count; ++i) {
+            const QString id = patientId(i);
+            if (id.isEmpty())
+                continue;
+            starts.push_back(m_text.size());
+            m_text += id;
+        }
+        starts.push_back(m_text.size());
+        std::vector<int> order(starts.size() - 1);
+        std::iota(order.begin(), order.end(), 0);
+        const auto view = [&](int k) {
+            return QStringView(m_text).sliced(starts[size_t(k)], starts[size_t(k) + 1] - starts[size_t(k)]);
+        };
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return view(a) < view(b); });
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i > 0 && view(order[i]) == view(order[i - 1]))
+                continue;
+            m_ids.push_back({starts[size_t(order[i])], view(order[i]).size()});
+        }
+        m_found.assign(m_ids.size(), false);
+    }
+
+    // The place of the identifier among the distinct ones; -1 when it is
+    // not one of them.
+    int indexOf(QStringView id) const
+    {
+        const auto it = std::lower_bound(m_ids.begin(), m_ids.end(), id,
+                                         [this](const Id &a, QStringView b) { return view(a) < b; });
+        return it != m_ids.end() && view(*it) == id ? int(it - m_ids.begin()) : -1;
+    }
+    void markFound(int index) { m_found[size_t(index)] = true; }
+    bool found(int index) const { return m_found[size_t(index)]; }
+
+private:
+    struct Id
+    {
+        qsizetype start;
+        qsizetype size;
+    };
+    QStringView view(const Id &id) const { return QStringView(m_text).sliced(id.start, id.size); }
+
+    QString m_text;
+    std::vector<Id> m_ids;
+    std::vector<bool> m_found;
+};
+
+} // namespace
+
 QStringList GonePatients(const QString &dataFolder, const QStringList &patientIds)
+{
+    return GonePatients(dataFolder, int(patientIds.size()), [&patientIds](int i) { return patientIds.at(i); });
+}
+
+QStringList GonePatients(const QString &dataFolder, int count, const std::function<QString(int)> &patientId)
 {
     QStringList gone;
     zdb::Database db = zdb::Database::open(dataFolder, MainDatabase);
     // A long list (a mailing's thousands) is looked up in one walk over
     // every identifier, not one look per patient.
-    if (patientIds.size() > 100) {
-        QSet<QString> present;
+    if (count > 100) {
+        IdentifierSet ids(count, patientId);
         zdb::RowReader rows(db, QStringLiteral("SELECT ID FROM PatientInformation WHERE ID IS NOT NULL"));
-        while (rows.next())
-            present.insert(rows.text(0));
+        while (rows.next()) {
+            const int index = ids.indexOf(rows.text(0));
+            if (index >= 0)
+                ids.markFound(index);
+        }
         QSet<QString> told;
-        for (const QString &id : patientIds)
-            if (!id.isEmpty() && !present.contains(id) && !told.contains(id)) {
+        for (int i = 0; i < count; ++i) {
+            const QString id = patientId(i);
+            if (id.isEmpty() || told.contains(id))
+                continue;
+            const int index = ids.indexOf(id);
+            if (index >= 0 && !ids.found(index)) {
                 told.insert(id);
                 gone << id;
             }
+        }
         return gone;
     }
-    for (const QString &id : patientIds)
+    for (int i = 0; i < count; ++i) {
+        const QString id = patientId(i);
         if (!id.isEmpty() && !gone.contains(id) && !PatientExists(db, id))
             gone << id;
+    }
     return gone;
 }
 
 QStringList WritePatientsDocument(const QString &dataFolder, const QString &path, const QStringList &patientIds,
                                   const std::function<void(const QList<int> &kept)> &write, QWidget *parent)
 {
-    const auto goneOf = [&dataFolder](const QStringList &ids) {
+    return WritePatientsDocument(
+        dataFolder, path, int(patientIds.size()), [&patientIds](int i) { return patientIds.at(i); }, write, parent);
+}
+
+QStringList WritePatientsDocument(const QString &dataFolder, const QString &path, int count,
+                                  const std::function<QString(int)> &patientId,
+                                  const std::function<void(const QList<int> &kept)> &write, QWidget *parent)
+{
+    const auto goneOf = [&](int n, const std::function<QString(int)> &id) {
         try {
-            return GonePatients(dataFolder, ids);
+            return GonePatients(dataFolder, n, id);
         } catch (const std::exception &) {
             return QStringList();
         }
     };
-    QStringList gone = goneOf(patientIds);
+    QStringList gone = goneOf(count, patientId);
     const auto tell = qScopeGuard([&] { PatientWatch::PatientsGone(gone, parent); });
     bool written = false;
     for (;;) {
         const QSet<QString> left(gone.cbegin(), gone.cend());
         QList<int> kept;
-        QStringList keptIds;
-        for (int i = 0; i < patientIds.size(); ++i) {
-            if (!left.contains(patientIds.at(i))) {
+        for (int i = 0; i < count; ++i)
+            if (left.isEmpty() || !left.contains(patientId(i)))
                 kept << i;
-                keptIds << patientIds.at(i);
-            }
-        }
         try {
             write(kept);
         } catch (...) {
@@ -186,7 +266,7 @@ QStringList WritePatientsDocument(const QString &dataFolder, const QString &path
             throw;
         }
         written = true;
-        const QStringList meanwhile = goneOf(keptIds);
+        const QStringList meanwhile = goneOf(int(kept.size()), [&](int i) { return patientId(kept.at(i)); });
         if (meanwhile.isEmpty())
             return gone;
         gone << meanwhile;

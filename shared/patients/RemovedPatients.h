@@ -97,10 +97,14 @@ QStringList WritePatientFiles(const QString &dataFolder, const QString &patientI
                               const std::function<QStringList()> &write, const std::function<void()> &undo = {});
 
 // Of the patients a document of several patients was written for (a
-// mail-merge list), those no longer in PatientInformation: deleted while it
-// was written, their part goes again. Empty identifiers are none. Throws
-// zdb::DbError.
+// mail-merge list), those no longer in PatientInformation, each once, in
+// the order of their first place: deleted while it was written, their part
+// goes again. Empty identifiers are none. Throws zdb::DbError. The second
+// form asks for the identifiers one at a time (count of them,
+// patientId(i) for i from 0), for a caller that keeps them compactly: a
+// long list costs about what its identifiers' text does.
 QStringList GonePatients(const QString &dataFolder, const QStringList &patientIds);
+QStringList GonePatients(const QString &dataFolder, int count, const std::function<QString(int)> &patientId);
 
 // Writes a document of several patients (letters, labels) to path: write
 // makes it whole for the patients at the positions of patientIds it is
@@ -111,8 +115,12 @@ QStringList GonePatients(const QString &dataFolder, const QStringList &patientId
 // look came after the document. The patients left out are told once
 // (PatientWatch::PatientsGone), also when write failed; they are returned.
 // A database that cannot be read leaves the patients in: they were there a
-// moment ago.
+// moment ago. The patients are count of them, patientId(i) the identifier
+// of the one at position i (asked as GonePatients asks).
 QStringList WritePatientsDocument(const QString &dataFolder, const QString &path, const QStringList &patientIds,
+                                  const std::function<void(const QList<int> &kept)> &write, QWidget *parent = nullptr);
+QStringList WritePatientsDocument(const QString &dataFolder, const QString &path, int count,
+                                  const std::function<QString(int)> &patientId,
                                   const std::function<void(const QList<int> &kept)> &write, QWidget *parent = nullptr);
 
 // The windows of a program that show a patient, and what happens to them

@@ -227,6 +227,11 @@ void CPdfReport::WriteLetter(const QString &path, const QStringList &values, con
 
 void CPdfReport::WriteLetters(const QString &path, const QStringList &recipients, const QStringList &body)
 {
+    WriteLetters(path, zpdf::PdfRecords::fromList(recipients, zpdf::LetterRecipientFields), body);
+}
+
+void CPdfReport::WriteLetters(const QString &path, const zpdf::PdfRecords &recipients, const QStringList &body)
+{
     write(
         m_dataFolder, path, false, m_onFailure,
         [&](zpdf::PdfDocument &doc) { zpdf::drawLetters(doc, recipients, body); }, zpdf::PageOutput::Streamed);
@@ -252,6 +257,12 @@ void CPdfReport::WriteLabel(const QString &path, const QStringList &values)
 bool CPdfReport::WritePatientTracking(const QString &path, const QStringList &rows,
                                       const std::function<bool(int row, int count)> &beforeRow)
 {
+    return WritePatientTracking(path, zpdf::PdfRecords::fromList(rows, zpdf::TrackingTextCount), beforeRow);
+}
+
+bool CPdfReport::WritePatientTracking(const QString &path, const zpdf::PdfRecords &rows,
+                                      const std::function<bool(int row, int count)> &beforeRow)
+{
     const QString header = headerText();
     try {
         write(
@@ -271,21 +282,30 @@ bool CPdfReport::WritePatientTracking(const QString &path, const QStringList &ro
 
 void CPdfReport::WriteInvoiceList(const QString &path, const QStringList &invoices, const QFont &editFont)
 {
+    WriteInvoiceList(path, zpdf::PdfRecords::fromList(invoices, 39), editFont);
+}
+
+void CPdfReport::WriteInvoiceList(const QString &path, const zpdf::PdfRecords &invoices, const QFont &editFont)
+{
     const int type = officeType();
     const QString header = headerText();
-    constexpr int Texts = 39;
     write(
         m_dataFolder, path, true, m_onFailure,
         [&](zpdf::PdfDocument &doc) {
-            for (qsizetype n = 0; n + Texts <= invoices.size(); n += Texts) {
+            for (int n = 0; n < invoices.count(); ++n) {
                 zpdf::addPageAtEnd(doc);
-                zpdf::drawInvoice(doc, invoices.mid(n, Texts), editFont, type, header);
+                zpdf::drawInvoice(doc, invoices.at(n), editFont, type, header);
             }
         },
         zpdf::PageOutput::Streamed);
 }
 
 void CPdfReport::WriteAddressLabels(const QString &path, const QStringList &labels)
+{
+    WriteAddressLabels(path, zpdf::PdfRecords::fromList(labels, zpdf::LabelTextCount));
+}
+
+void CPdfReport::WriteAddressLabels(const QString &path, const zpdf::PdfRecords &labels)
 {
     write(
         m_dataFolder, path, true, m_onFailure, [&](zpdf::PdfDocument &doc) { zpdf::drawAddressLabels(doc, labels); },

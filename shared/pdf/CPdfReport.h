@@ -4,6 +4,7 @@
 #include "shared/pdf/EditControlWrap.h"
 #include "shared/pdf/HcfaFieldArray.h"
 #include "shared/pdf/PageOutput.h"
+#include "shared/pdf/PdfRecords.h"
 #include "shared/pdf/PdfReportError.h"
 
 #include <QFont>
@@ -24,7 +25,9 @@ class PdfDocument;
 // written at the end; those that grow with the office's data (the mass
 // letters, the address labels, the tracking report, the invoice list) are
 // written page by page as they are drawn (zpdf::PageOutput::Streamed), in
-// the same memory at any length.
+// the same memory at any length, and take their records one at a time from
+// the caller (zpdf::PdfRecords), who then holds what it keeps of them in
+// its own compact form rather than a list of every text.
 //
 // Values are the caller's texts, already formatted, read by index as listed
 // at each writer; an index past the end of a list reads as empty, an empty
@@ -135,8 +138,11 @@ public:
     // listing "LastName,FirstName" of each. recipients: 11 texts per
     // recipient (0 date, 1 LastName, 2 MI, 3 FirstName, 4 HomeAddress,
     // 5 City, 6 State, 7 ZipCode, 8 ZipCode extension, 9 Country, 10 notes;
-    // 2, 8, 9, 10 not drawn); an incomplete last record is ignored.
+    // 2, 8, 9, 10 not drawn); an incomplete last record is ignored. A
+    // caller with many recipients hands them over one at a time
+    // (zpdf::PdfRecords, the same 11 texts each).
     void WriteLetters(const QString &path, const QStringList &recipients, const QStringList &body);
+    void WriteLetters(const QString &path, const zpdf::PdfRecords &recipients, const QStringList &body);
 
     // The marketing program's "Patient Tracking Report" on landscape pages
     // of 792 x 612, grouped under a band per status and per doctor. rows:
@@ -146,22 +152,30 @@ public:
     // 25 on each further one, fewer where bands stand.
     // beforeRow, when given, runs before each row is drawn (row from 0,
     // count); returning false stops the write: nothing is written, nothing
-    // shown, and the result is false.
+    // shown, and the result is false. Rows may be handed over one at a time
+    // (zpdf::PdfRecords, the same 12 texts each), read in order once each.
     bool WritePatientTracking(const QString &path, const QStringList &rows,
+                              const std::function<bool(int row, int count)> &beforeRow = {});
+    bool WritePatientTracking(const QString &path, const zpdf::PdfRecords &rows,
                               const std::function<bool(int row, int count)> &beforeRow = {});
 
     // The listed cash invoices, each on its own page (or more, for notes
     // longer than a page) laid out as WriteInvoice: 39 texts per invoice in
-    // WriteInvoice's order; an incomplete last invoice is ignored.
+    // WriteInvoice's order; an incomplete last invoice is ignored, or one
+    // invoice's 39 texts at a time (zpdf::PdfRecords).
     void WriteInvoiceList(const QString &path, const QStringList &invoices,
+                          const QFont &editFont = zpdf::editControlFont());
+    void WriteInvoiceList(const QString &path, const zpdf::PdfRecords &invoices,
                           const QFont &editFont = zpdf::editControlFont());
 
     // Address labels for 30-label sheets (three across, ten down; Avery
     // 5160). labels: 10 texts per label (see zpdf::LabelText): line 1
     // "Last,First" and ", MI" when there is one; line 2 the street; line 3
     // "City, State, Zip". Sheet after sheet, each written out once it is
-    // full; an incomplete last label is ignored.
+    // full; an incomplete last label is ignored. Labels may be handed over
+    // one at a time (zpdf::PdfRecords, the same 10 texts each).
     void WriteAddressLabels(const QString &path, const QStringList &labels);
+    void WriteAddressLabels(const QString &path, const zpdf::PdfRecords &labels);
 
     // A sheet of 30 equal labels (three columns of ten). values: 0 PatientId,
     // 1 last name, 2 middle initial, 3 first name, 4 sex, 5 age, 6 doctor,

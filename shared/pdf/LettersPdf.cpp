@@ -56,25 +56,25 @@ void drawLetter(PdfDocument &doc, const QStringList &values, const QStringList &
     drawBody(doc, 0, body);
 }
 
-void drawLetters(PdfDocument &doc, const QStringList &recipients, const QStringList &body)
+void drawLetters(PdfDocument &doc, const PdfRecords &recipients, const QStringList &body)
 {
-    const int count = int(recipients.size() / LetterRecipientFields);
     const int pagesPerLetter = letterPageCount(int(body.size()));
-    const auto field = [&recipients](int i, int k) { return recipients.at(LetterRecipientFields * i + k); };
 
     // Letter after letter, each finished before the next one's pages come.
     doc.setOutline("letters");
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < recipients.count(); ++i) {
+        const QStringList r = recipients.at(i);
+        const auto field = [&r](int k) { return r.value(k); };
         const int first = doc.pageCount();
         doc.addPages(pagesPerLetter);
-        doc.addOutlineEntry(toPdfDocText(field(i, 1) + QLatin1Char(',') + field(i, 3)), first);
+        doc.addOutlineEntry(toPdfDocText(field(1) + QLatin1Char(',') + field(3)), first);
         doc.setPage(first);
         doc.setFontSize(12);
-        doc.text(60, 590, field(i, 1) + QLatin1Char(',') + field(i, 3));
-        doc.text(400, 490, field(i, 0));
-        doc.text(60, 575, field(i, 4));
-        doc.text(60, 560, field(i, 5) + QStringLiteral(", ") + field(i, 6) + QStringLiteral(",  ") + field(i, 7));
-        doc.text(60, 460, QStringLiteral("Dear: ") + field(i, 3));
+        doc.text(60, 590, field(1) + QLatin1Char(',') + field(3));
+        doc.text(400, 490, field(0));
+        doc.text(60, 575, field(4));
+        doc.text(60, 560, field(5) + QStringLiteral(", ") + field(6) + QStringLiteral(",  ") + field(7));
+        doc.text(60, 460, QStringLiteral("Dear: ") + field(3));
         drawBody(doc, first, body);
     }
 }

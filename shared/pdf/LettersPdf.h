@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/pdf/PdfDocument.h"
+#include "shared/pdf/PdfRecords.h"
 
 namespace zpdf {
 
@@ -17,7 +18,7 @@ int letterPageCount(int bodyLines);
 // an outline entry each (CPdfReport::WriteLetters; a streamed document, whose
 // outline it is).
 void drawLetter(PdfDocument &doc, const QStringList &values, const QStringList &body);
-void drawLetters(PdfDocument &doc, const QStringList &recipients, const QStringList &body);
+void drawLetters(PdfDocument &doc, const PdfRecords &recipients, const QStringList &body);
 
 // Text for outline entries (PDF's own text encoding): Latin-1, the rest "?".
 QByteArray toPdfDocText(const QString &text);

@@ -88,56 +88,62 @@ void drawHeadings(PdfDocument &doc)
 
 } // namespace
 
-void drawPatientTracking(PdfDocument &doc, const QStringList &rows, const QString &headerText,
+void drawPatientTracking(PdfDocument &doc, const PdfRecords &rows, const QString &headerText,
                          const std::function<void(int row, int count)> &beforeRow)
 {
     TrackingPages pages(doc);
     pages.firstPage(headerText);
-    const int count = int(rows.size() / TrackingTextCount);
+    const int count = rows.count();
     if (count == 0)
         return;
-    const auto text = [&rows](int row, int k) { return rows.at(TrackingTextCount * row + k); };
+    // The row drawn and the one after it, whose status and doctor tell
+    // where the next bands come.
+    QStringList row = rows.at(0);
+    QStringList next;
 
     doc.setFontSize(16);
     doc.setFill(White);
-    doc.text(350, 560, text(0, TrackingOffice));
+    doc.text(350, 560, row.value(TrackingOffice));
     drawHeadings(doc);
 
-    pages.band(StatusBand, 20, QStringLiteral("Status: ") + text(0, TrackingStatus), 1);
-    pages.band(DoctorBand, 40, QStringLiteral("Doctor: ") + text(0, TrackingDoctor), 2);
+    pages.band(StatusBand, 20, QStringLiteral("Status: ") + row.value(TrackingStatus), 1);
+    pages.band(DoctorBand, 40, QStringLiteral("Doctor: ") + row.value(TrackingDoctor), 2);
     for (int r = 0; r < count; ++r) {
         if (beforeRow)
             beforeRow(r, count);
+        const auto text = [&row](int k) { return row.value(k); };
         const double y = pages.y();
         doc.setFontSize(8);
         doc.setFill(Black);
-        doc.text(40, y, text(r, TrackingOffice));
-        doc.text(100, y, text(r, TrackingInitialDate));
-        doc.textRect(160, y + 8, 250, y - 24, text(r, TrackingPatientName));
-        doc.text(270, y, text(r, TrackingReferral));
-        doc.text(340, y, text(r, TrackingBookingDate));
-        doc.text(400, y, text(r, TrackingDays));
-        doc.textRect(450, y + 8, 610, y - 16, text(r, TrackingReason));
-        doc.textRect(630, y + 8, 700, y - 16, text(r, TrackingConsultant));
-        doc.text(710, y, text(r, TrackingPerformedDate));
+        doc.text(40, y, text(TrackingOffice));
+        doc.text(100, y, text(TrackingInitialDate));
+        doc.textRect(160, y + 8, 250, y - 24, text(TrackingPatientName));
+        doc.text(270, y, text(TrackingReferral));
+        doc.text(340, y, text(TrackingBookingDate));
+        doc.text(400, y, text(TrackingDays));
+        doc.textRect(450, y + 8, 610, y - 16, text(TrackingReason));
+        doc.textRect(630, y + 8, 700, y - 16, text(TrackingConsultant));
+        doc.text(710, y, text(TrackingPerformedDate));
         pages.advance(2);
         if (r + 1 >= count)
             break;
+        next = rows.at(r + 1);
         pages.breakIfFull();
-        const bool newStatus = text(r + 1, TrackingStatus) != text(r, TrackingStatus);
-        if (newStatus || text(r + 1, TrackingDoctor) != text(r, TrackingDoctor)) {
+        const bool newStatus = next.value(TrackingStatus) != row.value(TrackingStatus);
+        if (newStatus || next.value(TrackingDoctor) != row.value(TrackingDoctor)) {
             pages.advance(2);
             pages.breakIfFull();
             if (newStatus)
-                pages.band(StatusBand, 20, QStringLiteral("Status: ") + text(r + 1, TrackingStatus), 1);
-            pages.band(DoctorBand, 40, QStringLiteral("Doctor: ") + text(r + 1, TrackingDoctor), 2);
+                pages.band(StatusBand, 20, QStringLiteral("Status: ") + next.value(TrackingStatus), 1);
+            pages.band(DoctorBand, 40, QStringLiteral("Doctor: ") + next.value(TrackingDoctor), 2);
         }
+        row = std::move(next);
     }
 }
 
-QStringList addressLabelLines(const QStringList &labels, int label)
+QStringList addressLabelLines(const QStringList &label)
 {
-    const auto text = [&](int k) { return labels.value(LabelTextCount * label + k); };
+    const auto text = [&label](int k) { return label.value(k); };
     QString first = text(LabelLastName) + QLatin1Char(',') + text(LabelFirstName);
     if (!text(LabelMiddleInitial).isEmpty())
         first += QStringLiteral(", ") + text(LabelMiddleInitial);
@@ -145,10 +151,9 @@ QStringList addressLabelLines(const QStringList &labels, int label)
             text(LabelCity) + QStringLiteral(", ") + text(LabelState) + QStringLiteral(", ") + text(LabelZip)};
 }
 
-void drawAddressLabels(PdfDocument &doc, const QStringList &labels)
+void drawAddressLabels(PdfDocument &doc, const PdfRecords &labels)
 {
-    const int count = int(labels.size() / LabelTextCount);
-    for (int n = 0; n < count; ++n) {
+    for (int n = 0; n < labels.count(); ++n) {
         // Sheet after sheet, each finished before the next one comes.
         if (n % LabelsPerSheet == 0)
             addPageAtEnd(doc);
@@ -156,7 +161,7 @@ void drawAddressLabels(PdfDocument &doc, const QStringList &labels)
         doc.setFill(Black);
         const int place = n % LabelsPerSheet;
         // Line 1 on the row's baseline, lines 2 and 3 one leading below.
-        doc.textLines(LabelColumnX[place % 3], LabelRowBaseline[place / 3] + 10, 10, addressLabelLines(labels, n));
+        doc.textLines(LabelColumnX[place % 3], LabelRowBaseline[place / 3] + 10, 10, addressLabelLines(labels.at(n)));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/pdf/PdfDocument.h"
+#include "shared/pdf/PdfRecords.h"
 
 #include <functional>
 
@@ -31,11 +32,11 @@ inline constexpr double LabelRowBaseline[10] = {735, 660, 595, 520, 445, 375, 30
 
 // The landscape tracking report grouped under status and doctor bands;
 // beforeRow, when given, runs before each row (row from 0, count).
-void drawPatientTracking(PdfDocument &doc, const QStringList &rows, const QString &headerText,
+void drawPatientTracking(PdfDocument &doc, const PdfRecords &rows, const QString &headerText,
                          const std::function<void(int row, int count)> &beforeRow = {});
 // The address label sheets.
-void drawAddressLabels(PdfDocument &doc, const QStringList &labels);
-// The three lines of one label.
-QStringList addressLabelLines(const QStringList &labels, int label);
+void drawAddressLabels(PdfDocument &doc, const PdfRecords &labels);
+// The three lines of one label (its ten texts).
+QStringList addressLabelLines(const QStringList &label);
 
 } // namespace zpdf

@@ -3,6 +3,9 @@
 #include "marketing/reports/CashAgingReport.h"
 #include "marketing/reports/MarketingReportType.h"
 #include "marketing/reports/ProcedureReport.h"
+#include "marketing/reports/ReportFunctions.h"
+#include "marketing/reports/CategoryReport.h"
+#include "marketing/reports/PatientTrackingReport.h"
 
 #include "shared/patients/RemovedPatients.h"
 #include "shared/pdf/CPdfReport.h"
@@ -21,13 +24,274 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <utility>
 
 using ztest::MarketingData;
+
+namespace {
+
+// A generated office for the selection rules: every patient row as it was
+// written (NULL as an invalid QVariant), the invoices, and the texts the
+// category box may hold.
+struct GeneratedOffice
+{
+    // Patient rows by MailPatient's fields; LastName is "P<row>", which
+    // tells the row in a selection.
+    QList<QVariantList> patients;
+    struct Invoice
+    {
+        QVariant id, procedure, date;
+    };
+    QList<Invoice> invoices;
+    QStringList categories; // typed into the category box: values in other cases and blanks, "all categories"
+    QStringList procedures;
+};
+
+QVariant pick(QRandomGenerator &random, const QVariantList &pool)
+{
+    return pool.at(int(random.bounded(quint32(pool.size()))));
+}
+
+// Values of the category columns: one value in several letter cases and
+// blanks, letters whose case folds beyond ASCII, a private-use sign and a
+// letter beyond the sixteen-bit plane (whose order by code unit and by
+// code point differ), an empty text and NULL.
+const QVariantList &categoryValues()
+{
+    static const QVariantList values{QStringLiteral("Boston"),
+                                     QStringLiteral("boston"),
+                                     QStringLiteral(" Boston"),
+                                     QStringLiteral("BOSTON "),
+                                     QStringLiteral("Austin"),
+                                     QStringLiteral("austin"),
+                                     QStringLiteral("B_oston"),
+                                     QStringLiteral("Bo"),
+                                     QString::fromUtf8("Ürümqi"),
+                                     QString::fromUtf8("ÜRÜMQI"),
+                                     QString::fromUtf8("ürümqi "),
+                                     QString(QChar(0xE000)) + QStringLiteral("ville"),
+                                     QString::fromUtf8("\U0001D538ville"),
+                                     QString::fromUtf8("\U0001D538VILLE"),
+                                     QString::fromUtf8("Straße"),
+                                     QStringLiteral("STRASSE"),
+                                     QString(""),
+                                     QVariant()};
+    return values;
+}
+
+GeneratedOffice generateOffice(MarketingData &data, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    GeneratedOffice office;
+    // Identifiers: most of their own, some shared by two patients, some in
+    // another letter case, some empty or NULL.
+    QVariantList ids;
+    for (int i = 0; i < 70; ++i)
+        ids << QStringLiteral("ID%1").arg(i, 3, 10, QLatin1Char('0'));
+    const QVariantList emails{QStringLiteral("a@x.org"), QStringLiteral("@x.org"), QStringLiteral("nobody"),
+                              QString(""), QVariant()};
+    constexpr int Patients = 90;
+    for (int row = 0; row < Patients; ++row) {
+        QVariant id = row < 70 ? ids.at(row) : pick(random, ids);
+        const quint32 odd = random.bounded(20u);
+        if (odd == 0)
+            id = QVariant();
+        else if (odd == 1)
+            id = QString("");
+        else if (odd == 2)
+            id = id.toString().toLower();
+        QVariantList values(MailPatient::FieldCount);
+        values[MailPatient::Id] = id;
+        values[MailPatient::LastName] = QStringLiteral("P%1").arg(row);
+        values[MailPatient::FirstName] = QStringLiteral("F%1").arg(row);
+        for (int f : {int(MailPatient::City), int(MailPatient::State), int(MailPatient::ZipCode),
+                      int(MailPatient::ReferralSource)})
+            values[f] = pick(random, categoryValues());
+        values[MailPatient::Email] = pick(random, emails);
+        QVariantMap row_;
+        for (int f = 0; f < MailPatient::FieldCount; ++f)
+            if (values.at(f).isValid())
+                row_.insert(MailPatient::columnNames().at(f), values.at(f));
+        data.add(QStringLiteral("PatientInformation"), row_);
+        office.patients << values;
+    }
+    // Invoices: of patients in any letter case, of nobody, without a
+    // patient; procedures in letter-case and blank variants.
+    const QVariantList procedures{QStringLiteral("Knee"),
+                                  QStringLiteral("knee"),
+                                  QStringLiteral(" knee"),
+                                  QStringLiteral("KNEE "),
+                                  QStringLiteral("Hip"),
+                                  QString::fromUtf8("Épaule"),
+                                  QString(""),
+                                  QVariant()};
+    const QVariantList dates{QStringLiteral("2024-03-05"), QStringLiteral("2024-03-31"), QStringLiteral("2024-04-01"),
+                             QVariant()};
+    for (int i = 0; i < 80; ++i) {
+        QVariant id = pick(random, ids);
+        const quint32 odd = random.bounded(10u);
+        if (odd == 0)
+            id = QStringLiteral("ZZ999");
+        else if (odd == 1)
+            id = QVariant();
+        else if (odd == 2)
+            id = QString("");
+        else if (odd == 3)
+            id = id.toString().toLower();
+        GeneratedOffice::Invoice invoice{id, pick(random, procedures), pick(random, dates)};
+        QVariantMap row;
+        if (invoice.id.isValid())
+            row.insert(QStringLiteral("ID"), invoice.id);
+        if (invoice.procedure.isValid())
+            row.insert(QStringLiteral("Service1 Procedure"), invoice.procedure);
+        if (invoice.date.isValid())
+            row.insert(QStringLiteral("Service1 Date"), invoice.date);
+        row.insert(QStringLiteral("Invoice Number"), QStringLiteral("INV%1").arg(i));
+        data.add(QStringLiteral("ChargesHistory"), row);
+        office.invoices << invoice;
+    }
+    // The procedure report's list (identifier in column 0, procedure in 4).
+    data.procedureList.setColumnCount(5);
+    for (int i = 0; i < 30; ++i) {
+        const GeneratedOffice::Invoice &invoice = office.invoices.at(int(random.bounded(80u)));
+        data.procedureList.addRow({invoice.id, QVariant(), QVariant(), QVariant(), invoice.procedure});
+    }
+    // The report: identifiers in both reports' columns, the total row somewhere.
+    data.report.setColumnCount(PatientTrackingReport::ColumnCount);
+    for (int r = 0; r < 40; ++r) {
+        QVariant id = pick(random, ids);
+        if (random.bounded(8u) == 0)
+            id = QStringLiteral("ZZ999");
+        else if (random.bounded(8u) == 0)
+            id = id.toString().toLower();
+        QVariantList cells(PatientTrackingReport::ColumnCount);
+        cells[patientIdColumn(ReportPatientTracking)] = id;
+        cells[patientIdColumn(ReportCashAging)] = id;
+        data.report.addRow(cells);
+    }
+    data.report.setRowHeading(int(random.bounded(40u)), zmarketing::TotalRowHeader);
+    // What the boxes may hold.
+    for (const QVariant &value : categoryValues())
+        if (value.isValid() && !value.toString().trimmed().isEmpty())
+            office.categories << value.toString() << (QStringLiteral("  ") + value.toString().toUpper());
+    office.categories << QStringLiteral("All Categories") << QStringLiteral("ALL CATEGORIES")
+                      << QStringLiteral("Chicago");
+    for (const QVariant &value : procedures)
+        if (value.isValid() && !value.toString().isEmpty())
+            office.procedures << value.toString();
+    office.procedures << QStringLiteral("All Categories") << QStringLiteral("Elbow");
+    return office;
+}
+
+// The rules as the selections have always worked them out, over every
+// patient row in table order: the rows each selection takes, in its order.
+class SelectionRules
+{
+public:
+    SelectionRules(const GeneratedOffice &office, const zui::DataTable &report, const zui::DataTable &procedureList)
+        : m_office(office)
+        , m_report(report)
+        , m_procedureList(procedureList)
+    {
+        for (int r = 0; r < office.patients.size(); ++r) {
+            const QVariant id = office.patients.at(r).at(MailPatient::Id);
+            if (id.isValid() && !id.toString().isEmpty())
+                m_byId[id.toString().toLower()] << r;
+        }
+    }
+
+    QList<int> select(MailRecipients::Purpose purpose, int type, const QString &category) const
+    {
+        using P = MailRecipients::Purpose;
+        const bool email = purpose == P::Email;
+        QList<int> out;
+        if (isCategoryReport(type)) {
+            const QString chosen = CategoryReport::groupKey(category);
+            const int field = type == ReportZipCode ? MailPatient::ZipCode
+                              : type == ReportCity  ? MailPatient::City
+                              : type == ReportState ? MailPatient::State
+                                                    : MailPatient::ReferralSource;
+            QList<int> order(m_office.patients.size());
+            std::iota(order.begin(), order.end(), 0);
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+                const QVariant va = m_office.patients.at(a).at(field), vb = m_office.patients.at(b).at(field);
+                if (va.isValid() != vb.isValid())
+                    return !va.isValid();
+                return va.toString().compare(vb.toString(), Qt::CaseInsensitive) < 0;
+            });
+            for (int r : order) {
+                const QVariant value = m_office.patients.at(r).at(field);
+                if (!value.isValid())
+                    continue;
+                if (chosen == QLatin1String("all categories") ? !email || !value.toString().isEmpty()
+                                                              : CategoryReport::groupKey(value.toString()) == chosen)
+                    out << r;
+            }
+        } else if (type == ReportProcedures) {
+            QString chosen = category.toLower();
+            if (purpose == P::Letters || purpose == P::NamesFile)
+                chosen = chosen.trimmed();
+            const bool all = chosen == QLatin1String("all categories");
+            if (purpose == P::NamesFile && !all) {
+                for (int r = 0; r < m_procedureList.rowCount(); ++r) {
+                    const QVariant procedure = m_procedureList.value(r, 4);
+                    const QVariant id = m_procedureList.value(r, 0);
+                    if (zmarketing::isBlank(id) || !procedure.isValid() || procedure.isNull()
+                        || procedure.toString().trimmed().toLower() != chosen)
+                        continue;
+                    out << first(id.toString());
+                }
+                out.removeAll(-1);
+                return out;
+            }
+            for (const GeneratedOffice::Invoice &invoice : m_office.invoices) {
+                const QString procedure = invoice.procedure.toString();
+                const bool idMissing = !invoice.id.isValid() || (email && invoice.id.toString().isEmpty());
+                bool taken = invoice.procedure.isValid() && !(email && procedure.isEmpty()) && !idMissing;
+                if (taken && !all)
+                    taken = (purpose == P::Letters ? procedure.toLower().trimmed() : procedure.toLower()) == chosen;
+                if (taken && purpose == P::NamesFile)
+                    taken = zmarketing::dateInRange(zmarketing::storedDate(invoice.date), QDate(2024, 3, 1),
+                                                    QDate(2024, 3, 31));
+                if (taken)
+                    out << first(invoice.id.toString());
+            }
+            out.removeAll(-1);
+        } else {
+            const int column = patientIdColumn(type);
+            const bool everyMatch = purpose == P::Letters || purpose == P::Labels;
+            for (int r = 0; r < m_report.rowCount(); ++r) {
+                if (zmarketing::isTotalRow(m_report, r))
+                    continue;
+                const QString id = m_report.text(r, column);
+                const QList<int> rows = id.isEmpty() ? QList<int>() : m_byId.value(id.toLower());
+                out << (everyMatch ? rows : rows.mid(0, 1));
+            }
+        }
+        return out;
+    }
+
+private:
+    int first(const QString &id) const
+    {
+        const QList<int> rows = id.isEmpty() ? QList<int>() : m_byId.value(id.toLower());
+        return rows.isEmpty() ? -1 : rows.first();
+    }
+
+    const GeneratedOffice &m_office;
+    const zui::DataTable &m_report;
+    const zui::DataTable &m_procedureList;
+    QHash<QString, QList<int>> m_byId;
+};
+
+} // namespace
 
 // The mail dialog's runs without the dialog: which patients each way
 // selects, and the letters, labels and mail-merge file written for them.
@@ -49,7 +313,7 @@ class tst_MailRuns : public QObject
         return r;
     }
 
-    static QStringList lastNames(MailRecipients &recipients)
+    static QStringList lastNames(const MailRecipients &recipients)
     {
         QStringList names;
         for (const MailPatient &p : recipients.patients())
@@ -174,6 +438,63 @@ private slots:
         QCOMPARE(lastNames(recipients), expected);
     }
 
+    // Every way and purpose over generated offices (fixed seeds, and the
+    // seed of ZENTA_MAILRUNS_SEED besides): the patients each selection
+    // takes, in its order, as the rules give them over every patient row
+    // read. The patients are read once and only those a selection can take
+    // are kept; what is taken and its order are the rules' all the same.
+    void selectionsFollowTheRules_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("seed 1") << 1u;
+        QTest::newRow("seed 2") << 2u;
+        QTest::newRow("seed 3") << 3u;
+        if (qEnvironmentVariableIsSet("ZENTA_MAILRUNS_SEED"))
+            QTest::newRow("seed of ZENTA_MAILRUNS_SEED")
+                << quint32(qEnvironmentVariableIntValue("ZENTA_MAILRUNS_SEED"));
+    }
+    void selectionsFollowTheRules()
+    {
+        QFETCH(quint32, seed);
+        MarketingData data;
+        const GeneratedOffice office = generateOffice(data, seed);
+        const SelectionRules rules(office, data.report, data.procedureList);
+        using P = MailRecipients::Purpose;
+        int selections = 0;
+        for (const P purpose : {P::Email, P::Letters, P::Labels, P::NamesFile}) {
+            QList<std::pair<int, QString>> asked;
+            for (int type : {int(ReportZipCode), int(ReportCity), int(ReportState), int(ReportReferral)})
+                for (const QString &category : office.categories)
+                    asked << std::make_pair(type, category);
+            for (const QString &procedure : office.procedures)
+                asked << std::make_pair(int(ReportProcedures), procedure);
+            asked << std::make_pair(int(ReportPatientTracking), QString())
+                  << std::make_pair(int(ReportCashAging), QString());
+            for (const auto &[type, category] : asked) {
+                MailRecipients recipients;
+                QCOMPARE(recipients.select(purpose, request(data, type, category)), MailRecipients::Outcome::Selected);
+                QStringList expected;
+                for (int r : rules.select(purpose, type, category))
+                    expected << office.patients.at(r).at(MailPatient::LastName).toString();
+                const QStringList got = lastNames(recipients);
+                if (got != expected)
+                    qWarning("seed %u, purpose %d, report type %d, category \"%s\"", seed, int(purpose), type,
+                             qPrintable(category));
+                QCOMPARE(got, expected);
+                // Each patient's fields as stored, NULL told apart from empty.
+                for (const MailPatient &p : recipients.patients()) {
+                    const QVariantList &values = office.patients.at(p.text(MailPatient::LastName).mid(1).toInt());
+                    for (int f = 0; f < MailPatient::FieldCount; ++f) {
+                        QCOMPARE(p.isNull(f), !values.at(f).isValid());
+                        QCOMPARE(p.text(f), values.at(f).toString());
+                    }
+                }
+                ++selections;
+            }
+        }
+        QVERIFY(selections > 100);
+    }
+
     void fromReportSkipsOnlyTheTotalRow_data()
     {
         QTest::addColumn<int>("cancelAt");
@@ -229,12 +550,26 @@ private slots:
         QVERIFY(!data.progress.isOpen());
     }
 
+    // A click stops the run and writes nothing, also one that comes while
+    // the patients are read: the popup takes one waiting mouse event a look
+    // (a move before the press takes a look of its own), and the read of
+    // a large office is most of the run, however few patients it takes.
+    void lettersCancelledWriteNothing_data()
+    {
+        QTest::addColumn<int>("look"); // the look that finds the press
+        QTest::newRow("first look") << 1;
+        QTest::newRow("while the patients are read") << 5;
+    }
     void lettersCancelledWriteNothing()
     {
+        QFETCH(int, look);
         MarketingData data;
         QDir(data.path()).mkpath("PDFReport");
         data.addPatient("SA000001", "Smith", "Anne", {{"HomeAddressCity", "Boston"}});
-        data.progress = SilentProgress(1);
+        for (int i = 2; i <= 10; ++i)
+            data.addPatient(QStringLiteral("AB%1").arg(i, 6, 10, QLatin1Char('0')), "Other", "Ann",
+                            {{"HomeAddressCity", "Austin"}});
+        data.progress = SilentProgress(look);
         QCOMPARE(MailRuns::printLetters(request(data, ReportCity, "Boston"), "Hi", QDate(2024, 6, 15)), QString());
         QVERIFY(!QFile::exists(QDir(data.path()).filePath("PDFReport/Marketing_MaillZones.pdf")));
     }

@@ -4,14 +4,18 @@
 #include "marketing/reports/ReportPrint.h"
 
 #include "tests/marketing/MarketingData.h"
-#include "tests/support/HeldReleaseWorker.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestRunner.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <algorithm>
+#include <numeric>
 
 using ztest::MarketingData;
 
@@ -77,6 +81,81 @@ private slots:
         QVERIFY(QFile::exists(path));
     }
 
+    // The rows of a generated report (fixed seeds, and the seed of
+    // ZENTA_TRACKINGPRINT_SEED besides) come out in the order of a stable
+    // sort on status and doctor (letter case aside, beyond ASCII too) and
+    // initial consultation date, whatever the print keeps of them to sort.
+    void trackingPrintOrderOfGeneratedRows_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("seed 1") << 1u;
+        QTest::newRow("seed 2") << 2u;
+        if (qEnvironmentVariableIsSet("ZENTA_TRACKINGPRINT_SEED"))
+            QTest::newRow("seed of ZENTA_TRACKINGPRINT_SEED")
+                << quint32(qEnvironmentVariableIntValue("ZENTA_TRACKINGPRINT_SEED"));
+    }
+    void trackingPrintOrderOfGeneratedRows()
+    {
+        using T = PatientTrackingReport;
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        MarketingData data;
+        QDir(data.path()).mkpath("PDFReport");
+        const QVariantList statuses{QStringLiteral("Open"),
+                                    QStringLiteral("open"),
+                                    QStringLiteral("OPEN"),
+                                    QStringLiteral("Booked"),
+                                    QString::fromUtf8("Épreuve"),
+                                    QString::fromUtf8("épreuve"),
+                                    QString(""),
+                                    QVariant()};
+        const QVariantList doctors{QStringLiteral("Lee"),
+                                   QStringLiteral("LEE"),
+                                   QStringLiteral("Miller"),
+                                   QString(QChar(0xE000)) + QStringLiteral("x"),
+                                   QString::fromUtf8("\U0001D538x"),
+                                   QString::fromUtf8("Ödön"),
+                                   QString::fromUtf8("ödön"),
+                                   QVariant()};
+        const auto pick = [&random](const QVariantList &pool) {
+            return pool.at(int(random.bounded(quint32(pool.size()))));
+        };
+        constexpr int Rows = 120;
+        data.report.setColumnCount(T::ColumnCount);
+        for (int r = 0; r < Rows; ++r) {
+            QVariantList cells(T::ColumnCount);
+            cells[T::PatientName] = QStringLiteral("P%1").arg(r, 3, 10, QLatin1Char('0'));
+            cells[T::Status] = pick(statuses);
+            cells[T::Doctor] = pick(doctors);
+            cells[T::Office] = QStringLiteral("North");
+            const quint32 when = random.bounded(6u);
+            cells[T::InitialDate] = when == 0   ? QVariant()
+                                    : when == 1 ? QVariant(QStringLiteral("03 0%1 2024").arg(1 + random.bounded(9u)))
+                                                : QVariant(QDate(2024, 3, 1 + int(random.bounded(5u))));
+            data.report.addRow(cells);
+        }
+        QList<int> expected(Rows);
+        std::iota(expected.begin(), expected.end(), 0);
+        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+            const auto text = [&](int r, int c) { return data.report.value(r, c).toString(); };
+            const int status = text(a, T::Status).compare(text(b, T::Status), Qt::CaseInsensitive);
+            if (status != 0)
+                return status < 0;
+            const int doctor = text(a, T::Doctor).compare(text(b, T::Doctor), Qt::CaseInsensitive);
+            if (doctor != 0)
+                return doctor < 0;
+            return zmarketing::storedDate(data.report.value(a, T::InitialDate))
+                   < zmarketing::storedDate(data.report.value(b, T::InitialDate));
+        });
+        const QString path = ReportPrint::PrintTrackingReport(data.path(), data.report, data.progress);
+        QVERIFY(!path.isEmpty());
+        QList<int> printed;
+        const QRegularExpression name(QStringLiteral("\\bP(\\d{3})\\b"));
+        for (auto it = name.globalMatch(ztest::pdfText(path)); it.hasNext();)
+            printed << it.next().captured(1).toInt();
+        QCOMPARE(printed, expected);
+    }
+
     void cancelledTrackingPrintWritesNothing()
     {
         MarketingData data;
@@ -89,9 +168,7 @@ private slots:
         QVERIFY(!QFile::exists(QDir(data.path()).filePath("PDFReport/Marketing_PatientTracking.pdf")));
     }
 
-    // A click while the invoices' texts are collected writes no file, and
-    // the texts collected go to the worker to be freed: the print returns
-    // as soon as it sees the click.
+    // A click while the invoices are listed writes no file.
     void cancelledInvoicePrintWritesNothing()
     {
         MarketingData data;
@@ -100,12 +177,9 @@ private slots:
         ReportContext context = data.context(QDate(2024, 3, 1), QDate(2024, 3, 31), {"All"});
         CashAgingReport::BuildCashAgingReport(context);
         QCOMPARE(data.report.rowCount(), 4);
-        ztest::HeldReleaseWorker worker;
         SilentProgress cancel(3);
         QCOMPARE(ReportPrint::PrintCashInvoices(data.path(), data.report, "Acme Clinic", cancel), QString());
         QCOMPARE(cancel.checks(), 3);
-        QCOMPARE(worker.handedOver(), 1);
-        worker.release();
         QVERIFY(!QFile::exists(QDir(data.path()).filePath("PDFReport/Marketing_AgingCashInvoice.pdf")));
     }
 

@@ -286,10 +286,11 @@ private slots:
         QVERIFY(data.report.rowCount() > 0);
     }
 
-    // What a stopped run read or collected (the patients, their rows, a
-    // print's texts) is handed to the worker to be freed: the run returns as
-    // soon as it sees the click, in every part. A print's pages are written
-    // as they are drawn and go with the unfinished file: none is left.
+    // What a stopped run read or collected (the patients, their rows) is
+    // handed to the worker to be freed: the run returns as soon as it sees
+    // the click, in every part. A print holds its rows' sort keys alone,
+    // which go at once, and its pages are written as they are drawn and go
+    // with the unfinished file: none is left.
     void stoppedRunLeavesItsWorkToTheWorker_data()
     {
         QTest::addColumn<QString>("run");
@@ -298,16 +299,15 @@ private slots:
         QTest::addColumn<int>("look");      // at that look under it (0: half the rows)
         // What goes to the worker: the patients read and their shared
         // texts; once their rows are read, also the list handed on, the
-        // patients not yet written, the group's rows and their texts; the
-        // print's rows and texts.
+        // patients not yet written, the group's rows and their texts.
         QTest::addColumn<int>("handedOver");
         QTest::newRow("tracking, patients read") << "tracking" << 0.1 << QString() << 0 << 2;
         QTest::newRow("tracking, rows written") << "tracking" << 0.85 << QString() << 0 << 6;
         QTest::newRow("visit history, patients read") << "visits" << 0.4 << QString() << 0 << 2;
         QTest::newRow("visit history, rows written") << "visits" << 0.9 << QString() << 0 << 6;
-        QTest::newRow("print, texts collected") << "print" << 0.0 << "Creating Printing" << 0 << 2;
-        QTest::newRow("print, sorted") << "print" << 0.0 << "Sorting" << 1 << 2;
-        QTest::newRow("print, rows drawn") << "print" << 0.0 << "Printing" << -1 << 3;
+        QTest::newRow("print, keys collected") << "print" << 0.0 << "Creating Printing" << 0 << 0;
+        QTest::newRow("print, sorted") << "print" << 0.0 << "Sorting" << 1 << 0;
+        QTest::newRow("print, rows drawn") << "print" << 0.0 << "Printing" << 0 << 0;
     }
     void stoppedRunLeavesItsWorkToTheWorker()
     {
@@ -327,7 +327,7 @@ private slots:
         ztest::HeldReleaseWorker worker;
         if (run == QLatin1String("print")) {
             progress.clickUnder = under;
-            progress.clickAtLook = look == 0 ? rows / 2 : look < 0 ? rows + rows / 2 : look;
+            progress.clickAtLook = look == 0 ? rows / 2 : look;
             QCOMPARE(ReportPrint::PrintTrackingReport(data.path(), data.report, progress), QString());
         } else {
             progress.clickAtShare = share;
@@ -437,11 +437,11 @@ private slots:
     {
         QTest::addColumn<QString>("under"); // the message the click comes under
         QTest::addColumn<int>("look");      // at that look under it (0: half the rows)
-        QTest::newRow("texts collected") << "Creating Printing" << 0;
+        QTest::newRow("sort keys collected") << "Creating Printing" << 0;
         QTest::newRow("sorted") << "Sorting" << 1;
-        // The texts are collected again under this message, then the rows
-        // are drawn: the click comes while they are drawn.
-        QTest::newRow("rows drawn") << "Printing" << -1;
+        // The rows are drawn under this message, each one's texts made as
+        // it comes: the click comes half-way.
+        QTest::newRow("rows drawn") << "Printing" << 0;
     }
     void clickStopsThePrintInEveryPart()
     {
@@ -457,7 +457,7 @@ private slots:
 
         WatchingProgress progress(data.report);
         progress.clickUnder = under;
-        progress.clickAtLook = look == 0 ? rows / 2 : look < 0 ? rows + rows / 2 : look;
+        progress.clickAtLook = look == 0 ? rows / 2 : look;
         QCOMPARE(ReportPrint::PrintTrackingReport(data.path(), data.report, progress), QString());
         QVERIFY(progress.clicked);
         QVERIFY2(progress.messageAtClick.startsWith(under), qPrintable(progress.messageAtClick));

@@ -28,6 +28,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -783,6 +784,51 @@ private slots:
         ids << QStringLiteral("sa000042") << QStringLiteral("JB000002");
         QCOMPARE(zshared::GonePatients(folder.path(), ids),
                  (QStringList{QStringLiteral("JB000002"), QStringLiteral("sa000042")}));
+    }
+
+    // Generated lists (fixed seeds): identifiers in other letter cases,
+    // beyond ASCII and beyond the sixteen-bit plane, repeated, empty; those
+    // stored a random part of them. The patients gone are the list's
+    // identifiers not stored exactly as they stand, each once, in the order
+    // of their first place, for a short list and for a long one.
+    void gonePatientsOfGeneratedLists_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<int>("length");
+        QTest::newRow("short, seed 1") << 1u << 60;
+        QTest::newRow("long, seed 1") << 1u << 400;
+        QTest::newRow("long, seed 2") << 2u << 900;
+    }
+    void gonePatientsOfGeneratedLists()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(int, length);
+        QRandomGenerator random(seed);
+        QStringList pool;
+        for (int i = 0; i < length / 3; ++i) {
+            const QString id = QStringLiteral("AB%1").arg(i, 6, 10, QLatin1Char('0'));
+            pool << id << id.toLower();
+        }
+        pool << QString::fromUtf8("ÜB000001") << QString::fromUtf8("üb000001") << QString(QChar(0xE000))
+             << QString::fromUtf8("\U0001D538") << QString() << QStringLiteral("AB000001 ");
+        QStringList ids;
+        for (int i = 0; i < length; ++i)
+            ids << pool.at(int(random.bounded(quint32(pool.size()))));
+        QSet<QString> stored;
+        ztest::TestDataFolder folder;
+        {
+            zdb::Database db = zdb::Database::open(folder.filePath(QStringLiteral("ORVO_DataBase.mdb")));
+            for (const QString &id : std::as_const(pool))
+                if (!id.isEmpty() && random.bounded(2u) == 0 && !stored.contains(id)) {
+                    stored.insert(id);
+                    db.exec(QStringLiteral("INSERT INTO PatientInformation (ID) VALUES (?)"), {id});
+                }
+        }
+        QStringList expected;
+        for (const QString &id : std::as_const(ids))
+            if (!id.isEmpty() && !stored.contains(id) && !expected.contains(id))
+                expected << id;
+        QCOMPARE(zshared::GonePatients(folder.path(), ids), expected);
     }
 
     // A document of several patients (letters, labels) leaves out those

@@ -271,7 +271,7 @@ private slots:
         one[3] = QStringLiteral("Ann");
         const QString path = m_dir.filePath(QStringLiteral("Empty.pdf"));
         CPdfReport(m_dir.path()).WriteAddressLabels(path, one);
-        const QStringList lines = zpdf::addressLabelLines(one, 0);
+        const QStringList lines = zpdf::addressLabelLines(one);
         QCOMPARE(lines, (QStringList{QStringLiteral("Lee,Ann"), QString(), QStringLiteral(", , ")}));
         QVERIFY(ztest::pdfText(path).contains(QStringLiteral("Lee,Ann")));
     }
