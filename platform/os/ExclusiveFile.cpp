@@ -102,25 +102,34 @@ bool ExclusiveFile::append(const QByteArray &bytes)
     }
     if (writeAt(bytes, st.st_size))
         return true;
+    truncateTo(st.st_size);
+    return false;
+}
+
+int ExclusiveFile::truncateTo(qint64 length)
+{
     int result;
     do {
-        result = ::ftruncate(m_lock.handle(), st.st_size);
+        result = ::ftruncate(m_lock.handle(), off_t(length));
     } while (result < 0 && errno == EINTR);
-    return false;
+    return result == 0 ? 0 : errno;
 }
 
 bool ExclusiveFile::replaceContent(const QByteArray &bytes)
 {
-    int result;
-    do {
-        result = ::ftruncate(m_lock.handle(), 0);
-    } while (result < 0 && errno == EINTR);
-    if (result != 0) {
-        m_errorNumber = errno;
+    if (const int error = truncateTo(0); error != 0) {
+        m_errorNumber = error;
         m_error = QString::fromLocal8Bit(std::strerror(m_errorNumber));
         return false;
     }
-    return writeFromStart(bytes);
+    if (writeFromStart(bytes))
+        return true;
+    // What went in is taken out again (a disk that filled meanwhile would
+    // leave a mail merge a list cut off in a line); the old content is not
+    // kept to be put back, which would hold a second copy of a long list in
+    // memory for the whole write.
+    truncateTo(0);
+    return false;
 }
 
 } // namespace zos

@@ -31,7 +31,8 @@ public:
     // Writes the bytes from the start; true when all were written.
     bool writeFromStart(const QByteArray &bytes);
     // Empties the file and writes the bytes as its whole content; true when
-    // all were written.
+    // all were written. When not, the file is left empty, never holding a
+    // part of the bytes.
     bool replaceContent(const QByteArray &bytes);
     // Adds the bytes at the end of the file; true when all were written.
     // When not, the file is cut back to its length before the call, so a
@@ -46,6 +47,8 @@ public:
 private:
     Status open(int folderFd, const QString &path, OpenMode mode);
     bool writeAt(const QByteArray &bytes, qint64 offset);
+    // Cuts the file to length; 0, or the system's error number.
+    int truncateTo(qint64 length);
 
     FileLock m_lock;
     QString m_error;

@@ -668,7 +668,8 @@ private slots:
     // be opened), then why: none there, a folder in its place, another
     // program holding it, this account not allowed to write it (and what the
     // administrator does), a full disk. A file held or refused keeps what it
-    // held.
+    // held; one not written whole is left empty, never with a part of the
+    // list.
     void namesFileFailuresSayWhy_data()
     {
         QTest::addColumn<QString>("where");
@@ -731,10 +732,10 @@ private slots:
         QCOMPARE(messages.texts(),
                  QStringList{told.arg(names, dataFolder, ztest::accountName(),
                                       ztest::groupName(QFileInfo(data.path()).groupId()))});
-        if (where == QLatin1String("held") || where == QLatin1String("readonly")) {
+        if (where == QLatin1String("held") || where == QLatin1String("readonly") || where == QLatin1String("full")) {
             QFile file(names);
             QVERIFY(file.open(QIODevice::ReadOnly));
-            QCOMPARE(file.readAll(), before);
+            QCOMPARE(file.readAll(), where == QLatin1String("full") ? QByteArray() : before);
         }
     }
 

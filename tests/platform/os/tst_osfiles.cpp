@@ -10,6 +10,7 @@
 #include "platform/os/RegularFile.h"
 #include "platform/os/ReplaceFile.h"
 #include "tests/support/AccessLists.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 
@@ -267,6 +268,25 @@ private slots:
         QCOMPARE(file.open(path, zos::ExclusiveFile::OpenMode::CreateIfMissing), zos::ExclusiveFile::Status::Failed);
         QVERIFY(!file.replaceContent("overwritten"));
         QCOMPARE(contentOf(outside.filePath(QStringLiteral("secret.txt"))), QByteArray("old"));
+    }
+
+    // A content that does not go in whole (a file the system lets grow no
+    // further, as a full disk would not) is taken out again: the file is
+    // left empty, never with a part of it. The write's own error is told.
+    void contentReplacedWholeOrNotAtAll()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("zenta_names.txt"));
+        ztest::writeFile(path);
+        zos::ExclusiveFile file;
+        QCOMPARE(file.open(path), zos::ExclusiveFile::Status::Ok);
+        {
+            const ztest::FileSizeLimit limit(200);
+            QVERIFY(!file.replaceContent(QByteArray(1000, 'n')));
+        }
+        QCOMPARE(file.errorNumber(), EFBIG);
+        file.close();
+        QCOMPARE(contentOf(path), QByteArray());
     }
 
     void locksOfTheDataFolderReachTheOtherWorkstations_data()
