@@ -567,11 +567,13 @@ QStringList Batch::Store(const QString &patientId)
 QStringList Batch::StoreForPatient(const QString &patientId)
 {
     const QString dataFolder = d->request.dataFolder;
-    bool rowsLeft = false;
     // The note stays until the patient has been looked at again: a kill
-    // before that leaves the next start to look (FinishInterruptedSaves).
+    // before that, a look that could not be made (the main database held
+    // elsewhere) or photo rows that could not go with a patient deleted
+    // meanwhile leave the next start to look (FinishInterruptedSaves).
+    bool keepNote = false;
     const auto noteDone = qScopeGuard([&] {
-        if (rowsLeft)
+        if (keepNote)
             d->note.leave();
         else
             d->note.end();
@@ -579,11 +581,15 @@ QStringList Batch::StoreForPatient(const QString &patientId)
     // A patient deleted at another workstation while the photos were stored
     // takes them along: the deletion may have removed the patient's files
     // before these were placed, or read the rows before these were written.
-    return zshared::WritePatientFiles(
+    bool lookedAgain = true;
+    const QStringList stored = zshared::WritePatientFiles(
         dataFolder, patientId, [&] { return storeKeepingNote(patientId); },
         [&] {
-            rowsLeft = !zshared::PatientRecords::RemoveRemains(dataFolder, {patientId, {}, {}, {}});
-        });
+            keepNote = !zshared::PatientRecords::RemoveRemains(dataFolder, {patientId, {}, {}, {}});
+        },
+        &lookedAgain);
+    keepNote = !lookedAgain;
+    return stored;
 }
 
 QStringList StorePhotos(const PhotoSaveRequest &request)

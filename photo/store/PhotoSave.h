@@ -83,7 +83,8 @@ public:
     // while the photos were stored, every photo row and file of the patient
     // goes (zshared::PatientRecords::RemoveRemains) and PatientRemovedError
     // is thrown. The save's note names the patient and lasts until the
-    // patient was looked at again, so a kill in between leaves the same to
+    // patient was looked at again, so a kill in between, or a look that
+    // cannot be made (the main database held elsewhere), leaves the same to
     // the next start. Other failures as Store.
     QStringList StoreForPatient(const QString &patientId);
 

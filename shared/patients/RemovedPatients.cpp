@@ -106,10 +106,13 @@ void RequirePatient(const QString &dataFolder, const QString &patientId)
 }
 
 QStringList WritePatientFiles(const QString &dataFolder, const QString &patientId,
-                              const std::function<QStringList()> &write, const std::function<void()> &undo)
+                              const std::function<QStringList()> &write, const std::function<void()> &undo,
+                              bool *lookedAgain)
 {
     RequirePatient(dataFolder, patientId);
     const QStringList paths = write();
+    if (lookedAgain)
+        *lookedAgain = true;
     // The delete removes the rows first and the files after them: a patient
     // whose rows went while these files were written may have had its files
     // removed before these were there. Ours go now; a delete that is still
@@ -120,6 +123,8 @@ QStringList WritePatientFiles(const QString &dataFolder, const QString &patientI
         gone = !PatientExists(db, patientId);
     } catch (const std::exception &) {
         // Unreadable now, it was there a moment ago: the files stay.
+        if (lookedAgain)
+            *lookedAgain = false;
     }
     if (gone) {
         for (const QString &path : paths)

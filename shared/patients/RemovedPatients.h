@@ -92,9 +92,13 @@ void RequirePatient(const QString &dataFolder, const QString &patientId);
 // patient went while they were written, the files are removed again (and
 // undo, when given, takes back what write stored besides them) and
 // PatientRemovedError is thrown. A delete that came after the second look
-// removes them itself. Returns what write returned.
+// removes them itself. Returns what write returned. *lookedAgain, when
+// given, is false when that second look could not be made (the main
+// database out of reach): the files stay, and a caller that keeps a note of
+// its work leaves the look to the next start.
 QStringList WritePatientFiles(const QString &dataFolder, const QString &patientId,
-                              const std::function<QStringList()> &write, const std::function<void()> &undo = {});
+                              const std::function<QStringList()> &write, const std::function<void()> &undo = {},
+                              bool *lookedAgain = nullptr);
 
 // Of the patients a document of several patients was written for (a
 // mail-merge list), those no longer in PatientInformation, each once, in

@@ -12,6 +12,7 @@
 #include "shared/patients/PatientFiles.h"
 #include "shared/patients/PatientRecords.h"
 #include "shared/profile/MailMergeNamesFile.h"
+#include "tests/support/HolderProcess.h"
 #include "tests/support/PatientRemover.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/ToldFailure.h"
@@ -627,6 +628,53 @@ private slots:
             const bool looked = moment == int(PhotoSaveMoment::Finished);
             QCOMPARE(saver.readAllStandardOutput().trimmed(), looked ? QByteArray("done") : QByteArray("removed"));
         }
+        QCOMPARE(ztest::filesNaming(data.path(), Patient), QStringList());
+        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT group_concat(ID) FROM Photos")),
+                 QStringLiteral("AB000013"));
+        QCOMPARE(ztest::notesAside(data.path()), QStringList());
+        checkFilesAgainstRows(data, pictures);
+        QCOMPARE(messages.count(), 0);
+    }
+
+    // The same save, the patient deleted at another workstation before its
+    // rows were written, and the look at the patient once the photos are
+    // stored finding the main database held at a third one (a long write
+    // there): the save cannot tell, and its note stays for the next start
+    // of the photo program, which looks again and takes the photos along
+    // with the patient.
+    void aSaveThatCannotLookAtItsPatientAgainLeavesTheLookToTheNextStart()
+    {
+        ztest::TestDataFolder data;
+        QTemporaryDir chosen;
+        ztest::ScriptedMessages messages;
+        putOnFile(data);
+        putOnFile(data, QStringLiteral("AB000013"));
+        const QStringList pictures{picture(chosen, QStringLiteral("a.jpg"), "JPG", Qt::red),
+                                   picture(chosen, QStringLiteral("b.png"), "PNG", Qt::blue)};
+        PhotoSaveRequest other = request(data, {pictures.at(1)});
+        other.patientId = QStringLiteral("AB000013");
+        QCOMPARE(PhotoSave::StorePhotos(other).size(), 1);
+
+        const ztest::ShortDatabaseWait wait;
+        ztest::HolderProcess third;
+        bool deleted = false;
+        bool held = false;
+        PhotoSave::WhenReached([&](PhotoSaveMoment moment) {
+            if (moment != PhotoSaveMoment::Noted)
+                return;
+            deleted = ztest::removePatientElsewhere(data.path(), ztest::otherStation(), Patient);
+            held = third.holdDatabase(mainDb(data));
+        });
+        PhotoSave::Batch batch(request(data, {pictures.at(0)}));
+        batch.Prepare();
+        batch.StoreForPatient(Patient);
+        PhotoSave::WhenReached({});
+        QVERIFY(deleted);
+        QVERIFY(held);
+        QCOMPARE(ztest::notesAside(data.path()).size(), 1);
+
+        third.release();
+        PhotoSave::FinishInterruptedSaves(data.path());
         QCOMPARE(ztest::filesNaming(data.path(), Patient), QStringList());
         QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT group_concat(ID) FROM Photos")),
                  QStringLiteral("AB000013"));
