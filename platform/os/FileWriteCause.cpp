@@ -184,6 +184,9 @@ QString fileWriteCause(const QString &path, int errorNumber, const QString &data
         break;
     case 0:
         return QStringLiteral("\"%1\" could not be written").arg(file);
+    case ESTALE:
+        return QStringLiteral("\"%1\" was not put in its place: its folder was moved or replaced while it was written")
+            .arg(file);
     default:
         break;
     }

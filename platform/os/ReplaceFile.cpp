@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zos {
@@ -41,6 +42,18 @@ int writeAndClose(int fd, const QByteArray &content)
         return code;
     }
     return ::close(fd) == 0 ? 0 : errno;
+}
+
+// Whether the folder held is still the one its path names. A folder moved
+// away, or a link, a file or another folder put in its place while a file
+// was written into it, would take the file where the office never finds
+// it, and the file opened by its name would not be the one written.
+bool stillInPlace(const NoFollowFolder &folder)
+{
+    struct stat held
+    {}, now{};
+    return ::fstat(folder.fd(), &held) == 0 && ::stat(QFile::encodeName(folder.path()).constData(), &now) == 0
+           && held.st_dev == now.st_dev && held.st_ino == now.st_ino;
 }
 
 } // namespace
@@ -91,6 +104,11 @@ bool replaceFile(const NoFollowFolder &folder, const QString &name,
     if (code != 0) {
         ::unlinkat(folder.fd(), temporary.constData(), 0);
         return fail(code);
+    }
+    // Only into the folder where the file is looked for.
+    if (!stillInPlace(folder)) {
+        ::unlinkat(folder.fd(), temporary.constData(), 0);
+        return fail(ESTALE);
     }
     // The rename replaces the entry of that name, a link as the link.
     if (::renameat(folder.fd(), temporary.constData(), folder.fd(), target.constData()) != 0) {

@@ -22,7 +22,10 @@ class NoFollowFolder;
 // name, a symbolic link included, is replaced itself, never written
 // through, and both steps name the file relative to the folder held, so a
 // link put in the folder's place meanwhile is never followed (the folders
-// the suite writes are written by every user of the office). write is
+// the suite writes are written by every user of the office). A folder that
+// no longer stands at its path when the file is written (moved away, a link
+// or anything else put in its place) gets no new file: the write fails,
+// told as what stands there now. write is
 // handed the open temporary file and a path that reaches that very file
 // while it is open (never through a folder), closes the file, and returns
 // 0 or the error number that stopped it; an exception it throws is passed

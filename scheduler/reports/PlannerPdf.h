@@ -15,12 +15,13 @@
 // texts wrap as the view's hidden wrap box (the dialog font, editFont)
 // breaks them.
 //
-// Each writer builds the whole document in memory and puts it in the place
-// of path only when it is complete. Failures are told as every report
-// writer tells them (CPdfReport::FailureMessage: "This file may already be
-// opened in PDF Reader.\nPlease close it and reprint." where the file's
-// place cannot be written, a full disk as such); the exception goes on to
-// the caller. A caller that tells the failure itself (its own line first)
+// Each writer writes its pages into a new file as they are finished (as
+// many as the appointments ask, in the same memory at any length) and puts
+// it in the place of path only when it is complete. Failures are told as
+// every report writer tells them (CPdfReport::FailureMessage: "This file
+// may already be opened in PDF Reader.\nPlease close it and reprint." where
+// the file's place cannot be written, a full disk as such); the exception
+// goes on to the caller. A caller that tells the failure itself (its own line first)
 // builds the writer with CPdfReport::OnFailure::PassOn.
 class PlannerPdf
 {

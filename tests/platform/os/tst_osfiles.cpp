@@ -157,26 +157,50 @@ private slots:
                  (QStringList{QStringLiteral("SA000042_Visit.pdf"), QStringLiteral("Smith_Ann.zta")}));
     }
 
-    // The report folder turned into a link while a report is written into
-    // it (the PDF library writes by the name it is handed; a file is
-    // written in pieces): the report goes into the folder that was held
-    // from the start, and what the link points to is never written.
+    // The report folder turned into a link, or moved away or replaced by
+    // something else, while a report is written into it (the PDF library
+    // writes by the name it is handed; a file is written in pieces): what
+    // the link points to is never written, and the report is not put in
+    // the folder held from the start either, where the office never looks
+    // for it (the file it opens by name is not the one written). The write
+    // fails, told as what now stands in the folder's place, and leaves
+    // both folders as they were.
     void aFolderTurnedIntoALinkWhileWritingIsNeverWrittenThrough_data()
     {
         QTest::addColumn<bool>("byName"); // written through the name handed over, else the descriptor
-        QTest::newRow("written by the name handed over") << true;
-        QTest::newRow("written through the descriptor") << false;
+        QTest::addColumn<QString>("put"); // what takes the folder's place
+        // %1 the folder's path.
+        QTest::addColumn<QString>("cause");
+        const QString link = QStringLiteral("\"%1\" is a link, not a folder");
+        QTest::newRow("link, written by the name handed over") << true << QStringLiteral("link") << link;
+        QTest::newRow("link, written through the descriptor") << false << QStringLiteral("link") << link;
+        QTest::newRow("FIFO") << false << QStringLiteral("fifo") << QStringLiteral("\"%1\" is a file, not a folder");
+        QTest::newRow("another folder")
+            << false << QStringLiteral("folder")
+            << QStringLiteral("\"%1/Smith_Ann_Profile.pdf\" was not put in its place: its folder was moved or "
+                              "replaced while it was written");
+        QTest::newRow("nothing") << false << QString() << QStringLiteral("the folder \"%1\" is missing");
     }
     void aFolderTurnedIntoALinkWhileWritingIsNeverWrittenThrough()
     {
         QFETCH(bool, byName);
+        QFETCH(QString, put);
+        QFETCH(QString, cause);
         QTemporaryDir data, outside;
         const QString folder = data.filePath(QStringLiteral("PDFReport"));
         QVERIFY(QDir().mkpath(folder));
         ztest::writeFile(outside.filePath(QStringLiteral("Smith_Ann_Profile.pdf")));
+        ztest::writeFile(folder + QStringLiteral("/Smith_Ann_Profile.pdf"));
         const auto swap = [&] {
-            return QDir(data.path()).rename(QStringLiteral("PDFReport"), QStringLiteral("held"))
-                   && QFile::link(outside.path(), folder);
+            if (!QDir(data.path()).rename(QStringLiteral("PDFReport"), QStringLiteral("held")))
+                return false;
+            if (put == QLatin1String("link"))
+                return QFile::link(outside.path(), folder);
+            if (put == QLatin1String("fifo"))
+                return ::mkfifo(QFile::encodeName(folder).constData(), 0600) == 0;
+            if (put == QLatin1String("folder"))
+                return QDir().mkdir(folder);
+            return true;
         };
         QString error;
         const bool written = zos::replaceFileIn(
@@ -195,14 +219,16 @@ private slots:
                 return ::close(fd) == 0 ? 0 : errno;
             },
             &error);
-        QVERIFY2(written, qPrintable(error));
-        QVERIFY(QFileInfo(folder).isSymLink());
+        QVERIFY(!written);
+        QCOMPARE(error, cause.arg(folder));
         QCOMPARE(contentOf(outside.filePath(QStringLiteral("Smith_Ann_Profile.pdf"))), QByteArray("old"));
         QCOMPARE(QDir(outside.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("Smith_Ann_Profile.pdf")});
-        QCOMPARE(contentOf(data.filePath(QStringLiteral("held/Smith_Ann_Profile.pdf"))), QByteArray("report"));
+        QCOMPARE(contentOf(data.filePath(QStringLiteral("held/Smith_Ann_Profile.pdf"))), QByteArray("old"));
         QCOMPARE(QDir(data.filePath(QStringLiteral("held"))).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("Smith_Ann_Profile.pdf")});
+        if (put == QLatin1String("folder"))
+            QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     void onlyRegularFilesAreRead_data()
