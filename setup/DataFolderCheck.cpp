@@ -127,8 +127,35 @@ DataFolderCheck DataFolderCheck::of(const QString &folder, gid_t group)
                           .arg(folder, describe(st), zos::groupName(group), zos::userName(st.st_uid)));
     if (check.m_kind == Kind::Empty)
         return check;
-    // What every run writes: the databases and the settings.
     const QDir dir(folder);
+    // A folder given to the group lets every member rename, remove or
+    // replace whatever it holds. A data folder no set-up ever ran on (its
+    // settings, which only the set-up writes, are missing), that is not
+    // the group's yet, is a copy of the databases put somewhere (a home,
+    // beside its dotfiles): what is not the suite's there would be handed
+    // over with it. One a set-up made keeps what the office put there.
+    struct stat settings
+    {};
+    const bool setUpBefore = ::lstat(QFile::encodeName(dir.filePath(QStringLiteral("Zenta.ini"))).constData(),
+                                     &settings)
+                                 == 0
+                             && S_ISREG(settings.st_mode);
+    if (check.m_kind == Kind::DataFolder && !setUpBefore && (st.st_gid != group || !(st.st_mode & S_IRWXG))) {
+        QStringList others;
+        for (const QString &name :
+             dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+            if (!isSuiteEntry(name) && name != QLatin1String("lost+found"))
+                others << name;
+        if (!others.isEmpty())
+            return refuse(QStringLiteral("%1 (%2) holds %3 beside a copy of the suite's databases: given to the group %4, the "
+                                         "folder would let every member of it rename, remove or replace them, and "
+                                         "it is left as it is. Move them out of it and run the set-up again; or, "
+                                         "where they are the office's own, give the folder to the group %4 first "
+                                         "(chgrp, chmod g+rwx)")
+                              .arg(folder, describe(st), zshared::DataFolderContents::someOf(others),
+                                   zos::groupName(group)));
+    }
+    // What every run writes: the databases and the settings.
     QStringList written = zshared::DataFolderPath::databaseFiles();
     written << QStringLiteral("Zenta.ini");
     for (const QString &name : std::as_const(written)) {
