@@ -1292,9 +1292,13 @@ private slots:
 
         const SetupRun run = runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")}, fullDisk ? 0 : 512);
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(
-            run.err.contains(fullDisk ? QStringLiteral("No space left on device") : QStringLiteral("File too large")),
-            qPrintable(run.err));
+        // The file that could not be written, named once, and the cause.
+        const QRegularExpression cause(
+            QStringLiteral("^zenta-setup: cannot write %1/[^:\\n]+: %2$")
+                .arg(QRegularExpression::escape(data), fullDisk ? QStringLiteral("No space left on device")
+                                                                 : QStringLiteral("File too large")),
+            QRegularExpression::MultilineOption);
+        QVERIFY2(cause.match(run.err).hasMatch(), qPrintable(run.err));
         QVERIFY2(!run.out.contains(QStringLiteral("ready")) && !run.out.contains(QStringLiteral("password")),
                  qPrintable(run.out));
         const QStringList after = ztest::folderState(data);
