@@ -109,9 +109,12 @@ QString DataFolderAccess::closedToThisUser(const QString &folder, const QString 
     const QString office = storedOfficeGroup(folder);
     // The user's own folder, or the group's with a mode that keeps the group
     // out: its rights are put right by its owner.
-    if (st.st_uid == ::geteuid() || inGroupNow(st.st_gid))
-        return QStringLiteral("%1: the set-up, run by %2 or root, gives it back to the office's group: %3%4")
-            .arg(found, zos::userName(st.st_uid), setUpCommand(folder, office.isEmpty() ? group : office), guide);
+    if (st.st_uid == ::geteuid() || inGroupNow(st.st_gid)) {
+        const QString owner = zos::userName(st.st_uid);
+        return QStringLiteral("%1: the set-up, run by %2, gives it back to the office's group: %3%4")
+            .arg(found, st.st_uid == 0 ? owner : QStringLiteral("%1 or root").arg(owner),
+                 setUpCommand(folder, office.isEmpty() ? group : office), guide);
+    }
     // Added to the group since this session began: the next session has it.
     if (zos::accountInGroup(::geteuid(), st.st_gid))
         return QStringLiteral("%1: %2.").arg(found, zos::notInGroup(st.st_gid, program));

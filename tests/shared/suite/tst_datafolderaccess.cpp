@@ -345,6 +345,11 @@ private slots:
             << "nobody may not read and write it (owner root, group root, mode 2775), and root is not the office's "
                "group daemon: the folder was given to another group. Have it given back to daemon with the set-up: "
             << "daemon";
+        QTest::newRow("the user's group, closed to it by the superuser's mode")
+            << 02700 << "nogroup" << 0660
+            << "nobody may not read and write it (owner root, group nogroup, mode 2700): the set-up, run by root, "
+               "gives it back to the office's group: "
+            << "nogroup"; // the stored one cannot be read there
         QTest::newRow("a database closed to the group")
             << 02770 << "nogroup" << 0600
             << "nobody may not read its databases ORVO_DataBase.mdb (ORVO_DataBase.mdb: owner root, group nogroup, "
