@@ -28,14 +28,6 @@ bool may(const QString &path, int what)
     return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), what, AT_EACCESS) == 0;
 }
 
-// "owner ann, group office, mode 0750"
-QString describe(const struct stat &st)
-{
-    return QStringLiteral("owner %1, group %2, mode %3")
-        .arg(zos::userName(st.st_uid), zos::groupName(st.st_gid))
-        .arg(int(st.st_mode & 07777), 4, 8, QLatin1Char('0'));
-}
-
 QString me()
 {
     return zos::userName(::geteuid());
@@ -76,7 +68,7 @@ DataFolderCheck DataFolderCheck::of(const QString &folder, gid_t group)
         if (!may(parent, W_OK | X_OK))
             return refuse(QStringLiteral("%1 cannot be made: %2 may not make a folder in %3 (%4): choose a place "
                                          "where %2 may, or have %3's owner make %1 and give it to %2")
-                              .arg(folder, me(), parent, describe(up)));
+                              .arg(folder, me(), parent, zos::ownerGroupMode(up)));
         check.m_kind = Kind::Missing;
         return check;
     }
@@ -91,7 +83,7 @@ DataFolderCheck DataFolderCheck::of(const QString &folder, gid_t group)
                 QStringLiteral("%1: %2").arg(folder, zshared::DataFolderAccess::closedToThisUser(folder, SetUp)));
         return refuse(QStringLiteral("%1 may not read and write the folder %2 (%3): run the set-up as %4, or choose "
                                      "a new or empty folder")
-                          .arg(me(), folder, describe(st), zos::userName(st.st_uid)));
+                          .arg(me(), folder, zos::ownerGroupMode(st), zos::userName(st.st_uid)));
     }
 
     // A data folder is known by what it holds, as the programs know it.
@@ -124,7 +116,7 @@ DataFolderCheck DataFolderCheck::of(const QString &folder, gid_t group)
     if ((st.st_gid != group || (st.st_mode & 07777) != wanted) && ::geteuid() != 0 && ::geteuid() != st.st_uid)
         return refuse(QStringLiteral("%1 (%2) can be given to the group %3 and closed to others by its owner only: "
                                      "run the set-up as %4")
-                          .arg(folder, describe(st), zos::groupName(group), zos::userName(st.st_uid)));
+                          .arg(folder, zos::ownerGroupMode(st), zos::groupName(group), zos::userName(st.st_uid)));
     if (check.m_kind == Kind::Empty)
         return check;
     const QDir dir(folder);
@@ -152,7 +144,7 @@ DataFolderCheck DataFolderCheck::of(const QString &folder, gid_t group)
                                          "it is left as it is. Move them out of it and run the set-up again; or, "
                                          "where they are the office's own, give the folder to the group %4 first "
                                          "(chgrp, chmod g+rwx)")
-                              .arg(folder, describe(st), zshared::DataFolderContents::someOf(others),
+                              .arg(folder, zos::ownerGroupMode(st), zshared::DataFolderContents::someOf(others),
                                    zos::groupName(group)));
     }
     // What every run writes: the databases and the settings.
@@ -166,7 +158,7 @@ DataFolderCheck DataFolderCheck::of(const QString &folder, gid_t group)
             && !may(path, R_OK | W_OK))
             return refuse(QStringLiteral("%1 may not read and write %2 (%3): run the set-up as %4, which puts "
                                          "its rights right")
-                              .arg(me(), path, describe(file), zos::userName(file.st_uid)));
+                              .arg(me(), path, zos::ownerGroupMode(file), zos::userName(file.st_uid)));
     }
     // And what it gives the group: the rights of an entry are its owner's
     // to change.

@@ -103,8 +103,7 @@ QString DataFolderAccess::closedToThisUser(const QString &folder, const QString 
         return {};
     const QString me = zos::userName(::geteuid());
     const QString group = zos::groupName(st.st_gid);
-    const QString found = QStringLiteral("%1 may not read and write it (owner %2, group %3, mode %4)")
-                              .arg(me, zos::userName(st.st_uid), group, octal(st.st_mode));
+    const QString found = QStringLiteral("%1 may not read and write it (%2)").arg(me, zos::ownerGroupMode(st));
     const QString guide = QStringLiteral(" (see the administration guide, \"Who may read the data folder\").");
     const QString office = storedOfficeGroup(folder);
     // The user's own folder, or the group's with a mode that keeps the group
@@ -165,12 +164,12 @@ QString DataFolderAccess::notADataFolder(const QString &folder)
         {};
         ::stat(QFile::encodeName(database).constData(), &st);
         const QString stored = storedOfficeGroup(folder);
-        return QStringLiteral("%1 may not read its databases %2 (%3: owner %4, group %5, mode %6).\nHave their "
-                              "rights put right with the set-up, run as root or as their owner: %7 (see the "
-                              "administration guide, \"Who may read the data folder\").")
+        return QStringLiteral("%1 may not read its databases %2 (%3: %4).\nHave their rights put right with the "
+                              "set-up, run as root or as their owner: %5 (see the administration guide, \"Who may "
+                              "read the data folder\").")
             .arg(zos::userName(::geteuid()), DataFolderContents::someOf(contents.unreadable()),
-                 contents.unreadable().constFirst(), zos::userName(st.st_uid), zos::groupName(st.st_gid),
-                 octal(st.st_mode), setUpCommand(folder, stored.isEmpty() ? zos::groupName(st.st_gid) : stored));
+                 contents.unreadable().constFirst(), zos::ownerGroupMode(st),
+                 setUpCommand(folder, stored.isEmpty() ? zos::groupName(st.st_gid) : stored));
     }
     const QString fresh = QDir(folder).filePath(QStringLiteral("ZentaData"));
     return QStringLiteral("it is no data folder: %1.\nStart the console in the data folder, or make one with the "
