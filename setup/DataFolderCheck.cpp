@@ -100,6 +100,10 @@ DataFolderCheck DataFolderCheck::of(const QString &folder, gid_t group)
         check.m_kind = Kind::Unfinished;
         check.m_note = contents.note();
         break;
+    case zshared::DataFolderContents::Kind::InUse:
+        return refuse(QStringLiteral("%1 cannot be looked into now: another program or workstation holds its "
+                                     "databases %2 locked. Nothing was written; run the set-up again once it is done")
+                          .arg(folder, zshared::DataFolderContents::someOf(contents.inUse())));
     case zshared::DataFolderContents::Kind::Other:
         // Files named like the suite's databases make no data folder.
         if (contents.hasDatabaseNames())

@@ -147,6 +147,12 @@ QString DataFolderAccess::notADataFolder(const QString &folder)
                    "it is no data folder yet: the set-up began to make one there and did not finish.\nRun it "
                    "again: %1%2")
             .arg(setUpCommand(folder, zos::groupName(contents.note().group)), guide);
+    case DataFolderContents::Kind::InUse:
+        return QStringLiteral("another program or workstation holds its databases %1 locked, so what they hold "
+                              "cannot be read now.\nStart it again once that program is done; if this goes on, "
+                              "close the programs of Zenta on every workstation (see the administration guide, "
+                              "\"Sharing the data folder between workstations\").")
+            .arg(DataFolderContents::someOf(contents.inUse()));
     case DataFolderContents::Kind::Missing:
         return QStringLiteral("there is no such folder.\nMake the data folder there with the set-up: %1%2%3")
             .arg(setUpCommand(folder, QStringLiteral("GROUP"), false), anyGroup, guide);
