@@ -1254,15 +1254,19 @@ private slots:
     {
         QTest::addColumn<bool>("dataFolder"); // else an empty folder
         QTest::addColumn<bool>("fullDisk");   // else files may not grow beyond 512 KiB
-        QTest::newRow("empty folder, pictures too large") << false << false;
-        QTest::newRow("data folder, pictures too large") << true << false;
-        QTest::newRow("empty folder, full disk") << false << true;
-        QTest::newRow("data folder, full disk") << true << true;
+        QTest::addColumn<int>("room");        // on the full disk, KiB; -1: for the databases, not the pictures
+        QTest::newRow("empty folder, pictures too large") << false << false << -1;
+        QTest::newRow("data folder, pictures too large") << true << false << -1;
+        QTest::newRow("empty folder, full disk") << false << true << -1;
+        QTest::newRow("data folder, full disk") << true << true << -1;
+        QTest::newRow("empty folder, no room at all") << false << true << 0;
+        QTest::newRow("data folder, no room at all") << true << true << 0;
     }
     void failedRunPutsBackWhatItFound()
     {
         QFETCH(bool, dataFolder);
         QFETCH(bool, fullDisk);
+        QFETCH(int, room);
         QTemporaryDir work, dataHome;
         const QString disk = work.filePath(QStringLiteral("disk"));
         std::unique_ptr<ztest::FullDisk> full;
@@ -1284,7 +1288,7 @@ private slots:
         // Room for the databases and the set-up's small files, not for the
         // pictures.
         if (full)
-            QVERIFY(full->fill(dataFolder ? 300 : 800));
+            QVERIFY(full->fill(room >= 0 ? room : dataFolder ? 300 : 800));
         QVERIFY(::chmod(QFile::encodeName(data).constData(), 0750) == 0);
         const bool listed = ztest::setAcl(data, "user::rwx,group::r-x,other::---,user:54321:r-x,mask::r-x")
                             && ztest::setAcl(data, "user::rwx,group::rwx,other::r-x", true);
@@ -1294,7 +1298,7 @@ private slots:
         QCOMPARE(run.exitCode, 1);
         // The file that could not be written, named once, and the cause.
         const QRegularExpression cause(
-            QStringLiteral("^zenta-setup: cannot write %1/[^:\\n]+: %2$")
+            QStringLiteral("^zenta-setup: cannot write (the set-up's note )?%1/[^:\\n]+: %2$")
                 .arg(QRegularExpression::escape(data), fullDisk ? QStringLiteral("No space left on device")
                                                                  : QStringLiteral("File too large")),
             QRegularExpression::MultilineOption);
