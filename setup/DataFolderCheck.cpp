@@ -28,14 +28,6 @@ bool may(const QString &path, int what)
     return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), what, AT_EACCESS) == 0;
 }
 
-// "owner ann, group office, mode 0750"
-QString describe(const struct stat &st)
-{
-    return QStringLiteral("owner %1, group %2, mode %3")
-        .arg(zos::userName(st.st_uid), zos::groupName(st.st_gid))
-        .arg(int(st.st_mode & 07777), 4, 8, QLatin1Char('0'));
-}
-
 QString me()
 {
     return zos::userName(::geteuid());
@@ -76,7 +68,7 @@ DataFolderCheck DataFolderCheck::of(const QString &folder, gid_t group)
         if (!may(parent, W_OK | X_OK))
             return refuse(QStringLiteral("%1 cannot be made: %2 may not make a folder in %3 (%4): choose a place "
                                          "where %2 may, or have %3's owner make %1 and give it to %2")
-                              .arg(folder, me(), parent, describe(up)));
+                              .arg(folder, me(), parent, zos::ownerGroupMode(up)));
         check.m_kind = Kind::Missing;
         return check;
     }
@@ -91,7 +83,7 @@ DataFolderCheck DataFolderCheck::of(const QString &folder, gid_t group)
                 QStringLiteral("%1: %2").arg(folder, zshared::DataFolderAccess::closedToThisUser(folder, SetUp)));
         return refuse(QStringLiteral("%1 may not read and write the folder %2 (%3): run the set-up as %4, or choose "
                                      "a new or empty folder")
-                          .arg(me(), folder, describe(st), zos::userName(st.st_uid)));
+                          .arg(me(), folder, zos::ownerGroupMode(st), zos::userName(st.st_uid)));
     }
 
     // A data folder is known by what it holds, as the programs know it.
@@ -108,6 +100,10 @@ DataFolderCheck DataFolderCheck::of(const QString &folder, gid_t group)
         check.m_kind = Kind::Unfinished;
         check.m_note = contents.note();
         break;
+    case zshared::DataFolderContents::Kind::InUse:
+        return refuse(QStringLiteral("%1 cannot be looked into now: another program or workstation holds its "
+                                     "databases %2 locked. Nothing was written; run the set-up again once it is done")
+                          .arg(folder, zshared::DataFolderContents::someOf(contents.inUse())));
     case zshared::DataFolderContents::Kind::Other:
         // Files named like the suite's databases make no data folder.
         if (contents.hasDatabaseNames())
@@ -124,11 +120,38 @@ DataFolderCheck DataFolderCheck::of(const QString &folder, gid_t group)
     if ((st.st_gid != group || (st.st_mode & 07777) != wanted) && ::geteuid() != 0 && ::geteuid() != st.st_uid)
         return refuse(QStringLiteral("%1 (%2) can be given to the group %3 and closed to others by its owner only: "
                                      "run the set-up as %4")
-                          .arg(folder, describe(st), zos::groupName(group), zos::userName(st.st_uid)));
+                          .arg(folder, zos::ownerGroupMode(st), zos::groupName(group), zos::userName(st.st_uid)));
     if (check.m_kind == Kind::Empty)
         return check;
-    // What every run writes: the databases and the settings.
     const QDir dir(folder);
+    // A folder given to the group lets every member rename, remove or
+    // replace whatever it holds. A data folder no set-up ever ran on (its
+    // settings, which only the set-up writes, are missing), that is not
+    // the group's yet, is a copy of the databases put somewhere (a home,
+    // beside its dotfiles): what is not the suite's there would be handed
+    // over with it. One a set-up made keeps what the office put there.
+    struct stat settings
+    {};
+    const bool setUpBefore = ::lstat(QFile::encodeName(dir.filePath(QStringLiteral("Zenta.ini"))).constData(),
+                                     &settings)
+                                 == 0
+                             && S_ISREG(settings.st_mode);
+    if (check.m_kind == Kind::DataFolder && !setUpBefore && (st.st_gid != group || !(st.st_mode & S_IRWXG))) {
+        QStringList others;
+        for (const QString &name :
+             dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+            if (!isSuiteEntry(name) && name != QLatin1String("lost+found"))
+                others << name;
+        if (!others.isEmpty())
+            return refuse(QStringLiteral("%1 (%2) holds %3 beside a copy of the suite's databases: given to the group %4, the "
+                                         "folder would let every member of it rename, remove or replace them, and "
+                                         "it is left as it is. Move them out of it and run the set-up again; or, "
+                                         "where they are the office's own, give the folder to the group %4 first "
+                                         "(chgrp, chmod g+rwx)")
+                              .arg(folder, zos::ownerGroupMode(st), zshared::DataFolderContents::someOf(others),
+                                   zos::groupName(group)));
+    }
+    // What every run writes: the databases and the settings.
     QStringList written = zshared::DataFolderPath::databaseFiles();
     written << QStringLiteral("Zenta.ini");
     for (const QString &name : std::as_const(written)) {
@@ -139,7 +162,7 @@ DataFolderCheck DataFolderCheck::of(const QString &folder, gid_t group)
             && !may(path, R_OK | W_OK))
             return refuse(QStringLiteral("%1 may not read and write %2 (%3): run the set-up as %4, which puts "
                                          "its rights right")
-                              .arg(me(), path, describe(file), zos::userName(file.st_uid)));
+                              .arg(me(), path, zos::ownerGroupMode(file), zos::userName(file.st_uid)));
     }
     // And what it gives the group: the rights of an entry are its owner's
     // to change.

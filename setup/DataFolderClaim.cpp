@@ -130,9 +130,11 @@ void DataFolderClaim::take()
         if (::fstat(folder.fd(), &st) != 0
             || !folder.createWholeFile(QLatin1String(zshared::SetUpNote::FileName), m_found.text(st.st_dev, st.st_ino),
                                        &why))
-            fail(QStringLiteral("cannot write the set-up's note %1: %2")
-                     .arg(folder.filePath(QLatin1String(zshared::SetUpNote::FileName)),
-                          why.isEmpty() ? reason(errno) : why));
+            // The reason names the note already.
+            fail(QStringLiteral("cannot write the set-up's note %1")
+                     .arg(why.isEmpty() ? QStringLiteral("%1: %2").arg(
+                                              folder.filePath(QLatin1String(zshared::SetUpNote::FileName)), reason(errno))
+                                        : why));
     }
     AccessChange change;
     QStringList removed;

@@ -52,14 +52,6 @@ bool needsChange(int fd, const struct stat &st, gid_t group)
            || !zos::aclEntriesToClose(selfOf(fd), st.st_uid, group).isEmpty();
 }
 
-// "owner ann, group office, mode 0644"
-QString describe(const struct stat &st)
-{
-    return QStringLiteral("owner %1, group %2, mode %3")
-        .arg(zos::userName(st.st_uid), zos::groupName(st.st_gid))
-        .arg(int(st.st_mode & 07777), 4, 8, QLatin1Char('0'));
-}
-
 // Gives the entry the group's rights; *change gets what it was before.
 bool setAccess(int fd, const struct stat &st, gid_t group, AccessChange *change, QStringList *removed, int *error)
 {
@@ -261,7 +253,7 @@ FolderAccessResult restrictToOfficeGroup(const QString &folder, gid_t group)
         if (!removed.isEmpty())
             result.aclRemoved << aclRemovedNote(path, removed);
         if (!done)
-            result.failures << QStringLiteral("%1 (%2): %3").arg(path, describe(found), reason(error));
+            result.failures << QStringLiteral("%1 (%2): %3").arg(path, zos::ownerGroupMode(found), reason(error));
         return done;
     };
     result.folderClosed = change(fd, folder, st);
@@ -283,7 +275,7 @@ QStringList unchangeableEntries(const QString &folder, gid_t group)
     const bool administrator = ::geteuid() == 0;
     const auto look = [&](int entry, const QString &path, const struct stat &found) {
         if (!administrator && found.st_uid != ::geteuid() && needsChange(entry, found, group)) {
-            lines << QStringLiteral("%1 (%2)").arg(path, describe(found));
+            lines << QStringLiteral("%1 (%2)").arg(path, zos::ownerGroupMode(found));
             return false;
         }
         return true;

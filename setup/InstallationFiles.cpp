@@ -23,9 +23,10 @@ bool writeNewFile(const QString &path, const QByteArray &content)
         return true;
     if (errno == EEXIST)
         return false;
-    throw std::runtime_error(QStringLiteral("cannot write %1: %2")
-                                 .arg(path, why.isEmpty() ? QString::fromLocal8Bit(std::strerror(errno)) : why)
-                                 .toStdString());
+    // The reason names the file already.
+    if (why.isEmpty())
+        why = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    throw std::runtime_error(QStringLiteral("cannot write %1").arg(why).toStdString());
 }
 
 bool writeNewPicture(const QString &path, const QImage &image, const char *format, int quality)

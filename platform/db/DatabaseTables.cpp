@@ -58,11 +58,13 @@ bool readTables(const QByteArray &uri, QStringList *tables, QString *why, int *c
 
 } // namespace
 
-bool tablesOfFile(const QString &path, QStringList *tables, QString *why, bool *unreadable)
+bool tablesOfFile(const QString &path, QStringList *tables, QString *why, bool *unreadable, bool *locked)
 {
     tables->clear();
     if (unreadable)
         *unreadable = false;
+    if (locked)
+        *locked = false;
     const auto notRead = [&](int error) {
         *why = QStringLiteral("not readable: ") + reason(error);
         if (unreadable)
@@ -109,6 +111,8 @@ bool tablesOfFile(const QString &path, QStringList *tables, QString *why, bool *
     int code = SQLITE_OK;
     if (header[WriteVersionAt] != 2 && readTables(uri, tables, why, &code))
         return true;
+    if (locked)
+        *locked = (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
     if (header[WriteVersionAt] == 2 || code == SQLITE_READONLY_ROLLBACK) {
         tables->clear();
         if (readTables(uri + "&immutable=1", tables, why, &code))

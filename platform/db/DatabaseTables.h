@@ -19,7 +19,10 @@ namespace zdb {
 // readable: Permission denied", "an SQLite database that could not be read
 // (database disk image is malformed)"), and
 // *unreadable (where given) true when the file could not be read at all,
-// so nothing is known of what it holds.
-bool tablesOfFile(const QString &path, QStringList *tables, QString *why, bool *unreadable = nullptr);
+// so nothing is known of what it holds; *locked (where given) true when
+// another program or workstation held it locked beyond the wait, so what
+// it holds is not known now.
+bool tablesOfFile(const QString &path, QStringList *tables, QString *why, bool *unreadable = nullptr,
+                  bool *locked = nullptr);
 
 } // namespace zdb

@@ -49,6 +49,13 @@ QString groupName(gid_t gid)
     return QString::number(gid);
 }
 
+QString ownerGroupMode(const struct stat &st)
+{
+    return QStringLiteral("owner %1, group %2, mode %3")
+        .arg(userName(st.st_uid), groupName(st.st_gid))
+        .arg(int(st.st_mode & 07777), 4, 8, QLatin1Char('0'));
+}
+
 bool accountInGroup(uid_t uid, gid_t group)
 {
     const std::vector<gid_t> groups = groupsOf(uid);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace zos {
@@ -16,6 +17,10 @@ namespace zos {
 // name).
 QString userName(uid_t uid);
 QString groupName(gid_t gid);
+
+// "owner ann, group office, mode 0750": an entry's owner, group and mode as
+// messages name them.
+QString ownerGroupMode(const struct stat &st);
 
 // Whether the account is in the group: its own group, or one it was added
 // to. The groups of a session are those it began with; this asks the

@@ -103,15 +103,17 @@ QString DataFolderAccess::closedToThisUser(const QString &folder, const QString 
         return {};
     const QString me = zos::userName(::geteuid());
     const QString group = zos::groupName(st.st_gid);
-    const QString found = QStringLiteral("%1 may not read and write it (owner %2, group %3, mode %4)")
-                              .arg(me, zos::userName(st.st_uid), group, octal(st.st_mode));
+    const QString found = QStringLiteral("%1 may not read and write it (%2)").arg(me, zos::ownerGroupMode(st));
     const QString guide = QStringLiteral(" (see the administration guide, \"Who may read the data folder\").");
     const QString office = storedOfficeGroup(folder);
     // The user's own folder, or the group's with a mode that keeps the group
     // out: its rights are put right by its owner.
-    if (st.st_uid == ::geteuid() || inGroupNow(st.st_gid))
-        return QStringLiteral("%1: the set-up, run by %2 or root, gives it back to the office's group: %3%4")
-            .arg(found, zos::userName(st.st_uid), setUpCommand(folder, office.isEmpty() ? group : office), guide);
+    if (st.st_uid == ::geteuid() || inGroupNow(st.st_gid)) {
+        const QString owner = zos::userName(st.st_uid);
+        return QStringLiteral("%1: the set-up, run by %2, gives it back to the office's group: %3%4")
+            .arg(found, st.st_uid == 0 ? owner : QStringLiteral("%1 or root").arg(owner),
+                 setUpCommand(folder, office.isEmpty() ? group : office), guide);
+    }
     // Added to the group since this session began: the next session has it.
     if (zos::accountInGroup(::geteuid(), st.st_gid))
         return QStringLiteral("%1: %2.").arg(found, zos::notInGroup(st.st_gid, program));
@@ -145,6 +147,12 @@ QString DataFolderAccess::notADataFolder(const QString &folder)
                    "it is no data folder yet: the set-up began to make one there and did not finish.\nRun it "
                    "again: %1%2")
             .arg(setUpCommand(folder, zos::groupName(contents.note().group)), guide);
+    case DataFolderContents::Kind::InUse:
+        return QStringLiteral("another program or workstation holds its databases %1 locked, so what they hold "
+                              "cannot be read now.\nStart it again once that program is done; if this goes on, "
+                              "close the programs of Zenta on every workstation (see the administration guide, "
+                              "\"Sharing the data folder between workstations\").")
+            .arg(DataFolderContents::someOf(contents.inUse()));
     case DataFolderContents::Kind::Missing:
         return QStringLiteral("there is no such folder.\nMake the data folder there with the set-up: %1%2%3")
             .arg(setUpCommand(folder, QStringLiteral("GROUP"), false), anyGroup, guide);
@@ -162,12 +170,12 @@ QString DataFolderAccess::notADataFolder(const QString &folder)
         {};
         ::stat(QFile::encodeName(database).constData(), &st);
         const QString stored = storedOfficeGroup(folder);
-        return QStringLiteral("%1 may not read its databases %2 (%3: owner %4, group %5, mode %6).\nHave their "
-                              "rights put right with the set-up, run as root or as their owner: %7 (see the "
-                              "administration guide, \"Who may read the data folder\").")
+        return QStringLiteral("%1 may not read its databases %2 (%3: %4).\nHave their rights put right with the "
+                              "set-up, run as root or as their owner: %5 (see the administration guide, \"Who may "
+                              "read the data folder\").")
             .arg(zos::userName(::geteuid()), DataFolderContents::someOf(contents.unreadable()),
-                 contents.unreadable().constFirst(), zos::userName(st.st_uid), zos::groupName(st.st_gid),
-                 octal(st.st_mode), setUpCommand(folder, stored.isEmpty() ? zos::groupName(st.st_gid) : stored));
+                 contents.unreadable().constFirst(), zos::ownerGroupMode(st),
+                 setUpCommand(folder, stored.isEmpty() ? zos::groupName(st.st_gid) : stored));
     }
     const QString fresh = QDir(folder).filePath(QStringLiteral("ZentaData"));
     return QStringLiteral("it is no data folder: %1.\nStart the console in the data folder, or make one with the "

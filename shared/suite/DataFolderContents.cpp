@@ -71,8 +71,11 @@ DataFolderContents DataFolderContents::of(const QString &folder)
         QStringList tables;
         QString why;
         bool unreadable = false;
-        if (!zdb::tablesOfFile(QDir(folder).filePath(file.databaseFile), &tables, &why, &unreadable)) {
-            if (unreadable)
+        bool locked = false;
+        if (!zdb::tablesOfFile(QDir(folder).filePath(file.databaseFile), &tables, &why, &unreadable, &locked)) {
+            if (locked)
+                contents.m_inUse << file.databaseFile;
+            else if (unreadable)
                 contents.m_unreadable << file.databaseFile;
             else
                 notOurs << QStringLiteral("%1 is %2").arg(file.databaseFile, why);
@@ -95,10 +98,19 @@ DataFolderContents DataFolderContents::of(const QString &folder)
     contents.m_databaseNames = anyDatabase;
     if (!notOurs.isEmpty()) {
         contents.m_unreadable.clear();
+        contents.m_inUse.clear();
         return other(notOurs.join(QStringLiteral("; ")));
     }
-    if (!contents.m_unreadable.isEmpty())
+    if (!contents.m_unreadable.isEmpty()) {
+        contents.m_inUse.clear();
         return other(QStringLiteral("%1 may not be read").arg(someOf(contents.m_unreadable)));
+    }
+    // Held by a program at work on them (a long save, one that hangs):
+    // neither the suite's nor anyone else's as far as can be told now.
+    if (!contents.m_inUse.isEmpty()) {
+        contents.m_kind = Kind::InUse;
+        return contents;
+    }
     if (!anyDatabase)
         return other(QStringLiteral("it holds %1").arg(someOf(names)));
     if (!main)

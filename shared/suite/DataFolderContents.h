@@ -24,6 +24,7 @@ public:
         Empty,      // a folder with nothing in it (a disk's lost+found aside)
         DataFolder, // the suite's
         Unfinished, // begun by the set-up, not finished (note())
+        InUse,      // its databases held locked by another program (inUse()): what they hold is not known now
         Other       // anything else: found() says what
     };
 
@@ -41,6 +42,9 @@ public:
     // For Other: the suite's databases there that this user may not read,
     // where nothing else made it none: what they hold is not known.
     QStringList unreadable() const { return m_unreadable; }
+    // For InUse: the suite's databases there that another program or
+    // workstation held locked beyond the wait.
+    QStringList inUse() const { return m_inUse; }
     // For Unfinished: the set-up's note.
     const SetUpNote &note() const { return m_note; }
 
@@ -54,6 +58,7 @@ private:
     QString m_found;
     bool m_databaseNames = false;
     QStringList m_unreadable;
+    QStringList m_inUse;
     SetUpNote m_note;
 };
 

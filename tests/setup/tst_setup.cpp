@@ -1,5 +1,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/os/Accounts.h"
 #include "platform/security/Password.h"
 #include "platform/settings/InstallSettings.h"
 #include "setup/DataFolderSetup.h"
@@ -122,6 +123,18 @@ static QStringList strayRights(const QString &folder, gid_t group)
             stray << QStringLiteral("%1: %2").arg(entry).arg(st.st_mode & 07777, 0, 8);
     }
     return stray;
+}
+
+// The entries at the top of a folder that are not the suite's (a disk's
+// lost+found aside).
+static QStringList otherThanTheSuites(const QString &folder)
+{
+    QStringList others;
+    for (const QString &name :
+         QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        if (!zsetup::isSuiteEntry(name) && name != QLatin1String("lost+found"))
+            others << name;
+    return others;
 }
 
 // The passwords a run showed: for each of "Administrator", "User" and
@@ -444,6 +457,62 @@ private slots:
         QCOMPARE(readText(key), QStringLiteral("old"));
         QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  (QStringList{QStringLiteral(".ssh"), QStringLiteral("letter.txt")}));
+    }
+
+    // A copy of the databases that no set-up made, holding what is not
+    // the suite's beside them (a home), is not given to the group: every
+    // member could then rename or replace what it holds. Nothing of it
+    // changes. One the group was given first by hand is set up, and what
+    // is kept there stays as it is.
+    void dataFolderWithOthersFilesIsNotHandedOver_data()
+    {
+        QTest::addColumn<QString>("group"); // of the folder: empty, the user's own
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("a home with a copy of the databases") << QString() << 0700 << true;
+        QTest::newRow("a home open to all with a copy") << QString() << 0755 << true;
+        QTest::newRow("the group's, closed to it") << QStringLiteral("daemon") << 0700 << true;
+        QTest::newRow("given to the group by hand") << QStringLiteral("daemon") << 0750 << false;
+    }
+    void dataFolderWithOthersFilesIsNotHandedOver()
+    {
+        QFETCH(QString, group);
+        QFETCH(int, mode);
+        QFETCH(bool, refused);
+        if (::geteuid() != 0)
+            QSKIP("another group is the administrator's to give");
+        static ztest::TestDataFolder suite;
+        QTemporaryDir home, dataHome;
+        ztest::writeContent(home.filePath(QStringLiteral(".bashrc")), "alias ls=ls", 0644);
+        ztest::writeContent(home.filePath(QStringLiteral(".ssh/authorized_keys")), "ssh-ed25519 AAAA", 0600);
+        ztest::writeContent(home.filePath(QStringLiteral("Temp/tax.pdf")), "%PDF-1.4 tax", 0600);
+        QVERIFY(QFile::copy(suite.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                            home.filePath(QStringLiteral("ORVO_DataBase.mdb"))));
+        if (!group.isEmpty())
+            QVERIFY(::chown(QFile::encodeName(home.path()).constData(), uid_t(-1),
+                            ::getgrnam(group.toLocal8Bit().constData())->gr_gid)
+                    == 0);
+        QVERIFY(::chmod(QFile::encodeName(home.path()).constData(), mode_t(mode)) == 0);
+        const QStringList before = ztest::folderState(home.path());
+
+        const SetupRun run = runSetup(dataHome.path(), {home.path(), QStringLiteral("--no-prompt"),
+                                                        QStringLiteral("--group"), QStringLiteral("daemon")});
+        const QStringList after = ztest::folderState(home.path());
+        if (refused) {
+            QCOMPARE(run.exitCode, 2);
+            QVERIFY2(run.err.contains(QStringLiteral("zenta-setup: %1 (owner root, group %2, mode %3) holds .bashrc, "
+                                                     ".ssh beside a copy of the suite's databases: given to the group daemon")
+                                          .arg(home.path(), group.isEmpty() ? zos::groupName(::getgid()) : group)
+                                          .arg(mode, 4, 8, QLatin1Char('0'))),
+                     qPrintable(run.err));
+            QCOMPARE(run.out, QString());
+            QVERIFY2(after == before, qPrintable(ztest::stateDifference(before, after)));
+            return;
+        }
+        QCOMPARE(run.exitCode, 0);
+        for (const QString &line : before)
+            if (line.startsWith(QLatin1String(".bashrc ")) || line.startsWith(QLatin1String(".ssh")))
+                QVERIFY2(after.contains(line), qPrintable(ztest::stateDifference(before, after)));
     }
 
     // A set-up that cannot finish leaves nothing that others could read,
@@ -1043,8 +1112,18 @@ private slots:
                 ztest::setAcl(folder, "user::rwx,group::r-x,other::---,user:54321:r-x,mask::r-x", random.bounded(2));
             const QStringList before = ztest::folderState(folder);
             QStringList arguments{folder, QStringLiteral("--no-prompt")};
-            if (random.bounded(2))
+            const bool daemon = random.bounded(2);
+            if (daemon)
                 arguments << QStringLiteral("--group") << QStringLiteral("daemon");
+            // A copy of the databases (no set-up ran there: no settings)
+            // that the run would give to the group first, and that holds
+            // what is not the suite's, would hand that over too.
+            const struct stat found = statOf(folder);
+            const QFileInfo settings(QDir(folder).filePath(QStringLiteral("Zenta.ini")));
+            const bool handedOver = base == 0 && !(settings.isFile() && !settings.isSymLink())
+                                    && (found.st_gid != (daemon ? ::getgrnam("daemon")->gr_gid : ::getgid())
+                                        || !(found.st_mode & S_IRWXG))
+                                    && !otherThanTheSuites(folder).isEmpty();
             const SetupRun run = runSetup(dataHome.path(), arguments);
             const QStringList after = ztest::folderState(folder);
             const QString context = QStringLiteral("round %1 (%2):\n%3\n%4")
@@ -1054,11 +1133,12 @@ private slots:
             const QStringList outsideAfter = ztest::folderState(outside.path());
             QVERIFY2(outsideAfter == outsideBefore,
                      qPrintable(context + QStringLiteral("\n") + ztest::stateDifference(outsideBefore, outsideAfter)));
-            if (base == 2) {
+            if (base == 2 || handedOver) {
                 // Refused before the first write, naming what it found.
                 QVERIFY2(run.exitCode == 2, qPrintable(context));
                 QVERIFY2(run.err.contains(QStringLiteral("is no data folder ("))
-                             || run.err.contains(QStringLiteral("holds no data folder (")),
+                             || run.err.contains(QStringLiteral("holds no data folder ("))
+                             || (handedOver && run.err.contains(QStringLiteral(" beside a copy of the suite's databases: "))),
                          qPrintable(context));
                 QVERIFY2(after == before,
                          qPrintable(context + QStringLiteral("\n") + ztest::stateDifference(before, after)));
@@ -1174,15 +1254,19 @@ private slots:
     {
         QTest::addColumn<bool>("dataFolder"); // else an empty folder
         QTest::addColumn<bool>("fullDisk");   // else files may not grow beyond 512 KiB
-        QTest::newRow("empty folder, pictures too large") << false << false;
-        QTest::newRow("data folder, pictures too large") << true << false;
-        QTest::newRow("empty folder, full disk") << false << true;
-        QTest::newRow("data folder, full disk") << true << true;
+        QTest::addColumn<int>("room");        // on the full disk, KiB; -1: for the databases, not the pictures
+        QTest::newRow("empty folder, pictures too large") << false << false << -1;
+        QTest::newRow("data folder, pictures too large") << true << false << -1;
+        QTest::newRow("empty folder, full disk") << false << true << -1;
+        QTest::newRow("data folder, full disk") << true << true << -1;
+        QTest::newRow("empty folder, no room at all") << false << true << 0;
+        QTest::newRow("data folder, no room at all") << true << true << 0;
     }
     void failedRunPutsBackWhatItFound()
     {
         QFETCH(bool, dataFolder);
         QFETCH(bool, fullDisk);
+        QFETCH(int, room);
         QTemporaryDir work, dataHome;
         const QString disk = work.filePath(QStringLiteral("disk"));
         std::unique_ptr<ztest::FullDisk> full;
@@ -1204,7 +1288,7 @@ private slots:
         // Room for the databases and the set-up's small files, not for the
         // pictures.
         if (full)
-            QVERIFY(full->fill(dataFolder ? 300 : 800));
+            QVERIFY(full->fill(room >= 0 ? room : dataFolder ? 300 : 800));
         QVERIFY(::chmod(QFile::encodeName(data).constData(), 0750) == 0);
         const bool listed = ztest::setAcl(data, "user::rwx,group::r-x,other::---,user:54321:r-x,mask::r-x")
                             && ztest::setAcl(data, "user::rwx,group::rwx,other::r-x", true);
@@ -1212,9 +1296,13 @@ private slots:
 
         const SetupRun run = runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")}, fullDisk ? 0 : 512);
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(
-            run.err.contains(fullDisk ? QStringLiteral("No space left on device") : QStringLiteral("File too large")),
-            qPrintable(run.err));
+        // The file that could not be written, named once, and the cause.
+        const QRegularExpression cause(
+            QStringLiteral("^zenta-setup: cannot write (the set-up's note )?%1/[^:\\n]+: %2$")
+                .arg(QRegularExpression::escape(data), fullDisk ? QStringLiteral("No space left on device")
+                                                                 : QStringLiteral("File too large")),
+            QRegularExpression::MultilineOption);
+        QVERIFY2(cause.match(run.err).hasMatch(), qPrintable(run.err));
         QVERIFY2(!run.out.contains(QStringLiteral("ready")) && !run.out.contains(QStringLiteral("password")),
                  qPrintable(run.out));
         const QStringList after = ztest::folderState(data);

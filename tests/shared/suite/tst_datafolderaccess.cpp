@@ -5,6 +5,7 @@
 // refused with the command that closes it, naming the office's group; a
 // user the folder's group leaves out is told which group and what to do.
 
+#include "platform/db/Database.h"
 #include "platform/settings/InstallSettings.h"
 #include "shared/suite/DataFolderAccess.h"
 #include "shared/suite/DataFolderContents.h"
@@ -33,6 +34,7 @@
 #include <functional>
 
 #include <grp.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -218,6 +220,35 @@ private slots:
                  QStringLiteral("0"));
     }
 
+    // A data folder whose database another program or workstation holds
+    // locked beyond the wait (a long save, a program that hangs) is not
+    // taken for one that is no data folder, with a new one to make inside
+    // it: the program is told to start again once the lock is gone.
+    void databaseHeldLockedIsNotTakenForAnothers()
+    {
+        ztest::TestDataFolder data;
+        sqlite3 *holder = nullptr;
+        QCOMPARE(::sqlite3_open(QFile::encodeName(data.filePath(QStringLiteral("ORVO_DataBase.mdb"))).constData(),
+                                &holder),
+                 SQLITE_OK);
+        QCOMPARE(::sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        const int wait = zdb::Database::busyTimeout();
+        zdb::Database::setBusyTimeout(50);
+        const DataFolderContents held = DataFolderContents::of(data.path());
+        const QString told = DataFolderAccess::notADataFolder(data.path());
+        zdb::Database::setBusyTimeout(wait);
+        ::sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+        ::sqlite3_close(holder);
+        QCOMPARE(held.kind(), Kind::InUse);
+        QCOMPARE(held.inUse(), QStringList{QStringLiteral("ORVO_DataBase.mdb")});
+        QVERIFY2(told.startsWith(QStringLiteral("another program or workstation holds its databases "
+                                                "ORVO_DataBase.mdb locked, so what they hold cannot be read now.\n")),
+                 qPrintable(told));
+        QVERIFY2(!told.contains(QStringLiteral("zenta-setup")), qPrintable(told));
+        // Once it is free, the folder is the suite's again.
+        QCOMPARE(DataFolderContents::of(data.path()).kind(), Kind::DataFolder);
+    }
+
     // Whoever outside the folder's owner and group may reach it, by its
     // mode or its access control list, on any file system but a share whose
     // server decides (and where the mount table cannot tell), keeps every
@@ -345,6 +376,11 @@ private slots:
             << "nobody may not read and write it (owner root, group root, mode 2775), and root is not the office's "
                "group daemon: the folder was given to another group. Have it given back to daemon with the set-up: "
             << "daemon";
+        QTest::newRow("the user's group, closed to it by the superuser's mode")
+            << 02700 << "nogroup" << 0660
+            << "nobody may not read and write it (owner root, group nogroup, mode 2700): the set-up, run by root, "
+               "gives it back to the office's group: "
+            << "nogroup"; // the stored one cannot be read there
         QTest::newRow("a database closed to the group")
             << 02770 << "nogroup" << 0600
             << "nobody may not read its databases ORVO_DataBase.mdb (ORVO_DataBase.mdb: owner root, group nogroup, "
