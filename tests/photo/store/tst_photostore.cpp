@@ -160,6 +160,33 @@ void checkFilesAgainstRows(const ztest::TestDataFolder &data, const QStringList 
     }
 }
 
+// The patient of the photos and another, AB000013, on file, the other
+// with a photo of the third of three pictures made for the test. Returns
+// the pictures.
+QStringList withAnotherPatientsPhoto(const ztest::TestDataFolder &data, const QTemporaryDir &chosen)
+{
+    putOnFile(data);
+    putOnFile(data, QStringLiteral("AB000013"));
+    const QStringList pictures{picture(chosen, QStringLiteral("a.jpg"), "JPG", Qt::red),
+                               picture(chosen, QStringLiteral("b.png"), "PNG", Qt::blue),
+                               picture(chosen, QStringLiteral("c.jpg"), "JPG", Qt::green)};
+    PhotoSaveRequest other = request(data, {pictures.at(2)});
+    other.patientId = QStringLiteral("AB000013");
+    [&] { QCOMPARE(PhotoSave::StorePhotos(other).size(), 1); }();
+    return pictures;
+}
+
+// Nothing of the patient is left, no file naming them, no photo row, no
+// note; the other patient's photo is whole.
+void checkOnlyTheOtherPatientsPhoto(const ztest::TestDataFolder &data, const QStringList &pictures)
+{
+    QCOMPARE(ztest::filesNaming(data.path(), Patient), QStringList());
+    QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT group_concat(ID) FROM Photos")),
+             QStringLiteral("AB000013"));
+    QCOMPARE(ztest::notesAside(data.path()), QStringList());
+    checkFilesAgainstRows(data, pictures);
+}
+
 // A patient to delete, JS000012 (Smith, Ann), with two stored photos, an
 // invoice row and every other kind of file the suite writes for a patient:
 // a document, a claim image, the printed profile and a line of the
@@ -598,14 +625,8 @@ private slots:
         ztest::TestDataFolder data;
         QTemporaryDir chosen;
         ztest::ScriptedMessages messages;
-        putOnFile(data);
-        putOnFile(data, QStringLiteral("AB000013"));
-        const QStringList pictures{picture(chosen, QStringLiteral("a.jpg"), "JPG", Qt::red),
-                                   picture(chosen, QStringLiteral("b.png"), "PNG", Qt::blue),
-                                   picture(chosen, QStringLiteral("c.jpg"), "JPG", Qt::green)};
-        PhotoSaveRequest other = request(data, {pictures.at(2)});
-        other.patientId = QStringLiteral("AB000013");
-        QCOMPARE(PhotoSave::StorePhotos(other).size(), 1);
+        const QStringList pictures = withAnotherPatientsPhoto(data, chosen);
+        QVERIFY(!QTest::currentTestFailed());
 
         QProcess saver;
         saver.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-test-photo-saver")),
@@ -628,11 +649,7 @@ private slots:
             const bool looked = moment == int(PhotoSaveMoment::Finished);
             QCOMPARE(saver.readAllStandardOutput().trimmed(), looked ? QByteArray("done") : QByteArray("removed"));
         }
-        QCOMPARE(ztest::filesNaming(data.path(), Patient), QStringList());
-        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT group_concat(ID) FROM Photos")),
-                 QStringLiteral("AB000013"));
-        QCOMPARE(ztest::notesAside(data.path()), QStringList());
-        checkFilesAgainstRows(data, pictures);
+        checkOnlyTheOtherPatientsPhoto(data, pictures);
         QCOMPARE(messages.count(), 0);
     }
 
@@ -647,13 +664,8 @@ private slots:
         ztest::TestDataFolder data;
         QTemporaryDir chosen;
         ztest::ScriptedMessages messages;
-        putOnFile(data);
-        putOnFile(data, QStringLiteral("AB000013"));
-        const QStringList pictures{picture(chosen, QStringLiteral("a.jpg"), "JPG", Qt::red),
-                                   picture(chosen, QStringLiteral("b.png"), "PNG", Qt::blue)};
-        PhotoSaveRequest other = request(data, {pictures.at(1)});
-        other.patientId = QStringLiteral("AB000013");
-        QCOMPARE(PhotoSave::StorePhotos(other).size(), 1);
+        const QStringList pictures = withAnotherPatientsPhoto(data, chosen);
+        QVERIFY(!QTest::currentTestFailed());
 
         const ztest::ShortDatabaseWait wait;
         ztest::HolderProcess third;
@@ -675,11 +687,7 @@ private slots:
 
         third.release();
         PhotoSave::FinishInterruptedSaves(data.path());
-        QCOMPARE(ztest::filesNaming(data.path(), Patient), QStringList());
-        QCOMPARE(ztest::sqlite(photoDb(data), QStringLiteral("SELECT group_concat(ID) FROM Photos")),
-                 QStringLiteral("AB000013"));
-        QCOMPARE(ztest::notesAside(data.path()), QStringList());
-        checkFilesAgainstRows(data, pictures);
+        checkOnlyTheOtherPatientsPhoto(data, pictures);
         QCOMPARE(messages.count(), 0);
     }
 
