@@ -624,8 +624,8 @@ private slots:
     // every patient, and to one city of the largest office.
     void groupMail()
     {
-        const QList<int> sizes = zbench::sizes("ZENTA_BENCH_LETTERS", QStringLiteral("4000,40000,200000"));
-        const QString city = qEnvironmentVariable("ZENTA_BENCH_MAIL_CITY", QStringLiteral("Boston"));
+        const QList<int> sizes = zbench::letterSizes();
+        const QString city = zbench::mailCity();
         QTemporaryDir noDesktop;
         const QProcessEnvironment env = withoutDocumentOpener(noDesktop.path());
         for (const QString &kind : {QStringLiteral("letters"), QStringLiteral("email")}) {

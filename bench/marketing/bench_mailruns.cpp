@@ -234,7 +234,7 @@ class MailRunsBench
 public:
     void run(const QString &kind)
     {
-        const QList<int> sizes = zbench::sizes("ZENTA_BENCH_LETTERS", QStringLiteral("4000,40000,200000"));
+        const QList<int> sizes = zbench::letterSizes();
         if (sizes.isEmpty())
             return;
         double firstPeak = 0;
@@ -244,8 +244,7 @@ public:
                 firstPeak = row.peak.median();
             add(row, firstPeak);
         }
-        const QString city = qEnvironmentVariable("ZENTA_BENCH_MAIL_CITY", QStringLiteral("Boston"));
-        add(measure(kind, sizes.last(), city), 0);
+        add(measure(kind, sizes.last(), zbench::mailCity()), 0);
     }
 
     static void printTable()

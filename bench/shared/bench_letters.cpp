@@ -15,6 +15,7 @@
 // held before the call (the list of texts, which the caller makes); the
 // peak's growth is given against the first size.
 #include "bench/support/BenchChild.h"
+#include "bench/support/BenchData.h"
 #include "bench/support/BenchMemory.h"
 #include "bench/support/BenchPdf.h"
 #include "bench/support/BenchTiming.h"
@@ -90,12 +91,6 @@ zbench::RecordTexts recordsOf(const QStringList &list, int perRecord)
 const QStringList letterValues{QString(), QStringLiteral("John Smith"), QStringLiteral("03/15/2024"),
                                QStringLiteral("12 Elm Street")};
 
-// ZENTA_BENCH_LETTERS: the recipients of the long documents.
-QList<int> longSizes()
-{
-    return zbench::sizes("ZENTA_BENCH_LETTERS", QStringLiteral("4000,40000,200000"));
-}
-
 } // namespace
 
 class bench_Letters : public QObject
@@ -140,7 +135,7 @@ class bench_Letters : public QObject
     {
         double firstPeak = 0;
         int firstSize = 0;
-        for (int count : longSizes()) {
+        for (int count : zbench::letterSizes()) {
             Sample writerPeak, barePeak, writerBefore, bytes;
             const auto writer = [&] {
                 const zbench::ChildFigures run = longChild(kind, "writer", count);

@@ -414,6 +414,16 @@ QList<int> benchSizes()
     return sizes("ZENTA_BENCH_PATIENTS", QStringLiteral("5000,50000,200000"));
 }
 
+QList<int> letterSizes()
+{
+    return sizes("ZENTA_BENCH_LETTERS", QStringLiteral("4000,40000,200000"));
+}
+
+QString mailCity()
+{
+    return qEnvironmentVariable("ZENTA_BENCH_MAIL_CITY", QStringLiteral("Boston"));
+}
+
 BenchDataCounts makeBenchData(const QString &folder, const BenchDataOptions &options)
 {
     zsetup::DataFolderSetup setup(folder);

@@ -67,6 +67,15 @@ QString benchOffice(int patients);
 // set).
 QList<int> benchSizes();
 
+// The sizes of the long mailings (ZENTA_BENCH_LETTERS, 4,000, 40,000 and
+// 200,000 unless set): their recipients, or the patients of the offices
+// they go to.
+QList<int> letterSizes();
+
+// The city a mailing of the largest office goes to (ZENTA_BENCH_MAIL_CITY,
+// "Boston" unless set).
+QString mailCity();
+
 // The environment of a program a benchmark starts: a private runtime folder
 // (the console's block and the single-instance lock of the started program
 // never meet another program's), the benchmark office's log-in, messages
