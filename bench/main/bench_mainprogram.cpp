@@ -637,24 +637,12 @@ private slots:
             for (const auto &[n, group] : runs) {
                 const QString folder = zbench::benchOffice(n);
                 const QStringList arguments{kind, folder, group};
-                Sample peak, before, bareRead, bytes;
-                qint64 recipients = 0;
-                const auto run = [&] {
-                    const zbench::ChildFigures f = zbench::runFigureChild(
-                        QStringList{QStringLiteral("--child-groupmail")} + arguments, env);
-                    peak.add(f.peakMiB);
-                    before.add(f.beforeMiB);
-                    bytes.add(f.bytes / 1e6);
-                    return f.ms;
-                };
-                const auto bare = [&] {
-                    const zbench::ChildFigures f = zbench::runFigureChild(
-                        QStringList{QStringLiteral("--child-groupmail-bare")} + arguments, env);
-                    bareRead.add(f.beforeMiB);
-                    recipients = f.count;
-                    return f.ms;
-                };
-                const Interleaved r = zbench::interleave(zbench::rounds(3), {run, bare});
+                const zbench::ChildRounds c = zbench::interleaveChildren(
+                    zbench::rounds(3),
+                    {QStringList{QStringLiteral("--child-groupmail")} + arguments,
+                     QStringList{QStringLiteral("--child-groupmail-bare")} + arguments},
+                    env);
+                const Interleaved &r = c.times;
                 const QString what = QStringLiteral("group mail, %1, %2")
                                          .arg(kind == QLatin1String("letters") ? QStringLiteral("letters")
                                                                                : QStringLiteral("e-mail list"),
@@ -663,11 +651,11 @@ private slots:
                 addRow({what, n, r[0], r[1],
                         QStringLiteral("the %1 rows read through the C library, kept as bytes%2 (peak after the read; "
                                        "before the run %3; file %4)")
-                            .arg(recipients)
+                            .arg(c[1].count)
                             .arg(kind == QLatin1String("letters") ? QStringLiteral(", then bare libhpdf's pages")
                                                                   : QString())
-                            .arg(before.text(QStringLiteral("MiB")), bytes.text(QStringLiteral("MB"), 1)),
-                        0, false, r.ratio(0, 1), r.load, peak, bareRead});
+                            .arg(c[0].beforeMiB.text(QStringLiteral("MiB")), c[0].megabytes.text(QStringLiteral("MB"), 1)),
+                        0, false, r.ratio(0, 1), r.load, c[0].peakMiB, c[1].beforeMiB});
             }
         }
     }

@@ -62,7 +62,6 @@
 #include <cstdio>
 #include <unistd.h>
 
-using zbench::Interleaved;
 using zbench::Sample;
 
 namespace {
@@ -275,28 +274,21 @@ private:
             kind, category == AllCategories ? QStringLiteral("every city") : QStringLiteral("the city ") + category);
         row.patients = patients;
         const QStringList arguments{kind, folder, category};
-        const auto run = [&] {
-            const zbench::ChildFigures f = zbench::runFigureChild(QStringList{QStringLiteral("--child-run")}
-                                                                  + arguments);
-            row.peak.add(f.peakMiB);
-            row.before.add(f.beforeMiB);
-            row.bytes.add(f.bytes / 1e6);
-            if (f.count > 0)
-                row.recipients = f.count;
-            return f.ms;
-        };
-        const auto bare = [&] {
-            const zbench::ChildFigures f = zbench::runFigureChild(QStringList{QStringLiteral("--child-bare")}
-                                                                  + arguments);
-            row.bareRead.add(f.beforeMiB);
-            if (row.recipients <= 0)
-                row.recipients = f.count;
-            return f.ms;
-        };
-        const Interleaved r = zbench::interleave(zbench::rounds(3), {run, bare});
-        row.ms = r[0];
-        row.bareMs = r[1];
-        row.load = r.load;
+        const zbench::ChildRounds r = zbench::interleaveChildren(
+            zbench::rounds(3),
+            {QStringList{QStringLiteral("--child-run")} + arguments, QStringList{QStringLiteral("--child-bare")} + arguments});
+        const zbench::ChildSamples &run = r[0];
+        const zbench::ChildSamples &bare = r[1];
+        // The run's own count where it tells one (the names file's lines,
+        // the addresses), else the rows the same selection reads.
+        row.recipients = run.count > 0 ? run.count : bare.count;
+        row.ms = r.times[0];
+        row.bareMs = r.times[1];
+        row.peak = run.peakMiB;
+        row.before = run.beforeMiB;
+        row.bytes = run.megabytes;
+        row.bareRead = bare.beforeMiB;
+        row.load = r.times.load;
         return row;
     }
 

@@ -24,10 +24,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,7 +35,6 @@
 #include <functional>
 
 using zbench::Interleaved;
-using zbench::Sample;
 
 namespace {
 
@@ -125,10 +122,10 @@ class bench_Letters : public QObject
 
     // One long document written by a new process: kind letters, labels or
     // tracking, by the writer or by bare libhpdf; the file is removed after.
-    zbench::ChildFigures longChild(const char *kind, const char *by, int count)
+    QStringList longArguments(const char *kind, const char *by, int count) const
     {
-        return zbench::runFigureChild({QStringLiteral("--long"), QString::fromLatin1(kind), QString::fromLatin1(by),
-                                       QString::number(count), m_dir.path()});
+        return {QStringLiteral("--long"), QString::fromLatin1(kind), QString::fromLatin1(by), QString::number(count),
+                m_dir.path()};
     }
 
     void longDocuments(const char *kind)
@@ -136,34 +133,24 @@ class bench_Letters : public QObject
         double firstPeak = 0;
         int firstSize = 0;
         for (int count : zbench::letterSizes()) {
-            Sample writerPeak, barePeak, writerBefore, bytes;
-            const auto writer = [&] {
-                const zbench::ChildFigures run = longChild(kind, "writer", count);
-                writerPeak.add(run.peakMiB);
-                writerBefore.add(run.beforeMiB);
-                bytes.add(double(run.bytes) / 1e6);
-                return run.ms;
-            };
-            const auto bare = [&] {
-                const zbench::ChildFigures run = longChild(kind, "bare", count);
-                barePeak.add(run.peakMiB);
-                return run.ms;
-            };
-            const Interleaved r = zbench::interleave(zbench::rounds(3), {writer, bare});
+            const zbench::ChildRounds r = zbench::interleaveChildren(
+                zbench::rounds(3), {longArguments(kind, "writer", count), longArguments(kind, "bare", count)});
+            const zbench::ChildSamples &writer = r[0];
+            const zbench::ChildSamples &bare = r[1];
             if (firstSize == 0) {
                 firstSize = count;
-                firstPeak = writerPeak.median();
+                firstPeak = writer.peakMiB.median();
             }
-            qInfo("%d %s: time: writer %s, bare libhpdf %s, ratio %s; %s", count, kind, qPrintable(r[0].text()),
-                  qPrintable(r[1].text()), qPrintable(r.ratio(0, 1).text(QString(), 2)),
-                  qPrintable(zbench::loadText(r.load)));
+            qInfo("%d %s: time: writer %s, bare libhpdf %s, ratio %s; %s", count, kind, qPrintable(r.times[0].text()),
+                  qPrintable(r.times[1].text()), qPrintable(r.times.ratio(0, 1).text(QString(), 2)),
+                  qPrintable(zbench::loadText(r.times.load)));
             qInfo("%d %s: peak memory: writer %s (%s before the call; x%.2f of %d), bare libhpdf %s, ratio %s; "
                   "file %s",
-                  count, kind, qPrintable(writerPeak.text(QStringLiteral("MiB"))),
-                  qPrintable(writerBefore.text(QStringLiteral("MiB"))), writerPeak.median() / firstPeak, firstSize,
-                  qPrintable(barePeak.text(QStringLiteral("MiB"))),
-                  qPrintable(zbench::ratios(writerPeak, barePeak).text(QString(), 2)),
-                  qPrintable(bytes.text(QStringLiteral("MB"), 1)));
+                  count, kind, qPrintable(writer.peakMiB.text(QStringLiteral("MiB"))),
+                  qPrintable(writer.beforeMiB.text(QStringLiteral("MiB"))), writer.peakMiB.median() / firstPeak,
+                  firstSize, qPrintable(bare.peakMiB.text(QStringLiteral("MiB"))),
+                  qPrintable(zbench::ratios(writer.peakMiB, bare.peakMiB).text(QString(), 2)),
+                  qPrintable(writer.megabytes.text(QStringLiteral("MB"), 1)));
         }
     }
 
@@ -188,24 +175,12 @@ private slots:
     // writer or by bare libhpdf, with the process's peak memory.
     void firstCallInANewProcess()
     {
-        Sample writerPeak, barePeak;
-        const auto child = [this](const char *mode, Sample &peak) {
-            QProcess process;
-            process.start(QCoreApplication::applicationFilePath(),
-                          {QStringLiteral("--first"), QString::fromLatin1(mode), m_dir.path()});
-            if (!process.waitForFinished(60000))
-                qFatal("the child did not finish");
-            const QList<QByteArray> parts = process.readAllStandardOutput().trimmed().split(' ');
-            if (parts.size() != 2)
-                qFatal("unexpected output of the child");
-            peak.add(parts.at(1).toDouble() / 1024.0);
-            return parts.at(0).toDouble();
-        };
-        const Interleaved r = zbench::interleave(zbench::rounds(7), {[&] { return child("writer", writerPeak); },
-                                                                     [&] { return child("bare", barePeak); }});
-        report("1,000 letters, first call in a new process", r);
-        qInfo("peak memory of the new process: writer %s, bare libhpdf %s", qPrintable(writerPeak.text(QStringLiteral("MiB"))),
-              qPrintable(barePeak.text(QStringLiteral("MiB"))));
+        const zbench::ChildRounds r = zbench::interleaveChildren(
+            zbench::rounds(7), {{QStringLiteral("--first"), QStringLiteral("writer"), m_dir.path()},
+                                {QStringLiteral("--first"), QStringLiteral("bare"), m_dir.path()}});
+        report("1,000 letters, first call in a new process", r.times);
+        qInfo("peak memory of the new process: writer %s, bare libhpdf %s",
+              qPrintable(r[0].peakMiB.text(QStringLiteral("MiB"))), qPrintable(r[1].peakMiB.text(QStringLiteral("MiB"))));
     }
 
     // A category mailing of a large office: one letter per recipient.
@@ -218,20 +193,20 @@ private slots:
 
 namespace {
 
-// --first writer|bare FOLDER: the child of firstCallInANewProcess; prints
-// the call's time in ms and the peak memory in KiB.
+// --first writer|bare FOLDER: the child of firstCallInANewProcess; tells
+// the call's time and the peak memory.
 int firstChild(const char *by, const QString &folder)
 {
     const QStringList r = recipients();
     const QStringList body = zbench::benchLetterBody();
-    QElapsedTimer clock;
-    clock.start();
-    if (qstrcmp(by, "writer") == 0)
-        CPdfReport(folder).WriteLetters(QDir(folder).filePath(QStringLiteral("first.pdf")), r, body);
-    else
-        zbench::bareLetters(QDir(folder).filePath(QStringLiteral("first-bare.pdf")), Letters, recordsOf(r, 11), body);
-    const double ms = double(clock.nsecsElapsed()) / 1e6;
-    std::printf("%.2f %lld\n", ms, static_cast<long long>(zbench::peakKiB()));
+    const double ms = zbench::timeMs([&] {
+        if (qstrcmp(by, "writer") == 0)
+            CPdfReport(folder).WriteLetters(QDir(folder).filePath(QStringLiteral("first.pdf")), r, body);
+        else
+            zbench::bareLetters(QDir(folder).filePath(QStringLiteral("first-bare.pdf")), Letters, recordsOf(r, 11),
+                                body);
+    });
+    zbench::printChildFigures(ms, 0, 0, Letters);
     return 0;
 }
 
@@ -248,21 +223,20 @@ int longChild(const char *kind, const char *by, int count, const QString &folder
     const QString path = QDir(folder).filePath(
         QStringLiteral("long-%1-%2.pdf").arg(QLatin1String(kind), QLatin1String(by)));
     const qint64 before = zbench::residentKiB();
-    QElapsedTimer clock;
-    clock.start();
-    if (letters && writer)
-        CPdfReport(folder).WriteLetters(path, list, body);
-    else if (letters)
-        zbench::bareLetters(path, count, recordsOf(list, 11), body);
-    else if (tracking && writer)
-        CPdfReport(folder).WritePatientTracking(path, list);
-    else if (tracking)
-        zbench::bareTracking(path, count, recordsOf(list, zpdf::TrackingTextCount));
-    else if (writer)
-        CPdfReport(folder).WriteAddressLabels(path, list);
-    else
-        zbench::bareLabels(path, count, recordsOf(list, zpdf::LabelTextCount));
-    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    const double ms = zbench::timeMs([&] {
+        if (letters && writer)
+            CPdfReport(folder).WriteLetters(path, list, body);
+        else if (letters)
+            zbench::bareLetters(path, count, recordsOf(list, 11), body);
+        else if (tracking && writer)
+            CPdfReport(folder).WritePatientTracking(path, list);
+        else if (tracking)
+            zbench::bareTracking(path, count, recordsOf(list, zpdf::TrackingTextCount));
+        else if (writer)
+            CPdfReport(folder).WriteAddressLabels(path, list);
+        else
+            zbench::bareLabels(path, count, recordsOf(list, zpdf::LabelTextCount));
+    });
     const qint64 bytes = QFileInfo(path).size();
     QFile::remove(path);
     zbench::printChildFigures(ms, before, bytes, count);

@@ -37,4 +37,24 @@ ChildFigures runFigureChild(const QStringList &arguments, const QProcessEnvironm
             parts.at(4).toDouble(), parts.at(5).toLongLong()};
 }
 
+ChildRounds interleaveChildren(int roundCount, const QList<QStringList> &arguments,
+                               const QProcessEnvironment &environment)
+{
+    ChildRounds out;
+    out.children.resize(arguments.size());
+    QList<std::function<double()>> works;
+    for (qsizetype k = 0; k < arguments.size(); ++k)
+        works << [&, k] {
+            const ChildFigures f = runFigureChild(arguments.at(k), environment);
+            ChildSamples &child = out.children[k];
+            child.peakMiB.add(f.peakMiB);
+            child.beforeMiB.add(f.beforeMiB);
+            child.megabytes.add(f.bytes / 1e6);
+            child.count = f.count;
+            return f.ms;
+        };
+    out.times = interleave(roundCount, works);
+    return out;
+}
+
 } // namespace zbench

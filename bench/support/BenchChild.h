@@ -1,5 +1,8 @@
 #pragma once
 
+#include "bench/support/BenchTiming.h"
+
+#include <QList>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QtGlobal>
@@ -27,5 +30,28 @@ void printChildFigures(double ms, qint64 beforeKiB, qint64 bytes, qint64 count);
 // long document takes on a busy machine, and stops the benchmark when the
 // child fails or tells nothing.
 ChildFigures runFigureChild(const QStringList &arguments, const QProcessEnvironment &environment = {});
+
+// The figures besides the time one child told over the rounds.
+struct ChildSamples
+{
+    Sample peakMiB;
+    Sample beforeMiB;
+    Sample megabytes; // of the file it wrote
+    qint64 count = 0; // as the last round told it
+};
+
+// Children run interleaved, round by round (interleave): times holds their
+// times, children their other figures, both in the order given.
+struct ChildRounds
+{
+    Interleaved times;
+    QList<ChildSamples> children;
+
+    const ChildSamples &operator[](qsizetype i) const { return children.at(i); }
+};
+
+// Each child is this program with its arguments (runFigureChild).
+ChildRounds interleaveChildren(int roundCount, const QList<QStringList> &arguments,
+                               const QProcessEnvironment &environment = {});
 
 } // namespace zbench
