@@ -380,21 +380,12 @@ int childGroupMail(int argc, char **argv, const QString &kind, const QString &fo
 int childGroupMailBare(int argc, char **argv, const QString &kind, const QString &folder, const QString &group)
 {
     QApplication app(argc, argv);
-    QTemporaryDir out;
-    const QString path = out.filePath(QStringLiteral("bare.pdf"));
     const bool letters = kind == QLatin1String("letters");
     const QString columns = letters ? QString::fromLatin1(zbench::AddressColumns) : QStringLiteral("Email, ID");
-    QElapsedTimer clock;
-    clock.start();
-    const zbench::BenchRows rows(
-        QDir(folder).filePath(MainDatabase),
+    zbench::bareMailing(
+        kind, QDir(folder).filePath(MainDatabase),
         groupRows(columns, group, letters ? QString() : QStringLiteral(" AND instr(trim(Email), '@') > 1")),
-        groupParams(group));
-    const qint64 read = zbench::peakKiB();
-    if (letters)
-        zbench::bareLettersOfAddresses(path, rows, MailDay.toString(QStringLiteral("MM/dd/yy")));
-    const double ms = double(clock.nsecsElapsed()) / 1e6;
-    zbench::printChildFigures(ms, read, QFileInfo(path).size(), rows.rowCount());
+        groupParams(group), MailDay.toString(QStringLiteral("MM/dd/yy")));
     _exit(0);
 }
 

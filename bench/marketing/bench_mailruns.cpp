@@ -57,7 +57,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <unistd.h>
@@ -181,8 +180,6 @@ int childRun(int argc, char **argv, const QString &kind, const QString &folder, 
 int childBare(int argc, char **argv, const QString &kind, const QString &folder, const QString &category)
 {
     QApplication app(argc, argv);
-    QTemporaryDir out;
-    const QString path = out.filePath(QStringLiteral("bare"));
     QString columns = QString::fromLatin1(zbench::AddressColumns);
     QString more;
     if (kind == QLatin1String("names"))
@@ -192,28 +189,8 @@ int childBare(int argc, char **argv, const QString &kind, const QString &folder,
         columns = QStringLiteral("Email, ID");
         more = QStringLiteral(" AND HomeAddressCity <> '' AND instr(Email, '@') > 1");
     }
-    QElapsedTimer clock;
-    clock.start();
-    const zbench::BenchRows rows(mainDatabase(folder), cityRows(columns, category, more), cityParams(category));
-    const qint64 read = zbench::peakKiB();
-    if (kind == QLatin1String("letters"))
-        zbench::bareLettersOfAddresses(path, rows, Today.toString(QStringLiteral("MM/dd/yy")));
-    else if (kind == QLatin1String("labels"))
-        zbench::bareLabelsOfAddresses(path, rows);
-    else if (kind == QLatin1String("names")) {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            qFatal("cannot write %s", qPrintable(path));
-        for (int i = 0; i < rows.rowCount(); ++i) {
-            QByteArray line;
-            for (int c = 0; c < rows.columnCount(); ++c)
-                line += rows.cell(i, c).toByteArray() + (c + 1 < rows.columnCount() ? '\t' : '\n');
-            file.write(line);
-        }
-    }
-    const double ms = double(clock.nsecsElapsed()) / 1e6;
-    const qint64 bytes = QFileInfo(path).size();
-    zbench::printChildFigures(ms, read, bytes, rows.rowCount());
+    zbench::bareMailing(kind, mainDatabase(folder), cityRows(columns, category, more), cityParams(category),
+                        Today.toString(QStringLiteral("MM/dd/yy")));
     _exit(0);
 }
 

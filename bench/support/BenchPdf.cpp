@@ -1,10 +1,15 @@
 #include "bench/support/BenchPdf.h"
 
+#include "bench/support/BenchChild.h"
 #include "bench/support/BenchData.h"
+#include "bench/support/BenchMemory.h"
 
 #include "shared/pdf/MarketingPdf.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <hpdf.h>
 
@@ -76,6 +81,34 @@ void bareLettersOfAddresses(const QString &path, const BenchRows &rows, const QS
 void bareLabelsOfAddresses(const QString &path, const BenchRows &rows)
 {
     bareLabels(path, rows.rowCount(), [&](int i) { return addressOf(rows, i, {QString()}); });
+}
+
+void bareMailing(const QString &kind, const QString &database, const QString &sql, const QStringList &params,
+                 const QString &date)
+{
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("bare"));
+    QElapsedTimer clock;
+    clock.start();
+    const BenchRows rows(database, sql, params);
+    const qint64 read = peakKiB();
+    if (kind == QLatin1String("letters")) {
+        bareLettersOfAddresses(path, rows, date);
+    } else if (kind == QLatin1String("labels")) {
+        bareLabelsOfAddresses(path, rows);
+    } else if (kind == QLatin1String("names")) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(path));
+        for (int i = 0; i < rows.rowCount(); ++i) {
+            QByteArray line;
+            for (int c = 0; c < rows.columnCount(); ++c)
+                line += rows.cell(i, c).toByteArray() + (c + 1 < rows.columnCount() ? '\t' : '\n');
+            file.write(line);
+        }
+    }
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    printChildFigures(ms, read, QFileInfo(path).size(), rows.rowCount());
 }
 
 void bareLetters(const QString &path, int count, const RecordTexts &recipient, const QStringList &body)

@@ -43,4 +43,15 @@ inline constexpr char AddressColumns[] =
 void bareLettersOfAddresses(const QString &path, const BenchRows &rows, const QString &date);
 void bareLabelsOfAddresses(const QString &path, const BenchRows &rows);
 
+// The least work that gives a mailing's result, done by a benchmark's child:
+// the rows of sql (its ? bound to params) read from database through the C
+// library and kept as bytes, then what the mailing makes of them: for
+// "letters" and "labels" the same pages by bare libhpdf (rows whose first
+// nine columns are AddressColumns; the letters dated date), for "names" a
+// line of tab-separated cells a row, for any other kind nothing (the list
+// is all). Tells the time of both, the peak after the read (in place of a
+// peak before), the file's size and the rows (printChildFigures).
+void bareMailing(const QString &kind, const QString &database, const QString &sql, const QStringList &params,
+                 const QString &date);
+
 } // namespace zbench
