@@ -704,6 +704,8 @@ int main(int argc, char **argv)
         return childBare(argc, argv, QString::fromLocal8Bit(argv[2]), argc >= 4 ? QString::fromLocal8Bit(argv[3]) : QString());
     // The starts' round copies go with the run, however it ends.
     zbench::endStartedProgramsAtExit();
+    // The group mail's rounds at 200,000 letters.
+    zbench::allowLongTestFunctions();
     QApplication app(argc, argv);
     zshared::setSuiteProgram(zshared::SuiteProgram::Main);
     bench_MainProgram bench;

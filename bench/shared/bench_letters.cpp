@@ -18,6 +18,7 @@
 #include "bench/support/BenchData.h"
 #include "bench/support/BenchMemory.h"
 #include "bench/support/BenchPdf.h"
+#include "bench/support/BenchRun.h"
 #include "bench/support/BenchTiming.h"
 #include "shared/pdf/CPdfReport.h"
 #include "shared/pdf/MarketingPdf.h"
@@ -255,10 +256,7 @@ int main(int argc, char **argv)
         QApplication app(argc, argv);
         return longChild(argv[2], argv[3], QString::fromLocal8Bit(argv[4]).toInt(), QString::fromLocal8Bit(argv[5]));
     }
-    // The long documents run for minutes on a busy machine: QtTest's five
-    // minutes a function would end them.
-    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
-        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(4 * 60 * 60 * 1000));
+    zbench::allowLongTestFunctions();
     QApplication app(argc, argv);
     bench_Letters bench;
     return QTest::qExec(&bench, argc, argv);

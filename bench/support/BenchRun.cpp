@@ -221,4 +221,10 @@ int runParts(const QStringList &arguments, const QList<BenchPart> &parts, const 
     return 0;
 }
 
+void allowLongTestFunctions()
+{
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(4 * 60 * 60 * 1000));
+}
+
 } // namespace zbench

@@ -31,6 +31,13 @@ void endStartedProgramsAtExit();
 // The processes alive that carry this run's mark (not this process).
 QList<qint64> markedProcesses();
 
+// For a QtTest benchmark with a function that runs for many minutes on a
+// busy machine (a mailing's rounds at 200,000 letters, each a process of its
+// own): QtTest's five minutes a function would end it half way. Raises that
+// limit to four hours unless QTEST_FUNCTION_TIMEOUT is set; call it in main
+// before QTest::qExec.
+void allowLongTestFunctions();
+
 // One part of a benchmark: its name (as given on the command line to run
 // only it) and its work.
 struct BenchPart
