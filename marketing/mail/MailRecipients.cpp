@@ -34,8 +34,10 @@ struct MailSelection::Data
 
 namespace {
 
-// Two texts in QString::compare's order without letter case, straight from
-// their UTF-8 where both are plain ASCII (the rule then folds A to Z alone).
+// Two texts in QString::compare's order without letter case: straight from
+// their UTF-8 where both are plain ASCII (the rule then folds A to Z alone,
+// as the type-ahead's compare does); beyond it, the order of UTF-16 code
+// units, which that of the folded letters is not.
 int compareIgnoringCase(QByteArrayView a, QByteArrayView b)
 {
     const auto ascii = [](QByteArrayView t) {
@@ -43,15 +45,7 @@ int compareIgnoringCase(QByteArrayView a, QByteArrayView b)
     };
     if (!ascii(a) || !ascii(b))
         return QString::fromUtf8(a).compare(QString::fromUtf8(b), Qt::CaseInsensitive);
-    const qsizetype n = std::min(a.size(), b.size());
-    const auto folded = [](char c) { return uchar(unsigned(uchar(c)) - 'A' < 26u ? c + 32 : c); };
-    for (qsizetype i = 0; i < n; ++i) {
-        const uchar x = folded(a[i]);
-        const uchar y = folded(b[i]);
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+    return zcombo::compareFolded(a, b);
 }
 
 int categoryField(int reportType)

@@ -235,13 +235,6 @@ QStringList GonePatients(const QString &dataFolder, int count, const std::functi
     return gone;
 }
 
-QStringList WritePatientsDocument(const QString &dataFolder, const QString &path, const QStringList &patientIds,
-                                  const std::function<void(const QList<int> &kept)> &write, QWidget *parent)
-{
-    return WritePatientsDocument(
-        dataFolder, path, int(patientIds.size()), [&patientIds](int i) { return patientIds.at(i); }, write, parent);
-}
-
 QStringList WritePatientsDocument(const QString &dataFolder, const QString &path, int count,
                                   const std::function<QString(int)> &patientId,
                                   const std::function<void(const QList<int> &kept)> &write, QWidget *parent)

@@ -111,18 +111,16 @@ QStringList GonePatients(const QString &dataFolder, const QStringList &patientId
 QStringList GonePatients(const QString &dataFolder, int count, const std::function<QString(int)> &patientId);
 
 // Writes a document of several patients (letters, labels) to path: write
-// makes it whole for the patients at the positions of patientIds it is
-// handed, and throws when it cannot (after its own message). Patients gone
-// before are left out; once written it looks again, and when some went
-// while it was written it is written again without them (and the file at
-// path removed, should that fail: it holds them). A delete after the last
-// look came after the document. The patients left out are told once
-// (PatientWatch::PatientsGone), also when write failed; they are returned.
-// A database that cannot be read leaves the patients in: they were there a
-// moment ago. The patients are count of them, patientId(i) the identifier
-// of the one at position i (asked as GonePatients asks).
-QStringList WritePatientsDocument(const QString &dataFolder, const QString &path, const QStringList &patientIds,
-                                  const std::function<void(const QList<int> &kept)> &write, QWidget *parent = nullptr);
+// makes it whole for the patients at the positions it is handed (count of
+// them, patientId(i) the identifier of the one at position i, asked as
+// GonePatients asks), and throws when it cannot (after its own message).
+// Patients gone before are left out; once written it looks again, and when
+// some went while it was written it is written again without them (and the
+// file at path removed, should that fail: it holds them). A delete after
+// the last look came after the document. The patients left out are told
+// once (PatientWatch::PatientsGone), also when write failed; they are
+// returned. A database that cannot be read leaves the patients in: they
+// were there a moment ago.
 QStringList WritePatientsDocument(const QString &dataFolder, const QString &path, int count,
                                   const std::function<QString(int)> &patientId,
                                   const std::function<void(const QList<int> &kept)> &write, QWidget *parent = nullptr);

@@ -887,7 +887,9 @@ private slots:
         };
         bool failed = false;
         try {
-            QCOMPARE(zshared::WritePatientsDocument(folder.path(), path, ids, write), QStringList{ids.at(1)});
+            QCOMPARE(zshared::WritePatientsDocument(
+                         folder.path(), path, int(ids.size()), [&ids](int i) { return ids.at(i); }, write),
+                     QStringList{ids.at(1)});
         } catch (const std::runtime_error &) {
             failed = true;
         }
