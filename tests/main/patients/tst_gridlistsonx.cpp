@@ -34,7 +34,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 
@@ -177,9 +176,7 @@ private slots:
         ZENTA_TRY_VERIFY(openList(grid));
         QComboBox *list = openList(grid);
         QVERIFY(ztest::waitForExposed(list->view()->window()));
-        ztest::saveWholeScreen(QStringLiteral("gridlist_x_%1").arg(QString::fromLatin1(QTest::currentDataTag())
-                                                           .replace(QRegularExpression(QStringLiteral("\\W+")),
-                                                                    QStringLiteral("_"))));
+        ztest::saveWholeScreen(QStringLiteral("gridlist_x_") + ztest::dataTagName());
         // The list is still open after the release: the entry is chosen
         // with one more click.
         QAbstractItemView *entries = list->view();
