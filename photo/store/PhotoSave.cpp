@@ -571,9 +571,10 @@ QStringList Batch::StoreForPatient(const QString &patientId)
     // before that, a look that could not be made (the main database held
     // elsewhere) or photo rows that could not go with a patient deleted
     // meanwhile leave the next start to look (FinishInterruptedSaves).
-    bool keepNote = false;
+    bool lookedAgain = true;
+    bool rowsLeft = false;
     const auto noteDone = qScopeGuard([&] {
-        if (keepNote)
+        if (!lookedAgain || rowsLeft)
             d->note.leave();
         else
             d->note.end();
@@ -581,15 +582,12 @@ QStringList Batch::StoreForPatient(const QString &patientId)
     // A patient deleted at another workstation while the photos were stored
     // takes them along: the deletion may have removed the patient's files
     // before these were placed, or read the rows before these were written.
-    bool lookedAgain = true;
-    const QStringList stored = zshared::WritePatientFiles(
+    return zshared::WritePatientFiles(
         dataFolder, patientId, [&] { return storeKeepingNote(patientId); },
         [&] {
-            keepNote = !zshared::PatientRecords::RemoveRemains(dataFolder, {patientId, {}, {}, {}});
+            rowsLeft = !zshared::PatientRecords::RemoveRemains(dataFolder, {patientId, {}, {}, {}});
         },
         &lookedAgain);
-    keepNote = !lookedAgain;
-    return stored;
 }
 
 QStringList StorePhotos(const PhotoSaveRequest &request)

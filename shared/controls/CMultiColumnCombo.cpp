@@ -1062,19 +1062,6 @@ bool CMultiColumnCombo::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (watched == m_view->viewport()) {
-        // A click that reaches the list once it has closed (the second of a
-        // double click on an entry, sent while the first was heard) is no
-        // choice.
-        if (!m_popup->isVisible()) {
-            switch (event->type()) {
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::MouseButtonRelease:
-                return true;
-            default:
-                break;
-            }
-        }
         switch (event->type()) {
         case QEvent::MouseMove: {
             const QModelIndex index = m_view->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
@@ -1086,6 +1073,11 @@ bool CMultiColumnCombo::eventFilter(QObject *watched, QEvent *event)
         case QEvent::MouseButtonDblClick:
             return true;
         case QEvent::MouseButtonRelease: {
+            // A release that reaches the list once it has closed (the second
+            // click of a double click on an entry, sent while the first was
+            // heard) is no choice.
+            if (!m_popup->isVisible())
+                return true;
             const QModelIndex index = m_view->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
             if (index.isValid())
                 OnSelEndOk(index.row());

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QTextEdit>
@@ -256,6 +257,12 @@ QString screenshotPath(const QString &name)
         dir = QDir::currentPath() + QStringLiteral("/screenshots");
     QDir().mkpath(dir);
     return QDir(dir).filePath(name + QStringLiteral(".png"));
+}
+
+QString dataTagName()
+{
+    return QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("\\W+")),
+                                                               QStringLiteral("_"));
 }
 
 QString saveScreenshot(QWidget *widget, const QString &name)

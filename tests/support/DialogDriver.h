@@ -83,6 +83,10 @@ void chooseInFileDialog(QWidget *dialog, const QString &fileNameText);
 // (ZENTA_SCREENSHOT_DIR), the folder made if need be.
 QString screenshotPath(const QString &name);
 
+// The current test's data tag as part of a file's name: every run of
+// characters other than letters, digits and "_" one "_".
+QString dataTagName();
+
 // Saves a picture of the widget as <name>.png in the screenshot folder of the
 // build; returns the file's path.
 QString saveScreenshot(QWidget *widget, const QString &name);

@@ -34,7 +34,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 
@@ -100,9 +99,7 @@ private slots:
         QVERIFY(grid && grid->rowCount() > 0);
         zui::DataTableView *view = grid->view();
         ztest::RealInput input;
-        input.moveTo(view->viewport()->mapToGlobal(view->visualRect(view->model()->index(0, 1)).center()));
-        input.press();
-        input.release();
+        input.click(view->viewport()->mapToGlobal(view->visualRect(view->model()->index(0, 1)).center()));
         ZENTA_TRY_COMPARE(grid->currentColumn(), 1);
         input.type(QStringLiteral("Nurse"));
         QVERIFY(input.settle(host.window()));
@@ -163,9 +160,7 @@ private slots:
 
         ztest::RealInput input;
         const auto click = [&](QWidget *widget, const QPoint &at) {
-            input.moveTo(widget->mapToGlobal(at));
-            input.press();
-            input.release();
+            input.click(widget->mapToGlobal(at));
         };
         if (selectFirst) {
             click(view->viewport(), view->visualRect(cell).center());
@@ -181,9 +176,7 @@ private slots:
         ZENTA_TRY_VERIFY(openList(grid));
         QComboBox *list = openList(grid);
         QVERIFY(ztest::waitForExposed(list->view()->window()));
-        ztest::saveWholeScreen(QStringLiteral("gridlist_x_%1").arg(QString::fromLatin1(QTest::currentDataTag())
-                                                           .replace(QRegularExpression(QStringLiteral("\\W+")),
-                                                                    QStringLiteral("_"))));
+        ztest::saveWholeScreen(QStringLiteral("gridlist_x_") + ztest::dataTagName());
         // The list is still open after the release: the entry is chosen
         // with one more click.
         QAbstractItemView *entries = list->view();
@@ -254,9 +247,7 @@ private slots:
         const auto text = [&] { return list ? list->text() : columns->GetWindowText(); };
         ztest::RealInput input;
         const auto enter = [&] {
-            input.moveTo(line->mapToGlobal(line->rect().center()));
-            input.press();
-            input.release();
+            input.click(line->mapToGlobal(line->rect().center()));
             // The window manager holds a click on a window it manages until
             // it has seen it (a click raises and focuses the window), and
             // only then lets the program have it: keys typed meanwhile would

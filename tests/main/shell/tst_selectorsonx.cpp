@@ -12,7 +12,6 @@
 #include "tests/support/RealInput.h"
 #include "tests/support/VirtualDisplay.h"
 
-#include <QRegularExpression>
 
 using namespace halvexview;
 
@@ -129,9 +128,7 @@ private slots:
         QCOMPARE(
             ztest::sqlite(f.folder.filePath(MainDatabase), QStringLiteral("SELECT count(*) FROM FinancialCompanies")),
             QStringLiteral("0"));
-        ztest::saveWholeScreen(QStringLiteral("selectors_x_%1")
-                                   .arg(QString::fromLatin1(QTest::currentDataTag())
-                                            .replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_"))));
+        ztest::saveWholeScreen(QStringLiteral("selectors_x_") + ztest::dataTagName());
     }
 };
 

@@ -142,9 +142,7 @@ private slots:
         };
         QVERIFY2(QTest::qWaitFor(started, ztest::Patience) && desktop.waitForManager(),
                  qPrintable(QStringLiteral("the desktop's windows: ") + windows.join(QLatin1String(", "))));
-        input.moveTo(QPoint(main.area.right() - 40, main.area.top() + 100));
-        input.press();
-        input.release();
+        input.click(QPoint(main.area.right() - 40, main.area.top() + 100));
         // The manager has handled the click (giving the window the keyboard)
         // once it answers, and been told of the focus it gave once it
         // answers again.
@@ -197,9 +195,7 @@ private slots:
         if (dialog.area.contains(beside))
             beside = QPoint(main.area.left() + 20, main.area.bottom() - 20);
         QVERIFY(!dialog.area.contains(beside));
-        input.moveTo(beside);
-        input.press();
-        input.release();
+        input.click(beside);
         QVERIFY(desktop.waitForManager());
         QVERIFY2(desktop.stackPosition(dialog.id) > desktop.stackPosition(main.id),
                  qPrintable(QStringLiteral("dialog at %1, its window at %2 of the stack")

@@ -74,9 +74,7 @@ private slots:
             zui::DataTableView *view = grid->view();
             ztest::RealInput input;
             const auto click = [&](QWidget *widget, const QPoint &at) {
-                input.moveTo(widget->mapToGlobal(at));
-                input.press();
-                input.release();
+                input.click(widget->mapToGlobal(at));
             };
             // The first visit type's name, clicked: the grid has the keys.
             click(view->viewport(), view->visualRect(view->model()->index(0, 0)).center());

@@ -104,9 +104,7 @@ ztest::WalkInput throughTheServer(ztest::RealInput &input, QStringList &lost)
     walk.click = [&input, settle](QWidget *widget, const QPoint &at) {
         QWidget *window = widget->window();
         const QPoint screen = widget->mapToGlobal(at);
-        input.moveTo(screen);
-        input.press();
-        input.release();
+        input.click(screen);
         settle(window, QStringLiteral("click"));
     };
     return walk;
@@ -177,12 +175,8 @@ private slots:
             grid->view()->visualRect(grid->model()->index(1, 0)).center());
         // A click on the dialog's corner first: the cell's first click
         // pairs with no earlier one.
-        input.moveTo(setup.mapToGlobal(QPoint(2, 2)));
-        input.press();
-        input.release();
-        input.moveTo(cell);
-        input.press();
-        input.release();
+        input.click(setup.mapToGlobal(QPoint(2, 2)));
+        input.click(cell);
         QVERIFY(input.settle(&setup));
         QVERIFY(!grid->isEditing());
         input.key(QStringLiteral("Down"));
@@ -191,9 +185,7 @@ private slots:
         input.key(QStringLiteral("Tab"));
         QVERIFY(input.settle(&setup));
         QVERIFY(!grid->isAncestorOf(QApplication::focusWidget()));
-        input.moveTo(cell);
-        input.press();
-        input.release();
+        input.click(cell);
         QVERIFY(input.settle(&setup));
         QVERIFY(grid->isEditing());
         QCOMPARE(grid->currentRow(), 1);
@@ -222,9 +214,7 @@ private slots:
         QWidget *phone = ztest::DialogDriver(dialog).widget(CDlgRoomAppointment::IDC_PHONE);
         QVERIFY(phone && phone->isVisible());
         const int notes = zui::refusedKeyCount();
-        input.moveTo(phone->mapToGlobal(phone->rect().center()));
-        input.press();
-        input.release();
+        input.click(phone->mapToGlobal(phone->rect().center()));
         input.type(QStringLiteral("5551234"));
         QVERIFY(input.settle(dialog));
         QVERIFY(zui::refusedKeyCount() > notes);

@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -210,10 +209,7 @@ private slots:
         QVERIFY2(messages.texts() == told, qPrintable(toldText()));
         QCOMPARE(combo->GetWindowText(), shown);
         QCOMPARE(combo->GetRowText(form.kept), shown);
-        ztest::saveScreenshot(form.dialog.get(),
-                              QStringLiteral("combo_x_%1")
-                                  .arg(QString::fromLatin1(QTest::currentDataTag())
-                                           .replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_"))));
+        ztest::saveScreenshot(form.dialog.get(), QStringLiteral("combo_x_") + ztest::dataTagName());
     }
 };
 
