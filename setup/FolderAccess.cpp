@@ -201,10 +201,7 @@ QStringList putBack(const QList<AccessChange> &changes)
     for (qsizetype i = changes.size() - 1; i >= 0; --i) {
         const AccessChange &change = changes.at(i);
         const int fd = ::open(QFile::encodeName(change.path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-        const QByteArray self = QFile::encodeName(selfOf(fd));
-        // The group first: giving it may take the set-group-id bit.
-        const bool back = fd >= 0 && ::chown(self.constData(), uid_t(-1), change.group) == 0
-                          && ::chmod(self.constData(), change.mode) == 0 && zos::restoreAcl(selfOf(fd), change.acl);
+        const bool back = fd >= 0 && putBackAccess(fd, change.group, change.mode, change.acl);
         if (!back)
             failed << QStringLiteral("%1 could not be given back its group, mode and access control list")
                           .arg(change.path);
@@ -212,6 +209,14 @@ QStringList putBack(const QList<AccessChange> &changes)
             ::close(fd);
     }
     return failed;
+}
+
+bool putBackAccess(int fd, gid_t group, mode_t mode, const zos::SavedAcl &acl)
+{
+    const QByteArray self = QFile::encodeName(selfOf(fd));
+    // The group first: giving it may take the set-group-id bit.
+    return ::chown(self.constData(), uid_t(-1), group) == 0 && ::chmod(self.constData(), mode) == 0
+           && zos::restoreAcl(selfOf(fd), acl);
 }
 
 bool officeGroup(const QString &name, gid_t *group)

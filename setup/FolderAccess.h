@@ -51,6 +51,11 @@ QString aclRemovedNote(const QString &path, const QStringList &removed);
 // change first. Returns a line for each entry it could not put back.
 QStringList putBack(const QList<AccessChange> &changes);
 
+// Gives the entry held open (an O_PATH descriptor, so that it is that
+// entry and no other) back its group, mode and access control lists (those
+// of acl where it has any). False when one of them could not be.
+bool putBackAccess(int fd, gid_t group, mode_t mode, const zos::SavedAcl &acl);
+
 struct FolderAccessResult
 {
     // The data folder itself could be given to the group and closed to
