@@ -46,12 +46,6 @@ mode_t wantedMode(const struct stat &st)
     return S_ISDIR(st.st_mode) ? FolderMode : FileMode;
 }
 
-bool needsChange(int fd, const struct stat &st, gid_t group)
-{
-    return st.st_gid != group || (st.st_mode & 07777) != wantedMode(st)
-           || !zos::aclEntriesToClose(selfOf(fd), st.st_uid, group).isEmpty();
-}
-
 // Gives the entry the group's rights; *change gets what it was before.
 bool setAccess(int fd, const struct stat &st, gid_t group, AccessChange *change, QStringList *removed, int *error)
 {
@@ -133,6 +127,12 @@ struct Walk
 };
 
 } // namespace
+
+bool needsChange(const QString &path, const struct stat &st, gid_t group)
+{
+    return st.st_gid != group || (st.st_mode & 07777) != wantedMode(st)
+           || !zos::aclEntriesToClose(path, st.st_uid, group).isEmpty();
+}
 
 QString aclRemovedNote(const QString &path, const QStringList &removed)
 {
@@ -246,7 +246,7 @@ FolderAccessResult restrictToOfficeGroup(const QString &folder, gid_t group)
         return result;
     }
     const auto change = [&](int entry, const QString &path, const struct stat &found) {
-        if (!needsChange(entry, found, group))
+        if (!needsChange(selfOf(entry), found, group))
             return true;
         AccessChange changed;
         changed.path = path;
@@ -279,7 +279,7 @@ QStringList unchangeableEntries(const QString &folder, gid_t group)
         return {QStringLiteral("%1: %2").arg(folder, reason(errno))};
     const bool administrator = ::geteuid() == 0;
     const auto look = [&](int entry, const QString &path, const struct stat &found) {
-        if (!administrator && found.st_uid != ::geteuid() && needsChange(entry, found, group)) {
+        if (!administrator && found.st_uid != ::geteuid() && needsChange(selfOf(entry), found, group)) {
             lines << QStringLiteral("%1 (%2)").arg(path, zos::ownerGroupMode(found));
             return false;
         }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace zsetup {
@@ -42,6 +43,10 @@ struct AccessChange
 // that cannot be done; *change tells what it was, *removed the list entries
 // taken out.
 bool giveToGroup(const QString &path, gid_t group, AccessChange *change, QStringList *removed, QString *problem);
+
+// Whether giveToGroup would change the entry (st: what it is): its group,
+// its mode, or an entry of its lists that lets others in.
+bool needsChange(const QString &path, const struct stat &st, gid_t group);
 
 // "/srv/zenta/NET_DataBase.mdb: the access control list entries
 // user:office2:r--, which let in accounts outside the group, removed"
