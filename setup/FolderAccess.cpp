@@ -59,8 +59,13 @@ bool setAccess(int fd, const struct stat &st, gid_t group, AccessChange *change,
     if (!zos::closeAcl(selfOf(fd), st.st_uid, group, removed, &change->acl, error))
         return false;
     // Taking entries out of a list, or giving the group, may have changed
-    // the mode: set it whatever it was found.
-    if (::chmod(self.constData(), wantedMode(st)) != 0) {
+    // the mode: set it whatever it was found, where it is not what it must
+    // be (only the owner may set it, even to what it is: a member who runs
+    // the set-up on a folder another member owns leaves it as it is).
+    struct stat now
+    {};
+    if (::fstat(fd, &now) != 0
+        || ((now.st_mode & 07777) != wantedMode(st) && ::chmod(self.constData(), wantedMode(st)) != 0)) {
         *error = errno;
         return false;
     }
@@ -214,9 +219,17 @@ QStringList putBack(const QList<AccessChange> &changes)
 bool putBackAccess(int fd, gid_t group, mode_t mode, const zos::SavedAcl &acl)
 {
     const QByteArray self = QFile::encodeName(selfOf(fd));
-    // The group first: giving it may take the set-group-id bit.
-    return ::chown(self.constData(), uid_t(-1), group) == 0 && ::chmod(self.constData(), mode) == 0
-           && zos::restoreAcl(selfOf(fd), acl);
+    // Only what is not as it was (only the owner may change it, even to
+    // what it is). The group first: giving it may take the set-group-id bit.
+    struct stat st
+    {};
+    if (::fstat(fd, &st) != 0 || (st.st_gid != group && ::chown(self.constData(), uid_t(-1), group) != 0)
+        || ::fstat(fd, &st) != 0 || ((st.st_mode & 07777) != mode && ::chmod(self.constData(), mode) != 0))
+        return false;
+    if (!acl.taken)
+        return true;
+    const zos::SavedAcl now = zos::aclOf(selfOf(fd));
+    return (now.access == acl.access && now.defaults == acl.defaults) || zos::restoreAcl(selfOf(fd), acl);
 }
 
 bool officeGroup(const QString &name, gid_t *group)

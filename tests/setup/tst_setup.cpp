@@ -1346,6 +1346,48 @@ private slots:
         QCOMPARE(ztest::folderState(data).filter(QStringLiteral("office-notes.txt")), ownBefore);
     }
 
+    // A member of the office makes the data folder in an empty folder
+    // another account owns and has given to the group already: nothing of
+    // the folder needs its owner, and a run that fails leaves it as it was
+    // and says so.
+    void memberMakesTheDataFolderInAFolderAnotherOwns_data()
+    {
+        QTest::addColumn<int>("fileLimit"); // the largest file it may write (KiB); 0: no limit
+        QTest::newRow("made") << 0;
+        QTest::newRow("writing fails") << 16;
+    }
+    void memberMakesTheDataFolderInAFolderAnotherOwns()
+    {
+        QFETCH(int, fileLimit);
+        QTemporaryDir top;
+        if (::geteuid() == 0) {
+            const struct passwd *nobody = ::getpwnam("nobody");
+            if (!nobody)
+                QSKIP("no account nobody");
+            const QString data = top.filePath(QStringLiteral("Data"));
+            QVERIFY(QDir().mkpath(data));
+            QVERIFY(::chown(QFile::encodeName(data).constData(), 0, nobody->pw_gid) == 0);
+            QVERIFY(::chmod(QFile::encodeName(data).constData(), 02770) == 0);
+            QVERIFY(::chmod(QFile::encodeName(top.path()).constData(), 0755) == 0);
+            qputenv("ZENTA_TEST_FOLDER", QFile::encodeName(data));
+        }
+        ZTEST_AS_ORDINARY_USER();
+        const QString data = qEnvironmentVariable("ZENTA_TEST_FOLDER");
+        if (data.isEmpty())
+            QSKIP("the folder of another account is made by the superuser");
+        QTemporaryDir dataHome;
+        const QStringList before = ztest::folderState(data);
+        const SetupRun run = runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")}, fileLimit);
+        QCOMPARE(run.exitCode, fileLimit ? 1 : 0);
+        QCOMPARE(ztest::folderState(data).constFirst(), before.constFirst());
+        if (fileLimit) {
+            QVERIFY2(run.err.contains(QStringLiteral("zenta-setup: %1 is as it was\n").arg(data)), qPrintable(run.err));
+            QCOMPARE(ztest::folderState(data), before);
+        } else {
+            QVERIFY2(run.out.contains(QStringLiteral("Data folder ready: ") + data), qPrintable(run.out + run.err));
+        }
+    }
+
     // A member of the office who may not change the rights of a file of the
     // suite another member owns, or the access control list of the folder
     // itself, is told so before the set-up writes anything, and what to do;
