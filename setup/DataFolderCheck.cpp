@@ -114,10 +114,9 @@ DataFolderCheck DataFolderCheck::of(const QString &folder, gid_t group)
                           .arg(folder, contents.found()));
     }
 
-    // The folder is given to the group and closed first of all: by its
-    // owner or the system's administrator only.
-    const mode_t wanted = S_ISGID | S_IRWXU | S_IRWXG;
-    if ((st.st_gid != group || (st.st_mode & 07777) != wanted) && ::geteuid() != 0 && ::geteuid() != st.st_uid)
+    // The folder is given to the group and closed first of all (its lists
+    // too): by its owner or the system's administrator only.
+    if (::geteuid() != 0 && ::geteuid() != st.st_uid && needsChange(folder, st, group))
         return refuse(QStringLiteral("%1 (%2) can be given to the group %3 and closed to others by its owner only: "
                                      "run the set-up as %4")
                           .arg(folder, zos::ownerGroupMode(st), zos::groupName(group), zos::userName(st.st_uid)));

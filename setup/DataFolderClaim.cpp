@@ -227,12 +227,10 @@ bool DataFolderClaim::putFolderBack() const
     const int fd = ::open(QFile::encodeName(m_folder).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const QString self = QStringLiteral("/proc/self/fd/%1").arg(fd);
-    const QByteArray native = QFile::encodeName(self);
-    bool back = ::chown(native.constData(), uid_t(-1), m_found.foundGroup) == 0
-                && ::chmod(native.constData(), m_found.foundMode) == 0;
-    if (back && (!m_found.foundAcl.isEmpty() || !m_found.foundDefaultAcl.isEmpty()))
-        back = zos::restoreAcl(self, zos::SavedAcl{true, m_found.foundAcl, m_found.foundDefaultAcl});
+    // Its lists only where it was found with any.
+    const zos::SavedAcl acl{!m_found.foundAcl.isEmpty() || !m_found.foundDefaultAcl.isEmpty(), m_found.foundAcl,
+                            m_found.foundDefaultAcl};
+    const bool back = putBackAccess(fd, m_found.foundGroup, m_found.foundMode, acl);
     ::close(fd);
     return back;
 }

@@ -238,6 +238,11 @@ QStringList DataFolderSetup::writeSettings(const QString &officeGroup)
     const QFileInfo file(settings.filePath());
     if (file.isSymLink() || (file.exists() && !file.isFile()))
         return {QStringLiteral("%1: a link or not a file, not written").arg(settings.filePath())};
+    const auto notWritten = [&settings] {
+        throw std::runtime_error(QStringLiteral("cannot write %1 (a full disk, or a folder that may not be written)")
+                                     .arg(settings.filePath())
+                                     .toStdString());
+    };
     bool written = true;
     const auto keep = [&settings, &written](const char *key, const QVariant &value) {
         if (!settings.value(QLatin1String(key)).isValid())
@@ -255,9 +260,7 @@ QStringList DataFolderSetup::writeSettings(const QString &officeGroup)
     keep(zset::InstallSettings::KeyElectronicClaimsPage,
          QLatin1String(zset::InstallSettings::DefaultElectronicClaimsPage));
     if (!written)
-        throw std::runtime_error(QStringLiteral("cannot write %1 (a full disk, or a folder that may not be written)")
-                                     .arg(settings.filePath())
-                                     .toStdString());
+        notWritten();
     // The upgrade's key and setup program were once named here; they are
     // the installation's own now, and a stale entry must not suggest
     // otherwise.
@@ -284,9 +287,7 @@ QStringList DataFolderSetup::writeSettings(const QString &officeGroup)
     }
     stale.sync();
     if (stale.status() != QSettings::NoError)
-        throw std::runtime_error(QStringLiteral("cannot write %1 (a full disk, or a folder that may not be written)")
-                                     .arg(settings.filePath())
-                                     .toStdString());
+        notWritten();
     return notes;
 }
 

@@ -46,12 +46,6 @@ mode_t wantedMode(const struct stat &st)
     return S_ISDIR(st.st_mode) ? FolderMode : FileMode;
 }
 
-bool needsChange(int fd, const struct stat &st, gid_t group)
-{
-    return st.st_gid != group || (st.st_mode & 07777) != wantedMode(st)
-           || !zos::aclEntriesToClose(selfOf(fd), st.st_uid, group).isEmpty();
-}
-
 // Gives the entry the group's rights; *change gets what it was before.
 bool setAccess(int fd, const struct stat &st, gid_t group, AccessChange *change, QStringList *removed, int *error)
 {
@@ -65,8 +59,13 @@ bool setAccess(int fd, const struct stat &st, gid_t group, AccessChange *change,
     if (!zos::closeAcl(selfOf(fd), st.st_uid, group, removed, &change->acl, error))
         return false;
     // Taking entries out of a list, or giving the group, may have changed
-    // the mode: set it whatever it was found.
-    if (::chmod(self.constData(), wantedMode(st)) != 0) {
+    // the mode: set it whatever it was found, where it is not what it must
+    // be (only the owner may set it, even to what it is: a member who runs
+    // the set-up on a folder another member owns leaves it as it is).
+    struct stat now
+    {};
+    if (::fstat(fd, &now) != 0
+        || ((now.st_mode & 07777) != wantedMode(st) && ::chmod(self.constData(), wantedMode(st)) != 0)) {
         *error = errno;
         return false;
     }
@@ -133,6 +132,12 @@ struct Walk
 };
 
 } // namespace
+
+bool needsChange(const QString &path, const struct stat &st, gid_t group)
+{
+    return st.st_gid != group || (st.st_mode & 07777) != wantedMode(st)
+           || !zos::aclEntriesToClose(path, st.st_uid, group).isEmpty();
+}
 
 QString aclRemovedNote(const QString &path, const QStringList &removed)
 {
@@ -201,10 +206,7 @@ QStringList putBack(const QList<AccessChange> &changes)
     for (qsizetype i = changes.size() - 1; i >= 0; --i) {
         const AccessChange &change = changes.at(i);
         const int fd = ::open(QFile::encodeName(change.path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-        const QByteArray self = QFile::encodeName(selfOf(fd));
-        // The group first: giving it may take the set-group-id bit.
-        const bool back = fd >= 0 && ::chown(self.constData(), uid_t(-1), change.group) == 0
-                          && ::chmod(self.constData(), change.mode) == 0 && zos::restoreAcl(selfOf(fd), change.acl);
+        const bool back = fd >= 0 && putBackAccess(fd, change.group, change.mode, change.acl);
         if (!back)
             failed << QStringLiteral("%1 could not be given back its group, mode and access control list")
                           .arg(change.path);
@@ -212,6 +214,22 @@ QStringList putBack(const QList<AccessChange> &changes)
             ::close(fd);
     }
     return failed;
+}
+
+bool putBackAccess(int fd, gid_t group, mode_t mode, const zos::SavedAcl &acl)
+{
+    const QByteArray self = QFile::encodeName(selfOf(fd));
+    // Only what is not as it was (only the owner may change it, even to
+    // what it is). The group first: giving it may take the set-group-id bit.
+    struct stat st
+    {};
+    if (::fstat(fd, &st) != 0 || (st.st_gid != group && ::chown(self.constData(), uid_t(-1), group) != 0)
+        || ::fstat(fd, &st) != 0 || ((st.st_mode & 07777) != mode && ::chmod(self.constData(), mode) != 0))
+        return false;
+    if (!acl.taken)
+        return true;
+    const zos::SavedAcl now = zos::aclOf(selfOf(fd));
+    return (now.access == acl.access && now.defaults == acl.defaults) || zos::restoreAcl(selfOf(fd), acl);
 }
 
 bool officeGroup(const QString &name, gid_t *group)
@@ -241,7 +259,7 @@ FolderAccessResult restrictToOfficeGroup(const QString &folder, gid_t group)
         return result;
     }
     const auto change = [&](int entry, const QString &path, const struct stat &found) {
-        if (!needsChange(entry, found, group))
+        if (!needsChange(selfOf(entry), found, group))
             return true;
         AccessChange changed;
         changed.path = path;
@@ -274,7 +292,7 @@ QStringList unchangeableEntries(const QString &folder, gid_t group)
         return {QStringLiteral("%1: %2").arg(folder, reason(errno))};
     const bool administrator = ::geteuid() == 0;
     const auto look = [&](int entry, const QString &path, const struct stat &found) {
-        if (!administrator && found.st_uid != ::geteuid() && needsChange(entry, found, group)) {
+        if (!administrator && found.st_uid != ::geteuid() && needsChange(selfOf(entry), found, group)) {
             lines << QStringLiteral("%1 (%2)").arg(path, zos::ownerGroupMode(found));
             return false;
         }

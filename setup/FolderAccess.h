@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace zsetup {
@@ -43,6 +44,10 @@ struct AccessChange
 // taken out.
 bool giveToGroup(const QString &path, gid_t group, AccessChange *change, QStringList *removed, QString *problem);
 
+// Whether giveToGroup would change the entry (st: what it is): its group,
+// its mode, or an entry of its lists that lets others in.
+bool needsChange(const QString &path, const struct stat &st, gid_t group);
+
 // "/srv/zenta/NET_DataBase.mdb: the access control list entries
 // user:office2:r--, which let in accounts outside the group, removed"
 QString aclRemovedNote(const QString &path, const QStringList &removed);
@@ -50,6 +55,11 @@ QString aclRemovedNote(const QString &path, const QStringList &removed);
 // Puts back what giveToGroup or restrictToOfficeGroup changed, the last
 // change first. Returns a line for each entry it could not put back.
 QStringList putBack(const QList<AccessChange> &changes);
+
+// Gives the entry held open (an O_PATH descriptor, so that it is that
+// entry and no other) back its group, mode and access control lists (those
+// of acl where it has any). False when one of them could not be.
+bool putBackAccess(int fd, gid_t group, mode_t mode, const zos::SavedAcl &acl);
 
 struct FolderAccessResult
 {

@@ -76,11 +76,8 @@ bool ExclusiveFile::writeAt(const QByteArray &bytes, qint64 offset)
                                    off_t(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            m_errorNumber = n < 0 ? errno : ENOSPC;
-            m_error = QString::fromLocal8Bit(std::strerror(m_errorNumber));
-            return false;
-        }
+        if (n <= 0)
+            return failed(n < 0 ? errno : ENOSPC);
         done += n;
     }
     return true;
@@ -95,14 +92,18 @@ bool ExclusiveFile::append(const QByteArray &bytes)
 {
     struct stat st
     {};
-    if (::fstat(m_lock.handle(), &st) != 0) {
-        m_errorNumber = errno;
-        m_error = QString::fromLocal8Bit(std::strerror(m_errorNumber));
-        return false;
-    }
+    if (::fstat(m_lock.handle(), &st) != 0)
+        return failed(errno);
     if (writeAt(bytes, st.st_size))
         return true;
     truncateTo(st.st_size);
+    return false;
+}
+
+bool ExclusiveFile::failed(int error)
+{
+    m_errorNumber = error;
+    m_error = QString::fromLocal8Bit(std::strerror(error));
     return false;
 }
 
@@ -117,11 +118,8 @@ int ExclusiveFile::truncateTo(qint64 length)
 
 bool ExclusiveFile::replaceContent(const QByteArray &bytes)
 {
-    if (const int error = truncateTo(0); error != 0) {
-        m_errorNumber = error;
-        m_error = QString::fromLocal8Bit(std::strerror(m_errorNumber));
-        return false;
-    }
+    if (const int error = truncateTo(0); error != 0)
+        return failed(error);
     if (writeFromStart(bytes))
         return true;
     // What went in is taken out again (a disk that filled meanwhile would

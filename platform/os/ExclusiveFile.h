@@ -49,6 +49,8 @@ private:
     bool writeAt(const QByteArray &bytes, qint64 offset);
     // Cuts the file to length; 0, or the system's error number.
     int truncateTo(qint64 length);
+    // Keeps the error of the step that failed; false.
+    bool failed(int error);
 
     FileLock m_lock;
     QString m_error;

@@ -1346,11 +1346,68 @@ private slots:
         QCOMPARE(ztest::folderState(data).filter(QStringLiteral("office-notes.txt")), ownBefore);
     }
 
+    // A member of the office makes the data folder in an empty folder
+    // another account owns and has given to the group already: nothing of
+    // the folder needs its owner, and a run that fails leaves it as it was
+    // and says so.
+    void memberMakesTheDataFolderInAFolderAnotherOwns_data()
+    {
+        QTest::addColumn<int>("fileLimit"); // the largest file it may write (KiB); 0: no limit
+        QTest::newRow("made") << 0;
+        QTest::newRow("writing fails") << 16;
+    }
+    void memberMakesTheDataFolderInAFolderAnotherOwns()
+    {
+        QFETCH(int, fileLimit);
+        QTemporaryDir top;
+        if (::geteuid() == 0) {
+            const struct passwd *nobody = ::getpwnam("nobody");
+            if (!nobody)
+                QSKIP("no account nobody");
+            const QString data = top.filePath(QStringLiteral("Data"));
+            QVERIFY(QDir().mkpath(data));
+            QVERIFY(::chown(QFile::encodeName(data).constData(), 0, nobody->pw_gid) == 0);
+            QVERIFY(::chmod(QFile::encodeName(data).constData(), 02770) == 0);
+            QVERIFY(::chmod(QFile::encodeName(top.path()).constData(), 0755) == 0);
+            qputenv("ZENTA_TEST_FOLDER", QFile::encodeName(data));
+        }
+        ZTEST_AS_ORDINARY_USER();
+        const QString data = qEnvironmentVariable("ZENTA_TEST_FOLDER");
+        if (data.isEmpty())
+            QSKIP("the folder of another account is made by the superuser");
+        QTemporaryDir dataHome;
+        const QStringList before = ztest::folderState(data);
+        const SetupRun run = runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")}, fileLimit);
+        QCOMPARE(run.exitCode, fileLimit ? 1 : 0);
+        QCOMPARE(ztest::folderState(data).constFirst(), before.constFirst());
+        if (fileLimit) {
+            QVERIFY2(run.err.contains(QStringLiteral("zenta-setup: %1 is as it was\n").arg(data)), qPrintable(run.err));
+            QCOMPARE(ztest::folderState(data), before);
+        } else {
+            QVERIFY2(run.out.contains(QStringLiteral("Data folder ready: ") + data), qPrintable(run.out + run.err));
+        }
+    }
+
     // A member of the office who may not change the rights of a file of the
-    // suite another member owns is told so before the set-up writes
-    // anything, and what to do; nothing is changed.
+    // suite another member owns, or the access control list of the folder
+    // itself, is told so before the set-up writes anything, and what to do;
+    // nothing is changed.
+    void memberWhoMayNotChangeAFileIsRefusedBeforeWriting_data()
+    {
+        QTest::addColumn<bool>("folderListed"); // the folder root's, with an entry for another account
+        QTest::addColumn<QString>("told");
+        QTest::newRow("a file another's") << false
+                                          << "nobody cannot give the group %1 the rights of %2/zenta_bkg.bmp "
+                                             "(owner root, group %1, mode 0644): only their owners (or root) "
+                                             "can: run the set-up as root, or as their owner";
+        QTest::newRow("the folder's list") << true
+                                           << "%2 (owner root, group %1, mode 2770) can be given to the group %1 "
+                                              "and closed to others by its owner only: run the set-up as root";
+    }
     void memberWhoMayNotChangeAFileIsRefusedBeforeWriting()
     {
+        QFETCH(bool, folderListed);
+        QFETCH(QString, told);
         QTemporaryDir top;
         if (::geteuid() == 0) {
             // A data folder of the account "nobody", one file of it another's.
@@ -1368,9 +1425,16 @@ private slots:
                 QVERIFY(::lchown(QFile::encodeName(entry).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
                 ::chmod(QFile::encodeName(entry).constData(), statOf(entry).st_mode & 07777);
             }
-            const QString header = QDir(data).filePath(QStringLiteral("zenta_bkg.bmp"));
-            QVERIFY(::chown(QFile::encodeName(header).constData(), 0, nobody->pw_gid) == 0);
-            QVERIFY(::chmod(QFile::encodeName(header).constData(), 0644) == 0);
+            if (folderListed) {
+                QVERIFY(::chown(QFile::encodeName(data).constData(), 0, nobody->pw_gid) == 0);
+                QVERIFY(::chmod(QFile::encodeName(data).constData(), 02770) == 0);
+                if (!ztest::setAcl(data, "user::rwx,group::rwx,other::---,user:54321:r-x,mask::rwx"))
+                    QSKIP("no access control lists on this file system");
+            } else {
+                const QString header = QDir(data).filePath(QStringLiteral("zenta_bkg.bmp"));
+                QVERIFY(::chown(QFile::encodeName(header).constData(), 0, nobody->pw_gid) == 0);
+                QVERIFY(::chmod(QFile::encodeName(header).constData(), 0644) == 0);
+            }
             QVERIFY(::chmod(QFile::encodeName(top.path()).constData(), 0755) == 0);
             qputenv("ZENTA_TEST_FOLDER", QFile::encodeName(data));
         }
@@ -1380,11 +1444,7 @@ private slots:
         const QStringList before = ztest::folderState(data);
         const SetupRun run = runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")});
         QCOMPARE(run.exitCode, 2);
-        QVERIFY2(run.err.contains(QStringLiteral("nobody cannot give the group %1 the rights of %2/zenta_bkg.bmp "
-                                                 "(owner root, group %1, mode 0644): only their owners (or root) "
-                                                 "can: run the set-up as root, or as their owner")
-                                      .arg(ztest::groupName(::getgid()), data)),
-                 qPrintable(run.err));
+        QVERIFY2(run.err.contains(told.arg(ztest::groupName(::getgid()), data)), qPrintable(run.err));
         QVERIFY(!run.out.contains(QStringLiteral("ready")));
         QCOMPARE(ztest::folderState(data), before);
     }

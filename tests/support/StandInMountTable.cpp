@@ -30,8 +30,19 @@ bool StandInMountTable::write(const QByteArray &table)
 bool StandInMountTable::mount(const QString &folder, const QString &fileSystem)
 {
     return write("22 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw\n36 22 0:44 / "
-                 + QFile::encodeName(folder).replace(" ", "\\040") + " rw,relatime shared:2 - " + fileSystem.toUtf8()
-                 + "\n");
+                 + field(QFile::encodeName(folder)) + " rw,relatime shared:2 - " + fileSystem.toUtf8() + "\n");
+}
+
+QByteArray StandInMountTable::field(const QByteArray &bytes)
+{
+    QByteArray out;
+    for (const char c : bytes) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\\')
+            out += '\\' + QByteArray::number(uchar(c), 8).rightJustified(3, '0');
+        else
+            out += c;
+    }
+    return out;
 }
 
 void StandInMountTable::missing()

@@ -27,6 +27,10 @@ public:
     bool mount(const QString &folder, const QString &fileSystem);
     // A table of these bytes.
     bool write(const QByteArray &table);
+    // A field as the kernel writes it into the table: a blank, tab, line
+    // break or backslash as a backslash and three octal digits, every
+    // other byte as it is.
+    static QByteArray field(const QByteArray &bytes);
     // Names a table that is not there.
     void missing();
     // Names a FIFO, which no writer ever fills.

@@ -11,6 +11,7 @@
 #include "platform/os/ReplaceFile.h"
 #include "tests/support/AccessLists.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/StandInMountTable.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 
@@ -35,21 +36,6 @@ QByteArray contentOf(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
-}
-
-// A field as the kernel writes it into the mount table: a blank, tab, line
-// break or backslash as a backslash and three octal digits, every other
-// byte as it is.
-QByteArray kernelField(const QByteArray &bytes)
-{
-    QByteArray out;
-    for (const char c : bytes) {
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\\')
-            out += '\\' + QByteArray::number(uchar(c), 8).rightJustified(3, '0');
-        else
-            out += c;
-    }
-    return out;
 }
 
 } // namespace
@@ -425,8 +411,8 @@ private slots:
                 for (int f = random.bounded(3); f > 0; --f)
                     optional += (f == 1 ? " shared:" : " master:") + QByteArray::number(random.bounded(1, 99));
                 table += QByteArray::number(40 + i) + " 22 0:" + QByteArray::number(50 + i) + " / "
-                         + kernelField(mount.point) + " rw,relatime" + optional + " - " + mount.type + ' '
-                         + kernelField(mount.source) + ' ' + mount.options + '\n';
+                         + ztest::StandInMountTable::field(mount.point) + " rw,relatime" + optional + " - " + mount.type
+                         + ' ' + ztest::StandInMountTable::field(mount.source) + ' ' + mount.options + '\n';
                 mounts << mount;
             }
             const QList<zos::MountEntry> read = zos::parseMountInfo(table);
