@@ -1,5 +1,7 @@
 #include "platform/os/FileWriteCause.h"
 
+#include "platform/os/Accounts.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,20 +10,12 @@
 #include <cerrno>
 #include <cstring>
 #include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace zos {
 
 namespace {
-
-QString accountName()
-{
-    if (const struct passwd *account = ::getpwuid(::getuid()))
-        return QString::fromLocal8Bit(account->pw_name);
-    return QString::number(::getuid());
-}
 
 // The group that owns the folder: the office's, as the set-up leaves it.
 QString folderGroup(const QString &folder)
@@ -137,7 +131,7 @@ QString wayCause(const QString &folder, const Place &place)
 
 QString notWritableByThisAccount(const QString &what, const QString &dataFolder)
 {
-    const QString account = QStringLiteral("%1 cannot be written by this account (%2)").arg(what, accountName());
+    const QString account = QStringLiteral("%1 cannot be written by this account (%2)").arg(what, userName(::getuid()));
     if (dataFolder.isEmpty())
         return account;
     return account
