@@ -1,6 +1,7 @@
 #include "platform/os/FileWriteCause.h"
 
 #include "platform/os/Accounts.h"
+#include "platform/os/SetUpCommand.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,14 +18,16 @@ namespace zos {
 
 namespace {
 
-// The group that owns the folder: the office's, as the set-up leaves it.
-QString folderGroup(const QString &folder)
+// The set-up command that gives the folder back to the group that owns it:
+// the office's, as the set-up leaves it (a word standing for it when that
+// group has no name).
+QString giveBackCommand(const QString &folder)
 {
     struct stat st;
     if (::stat(QFile::encodeName(folder).constData(), &st) == 0)
         if (const struct group *g = ::getgrgid(st.st_gid))
-            return QString::fromLocal8Bit(g->gr_name);
-    return QStringLiteral("<the office's group>");
+            return setUpCommand(folder, QString::fromLocal8Bit(g->gr_name));
+    return setUpCommand(folder, QStringLiteral("<the office's group>"), false);
 }
 
 QString shown(const QString &path)
@@ -135,9 +138,8 @@ QString notWritableByThisAccount(const QString &what, const QString &dataFolder)
     if (dataFolder.isEmpty())
         return account;
     return account
-           + QStringLiteral(": ask the administrator to give the office's group write permission back\n"
-                            "(zenta-setup \"%1\" --group %2)")
-                 .arg(shown(dataFolder), folderGroup(dataFolder));
+           + QStringLiteral(": ask the administrator to give the office's group write permission back\n(%1)")
+                 .arg(giveBackCommand(dataFolder));
 }
 
 QString fileWriteCause(const QString &path, int errorNumber, const QString &dataFolder)

@@ -16,10 +16,10 @@ namespace zos {
 // What this account may not write (what: "the folder \"/office/PDFReport\"",
 // "\"t.mdb\" in the data folder \"/office\""), with the account's name, and
 // the set-up command that gives the office's group its rights back on the
-// data folder (left out when dataFolder is empty):
+// data folder (setUpCommand; left out when dataFolder is empty):
 //   <what> cannot be written by this account (ann): ask the administrator to
 //   give the office's group write permission back
-//   (zenta-setup "/office" --group office)
+//   (/opt/zenta/bin/zenta-setup '/srv/Praxis Müller' --group office)
 // (a line break keeps the command on a line of its own in a message box).
 QString notWritableByThisAccount(const QString &what, const QString &dataFolder);
 

@@ -73,7 +73,6 @@ public:
     // The library's document of a kept document (a streamed one has none
     // that lasts).
     HPDF_Doc handle() const;
-    bool isStreamed() const { return m_stream != nullptr; }
 
     static constexpr unsigned PagesPerList = 1000;
 

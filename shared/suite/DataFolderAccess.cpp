@@ -3,14 +3,13 @@
 #include "platform/os/AccessControlList.h"
 #include "platform/os/Accounts.h"
 #include "platform/os/MountTable.h"
+#include "platform/os/SetUpCommand.h"
 #include "platform/settings/InstallSettings.h"
 #include "shared/suite/DataFolderContents.h"
 #include "shared/suite/DataFolderPath.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <fcntl.h>
@@ -39,26 +38,6 @@ QString rightsOf(mode_t mode, bool folder)
 QString octal(mode_t mode)
 {
     return QStringLiteral("%1").arg(int(mode & 07777), 4, 8, QLatin1Char('0'));
-}
-
-// As a shell takes it, quoted where it must be.
-QString shellWord(const QString &word)
-{
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./,:=+-]+$"));
-    if (plain.match(word).hasMatch())
-        return word;
-    QString quoted = word;
-    return QLatin1Char('\'') + quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
-}
-
-// The set-up command installed beside this program, for the folder and the
-// group (a name, or a word standing for one, left unquoted).
-QString setUpCommand(const QString &folder, const QString &group, bool groupIsName = true)
-{
-    const QString setup = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-setup"));
-    return QStringList{shellWord(setup), shellWord(folder), QStringLiteral("--group"),
-                       groupIsName ? shellWord(group) : group}
-        .join(QLatin1Char(' '));
 }
 
 // The office's group as the set-up stored it in the folder, where it still
@@ -112,7 +91,7 @@ QString DataFolderAccess::closedToThisUser(const QString &folder, const QString 
         const QString owner = zos::userName(st.st_uid);
         return QStringLiteral("%1: the set-up, run by %2, gives it back to the office's group: %3%4")
             .arg(found, st.st_uid == 0 ? owner : QStringLiteral("%1 or root").arg(owner),
-                 setUpCommand(folder, office.isEmpty() ? group : office), guide);
+                 zos::setUpCommand(folder, office.isEmpty() ? group : office), guide);
     }
     // Added to the group since this session began: the next session has it.
     if (zos::accountInGroup(::geteuid(), st.st_gid))
@@ -123,7 +102,7 @@ QString DataFolderAccess::closedToThisUser(const QString &folder, const QString 
     if (!office.isEmpty() && office != group)
         return QStringLiteral("%1, and %2 is not the office's group %3: the folder was given to another group. "
                               "Have it given back to %3 with the set-up: %4%5")
-            .arg(found, group, office, setUpCommand(folder, office), guide);
+            .arg(found, group, office, zos::setUpCommand(folder, office), guide);
     const QStringList mine = zos::addedGroupsOf(::geteuid());
     const QString mineText = mine.isEmpty() ? QStringLiteral("%1 is in no group but its own").arg(me)
                                             : QStringLiteral("%1 is in %2").arg(me, mine.join(QStringLiteral(", ")));
@@ -131,7 +110,7 @@ QString DataFolderAccess::closedToThisUser(const QString &folder, const QString 
                           "(usermod -aG %3 %2, then log in again). If it is not, the folder was given to another "
                           "group: have it given to the office's group with the set-up: %4, GROUP the office's "
                           "group (%5)%6")
-        .arg(found, me, group, setUpCommand(folder, QStringLiteral("GROUP"), false), mineText, guide);
+        .arg(found, me, group, zos::setUpCommand(folder, QStringLiteral("GROUP"), false), mineText, guide);
 }
 
 QString DataFolderAccess::notADataFolder(const QString &folder)
@@ -146,7 +125,7 @@ QString DataFolderAccess::notADataFolder(const QString &folder)
         return QStringLiteral(
                    "it is no data folder yet: the set-up began to make one there and did not finish.\nRun it "
                    "again: %1%2")
-            .arg(setUpCommand(folder, zos::groupName(contents.note().group)), guide);
+            .arg(zos::setUpCommand(folder, zos::groupName(contents.note().group)), guide);
     case DataFolderContents::Kind::InUse:
         return QStringLiteral("another program or workstation holds its databases %1 locked, so what they hold "
                               "cannot be read now.\nStart it again once that program is done; if this goes on, "
@@ -155,10 +134,10 @@ QString DataFolderAccess::notADataFolder(const QString &folder)
             .arg(DataFolderContents::someOf(contents.inUse()));
     case DataFolderContents::Kind::Missing:
         return QStringLiteral("there is no such folder.\nMake the data folder there with the set-up: %1%2%3")
-            .arg(setUpCommand(folder, QStringLiteral("GROUP"), false), anyGroup, guide);
+            .arg(zos::setUpCommand(folder, QStringLiteral("GROUP"), false), anyGroup, guide);
     case DataFolderContents::Kind::Empty:
         return QStringLiteral("it is no data folder yet: it is empty.\nMake one there with the set-up: %1%2%3")
-            .arg(setUpCommand(folder, QStringLiteral("GROUP"), false), anyGroup, guide);
+            .arg(zos::setUpCommand(folder, QStringLiteral("GROUP"), false), anyGroup, guide);
     case DataFolderContents::Kind::Other:
         break;
     }
@@ -175,13 +154,13 @@ QString DataFolderAccess::notADataFolder(const QString &folder)
                               "read the data folder\").")
             .arg(zos::userName(::geteuid()), DataFolderContents::someOf(contents.unreadable()),
                  contents.unreadable().constFirst(), zos::ownerGroupMode(st),
-                 setUpCommand(folder, stored.isEmpty() ? zos::groupName(st.st_gid) : stored));
+                 zos::setUpCommand(folder, stored.isEmpty() ? zos::groupName(st.st_gid) : stored));
     }
     const QString fresh = QDir(folder).filePath(QStringLiteral("ZentaData"));
     return QStringLiteral("it is no data folder: %1.\nStart the console in the data folder, or make one with the "
                           "set-up in a new or empty folder (one that holds other files never becomes one), such as "
                           "%2: %3%4%5")
-        .arg(contents.found(), fresh, setUpCommand(fresh, QStringLiteral("GROUP"), false), anyGroup, guide);
+        .arg(contents.found(), fresh, zos::setUpCommand(fresh, QStringLiteral("GROUP"), false), anyGroup, guide);
 }
 
 QString DataFolderAccess::openToOthers(const QString &folder)
@@ -237,7 +216,7 @@ QString DataFolderAccess::openToOthers(const QString &folder)
     return QStringLiteral("%1%2: the patients' records in it are open to all of them."
                           "\nClose it to everyone but the office's group with the set-up: %3 (see the administration "
                           "guide, \"Who may read the data folder\").")
-        .arg(ways.join(QStringLiteral("; ")), databases, setUpCommand(path, group));
+        .arg(ways.join(QStringLiteral("; ")), databases, zos::setUpCommand(path, group));
 }
 
 } // namespace zshared

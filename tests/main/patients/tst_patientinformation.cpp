@@ -1101,9 +1101,10 @@ private slots:
                     "Error in Save routine\n\nThe patient's information could not be saved: \"ORVO_DataBase.mdb\" in "
                     "the data folder \"%1\" cannot be written by this account (%2): ask the "
                     "administrator to give the office's group write permission back\n"
-                    "(zenta-setup \"%1\" --group %3).\n\nNothing was stored. What you "
+                    "(%4 %1 --group %3).\n\nNothing was stored. What you "
                     "typed is still here: press Save again to store it.")
-                    .arg(folder, ztest::accountName(), ztest::groupName(st.st_gid))});
+                    .arg(folder, ztest::accountName(), ztest::groupName(st.st_gid),
+                         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-setup")))});
         QCOMPARE(office.driver().text(Form::IDC_CITY), QStringLiteral("Salem"));
         QVERIFY(form->IsModified());
         QCOMPARE(office.sql(QStringLiteral("SELECT count(*) FROM PatientInformation WHERE HomeAddressCity = 'Salem'")),

@@ -286,9 +286,11 @@ private slots:
             QStringLiteral("Error in Save routine\n\nThe patient's information could not be saved: the data folder "
                            "\"%1\" cannot be written by "
                            "this account (%2): ask the administrator to give the office's group write permission "
-                           "back\n(zenta-setup \"%1\" --group %3).\n\nNothing was stored. What you typed is still "
+                           "back\n(%4 %1 --group %3).\n\nNothing was stored. What you typed is still "
                            "here: press Save again to store it.")
-                .arg(QDir::toNativeSeparators(folder), ztest::accountName(), ztest::groupName(st.st_gid));
+                .arg(QDir::toNativeSeparators(folder), ztest::accountName(), ztest::groupName(st.st_gid),
+                     QFileInfo(ztest::programPath(QStringLiteral("Zenta"))).canonicalPath()
+                         + QStringLiteral("/zenta-setup"));
         const bool toldSo = driver.waitForMessage(told);
         QVERIFY(setWritable(folder, true));
         QVERIFY2(toldSo, qPrintable(driver.messages().join(QLatin1Char('\n'))));

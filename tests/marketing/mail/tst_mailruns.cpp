@@ -673,7 +673,8 @@ private slots:
     void namesFileFailuresSayWhy_data()
     {
         QTest::addColumn<QString>("where");
-        // %1 the file, %2 the data folder, %3 the account, %4 its group.
+        // %1 the file, %2 the data folder, %3 the account, %4 its group, %5 the
+        // set-up beside this program.
         QTest::addColumn<QString>("told");
         const QString notFound = QStringLiteral("zenta_names.txt file was not found.\n\n");
         QTest::newRow("missing") << "missing" << notFound + QStringLiteral("There is no file \"%1\".");
@@ -685,7 +686,7 @@ private slots:
             << "readonly"
             << notFound
                    + QStringLiteral("\"%1\" cannot be written by this account (%3): ask the administrator to give "
-                                    "the office's group write permission back\n(zenta-setup \"%2\" --group %4).");
+                                    "the office's group write permission back\n(%5 %2 --group %4).");
         QTest::newRow("disk full")
             << "full"
             << QStringLiteral("zenta_names.txt could not be written.\n\nThe disk that holds \"%1\" is full.");
@@ -731,7 +732,9 @@ private slots:
         const QString dataFolder = QDir::toNativeSeparators(data.path());
         QCOMPARE(messages.texts(),
                  QStringList{told.arg(names, dataFolder, ztest::accountName(),
-                                      ztest::groupName(QFileInfo(data.path()).groupId()))});
+                                      ztest::groupName(QFileInfo(data.path()).groupId()),
+                                      QDir(QCoreApplication::applicationDirPath())
+                                          .filePath(QStringLiteral("zenta-setup")))});
         if (where == QLatin1String("held") || where == QLatin1String("readonly") || where == QLatin1String("full")) {
             QFile file(names);
             QVERIFY(file.open(QIODevice::ReadOnly));

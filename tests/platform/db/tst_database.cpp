@@ -89,8 +89,10 @@ private:
         const QString what = file.isEmpty() ? QStringLiteral("the data folder \"%1\"").arg(folder)
                                             : QStringLiteral("\"%1\" in the data folder \"%2\"").arg(file, folder);
         return QStringLiteral("%1 cannot be written by this account (%2): ask the administrator to give the office's "
-                              "group write permission back\n(zenta-setup \"%3\" --group %4)")
-            .arg(what, ztest::accountName(), folder, ztest::groupName(st.st_gid));
+                              "group write permission back\n(%3 %4 --group %5)")
+            .arg(what, ztest::accountName(), QDir(QCoreApplication::applicationDirPath()).filePath(
+                                                 QStringLiteral("zenta-setup")),
+                 folder, ztest::groupName(st.st_gid));
     }
 
     static QStringList idsOf(Recordset rows)

@@ -534,7 +534,8 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("passedOn");
         QTest::addColumn<QString>("where");
-        // %1 the data folder, %2 the account, %3 the data folder's group.
+        // %1 the data folder, %2 the account, %3 the set-up command beside this
+        // program, %4 the data folder's group.
         QTest::addColumn<QString>("cause");
         const struct
         {
@@ -547,8 +548,7 @@ private slots:
             {"no such folder", "missing", QStringLiteral("The folder \"%1/PDFReport\" is missing.")},
             {"folder this account may not write", "readonly",
              QStringLiteral("The folder \"%1/PDFReport\" cannot be written by this account (%2): ask the "
-                            "administrator to give the office's group write permission back\n(zenta-setup \"%1\" "
-                            "--group %3).")},
+                            "administrator to give the office's group write permission back\n(%3 %1 --group %4).")},
             {"full disk", "full", QString()},
         };
         for (const char *kind : {"profile", "invoice", "letters"}) {
@@ -596,6 +596,8 @@ private slots:
                                  ? CPdfReport::NoRoomMessage
                                  : CPdfReport::ReopenMessage + QStringLiteral("\n\n")
                                        + cause.arg(data, ztest::accountName(),
+                                                   QDir(QCoreApplication::applicationDirPath())
+                                                       .filePath(QStringLiteral("zenta-setup")),
                                                    ztest::groupName(QFileInfo(data).groupId()));
         ztest::ScriptedMessages messages;
         if (passedOn) {

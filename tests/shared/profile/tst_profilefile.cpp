@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 #include "shared/profile/ProfileFile.h"
 #include "shared/profile/ProfileFileBuilder.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/KnownPatient.h"
 #include "tests/support/TestDataFolder.h"
 
@@ -10,9 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
 #include <string>
-#include <sys/resource.h>
 
 using zshared::ProfileFile;
 using ztest::addCompany;
@@ -104,16 +103,12 @@ private slots:
         ProfileFile next = earlier;
         next.setSlot(ProfileFile::LastNameSlot, QStringLiteral("Next"));
 
-        struct rlimit saved {};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = saved;
-        small.rlim_cur = 4096;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
         QString error;
-        const bool written = next.write(path, &error);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
+        bool written = false;
+        {
+            const ztest::FileSizeLimit limit(4096);
+            written = next.write(path, &error);
+        }
 
         QVERIFY(!written);
         QVERIFY(!error.isEmpty());
@@ -121,11 +116,11 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.zta")});
         // A new file is not left as a part of one either.
         const QString fresh = dir.filePath(QStringLiteral("fresh.zta"));
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        std::signal(SIGXFSZ, SIG_IGN);
-        const bool freshWritten = next.write(fresh);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
+        bool freshWritten = false;
+        {
+            const ztest::FileSizeLimit limit(4096);
+            freshWritten = next.write(fresh);
+        }
         QVERIFY(!freshWritten);
         QVERIFY(!QFile::exists(fresh));
     }

@@ -38,6 +38,7 @@
 #include <QTimer>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -213,29 +214,51 @@ private slots:
         QCOMPARE(messages.count(), 0);
     }
 
+    // The words a shell makes of a command line, as the administrator who
+    // pastes it runs it (its quotes taken, its "$" and "`" expanded).
+    static QStringList shellWords(const QString &command)
+    {
+        QProcess shell;
+        shell.start(QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"), QStringLiteral("eval \"set -- $1\"; printf '%s\\0' \"$@\""),
+                     QStringLiteral("sh"), command});
+        if (!shell.waitForFinished() || shell.exitCode() != 0)
+            return {QStringLiteral("<no command: %1>").arg(QString::fromLocal8Bit(shell.readAllStandardError()))};
+        QStringList words = QString::fromLocal8Bit(shell.readAllStandardOutput()).split(QChar(0));
+        words.removeLast();
+        return words;
+    }
+
     // A report folder that cannot be made is told at the program's start:
     // the line the office knows, then why (a file in its place, a data
-    // folder this account may not write in, with what the administrator
-    // does about it); the start goes on.
+    // folder this account may not write in, with the set-up command the
+    // administrator runs about it, which names that very folder whatever
+    // its name holds); the start goes on.
     void reportFolderThatCannotBeMadeSaysWhy_data()
     {
         QTest::addColumn<bool>("fileInItsPlace");
-        // %1 the data folder, %2 the account, %3 the data folder's group.
+        QTest::addColumn<QString>("name"); // the data folder's
+        // %1 the data folder, %2 the account; the set-up command after it.
         QTest::addColumn<QString>("cause");
-        QTest::newRow("a file in its place") << true << QStringLiteral("\"%1/PDFReport\" is a file, not a folder.");
-        QTest::newRow("a data folder this account may not write")
-            << false
-            << QStringLiteral("The data folder \"%1\" cannot be written by this account (%2): ask the administrator to "
-                              "give the office's group write permission back\n(zenta-setup \"%1\" --group %3).");
+        QTest::newRow("a file in its place")
+            << true << QStringLiteral("office") << QStringLiteral("\"%1/PDFReport\" is a file, not a folder.");
+        const QString notWritable = QStringLiteral("The data folder \"%1\" cannot be written by this account (%2): ask "
+                                                   "the administrator to give the office's group write permission "
+                                                   "back\n(");
+        QTest::newRow("a data folder this account may not write") << false << QStringLiteral("office") << notWritable;
+        QTest::newRow("one whose name a shell would split and expand")
+            << false << QStringLiteral("Praxis \"Dr. $HOME\" `id` O'Brien & Müller") << notWritable;
     }
     void reportFolderThatCannotBeMadeSaysWhy()
     {
         QFETCH(bool, fileInItsPlace);
+        QFETCH(QString, name);
         QFETCH(QString, cause);
         if (!fileInItsPlace)
             ZTEST_AS_ORDINARY_USER();
         QTemporaryDir dir;
-        const QString data = QDir(dir.path()).canonicalPath();
+        const QString data = QDir(dir.path()).canonicalPath() + QLatin1Char('/') + name;
+        QVERIFY(QDir().mkdir(data));
         if (fileInItsPlace)
             ztest::writeFile(data + QStringLiteral("/PDFReport"));
         else
@@ -244,9 +267,18 @@ private slots:
         ztest::ScriptedMessages messages;
         zshared::EmptyReportFolder(data);
         QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QCOMPARE(messages.texts(),
-                 QStringList{QStringLiteral("Error in creating or emptying the PDFReport folder\n\n")
-                             + cause.arg(data, ztest::accountName(), ztest::groupName(QFileInfo(data).groupId()))});
+        QCOMPARE(messages.count(), 1);
+        const QString told = messages.lastText();
+        const QString head = QStringLiteral("Error in creating or emptying the PDFReport folder\n\n")
+                             + (fileInItsPlace ? cause.arg(data) : cause.arg(data, ztest::accountName()));
+        if (fileInItsPlace) {
+            QCOMPARE(told, head);
+            return;
+        }
+        QVERIFY2(told.startsWith(head) && told.endsWith(QLatin1String(").")), qPrintable(told));
+        const QString setup = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-setup"));
+        QCOMPARE(shellWords(told.mid(head.size()).chopped(2)),
+                 (QStringList{setup, data, QStringLiteral("--group"), ztest::groupName(QFileInfo(data).groupId())}));
     }
 
     void reportFolderKeepsWhatIsNotADayOld_data()
