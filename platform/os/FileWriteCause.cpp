@@ -2,6 +2,7 @@
 
 #include "platform/os/Accounts.h"
 #include "platform/os/SetUpCommand.h"
+#include "platform/settings/InstallSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,11 +19,15 @@ namespace zos {
 
 namespace {
 
-// The set-up command that gives the folder back to the group that owns it:
-// the office's, as the set-up leaves it (a word standing for it when that
-// group has no name).
+// The set-up command that gives the folder back to the office's group: the
+// one the set-up stored in it, else the group that owns it, as the set-up
+// leaves it (a copy restored by another account has that account's group);
+// a word standing for it when that group has no name.
 QString giveBackCommand(const QString &folder)
 {
+    const QString office = zset::InstallSettings(folder).officeGroupOfThisComputer();
+    if (!office.isEmpty())
+        return setUpCommand(folder, office);
     struct stat st;
     if (::stat(QFile::encodeName(folder).constData(), &st) == 0)
         if (const struct group *g = ::getgrgid(st.st_gid))

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QSettings>
 
+#include <grp.h>
+
 namespace zset {
 
 const char *const InstallSettings::KeyOfficeType = "Office/OfficeType";
@@ -81,6 +83,12 @@ QString InstallSettings::electronicClaimsPage() const
 QString InstallSettings::officeGroup() const
 {
     return value(QLatin1String(KeyOfficeGroup)).toString().trimmed();
+}
+
+QString InstallSettings::officeGroupOfThisComputer() const
+{
+    const QString name = officeGroup();
+    return !name.isEmpty() && ::getgrnam(name.toLocal8Bit().constData()) ? name : QString();
 }
 
 } // namespace zset

@@ -43,6 +43,9 @@ public:
     // name); empty when no set-up stored one. Read where the folder must
     // be given back to it (a copy restored with another group).
     QString officeGroup() const;
+    // The same where it names a group of this computer (a copy carried to
+    // another computer may name none); empty otherwise.
+    QString officeGroupOfThisComputer() const;
 
     // Keys of the settings file, in one place. The three program keys are
     // read from the administrator's settings only (OutsidePrograms.h).

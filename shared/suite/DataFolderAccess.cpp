@@ -40,14 +40,6 @@ QString octal(mode_t mode)
     return QStringLiteral("%1").arg(int(mode & 07777), 4, 8, QLatin1Char('0'));
 }
 
-// The office's group as the set-up stored it in the folder, where it still
-// names a group of this computer; empty otherwise.
-QString storedOfficeGroup(const QString &folder)
-{
-    const QString name = zset::InstallSettings(folder).officeGroup();
-    return !name.isEmpty() && ::getgrnam(name.toLocal8Bit().constData()) ? name : QString();
-}
-
 bool inGroupNow(gid_t group)
 {
     return zos::notInGroup(group, QString()).isEmpty();
@@ -84,7 +76,7 @@ QString DataFolderAccess::closedToThisUser(const QString &folder, const QString 
     const QString group = zos::groupName(st.st_gid);
     const QString found = QStringLiteral("%1 may not read and write it (%2)").arg(me, zos::ownerGroupMode(st));
     const QString guide = QStringLiteral(" (see the administration guide, \"Who may read the data folder\").");
-    const QString office = storedOfficeGroup(folder);
+    const QString office = zset::InstallSettings(folder).officeGroupOfThisComputer();
     // The user's own folder, or the group's with a mode that keeps the group
     // out: its rights are put right by its owner.
     if (st.st_uid == ::geteuid() || inGroupNow(st.st_gid)) {
@@ -148,7 +140,7 @@ QString DataFolderAccess::notADataFolder(const QString &folder)
         struct stat st
         {};
         ::stat(QFile::encodeName(database).constData(), &st);
-        const QString stored = storedOfficeGroup(folder);
+        const QString stored = zset::InstallSettings(folder).officeGroupOfThisComputer();
         return QStringLiteral("%1 may not read its databases %2 (%3: %4).\nHave their rights put right with the "
                               "set-up, run as root or as their owner: %5 (see the administration guide, \"Who may "
                               "read the data folder\").")
@@ -211,7 +203,7 @@ QString DataFolderAccess::openToOthers(const QString &folder)
 
     // The office's group as the set-up stored it: the folder's own may be
     // that of whoever restored a copy.
-    const QString stored = storedOfficeGroup(path);
+    const QString stored = zset::InstallSettings(path).officeGroupOfThisComputer();
     const QString group = stored.isEmpty() ? zos::groupName(st.st_gid) : stored;
     return QStringLiteral("%1%2: the patients' records in it are open to all of them."
                           "\nClose it to everyone but the office's group with the set-up: %3 (see the administration "

@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/security/Password.h"
+#include "platform/settings/InstallSettings.h"
 #include "shared/dialogs/CDlgLogIn.h"
 #include "shared/dialogs/CDlgPassword.h"
 #include "shared/dialogs/CDlgUserAccounts.h"
@@ -240,25 +241,37 @@ private slots:
         QTest::addColumn<QString>("name"); // the data folder's
         // %1 the data folder, %2 the account; the set-up command after it.
         QTest::addColumn<QString>("cause");
+        // The office's group the set-up stored in the folder, if any: the
+        // command names it, else the folder's own group.
+        QTest::addColumn<QString>("officeGroup");
         QTest::newRow("a file in its place")
-            << true << QStringLiteral("office") << QStringLiteral("\"%1/PDFReport\" is a file, not a folder.");
+            << true << QStringLiteral("office") << QStringLiteral("\"%1/PDFReport\" is a file, not a folder.")
+            << QString();
         const QString notWritable = QStringLiteral("The data folder \"%1\" cannot be written by this account (%2): ask "
                                                    "the administrator to give the office's group write permission "
                                                    "back\n(");
-        QTest::newRow("a data folder this account may not write") << false << QStringLiteral("office") << notWritable;
+        QTest::newRow("a data folder this account may not write")
+            << false << QStringLiteral("office") << notWritable << QString();
         QTest::newRow("one whose name a shell would split and expand")
-            << false << QStringLiteral("Praxis \"Dr. $HOME\" `id` O'Brien & Müller") << notWritable;
+            << false << QStringLiteral("Praxis \"Dr. $HOME\" `id` O'Brien & Müller") << notWritable << QString();
+        // A copy restored by another account has that account's group.
+        QTest::newRow("a copy restored with another group")
+            << false << QStringLiteral("office") << notWritable << QStringLiteral("users");
     }
     void reportFolderThatCannotBeMadeSaysWhy()
     {
         QFETCH(bool, fileInItsPlace);
         QFETCH(QString, name);
         QFETCH(QString, cause);
+        QFETCH(QString, officeGroup);
         if (!fileInItsPlace)
             ZTEST_AS_ORDINARY_USER();
         QTemporaryDir dir;
         const QString data = QDir(dir.path()).canonicalPath() + QLatin1Char('/') + name;
         QVERIFY(QDir().mkdir(data));
+        if (!officeGroup.isEmpty())
+            QVERIFY(zset::InstallSettings(data).setValue(QLatin1String(zset::InstallSettings::KeyOfficeGroup),
+                                                         officeGroup));
         if (fileInItsPlace)
             ztest::writeFile(data + QStringLiteral("/PDFReport"));
         else
@@ -278,7 +291,8 @@ private slots:
         QVERIFY2(told.startsWith(head) && told.endsWith(QLatin1String(").")), qPrintable(told));
         const QString setup = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-setup"));
         QCOMPARE(shellWords(told.mid(head.size()).chopped(2)),
-                 (QStringList{setup, data, QStringLiteral("--group"), ztest::groupName(QFileInfo(data).groupId())}));
+                 (QStringList{setup, data, QStringLiteral("--group"),
+                              officeGroup.isEmpty() ? ztest::groupName(QFileInfo(data).groupId()) : officeGroup}));
     }
 
     void reportFolderKeepsWhatIsNotADayOld_data()
